@@ -1,0 +1,164 @@
+#include "platform/paths.h"
+
+#include "platform/text.h"
+
+#include <QCoreApplication>
+#include <system_error>
+
+namespace plat {
+
+namespace {
+std::optional<std::string>& programFolderOverride()
+{
+    static std::optional<std::string> folder;
+    return folder;
+}
+} // namespace
+
+std::string programFolder()
+{
+    if (programFolderOverride())
+        return *programFolderOverride();
+    if (QCoreApplication::instance())
+        return fromQString(QCoreApplication::applicationDirPath());
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec)
+        return {};
+    return fromFsPath(exe.parent_path());
+}
+
+void setProgramFolder(const std::string& folder)
+{
+    if (folder.empty())
+        programFolderOverride().reset();
+    else
+        programFolderOverride() = normalizeSeparators(folder);
+}
+
+std::string normalizeSeparators(std::string_view path)
+{
+    std::string out;
+    out.reserve(path.size());
+    for (char c : path) {
+        if (c == '\\' || c == '/') {
+            if (!out.empty() && out.back() == '/')
+                continue;
+            out.push_back('/');
+        } else {
+            out.push_back(c);
+        }
+    }
+    if (out.size() > 1 && out.back() == '/')
+        out.pop_back();
+    return out;
+}
+
+std::string joinPath(std::string_view base, std::string_view rel)
+{
+    std::string r = normalizeSeparators(rel);
+    if (base.empty())
+        return r;
+    std::string b = normalizeSeparators(base);
+    if (r.empty())
+        return b;
+    if (r.front() == '/')
+        r.erase(0, 1);
+    if (b.back() != '/')
+        b.push_back('/');
+    return b + r;
+}
+
+std::string folderOf(std::string_view path)
+{
+    const auto pos = path.find_last_of("/\\");
+    if (pos == std::string_view::npos)
+        return {};
+    if (pos == 0)
+        return "/";
+    return std::string(path.substr(0, pos));
+}
+
+std::string fileNameOf(std::string_view path)
+{
+    const auto pos = path.find_last_of("/\\");
+    return std::string(pos == std::string_view::npos ? path : path.substr(pos + 1));
+}
+
+std::filesystem::path fsPath(std::string_view cp1252Path)
+{
+    return std::filesystem::path(cp1252ToUtf8(normalizeSeparators(cp1252Path)));
+}
+
+std::string fromFsPath(const std::filesystem::path& path)
+{
+    return utf8ToCp1252(path.string());
+}
+
+bool fileExists(std::string_view path)
+{
+    std::error_code ec;
+    return std::filesystem::is_regular_file(fsPath(path), ec);
+}
+
+bool folderExists(std::string_view path)
+{
+    std::error_code ec;
+    return std::filesystem::is_directory(fsPath(path), ec);
+}
+
+bool createFolders(std::string_view path)
+{
+    std::error_code ec;
+    const auto p = fsPath(path);
+    std::filesystem::create_directories(p, ec);
+    return std::filesystem::is_directory(p, ec);
+}
+
+std::optional<std::string> findFileNoCase(std::string_view folder, std::string_view rel)
+{
+    std::string current = normalizeSeparators(folder);
+    const std::string r = normalizeSeparators(rel);
+    size_t start = 0;
+    while (start <= r.size()) {
+        size_t end = r.find('/', start);
+        if (end == std::string::npos)
+            end = r.size();
+        const std::string part = r.substr(start, end - start);
+        start = end + 1;
+        if (part.empty())
+            continue;
+        const std::string exact = joinPath(current, part);
+        std::error_code ec;
+        if (std::filesystem::exists(fsPath(exact), ec)) {
+            current = exact;
+            continue;
+        }
+        std::optional<std::string> match;
+        for (const auto& entry : std::filesystem::directory_iterator(fsPath(current), ec)) {
+            const std::string name = fromFsPath(entry.path().filename());
+            if (toLowerCp1252(name) == toLowerCp1252(part)) {
+                match = joinPath(current, name);
+                break;
+            }
+        }
+        if (!match)
+            return std::nullopt;
+        current = *match;
+    }
+    return current;
+}
+
+bool isSafePathComponent(std::string_view name)
+{
+    if (name.empty() || name == "." || name == "..")
+        return false;
+    for (unsigned char c : name) {
+        if (c < 0x20 || c == 0x7F || c == '/' || c == '\\')
+            return false;
+    }
+    // NAME_MAX counts the bytes of the UTF-8 name on disk.
+    return cp1252ToUtf8(name).size() <= 255;
+}
+
+} // namespace plat

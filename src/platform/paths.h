@@ -1,0 +1,45 @@
+#pragma once
+// Paths in logic are Windows-1252 strings with '/' as separator. Names from
+// the data ("Sprachen\deutsch.dll") may use '\'; joinPath accepts both.
+// Only fsPath()/fromFsPath() touch the file system's own (UTF-8) names.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace plat {
+
+// The folder of the running executable, without a trailing separator.
+std::string programFolder();
+// Tests point the program folder at a temporary folder.
+void setProgramFolder(const std::string& folder);
+
+// Both '\' and '/' become '/'; runs of separators collapse.
+std::string normalizeSeparators(std::string_view path);
+
+// base + '/' + rel, with rel's separators normalised. An empty base gives rel.
+std::string joinPath(std::string_view base, std::string_view rel);
+
+// Folder part of a path (up to, not including, the last separator); "" if none.
+std::string folderOf(std::string_view path);
+// Last component of a path.
+std::string fileNameOf(std::string_view path);
+
+std::filesystem::path fsPath(std::string_view cp1252Path);
+std::string fromFsPath(const std::filesystem::path& path);
+
+bool fileExists(std::string_view path);
+bool folderExists(std::string_view path);
+bool createFolders(std::string_view path);
+
+// Finds `rel` below `folder`, each component matched without regard to case
+// when the exact name is missing. Returns the path as it exists on disk.
+std::optional<std::string> findFileNoCase(std::string_view folder, std::string_view rel);
+
+// One path component built from data or typing (event kind, date, club names,
+// schedule names, downloaded file names): not empty, no separators, not "."
+// or "..", no control characters, and short enough for the file system.
+bool isSafePathComponent(std::string_view name);
+
+} // namespace plat

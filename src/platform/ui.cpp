@@ -1,0 +1,167 @@
+#include "platform/ui.h"
+
+#include "platform/paths.h"
+#include "platform/text.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QStringList>
+
+namespace plat {
+
+namespace {
+
+QMessageBox::Icon iconOf(unsigned flags)
+{
+    switch (flags & 0xF0) {
+    case MB_ICONSTOP:
+        return QMessageBox::Critical;
+    case MB_ICONQUESTION:
+        return QMessageBox::Question;
+    case MB_ICONWARNING:
+        return QMessageBox::Warning;
+    case MB_ICONINFORMATION:
+        return QMessageBox::Information;
+    default:
+        return QMessageBox::NoIcon;
+    }
+}
+
+// "Text (*.a;*.b)|*.a;*.b|..." -> Qt's "Text (*.a *.b);;..."
+QString qtFilter(const std::string& filter)
+{
+    QStringList parts = toQString(filter).split(QLatin1Char('|'));
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString name = parts[i];
+        QString patterns = parts[i + 1];
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        if (name.isEmpty())
+            continue;
+        if (!name.contains(QLatin1Char('(')))
+            name += QStringLiteral(" (") + patterns + QLatin1Char(')');
+        else
+            name = name.left(name.indexOf(QLatin1Char('('))).trimmed() + QStringLiteral(" (") + patterns
+                   + QLatin1Char(')');
+        out << name;
+    }
+    return out.join(QStringLiteral(";;"));
+}
+
+class QtUiHandler final : public UiHandler {
+public:
+    int messageBox(QWidget* owner, const std::string& text, const std::string& caption,
+                   unsigned flags) override
+    {
+        QMessageBox box(iconOf(flags), toQString(caption), toQString(text), QMessageBox::NoButton,
+                        owner ? owner : QApplication::activeWindow());
+        std::vector<std::pair<QPushButton*, int>> buttons;
+        auto add = [&](QMessageBox::StandardButton b, int id) {
+            buttons.emplace_back(box.addButton(b), id);
+        };
+        switch (flags & 0xF) {
+        case MB_OKCANCEL:
+            add(QMessageBox::Ok, IDOK);
+            add(QMessageBox::Cancel, IDCANCEL);
+            break;
+        case MB_YESNOCANCEL:
+            add(QMessageBox::Yes, IDYES);
+            add(QMessageBox::No, IDNO);
+            add(QMessageBox::Cancel, IDCANCEL);
+            break;
+        case MB_YESNO:
+            add(QMessageBox::Yes, IDYES);
+            add(QMessageBox::No, IDNO);
+            break;
+        case MB_RETRYCANCEL:
+            add(QMessageBox::Retry, IDRETRY);
+            add(QMessageBox::Cancel, IDCANCEL);
+            break;
+        default:
+            add(QMessageBox::Ok, IDOK);
+            break;
+        }
+        size_t def = 0;
+        if (flags & MB_DEFBUTTON2)
+            def = 1;
+        if (flags & MB_DEFBUTTON3)
+            def = 2;
+        if (def < buttons.size())
+            box.setDefaultButton(buttons[def].first);
+        box.exec();
+        for (const auto& [button, id] : buttons)
+            if (box.clickedButton() == button)
+                return id;
+        // Closed with Escape or the window's close button.
+        for (const auto& [button, id] : buttons)
+            if (id == IDCANCEL || id == IDNO)
+                return id;
+        return IDOK;
+    }
+
+    std::optional<std::string> fileDialog(QWidget* owner, const FileDialogRequest& request) override
+    {
+        QFileDialog dialog(owner ? owner : QApplication::activeWindow(), toQString(request.title),
+                           QString::fromStdString(fsPath(request.initialPath).string()),
+                           qtFilter(request.filter));
+        dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+        dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+        if (!request.defaultSuffix.empty())
+            dialog.setDefaultSuffix(toQString(request.defaultSuffix));
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return std::nullopt;
+        return fromFsPath(std::filesystem::path(dialog.selectedFiles().first().toStdString()));
+    }
+
+    bool startProcess(const ProcessRequest& request) override
+    {
+        QStringList args;
+        for (const auto& a : request.arguments)
+            args << toQString(a);
+        const QString program = QString::fromStdString(fsPath(request.program).string());
+        const QString folder = request.workingFolder.empty()
+                                   ? QString()
+                                   : QString::fromStdString(fsPath(request.workingFolder).string());
+        return QProcess::startDetached(program, args, folder);
+    }
+};
+
+QtUiHandler& qtHandler()
+{
+    static QtUiHandler handler;
+    return handler;
+}
+
+UiHandler* g_handler = nullptr;
+
+} // namespace
+
+void setUiHandler(UiHandler* handler)
+{
+    g_handler = handler;
+}
+
+UiHandler& uiHandler()
+{
+    return g_handler ? *g_handler : qtHandler();
+}
+
+int messageBox(const std::string& text, const std::string& caption, unsigned flags, QWidget* owner)
+{
+    return uiHandler().messageBox(owner, text, caption, flags);
+}
+
+std::optional<std::string> fileDialog(const FileDialogRequest& request, QWidget* owner)
+{
+    return uiHandler().fileDialog(owner, request);
+}
+
+bool startProcess(const ProcessRequest& request)
+{
+    return uiHandler().startProcess(request);
+}
+
+} // namespace plat

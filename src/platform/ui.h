@@ -1,0 +1,64 @@
+#pragma once
+// Every message box, question, file dialog and process start of the program
+// goes through these functions. Tests replace the handler with scripted
+// answers and read back what was asked.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+class QWidget;
+
+namespace plat {
+
+// Buttons, icons and answers of a message box, with the values the Parts use.
+enum MessageBoxFlags : unsigned {
+    MB_OK = 0x0,
+    MB_OKCANCEL = 0x1,
+    MB_YESNOCANCEL = 0x3,
+    MB_YESNO = 0x4,
+    MB_RETRYCANCEL = 0x5,
+    MB_ICONSTOP = 0x10,
+    MB_ICONERROR = 0x10,
+    MB_ICONQUESTION = 0x20,
+    MB_ICONWARNING = 0x30,
+    MB_ICONEXCLAMATION = 0x30,
+    MB_ICONINFORMATION = 0x40,
+    MB_DEFBUTTON2 = 0x100,
+    MB_DEFBUTTON3 = 0x200,
+};
+enum MessageBoxAnswer : int { IDOK = 1, IDCANCEL = 2, IDRETRY = 4, IDYES = 6, IDNO = 7 };
+
+struct FileDialogRequest {
+    bool save = false;
+    std::string title;         // Windows-1252
+    std::string initialPath;   // folder or file, Windows-1252
+    std::string filter;        // "Name (*.dat)|*.dat|All (*.*)|*.*" as the Parts write them
+    std::string defaultSuffix; // without the point, added to a typed name without one
+};
+
+struct ProcessRequest {
+    std::string program;               // path, Windows-1252
+    std::vector<std::string> arguments; // each one argument, never parsed by a shell
+    std::string workingFolder;
+};
+
+class UiHandler {
+public:
+    virtual ~UiHandler() = default;
+    virtual int messageBox(QWidget* owner, const std::string& text, const std::string& caption,
+                           unsigned flags) = 0;
+    virtual std::optional<std::string> fileDialog(QWidget* owner, const FileDialogRequest& request) = 0;
+    virtual bool startProcess(const ProcessRequest& request) = 0;
+};
+
+// Replaces the handler (nullptr restores the Qt one). Not owned.
+void setUiHandler(UiHandler* handler);
+UiHandler& uiHandler();
+
+int messageBox(const std::string& text, const std::string& caption, unsigned flags = MB_OK,
+               QWidget* owner = nullptr);
+std::optional<std::string> fileDialog(const FileDialogRequest& request, QWidget* owner = nullptr);
+bool startProcess(const ProcessRequest& request);
+
+} // namespace plat

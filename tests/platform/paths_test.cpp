@@ -1,0 +1,58 @@
+#include "platform/paths.h"
+
+#include "support/fixtures.h"
+
+#include <gtest/gtest.h>
+
+TEST(Paths, JoinAcceptsBothSeparators)
+{
+    EXPECT_EQ(plat::joinPath("/opt/v", "Sprachen\\deutsch.dll"), "/opt/v/Sprachen/deutsch.dll");
+    EXPECT_EQ(plat::joinPath("/opt/v/", "\\Spielplan/Finale\\a.xml"), "/opt/v/Spielplan/Finale/a.xml");
+    EXPECT_EQ(plat::joinPath("", "a\\b"), "a/b");
+    EXPECT_EQ(plat::joinPath("C:\\x", "y"), "C:/x/y");
+    EXPECT_EQ(plat::folderOf("/a/b\\c.dat"), "/a/b");
+    EXPECT_EQ(plat::fileNameOf("/a/b\\c.dat"), "c.dat");
+    EXPECT_EQ(plat::folderOf("c.dat"), "");
+}
+
+TEST(Paths, SanitiserRefusesWhatCouldLeaveTheFolder)
+{
+    struct Case {
+        std::string name;
+        bool safe;
+    };
+    const Case cases[] = {
+        {"Liga", true},
+        {"12.10.2024", true},
+        {"SV M\xFC" "nchen", true},
+        {"...", true},
+        {"", false},
+        {".", false},
+        {"..", false},
+        {"a/b", false},
+        {"a\\b", false},
+        {"/etc", false},
+        {"tab\tname", false},
+        {std::string("nul\0x", 5), false},
+        {"line\nbreak", false},
+        {std::string(300, 'x'), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(plat::isSafePathComponent(c.name), c.safe) << c.name;
+}
+
+class PathsOnDisk : public testsupport::ProgramFolderTest {};
+
+TEST_F(PathsOnDisk, ProgramFolderAndCaseInsensitiveLookup)
+{
+    EXPECT_EQ(plat::programFolder(), folder());
+    writeFile("Spielplan/Finale/Gruppe3.xml", "x");
+    writeFile("Durchg\xE4nge_Liga/a.dat", "y");
+
+    EXPECT_EQ(plat::findFileNoCase(folder(), "spielplan\\FINALE\\gruppe3.XML"),
+              path("Spielplan/Finale/Gruppe3.xml"));
+    EXPECT_EQ(plat::findFileNoCase(folder(), "DURCHG\xC4NGE_LIGA/A.DAT"), path("Durchg\xE4nge_Liga/a.dat"));
+    EXPECT_FALSE(plat::findFileNoCase(folder(), "Spielplan/missing.xml"));
+    // A name with "ä" is stored on disk in UTF-8.
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(folder()) / "Durchg\xC3\xA4nge_Liga" / "a.dat"));
+}

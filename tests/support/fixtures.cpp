@@ -1,0 +1,71 @@
+#include "support/fixtures.h"
+
+#include "platform/filewriter.h"
+#include "platform/paths.h"
+#include "platform/settingsstore.h"
+
+#include <filesystem>
+
+namespace testsupport {
+
+std::string builtProgramFolder()
+{
+    return VELMORA_BUILT_PROGRAM_DIR;
+}
+
+void ProgramFolderTest::SetUp()
+{
+    ASSERT_TRUE(m_dir.isValid());
+    m_folder = plat::fromFsPath(std::filesystem::path(m_dir.path().toStdString()));
+    plat::setProgramFolder(m_folder);
+    plat::setSettingsFolder(plat::joinPath(m_folder, ".settings"));
+    scriptedUi().reset();
+    plat::setWriteFaultForTesting(plat::WriteStep::None);
+}
+
+void ProgramFolderTest::TearDown()
+{
+    plat::setWriteFaultForTesting(plat::WriteStep::None);
+    plat::setProgramFolder({});
+    plat::setSettingsFolder({});
+}
+
+std::string ProgramFolderTest::path(std::string_view rel) const
+{
+    return plat::joinPath(m_folder, rel);
+}
+
+void ProgramFolderTest::copyShippedResources()
+{
+    namespace fs = std::filesystem;
+    for (const char* sub : {"Sprachen", "Sonstiges", "Spielplan", "Startkarten"}) {
+        const fs::path from = fs::path(builtProgramFolder()) / sub;
+        if (!fs::exists(from))
+            continue;
+        fs::copy(from, plat::fsPath(path(sub)), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    }
+}
+
+void ProgramFolderTest::chooseLanguage(const std::string& name)
+{
+    writeFile("languageSys.dat", "[choosen]\r\nlanguage=" + name + "\r\n");
+}
+
+void ProgramFolderTest::writeFile(std::string_view rel, std::string_view bytes)
+{
+    const std::string p = path(rel);
+    plat::createFolders(plat::folderOf(p));
+    ASSERT_TRUE(plat::writeFileAtomic(p, bytes).ok) << p;
+}
+
+std::string ProgramFolderTest::readFile(std::string_view rel) const
+{
+    return plat::readFile(path(rel)).value_or(std::string());
+}
+
+bool ProgramFolderTest::exists(std::string_view rel) const
+{
+    return plat::fileExists(path(rel)) || plat::folderExists(path(rel));
+}
+
+} // namespace testsupport

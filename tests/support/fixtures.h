@@ -1,0 +1,42 @@
+#pragma once
+// A temporary program folder per test, with the settings store beside it, so
+// that tests never touch the user's home or the current directory.
+
+#include "support/scripted_ui.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <string>
+#include <string_view>
+
+namespace testsupport {
+
+// The folder the build copies the resources into (the program folder of `make run`).
+std::string builtProgramFolder();
+
+class ProgramFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The temporary program folder (Windows-1252 path, '/' separators).
+    std::string folder() const { return m_folder; }
+    std::string path(std::string_view rel) const;
+
+    // Copies the shipped data folders (Sprachen, Sonstiges, Spielplan, Startkarten).
+    void copyShippedResources();
+    // Chooses the language as the chooser would ("languageSys.dat").
+    void chooseLanguage(const std::string& name);
+
+    void writeFile(std::string_view rel, std::string_view bytes);
+    std::string readFile(std::string_view rel) const;
+    bool exists(std::string_view rel) const;
+
+    ScriptedUi& ui() { return scriptedUi(); }
+
+private:
+    QTemporaryDir m_dir;
+    std::string m_folder;
+};
+
+} // namespace testsupport

@@ -1,0 +1,56 @@
+#include "support/scripted_ui.h"
+
+namespace testsupport {
+
+void ScriptedUi::reset()
+{
+    messages.clear();
+    answers.clear();
+    fileRequests.clear();
+    fileAnswers.clear();
+    processes.clear();
+    processResult = true;
+}
+
+int ScriptedUi::messageBox(QWidget*, const std::string& text, const std::string& caption, unsigned flags)
+{
+    messages.push_back({text, caption, flags});
+    if (!answers.empty()) {
+        const int a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+    switch (flags & 0xF) {
+    case plat::MB_YESNO:
+    case plat::MB_YESNOCANCEL:
+        return plat::IDYES;
+    case plat::MB_RETRYCANCEL:
+        return plat::IDRETRY;
+    default:
+        return plat::IDOK;
+    }
+}
+
+std::optional<std::string> ScriptedUi::fileDialog(QWidget*, const plat::FileDialogRequest& request)
+{
+    fileRequests.push_back(request);
+    if (fileAnswers.empty())
+        return std::nullopt;
+    auto a = fileAnswers.front();
+    fileAnswers.pop_front();
+    return a;
+}
+
+bool ScriptedUi::startProcess(const plat::ProcessRequest& request)
+{
+    processes.push_back(request);
+    return processResult;
+}
+
+ScriptedUi& scriptedUi()
+{
+    static ScriptedUi ui;
+    return ui;
+}
+
+} // namespace testsupport

@@ -1,0 +1,42 @@
+#pragma once
+// The tests' stand-in for message boxes, file dialogs and process starts:
+// records every call and answers from a script.
+
+#include "platform/ui.h"
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+struct RecordedMessage {
+    std::string text;
+    std::string caption;
+    unsigned flags = 0;
+};
+
+class ScriptedUi : public plat::UiHandler {
+public:
+    std::vector<RecordedMessage> messages;
+    std::deque<int> answers; // taken in order; when empty the first button answers
+
+    std::vector<plat::FileDialogRequest> fileRequests;
+    std::deque<std::optional<std::string>> fileAnswers; // when empty: cancelled
+
+    std::vector<plat::ProcessRequest> processes;
+    bool processResult = true;
+
+    void reset();
+
+    int messageBox(QWidget* owner, const std::string& text, const std::string& caption,
+                   unsigned flags) override;
+    std::optional<std::string> fileDialog(QWidget* owner, const plat::FileDialogRequest& request) override;
+    bool startProcess(const plat::ProcessRequest& request) override;
+};
+
+// The handler the test main installs for every test.
+ScriptedUi& scriptedUi();
+
+} // namespace testsupport

@@ -1,0 +1,24 @@
+#pragma once
+// Protects every stored value: text -> upper-case hex under the program's
+// passphrase (password-based encryption with MAC, fresh salt on every call)
+// and back. Neither direction reports a failure or throws.
+
+#include <string>
+
+class CStringCipher {
+public:
+    virtual ~CStringCipher() = default;
+
+    std::string Encrypt(std::string text) const;
+    // "" and "ERROR" give "" at once; text the cipher did not make gives ""
+    // when too short, otherwise whatever the decryption yields.
+    std::string Decrypt(std::string text) const;
+
+    // The passphrase is part of the file format. It comes from the settings
+    // store (value "Passphrase" of key "Software\Velmora\Cipher" under the
+    // current user) and defaults to the built-in one.
+    static std::string Passphrase();
+    static const char* DefaultPassphrase();
+    // Forget the cached passphrase (tests, or after the setting changed).
+    static void ReloadPassphrase();
+};

@@ -1,0 +1,70 @@
+#include "core/stringcipher.h"
+
+#include "platform/settingsstore.h"
+#include "support/fixtures.h"
+
+#include <algorithm>
+
+class Cipher : public testsupport::ProgramFolderTest {
+protected:
+    void SetUp() override
+    {
+        ProgramFolderTest::SetUp();
+        CStringCipher::ReloadPassphrase();
+    }
+    void TearDown() override
+    {
+        CStringCipher::ReloadPassphrase();
+        ProgramFolderTest::TearDown();
+    }
+    static bool isUpperHex(const std::string& s)
+    {
+        return std::all_of(s.begin(), s.end(),
+                           [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); });
+    }
+    CStringCipher cipher;
+};
+
+TEST_F(Cipher, RoundTripWithFreshSalt)
+{
+    const std::string text = "Durchgang_1 \x80 \xE4\xF6\xFC;=[]";
+    const std::string a = cipher.Encrypt(text);
+    const std::string b = cipher.Encrypt(text);
+    EXPECT_NE(a, b);
+    EXPECT_TRUE(isUpperHex(a));
+    EXPECT_EQ(a.size() % 2, 0u);
+    EXPECT_EQ(cipher.Decrypt(a), text);
+    EXPECT_EQ(cipher.Decrypt(b), text);
+}
+
+TEST_F(Cipher, EmptyTextEnciphersToHexThatDeciphersToEmpty)
+{
+    const std::string e = cipher.Encrypt("");
+    EXPECT_FALSE(e.empty());
+    EXPECT_TRUE(isUpperHex(e));
+    EXPECT_EQ(cipher.Decrypt(e), "");
+}
+
+TEST_F(Cipher, ValuesTheCipherDidNotMake)
+{
+    for (const char* v : {"", "ERROR", "12", "abc", "Liga", "0", "ZZ"})
+        EXPECT_EQ(cipher.Decrypt(v), "") << v;
+    // Damaged hex never throws; whatever it yields is not the original.
+    std::string damaged = cipher.Encrypt("Mannschaft");
+    damaged[damaged.size() - 3] = damaged[damaged.size() - 3] == 'A' ? 'B' : 'A';
+    EXPECT_NO_THROW((void)cipher.Decrypt(damaged));
+    EXPECT_NO_THROW((void)cipher.Decrypt(damaged.substr(0, damaged.size() - 1)));
+}
+
+TEST_F(Cipher, PassphraseComesFromTheSettingsStore)
+{
+    EXPECT_EQ(CStringCipher::Passphrase(), CStringCipher::DefaultPassphrase());
+    const std::string withDefault = cipher.Encrypt("Wert");
+
+    ASSERT_TRUE(plat::SettingsStore::writeString(plat::RegRoot::CurrentUser, "Software\\Velmora\\Cipher",
+                                                 "Passphrase", "Abcd"));
+    CStringCipher::ReloadPassphrase();
+    EXPECT_EQ(CStringCipher::Passphrase(), "Abcd");
+    EXPECT_NE(cipher.Decrypt(withDefault), "Wert");
+    EXPECT_EQ(cipher.Decrypt(cipher.Encrypt("Wert")), "Wert");
+}

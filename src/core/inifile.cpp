@@ -297,10 +297,11 @@ std::string CIniTextFile::Serialize() const
 std::string CIniTextFile::MakeBackupName() const
 {
     // Copies are numbered one above the highest number found in the last three
-    // characters of any name in the folder that begins with the file's name
-    // without its extension; so a copy of mannschaft_finale.dat raises the
-    // number for mannschaft.dat too. The last three characters only: a copy
-    // numbered 1000 or more is not seen as the highest.
+    // characters of any name in the file's folder that begins (letter case
+    // aside) with the file's name without its extension, or its whole name when
+    // it has none; so a copy of mannschaft_finale.dat raises the number for
+    // mannschaft.dat too. The last three characters only: a copy numbered 1000
+    // or more is not seen as the highest.
     const std::string folder = plat::folderOf(m_filePath);
     const std::string name = plat::fileNameOf(m_filePath);
     const auto dot = name.rfind('.');

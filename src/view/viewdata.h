@@ -173,4 +173,18 @@ public:
 
     // The list's column count (every user asks the list, not a kept count).
     int GetColumnCount() const { return m_list.GetColumnCount(); }
+
+    // Operations of the view that other subsystems define in their own
+    // folders. Each block belongs to one folder; keep additions inside it.
+
+    // ===== Event files (src/eventfile/) =====
+    // Writes the event file of the current mode (silently, as the Save command does).
+    bool SaveEvent();
+    // ===== end of event files =====
+
+    // ===== Results engine (src/results/) =====
+    // Reads the current heat and round of the event at `eventPath` from its
+    // round position file into m_currentHeat and m_currentRound.
+    void ReadRoundState(std::string eventPath);
+    // ===== end of results engine =====
 };

@@ -1,0 +1,157 @@
+#include "results/heatfiles.h"
+
+#include "core/inifile.h"
+#include "core/language.h"
+#include "core/stringcipher.h"
+#include "platform/paths.h"
+#include "platform/ui.h"
+
+#include <cstdio>
+
+namespace heatfile {
+
+const std::array<const char*, kRecordSize> kRecordKeys = {
+    "Startnummer_Anspieler",   "Kehre_1_plus_Anspieler",  "Kehre_2_plus_Anspieler",  "Kehre_3_plus_Anspieler",
+    "Kehre_4_plus_Anspieler",  "Kehre_5_plus_Anspieler",  "Kehre_6_plus_Anspieler",  "Kehre_1_minus_Anspieler",
+    "Kehre_2_minus_Anspieler", "Kehre_3_minus_Anspieler", "Kehre_4_minus_Anspieler", "Kehre_5_minus_Anspieler",
+    "Kehre_6_minus_Anspieler", "Kehre_1_straf_Anspieler", "Kehre_2_straf_Anspieler", "Kehre_3_straf_Anspieler",
+    "Kehre_4_straf_Anspieler", "Kehre_5_straf_Anspieler", "Kehre_6_straf_Anspieler", "Plus_Punkte_Anspieler",
+    "Minus_Punkte_Anspieler",  "Straf_Punkte_Anspieler",  "Punkte_Anspieler",        "Startnummer_Gegner",
+    "Kehre_1_plus_Gegner",     "Kehre_2_plus_Gegner",     "Kehre_3_plus_Gegner",     "Kehre_4_plus_Gegner",
+    "Kehre_5_plus_Gegner",     "Kehre_6_plus_Gegner",     "Kehre_1_minus_Gegner",    "Kehre_2_minus_Gegner",
+    "Kehre_3_minus_Gegner",    "Kehre_4_minus_Gegner",    "Kehre_5_minus_Gegner",    "Kehre_6_minus_Gegner",
+    "Kehre_1_straf_Gegner",    "Kehre_2_straf_Gegner",    "Kehre_3_straf_Gegner",    "Kehre_4_straf_Gegner",
+    "Kehre_5_straf_Gegner",    "Kehre_6_straf_Gegner",    "Plus_Punkte_Gegner",      "Minus_Punkte_Gegner",
+    "Straf_Punkte_Gegner",     "Punkte_Gegner",
+};
+
+namespace {
+
+// "Durchgänge" with the a-umlaut as the single code-page byte.
+constexpr const char* kHeatFolderPrefix = "Durchg\xE4nge_";
+
+std::string folderName(std::string_view kind, std::string_view date, bool finals)
+{
+    std::string name = kHeatFolderPrefix;
+    if (finals)
+        name += "Finale_";
+    name += kind;
+    name += '_';
+    name += date;
+    return name;
+}
+
+} // namespace
+
+std::string EventFolder(std::string_view eventPath)
+{
+    const auto cut = eventPath.find_last_of("/\\");
+    return cut == std::string_view::npos ? std::string() : std::string(eventPath.substr(0, cut + 1));
+}
+
+std::optional<std::string> HeatFolderName(std::string_view kind, std::string_view date, bool finals)
+{
+    std::string name = folderName(kind, date, finals);
+    if (!plat::isSafePathComponent(name))
+        return std::nullopt;
+    return name;
+}
+
+std::optional<std::string> HeatFileName(std::string_view kind, std::string_view date, bool finals, int heat,
+                                        int round)
+{
+    const auto folder = HeatFolderName(kind, date, finals);
+    if (!folder)
+        return std::nullopt;
+    char numbers[32];
+    std::snprintf(numbers, sizeof numbers, "_%d_%d.dat", heat, round);
+    const std::string file = "Durchgang_" + std::string(kind) + numbers;
+    if (!plat::isSafePathComponent(file))
+        return std::nullopt;
+    return *folder + "/" + file;
+}
+
+std::optional<std::string> RoundPositionFileName(std::string_view kind, std::string_view date, bool finals)
+{
+    const auto folder = HeatFolderName(kind, date, finals);
+    if (!folder)
+        return std::nullopt;
+    return *folder + "/Durchgang_Runde.dat";
+}
+
+std::string PathBesideEvent(std::string_view eventPath, std::string_view relName)
+{
+    if (eventPath.empty())
+        return CIniTextFile::PathForName(relName);
+    // A path without a folder leaves the name relative to the current directory.
+    return plat::joinPath(EventFolder(eventPath), relName);
+}
+
+std::string DisplayPath(std::string_view eventPath, std::string_view relName)
+{
+    return eventPath.empty() ? std::string(relName) : plat::joinPath(EventFolder(eventPath), relName);
+}
+
+void ReportUnsafeEventName(std::string_view kind, std::string_view date, std::string_view languageName,
+                           QWidget* owner)
+{
+    CIniTextFile language(4);
+    lang::loadLanguageFile(language, languageName);
+    const std::string text =
+        language.GetValue("Auswertung", "Ungueltiger_Ordnername", "") + "\n" + folderName(kind, date, false);
+    plat::messageBox(text, lang::captionText(language, lang::Caption::Fehler), plat::MB_OK | plat::MB_ICONERROR,
+                     owner);
+}
+
+bool SectionKeys(const CIniTextFile& file, int position, std::string& section, std::vector<std::string>& keys)
+{
+    if (position < 1 || position > file.GetSectionCount())
+        return false;
+    std::vector<std::string> names;
+    file.GetSectionNames(names);
+    if (static_cast<size_t>(position) >= names.size() || names[static_cast<size_t>(position)].empty())
+        return false;
+    section = names[static_cast<size_t>(position)];
+    keys.clear();
+    file.GetKeys(section, keys);
+    return true;
+}
+
+std::optional<std::string> ReadRecordValue(const CIniTextFile& file, const CStringCipher& cipher, int position,
+                                           int index)
+{
+    std::string section;
+    std::vector<std::string> keys;
+    if (index < 0 || index >= kRecordSize || !SectionKeys(file, position, section, keys) ||
+        keys.size() < static_cast<size_t>(kRecordSize))
+        return std::nullopt;
+    const size_t first = keys.size() - kRecordSize;
+    return cipher.Decrypt(file.GetValue(section, keys[first + static_cast<size_t>(index)], ""));
+}
+
+bool ReadRecord(const CIniTextFile& file, const CStringCipher& cipher, int position, LaneCardRecord& record)
+{
+    std::string section;
+    std::vector<std::string> keys;
+    if (!SectionKeys(file, position, section, keys) || keys.size() < static_cast<size_t>(kRecordSize))
+        return false;
+    const size_t first = keys.size() - kRecordSize;
+    for (size_t i = 0; i < static_cast<size_t>(kRecordSize); ++i)
+        record[i] = cipher.Decrypt(file.GetValue(section, keys[first + i], ""));
+    return true;
+}
+
+std::optional<GameValues> ReadGame(const CIniTextFile& file, const CStringCipher& cipher, int position)
+{
+    std::string section;
+    std::vector<std::string> keys;
+    if (!SectionKeys(file, position, section, keys) || keys.size() < static_cast<size_t>(kRecordSize))
+        return std::nullopt;
+    const size_t first = keys.size() - kRecordSize;
+    auto value = [&](int index) {
+        return cipher.Decrypt(file.GetValue(section, keys[first + static_cast<size_t>(index)], ""));
+    };
+    return GameValues{value(kStarterNumber), value(kStarterNet), value(kOpponentNumber), value(kOpponentNet)};
+}
+
+} // namespace heatfile

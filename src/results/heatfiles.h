@@ -1,0 +1,87 @@
+#pragma once
+// The heat result files of an event: where they lie, and the lane-card record
+// each section holds. Section names, keys and values are each enciphered on
+// their own with a fresh salt, so everything is found by position: the k-th
+// named section is lane k (or finals pair k), and a section's record is its
+// last 46 keys. Only values are ever deciphered.
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class CIniTextFile;
+class CStringCipher;
+class QWidget;
+
+namespace heatfile {
+
+// The 46 plain key names of a lane card, in file order: the starting team
+// (Anspieler) first, then the opponent (Gegner), 23 values each.
+constexpr int kRecordSize = 46;
+constexpr int kSideSize = 23;
+extern const std::array<const char*, kRecordSize> kRecordKeys;
+
+// Positions within the record (0 = the 46th key from the end).
+constexpr int kStarterNumber = 0;
+constexpr int kStarterPlusEnd1 = 1;   // ends 1..6 at 1..6
+constexpr int kStarterMinusEnd1 = 7;  // 7..12
+constexpr int kStarterPenaltyEnd1 = 13; // 13..18
+constexpr int kStarterPlusTotal = 19;
+constexpr int kStarterMinusTotal = 20;
+constexpr int kStarterPenaltyTotal = 21;
+constexpr int kStarterNet = 22;
+constexpr int kOpponentNumber = 23;
+constexpr int kOpponentPlusEnd1 = 24;
+constexpr int kOpponentNet = 45;
+
+// The plain values of one lane card, in record order.
+using LaneCardRecord = std::array<std::string, kRecordSize>;
+
+// The event folder: the event path up to and including its last separator,
+// empty when it holds none.
+std::string EventFolder(std::string_view eventPath);
+
+// "Durchgänge_<kind>_<date>" or, for finals, "Durchgänge_Finale_<kind>_<date>".
+// Event kind and date come from typing or from an event file, so the name is
+// refused (nullopt) when it is not one harmless path component.
+std::optional<std::string> HeatFolderName(std::string_view kind, std::string_view date, bool finals);
+// "<heat folder>/Durchgang_<kind>_<heat>_<round>.dat".
+std::optional<std::string> HeatFileName(std::string_view kind, std::string_view date, bool finals, int heat,
+                                        int round);
+// "<heat folder>/Durchgang_Runde.dat".
+std::optional<std::string> RoundPositionFileName(std::string_view kind, std::string_view date, bool finals);
+
+// The path a relative name of the heat folder is opened under: beside the
+// event file, or in the program folder while the event has no file.
+std::string PathBesideEvent(std::string_view eventPath, std::string_view relName);
+// The path as messages show it: the full path when the event has a file,
+// else the relative name.
+std::string DisplayPath(std::string_view eventPath, std::string_view relName);
+
+// Tells the user that event kind and date do not make a usable folder name.
+void ReportUnsafeEventName(std::string_view kind, std::string_view date, std::string_view languageName,
+                           QWidget* owner = nullptr);
+
+// The stored key names of the named section at `position` (from 1); false
+// when there is no such section.
+bool SectionKeys(const CIniTextFile& file, int position, std::string& section, std::vector<std::string>& keys);
+
+// Deciphers record value `index` (0..45) of the section at `position`.
+// nullopt when the section is missing or holds fewer than 46 keys.
+std::optional<std::string> ReadRecordValue(const CIniTextFile& file, const CStringCipher& cipher, int position,
+                                           int index);
+// The whole record of the section at `position`; false when it cannot hold one.
+bool ReadRecord(const CIniTextFile& file, const CStringCipher& cipher, int position, LaneCardRecord& record);
+
+// The four values the standings use of one game.
+struct GameValues {
+    std::string starterNumber;
+    std::string starterNet;
+    std::string opponentNumber;
+    std::string opponentNet;
+};
+std::optional<GameValues> ReadGame(const CIniTextFile& file, const CStringCipher& cipher, int position);
+
+} // namespace heatfile

@@ -1,0 +1,77 @@
+#include "results_fixture.h"
+
+#include "platform/paths.h"
+
+namespace resultstest {
+
+void ResultsTest::SetUp()
+{
+    ProgramFolderTest::SetUp();
+    copyShippedResources();
+    chooseLanguage("deutsch");
+    view.m_languageName = "deutsch";
+    view.m_Veranstaltungsart = "Liga";
+    view.m_Datum = "12.10.2024";
+    view.m_eventFilePath = path("ev/x.dat");
+    plat::createFolders(path(kGroupFolder));
+    plat::createFolders(path(kFinalsFolder));
+}
+
+std::vector<std::vector<std::string>> ResultsTest::decipher(const std::string& rel) const
+{
+    std::vector<std::vector<std::string>> out;
+    CIniTextFile file(4);
+    if (!file.LoadPath(path(rel), false, false, false, false))
+        return out;
+    std::vector<std::string> names;
+    file.GetSectionNames(names);
+    for (size_t s = 1; s < names.size(); ++s) {
+        std::vector<std::string> keys;
+        file.GetKeys(names[s], keys);
+        std::vector<std::string> values;
+        for (const auto& key : keys)
+            values.push_back(cipher.Decrypt(file.GetValue(names[s], key, "")));
+        out.push_back(values);
+    }
+    return out;
+}
+
+void ResultsTest::writeEnciphered(const std::string& rel, const std::vector<std::vector<std::string>>& sections)
+{
+    std::string text;
+    for (const auto& values : sections) {
+        text += "[" + cipher.Encrypt("Bahn") + "]\r\n";
+        for (const auto& value : values)
+            text += cipher.Encrypt("k") + "=" + cipher.Encrypt(value) + "\r\n";
+    }
+    writeFile(rel, text);
+}
+
+void ResultsTest::makeTeamList(int rows)
+{
+    const char* captions[] = {"Rang",     "Startnummer", "Verein", "Land",   "Punkte",     "Verl.Punkte",
+                              "Stockpunkte", "Quotient", "Differenz", "Status", "Strafpunkte"};
+    for (int c = 0; c < 11; ++c)
+        view.m_list.InsertColumn(c, captions[c]);
+    for (int r = 0; r < rows; ++r) {
+        view.m_list.InsertItem(r, "");
+        view.m_list.SetItemText(r, 1, std::to_string(r + 1));
+        view.m_list.SetItemText(r, 2, "Verein " + std::to_string(r + 1));
+    }
+    view.m_rowCount = rows;
+    view.m_modeTeam = true;
+    view.m_teamColumnCount = 11;
+}
+
+std::string ResultsTest::standings(int row) const
+{
+    std::string out;
+    for (int c = 4; c <= 8; ++c) {
+        if (c > 4)
+            out += ", ";
+        out += cell(row, c);
+    }
+    return out;
+}
+
+} // namespace resultstest

@@ -1,0 +1,40 @@
+#pragma once
+// An event "<tmp>/ev/x.dat" of kind "Liga" on "12.10.2024" with the shipped
+// language files, and helpers that read heat files back by deciphering.
+
+#include "core/inifile.h"
+#include "core/stringcipher.h"
+#include "results/heatfiles.h"
+#include "support/fixtures.h"
+#include "view/viewdata.h"
+
+#include <string>
+#include <vector>
+
+namespace resultstest {
+
+inline const std::string kGroupFolder = "ev/Durchg\xE4nge_Liga_12.10.2024";
+inline const std::string kFinalsFolder = "ev/Durchg\xE4nge_Finale_Liga_12.10.2024";
+
+class ResultsTest : public testsupport::ProgramFolderTest {
+protected:
+    void SetUp() override;
+
+    // The deciphered values of every named section of a file below the
+    // program folder, section by section in file order.
+    std::vector<std::vector<std::string>> decipher(const std::string& rel) const;
+    // Writes a key file whose names and values are enciphered, one section
+    // per entry (the section's plain name is not kept: nothing reads it).
+    void writeEnciphered(const std::string& rel, const std::vector<std::vector<std::string>>& sections);
+
+    // A team list of `rows` rows with start numbers 1..rows and the 11 team columns.
+    void makeTeamList(int rows);
+    std::string cell(int row, int column) const { return view.m_list.GetItemText(row, column); }
+    // Columns 4..8 of a team row joined by ", ".
+    std::string standings(int row) const;
+
+    CGleitorViewData view;
+    CStringCipher cipher;
+};
+
+} // namespace resultstest

@@ -1,5 +1,9 @@
 #include "results/pairing.h"
 
+#include "core/inifile.h"
+#include "core/language.h"
+#include "platform/ui.h"
+
 #include <cstdio>
 
 namespace {
@@ -27,6 +31,19 @@ void firstHeatLane(int evenTeams, int lane, int& starter, int& opponent)
 }
 
 } // namespace
+
+bool AcceptPairingTeamCount(int teams, std::string_view languageName, QWidget* owner)
+{
+    if (PairingFits(teams))
+        return true;
+    CIniTextFile language(4);
+    lang::loadLanguageFile(language, languageName);
+    const std::string text = language.GetValue("Auswertung", "Zu_viele_Mannschaften", "") + " (" +
+                             std::to_string(teams) + " / " + std::to_string(kMaxPairingTeams) + ")";
+    plat::messageBox(text, lang::captionText(language, lang::Caption::Fehler), plat::MB_OK | plat::MB_ICONERROR,
+                     owner);
+    return false;
+}
 
 bool ComputeFirstRoundLanes(PairingTable& table, int teams)
 {

@@ -6,7 +6,10 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
+
+class QWidget;
 
 // Entry 2(L-1) is the starting team on lane L, entry 2(L-1)+1 its opponent;
 // for an odd count entry n-1 is the team that sits out. Lane 1 holding the
@@ -23,6 +26,10 @@ inline bool PairingFits(int teams)
 {
     return teams >= 0 && teams <= kMaxPairingTeams;
 }
+
+// The dialogs ask this before they pair a heat: a team count the table
+// cannot hold is refused with a message.
+bool AcceptPairingTeamCount(int teams, std::string_view languageName, QWidget* owner = nullptr);
 
 // Lane entries of heat 1. Writes nothing for fewer than 2 teams or more than
 // the table holds; returns false in the latter case.

@@ -1,6 +1,7 @@
 #include "controls/columnsorter.h"
 #include "core/inifile.h"
 #include "results/heatfiles.h"
+#include "results/lanecardresults.h"
 #include "view/viewdata.h"
 
 void CGleitorViewData::ReadRoundState(std::string eventPath)
@@ -22,4 +23,53 @@ void CGleitorViewData::ReadRoundState(std::string eventPath)
     const size_t n = keys.size();
     m_currentHeat = ReadCellInteger(m_cipher.Decrypt(file.GetValue(section, keys[n - 2], "")));
     m_currentRound = ReadCellInteger(m_cipher.Decrypt(file.GetValue(section, keys[n - 1], "")));
+}
+
+bool CLaneCardResults::HeatFileExists(int heat, int round, bool finals) const
+{
+    const auto rel = heatfile::HeatFileName(m_view.m_Veranstaltungsart, m_view.m_Datum, finals, heat, round);
+    CIniTextFile probe(4);
+    return rel && probe.LoadPath(heatfile::PathBesideEvent(m_view.m_eventFilePath, *rel), false, false, true, false);
+}
+
+void CLaneCardResults::WriteRoundPosition(const std::string& heatText, const std::string& roundText)
+{
+    if (m_bNurAnzeige)
+        return;
+    const bool finalsGroups = m_view.m_finals3 || m_view.m_finals4;
+    const auto rel = heatfile::RoundPositionFileName(m_view.m_Veranstaltungsart, m_view.m_Datum, finalsGroups);
+    CIniTextFile file(4);
+    // A heat folder that is missing records no position, without a word.
+    if (!rel || !file.LoadPath(heatfile::PathBesideEvent(m_view.m_eventFilePath, *rel), true, true, true, false))
+        return;
+    file.EmptyAll();
+
+    const CStringCipher& cipher = m_view.m_cipher;
+    const std::string section = cipher.Encrypt("Durchgang_Runde");
+    const std::string heatKey = cipher.Encrypt("Durchgang");
+    const std::string roundKey = cipher.Encrypt("Runde");
+    const int heat = ReadCellInteger(heatText), round = ReadCellInteger(roundText);
+    const int startHeat = ReadCellInteger(m_strStartDurchgang), startRound = ReadCellInteger(m_strStartRunde);
+
+    std::string heatValue = heatText, roundValue = roundText;
+    if (round <= startRound && !(heat == startHeat && round == startRound)) {
+        // Moved back to an earlier heat or round: keep the furthest position
+        // whose heat file is there. The heat files of the mode's own folder
+        // tell, the finals folder in the finals modes.
+        const bool finals = m_view.m_modeFinals;
+        if (HeatFileExists(startHeat, startRound, finals)) {
+            heatValue = m_strStartDurchgang;
+            roundValue = m_strStartRunde;
+        } else {
+            const int earlierHeat = startHeat == 1 ? startHeat : startHeat - 1;
+            heatValue = std::to_string(earlierHeat);
+            if (HeatFileExists(earlierHeat, startRound, finals))
+                roundValue = m_strStartRunde;
+            else
+                roundValue = std::to_string(startRound == 1 ? startRound : startRound - 1);
+        }
+    }
+    file.SetValue(section, heatKey, cipher.Encrypt(heatValue));
+    file.SetValue(section, roundKey, cipher.Encrypt(roundValue));
+    file.Save(false);
 }

@@ -186,5 +186,34 @@ public:
     // Reads the current heat and round of the event at `eventPath` from its
     // round position file into m_currentHeat and m_currentRound.
     void ReadRoundState(std::string eventPath);
+
+    // The Sort command and the ranking after every change of the standings:
+    // orders the rows for the event mode and writes the places into column 0.
+    // In the finals modes it then saves the event.
+    void RankList();
+    // Orders rows end - count .. end - 1 (one finals group) by Punkte, then
+    // Quotient, then Differenz, highest first.
+    void RankRowBlock(int end, int count);
+    // Decides finals pair `pair` (from 1) tied on points from the ends of its
+    // game in the finals heat file of `heat`, round 1: 0 when the first row
+    // (the starting team) wins, 1 when the second does, -1 when the game is
+    // undecided or cannot be read.
+    int DecideFinalsPair(int pair, int heat);
+    // Puts the second row of each finals pair first when it ranks higher,
+    // exchanging the pair's sides in its finals heat files (of heat 1, and of
+    // heat 2 too with `games` 2) before the rows.
+    void RankFinalPairs(int games);
+    enum class PairSwap {
+        Swapped, // the sides of the pair's game changed places and the file was saved
+        NoGame,  // no heat file, or no game of that pair in it: nothing to keep in step
+        Failed,  // the game is there but could not be rewritten
+    };
+    PairSwap SwapPairInHeatFile(int pair, int heat);
+    // A left click on caption `column` of a list with rows. The two texts are
+    // the language file's "Spalte_Finale_1_Gang" of section
+    // "ID_VER_MANNSCHAFTEN1" and "Spalte3" of "ID_VER_ZIELSCHIESSEN_1_DURCHGANG",
+    // which tell the layouts apart. Finals pairs are saved afterwards.
+    void RankOnCaptionClick(int column, const std::string& finalsResultCaption,
+                            const std::string& target1Column3Caption);
     // ===== end of results engine =====
 };

@@ -36,6 +36,70 @@ std::vector<std::vector<std::string>> ResultsTest::decipher(const std::string& r
     return out;
 }
 
+std::vector<std::vector<std::string>> ResultsTest::decipherKeys(const std::string& rel) const
+{
+    std::vector<std::vector<std::string>> out;
+    CIniTextFile file(4);
+    if (!file.LoadPath(path(rel), false, false, false, false))
+        return out;
+    std::vector<std::string> names;
+    file.GetSectionNames(names);
+    for (size_t s = 1; s < names.size(); ++s) {
+        std::vector<std::string> keys;
+        file.GetKeys(names[s], keys);
+        for (auto& key : keys)
+            key = cipher.Decrypt(key);
+        out.push_back(keys);
+    }
+    return out;
+}
+
+heatfile::LaneCardRecord ResultsTest::record(int starter, int opponent, const std::string& starterNet,
+                                             const std::string& opponentNet,
+                                             const std::vector<std::string>& starterPlus,
+                                             const std::vector<std::string>& opponentPlus)
+{
+    heatfile::LaneCardRecord r;
+    for (size_t i = 0; i < r.size(); ++i)
+        r[i] = "x" + std::to_string(i);
+    for (size_t e = 0; e < 6; ++e) {
+        r[1 + e] = e < starterPlus.size() ? starterPlus[e] : "";
+        r[24 + e] = e < opponentPlus.size() ? opponentPlus[e] : "";
+    }
+    r[heatfile::kStarterNumber] = std::to_string(starter);
+    r[heatfile::kOpponentNumber] = std::to_string(opponent);
+    r[heatfile::kStarterNet] = starterNet;
+    r[heatfile::kOpponentNet] = opponentNet;
+    return r;
+}
+
+int ResultsTest::rowOf(int startNumber) const
+{
+    for (int r = 0; r < view.m_list.GetItemCount(); ++r) {
+        if (view.m_list.GetItemText(r, 1) == std::to_string(startNumber))
+            return r;
+    }
+    return -1;
+}
+
+void ResultsTest::makePairList(int rows, int games)
+{
+    std::vector<std::string> captions = {"Rang", "Startnummer", "Verein", "Land", "Ergebnis_1_Gang"};
+    if (games == 2)
+        captions.push_back("Ergebnis_2_Gang");
+    for (const char* c : {"Punkte", "Quotient", "Differenz", "Status", "Strafpunkte"})
+        captions.push_back(c);
+    for (size_t c = 0; c < captions.size(); ++c)
+        view.m_list.InsertColumn(static_cast<int>(c), captions[c]);
+    for (int r = 0; r < rows; ++r) {
+        view.m_list.InsertItem(r, "");
+        view.m_list.SetItemText(r, 1, std::to_string(r + 1));
+    }
+    view.m_rowCount = rows;
+    view.m_modeFinals = true;
+    view.m_teamColumnCount = static_cast<int>(captions.size());
+}
+
 void ResultsTest::writeEnciphered(const std::string& rel, const std::vector<std::vector<std::string>>& sections)
 {
     std::string text;

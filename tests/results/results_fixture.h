@@ -23,13 +23,27 @@ protected:
     // The deciphered values of every named section of a file below the
     // program folder, section by section in file order.
     std::vector<std::vector<std::string>> decipher(const std::string& rel) const;
+    // The same for the key names.
+    std::vector<std::vector<std::string>> decipherKeys(const std::string& rel) const;
     // Writes a key file whose names and values are enciphered, one section
     // per entry (the section's plain name is not kept: nothing reads it).
     void writeEnciphered(const std::string& rel, const std::vector<std::vector<std::string>>& sections);
 
+    // A lane-card record of 46 values: start numbers, the six plus values of
+    // each side as given (missing ones empty), net values; other cells "x<i>".
+    static heatfile::LaneCardRecord record(int starter, int opponent, const std::string& starterNet,
+                                           const std::string& opponentNet,
+                                           const std::vector<std::string>& starterPlus = {},
+                                           const std::vector<std::string>& opponentPlus = {});
+    // Finds the row of a start number.
+    int rowOf(int startNumber) const;
+
     // A team list of `rows` rows with start numbers 1..rows and the 11 team columns.
     void makeTeamList(int rows);
     std::string cell(int row, int column) const { return view.m_list.GetItemText(row, column); }
+    // A finals-in-pairs list of `rows` rows (start numbers 1..rows) with one
+    // or two games per pair.
+    void makePairList(int rows, int games);
     // Columns 4..8 of a team row joined by ", ".
     std::string standings(int row) const;
 

@@ -1,0 +1,259 @@
+#include "results/lanecardresults.h"
+
+#include "controls/columnsorter.h"
+#include "core/inifile.h"
+#include "core/language.h"
+#include "platform/text.h"
+#include "platform/ui.h"
+#include "results/standings.h"
+#include "view/viewdata.h"
+
+#include <vector>
+
+CLaneCardResults::CLaneCardResults(CGleitorViewData& view, CIniTextFile& iniFile)
+    : m_view(view)
+    , m_IniFile(iniFile)
+{
+}
+
+std::string CLaneCardResults::CardValue(int index) const
+{
+    if (index == heatfile::kStarterNumber)
+        return std::to_string(m_nStartnummerAnspieler);
+    if (index == heatfile::kOpponentNumber)
+        return std::to_string(m_nStartnummerGegner);
+    return m_card[static_cast<size_t>(index)];
+}
+
+bool CLaneCardResults::OpenHeatFile(bool finals)
+{
+    const auto rel = heatfile::HeatFileName(m_view.m_Veranstaltungsart, m_view.m_Datum, finals, m_nDurchgang,
+                                            m_view.m_currentRound);
+    if (!rel) {
+        // The file held so far goes back to disk as any other open would do.
+        m_IniFile.Save(false);
+        m_IniFile.Clear();
+        return false;
+    }
+    return m_IniFile.LoadPath(heatfile::PathBesideEvent(m_view.m_eventFilePath, *rel), true, true, true, false);
+}
+
+int CLaneCardResults::SectionCount() const
+{
+    return m_IniFile.GetSectionCount();
+}
+
+bool CLaneCardResults::AppendCardSection()
+{
+    if (m_bNurAnzeige)
+        return false;
+    const bool finals = m_view.m_modeFinals;
+    const auto rel = heatfile::HeatFileName(m_view.m_Veranstaltungsart, m_view.m_Datum, finals, m_nDurchgang,
+                                            m_view.m_currentRound);
+    if (!rel) {
+        OpenHeatFile(finals);
+        heatfile::ReportUnsafeEventName(m_view.m_Veranstaltungsart, m_view.m_Datum, m_view.m_languageName, m_owner);
+        return false;
+    }
+    if (!OpenHeatFile(finals)) {
+        // The failed open left the key file empty, so the texts come from a file of our own.
+        CIniTextFile language(4);
+        lang::loadLanguageFile(language, m_view.m_languageName);
+        const std::string shown = heatfile::DisplayPath(m_view.m_eventFilePath, *rel);
+        const std::string text = lang::messageText(language, 19) + "\n" + lang::messageText(language, 20) + "\n" +
+                                 shown + " (" + std::to_string(shown.size()) + " " +
+                                 lang::messageText(language, 21) + "\n" + lang::messageText(language, 22);
+        plat::messageBox(text, lang::captionText(language, lang::Caption::Fehler),
+                         plat::MB_OK | plat::MB_ICONERROR, m_owner);
+        return false;
+    }
+
+    // One enciphered section name for all 46 keys: the first key appends the
+    // section at the end, the others land in it.
+    const CStringCipher& cipher = m_view.m_cipher;
+    const std::string section = cipher.Encrypt("Bahn_" + std::to_string(m_nBahn));
+    for (int i = 0; i < heatfile::kRecordSize; ++i)
+        m_IniFile.SetValue(section, cipher.Encrypt(heatfile::kRecordKeys[static_cast<size_t>(i)]),
+                           cipher.Encrypt(CardValue(i)));
+    return true;
+}
+
+bool CLaneCardResults::RewriteCardSection()
+{
+    if (m_bNurAnzeige)
+        return false;
+    std::string section;
+    std::vector<std::string> keys;
+    // A section too short for a record is left alone.
+    if (m_nBahn > m_IniFile.GetSectionCount() || !heatfile::SectionKeys(m_IniFile, m_nBahn, section, keys) ||
+        keys.size() < static_cast<size_t>(heatfile::kRecordSize))
+        return false;
+    const size_t first = keys.size() - heatfile::kRecordSize;
+    for (int i = 0; i < heatfile::kRecordSize; ++i)
+        m_IniFile.SetValue(section, keys[first + static_cast<size_t>(i)], m_view.m_cipher.Encrypt(CardValue(i)));
+    return true;
+}
+
+void CLaneCardResults::ReportError(const char* key, const std::string& detail)
+{
+    CIniTextFile language(4);
+    lang::loadLanguageFile(language, m_view.m_languageName);
+    std::string text = language.GetValue("Auswertung", key, "");
+    if (!detail.empty())
+        text += "\n" + detail;
+    plat::messageBox(text, lang::captionText(language, lang::Caption::Fehler), plat::MB_OK | plat::MB_ICONERROR,
+                     m_owner);
+}
+
+bool CLaneCardResults::CheckAndStoreCard(const std::string& bannerTitle, bool finalsFolder, Outcome& outcome)
+{
+    outcome = Outcome{};
+    {
+        CIniTextFile language(4);
+        lang::loadLanguageFile(language, m_view.m_languageName);
+        const std::string noGame = language.GetValue("Drucken_Mannschaft_Bahnkarten", "kein_spiel", "");
+        if (plat::toUpperCp1252(bannerTitle) != plat::toUpperCp1252(noGame)) {
+            const unsigned flags = plat::MB_OK | plat::MB_ICONERROR;
+            if (m_card[heatfile::kStarterNet].empty()) {
+                lang::showMessage(language, 39, lang::Caption::Fehler, flags, m_owner);
+                outcome.focus = Focus::StarterNet;
+                return false;
+            }
+            if (m_card[heatfile::kOpponentNet].empty()) {
+                lang::showMessage(language, 40, lang::Caption::Fehler, flags, m_owner);
+                outcome.focus = Focus::OpponentNet;
+                return false;
+            }
+        }
+    }
+
+    m_view.m_currentHeat = m_nDurchgang;
+    OpenHeatFile(finalsFolder);
+    bool reported = false;
+    if (SectionCount() < m_nBahn)
+        reported = !AppendCardSection();
+    else
+        RewriteCardSection();
+
+    // The card typed in must not be lost: when it is not in the file, or the
+    // file cannot be written, the dialog stays open with it.
+    if (SectionCount() < m_nBahn) {
+        if (!reported)
+            ReportError("Karte_nicht_gespeichert", m_IniFile.FilePath());
+        return false;
+    }
+    m_IniFile.Save(false);
+    if (m_IniFile.LastSaveFailed()) {
+        ReportError("Karte_nicht_gespeichert", m_IniFile.FilePath() + "\n" + m_IniFile.LastSaveError());
+        return false;
+    }
+    return true;
+}
+
+std::string CLaneCardResults::ReopenLanguageFile()
+{
+    if (!lang::loadLanguageFileOrReport(m_IniFile, m_view.m_languageName, false, m_owner))
+        return {};
+    return m_IniFile.GetValue("Open_INI_Mannschaft", "HeaderDefault_Durchgang", "") + "  " +
+           std::to_string(m_nDurchgang);
+}
+
+CLaneCardResults::Outcome CLaneCardResults::AddHeatToStandings(const std::string& bannerTitle)
+{
+    Outcome outcome;
+    const bool finalsGroups = m_view.m_finals3 || m_view.m_finals4;
+    if (!CheckAndStoreCard(bannerTitle, finalsGroups, outcome))
+        return outcome;
+
+    standings::StatusTexts status;
+    {
+        CIniTextFile language(4);
+        lang::loadLanguageFile(language, m_view.m_languageName);
+        status = standings::ReadStatusTexts(language);
+    }
+    const standings::Points points = standings::PointsOf(m_view);
+    plat::ReportList& list = m_view.m_list;
+    const int rows = list.GetItemCount();
+    const int games = SectionCount();
+    for (int position = 1; position <= games; ++position) {
+        const auto game = heatfile::ReadGame(m_IniFile, m_view.m_cipher, position);
+        if (!game)
+            continue;
+        bool leftOut = false, starterAbsent = false, opponentAbsent = false;
+        for (int r = 0; r < rows; ++r) {
+            const std::string number = list.GetItemText(r, standings::kColStartNumber);
+            const std::string state = list.GetItemText(r, standings::kColStatus);
+            if (number == game->starterNumber) {
+                leftOut = leftOut || status.LeavesGameOut(state);
+                starterAbsent = starterAbsent || status.IsAbsent(state);
+            }
+            if (number == game->opponentNumber) {
+                leftOut = leftOut || status.LeavesGameOut(state);
+                opponentAbsent = opponentAbsent || status.IsAbsent(state);
+            }
+        }
+        if (leftOut)
+            continue;
+        const int starter = ReadCellInteger(game->starterNumber);
+        const int opponent = ReadCellInteger(game->opponentNumber);
+        const int starterNet = ReadCellInteger(game->starterNet);
+        const int opponentNet = ReadCellInteger(game->opponentNet);
+        for (int r = 0; r < rows; ++r) {
+            const int number = ReadCellInteger(list.GetItemText(r, standings::kColStartNumber));
+            if (number == starter)
+                standings::ApplyGame(list, r, starterNet, opponentNet, starterAbsent, opponentAbsent, 1, points);
+            if (number == opponent)
+                standings::ApplyGame(list, r, opponentNet, starterNet, opponentAbsent, starterAbsent, 1, points);
+        }
+    }
+
+    m_view.RankList();
+    if (!list.GetItemText(0, 0).empty())
+        m_view.SaveEvent();
+    outcome.headerText = ReopenLanguageFile();
+    outcome.close = true;
+    return outcome;
+}
+
+CLaneCardResults::Outcome CLaneCardResults::AddFinalHeatToStandings(const std::string& bannerTitle)
+{
+    Outcome outcome;
+    if (!CheckAndStoreCard(bannerTitle, true, outcome))
+        return outcome;
+
+    plat::ReportList& list = m_view.m_list;
+    const standings::FinalsColumns columns = standings::FinalsLayout(m_view.m_teamColumnCount);
+    // A list without the result columns of its layout would get results in
+    // its Status and penalty cells; it is left as it is.
+    if (list.GetColumnCount() >= columns.difference + 3) {
+        const standings::Points points = standings::PointsOf(m_view);
+        const int rows = list.GetItemCount();
+        const int games = SectionCount();
+        for (int position = 1; position <= games; ++position) {
+            const auto game = heatfile::ReadGame(m_IniFile, m_view.m_cipher, position);
+            if (!game)
+                continue;
+            const int starter = ReadCellInteger(game->starterNumber);
+            const int opponent = ReadCellInteger(game->opponentNumber);
+            const int starterNet = ReadCellInteger(game->starterNet);
+            const int opponentNet = ReadCellInteger(game->opponentNet);
+            bool starterDone = false, opponentDone = false;
+            for (int j = 0; j < rows; j += 2) {
+                if (!starterDone && ReadCellInteger(list.GetItemText(j, 1)) == starter) {
+                    standings::ApplyFinalGame(list, j, m_nDurchgang, starterNet, opponentNet, columns, points);
+                    starterDone = true;
+                }
+                if (!opponentDone && j + 1 < rows && ReadCellInteger(list.GetItemText(j + 1, 1)) == opponent) {
+                    standings::ApplyFinalGame(list, j + 1, m_nDurchgang, opponentNet, starterNet, columns, points);
+                    opponentDone = true;
+                }
+            }
+        }
+    }
+
+    if (!list.GetItemText(0, 0).empty())
+        m_view.SaveEvent();
+    outcome.headerText = ReopenLanguageFile();
+    outcome.close = true;
+    return outcome;
+}

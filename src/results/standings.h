@@ -1,0 +1,83 @@
+#pragma once
+// The standings of one game in a team's row: game points, lost points, stock
+// points, quotient and difference as cell texts, and the quotient's text.
+// Removing a heat applies the same rule with sign -1.
+
+#include <string>
+#include <string_view>
+
+class CGleitorViewData;
+class CIniTextFile;
+
+namespace plat {
+class ReportList;
+}
+
+namespace standings {
+
+// Team rows (team competition, special schedules, finals in groups).
+constexpr int kColRank = 0;
+constexpr int kColStartNumber = 1;
+constexpr int kColPoints = 4;
+constexpr int kColLostPoints = 5;
+constexpr int kColStockPoints = 6;
+constexpr int kColQuotient = 7;
+constexpr int kColDifference = 8;
+constexpr int kColStatus = 9;
+constexpr int kColPenalty = 10;
+
+// x moved by half a unit of the d-th decimal away from zero; nothing is cut.
+long double RoundQuotient(double x, int digits);
+// The lane-card dialog's quotient text: rounded to three decimals when one to
+// three characters precede the point, else the six decimals of "%f".
+std::string FormatQuotient(double x);
+// The view's quotient text: the same, but cut without rounding (2/3 gives 0.666).
+std::string FormatQuotientCut(double x);
+// plus / minus; 100 when only minus is 0, 0 when both are.
+double QuotientOf(double plus, double minus);
+
+struct Points {
+    int win = 2;
+    int draw = 1;
+    int loss = 0;
+};
+Points PointsOf(const CGleitorViewData& view);
+
+// The three status texts of section "KONTEXT". A cell carries a status only
+// when it is not empty and equals one of them exactly.
+struct StatusTexts {
+    std::string disqualified; // "Disqualifizieren"
+    std::string absent;       // "Nicht_Angetreten"
+    std::string excused;      // "Entschuldigt"
+
+    bool IsAny(std::string_view cell) const;
+    bool IsAbsent(std::string_view cell) const;
+    // Disqualified or excused: such a team's games count for neither side.
+    bool LeavesGameOut(std::string_view cell) const;
+};
+StatusTexts ReadStatusTexts(const CIniTextFile& language);
+
+// Adds (sign +1) or takes out (sign -1) one game in `row`: `own` is this
+// team's net value, `opp` the opponent's. A draw against an absent team
+// counts as a win; a draw of an absent team leaves its row alone.
+void ApplyGame(plat::ReportList& list, int row, int own, int opp, bool selfAbsent, bool otherAbsent, int sign,
+               const Points& points);
+
+// Finals in pairs: where a layout keeps its results.
+struct FinalsColumns {
+    int result1 = 4;
+    int result2 = -1; // only with two games per pair
+    int points = 5;
+    int quotient = 6;
+    int difference = 7;
+    int games = 1;
+};
+// Eleven columns hold two games per pair; any other count one.
+FinalsColumns FinalsLayout(int columnCount);
+
+// Adds the game of `heat` (1 or 2) to a finals-pair row: result text, points,
+// and difference and quotient over the games played so far.
+void ApplyFinalGame(plat::ReportList& list, int row, int heat, int own, int opp, const FinalsColumns& columns,
+                    const Points& points);
+
+} // namespace standings

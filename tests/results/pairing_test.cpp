@@ -1,4 +1,5 @@
 #include "results/pairing.h"
+#include "support/fixtures.h"
 
 #include <gtest/gtest.h>
 #include <set>
@@ -140,4 +141,20 @@ TEST(Pairing, CountsTheTableCannotHoldWriteNothing)
     for (auto v : t)
         EXPECT_EQ(v, -7);
     EXPECT_EQ(PairingStarter(t, 200), 0);
+}
+
+namespace {
+class PairingCountTest : public testsupport::ProgramFolderTest {
+};
+} // namespace
+
+TEST_F(PairingCountTest, ACountTheTableCannotHoldIsRefusedWithAMessage)
+{
+    copyShippedResources();
+    EXPECT_TRUE(AcceptPairingTeamCount(255, "englisch"));
+    EXPECT_TRUE(ui().messages.empty());
+    EXPECT_FALSE(AcceptPairingTeamCount(256, "englisch"));
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_EQ(ui().messages[0].text, "The draw cannot hold this many teams. (256 / 255)");
+    EXPECT_EQ(ui().messages[0].caption, "Error");
 }

@@ -1,3 +1,4 @@
+#include "results/lanecardresults.h"
 #include "results_fixture.h"
 
 #include "platform/paths.h"
@@ -73,4 +74,87 @@ TEST_F(RoundPositionTest, AnEventKindThatIsNoFolderNameReadsNothing)
     view.ReadRoundState(view.m_eventFilePath);
     EXPECT_EQ(view.m_currentHeat, 0);
     EXPECT_EQ(view.m_currentRound, 0);
+}
+
+namespace {
+
+class RoundPositionWriteTest : public ResultsTest {
+protected:
+    void SetUp() override
+    {
+        ResultsTest::SetUp();
+        makeTeamList(8);
+    }
+
+    // OK in a dialog that started at heat `h0`, round `r0` and now shows `h`, `r`.
+    std::vector<std::string> ok(const std::string& h0, const std::string& r0, const std::string& h,
+                                const std::string& r)
+    {
+        card.m_strStartDurchgang = h0;
+        card.m_strStartRunde = r0;
+        card.WriteRoundPosition(h, r);
+        const auto sections = decipher(kGroupFolder + "/Durchgang_Runde.dat");
+        return sections.empty() ? std::vector<std::string>{} : sections.back();
+    }
+
+    void heatFile(int heat, int round)
+    {
+        writeFile(kGroupFolder + "/Durchgang_Liga_" + std::to_string(heat) + "_" + std::to_string(round) + ".dat",
+                  "");
+    }
+
+    CIniTextFile dialogFile{4};
+    CLaneCardResults card{view, dialogFile};
+    using Values = std::vector<std::string>;
+};
+
+} // namespace
+
+TEST_F(RoundPositionWriteTest, RecordsTheCombosWhenGoingOnOrStaying)
+{
+    EXPECT_EQ(ok("3", "1", "3", "1"), (Values{"3", "1"}));
+    EXPECT_EQ(ok("3", "1", "1", "2"), (Values{"1", "2"}));
+    EXPECT_EQ(decipherKeys(kGroupFolder + "/Durchgang_Runde.dat"),
+              (std::vector<std::vector<std::string>>{{"Durchgang", "Runde"}}));
+
+    view.ReadRoundState(view.m_eventFilePath);
+    EXPECT_EQ(view.m_currentHeat, 1);
+    EXPECT_EQ(view.m_currentRound, 2);
+}
+
+TEST_F(RoundPositionWriteTest, GoingBackKeepsTheFurthestHeatThatWasEntered)
+{
+    // Neither heat 3 nor heat 2 of round 1 has a file: heat 2, round 1.
+    EXPECT_EQ(ok("3", "1", "1", "1"), (Values{"2", "1"}));
+    heatFile(2, 1);
+    EXPECT_EQ(ok("3", "1", "1", "1"), (Values{"2", "1"}));
+    heatFile(3, 1);
+    EXPECT_EQ(ok("3", "1", "1", "1"), (Values{"3", "1"}));
+    // Back from heat 1 of round 2 without its file: heat 1 of round 1.
+    EXPECT_EQ(ok("1", "2", "1", "1"), (Values{"1", "1"}));
+    heatFile(1, 2);
+    EXPECT_EQ(ok("1", "2", "1", "1"), (Values{"1", "2"}));
+}
+
+TEST_F(RoundPositionWriteTest, AViewedHeatOrAMissingFolderRecordsNothing)
+{
+    ok("3", "1", "3", "1");
+    const std::string before = readFile(kGroupFolder + "/Durchgang_Runde.dat");
+    card.m_bNurAnzeige = true;
+    ok("4", "1", "4", "1");
+    EXPECT_EQ(readFile(kGroupFolder + "/Durchgang_Runde.dat"), before);
+
+    card.m_bNurAnzeige = false;
+    view.m_Datum = "13.10.2024";
+    ok("4", "1", "4", "1");
+    EXPECT_TRUE(ui().messages.empty());
+}
+
+TEST_F(RoundPositionWriteTest, FinalsInGroupsRecordInTheFinalsFolder)
+{
+    view.m_modeFinals = true;
+    view.m_finals3 = true;
+    ok("2", "1", "2", "1");
+    EXPECT_EQ(decipher(kFinalsFolder + "/Durchgang_Runde.dat"), (std::vector<Values>{{"2", "1"}}));
+    EXPECT_FALSE(exists(kGroupFolder + "/Durchgang_Runde.dat"));
 }

@@ -318,3 +318,268 @@ TEST_F(EventSave, CancelledConfirmationRunsSaveAs)
     EXPECT_TRUE(view.OnFileSave());
     EXPECT_TRUE(ui().messages.empty());
 }
+
+TEST_F(EventSave, SaveAsNamesTheFileAsTyped)
+{
+    struct Case {
+        std::string typed;
+        std::string written;
+    };
+    const std::vector<Case> cases = {
+        {"Ev", "Ev.dat"},
+        {"Ev.DAT", "Ev.DAT.dat"}, // the search for ".dat" heeds letter case
+        {"Ev.dat", "Ev.dat"},
+        {"Ev.dat.alt", "Ev.dat.alt"},
+    };
+    setMode(view, EventKind::Team);
+    fillList(view, 11, {namedRow(0, 11), namedRow(1, 11)});
+    view.m_list.DeleteItem(0); // the count follows the list
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        view.m_openByPath = true;
+        ui().fileAnswers = {path(c.typed)};
+        EXPECT_TRUE(view.SaveEventAs());
+        EXPECT_EQ(view.m_eventFilePath, path(c.written));
+        EXPECT_FALSE(view.m_openByPath);
+        EXPECT_EQ(view.m_rowCount, 1);
+        const auto file = decipherFile(path(c.written));
+        ASSERT_EQ(file.size(), 2u);
+        EXPECT_EQ(file[1].name, "Mannschaft_1");
+        EXPECT_EQ(file[1].entries[0].second, "r1c0");
+    }
+    const auto& request = ui().fileRequests.back();
+    EXPECT_TRUE(request.save);
+    EXPECT_EQ(request.filter, "DAT Files (*.dat)|*.dat||");
+    EXPECT_TRUE(ui().messages.empty());
+
+    // Cancel changes nothing.
+    EXPECT_FALSE(view.SaveEventAs());
+    EXPECT_EQ(view.m_eventFilePath, path("Ev.dat.alt"));
+
+    // Without a mode nothing is written, yet the file becomes the event's.
+    CGleitorViewData none;
+    ui().fileAnswers = {path("ohne")};
+    EXPECT_FALSE(none.SaveEventAs());
+    EXPECT_EQ(none.m_eventFilePath, path("ohne.dat"));
+    EXPECT_FALSE(exists("ohne.dat"));
+}
+
+TEST_F(EventSave, SaveAsThatFailsKeepsTheEventsFile)
+{
+    setMode(view, EventKind::Team);
+    fillList(view, 11, {namedRow(0, 11)});
+    view.m_openByPath = true;
+
+    ui().fileAnswers = {path("fehlt/neu.dat")};
+    EXPECT_FALSE(view.SaveEventAs());
+    plat::createFolders(path("da"));
+    ui().fileAnswers = {path("da/neu.dat")};
+    plat::setWriteFaultForTesting(plat::WriteStep::Flush);
+    EXPECT_FALSE(view.SaveEventAs());
+    plat::setWriteFaultForTesting(plat::WriteStep::None);
+
+    EXPECT_EQ(view.m_eventFilePath, path("ev.dat"));
+    EXPECT_TRUE(view.m_openByPath);
+    EXPECT_FALSE(exists("da/neu.dat"));
+    ASSERT_EQ(ui().messages.size(), 2u);
+    EXPECT_NE(ui().messages[1].text.find(path("da/neu.dat")), std::string::npos);
+}
+
+TEST_F(EventSave, SaveAsTakesTheEventsFoldersAlong)
+{
+    setMode(view, EventKind::Team);
+    fillList(view, 11, {namedRow(0, 11)});
+    view.m_Veranstaltungsart = "Meisterschaft";
+    view.m_Datum = "1.2.2024";
+    view.m_eventFilePath = path("alt/ev.dat");
+    const std::string heats = "alt/Durchg\xE4nge_Meisterschaft_1.2.2024";
+    writeFile(heats + "/Durchgang_Meisterschaft_1_1.dat", "heat");
+    writeFile(heats + "/Durchgang_Runde.dat", "round");
+    writeFile("alt/Spieler_Meisterschaft_1.2.2024/ESV_1.dat", "players");
+    // Already at the new place: replaced only when the user agrees.
+    writeFile("neu/Spieler_Meisterschaft_1.2.2024/ESV_1.dat", "other players");
+    writeFile("neu2/Spieler_Meisterschaft_1.2.2024/ESV_1.dat", "other players");
+    writeFile("neu2/Spieler_Meisterschaft_1.2.2024/stale.dat", "stale");
+
+    ui().fileAnswers = {path("neu/ev.dat")};
+    ui().answers = {plat::IDNO};
+    ASSERT_TRUE(view.SaveEventAs());
+    EXPECT_EQ(readFile("neu/Durchg\xE4nge_Meisterschaft_1.2.2024/Durchgang_Meisterschaft_1_1.dat"), "heat");
+    EXPECT_EQ(readFile("neu/Durchg\xE4nge_Meisterschaft_1.2.2024/Durchgang_Runde.dat"), "round");
+    EXPECT_EQ(readFile("neu/Spieler_Meisterschaft_1.2.2024/ESV_1.dat"), "other players");
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_EQ(ui().messages[0].flags & 0xF, plat::MB_YESNO);
+    EXPECT_NE(ui().messages[0].text.find(path("neu/Spieler_Meisterschaft_1.2.2024")), std::string::npos);
+    // The former folders stay where they were.
+    EXPECT_EQ(readFile(heats + "/Durchgang_Runde.dat"), "round");
+
+    // Yes replaces the whole folder.
+    view.m_eventFilePath = path("alt/ev.dat");
+    ui().reset();
+    ui().fileAnswers = {path("neu2/ev.dat")};
+    ui().answers = {plat::IDYES};
+    ASSERT_TRUE(view.SaveEventAs());
+    EXPECT_EQ(readFile("neu2/Spieler_Meisterschaft_1.2.2024/ESV_1.dat"), "players");
+    EXPECT_FALSE(exists("neu2/Spieler_Meisterschaft_1.2.2024/stale.dat"));
+    EXPECT_FALSE(exists("neu2/Spieler_Meisterschaft_1.2.2024.kopie"));
+    EXPECT_FALSE(exists("neu2/Spieler_Meisterschaft_1.2.2024.alt"));
+
+    // In the same folder nothing is copied or asked.
+    ui().reset();
+    ui().fileAnswers = {path("neu2/anders.dat")};
+    ASSERT_TRUE(view.SaveEventAs());
+    EXPECT_TRUE(ui().messages.empty());
+
+    // An event without a file keeps its folders in the program folder.
+    writeFile("Spieler_Meisterschaft_1.2.2024/ESV_2.dat", "p2");
+    view.m_eventFilePath.clear();
+    ui().reset();
+    plat::createFolders(path("neu3"));
+    ui().answers = {plat::IDOK};
+    ui().fileAnswers = {path("neu3/ev")};
+    ASSERT_TRUE(view.SaveEventAs());
+    EXPECT_EQ(readFile("neu3/Spieler_Meisterschaft_1.2.2024/ESV_2.dat"), "p2");
+}
+
+TEST_F(EventSave, SaveAsRefusesFoldersFromAnUnsafeKindOrDate)
+{
+    setMode(view, EventKind::Team);
+    fillList(view, 11, {namedRow(0, 11)});
+    view.m_Veranstaltungsart = "..";
+    view.m_Datum = "/../x";
+    view.m_eventFilePath = path("alt/ev.dat");
+    // The folder names would climb out: "Spieler_.._/../x" is "x" beside the event.
+    plat::createFolders(path("alt/Spieler_.._"));
+    writeFile("alt/x/a.dat", "p");
+    plat::createFolders(path("neu/Spieler_.._"));
+
+    ui().fileAnswers = {path("neu/ev.dat")};
+    ASSERT_TRUE(view.SaveEventAs()); // the event file itself is written
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_NE(ui().messages[0].text.find("kein g\xFCltiger Datei- oder Ordnername"), std::string::npos);
+    EXPECT_FALSE(exists("neu/x"));
+}
+
+TEST_F(EventSave, DataSaveCommandsReportWhyTheyRefuse)
+{
+    fillList(view, 11, {namedRow(0, 11)});
+
+    // Wrong mode: finals without the group flags.
+    setMode(view, EventKind::FinalsPairs);
+    view.OnDatenSaveMannschaft();
+    view.SaveTarget1EventReport();
+    view.SaveTarget2EventReport();
+    ASSERT_EQ(ui().messages.size(), 3u);
+    EXPECT_EQ(ui().messages[0].text,
+              "Diese Daten lassen sich nur in einem Mannschaftsbewerb speichern.\nEs wurde nichts gespeichert.");
+    EXPECT_EQ(ui().messages[0].caption, "Fehler");
+    EXPECT_EQ(ui().messages[0].flags, plat::MB_OK | plat::MB_ICONSTOP);
+    EXPECT_NE(ui().messages[1].text.find("1 Durchgang"), std::string::npos);
+    EXPECT_NE(ui().messages[2].text.find("2 Durchg\xE4ngen"), std::string::npos);
+    EXPECT_FALSE(exists("ev.dat"));
+
+    // The first row's rank is empty, other rows filled.
+    ui().reset();
+    setMode(view, EventKind::Team);
+    fillList(view, 11, {{"", "1"}, namedRow(1, 11)});
+    view.OnDatenSaveMannschaft();
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_EQ(ui().messages[0].text, "Es sind noch keine Mannschaften eingetragen.\nEs wurde nichts gespeichert.");
+    EXPECT_EQ(ui().messages[0].caption, "Information");
+    EXPECT_FALSE(exists("ev.dat"));
+}
+
+TEST_F(EventSave, DataSaveCommandsWriteTheirLayouts)
+{
+    // Team command: a group-A team event, every save after a numbered copy.
+    view.m_groupA = true;
+    setMode(view, EventKind::SpecialSchedule);
+    fillList(view, 11, {namedRow(0, 11), namedRow(1, 11)});
+    view.m_rowCount = 7; // not asked
+    view.OnDatenSaveMannschaft();
+    auto file = saved();
+    ASSERT_EQ(file.size(), 3u);
+    EXPECT_EQ(file[0].keys(), kHeader19);
+    EXPECT_EQ(file[0].entries[0].second, "besgerade0Pausen_8-7-4-0");
+    EXPECT_EQ(file[2].entries[10].second, "r1c10");
+    EXPECT_FALSE(exists("ev.dat.001"));
+    const std::string first = readFile("ev.dat");
+    view.OnDatenSaveMannschaft();
+    EXPECT_EQ(readFile("ev.dat.001"), first);
+    EXPECT_EQ(view.m_rowCount, 7);
+    EXPECT_TRUE(ui().messages.empty());
+
+    // Target commands: an 11-key header and no copy; 2 heats keep their status.
+    setMode(view, EventKind::Target2);
+    fillList(view, 17, {namedRow(0, 17)});
+    view.SaveTarget2EventReport();
+    file = saved();
+    ASSERT_EQ(file.size(), 2u);
+    EXPECT_EQ(file[0].keys(), kHeader11);
+    EXPECT_EQ(file[0].entries[0].second, "Zielschiessen_2_Gaenge");
+    ASSERT_EQ(file[1].entries.size(), 15u);
+    EXPECT_EQ(file[1].entries.back(), (std::pair<std::string, std::string>{"Status", "r0c16"}));
+
+    setMode(view, EventKind::Target1);
+    fillList(view, 10, {namedRow(0, 10)});
+    view.SaveTarget1EventReport();
+    file = saved();
+    EXPECT_EQ(file[0].keys(), kHeader11);
+    EXPECT_EQ(file[1].name, "Zielschiessen_1_Gang_1");
+    EXPECT_EQ(file[1].entries.size(), 9u);
+    EXPECT_FALSE(exists("ev.dat.003"));
+}
+
+TEST_F(EventSave, LaneCardWritersTakeTheRowsFromTheList)
+{
+    setMode(view, EventKind::Team);
+    fillList(view, 11, {namedRow(0, 11), namedRow(1, 11), namedRow(2, 11)});
+    view.m_list.DeleteItem(1); // m_rowCount stays 3
+    ASSERT_TRUE(eventfile::SaveTeamEventForLaneCard(view));
+    auto file = saved();
+    ASSERT_EQ(file.size(), 3u);
+    EXPECT_EQ(file[2].name, "Mannschaft_2");
+    EXPECT_EQ(file[2].entries[0].second, "r2c0");
+    EXPECT_EQ(view.m_rowCount, 3); // the view is not changed
+
+    // A row added without counting is written too.
+    view.m_rowCount = 1;
+    view.m_list.InsertItem(2, "neu");
+    ASSERT_TRUE(eventfile::SaveTeamEventForLaneCard(view));
+    EXPECT_EQ(saved().size(), 4u);
+
+    // The team writer writes a special schedule with its type, whatever else is set.
+    setMode(view, EventKind::SpecialSchedule);
+    view.m_modeFinals = true;
+    ASSERT_TRUE(eventfile::SaveTeamEventForLaneCard(view));
+    file = saved();
+    EXPECT_EQ(file[0].entries[0].second, "besgerade0Pausen_8-7-4-0");
+    EXPECT_EQ(file[0].entries.size(), 19u);
+
+    // The finals writer takes the result columns from the view's count, not the list's.
+    setMode(view, EventKind::FinalsPairs);
+    fillList(view, 10, {namedRow(0, 11)});
+    view.m_teamColumnCount = 11;
+    ASSERT_TRUE(eventfile::SaveFinalsEventForLaneCard(view));
+    file = saved();
+    EXPECT_EQ(file[0].entries.back(), (std::pair<std::string, std::string>{"Spaltenanzahl", "2"}));
+    EXPECT_EQ(file[1].entries.size(), 11u);
+    view.m_finals4 = true;
+    ASSERT_TRUE(eventfile::SaveFinalsEventForLaneCard(view));
+    EXPECT_EQ(saved()[0].entries[0].second, "Mannschaftsschiessen_FINALE_4_Gruppen");
+    EXPECT_TRUE(ui().messages.empty());
+}
+
+TEST_F(EventSave, LaneCardWritersSkipAnEmptyFirstCell)
+{
+    view.m_eventFilePath.clear();
+    setMode(view, EventKind::Team);
+    for (const Cells& rows : {Cells{}, Cells{{"", "1"}, namedRow(1, 11)}}) {
+        fillList(view, 11, rows);
+        EXPECT_FALSE(eventfile::SaveTeamEventForLaneCard(view));
+        EXPECT_FALSE(eventfile::SaveFinalsEventForLaneCard(view));
+    }
+    // Not even the name question.
+    EXPECT_TRUE(ui().messages.empty());
+    EXPECT_TRUE(ui().fileRequests.empty());
+}

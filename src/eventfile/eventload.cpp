@@ -162,8 +162,7 @@ void fillRows(CGleitorViewData& view, const EventFileContent& content, const std
                 list.SetItemText(row, column, (*values)[static_cast<size_t>(i)]);
         }
     }
-    if (list.GetItemCount() > 0)
-        view.m_rowCount = list.GetItemCount();
+    view.m_rowCount = list.GetItemCount();
 }
 
 const std::vector<std::string>* acceptedHeader(const EventFileContent& content, std::initializer_list<size_t> sizes)

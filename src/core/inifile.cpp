@@ -16,12 +16,12 @@ namespace {
 // Opens for reading and writing, as the file is meant to be written back
 // later; a file that cannot be opened so counts as missing. With `create` a
 // missing file is created empty at once, an existing one is never truncated.
-bool openAndRead(const std::string& path, bool create, std::string& content)
+bool openAndRead(const std::string& path, bool create, std::string& content, bool readOnly = false)
 {
     if (path.empty())
         return false;
-    int flags = O_RDWR | O_CLOEXEC;
-    if (create)
+    int flags = (readOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC;
+    if (create && !readOnly)
         flags |= O_CREAT;
     const int fd = ::open(plat::fsPath(path).c_str(), flags, 0666);
     if (fd < 0)
@@ -105,7 +105,29 @@ bool CIniTextFile::LoadPath(std::string_view path, bool autoSave, bool createIfM
     if (!openAndRead(file, createIfMissing, content))
         return false;
     m_filePath = file;
+    Parse(content);
+    return true;
+}
 
+bool CIniTextFile::LoadPathReadOnly(std::string_view path, bool caseInsensitive)
+{
+    if (!m_filePath.empty())
+        Save(false);
+    Clear();
+
+    m_caseInsensitive = caseInsensitive;
+    m_autoSave = false;
+    m_backupOnSave = false;
+
+    std::string content;
+    if (!openAndRead(std::string(path), false, content, true))
+        return false;
+    Parse(content);
+    return true;
+}
+
+void CIniTextFile::Parse(const std::string& content)
+{
     int current = 0;
     std::string currentName;
     size_t pos = 0;
@@ -138,7 +160,6 @@ bool CIniTextFile::LoadPath(std::string_view path, bool autoSave, bool createIfM
             m_sectionNames.resize(current + 1);
         m_sectionNames[current] = currentName;
     }
-    return true;
 }
 
 bool CIniTextFile::Equal(std::string_view a, std::string_view b) const

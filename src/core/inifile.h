@@ -29,6 +29,10 @@ public:
     // reading and writing; the key file then holds nothing.
     bool LoadPath(std::string_view path, bool autoSave, bool createIfMissing, bool caseInsensitive,
                   bool backupOnSave);
+    // Reads `path` for reading only: never creates it, and the key file holds
+    // its sections but no file, so nothing is ever written back. A read-only
+    // file loads; a missing or unreadable one gives false and nothing held.
+    bool LoadPathReadOnly(std::string_view path, bool caseInsensitive);
 
     // The value of the key's last line in the first section of that name, cut
     // before its last ";"; `def` only when the section or the key is missing.
@@ -65,6 +69,7 @@ public:
     static std::string PathForName(std::string_view name);
 
 private:
+    void Parse(const std::string& content);
     int FindSection(std::string_view section) const;
     int FindKey(int section, std::string_view key) const;
     bool Equal(std::string_view a, std::string_view b) const;

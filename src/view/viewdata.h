@@ -178,8 +178,41 @@ public:
     // folders. Each block belongs to one folder; keep additions inside it.
 
     // ===== Event files (src/eventfile/) =====
-    // Writes the event file of the current mode (silently, as the Save command does).
+    // Save (command 57603): writes the event file of the current mode under
+    // BuildEventFileName(). True when the file was written; a failed write is
+    // reported and leaves the file on disk as it was.
+    bool OnFileSave();
+    // The automatic save after a change: OnFileSave and nothing else.
     bool SaveEvent();
+    // The event's path, or the mode's default name after the user confirmed
+    // it (Cancel runs Save As); empty when there is nothing to write to.
+    std::string BuildEventFileName();
+    // Shows the default name (without ".dat") and returns IDOK or IDCANCEL.
+    int ConfirmEventFileName(std::string name);
+    // Save As (command 57604). True when the file was written.
+    bool SaveEventAs();
+    // Open (command 57601).
+    void OnOpenEvent();
+    // Opens an event file by path and hands it to the loader of its type.
+    // False, with a message and the view unchanged, when the file cannot be
+    // read or holds no event of a known type; callers then keep their path.
+    bool OpenEventFile(std::string path);
+    // The loaders. `byName`: `file` may be a default name without a folder,
+    // which lies in the program folder.
+    void LoadTeamEvent(std::string file, bool byName);
+    void LoadTarget1Event(std::string file, bool byName);
+    void LoadTarget2Event(std::string file, bool byName);
+    void LoadFinalsEvent(std::string file, bool byName);
+    void LoadFinalsGroupsEvent(std::string file, bool byName);
+    void LoadSpecialScheduleEvent(std::string file, bool byName);
+    // The Data menu's load commands (32791, 32787, 32790).
+    void OnDatenLoadMannschaft();
+    void OnDatenLoadZielbewerb1Gang();
+    void OnDatenLoadZielbewerb2Gaenge();
+    // The Data menu's save commands (32785, 32788, 32789), which say why they refuse.
+    void OnDatenSaveMannschaft();
+    void SaveTarget1EventReport();
+    void SaveTarget2EventReport();
     // ===== end of event files =====
 
     // ===== Results engine (src/results/) =====

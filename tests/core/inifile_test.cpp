@@ -7,6 +7,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -387,4 +388,33 @@ TEST_F(KeyFile, WriteThatRunsOutOfRoomLeavesTheOldFileWhole)
     EXPECT_EQ(backup, "");
     EXPECT_TRUE(f.LastSaveFailed());
     EXPECT_EQ(readFile("big.ini"), original);
+}
+
+TEST_F(KeyFile, ReadOnlyLoadReadsButNeverWrites)
+{
+    writeFile("ro.ini", "[S]\r\nk=v\r\n");
+    const std::filesystem::path file = plat::fsPath(path("ro.ini"));
+    std::filesystem::permissions(file, std::filesystem::perms::owner_read, std::filesystem::perm_options::replace);
+
+    CIniTextFile f(4);
+    // The read-and-write load counts a read-only file as missing (unless
+    // running with rights that ignore the mode); this one reads it.
+    if (::geteuid() != 0) {
+        EXPECT_FALSE(f.LoadPath(path("ro.ini"), false, false, false, false));
+    }
+    ASSERT_TRUE(f.LoadPathReadOnly(path("ro.ini"), true));
+    EXPECT_EQ(f.GetValue("s", "K", ""), "v");
+    EXPECT_EQ(f.GetSectionCount(), 1);
+
+    // Nothing it holds goes to disk.
+    f.SetValue("S", "k", "w");
+    f.Save(false);
+    EXPECT_TRUE(f.LastSaveFailed());
+    std::filesystem::permissions(file, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
+    EXPECT_EQ(readFile("ro.ini"), "[S]\r\nk=v\r\n");
+
+    // Never creates.
+    EXPECT_FALSE(f.LoadPathReadOnly(path("missing.ini"), false));
+    EXPECT_FALSE(exists("missing.ini"));
+    EXPECT_EQ(f.GetSectionCount(), 0);
 }

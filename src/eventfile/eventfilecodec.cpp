@@ -1,0 +1,286 @@
+#include "eventfile/eventfilecodec.h"
+
+#include "platform/paths.h"
+#include "view/viewdata.h"
+
+#include <cstdio>
+#include <filesystem>
+
+namespace eventfile {
+
+namespace {
+
+using Field = std::string CGleitorViewData::*;
+
+struct HeaderKey {
+    const char* key;
+    Field field;
+};
+
+// Header positions 2 to 11, then the promotion and relegation keys 12 to 19.
+constexpr HeaderKey kHeaderKeys[] = {
+    {"Veranstaltungsart", &CGleitorViewData::m_Veranstaltungsart},
+    {"Datum", &CGleitorViewData::m_Datum},
+    {"BeginnZeit", &CGleitorViewData::m_BeginnZeit},
+    {"Veranstaltungsort", &CGleitorViewData::m_Veranstaltungsort},
+    {"VeranstaltungsVerein", &CGleitorViewData::m_VeranstaltungsVerein},
+    {"Bahnanlage", &CGleitorViewData::m_Bahnanlage},
+    {"Wettbewerbsleiter", &CGleitorViewData::m_Wettbewerbsleiter},
+    {"Spielleiter", &CGleitorViewData::m_Spielleiter},
+    {"Wettkampfauswertung", &CGleitorViewData::m_Wettkampfauswertung},
+    {"Startgeld", &CGleitorViewData::m_Startgeld},
+    {"Aufsteiger_Platz", &CGleitorViewData::m_Aufsteiger_Platz},
+    {"Aufsteiger_Platz_2", &CGleitorViewData::m_Aufsteiger_Platz_2},
+    {"Aufsteiger_Symbol", &CGleitorViewData::m_Aufsteiger_Symbol},
+    {"Aufsteiger_Eingabe", &CGleitorViewData::m_Aufsteiger_Eingabe},
+    {"Absteiger_Platz", &CGleitorViewData::m_Absteiger_Platz},
+    {"Absteiger_Platz_2", &CGleitorViewData::m_Absteiger_Platz_2},
+    {"Absteiger_Symbol", &CGleitorViewData::m_Absteiger_Symbol},
+    {"Absteiger_Eingabe", &CGleitorViewData::m_Absteiger_Eingabe},
+};
+constexpr int kBaseHeaderKeys = 10; // after "Typ"
+
+struct RowKey {
+    const char* key;
+    int column;
+};
+
+constexpr RowKey kTeamRow[] = {
+    {"Rang", 0},     {"Startnummer", 1}, {"Verein", 2},    {"Land", 3},   {"Punkte", 4},       {"Verl.Punkte", 5},
+    {"Stockpunkte", 6}, {"Quotient", 7}, {"Differenz", 8}, {"Status", 9}, {"Strafpunkte", 10},
+};
+constexpr RowKey kFinalsGroupRow[] = {
+    {"Spiel um Platz", 0}, {"Startnummer", 1}, {"Verein", 2},    {"Land", 3},   {"Punkte", 4},       {"Verl.Punkte", 5},
+    {"Stockpunkte", 6},    {"Quotient", 7},    {"Differenz", 8}, {"Status", 9}, {"Strafpunkte", 10},
+};
+constexpr RowKey kFinalsPairRow2[] = {
+    {"Rang", 0},           {"Startnummer", 1}, {"Verein", 2},   {"Land", 3},      {"Ergebnis_1_Gang", 4},
+    {"Ergebnis_2_Gang", 5}, {"Punkte", 6},     {"Quotient", 7}, {"Differenz", 8}, {"Status", 9},
+    {"Strafpunkte", 10},
+};
+constexpr RowKey kFinalsPairRow1[] = {
+    {"Rang", 0},   {"Startnummer", 1}, {"Verein", 2},    {"Land", 3},   {"Ergebnis_1_Gang", 4},
+    {"Punkte", 5}, {"Quotient", 6},    {"Differenz", 7}, {"Status", 8}, {"Strafpunkte", 9},
+};
+constexpr RowKey kTarget1Row[] = {
+    {"Rang", 0},   {"Startnummer", 1}, {"Name", 2},  {"Bahn_1", 4}, {"Bahn_2", 5},
+    {"Bahn_3", 6}, {"Bahn_4", 7},      {"Summe", 8}, {"Status", 9},
+};
+constexpr RowKey kTarget2Row[] = {
+    {"Rang", 0},           {"Startnummer", 1},   {"Name", 2},           {"Bahn_1_Gang_1", 4},
+    {"Bahn_2_Gang_1", 5},  {"Bahn_3_Gang_1", 6}, {"Bahn_4_Gang_1", 7},  {"Summe_1_Gang", 8},
+    {"Bahn_1_Gang_2", 10}, {"Bahn_2_Gang_2", 11}, {"Bahn_3_Gang_2", 12}, {"Bahn_4_Gang_2", 13},
+    {"Summe_2_Gang", 14},  {"Gesamtsumme", 15},  {"Status", 16},
+};
+
+template <size_t N> std::vector<RowKey> keys(const RowKey (&table)[N])
+{
+    return std::vector<RowKey>(table, table + N);
+}
+
+std::string rowSectionName(EventKind kind, int number)
+{
+    const char* pattern = "Mannschaft_%d";
+    if (kind == EventKind::Target1)
+        pattern = "Zielschiessen_1_Gang_%d";
+    else if (kind == EventKind::Target2)
+        pattern = "Zielschiessen_2_Gaenge_%d";
+    char name[64];
+    std::snprintf(name, sizeof name, pattern, number);
+    return name;
+}
+
+} // namespace
+
+std::optional<EventKind> saveKindOf(const CGleitorViewData& view)
+{
+    if (view.m_modeFinals) {
+        if (view.m_finals3)
+            return EventKind::FinalsGroups3;
+        if (view.m_finals4)
+            return EventKind::FinalsGroups4;
+        return EventKind::FinalsPairs;
+    }
+    if (view.m_modeSpecialSchedule)
+        return EventKind::SpecialSchedule;
+    if (view.m_modeTeam)
+        return EventKind::Team;
+    if (view.m_modeTarget1)
+        return EventKind::Target1;
+    if (view.m_modeTarget2)
+        return EventKind::Target2;
+    return std::nullopt;
+}
+
+std::string typeText(EventKind kind, const CGleitorViewData& view)
+{
+    switch (kind) {
+    case EventKind::FinalsGroups3:
+        return "Mannschaftsschiessen_FINALE_3_Gruppen";
+    case EventKind::FinalsGroups4:
+        return "Mannschaftsschiessen_FINALE_4_Gruppen";
+    case EventKind::FinalsPairs:
+        return "Mannschaftsschiessen_FINALE";
+    case EventKind::SpecialSchedule:
+        return view.m_specialScheduleMode;
+    case EventKind::Team:
+        return "Mannschaftsschiessen";
+    case EventKind::Target1:
+        return "Zielschiessen_1_Gang";
+    case EventKind::Target2:
+        return "Zielschiessen_2_Gaenge";
+    }
+    return {};
+}
+
+std::vector<Section> buildEventSections(const CGleitorViewData& view, const WriteOptions& options)
+{
+    const EventKind kind = options.kind;
+    const bool finals = kind == EventKind::FinalsGroups3 || kind == EventKind::FinalsGroups4
+                        || kind == EventKind::FinalsPairs;
+    const bool twoResults = options.pairsColumnCount == 11;
+
+    std::vector<Section> sections;
+    Section header{"Veranstaltungstyp", {}};
+    header.entries.emplace_back("Typ", typeText(kind, view));
+    for (int i = 0; i < kBaseHeaderKeys; ++i)
+        header.entries.emplace_back(kHeaderKeys[i].key, view.*kHeaderKeys[i].field);
+    if (kind == EventKind::FinalsPairs)
+        header.entries.emplace_back("Spaltenanzahl", twoResults ? "2" : "1");
+    else if (!finals && options.promotionKeys) {
+        for (size_t i = kBaseHeaderKeys; i < std::size(kHeaderKeys); ++i)
+            header.entries.emplace_back(kHeaderKeys[i].key, view.*kHeaderKeys[i].field);
+    }
+    sections.push_back(std::move(header));
+
+    std::vector<RowKey> row;
+    switch (kind) {
+    case EventKind::FinalsGroups3:
+    case EventKind::FinalsGroups4:
+        row = keys(kFinalsGroupRow);
+        break;
+    case EventKind::FinalsPairs:
+        row = twoResults ? keys(kFinalsPairRow2) : keys(kFinalsPairRow1);
+        break;
+    case EventKind::SpecialSchedule:
+    case EventKind::Team:
+        row = keys(kTeamRow);
+        break;
+    case EventKind::Target1:
+        row = keys(kTarget1Row);
+        break;
+    case EventKind::Target2:
+        row = keys(kTarget2Row);
+        break;
+    }
+
+    const plat::ReportList& list = *view.m_pList;
+    for (int r = 0; r < options.rowCount; ++r) {
+        Section section{rowSectionName(kind, r + 1), {}};
+        for (const RowKey& k : row)
+            section.entries.emplace_back(k.key, list.GetItemText(r, k.column));
+        sections.push_back(std::move(section));
+    }
+    return sections;
+}
+
+void fillEnciphered(CIniTextFile& file, const CStringCipher& cipher, const std::vector<Section>& sections)
+{
+    for (const Section& section : sections) {
+        // One encipherment names the section for all of its keys.
+        const std::string name = cipher.Encrypt(section.name);
+        for (const auto& [key, value] : section.entries)
+            file.SetValue(name, cipher.Encrypt(key), cipher.Encrypt(value));
+    }
+}
+
+WriteOutcome writeEventFile(const std::string& path, const CStringCipher& cipher,
+                            const std::vector<Section>& sections, bool backup)
+{
+    if (path.empty())
+        return {false, "no file name"};
+    const bool existed = plat::fileExists(path);
+    CIniTextFile file(4);
+    if (!file.LoadPath(path, false, true, true, false))
+        return {false, "the file cannot be opened for writing"};
+    // Nothing of the earlier content survives.
+    file.EmptyAll();
+    fillEnciphered(file, cipher, sections);
+    file.Save(backup && existed);
+    if (file.LastSaveFailed()) {
+        if (!existed) {
+            // Opening created the file empty; do not leave that behind.
+            std::error_code ec;
+            std::filesystem::remove(plat::fsPath(path), ec);
+        }
+        return {false, file.LastSaveError()};
+    }
+    return {true, {}};
+}
+
+const std::vector<std::string>* EventFileContent::header() const
+{
+    if (sections.empty() || !sections.front())
+        return nullptr;
+    return &*sections.front();
+}
+
+std::vector<const std::vector<std::string>*> EventFileContent::rows() const
+{
+    std::vector<const std::vector<std::string>*> out;
+    for (size_t i = 1; i < sections.size(); ++i)
+        if (sections[i])
+            out.push_back(&*sections[i]);
+    return out;
+}
+
+EventFileContent readEventContent(const CIniTextFile& file, const CStringCipher& cipher)
+{
+    EventFileContent content;
+    std::vector<std::string> names;
+    file.GetSectionNames(names);
+    const int count = file.GetSectionCount();
+    for (int i = 1; i <= count; ++i) {
+        // A section without key lines has no entry of its own in the names
+        // list (an empty name would find the unnamed leading part).
+        if (static_cast<size_t>(i) >= names.size() || names[i].empty()) {
+            content.sections.emplace_back(std::nullopt);
+            continue;
+        }
+        std::vector<std::string> keyNames;
+        file.GetKeys(names[i], keyNames);
+        std::vector<std::string> values;
+        values.reserve(keyNames.size());
+        for (const std::string& key : keyNames)
+            values.push_back(cipher.Decrypt(file.GetValue(names[i], key, "")));
+        content.sections.emplace_back(std::move(values));
+    }
+    return content;
+}
+
+std::optional<std::string> readEventType(const CIniTextFile& file, const CStringCipher& cipher)
+{
+    if (file.GetSectionCount() < 1)
+        return std::nullopt;
+    std::vector<std::string> names;
+    file.GetSectionNames(names);
+    if (names.size() < 2 || names[1].empty())
+        return std::nullopt;
+    std::vector<std::string> keyNames;
+    if (file.GetKeys(names[1], keyNames) < 1)
+        return std::nullopt;
+    return cipher.Decrypt(file.GetValue(names[1], keyNames[0], ""));
+}
+
+void applyHeader(CGleitorViewData& view, const std::vector<std::string>& header, int lastPosition)
+{
+    // Position p (counted from 1) holds kHeaderKeys[p - 2]; position 1 is "Typ".
+    for (int position = 2; position <= lastPosition && position <= static_cast<int>(header.size()); ++position) {
+        const size_t index = static_cast<size_t>(position - 2);
+        if (index >= std::size(kHeaderKeys))
+            break;
+        view.*kHeaderKeys[index].field = header[static_cast<size_t>(position - 1)];
+    }
+}
+
+} // namespace eventfile

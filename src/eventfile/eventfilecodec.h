@@ -1,0 +1,93 @@
+#pragma once
+// The event file: a key file holding the section "Veranstaltungstyp" (the
+// event type "Typ" and the header) and then one section per list row, whose
+// keys are the row's cells in column order. Every section name, key and value
+// is enciphered on its own with a fresh salt, so no two texts of a file are
+// alike and readers go by position: the first named section is the header,
+// the following ones are the rows, and keys count from the first.
+
+#include "core/inifile.h"
+#include "core/stringcipher.h"
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+class CGleitorViewData;
+
+namespace eventfile {
+
+enum class EventKind {
+    FinalsGroups3,
+    FinalsGroups4,
+    FinalsPairs,
+    SpecialSchedule,
+    Team,
+    Target1,
+    Target2,
+};
+
+// The kind Save writes: the first mode that is set, in the order finals
+// (groups of 3, of 4, else pairs), special schedule, team, target 1 heat,
+// target 2 heats. None when no mode is set.
+std::optional<EventKind> saveKindOf(const CGleitorViewData& view);
+
+// The plain "Typ" text of a kind (the special schedule's is the view's mode text).
+std::string typeText(EventKind kind, const CGleitorViewData& view);
+
+struct Section {
+    std::string name;
+    std::vector<std::pair<std::string, std::string>> entries;
+};
+
+struct WriteOptions {
+    EventKind kind = EventKind::Team;
+    int rowCount = 0;
+    // Finals in pairs: 11 means two result columns ("Spaltenanzahl" "2").
+    int pairsColumnCount = 0;
+    // The eight promotion and relegation keys after the header keys (never in finals).
+    bool promotionKeys = true;
+};
+
+// The plain sections of the event as the view holds it.
+std::vector<Section> buildEventSections(const CGleitorViewData& view, const WriteOptions& options);
+
+// Enciphers every section name once and every key and value on its own into `file`.
+void fillEnciphered(CIniTextFile& file, const CStringCipher& cipher, const std::vector<Section>& sections);
+
+struct WriteOutcome {
+    bool ok = false;
+    std::string error;
+};
+
+// Rewrites the file at `path` whole with the enciphered sections, through the
+// atomic writer: on failure the file on disk is as it was (a file that did
+// not exist before is not left behind). `backup` makes a numbered copy of an
+// existing file first.
+WriteOutcome writeEventFile(const std::string& path, const CStringCipher& cipher,
+                            const std::vector<Section>& sections, bool backup);
+
+// The deciphered values of every named section, by position. Entry i is the
+// section numbered i + 1; a section without any key line has no usable name
+// and is left out (nullopt), so the sections around it keep their places.
+struct EventFileContent {
+    std::vector<std::optional<std::vector<std::string>>> sections;
+
+    // The header section's values, or null when the file has none.
+    const std::vector<std::string>* header() const;
+    // The row sections' values in file order, sections without keys skipped.
+    std::vector<const std::vector<std::string>*> rows() const;
+};
+EventFileContent readEventContent(const CIniTextFile& file, const CStringCipher& cipher);
+
+// The deciphered first value of the first named section (the event type),
+// or nothing when there is no such section or key.
+std::optional<std::string> readEventType(const CIniTextFile& file, const CStringCipher& cipher);
+
+// Sets the view's header fields from the header values at positions 2
+// ("Veranstaltungsart") to `lastPosition` (11 "Startgeld" or 19 "Absteiger_Eingabe"),
+// counted from 1 as the writers order them.
+void applyHeader(CGleitorViewData& view, const std::vector<std::string>& header, int lastPosition);
+
+} // namespace eventfile

@@ -1,0 +1,141 @@
+#include "eventfile/eventfilesupport.h"
+
+#include "platform/paths.h"
+#include "platform/ui.h"
+#include "view/mainframeaccess.h"
+#include "view/viewdata.h"
+
+namespace eventfile {
+
+std::string resolveEventPath(const std::string& name)
+{
+    if (name.empty())
+        return {};
+    if (name.find('/') != std::string::npos || name.find('\\') != std::string::npos)
+        return name;
+    return plat::joinPath(plat::programFolder(), name);
+}
+
+std::string defaultEventFileName(const std::string& stem, const std::string& date)
+{
+    std::string name = date.empty() ? stem : stem + "-" + date;
+    std::erase(name, ' ');
+    return name + ".dat";
+}
+
+bool writeEventOrReport(const CGleitorViewData& view, const std::string& name, const WriteOptions& options,
+                        bool backup, const CStringCipher& cipher)
+{
+    const std::string path = resolveEventPath(name);
+    const WriteOutcome outcome = writeEventFile(path, cipher, buildEventSections(view, options), backup);
+    if (!outcome.ok)
+        reportSaveFailure(view.m_languageName, path);
+    return outcome.ok;
+}
+
+Texts::Texts(const std::string& languageName)
+{
+    lang::loadLanguageFile(m_file, languageName);
+}
+
+std::string Texts::get(const char* section, const char* key) const
+{
+    return m_file.GetValue(section, key, "");
+}
+
+std::string Texts::caption(lang::Caption kind) const
+{
+    return lang::captionText(m_file, kind);
+}
+
+QWidget* messageOwner()
+{
+    IMainFrameAccess* frame = MainFrameAccess();
+    return frame ? frame->GetWindow() : nullptr;
+}
+
+namespace {
+
+int show(const Texts& texts, const std::string& text, lang::Caption caption, unsigned flags)
+{
+    return plat::messageBox(text, texts.caption(caption), flags, messageOwner());
+}
+
+} // namespace
+
+void reportSaveFailure(const std::string& languageName, const std::string& path)
+{
+    const Texts t(languageName);
+    show(t,
+         t.get(kMessageSection, "Speichern_fehlgeschlagen") + "\n" + path + "\n"
+             + t.get(kMessageSection, "Speichern_unveraendert"),
+         lang::Caption::Fehler, plat::MB_OK | plat::MB_ICONSTOP);
+}
+
+void reportOpenFailure(const std::string& languageName, const std::string& path)
+{
+    const Texts t(languageName);
+    show(t, t.get(kMessageSection, "Oeffnen_fehlgeschlagen") + "\n" + path, lang::Caption::Fehler,
+         plat::MB_OK | plat::MB_ICONSTOP);
+}
+
+void reportUnknownType(const std::string& languageName, const std::string& path)
+{
+    const Texts t(languageName);
+    show(t, t.get(kMessageSection, "Unbekannter_Typ") + "\n" + path, lang::Caption::Fehler,
+         plat::MB_OK | plat::MB_ICONSTOP);
+}
+
+void reportUnsafeName(const std::string& languageName, const std::string& name)
+{
+    const Texts t(languageName);
+    show(t,
+         t.get(kMessageSection, "Ungueltiger_Name") + "\n" + name + "\n"
+             + t.get(kMessageSection, "Ungueltiger_Name_Hinweis"),
+         lang::Caption::Fehler, plat::MB_OK | plat::MB_ICONSTOP);
+}
+
+void reportCopyFailure(const std::string& languageName, const std::string& folder)
+{
+    const Texts t(languageName);
+    show(t, t.get(kMessageSection, "Ordner_kopieren_fehlgeschlagen") + "\n" + folder, lang::Caption::Fehler,
+         plat::MB_OK | plat::MB_ICONSTOP);
+}
+
+bool askReplaceFolder(const std::string& languageName, const std::string& folder)
+{
+    const Texts t(languageName);
+    return show(t,
+                t.get(kMessageSection, "Ordner_vorhanden") + "\n" + folder + "\n"
+                    + t.get(kMessageSection, "Ordner_ersetzen"),
+                lang::Caption::Frage, plat::MB_YESNO | plat::MB_ICONQUESTION | plat::MB_DEFBUTTON2)
+           == plat::IDYES;
+}
+
+void setMainWindowTitle(const std::string& title)
+{
+    if (IMainFrameAccess* frame = MainFrameAccess())
+        frame->SetMainWindowTitle(title);
+}
+
+void stopBannerTimer()
+{
+    if (IMainFrameAccess* frame = MainFrameAccess())
+        frame->KillBannerTimer();
+}
+
+// The two bars' setters are called here once the bar class is in the tree.
+void setBannerBar(const std::string& fontName, const std::string& text)
+{
+    (void)fontName;
+    (void)text;
+}
+
+void setHeaderBarLeft() {}
+
+void setHeaderBarText(const std::string& text)
+{
+    (void)text;
+}
+
+} // namespace eventfile

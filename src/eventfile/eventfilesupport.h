@@ -1,0 +1,63 @@
+#pragma once
+// What the event-file commands share: where a default name lies, the texts
+// and message boxes they show, and what they set on the main frame.
+
+#include "core/inifile.h"
+#include "core/language.h"
+#include "eventfile/eventfilecodec.h"
+
+#include <string>
+
+class QWidget;
+
+namespace eventfile {
+
+// A name without a folder (a default event file name) lies in the program
+// folder; a path is used as given. Every writer and reader resolves names so.
+std::string resolveEventPath(const std::string& name);
+
+// A default event file name: the stem, "-" and the date when there is one,
+// every blank removed, and ".dat".
+std::string defaultEventFileName(const std::string& stem, const std::string& date);
+
+// Writes the event as `options` lays it out under `name` (resolved as
+// above); a failed write is reported and leaves the file on disk as it was.
+bool writeEventOrReport(const CGleitorViewData& view, const std::string& name, const WriteOptions& options,
+                        bool backup, const CStringCipher& cipher);
+
+// The texts of the active language, read for one command.
+class Texts {
+public:
+    explicit Texts(const std::string& languageName);
+    std::string get(const char* section, const char* key) const;
+    std::string caption(lang::Caption kind) const;
+    const CIniTextFile& file() const { return m_file; }
+
+private:
+    CIniTextFile m_file{4};
+};
+
+// The owner of message boxes (the main window when there is one).
+QWidget* messageOwner();
+
+// The section of the messages the event files show where a write, an open or
+// a name fails.
+inline constexpr const char* kMessageSection = "Veranstaltungsdatei";
+
+void reportSaveFailure(const std::string& languageName, const std::string& path);
+void reportOpenFailure(const std::string& languageName, const std::string& path);
+void reportUnknownType(const std::string& languageName, const std::string& path);
+// `name` is the file or folder name that event kind and date would give.
+void reportUnsafeName(const std::string& languageName, const std::string& name);
+void reportCopyFailure(const std::string& languageName, const std::string& folder);
+// Asks whether a folder already at the new place is to be replaced.
+bool askReplaceFolder(const std::string& languageName, const std::string& folder);
+
+// The main frame, when there is one.
+void setMainWindowTitle(const std::string& title);
+void stopBannerTimer();
+void setBannerBar(const std::string& fontName, const std::string& text);
+void setHeaderBarLeft();
+void setHeaderBarText(const std::string& text);
+
+} // namespace eventfile

@@ -1,0 +1,498 @@
+// The loaders: each switches the view to its kind of event (mode flags,
+// columns, banner texts), reads the header and one row per row section by
+// position, and never writes the file.
+#include "eventfile/eventfilecodec.h"
+#include "eventfile/eventfilesupport.h"
+#include "platform/paths.h"
+#include "view/viewdata.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+
+using namespace eventfile;
+
+namespace {
+
+using plat::Align;
+
+struct ColumnSpec {
+    const char* captionKey;
+    int width;
+    Align align;
+};
+
+constexpr ColumnSpec kTeamColumns[] = {
+    {"Spalte0", 50, Align::Left},     {"Spalte1", 80, Align::Center},  {"Spalte2", 250, Align::Left},
+    {"Spalte3", 80, Align::Center},   {"Spalte4", 80, Align::Center},  {"Spalte5", 80, Align::Center},
+    {"Spalte6", 100, Align::Center},  {"Spalte7", 0, Align::Center},   {"Spalte8", 100, Align::Center},
+    {"Spalte9", 100, Align::Center},  {"Spalte10", 80, Align::Center},
+};
+
+constexpr ColumnSpec kTarget1Columns[] = {
+    {"Spalte0", 50, Align::Left},    {"Spalte1", 80, Align::Center}, {"Spalte2", 220, Align::Left},
+    {"Spalte3", 90, Align::Center},  {"Spalte4", 50, Align::Center}, {"Spalte5", 50, Align::Center},
+    {"Spalte6", 50, Align::Center},  {"Spalte7", 50, Align::Center}, {"Spalte8", 120, Align::Center},
+    {"Spalte9", 100, Align::Center},
+};
+
+constexpr ColumnSpec kTarget2Columns[] = {
+    {"Spalte0", 50, Align::Left},     {"Spalte1", 80, Align::Center},   {"Spalte2", 220, Align::Left},
+    {"Spalte3", 80, Align::Center},   {"Spalte4", 40, Align::Center},   {"Spalte5", 40, Align::Center},
+    {"Spalte6", 40, Align::Center},   {"Spalte7", 40, Align::Center},   {"Spalte8", 60, Align::Center},
+    {"Spalte9", 80, Align::Center},   {"Spalte10", 40, Align::Center},  {"Spalte11", 40, Align::Center},
+    {"Spalte12", 40, Align::Center},  {"Spalte13", 40, Align::Center},  {"Spalte14", 60, Align::Center},
+    {"Spalte15", 120, Align::Center}, {"Spalte16", 100, Align::Center},
+};
+
+constexpr ColumnSpec kFinalsGroupColumns[] = {
+    {"Spalte_Finale_um_Platz", 100, Align::Left},
+    {"Spalte1", 80, Align::Center},
+    {"Spalte2", 250, Align::Left},
+    {"Spalte3", 80, Align::Center},
+    {"Spalte4", 80, Align::Center},
+    {"Spalte5", 80, Align::Center},
+    {"Spalte6", 100, Align::Center},
+    {"Spalte7", 0, Align::Center},
+    {"Spalte8", 100, Align::Center},
+    {"Spalte9", 100, Align::Center},
+    {"Spalte10", 80, Align::Center},
+};
+
+// Finals in pairs: one result column per game of a pair.
+std::vector<ColumnSpec> finalsPairColumns(int resultColumns)
+{
+    std::vector<ColumnSpec> columns = {
+        {"Spalte_Finale_um_Platz", 100, Align::Center},
+        {"Spalte1", 80, Align::Center},
+        {"Spalte2", 250, Align::Left},
+        {"Spalte3", 80, Align::Center},
+    };
+    if (resultColumns > 0)
+        columns.push_back({"Spalte_Finale_1_Gang", 80, Align::Center});
+    if (resultColumns > 1)
+        columns.push_back({"Spalte_Finale_2_Gang", 80, Align::Center});
+    columns.push_back({"Spalte_Finale_Gesamtpunkte", 100, Align::Center});
+    columns.push_back({"Spalte7", 0, Align::Center});
+    columns.push_back({"Spalte8", 100, Align::Center});
+    columns.push_back({"Spalte9", 100, Align::Center});
+    columns.push_back({"Spalte10", 80, Align::Center});
+    return columns;
+}
+
+template <size_t N> std::vector<ColumnSpec> specs(const ColumnSpec (&table)[N])
+{
+    return std::vector<ColumnSpec>(table, table + N);
+}
+
+// The leading decimal digits of a text, 0 when it begins otherwise.
+int leadingDigits(const std::string& text)
+{
+    int n = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            break;
+        n = n * 10 + (c - '0');
+        if (n > 1000000)
+            break;
+    }
+    return n;
+}
+
+// A decimal integer as the schedule caption reads it (blanks, a sign, digits).
+int leadingInteger(const std::string& text)
+{
+    return static_cast<int>(std::strtol(text.c_str(), nullptr, 10));
+}
+
+// Every loader starts so: the list loses all rows and columns, and the active
+// language is read afresh into `texts`.
+void beginLoad(CGleitorViewData& view, CIniTextFile& texts)
+{
+    plat::ReportList& list = *view.m_pList;
+    if (list.GetItemCount() > 0) {
+        list.DeleteAllItems();
+        view.m_rowCount = 0;
+    }
+    // Every column goes, whatever the counts say, so the list never holds two layouts.
+    while (list.GetColumnCount() > 0)
+        list.DeleteColumn(0);
+    view.m_teamColumnsShown = false;
+
+    view.m_languageName = lang::readLanguageName(texts, lang::SysFileMode::CreateAndKeep);
+    lang::loadLanguageFile(texts, view.m_languageName);
+}
+
+int insertColumns(CGleitorViewData& view, const CIniTextFile& texts, const char* section,
+                  const std::vector<ColumnSpec>& columns)
+{
+    plat::ReportList& list = *view.m_pList;
+    for (const ColumnSpec& c : columns)
+        list.InsertColumn(list.GetColumnCount(), texts.GetValue(section, c.captionKey, ""), c.align, c.width);
+    return static_cast<int>(columns.size());
+}
+
+void setBanner(const CIniTextFile& texts, const char* section)
+{
+    stopBannerTimer();
+    setBannerBar("Charlesworth", texts.GetValue(section, "Header", ""));
+    setHeaderBarLeft();
+}
+
+EventFileContent readEvent(const std::string& path, const CStringCipher& cipher)
+{
+    CIniTextFile file(4);
+    // Read only: a missing file stays missing and nothing is ever written back.
+    file.LoadPathReadOnly(path, true);
+    return readEventContent(file, cipher);
+}
+
+// Adds one row per row section in file order; key i of a section goes into
+// the column `columnOf(i)`, values beyond the last column are dropped.
+void fillRows(CGleitorViewData& view, const EventFileContent& content, const std::function<int(int)>& columnOf)
+{
+    plat::ReportList& list = *view.m_pList;
+    for (const std::vector<std::string>* values : content.rows()) {
+        if (values->empty())
+            continue;
+        const int row = list.InsertItem(list.GetItemCount(), (*values)[0]);
+        for (int i = 1; i < static_cast<int>(values->size()); ++i) {
+            const int column = columnOf(i);
+            if (column < list.GetColumnCount())
+                list.SetItemText(row, column, (*values)[static_cast<size_t>(i)]);
+        }
+    }
+    view.m_rowCount = list.GetItemCount();
+}
+
+const std::vector<std::string>* acceptedHeader(const EventFileContent& content, std::initializer_list<size_t> sizes)
+{
+    const std::vector<std::string>* header = content.header();
+    if (!header)
+        return nullptr;
+    for (size_t size : sizes)
+        if (header->size() == size)
+            return header;
+    return nullptr;
+}
+
+// The special schedule's caption: its four numbers, each with its word.
+std::string specialScheduleCaption(const CIniTextFile& texts, const std::string& scheduleName)
+{
+    int numbers[4] = {0, 0, 0, 0};
+    std::string rest = scheduleName;
+    for (int i = 0; i < 3; ++i) {
+        const auto dash = rest.find('-');
+        if (dash == std::string::npos)
+            break;
+        numbers[i] = leadingInteger(rest.substr(0, dash));
+        rest.erase(0, dash + 1);
+        if (i == 2)
+            numbers[3] = leadingInteger(rest);
+    }
+    const char* section = "BESONDERER_SPIELPLAN";
+    char caption[512];
+    std::snprintf(caption, sizeof caption, "%d %s - %d %s - %d %s - %d %s", numbers[0],
+                  texts.GetValue(section, "Mannschaften", "").c_str(), numbers[1],
+                  texts.GetValue(section, "Durchgaenge", "").c_str(), numbers[2],
+                  texts.GetValue(section, "Bahnen", "").c_str(), numbers[3],
+                  texts.GetValue(section, "Pause", "").c_str());
+    return caption;
+}
+
+int sameColumn(int key)
+{
+    return key;
+}
+
+// Target rows leave column 3 (and with 2 heats column 9) to the heat titles.
+int target1Column(int key)
+{
+    return key < 3 ? key : key + 1;
+}
+
+int target2Column(int key)
+{
+    if (key < 3)
+        return key;
+    return key < 8 ? key + 1 : key + 2;
+}
+
+} // namespace
+
+// A name without a folder always lies in the program folder, whatever
+// `byName` and m_openByPath say; so the flag decides nothing here.
+void CGleitorViewData::LoadTeamEvent(std::string file, bool /*byName*/)
+{
+    m_modeTeam = true;
+    m_modeTarget = false;
+    m_modeTarget1 = false;
+    m_modeTarget2 = false;
+    m_modeTeamLayout = true;
+    m_modeFinals = false;
+    m_finals3 = false;
+    m_finals4 = false;
+    m_modeSpecialSchedule = false;
+    m_noModeYet = false;
+    m_teamLoaded = true;
+    m_target1Loaded = false;
+    m_target2Loaded = false;
+
+    CIniTextFile texts(4);
+    beginLoad(*this, texts);
+    setMainWindowTitle(texts.GetValue("PROGRAM_HEADER", "MainHeader", ""));
+    setBanner(texts, "Open_INI_Mannschaft");
+    if (!m_groupSwitchLoad)
+        setHeaderBarText(texts.GetValue("Open_INI_Mannschaft", "HeaderDefault", ""));
+
+    m_teamColumnCount = insertColumns(*this, texts, "ID_VER_MANNSCHAFTEN1", specs(kTeamColumns));
+    m_targetColumnCount = 0;
+    m_specialColumnCount = 0;
+    m_teamColumnsShown = true;
+    m_target1ColumnsShown = false;
+    m_target2ColumnsShown = false;
+    m_specialColumnsShown = false;
+
+    const std::string path = resolveEventPath(file);
+    const EventFileContent content = readEvent(path, m_cipher);
+    if (const auto* header = acceptedHeader(content, {19}))
+        applyHeader(*this, *header, 19);
+    if (m_groupSwitchLoad || m_openingRecentFile)
+        setHeaderBarText(m_Veranstaltungsart);
+    fillRows(*this, content, sameColumn);
+
+    m_openByPath = false;
+    ReadRoundState(path);
+}
+
+void CGleitorViewData::LoadTarget1Event(std::string file, bool /*byName*/)
+{
+    m_modeTeam = false;
+    m_modeTarget = true;
+    m_modeTarget1 = true;
+    m_modeTarget2 = false;
+    m_modeTeamLayout = false;
+    m_modeFinals = false;
+    m_finals3 = false;
+    m_finals4 = false;
+    m_modeSpecialSchedule = false;
+    m_noModeYet = false;
+    m_target2SetUp = false;
+
+    CIniTextFile texts(4);
+    beginLoad(*this, texts);
+    setBanner(texts, "Open_INI_1_Gang");
+    setHeaderBarText(texts.GetValue("Open_INI_1_Gang", "HeaderDefault", ""));
+
+    m_targetColumnCount = insertColumns(*this, texts, "Open_INI_1_Gang", specs(kTarget1Columns));
+    m_teamColumnCount = 0;
+    m_specialColumnCount = 0;
+    m_teamColumnsShown = false;
+    m_target1ColumnsShown = true;
+    m_specialColumnsShown = false;
+
+    const EventFileContent content = readEvent(resolveEventPath(file), m_cipher);
+    if (const auto* header = acceptedHeader(content, {11, 19}))
+        applyHeader(*this, *header, static_cast<int>(header->size()));
+    if (m_openingRecentFile)
+        setHeaderBarText(m_Veranstaltungsart);
+    fillRows(*this, content, target1Column);
+}
+
+void CGleitorViewData::LoadTarget2Event(std::string file, bool /*byName*/)
+{
+    m_modeTeam = false;
+    m_modeTarget = true;
+    m_modeTarget1 = false;
+    m_modeTarget2 = true;
+    m_modeTeamLayout = false;
+    m_modeFinals = false;
+    m_finals3 = false;
+    m_finals4 = false;
+    m_modeSpecialSchedule = false;
+    m_noModeYet = false;
+    m_target1SetUp = false;
+
+    CIniTextFile texts(4);
+    beginLoad(*this, texts);
+    setBanner(texts, "Open_INI_2_Gang");
+    setHeaderBarText(texts.GetValue("Open_INI_2_Gang", "HeaderDefault", ""));
+
+    m_targetColumnCount = insertColumns(*this, texts, "Open_INI_2_Gang", specs(kTarget2Columns));
+    m_teamColumnCount = 0;
+    m_specialColumnCount = 0;
+    m_teamColumnsShown = false;
+    m_target2ColumnsShown = true;
+    m_specialColumnsShown = false;
+
+    const EventFileContent content = readEvent(resolveEventPath(file), m_cipher);
+    if (const auto* header = acceptedHeader(content, {11, 19}))
+        applyHeader(*this, *header, static_cast<int>(header->size()));
+    if (m_openingRecentFile)
+        setHeaderBarText(m_Veranstaltungsart);
+    fillRows(*this, content, target2Column);
+}
+
+namespace {
+
+// What both finals loaders set before their columns.
+void setFinalsFlags(CGleitorViewData& view)
+{
+    view.m_modeTeam = false;
+    view.m_modeTarget = false;
+    view.m_noModeYet = false;
+    view.m_target1Loaded = false;
+    view.m_target2Loaded = false;
+    view.m_modeTarget1 = false;
+    view.m_modeTarget2 = false;
+    view.m_modeSpecialSchedule = false;
+    view.m_modeTeamLayout = true;
+    view.m_teamLoaded = true;
+    view.m_modeFinals = true;
+    // None of the mode layouts is in the list any more.
+    view.m_specialColumnsShown = false;
+    view.m_target1ColumnsShown = false;
+    view.m_target2ColumnsShown = false;
+}
+
+} // namespace
+
+void CGleitorViewData::LoadFinalsEvent(std::string file, bool /*byName*/)
+{
+    setFinalsFlags(*this);
+    CIniTextFile texts(4);
+    beginLoad(*this, texts);
+
+    const std::string path = resolveEventPath(file);
+    const EventFileContent content = readEvent(path, m_cipher);
+    const auto* header = acceptedHeader(content, {12});
+    // "Spaltenanzahl": the number of result columns.
+    const int resultColumns = header ? leadingDigits((*header)[11]) : 0;
+
+    setMainWindowTitle(texts.GetValue("PROGRAM_HEADER", "MainHeader", ""));
+    setBanner(texts, "Open_INI_Mannschaft");
+    m_teamColumnCount = insertColumns(*this, texts, "ID_VER_MANNSCHAFTEN1", finalsPairColumns(resultColumns));
+    m_targetColumnCount = 0;
+    m_specialColumnCount = 0;
+    setHeaderBarText(texts.GetValue("Open_INI_Mannschaft", "HeaderDefault_Finale", ""));
+
+    if (header)
+        applyHeader(*this, *header, 11);
+    if (m_openingRecentFile)
+        setHeaderBarText(m_Veranstaltungsart);
+    fillRows(*this, content, sameColumn);
+
+    m_openByPath = false;
+    ReadRoundState(path);
+}
+
+void CGleitorViewData::LoadFinalsGroupsEvent(std::string file, bool /*byName*/)
+{
+    setFinalsFlags(*this);
+    CIniTextFile texts(4);
+    beginLoad(*this, texts);
+
+    setMainWindowTitle(texts.GetValue("PROGRAM_HEADER", "MainHeader", ""));
+    setBanner(texts, "Open_INI_Mannschaft");
+    m_teamColumnCount = insertColumns(*this, texts, "ID_VER_MANNSCHAFTEN1", specs(kFinalsGroupColumns));
+    m_targetColumnCount = 0;
+    m_specialColumnCount = 0;
+    setHeaderBarText(texts.GetValue("Open_INI_Mannschaft", "HeaderDefault_Finale", ""));
+
+    const std::string path = resolveEventPath(file);
+    const EventFileContent content = readEvent(path, m_cipher);
+    if (const auto* header = acceptedHeader(content, {11}))
+        applyHeader(*this, *header, 11);
+    if (m_openingRecentFile)
+        setHeaderBarText(m_Veranstaltungsart);
+    fillRows(*this, content, sameColumn);
+
+    m_openByPath = false;
+    ReadRoundState(path);
+}
+
+void CGleitorViewData::LoadSpecialScheduleEvent(std::string file, bool /*byName*/)
+{
+    m_modeSpecialSchedule = true;
+    m_modeTeam = true;
+    m_modeTeamLayout = true;
+    m_teamLoaded = true;
+    m_modeTarget = false;
+    m_noModeYet = false;
+    m_target1Loaded = false;
+    m_target2Loaded = false;
+    m_modeTarget1 = false;
+    m_modeTarget2 = false;
+    m_modeFinals = false;
+    m_finals3 = false;
+    m_finals4 = false;
+
+    CIniTextFile texts(4);
+    beginLoad(*this, texts);
+    setMainWindowTitle(texts.GetValue("PROGRAM_HEADER", "MainHeader", "") + "   "
+                       + specialScheduleCaption(texts, m_specialScheduleName));
+    setBanner(texts, "Open_INI_Mannschaft");
+    if (!m_groupSwitchLoad)
+        setHeaderBarText(texts.GetValue("Open_INI_Mannschaft", "HeaderDefault_Besonderer_Spielplan", ""));
+
+    m_teamColumnCount = insertColumns(*this, texts, "ID_VER_MANNSCHAFTEN1", specs(kTeamColumns));
+    m_targetColumnCount = 0;
+    m_specialColumnCount = 0;
+    m_specialColumnsShown = true;
+    m_teamColumnsShown = false;
+    m_target1ColumnsShown = false;
+    m_target2ColumnsShown = false;
+
+    const std::string path = resolveEventPath(file);
+    const EventFileContent content = readEvent(path, m_cipher);
+    if (const auto* header = acceptedHeader(content, {19}))
+        applyHeader(*this, *header, 19);
+    if (m_groupSwitchLoad || m_openingRecentFile)
+        setHeaderBarText(m_Veranstaltungsart);
+    fillRows(*this, content, sameColumn);
+
+    m_openByPath = false;
+    ReadRoundState(path);
+}
+
+namespace {
+
+// The Data menu's loads read the default file of their kind; event kind and
+// date typed freely must not lead them into another folder.
+bool defaultNameFor(const CGleitorViewData& view, const char* stem, std::string& name)
+{
+    name = defaultEventFileName(stem, view.m_Datum);
+    if (plat::isSafePathComponent(name))
+        return true;
+    reportUnsafeName(view.m_languageName, name);
+    return false;
+}
+
+} // namespace
+
+void CGleitorViewData::OnDatenLoadMannschaft()
+{
+    std::string name;
+    if (defaultNameFor(*this, "mannschaft", name))
+        LoadTeamEvent(name, true);
+}
+
+void CGleitorViewData::OnDatenLoadZielbewerb1Gang()
+{
+    std::string name;
+    if (!defaultNameFor(*this, "zielschiessen_1_Gang", name))
+        return;
+    m_target1Loaded = true;
+    m_target2Loaded = false;
+    LoadTarget1Event(name, true);
+}
+
+void CGleitorViewData::OnDatenLoadZielbewerb2Gaenge()
+{
+    std::string name;
+    if (!defaultNameFor(*this, "zielschiessen_2_Gaenge", name))
+        return;
+    m_target2Loaded = true;
+    m_target1Loaded = false;
+    LoadTarget2Event(name, true);
+}

@@ -1,0 +1,585 @@
+// Writing event files: the layout of every mode, the default names, Save As
+// and the Data menu's save commands.
+#include "eventfile_support.h"
+
+#include "eventfile/lanecardwriters.h"
+#include "platform/filewriter.h"
+#include "platform/paths.h"
+#include "platform/ui.h"
+
+#include <filesystem>
+
+using eventfile::EventKind;
+using namespace eftest;
+
+namespace {
+
+const std::vector<std::string> kHeader19 = {
+    "Typ",
+    "Veranstaltungsart",
+    "Datum",
+    "BeginnZeit",
+    "Veranstaltungsort",
+    "VeranstaltungsVerein",
+    "Bahnanlage",
+    "Wettbewerbsleiter",
+    "Spielleiter",
+    "Wettkampfauswertung",
+    "Startgeld",
+    "Aufsteiger_Platz",
+    "Aufsteiger_Platz_2",
+    "Aufsteiger_Symbol",
+    "Aufsteiger_Eingabe",
+    "Absteiger_Platz",
+    "Absteiger_Platz_2",
+    "Absteiger_Symbol",
+    "Absteiger_Eingabe",
+};
+const std::vector<std::string> kHeader11(kHeader19.begin(), kHeader19.begin() + 11);
+
+// One row whose cells name their column: "r<row>c<column>".
+std::vector<std::string> namedRow(int row, int columns)
+{
+    std::vector<std::string> cells;
+    for (int c = 0; c < columns; ++c)
+        cells.push_back("r" + std::to_string(row) + "c" + std::to_string(c));
+    return cells;
+}
+
+class EventSave : public EventFileTest {
+protected:
+    void SetUp() override
+    {
+        EventFileTest::SetUp();
+        fillHeader(view);
+        view.m_eventFilePath = path("ev.dat");
+    }
+    std::vector<PlainSection> saved() { return decipherFile(path("ev.dat")); }
+
+    CGleitorViewData view;
+};
+
+} // namespace
+
+TEST_F(EventSave, LayoutOfEveryMode)
+{
+    struct Case {
+        EventKind kind;
+        int columns;
+        std::string type;
+        std::vector<std::string> header;
+        std::string rowSection;
+        std::vector<std::string> rowKeys;
+        std::vector<int> rowColumns;
+    };
+    const std::vector<std::string> team = {"Rang",    "Startnummer", "Verein",    "Land",   "Punkte",     "Verl.Punkte",
+                                           "Stockpunkte", "Quotient", "Differenz", "Status", "Strafpunkte"};
+    std::vector<std::string> groups = team;
+    groups[0] = "Spiel um Platz";
+    std::vector<std::string> pairs12 = kHeader11;
+    pairs12.push_back("Spaltenanzahl");
+    const std::vector<int> all11 = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    const std::vector<Case> cases = {
+        {EventKind::Team, 11, "Mannschaftsschiessen", kHeader19, "Mannschaft_", team, all11},
+        {EventKind::SpecialSchedule, 11, "besgerade0Pausen_8-7-4-0", kHeader19, "Mannschaft_", team, all11},
+        {EventKind::FinalsGroups3, 11, "Mannschaftsschiessen_FINALE_3_Gruppen", kHeader11, "Mannschaft_", groups, all11},
+        {EventKind::FinalsGroups4, 11, "Mannschaftsschiessen_FINALE_4_Gruppen", kHeader11, "Mannschaft_", groups, all11},
+        {EventKind::FinalsPairs, 11, "Mannschaftsschiessen_FINALE", pairs12, "Mannschaft_",
+         {"Rang", "Startnummer", "Verein", "Land", "Ergebnis_1_Gang", "Ergebnis_2_Gang", "Punkte", "Quotient",
+          "Differenz", "Status", "Strafpunkte"},
+         all11},
+        {EventKind::FinalsPairs, 10, "Mannschaftsschiessen_FINALE", pairs12, "Mannschaft_",
+         {"Rang", "Startnummer", "Verein", "Land", "Ergebnis_1_Gang", "Punkte", "Quotient", "Differenz", "Status",
+          "Strafpunkte"},
+         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
+        {EventKind::Target1, 10, "Zielschiessen_1_Gang", kHeader19, "Zielschiessen_1_Gang_",
+         {"Rang", "Startnummer", "Name", "Bahn_1", "Bahn_2", "Bahn_3", "Bahn_4", "Summe", "Status"},
+         {0, 1, 2, 4, 5, 6, 7, 8, 9}},
+        {EventKind::Target2, 17, "Zielschiessen_2_Gaenge", kHeader19, "Zielschiessen_2_Gaenge_",
+         {"Rang", "Startnummer", "Name", "Bahn_1_Gang_1", "Bahn_2_Gang_1", "Bahn_3_Gang_1", "Bahn_4_Gang_1",
+          "Summe_1_Gang", "Bahn_1_Gang_2", "Bahn_2_Gang_2", "Bahn_3_Gang_2", "Bahn_4_Gang_2", "Summe_2_Gang",
+          "Gesamtsumme", "Status"},
+         {0, 1, 2, 4, 5, 6, 7, 8, 10, 11, 12, 13, 14, 15, 16}},
+    };
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type + " with " + std::to_string(c.columns) + " columns");
+        CGleitorViewData v;
+        fillHeader(v);
+        setMode(v, c.kind);
+        v.m_eventFilePath = path("ev.dat");
+        fillList(v, c.columns, {namedRow(0, c.columns), namedRow(1, c.columns), namedRow(2, c.columns)});
+        v.m_rowCount = 0; // Save counts the rows itself
+        ASSERT_TRUE(v.OnFileSave());
+        EXPECT_EQ(v.m_rowCount, 3);
+
+        const auto file = saved();
+        ASSERT_EQ(file.size(), 4u);
+        EXPECT_EQ(file[0].name, "Veranstaltungstyp");
+        EXPECT_EQ(file[0].keys(), c.header);
+        EXPECT_EQ(file[0].entries[0].second, c.type);
+        EXPECT_EQ(file[0].entries[2].second, "12.10.2024");
+        if (c.header.size() == 19) {
+            EXPECT_EQ(file[0].entries[18].second, "nein");
+        }
+        if (c.kind == EventKind::FinalsPairs) {
+            EXPECT_EQ(file[0].entries[11].second, c.columns == 11 ? "2" : "1");
+        }
+        for (int r = 0; r < 3; ++r) {
+            const PlainSection& row = file[r + 1];
+            EXPECT_EQ(row.name, c.rowSection + std::to_string(r + 1));
+            ASSERT_EQ(row.keys(), c.rowKeys);
+            for (size_t k = 0; k < c.rowColumns.size(); ++k)
+                EXPECT_EQ(row.entries[k].second, namedRow(r, c.columns)[c.rowColumns[k]]);
+        }
+    }
+}
+
+TEST_F(EventSave, EverySaveEnciphersAfreshAndReplacesTheWholeFile)
+{
+    setMode(view, EventKind::Team);
+    fillList(view, 11, {namedRow(0, 11), namedRow(1, 11), {"", "", ""}});
+    ASSERT_TRUE(view.SaveEvent());
+    const std::string first = readFile("ev.dat");
+    const auto firstPlain = saved();
+    ASSERT_TRUE(view.SaveEvent());
+    EXPECT_NE(readFile("ev.dat"), first);
+    const auto again = saved();
+    ASSERT_EQ(again.size(), firstPlain.size());
+    for (size_t i = 0; i < again.size(); ++i) {
+        EXPECT_EQ(again[i].name, firstPlain[i].name);
+        EXPECT_EQ(again[i].entries, firstPlain[i].entries);
+    }
+    // No plain or empty text anywhere in the file, empty cells included.
+    EXPECT_EQ(first.find("Mannschaft"), std::string::npos);
+    EXPECT_EQ(first.find("=\r\n"), std::string::npos);
+    EXPECT_EQ(again[3].entries[5].second, "");
+
+    // Fewer rows and another mode: nothing of the former file survives.
+    setMode(view, EventKind::Target1);
+    fillList(view, 10, {namedRow(0, 10)});
+    ASSERT_TRUE(view.OnFileSave());
+    const auto target = saved();
+    ASSERT_EQ(target.size(), 2u);
+    EXPECT_EQ(target[0].entries[0].second, "Zielschiessen_1_Gang");
+    EXPECT_EQ(target[1].name, "Zielschiessen_1_Gang_1");
+
+    // An empty list leaves the header alone.
+    fillList(view, 10, {});
+    ASSERT_TRUE(view.OnFileSave());
+    EXPECT_EQ(saved().size(), 1u);
+}
+
+TEST_F(EventSave, NoModeWritesNothing)
+{
+    fillList(view, 11, {namedRow(0, 11)});
+    EXPECT_FALSE(view.OnFileSave());
+    view.m_eventFilePath.clear();
+    EXPECT_EQ(view.BuildEventFileName(), "");
+    EXPECT_FALSE(view.OnFileSave());
+    EXPECT_FALSE(exists("ev.dat"));
+    EXPECT_TRUE(ui().messages.empty());
+}
+
+TEST_F(EventSave, FailedWriteIsReportedAndKeepsTheOldFile)
+{
+    setMode(view, EventKind::Team);
+    fillList(view, 11, {namedRow(0, 11)});
+    ASSERT_TRUE(view.OnFileSave());
+    const std::string before = readFile("ev.dat");
+
+    fillList(view, 11, {namedRow(0, 11), namedRow(1, 11)});
+    plat::setWriteFaultForTesting(plat::WriteStep::Write);
+    EXPECT_FALSE(view.OnFileSave());
+    plat::setWriteFaultForTesting(plat::WriteStep::None);
+
+    EXPECT_EQ(readFile("ev.dat"), before);
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_NE(ui().messages[0].text.find("konnte nicht gespeichert werden"), std::string::npos);
+    EXPECT_NE(ui().messages[0].text.find(path("ev.dat")), std::string::npos);
+    EXPECT_EQ(ui().messages[0].caption, "Fehler");
+
+    // A file that did not exist is not left behind empty.
+    view.m_eventFilePath = path("neu.dat");
+    plat::setWriteFaultForTesting(plat::WriteStep::Rename);
+    EXPECT_FALSE(view.OnFileSave());
+    plat::setWriteFaultForTesting(plat::WriteStep::None);
+    EXPECT_FALSE(exists("neu.dat"));
+
+    // A folder that does not exist.
+    view.m_eventFilePath = path("fehlt/ev.dat");
+    EXPECT_FALSE(view.OnFileSave());
+    EXPECT_EQ(ui().messages.size(), 3u);
+}
+
+TEST_F(EventSave, DefaultNamesFollowModeAndDate)
+{
+    struct Case {
+        EventKind kind;
+        std::string date;
+        std::string shown; // in the confirmation
+        std::string file;
+    };
+    const std::vector<Case> cases = {
+        {EventKind::Team, "12. 10. 2024", "mannschaft-12. 10. 2024.dat", "mannschaft-12.10.2024.dat"},
+        {EventKind::Team, "", "mannschaft.dat", "mannschaft.dat"},
+        {EventKind::FinalsPairs, "1.5.2024", "mannschaft_finale-1.5.2024.dat", "mannschaft_finale-1.5.2024.dat"},
+        {EventKind::FinalsGroups4, "", "mannschaft_finale.dat", "mannschaft_finale.dat"},
+        {EventKind::SpecialSchedule, "3.3.2024", "besSpielplan-3.3.2024.dat", "besSpielplan-3.3.2024.dat"},
+        {EventKind::Target1, "", "zielschiessen_1_Gang.dat", "zielschiessen_1_Gang.dat"},
+        {EventKind::Target2, "2.2.2024", "zielschiessen_2_Gaenge-2.2.2024.dat", "zielschiessen_2_Gaenge-2.2.2024.dat"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        ui().reset();
+        CGleitorViewData v;
+        setMode(v, c.kind);
+        v.m_Datum = c.date;
+        fillList(v, 11, {namedRow(0, 11)});
+        ASSERT_TRUE(v.OnFileSave());
+        ASSERT_EQ(ui().messages.size(), 1u);
+        const auto& box = ui().messages[0];
+        EXPECT_EQ(box.text, "Die Veranstaltung wird gespeichert als " + c.shown
+                                + " (mit \x84" "Abbrechen\x93 w\xE4hlen Sie selbst einen Namen).");
+        EXPECT_EQ(box.caption, "Information");
+        EXPECT_EQ(box.flags, plat::MB_OKCANCEL | plat::MB_ICONEXCLAMATION);
+        // The file lies in the program folder; the name is not kept.
+        EXPECT_TRUE(exists(c.file));
+        EXPECT_EQ(v.m_eventFilePath, "");
+        std::filesystem::remove(plat::fsPath(path(c.file)));
+    }
+}
+
+TEST_F(EventSave, DefaultNameIsResolvedAgainstTheProgramFolderOnly)
+{
+    // Whatever the current directory, the default name lands in the program folder.
+    const auto cwd = std::filesystem::current_path();
+    const std::string elsewhere = path("anderswo");
+    plat::createFolders(elsewhere);
+    std::filesystem::current_path(plat::fsPath(elsewhere));
+    view.m_eventFilePath.clear();
+    view.m_Datum.clear();
+    setMode(view, EventKind::Team);
+    fillList(view, 11, {namedRow(0, 11)});
+    view.OnDatenSaveMannschaft();
+    const bool saved = view.OnFileSave();
+    std::filesystem::current_path(cwd);
+    EXPECT_TRUE(saved);
+    EXPECT_TRUE(exists("mannschaft.dat"));
+    EXPECT_FALSE(exists("anderswo/mannschaft.dat"));
+}
+
+TEST_F(EventSave, DateThatIsNoFileNameIsRefused)
+{
+    view.m_eventFilePath.clear();
+    setMode(view, EventKind::Team);
+    fillList(view, 11, {namedRow(0, 11)});
+    const auto listFolder = [this] {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(plat::fsPath(folder())))
+            names.push_back(e.path().string());
+        return names;
+    };
+    const auto before = listFolder();
+    for (const char* date : {"12/10/2024", "1\\2", "a\tb"}) {
+        SCOPED_TRACE(date);
+        ui().reset();
+        view.m_Datum = date;
+        EXPECT_EQ(view.BuildEventFileName(), "");
+        EXPECT_FALSE(view.OnFileSave());
+        // Refused with a message, no confirmation.
+        ASSERT_EQ(ui().messages.size(), 2u);
+        EXPECT_NE(ui().messages[0].text.find("kein g\xFCltiger Datei- oder Ordnername"), std::string::npos);
+    }
+    EXPECT_EQ(listFolder(), before);
+}
+
+TEST_F(EventSave, CancelledConfirmationRunsSaveAs)
+{
+    view.m_eventFilePath.clear();
+    setMode(view, EventKind::Team);
+    fillList(view, 11, {namedRow(0, 11)});
+
+    // Cancel, then cancel Save As too: nothing written.
+    ui().answers = {plat::IDCANCEL};
+    EXPECT_FALSE(view.OnFileSave());
+    EXPECT_EQ(ui().fileRequests.size(), 1u);
+    EXPECT_FALSE(exists("mannschaft-12.10.2024.dat"));
+
+    // Cancel, then a name: the event is written there and keeps that file.
+    ui().reset();
+    ui().answers = {plat::IDCANCEL};
+    ui().fileAnswers = {path("eigen")};
+    EXPECT_TRUE(view.OnFileSave());
+    EXPECT_EQ(view.m_eventFilePath, path("eigen.dat"));
+    EXPECT_EQ(decipherFile(path("eigen.dat")).size(), 2u);
+    // The next save asks nothing.
+    ui().reset();
+    EXPECT_TRUE(view.OnFileSave());
+    EXPECT_TRUE(ui().messages.empty());
+}
+
+TEST_F(EventSave, SaveAsNamesTheFileAsTyped)
+{
+    struct Case {
+        std::string typed;
+        std::string written;
+    };
+    const std::vector<Case> cases = {
+        {"Ev", "Ev.dat"},
+        {"Ev.DAT", "Ev.DAT.dat"}, // the search for ".dat" heeds letter case
+        {"Ev.dat", "Ev.dat"},
+        {"Ev.dat.alt", "Ev.dat.alt"},
+    };
+    setMode(view, EventKind::Team);
+    fillList(view, 11, {namedRow(0, 11), namedRow(1, 11)});
+    view.m_list.DeleteItem(0); // the count follows the list
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        view.m_openByPath = true;
+        ui().fileAnswers = {path(c.typed)};
+        EXPECT_TRUE(view.SaveEventAs());
+        EXPECT_EQ(view.m_eventFilePath, path(c.written));
+        EXPECT_FALSE(view.m_openByPath);
+        EXPECT_EQ(view.m_rowCount, 1);
+        const auto file = decipherFile(path(c.written));
+        ASSERT_EQ(file.size(), 2u);
+        EXPECT_EQ(file[1].name, "Mannschaft_1");
+        EXPECT_EQ(file[1].entries[0].second, "r1c0");
+    }
+    const auto& request = ui().fileRequests.back();
+    EXPECT_TRUE(request.save);
+    EXPECT_EQ(request.filter, "DAT Files (*.dat)|*.dat||");
+    EXPECT_TRUE(ui().messages.empty());
+
+    // Cancel changes nothing.
+    EXPECT_FALSE(view.SaveEventAs());
+    EXPECT_EQ(view.m_eventFilePath, path("Ev.dat.alt"));
+
+    // Without a mode nothing is written, yet the file becomes the event's.
+    CGleitorViewData none;
+    ui().fileAnswers = {path("ohne")};
+    EXPECT_FALSE(none.SaveEventAs());
+    EXPECT_EQ(none.m_eventFilePath, path("ohne.dat"));
+    EXPECT_FALSE(exists("ohne.dat"));
+}
+
+TEST_F(EventSave, SaveAsThatFailsKeepsTheEventsFile)
+{
+    setMode(view, EventKind::Team);
+    fillList(view, 11, {namedRow(0, 11)});
+    view.m_openByPath = true;
+
+    ui().fileAnswers = {path("fehlt/neu.dat")};
+    EXPECT_FALSE(view.SaveEventAs());
+    plat::createFolders(path("da"));
+    ui().fileAnswers = {path("da/neu.dat")};
+    plat::setWriteFaultForTesting(plat::WriteStep::Flush);
+    EXPECT_FALSE(view.SaveEventAs());
+    plat::setWriteFaultForTesting(plat::WriteStep::None);
+
+    EXPECT_EQ(view.m_eventFilePath, path("ev.dat"));
+    EXPECT_TRUE(view.m_openByPath);
+    EXPECT_FALSE(exists("da/neu.dat"));
+    ASSERT_EQ(ui().messages.size(), 2u);
+    EXPECT_NE(ui().messages[1].text.find(path("da/neu.dat")), std::string::npos);
+}
+
+TEST_F(EventSave, SaveAsTakesTheEventsFoldersAlong)
+{
+    setMode(view, EventKind::Team);
+    fillList(view, 11, {namedRow(0, 11)});
+    view.m_Veranstaltungsart = "Meisterschaft";
+    view.m_Datum = "1.2.2024";
+    view.m_eventFilePath = path("alt/ev.dat");
+    const std::string heats = "alt/Durchg\xE4nge_Meisterschaft_1.2.2024";
+    writeFile(heats + "/Durchgang_Meisterschaft_1_1.dat", "heat");
+    writeFile(heats + "/Durchgang_Runde.dat", "round");
+    writeFile("alt/Spieler_Meisterschaft_1.2.2024/ESV_1.dat", "players");
+    // Already at the new place: replaced only when the user agrees.
+    writeFile("neu/Spieler_Meisterschaft_1.2.2024/ESV_1.dat", "other players");
+    writeFile("neu2/Spieler_Meisterschaft_1.2.2024/ESV_1.dat", "other players");
+    writeFile("neu2/Spieler_Meisterschaft_1.2.2024/stale.dat", "stale");
+
+    ui().fileAnswers = {path("neu/ev.dat")};
+    ui().answers = {plat::IDNO};
+    ASSERT_TRUE(view.SaveEventAs());
+    EXPECT_EQ(readFile("neu/Durchg\xE4nge_Meisterschaft_1.2.2024/Durchgang_Meisterschaft_1_1.dat"), "heat");
+    EXPECT_EQ(readFile("neu/Durchg\xE4nge_Meisterschaft_1.2.2024/Durchgang_Runde.dat"), "round");
+    EXPECT_EQ(readFile("neu/Spieler_Meisterschaft_1.2.2024/ESV_1.dat"), "other players");
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_EQ(ui().messages[0].flags & 0xF, plat::MB_YESNO);
+    EXPECT_NE(ui().messages[0].text.find(path("neu/Spieler_Meisterschaft_1.2.2024")), std::string::npos);
+    // The former folders stay where they were.
+    EXPECT_EQ(readFile(heats + "/Durchgang_Runde.dat"), "round");
+
+    // Yes replaces the whole folder.
+    view.m_eventFilePath = path("alt/ev.dat");
+    ui().reset();
+    ui().fileAnswers = {path("neu2/ev.dat")};
+    ui().answers = {plat::IDYES};
+    ASSERT_TRUE(view.SaveEventAs());
+    EXPECT_EQ(readFile("neu2/Spieler_Meisterschaft_1.2.2024/ESV_1.dat"), "players");
+    EXPECT_FALSE(exists("neu2/Spieler_Meisterschaft_1.2.2024/stale.dat"));
+    EXPECT_FALSE(exists("neu2/Spieler_Meisterschaft_1.2.2024.kopie"));
+    EXPECT_FALSE(exists("neu2/Spieler_Meisterschaft_1.2.2024.alt"));
+
+    // In the same folder nothing is copied or asked.
+    ui().reset();
+    ui().fileAnswers = {path("neu2/anders.dat")};
+    ASSERT_TRUE(view.SaveEventAs());
+    EXPECT_TRUE(ui().messages.empty());
+
+    // An event without a file keeps its folders in the program folder.
+    writeFile("Spieler_Meisterschaft_1.2.2024/ESV_2.dat", "p2");
+    view.m_eventFilePath.clear();
+    ui().reset();
+    plat::createFolders(path("neu3"));
+    ui().answers = {plat::IDOK};
+    ui().fileAnswers = {path("neu3/ev")};
+    ASSERT_TRUE(view.SaveEventAs());
+    EXPECT_EQ(readFile("neu3/Spieler_Meisterschaft_1.2.2024/ESV_2.dat"), "p2");
+}
+
+TEST_F(EventSave, SaveAsRefusesFoldersFromAnUnsafeKindOrDate)
+{
+    setMode(view, EventKind::Team);
+    fillList(view, 11, {namedRow(0, 11)});
+    view.m_Veranstaltungsart = "..";
+    view.m_Datum = "/../x";
+    view.m_eventFilePath = path("alt/ev.dat");
+    // The folder names would climb out: "Spieler_.._/../x" is "x" beside the event.
+    plat::createFolders(path("alt/Spieler_.._"));
+    writeFile("alt/x/a.dat", "p");
+    plat::createFolders(path("neu/Spieler_.._"));
+
+    ui().fileAnswers = {path("neu/ev.dat")};
+    ASSERT_TRUE(view.SaveEventAs()); // the event file itself is written
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_NE(ui().messages[0].text.find("kein g\xFCltiger Datei- oder Ordnername"), std::string::npos);
+    EXPECT_FALSE(exists("neu/x"));
+}
+
+TEST_F(EventSave, DataSaveCommandsReportWhyTheyRefuse)
+{
+    fillList(view, 11, {namedRow(0, 11)});
+
+    // Wrong mode: finals without the group flags.
+    setMode(view, EventKind::FinalsPairs);
+    view.OnDatenSaveMannschaft();
+    view.SaveTarget1EventReport();
+    view.SaveTarget2EventReport();
+    ASSERT_EQ(ui().messages.size(), 3u);
+    EXPECT_EQ(ui().messages[0].text,
+              "Diese Daten lassen sich nur in einem Mannschaftsbewerb speichern.\nEs wurde nichts gespeichert.");
+    EXPECT_EQ(ui().messages[0].caption, "Fehler");
+    EXPECT_EQ(ui().messages[0].flags, plat::MB_OK | plat::MB_ICONSTOP);
+    EXPECT_NE(ui().messages[1].text.find("1 Durchgang"), std::string::npos);
+    EXPECT_NE(ui().messages[2].text.find("2 Durchg\xE4ngen"), std::string::npos);
+    EXPECT_FALSE(exists("ev.dat"));
+
+    // The first row's rank is empty, other rows filled.
+    ui().reset();
+    setMode(view, EventKind::Team);
+    fillList(view, 11, {{"", "1"}, namedRow(1, 11)});
+    view.OnDatenSaveMannschaft();
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_EQ(ui().messages[0].text, "Es sind noch keine Mannschaften eingetragen.\nEs wurde nichts gespeichert.");
+    EXPECT_EQ(ui().messages[0].caption, "Information");
+    EXPECT_FALSE(exists("ev.dat"));
+}
+
+TEST_F(EventSave, DataSaveCommandsWriteTheirLayouts)
+{
+    // Team command: a group-A team event, every save after a numbered copy.
+    view.m_groupA = true;
+    setMode(view, EventKind::SpecialSchedule);
+    fillList(view, 11, {namedRow(0, 11), namedRow(1, 11)});
+    view.m_rowCount = 7; // not asked
+    view.OnDatenSaveMannschaft();
+    auto file = saved();
+    ASSERT_EQ(file.size(), 3u);
+    EXPECT_EQ(file[0].keys(), kHeader19);
+    EXPECT_EQ(file[0].entries[0].second, "besgerade0Pausen_8-7-4-0");
+    EXPECT_EQ(file[2].entries[10].second, "r1c10");
+    EXPECT_FALSE(exists("ev.dat.001"));
+    const std::string first = readFile("ev.dat");
+    view.OnDatenSaveMannschaft();
+    EXPECT_EQ(readFile("ev.dat.001"), first);
+    EXPECT_EQ(view.m_rowCount, 7);
+    EXPECT_TRUE(ui().messages.empty());
+
+    // Target commands: an 11-key header and no copy; 2 heats keep their status.
+    setMode(view, EventKind::Target2);
+    fillList(view, 17, {namedRow(0, 17)});
+    view.SaveTarget2EventReport();
+    file = saved();
+    ASSERT_EQ(file.size(), 2u);
+    EXPECT_EQ(file[0].keys(), kHeader11);
+    EXPECT_EQ(file[0].entries[0].second, "Zielschiessen_2_Gaenge");
+    ASSERT_EQ(file[1].entries.size(), 15u);
+    EXPECT_EQ(file[1].entries.back(), (std::pair<std::string, std::string>{"Status", "r0c16"}));
+
+    setMode(view, EventKind::Target1);
+    fillList(view, 10, {namedRow(0, 10)});
+    view.SaveTarget1EventReport();
+    file = saved();
+    EXPECT_EQ(file[0].keys(), kHeader11);
+    EXPECT_EQ(file[1].name, "Zielschiessen_1_Gang_1");
+    EXPECT_EQ(file[1].entries.size(), 9u);
+    EXPECT_FALSE(exists("ev.dat.003"));
+}
+
+TEST_F(EventSave, LaneCardWritersTakeTheRowsFromTheList)
+{
+    setMode(view, EventKind::Team);
+    fillList(view, 11, {namedRow(0, 11), namedRow(1, 11), namedRow(2, 11)});
+    view.m_list.DeleteItem(1); // m_rowCount stays 3
+    ASSERT_TRUE(eventfile::SaveTeamEventForLaneCard(view));
+    auto file = saved();
+    ASSERT_EQ(file.size(), 3u);
+    EXPECT_EQ(file[2].name, "Mannschaft_2");
+    EXPECT_EQ(file[2].entries[0].second, "r2c0");
+    EXPECT_EQ(view.m_rowCount, 3); // the view is not changed
+
+    // A row added without counting is written too.
+    view.m_rowCount = 1;
+    view.m_list.InsertItem(2, "neu");
+    ASSERT_TRUE(eventfile::SaveTeamEventForLaneCard(view));
+    EXPECT_EQ(saved().size(), 4u);
+
+    // The team writer writes a special schedule with its type, whatever else is set.
+    setMode(view, EventKind::SpecialSchedule);
+    view.m_modeFinals = true;
+    ASSERT_TRUE(eventfile::SaveTeamEventForLaneCard(view));
+    file = saved();
+    EXPECT_EQ(file[0].entries[0].second, "besgerade0Pausen_8-7-4-0");
+    EXPECT_EQ(file[0].entries.size(), 19u);
+
+    // The finals writer takes the result columns from the view's count, not the list's.
+    setMode(view, EventKind::FinalsPairs);
+    fillList(view, 10, {namedRow(0, 11)});
+    view.m_teamColumnCount = 11;
+    ASSERT_TRUE(eventfile::SaveFinalsEventForLaneCard(view));
+    file = saved();
+    EXPECT_EQ(file[0].entries.back(), (std::pair<std::string, std::string>{"Spaltenanzahl", "2"}));
+    EXPECT_EQ(file[1].entries.size(), 11u);
+    view.m_finals4 = true;
+    ASSERT_TRUE(eventfile::SaveFinalsEventForLaneCard(view));
+    EXPECT_EQ(saved()[0].entries[0].second, "Mannschaftsschiessen_FINALE_4_Gruppen");
+    EXPECT_TRUE(ui().messages.empty());
+}
+
+TEST_F(EventSave, LaneCardWritersSkipAnEmptyFirstCell)
+{
+    view.m_eventFilePath.clear();
+    setMode(view, EventKind::Team);
+    for (const Cells& rows : {Cells{}, Cells{{"", "1"}, namedRow(1, 11)}}) {
+        fillList(view, 11, rows);
+        EXPECT_FALSE(eventfile::SaveTeamEventForLaneCard(view));
+        EXPECT_FALSE(eventfile::SaveFinalsEventForLaneCard(view));
+    }
+    // Not even the name question.
+    EXPECT_TRUE(ui().messages.empty());
+    EXPECT_TRUE(ui().fileRequests.empty());
+}

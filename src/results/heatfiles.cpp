@@ -1,10 +1,9 @@
 #include "results/heatfiles.h"
 
 #include "core/inifile.h"
-#include "core/language.h"
 #include "core/stringcipher.h"
+#include "eventfile/eventfilesupport.h"
 #include "platform/paths.h"
-#include "platform/ui.h"
 
 #include <cstdio>
 
@@ -92,15 +91,9 @@ std::string DisplayPath(std::string_view eventPath, std::string_view relName)
     return eventPath.empty() ? std::string(relName) : plat::joinPath(EventFolder(eventPath), relName);
 }
 
-void ReportUnsafeEventName(std::string_view kind, std::string_view date, std::string_view languageName,
-                           QWidget* owner)
+void ReportUnsafeEventName(std::string_view kind, std::string_view date, std::string_view languageName)
 {
-    CIniTextFile language(4);
-    lang::loadLanguageFile(language, languageName);
-    const std::string text =
-        language.GetValue("Auswertung", "Ungueltiger_Ordnername", "") + "\n" + folderName(kind, date, false);
-    plat::messageBox(text, lang::captionText(language, lang::Caption::Fehler), plat::MB_OK | plat::MB_ICONERROR,
-                     owner);
+    eventfile::reportUnsafeName(std::string(languageName), folderName(kind, date, false));
 }
 
 bool SectionKeys(const CIniTextFile& file, int position, std::string& section, std::vector<std::string>& keys)

@@ -13,7 +13,6 @@
 
 class CIniTextFile;
 class CStringCipher;
-class QWidget;
 
 namespace heatfile {
 
@@ -61,8 +60,7 @@ std::string PathBesideEvent(std::string_view eventPath, std::string_view relName
 std::string DisplayPath(std::string_view eventPath, std::string_view relName);
 
 // Tells the user that event kind and date do not make a usable folder name.
-void ReportUnsafeEventName(std::string_view kind, std::string_view date, std::string_view languageName,
-                           QWidget* owner = nullptr);
+void ReportUnsafeEventName(std::string_view kind, std::string_view date, std::string_view languageName);
 
 // The stored key names of the named section at `position` (from 1); false
 // when there is no such section.

@@ -3,6 +3,7 @@
 #include "controls/columnsorter.h"
 #include "core/inifile.h"
 #include "core/language.h"
+#include "eventfile/lanecardwriters.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 #include "results/standings.h"
@@ -52,7 +53,7 @@ bool CLaneCardResults::AppendCardSection()
                                             m_view.m_currentRound);
     if (!rel) {
         OpenHeatFile(finals);
-        heatfile::ReportUnsafeEventName(m_view.m_Veranstaltungsart, m_view.m_Datum, m_view.m_languageName, m_owner);
+        heatfile::ReportUnsafeEventName(m_view.m_Veranstaltungsart, m_view.m_Datum, m_view.m_languageName);
         return false;
     }
     if (!OpenHeatFile(finals)) {
@@ -208,8 +209,10 @@ CLaneCardResults::Outcome CLaneCardResults::AddHeatToStandings(const std::string
     }
 
     m_view.RankList();
-    if (!list.GetItemText(0, 0).empty())
-        m_view.SaveEvent();
+    if (finalsGroups)
+        eventfile::SaveFinalsEventForLaneCard(m_view);
+    else
+        eventfile::SaveTeamEventForLaneCard(m_view);
     outcome.headerText = ReopenLanguageFile();
     outcome.close = true;
     return outcome;
@@ -251,8 +254,7 @@ CLaneCardResults::Outcome CLaneCardResults::AddFinalHeatToStandings(const std::s
         }
     }
 
-    if (!list.GetItemText(0, 0).empty())
-        m_view.SaveEvent();
+    eventfile::SaveFinalsEventForLaneCard(m_view);
     outcome.headerText = ReopenLanguageFile();
     outcome.close = true;
     return outcome;

@@ -152,6 +152,6 @@ TEST_F(HeatFileTest, EventKindAndDateMustMakeOneFolderName)
     store(1, record(1, 6, "13", "5"));
     EXPECT_FALSE(exists("out_2_1.dat"));
     ASSERT_EQ(ui().messages.size(), 1u);
-    EXPECT_NE(ui().messages[0].text.find("keinen g\xFCltigen Ordnernamen"), std::string::npos);
+    EXPECT_NE(ui().messages[0].text.find("kein g\xFCltiger Datei- oder Ordnername"), std::string::npos);
     EXPECT_NE(ui().messages[0].text.find("a/../../out_12.10.2024"), std::string::npos);
 }

@@ -87,6 +87,7 @@ TEST_F(RankingTest, TeamListsRankByPunkteThenDifferenzThenQuotient)
     EXPECT_EQ(order(), "4 1 3 2 5");
     EXPECT_EQ(places(), "1,2,3,4,5");
     EXPECT_EQ(marks(), std::vector<int>{4});
+    EXPECT_FALSE(exists("ev/x.dat"));
 }
 
 TEST_F(RankingTest, TheCaptionClickPutsQuotientBeforeDifferenz)
@@ -283,6 +284,10 @@ TEST_F(FinalPairsTest, RankingMarksTiesAndExchangesPairsWithTheirGames)
     EXPECT_EQ(after[1], swapped(games[1]));
     EXPECT_EQ(after[2], games[2]);
     EXPECT_TRUE(ui().messages.empty());
+    // Finals are saved after ranking.
+    const auto event = decipher("ev/x.dat");
+    ASSERT_EQ(event.size(), 7u);
+    EXPECT_EQ(event[3][1], "4");
 }
 
 TEST_F(FinalPairsTest, APairWithoutItsResultStopsTheRanking)
@@ -298,6 +303,7 @@ TEST_F(FinalPairsTest, APairWithoutItsResultStopsTheRanking)
     EXPECT_EQ(order(), "1 2 3 4 5 6");
     EXPECT_EQ(places(), ",,,,,");
     EXPECT_TRUE(marks().empty());
+    EXPECT_FALSE(exists("ev/x.dat"));
 }
 
 TEST_F(FinalPairsTest, TwoGamesExchangeBothHeatFilesAndAMissingOneIsNoError)
@@ -358,7 +364,9 @@ TEST_F(FinalPairsTest, RowsStayWhenTheirGameCannotBeExchanged)
     plat::setWriteFaultForTesting(plat::WriteStep::None);
     EXPECT_EQ(order(), "1 2 3 4");
     EXPECT_EQ(decipher(heatFile(1))[1], game1);
-    EXPECT_EQ(ui().messages.size(), 1u);
+    // (The event file that cannot be written either says so on its own.)
+    ASSERT_GE(ui().messages.size(), 1u);
+    EXPECT_NE(ui().messages[0].text.find("Durchgang_Liga_1_1.dat"), std::string::npos);
 }
 
 TEST_F(FinalPairsTest, ALastRowWithoutPartnerStaysLast)

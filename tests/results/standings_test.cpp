@@ -138,6 +138,12 @@ TEST_F(AddHeatTest, GamesOfTheHeatAddUpOverHeats)
     EXPECT_EQ(rowOf(4), 5);
     // The dialog's key file holds the language file again.
     EXPECT_EQ(dialogFile.GetValue("KONTEXT", "Entschuldigt", ""), "Entschuldigt");
+    // The event file holds the ranked standings: the header, then the rows.
+    const auto event = decipher("ev/x.dat");
+    ASSERT_EQ(event.size(), 7u);
+    EXPECT_EQ(event[0][0], "Mannschaftsschiessen");
+    EXPECT_EQ(std::vector<std::string>(event[1].begin(), event[1].begin() + 9),
+              (std::vector<std::string>{"1", "1", "Verein 1", "", "2", "0", "13 : 5", "2.600", "8"}));
 
     outcome = ok(2, 1, 2, 1, "7", "7");
     EXPECT_EQ(outcome.headerText, "Durchgang  2");

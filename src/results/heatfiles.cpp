@@ -110,18 +110,6 @@ bool SectionKeys(const CIniTextFile& file, int position, std::string& section, s
     return true;
 }
 
-std::optional<std::string> ReadRecordValue(const CIniTextFile& file, const CStringCipher& cipher, int position,
-                                           int index)
-{
-    std::string section;
-    std::vector<std::string> keys;
-    if (index < 0 || index >= kRecordSize || !SectionKeys(file, position, section, keys) ||
-        keys.size() < static_cast<size_t>(kRecordSize))
-        return std::nullopt;
-    const size_t first = keys.size() - kRecordSize;
-    return cipher.Decrypt(file.GetValue(section, keys[first + static_cast<size_t>(index)], ""));
-}
-
 bool ReadRecord(const CIniTextFile& file, const CStringCipher& cipher, int position, LaneCardRecord& record)
 {
     std::string section;

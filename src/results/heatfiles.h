@@ -66,10 +66,6 @@ void ReportUnsafeEventName(std::string_view kind, std::string_view date, std::st
 // when there is no such section.
 bool SectionKeys(const CIniTextFile& file, int position, std::string& section, std::vector<std::string>& keys);
 
-// Deciphers record value `index` (0..45) of the section at `position`.
-// nullopt when the section is missing or holds fewer than 46 keys.
-std::optional<std::string> ReadRecordValue(const CIniTextFile& file, const CStringCipher& cipher, int position,
-                                           int index);
 // The whole record of the section at `position`; false when it cannot hold one.
 bool ReadRecord(const CIniTextFile& file, const CStringCipher& cipher, int position, LaneCardRecord& record);
 

@@ -1,4 +1,5 @@
 // Every shipped language file parses and all of them hold the same sections and keys.
+#include "core/inifile.h"
 #include "platform/filewriter.h"
 #include "platform/paths.h"
 
@@ -12,64 +13,84 @@ namespace {
 
 using Keys = std::map<std::string, std::set<std::string>>;
 
-// Reads the key-file format: "[section]" lines and "key=value" lines, CR LF.
-Keys parse(const std::string& bytes, std::string& problems)
+class LanguageFiles : public testsupport::ProgramFolderTest {};
+
+// Reads one language file through the key file and lists what is wrong with it.
+Keys readKeys(const std::string& path, const std::string& bytes, std::string& problems)
 {
-    Keys keys;
-    std::string section;
-    size_t pos = 0;
-    int line = 0;
-    while (pos < bytes.size()) {
-        size_t end = bytes.find('\n', pos);
-        if (end == std::string::npos)
-            end = bytes.size();
-        std::string text = bytes.substr(pos, end - pos);
-        ++line;
-        if (end < bytes.size() && (text.empty() || text.back() != '\r'))
-            problems += "line " + std::to_string(line) + " does not end in CR LF\n";
-        if (!text.empty() && text.back() == '\r')
-            text.pop_back();
-        pos = end + 1;
-        if (text.empty())
-            continue;
-        if (text[0] == '[') {
-            const auto close = text.find(']');
-            if (close == std::string::npos) {
-                problems += "line " + std::to_string(line) + ": unclosed section\n";
-                continue;
-            }
-            section = text.substr(1, close - 1);
-            if (keys.count(section))
-                problems += "section [" + section + "] twice\n";
-            keys[section];
-            continue;
-        }
-        const auto eq = text.find('=');
-        if (eq == std::string::npos || section.empty()) {
-            problems += "line " + std::to_string(line) + ": not a key line\n";
-            continue;
-        }
-        if (!keys[section].insert(text.substr(0, eq)).second)
-            problems += "[" + section + "] " + text.substr(0, eq) + " twice\n";
+    Keys result;
+    CIniTextFile f(4);
+    if (!f.LoadPath(path, false, false, false, false)) {
+        problems += "cannot be loaded\n";
+        return result;
     }
-    return keys;
+
+    std::vector<std::string> names;
+    f.GetSectionNames(names);
+    if (f.GetSectionCount() == 0 || names.size() != static_cast<size_t>(f.GetSectionCount()) + 1)
+        problems += "a section without keys, or none at all\n";
+    std::vector<std::string> lead;
+    if (!names.empty() && f.GetKeys("", lead) > 0)
+        problems += "lines before the first section\n";
+
+    for (size_t i = 1; i < names.size(); ++i) {
+        const std::string& section = names[i];
+        if (section.empty()) {
+            problems += "a section without keys or without a name\n";
+            continue;
+        }
+        if (result.count(section)) {
+            problems += "section [" + section + "] twice\n"; // only the first would be read
+            continue;
+        }
+        std::vector<std::string> keys;
+        f.GetKeys(section, keys);
+        auto& set = result[section];
+        for (const auto& k : keys) {
+            if (k.empty())
+                problems += "[" + section + "] a blank line or a line beginning with \"=\"\n";
+            else if (!set.insert(k).second)
+                problems += "[" + section + "] " + k + " twice\n"; // only the later would be read
+        }
+    }
+
+    // Every line is "key=value" when the file comes back unchanged from a rewrite.
+    if (names.size() > 1) {
+        f.SetValue(names[1], "\x01probe", "x");
+        f.DeleteKey(names[1], "\x01probe");
+        f.Save(false);
+        if (f.LastSaveFailed() || plat::readFile(path) != bytes)
+            problems += "a line that a rewrite changes (a line without \"=\"?)\n";
+    }
+
+    for (size_t pos = bytes.find('\n'); pos != std::string::npos; pos = bytes.find('\n', pos + 1)) {
+        if (pos == 0 || bytes[pos - 1] != '\r') {
+            problems += "a line that does not end in CR LF\n";
+            break;
+        }
+    }
+    if (bytes.size() < 2 || bytes.compare(bytes.size() - 2, 2, "\r\n") != 0)
+        problems += "the last line does not end in CR LF\n";
+    return result;
 }
 
 } // namespace
 
-TEST(LanguageFiles, ShippedFilesParseAndAgree)
+TEST_F(LanguageFiles, ShippedFilesParseAndAgree)
 {
     namespace fs = std::filesystem;
-    const fs::path folder = fs::path(testsupport::builtProgramFolder()) / "Sprachen";
+    // A copy, because the check rewrites each file.
+    copyShippedResources();
     std::map<std::string, Keys> files;
-    for (const auto& e : fs::directory_iterator(folder)) {
+    for (const auto& e : fs::directory_iterator(plat::fsPath(path("Sprachen")))) {
         if (e.path().extension() != ".dll")
             continue;
-        const auto bytes = plat::readFile(plat::fromFsPath(e.path()));
-        ASSERT_TRUE(bytes) << e.path();
+        const std::string file = plat::fromFsPath(e.path());
+        const auto bytes = plat::readFile(file);
+        ASSERT_TRUE(bytes) << file;
         std::string problems;
-        files[e.path().filename().string()] = parse(*bytes, problems);
-        EXPECT_TRUE(problems.empty()) << e.path() << "\n" << problems;
+        files[e.path().filename().string()] = readKeys(file, *bytes, problems);
+        EXPECT_TRUE(problems.empty()) << file << "\n" << problems;
     }
     ASSERT_TRUE(files.count("deutsch.dll"));
     ASSERT_TRUE(files.count("englisch.dll"));

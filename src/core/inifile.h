@@ -1,0 +1,90 @@
+#pragma once
+// The key file: the one reader and writer of the program's INI-style text
+// files (language files, languageSys.dat, settings, event, heat and player
+// files). Read whole at Load, queried and changed in memory, rewritten whole
+// only when something changed. Bytes are Windows-1252 and kept exactly; lines
+// end with CR LF when written.
+//
+// The format is deliberately plain: "[name]" lines open a section, every other
+// line is "key=value" split at the first "=". Nothing is trimmed, unquoted or
+// unescaped, and duplicate keys and sections stay in the file as they are.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+class CIniTextFile {
+public:
+    explicit CIniTextFile(int growBy = 4);
+    // Writes the file back (if changed) when it was loaded with autoSave.
+    virtual ~CIniTextFile();
+
+    CIniTextFile(const CIniTextFile&) = delete;
+    CIniTextFile& operator=(const CIniTextFile&) = delete;
+
+    // `name` is relative to the program folder and may use '\' ("Sprachen\deutsch.dll").
+    bool Load(std::string_view name, bool autoSave, bool createIfMissing, bool caseInsensitive,
+              bool backupOnSave);
+    // `path` is used as given. Returns false when the file cannot be opened for
+    // reading and writing; the key file then holds nothing.
+    bool LoadPath(std::string_view path, bool autoSave, bool createIfMissing, bool caseInsensitive,
+                  bool backupOnSave);
+
+    // The value of the key's last line in the first section of that name, cut
+    // before its last ";"; `def` only when the section or the key is missing.
+    std::string GetValue(std::string_view section, std::string_view key, std::string_view def) const;
+    void SetValue(std::string_view section, std::string_view key, std::string_view value);
+    bool DeleteKey(std::string_view section, std::string_view key);
+
+    // Append to `out` (not emptied first); return the number appended.
+    int GetSectionNames(std::vector<std::string>& out) const;
+    int GetKeys(std::string_view section, std::vector<std::string>& out) const;
+    // The number of the last section: the count of section lines read, raised
+    // by SetValue when it appends a section.
+    int GetSectionCount() const;
+
+    void EmptyAll();
+    // Writes the file when it is marked changed, after a numbered backup copy
+    // when `backup` is set. Returns the backup path (empty when nothing was
+    // written or no backup was ever made). The changed mark stays set.
+    std::string Save(bool backup);
+    // Forgets everything without writing.
+    void Clear();
+
+    // Whether the last Save could not write the changed file (the file on
+    // disk is then as it was before), and why. A Save with nothing to write
+    // does not fail.
+    bool LastSaveFailed() const { return m_lastSaveFailed; }
+    const std::string& LastSaveError() const { return m_lastSaveError; }
+
+    const std::string& FilePath() const { return m_filePath; }
+    const std::string& BackupPath() const { return m_backupPath; }
+    bool IsChanged() const { return m_changed; }
+
+    // The path Load uses for a name relative to the program folder.
+    static std::string PathForName(std::string_view name);
+
+private:
+    int FindSection(std::string_view section) const;
+    int FindKey(int section, std::string_view key) const;
+    bool Equal(std::string_view a, std::string_view b) const;
+    int AddSection(std::string_view name);
+    void EnsureSection(int number);
+    std::string MakeBackupName() const;
+    std::string Serialize() const;
+
+    std::vector<std::vector<std::string>> m_keyLists;
+    std::vector<std::vector<std::string>> m_valueLists;
+    std::vector<std::string> m_sectionNames;
+    int m_lastSection = 0;
+    int m_growBy = 4;
+    bool m_caseInsensitive = true;
+    bool m_autoSave = false;
+    std::string m_backupPath;
+    std::string m_filePath;
+    bool m_backupOnSave = false;
+    bool m_changed = false;
+
+    bool m_lastSaveFailed = false;
+    std::string m_lastSaveError;
+};

@@ -1,0 +1,158 @@
+#include "core/language.h"
+
+#include "platform/paths.h"
+#include "platform/text.h"
+#include "platform/ui.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace lang {
+
+std::string readLanguageName(CIniTextFile& file, SysFileMode mode)
+{
+    switch (mode) {
+    case SysFileMode::CreateAndKeep:
+        file.Load(kLanguageSysFile, true, true, true, false);
+        break;
+    case SysFileMode::ReadOnly:
+        file.Load(kLanguageSysFile, false, false, false, false);
+        break;
+    case SysFileMode::ReadOnlyNoCase:
+        file.Load(kLanguageSysFile, false, false, true, false);
+        break;
+    }
+    return file.GetValue(kChosenSection, kLanguageKey, "");
+}
+
+std::string readLanguageName(SysFileMode mode)
+{
+    CIniTextFile file(4);
+    return readLanguageName(file, mode);
+}
+
+bool writeLanguageName(CIniTextFile& file, std::string_view name)
+{
+    if (!file.Load(kLanguageSysFile, true, true, true, false))
+        return false;
+    file.SetValue(kChosenSection, kLanguageKey, name);
+    file.Save(false);
+    return !file.LastSaveFailed();
+}
+
+std::string languageFileName(std::string_view name)
+{
+    return "Sprachen\\" + std::string(name) + ".dll";
+}
+
+std::string languageFilePath(std::string_view name)
+{
+    return CIniTextFile::PathForName(languageFileName(name));
+}
+
+bool loadLanguageFile(CIniTextFile& file, std::string_view name, bool caseInsensitive)
+{
+    return file.Load(languageFileName(name), false, false, caseInsensitive, false);
+}
+
+bool loadLanguageFileOrReport(CIniTextFile& file, std::string_view name, bool caseInsensitive, QWidget* owner)
+{
+    if (loadLanguageFile(file, name, caseInsensitive))
+        return true;
+    showMissingLanguageFile(languageFilePath(name), owner);
+    return false;
+}
+
+std::string missingLanguageFileText(std::string_view path)
+{
+    return "File\n" + std::string(path) + "\ndoesn't exist! This file is important!";
+}
+
+void showMissingLanguageFile(std::string_view path, QWidget* owner)
+{
+    plat::messageBox(missingLanguageFileText(path), "Error", plat::MB_OK | plat::MB_ICONSTOP, owner);
+}
+
+bool languageFileHasSections(std::string_view name)
+{
+    CIniTextFile file(4);
+    return loadLanguageFile(file, name) && file.GetSectionCount() > 0;
+}
+
+std::vector<std::string> listLanguages(bool leaveOutCountrySys)
+{
+    // Always the program folder's "Sprachen", the folder the files are loaded
+    // from, so every listed language can be loaded.
+    const std::string folder = plat::joinPath(plat::programFolder(), "Sprachen");
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(plat::fsPath(folder), ec)) {
+        std::error_code typeError;
+        if (!entry.is_regular_file(typeError))
+            continue;
+        const std::string file = plat::fromFsPath(entry.path().filename());
+        if (file.size() < 4 || !plat::equalsNoCase(std::string_view(file).substr(file.size() - 4), ".dll"))
+            continue;
+        std::string name = file.substr(0, file.size() - 4);
+        if (leaveOutCountrySys && plat::equalsNoCase(name, "CountrySys"))
+            continue;
+        names.push_back(std::move(name));
+    }
+    // The file system's order means nothing; a fixed one keeps the menu's
+    // item numbers and the chooser's rows the same from start to start.
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        const std::string la = plat::toLowerCp1252(a);
+        const std::string lb = plat::toLowerCp1252(b);
+        return la != lb ? la < lb : a < b;
+    });
+    return names;
+}
+
+std::string menuText(std::string_view stored)
+{
+    std::string out;
+    out.reserve(stored.size());
+    for (size_t i = 0; i < stored.size(); ++i) {
+        if (stored[i] == '/' && i + 1 < stored.size() && stored[i + 1] == 't') {
+            out += '\t';
+            ++i;
+        } else {
+            out += stored[i];
+        }
+    }
+    return out;
+}
+
+const char* captionKey(Caption kind)
+{
+    switch (kind) {
+    case Caption::Fehler:
+        return "Titel_Fehler";
+    case Caption::Information:
+        return "Titel_Information";
+    case Caption::Warnung:
+        return "Titel_Warnung";
+    case Caption::Frage:
+        return "Titel_Frage";
+    case Caption::Gruppe:
+        return "Titel_Gruppe";
+    }
+    return "Titel_Fehler";
+}
+
+std::string captionText(const CIniTextFile& file, Caption kind)
+{
+    return file.GetValue(kCaptionSection, captionKey(kind), "");
+}
+
+std::string messageText(const CIniTextFile& file, int number)
+{
+    return file.GetValue(kMessageSection, "msgFehler" + std::to_string(number), "");
+}
+
+int showMessage(const CIniTextFile& file, int number, Caption kind, unsigned flags, QWidget* owner)
+{
+    return plat::messageBox(messageText(file, number), captionText(file, kind), flags, owner);
+}
+
+} // namespace lang

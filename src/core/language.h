@@ -1,0 +1,83 @@
+#pragma once
+// The language texts every window follows: "languageSys.dat" beside the
+// program names the active language, "Sprachen\<name>.dll" is its key file,
+// each window reads its texts from its own section with the empty text as
+// default, messages come from "Meldung_Fehler_Veranstaltung" and their
+// captions from "MESSAGE_BOX". No other language is ever tried.
+
+#include "core/inifile.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+class QWidget;
+
+namespace lang {
+
+inline constexpr const char* kLanguageSysFile = "languageSys.dat";
+inline constexpr const char* kChosenSection = "choosen";
+inline constexpr const char* kLanguageKey = "language";
+inline constexpr const char* kMessageSection = "Meldung_Fehler_Veranstaltung";
+inline constexpr const char* kCaptionSection = "MESSAGE_BOX";
+inline constexpr const char* kMenuSection = "Menue_Leiste";
+
+// The ways windows load "languageSys.dat" to read the name.
+enum class SysFileMode {
+    CreateAndKeep,  // autoSave, createIfMissing, caseInsensitive: a missing file is created empty
+    ReadOnly,       // every flag clear
+    ReadOnlyNoCase, // only caseInsensitive
+};
+
+// Loads "languageSys.dat" into `file` and returns the active language's name,
+// the empty text when the file, section or key is missing. The caller may load
+// the language file into the same key file afterwards.
+std::string readLanguageName(CIniTextFile& file, SysFileMode mode = SysFileMode::CreateAndKeep);
+// The same with a key file of its own.
+std::string readLanguageName(SysFileMode mode = SysFileMode::CreateAndKeep);
+
+// Records `name` as the active language in "languageSys.dat" (created when
+// missing; rewritten only when the name differs other than in letter case) and
+// saves at once. False when the file could not be opened or written.
+bool writeLanguageName(CIniTextFile& file, std::string_view name);
+
+// "Sprachen\" + name + ".dll", relative to the program folder.
+std::string languageFileName(std::string_view name);
+// The full path that loading it tries (what the missing-file message shows).
+std::string languageFilePath(std::string_view name);
+
+// Loads the language file read-only (names compared exactly unless
+// `caseInsensitive`). Nothing is shown when it fails.
+bool loadLanguageFile(CIniTextFile& file, std::string_view name, bool caseInsensitive = false);
+// The same, showing the missing-language-file message when it fails.
+bool loadLanguageFileOrReport(CIniTextFile& file, std::string_view name, bool caseInsensitive = false,
+                              QWidget* owner = nullptr);
+
+// The built-in message for a language file that cannot be read.
+std::string missingLanguageFileText(std::string_view path);
+void showMissingLanguageFile(std::string_view path, QWidget* owner = nullptr);
+
+// A language file is usable when it holds at least one section.
+bool languageFileHasSections(std::string_view name);
+
+// The language files in "Sprachen" beside the program, each by its name
+// without ".dll", sorted by name without regard to letter case. The chooser,
+// the language menu and the view's start-up selection all use this one order,
+// so a language's position is the same everywhere. Only the chooser leaves out
+// "CountrySys".
+std::vector<std::string> listLanguages(bool leaveOutCountrySys);
+
+// A menu text as shown: "/t" stands for the tab between the item's text and
+// its shortcut ("&Neu/tStrg+N").
+std::string menuText(std::string_view stored);
+
+// Message-box captions of section "MESSAGE_BOX".
+enum class Caption { Fehler, Information, Warnung, Frage, Gruppe };
+const char* captionKey(Caption kind);
+std::string captionText(const CIniTextFile& file, Caption kind);
+// "msgFehler" + number of section "Meldung_Fehler_Veranstaltung".
+std::string messageText(const CIniTextFile& file, int number);
+// Shows message `number` with the caption of `kind` and returns the answer.
+int showMessage(const CIniTextFile& file, int number, Caption kind, unsigned flags, QWidget* owner = nullptr);
+
+} // namespace lang

@@ -1,0 +1,32 @@
+#pragma once
+// What the view and the logic beneath it need of the main frame: the two
+// banner bars, the banner timer, the window title, the recent-file list and
+// an owner for message boxes. The running program registers its main frame;
+// tests register a stand-in or none (every caller copes with none).
+
+#include <string>
+
+class QWidget;
+class CGradientBar;
+class CGleitorView;
+
+class IMainFrameAccess {
+public:
+    virtual ~IMainFrameAccess() = default;
+
+    // Stops timer 0, the rotation of the banner texts, for good.
+    virtual void KillBannerTimer() = 0;
+    // The banner bar (upper, 100 pixels) and the header bar (lower, 30 pixels).
+    virtual CGradientBar* GetBannerBar() = 0;
+    virtual CGradientBar* GetHeaderBar() = 0;
+    virtual void SetMainWindowTitle(const std::string& title) = 0;
+    virtual void AddToRecentFileList(const std::string& path) = 0;
+    // The window that owns message boxes; may be null.
+    virtual QWidget* GetWindow() = 0;
+    // The frame's active view (the main view); may be null.
+    virtual CGleitorView* GetActiveView() = 0;
+};
+
+// The registered main frame, or null.
+IMainFrameAccess* MainFrameAccess();
+void SetMainFrameAccess(IMainFrameAccess* frame);

@@ -1,0 +1,6 @@
+#include "view/viewdata.h"
+
+CGleitorViewData::CGleitorViewData()
+{
+    m_pairing.fill(-1);
+}

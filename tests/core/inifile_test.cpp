@@ -1,0 +1,390 @@
+#include "core/inifile.h"
+
+#include "platform/filewriter.h"
+#include "platform/paths.h"
+
+#include "support/fixtures.h"
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+using Names = std::vector<std::string>;
+
+class KeyFile : public testsupport::ProgramFolderTest {
+protected:
+    // Loads `rel` below the program folder, read and write, case-sensitive.
+    static bool open(CIniTextFile& f, const char* rel, bool autoSave = false)
+    {
+        return f.Load(rel, autoSave, false, false, false);
+    }
+    static Names sectionNames(const CIniTextFile& f)
+    {
+        Names out;
+        f.GetSectionNames(out);
+        return out;
+    }
+    static Names keys(const CIniTextFile& f, const char* section)
+    {
+        Names out;
+        f.GetKeys(section, out);
+        return out;
+    }
+};
+
+// Duplicate keys and sections, a blank after "]", lines before the first
+// section, sections without lines, LF-only line ends.
+constexpr const char* kMixed = "lead=1\r\n"
+                               "[A]\r\n"
+                               "k=first\r\n"
+                               "k=second\r\n"
+                               "[A] \r\n"
+                               "plain\n"
+                               "[B]\r\n"
+                               "[]\r\n"
+                               "x=1\r\n"
+                               "[A]\r\n"
+                               "k=other\r\n"
+                               "[C]\r\n";
+
+} // namespace
+
+TEST_F(KeyFile, ReadsSectionsAndKeysAsTheyStand)
+{
+    writeFile("mixed.ini", kMixed);
+    CIniTextFile f(4);
+    ASSERT_TRUE(open(f, "mixed.ini"));
+
+    // A section enters the names list with its first key line only.
+    EXPECT_EQ(sectionNames(f), (Names{"", "A", "", "", "A"}));
+    EXPECT_EQ(f.GetSectionCount(), 5);
+    EXPECT_EQ(keys(f, "A"), (Names{"k", "k", "[A] ", "plain"}));
+    EXPECT_EQ(keys(f, "C"), Names{});
+
+    EXPECT_EQ(f.GetValue("A", "k", "d"), "second"); // the later line, the first section
+    EXPECT_EQ(f.GetValue("A", "[A] ", "d"), "");    // present and empty is not the default
+    EXPECT_EQ(f.GetValue("", "lead", "d"), "1");
+    EXPECT_EQ(f.GetValue("", "x", "d"), "d");       // "" finds section 0, not the unnamed "[]"
+    EXPECT_EQ(f.GetValue("B", "x", "d"), "d");      // B has no line of its own
+    EXPECT_EQ(f.GetValue("a", "k", "d"), "d");      // case-sensitive load
+    EXPECT_FALSE(f.IsChanged());
+}
+
+TEST_F(KeyFile, WriteBackFollowsTheStoredLines)
+{
+    writeFile("mixed.ini", kMixed);
+    {
+        CIniTextFile f(4);
+        ASSERT_TRUE(open(f, "mixed.ini", true));
+        f.SetValue("A", "k", "third");
+    }
+    EXPECT_EQ(readFile("mixed.ini"), "lead=1\r\n"
+                                     "[A]\r\n"
+                                     "k=first\r\n"
+                                     "k=third\r\n"
+                                     "[A] =\r\n"
+                                     "plain=\r\n"
+                                     "x=1\r\n" // the unnamed section has no section line
+                                     "[A]\r\n"
+                                     "k=other\r\n");
+}
+
+TEST_F(KeyFile, SectionWithoutLinesIsDropped)
+{
+    writeFile("three.ini", "[A]\r\n[B]\r\nx=1\r\n");
+    {
+        CIniTextFile f(4);
+        ASSERT_TRUE(open(f, "three.ini", true));
+        EXPECT_EQ(sectionNames(f), (Names{"", "", "B"}));
+        EXPECT_EQ(f.GetSectionCount(), 2);
+        f.SetValue("B", "y", "2");
+    }
+    EXPECT_EQ(readFile("three.ini"), "[B]\r\nx=1\r\ny=2\r\n");
+}
+
+TEST_F(KeyFile, LinesWithoutKeyOrEqualsSignComeBackChanged)
+{
+    writeFile("c.ini", "; note\r\n=abc\r\n\r\n[S]\r\nk=v\r\n");
+    {
+        CIniTextFile f(4);
+        ASSERT_TRUE(open(f, "c.ini", true));
+        f.SetValue("S", "k", "w");
+    }
+    EXPECT_EQ(readFile("c.ini"), "; note=\r\nabc\r\n\r\n[S]\r\nk=w\r\n");
+    {
+        CIniTextFile f(4);
+        ASSERT_TRUE(open(f, "c.ini", true));
+        f.SetValue("S", "k", "v");
+    }
+    EXPECT_EQ(readFile("c.ini"), "; note=\r\nabc=\r\n\r\n[S]\r\nk=v\r\n");
+}
+
+TEST_F(KeyFile, ValueEndsBeforeItsLastSemicolon)
+{
+    writeFile("v.ini", "[S]\r\na=abc;def;ghi\r\nb=abc ; note\r\nc=;\r\nd=abc\r\ne=\r\n");
+    CIniTextFile f(4);
+    ASSERT_TRUE(open(f, "v.ini"));
+    const struct {
+        const char* key;
+        const char* expected;
+    } cases[] = {{"a", "abc;def"}, {"b", "abc "}, {"c", ""}, {"d", "abc"}, {"e", ""}, {"missing", "dflt"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(f.GetValue("S", c.key, "dflt"), c.expected) << c.key;
+    EXPECT_EQ(f.GetValue("T", "a", "dflt"), "dflt");
+}
+
+TEST_F(KeyFile, SetAndDeleteActOnTheLaterLine)
+{
+    writeFile("d.ini", "[S]\r\nk=1\r\nk=2\r\n[T]\r\nonly=x\r\n");
+    {
+        CIniTextFile f(4);
+        ASSERT_TRUE(open(f, "d.ini", true));
+        EXPECT_TRUE(f.DeleteKey("S", "k"));
+        EXPECT_EQ(f.GetValue("S", "k", ""), "1");
+        EXPECT_TRUE(f.DeleteKey("T", "only"));
+        EXPECT_FALSE(f.DeleteKey("T", "only"));
+        EXPECT_FALSE(f.DeleteKey("U", "k"));
+        f.SetValue("U", "n", "new"); // a new section comes after every existing one
+        f.SetValue("S", "add", "a");
+    }
+    // A section whose keys were all deleted keeps its section line.
+    EXPECT_EQ(readFile("d.ini"), "[S]\r\nk=1\r\nadd=a\r\n[T]\r\n[U]\r\nn=new\r\n");
+}
+
+TEST_F(KeyFile, BytesAreKeptExactly)
+{
+    const std::string line = std::string("k \t= v\xE4\x80 ; x\r y ") + std::string(1, '\0') + "z";
+    writeFile("b.ini", "[\xC4rger]\r\n" + line + "\r\nlast=no line break");
+    {
+        CIniTextFile f(4);
+        ASSERT_TRUE(open(f, "b.ini", true));
+        EXPECT_EQ(f.GetValue("\xC4rger", "k \t", ""), " v\xE4\x80 ");
+        f.SetValue("\xC4rger", "new", "\x80");
+    }
+    EXPECT_EQ(readFile("b.ini"), "[\xC4rger]\r\n" + line + "\r\nlast=no line break\r\nnew=\x80\r\n");
+}
+
+TEST_F(KeyFile, CaseInsensitiveComparesNamesAndValues)
+{
+    const std::string content = "[choosen]\r\nlanguage=Deutsch\r\n";
+    writeFile("languageSys.dat", content);
+    {
+        CIniTextFile f(4);
+        ASSERT_TRUE(f.Load("languageSys.dat", true, true, true, false));
+        EXPECT_EQ(f.GetValue("CHOOSEN", "LANGUAGE", ""), "Deutsch");
+        f.SetValue("choosen", "language", "deutsch");
+        EXPECT_FALSE(f.IsChanged());
+    }
+    EXPECT_EQ(readFile("languageSys.dat"), content);
+
+    CIniTextFile exact(4);
+    ASSERT_TRUE(exact.Load("languageSys.dat", false, false, false, false));
+    EXPECT_EQ(exact.GetValue("choosen", "LANGUAGE", "none"), "none");
+}
+
+TEST_F(KeyFile, WritesBackOnlyWhatChangedAndWhenAsked)
+{
+    const std::string original = "[S]\r\nk=v\r\n";
+    const std::string behindItsBack = "[S]\r\nk=elsewhere\r\n";
+
+    // Unchanged: destroying with autoSave writes nothing.
+    writeFile("a.ini", original);
+    {
+        CIniTextFile f(4);
+        ASSERT_TRUE(open(f, "a.ini", true));
+        f.SetValue("S", "k", "v");
+        writeFile("a.ini", behindItsBack);
+    }
+    EXPECT_EQ(readFile("a.ini"), behindItsBack);
+
+    // Changed without autoSave: the destructor writes nothing...
+    writeFile("a.ini", original);
+    {
+        CIniTextFile f(4);
+        ASSERT_TRUE(open(f, "a.ini"));
+        f.SetValue("S", "k", "w");
+    }
+    EXPECT_EQ(readFile("a.ini"), original);
+
+    // ...but loading the next file into the same object writes it back.
+    writeFile("b.ini", "[T]\r\n");
+    {
+        CIniTextFile f(4);
+        ASSERT_TRUE(open(f, "a.ini"));
+        f.SetValue("S", "k", "w");
+        ASSERT_TRUE(open(f, "b.ini"));
+        EXPECT_EQ(readFile("a.ini"), "[S]\r\nk=w\r\n");
+        EXPECT_EQ(f.GetValue("S", "k", "gone"), "gone");
+        EXPECT_FALSE(f.IsChanged());
+    }
+
+    // Clear forgets the changes without writing.
+    {
+        CIniTextFile f(4);
+        ASSERT_TRUE(open(f, "b.ini", true));
+        f.SetValue("T", "x", "1");
+        f.Clear();
+        EXPECT_TRUE(f.FilePath().empty());
+    }
+    EXPECT_EQ(readFile("b.ini"), "[T]\r\n");
+}
+
+TEST_F(KeyFile, MissingAndUnopenableFiles)
+{
+    CIniTextFile f(4);
+    EXPECT_FALSE(open(f, "missing.ini"));
+    EXPECT_FALSE(exists("missing.ini"));
+    EXPECT_EQ(f.GetValue("S", "k", "dflt"), "dflt");
+    EXPECT_EQ(f.GetSectionCount(), 0);
+
+    ASSERT_TRUE(plat::createFolders(path("folder.ini")));
+    EXPECT_FALSE(f.LoadPath(path("folder.ini"), false, true, false, false));
+    EXPECT_FALSE(f.LoadPath("", false, true, false, false));
+    EXPECT_FALSE(f.Load("Nowhere\\x.ini", false, true, false, false)); // folders are not made
+
+    // createIfMissing makes the empty file at once; unchanged, it stays empty.
+    {
+        CIniTextFile c(4);
+        ASSERT_TRUE(c.Load("new.ini", true, true, true, false));
+        EXPECT_TRUE(exists("new.ini"));
+    }
+    EXPECT_EQ(readFile("new.ini"), "");
+
+    // A failed load forgets the file held before (after writing it back).
+    writeFile("held.ini", "[S]\r\nk=v\r\n");
+    ASSERT_TRUE(open(f, "held.ini"));
+    f.SetValue("S", "k", "w");
+    EXPECT_FALSE(open(f, "missing.ini"));
+    EXPECT_EQ(f.GetValue("S", "k", "dflt"), "dflt");
+    EXPECT_EQ(readFile("held.ini"), "[S]\r\nk=w\r\n");
+}
+
+TEST_F(KeyFile, LoadIsRelativeToTheProgramFolder)
+{
+    writeFile("Sprachen/deutsch.dll", "[MESSAGE_BOX]\r\nTitel_Fehler=Fehler\r\n");
+    CIniTextFile f(4);
+    ASSERT_TRUE(f.Load("Sprachen\\deutsch.dll", false, false, false, false));
+    EXPECT_EQ(f.FilePath(), path("Sprachen/deutsch.dll"));
+    EXPECT_EQ(f.GetValue("MESSAGE_BOX", "Titel_Fehler", ""), "Fehler");
+    ASSERT_TRUE(f.Load("\\Sprachen\\deutsch.dll", false, false, false, false));
+    ASSERT_TRUE(f.LoadPath(path("Sprachen/deutsch.dll"), false, false, false, false));
+}
+
+TEST_F(KeyFile, EmptyAllKeepsNumbersAndWritesOnlyWhatFollows)
+{
+    const std::string original = "[A]\r\na=1\r\n[B]\r\nb=2\r\n";
+    writeFile("e.ini", original);
+    {
+        CIniTextFile f(4);
+        ASSERT_TRUE(open(f, "e.ini", true));
+        f.EmptyAll();
+        EXPECT_EQ(f.GetValue("A", "a", "none"), "none");
+        EXPECT_FALSE(f.IsChanged());
+    }
+    EXPECT_EQ(readFile("e.ini"), original);
+    {
+        CIniTextFile f(4);
+        ASSERT_TRUE(open(f, "e.ini", true));
+        f.EmptyAll();
+        f.SetValue("B", "n", "3");
+        EXPECT_EQ(f.GetSectionCount(), 3);
+        EXPECT_EQ(sectionNames(f), (Names{"", "", "", "B"}));
+    }
+    EXPECT_EQ(readFile("e.ini"), "[B]\r\nn=3\r\n");
+}
+
+TEST_F(KeyFile, BackupIsNumberedAboveEveryMatchingFile)
+{
+    const struct {
+        std::vector<const char*> present;
+        const char* expected;
+    } cases[] = {
+        {{"mannschaft.dat.001", "mannschaft.dat.007"}, "mannschaft.dat.008"},
+        {{}, "mannschaft.dat.001"},
+        {{"mannschaft_finale.dat.004"}, "mannschaft.dat.005"},
+        {{"MANNSCHAFT.dat.010", "mannschaft.dat.0x9", "other.dat.050"}, "mannschaft.dat.011"},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(plat::fsPath(path("ev")));
+        for (const char* name : c.present)
+            writeFile(std::string("ev/") + name, "copy");
+        const std::string original = "[S]\r\nk=v\r\n";
+        writeFile("ev/mannschaft.dat", original);
+
+        CIniTextFile f(4);
+        ASSERT_TRUE(f.LoadPath(path("ev/mannschaft.dat"), false, false, false, false));
+        // Unchanged: nothing is written and no copy made.
+        EXPECT_EQ(f.Save(true), "");
+        EXPECT_FALSE(exists(std::string("ev/") + c.expected));
+
+        f.SetValue("S", "k", "w");
+        const std::string backup = path(std::string("ev/") + c.expected);
+        EXPECT_EQ(f.Save(true), backup);
+        EXPECT_FALSE(f.LastSaveFailed());
+        EXPECT_TRUE(f.IsChanged()); // the mark stays set after a save
+        EXPECT_EQ(readFile(std::string("ev/") + c.expected), original);
+        EXPECT_EQ(readFile("ev/mannschaft.dat"), "[S]\r\nk=w\r\n");
+        // Later saves without a backup still return the copy made.
+        EXPECT_EQ(f.Save(false), backup);
+    }
+}
+
+TEST_F(KeyFile, BackupOnSaveAtDestruction)
+{
+    writeFile("p.dat", "[S]\r\nk=v\r\n");
+    {
+        CIniTextFile f(4);
+        ASSERT_TRUE(f.Load("p.dat", true, false, false, true));
+        f.SetValue("S", "k", "w");
+    }
+    EXPECT_EQ(readFile("p.dat.001"), "[S]\r\nk=v\r\n");
+    EXPECT_EQ(readFile("p.dat"), "[S]\r\nk=w\r\n");
+}
+
+TEST_F(KeyFile, FailedSaveKeepsTheOldFileAndIsReported)
+{
+    const std::string original = "[S]\r\nk=v\r\n";
+    writeFile("s.ini", original);
+    CIniTextFile f(4);
+    ASSERT_TRUE(open(f, "s.ini"));
+    f.SetValue("S", "k", "w");
+
+    for (auto step : {plat::WriteStep::CreateTemp, plat::WriteStep::Write, plat::WriteStep::Rename}) {
+        plat::setWriteFaultForTesting(step);
+        EXPECT_EQ(f.Save(false), "");
+        plat::setWriteFaultForTesting(plat::WriteStep::None);
+        EXPECT_TRUE(f.LastSaveFailed());
+        EXPECT_FALSE(f.LastSaveError().empty());
+        EXPECT_TRUE(f.IsChanged());
+        EXPECT_EQ(readFile("s.ini"), original);
+    }
+
+    f.Save(false);
+    EXPECT_FALSE(f.LastSaveFailed());
+    EXPECT_EQ(readFile("s.ini"), "[S]\r\nk=w\r\n");
+}
+
+TEST_F(KeyFile, WriteThatRunsOutOfRoomLeavesTheOldFileWhole)
+{
+    // The file-size limit makes a long write fail part-way, as a full disk would.
+    const std::string original = "[S]\r\nk=v\r\n";
+    writeFile("big.ini", original);
+    CIniTextFile f(4);
+    ASSERT_TRUE(open(f, "big.ini"));
+    f.SetValue("S", "k", std::string(20000, 'x'));
+
+    rlimit old {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const std::string backup = f.Save(false);
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_EQ(backup, "");
+    EXPECT_TRUE(f.LastSaveFailed());
+    EXPECT_EQ(readFile("big.ini"), original);
+}

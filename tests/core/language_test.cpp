@@ -1,0 +1,139 @@
+#include "core/language.h"
+
+#include "platform/filewriter.h"
+#include "platform/paths.h"
+#include "platform/ui.h"
+
+#include "support/fixtures.h"
+
+namespace {
+class Language : public testsupport::ProgramFolderTest {};
+} // namespace
+
+TEST_F(Language, ActiveLanguageIsRecordedInLanguageSys)
+{
+    // Read-only: a missing file stays missing.
+    EXPECT_EQ(lang::readLanguageName(lang::SysFileMode::ReadOnly), "");
+    EXPECT_FALSE(exists("languageSys.dat"));
+    // The usual way creates it empty.
+    EXPECT_EQ(lang::readLanguageName(), "");
+    EXPECT_TRUE(exists("languageSys.dat"));
+    EXPECT_EQ(readFile("languageSys.dat"), "");
+
+    CIniTextFile f(4);
+    ASSERT_TRUE(lang::writeLanguageName(f, "englisch"));
+    EXPECT_EQ(readFile("languageSys.dat"), "[choosen]\r\nlanguage=englisch\r\n");
+    // Only a different name rewrites it; letter case alone does not count.
+    ASSERT_TRUE(lang::writeLanguageName(f, "ENGLISCH"));
+    EXPECT_EQ(readFile("languageSys.dat"), "[choosen]\r\nlanguage=englisch\r\n");
+
+    // The language file may then be loaded into the same key file.
+    writeFile("Sprachen/englisch.dll", "[PROGRAM_HEADER]\r\nMainHeader=Title\r\n");
+    const std::string name = lang::readLanguageName(f);
+    EXPECT_EQ(name, "englisch");
+    ASSERT_TRUE(lang::loadLanguageFile(f, name));
+    EXPECT_EQ(f.FilePath(), path("Sprachen/englisch.dll"));
+    EXPECT_EQ(f.GetValue("PROGRAM_HEADER", "MainHeader", ""), "Title");
+}
+
+TEST_F(Language, WritingTheNameReportsAFailedWrite)
+{
+    CIniTextFile f(4);
+    plat::setWriteFaultForTesting(plat::WriteStep::Rename);
+    EXPECT_FALSE(lang::writeLanguageName(f, "deutsch"));
+    plat::setWriteFaultForTesting(plat::WriteStep::None);
+    EXPECT_EQ(readFile("languageSys.dat"), "");
+}
+
+TEST_F(Language, MissingLanguageFileIsReportedOnlyWhenAsked)
+{
+    CIniTextFile f(4);
+    EXPECT_FALSE(lang::loadLanguageFile(f, "deutsch"));
+    EXPECT_TRUE(ui().messages.empty());
+
+    // An empty name tries the file named only ".dll".
+    EXPECT_FALSE(lang::loadLanguageFileOrReport(f, ""));
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_EQ(ui().messages[0].text,
+              "File\n" + folder() + "/Sprachen/.dll\ndoesn't exist! This file is important!");
+    EXPECT_EQ(ui().messages[0].caption, "Error");
+    EXPECT_EQ(ui().messages[0].flags, unsigned(plat::MB_OK | plat::MB_ICONSTOP));
+    EXPECT_EQ(f.GetValue("MESSAGE_BOX", "Titel_Fehler", ""), "");
+}
+
+TEST_F(Language, LanguageFilesAreListedInOneOrder)
+{
+    EXPECT_TRUE(lang::listLanguages(true).empty()); // no "Sprachen" folder at all
+
+    for (const char* name : {"englisch.dll", "Deutsch.dll", "CountrySys.dll", "zz.DLL", "readme.txt", "b.dll.bak"})
+        writeFile(std::string("Sprachen/") + name, "[S]\r\nk=v\r\n");
+    ASSERT_TRUE(plat::createFolders(path("Sprachen/folder.dll")));
+
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(lang::listLanguages(false), (Names{"CountrySys", "Deutsch", "englisch", "zz"}));
+    EXPECT_EQ(lang::listLanguages(true), (Names{"Deutsch", "englisch", "zz"}));
+}
+
+TEST_F(Language, UsableLanguageFileHoldsASection)
+{
+    writeFile("Sprachen/leer.dll", "no=section\r\n");
+    writeFile("Sprachen/gut.dll", "[S]\r\n");
+    EXPECT_FALSE(lang::languageFileHasSections("leer"));
+    EXPECT_TRUE(lang::languageFileHasSections("gut"));
+    EXPECT_FALSE(lang::languageFileHasSections("fehlt"));
+}
+
+TEST_F(Language, MenuTextShowsSlashTAsTab)
+{
+    const struct {
+        const char* stored;
+        const char* shown;
+    } cases[] = {{"&Neu/tStrg+N", "&Neu\tStrg+N"}, {"a/t/tb", "a\t\tb"}, {"1/2", "1/2"},
+                 {"end/", "end/"},                 {"/T", "/T"},             {"", ""}};
+    for (const auto& c : cases)
+        EXPECT_EQ(lang::menuText(c.stored), c.shown) << c.stored;
+}
+
+TEST_F(Language, NumberedMessagesWithCaptions)
+{
+    writeFile("Sprachen/test.dll", "[MESSAGE_BOX]\r\n"
+                                   "Titel_Fehler=Fehler\r\n"
+                                   "Titel_Information=Info\r\n"
+                                   "Titel_Warnung=Warnung\r\n"
+                                   "Titel_Frage=Frage\r\n"
+                                   "Titel_Gruppe=Gruppe\r\n"
+                                   "[Meldung_Fehler_Veranstaltung]\r\n"
+                                   "msgFehler62=Gespeichert;\r\n"
+                                   "msgFehler3=alt\r\n"
+                                   "msgFehler3=neu\r\n");
+    CIniTextFile f(4);
+    ASSERT_TRUE(lang::loadLanguageFile(f, "test"));
+
+    ui().answers.push_back(plat::IDNO);
+    EXPECT_EQ(lang::showMessage(f, 62, lang::Caption::Information, plat::MB_YESNO | plat::MB_ICONEXCLAMATION),
+              plat::IDNO);
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_EQ(ui().messages[0].text, "Gespeichert");
+    EXPECT_EQ(ui().messages[0].caption, "Info");
+    EXPECT_EQ(ui().messages[0].flags, unsigned(plat::MB_YESNO | plat::MB_ICONEXCLAMATION));
+
+    EXPECT_EQ(lang::messageText(f, 3), "neu");
+    EXPECT_EQ(lang::messageText(f, 4), "");
+    EXPECT_EQ(lang::captionText(f, lang::Caption::Fehler), "Fehler");
+    EXPECT_EQ(lang::captionText(f, lang::Caption::Warnung), "Warnung");
+    EXPECT_EQ(lang::captionText(f, lang::Caption::Frage), "Frage");
+    EXPECT_EQ(lang::captionText(f, lang::Caption::Gruppe), "Gruppe");
+}
+
+TEST_F(Language, ShippedFilesHoldEveryCaption)
+{
+    copyShippedResources();
+    for (const char* name : {"deutsch", "englisch"}) {
+        CIniTextFile f(4);
+        ASSERT_TRUE(lang::loadLanguageFile(f, name)) << name;
+        for (auto kind : {lang::Caption::Fehler, lang::Caption::Information, lang::Caption::Warnung,
+                          lang::Caption::Frage, lang::Caption::Gruppe})
+            EXPECT_FALSE(lang::captionText(f, kind).empty()) << name << " " << lang::captionKey(kind);
+        EXPECT_FALSE(f.GetValue(lang::kCaptionSection, "Finale_mit_Gruppe", "").empty()) << name;
+    }
+}

@@ -1,6 +1,7 @@
 #include "controls/cellstylelistctrl.h"
 
 #include <QImage>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -79,8 +80,9 @@ TEST(CellStyleListCtrl, ASelectedRowShowsTheHighlightInEveryCell)
     f.list.SetItemFontStyle(0, 1, Ctrl::StyleTextColor | Ctrl::StyleBkColor, true);
     const QColor highlight = f.list.palette().color(QPalette::Active, QPalette::Highlight);
 
-    f.list.list()->SetSelected(0, true);
-    f.list.setCurrentIndex(f.list.reportModel()->index(0, 0));
+    f.list.show();
+    QTest::mouseClick(f.list.viewport(), Qt::LeftButton, {}, f.cellRect(0, 0).center());
+    EXPECT_TRUE(f.list.list()->IsSelected(0));
     QImage image = f.shot();
     EXPECT_EQ(countColour(image, f.cellRect(0, 1), red), 0);
     EXPECT_GT(countColour(image, f.cellRect(0, 1), highlight), 100);
@@ -88,7 +90,8 @@ TEST(CellStyleListCtrl, ASelectedRowShowsTheHighlightInEveryCell)
 
     // Once the selection moves on, the cell shows its own colours again:
     // red text on the background colour that was never set (black).
-    f.list.setCurrentIndex(f.list.reportModel()->index(1, 0));
+    QTest::mouseClick(f.list.viewport(), Qt::LeftButton, {}, f.cellRect(1, 2).center());
+    EXPECT_FALSE(f.list.list()->IsSelected(0));
     image = f.shot();
     EXPECT_GT(countColour(image, f.cellRect(0, 1), red), 10);
     EXPECT_GT(countColour(image, f.cellRect(0, 1), black), 100);

@@ -1,0 +1,191 @@
+#include "controls/bmpfile.h"
+
+#include "platform/filewriter.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace {
+
+constexpr std::int64_t kMaxSide = 32768;
+constexpr std::int64_t kMaxPixels = std::int64_t(1) << 26;
+
+struct Reader {
+    std::string_view bytes;
+    bool has(std::size_t offset, std::size_t n) const { return offset <= bytes.size() && n <= bytes.size() - offset; }
+    std::uint32_t u8(std::size_t o) const { return static_cast<unsigned char>(bytes[o]); }
+    std::uint32_t u16(std::size_t o) const { return u8(o) | (u8(o + 1) << 8); }
+    std::uint32_t u32(std::size_t o) const { return u16(o) | (u16(o + 2) << 16); }
+    std::int32_t i32(std::size_t o) const { return static_cast<std::int32_t>(u32(o)); }
+};
+
+// One colour channel held under a bit mask, scaled to 8 bits.
+struct Channel {
+    std::uint32_t mask = 0;
+    int shift = 0;
+    int bits = 0;
+    explicit Channel(std::uint32_t m = 0)
+        : mask(m)
+    {
+        if (!m)
+            return;
+        while (!(m & 1)) {
+            m >>= 1;
+            ++shift;
+        }
+        while (m & 1) {
+            m >>= 1;
+            ++bits;
+        }
+        if (bits > 8) { // keep the 8 most significant bits
+            shift += bits - 8;
+            bits = 8;
+        }
+        mask = ((1u << bits) - 1) << shift;
+    }
+    int value(std::uint32_t pixel) const
+    {
+        if (!bits)
+            return 0;
+        const std::uint32_t v = (pixel & mask) >> shift;
+        const std::uint32_t max = (1u << bits) - 1;
+        return static_cast<int>((v * 255 + max / 2) / max);
+    }
+};
+
+} // namespace
+
+QImage DecodeBmp(std::string_view bytes)
+{
+    const Reader r{bytes};
+    if (!r.has(0, 18) || bytes[0] != 'B' || bytes[1] != 'M')
+        return {};
+    const std::uint32_t dataOffset = r.u32(10);
+    const std::uint32_t headerSize = r.u32(14);
+    const bool core = headerSize == 12;
+    if (!(core || headerSize == 40 || headerSize == 52 || headerSize == 56 || headerSize == 108 || headerSize == 124))
+        return {};
+    if (!r.has(14, headerSize))
+        return {};
+
+    std::int64_t width = 0;
+    std::int64_t height = 0;
+    int bitCount = 0;
+    std::uint32_t compression = 0;
+    std::uint32_t colorsUsed = 0;
+    if (core) {
+        width = r.u16(18);
+        height = r.u16(20);
+        bitCount = static_cast<int>(r.u16(24));
+    } else {
+        width = r.i32(18);
+        height = r.i32(22);
+        bitCount = static_cast<int>(r.u16(28));
+        compression = r.u32(30);
+        colorsUsed = r.u32(46);
+    }
+    const bool topDown = height < 0;
+    if (topDown)
+        height = -height;
+    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide || width * height > kMaxPixels)
+        return {};
+    if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 16 && bitCount != 24 && bitCount != 32)
+        return {};
+    if (core && (bitCount == 16 || bitCount == 32))
+        return {};
+    const bool bitFields = compression == 3;
+    if (compression != 0 && !(bitFields && (bitCount == 16 || bitCount == 32)))
+        return {};
+
+    // Bit-field masks: inside the larger headers, after the 40-byte one.
+    std::size_t afterHeader = 14 + headerSize;
+    Channel red, green, blue;
+    if (bitFields) {
+        std::size_t maskAt = 54;
+        if (headerSize == 40) {
+            if (!r.has(afterHeader, 12))
+                return {};
+            afterHeader += 12;
+        }
+        red = Channel(r.u32(maskAt));
+        green = Channel(r.u32(maskAt + 4));
+        blue = Channel(r.u32(maskAt + 8));
+    } else if (bitCount == 16) {
+        red = Channel(0x7C00);
+        green = Channel(0x03E0);
+        blue = Channel(0x001F);
+    } else if (bitCount == 32) {
+        red = Channel(0x00FF0000);
+        green = Channel(0x0000FF00);
+        blue = Channel(0x000000FF);
+    }
+
+    QList<QRgb> palette;
+    if (bitCount <= 8) {
+        const std::uint32_t maxColors = 1u << bitCount;
+        const std::uint32_t count = (colorsUsed == 0 || colorsUsed > maxColors) ? maxColors : colorsUsed;
+        const std::size_t entry = core ? 3 : 4;
+        // Entries missing from a short palette count as black.
+        if (!r.has(afterHeader, entry))
+            return {};
+        const auto present =
+            static_cast<std::uint32_t>(std::min<std::size_t>(count, (bytes.size() - afterHeader) / entry));
+        palette.fill(qRgb(0, 0, 0), static_cast<qsizetype>(maxColors));
+        for (std::uint32_t i = 0; i < present; ++i) {
+            const std::size_t o = afterHeader + i * entry;
+            palette[static_cast<qsizetype>(i)] = qRgb(static_cast<int>(r.u8(o + 2)), static_cast<int>(r.u8(o + 1)),
+                                                      static_cast<int>(r.u8(o)));
+        }
+    }
+
+    const std::int64_t stride = ((width * bitCount + 31) / 32) * 4;
+    if (dataOffset < afterHeader || !r.has(dataOffset, static_cast<std::size_t>(stride * height)))
+        return {};
+
+    QImage image(static_cast<int>(width), static_cast<int>(height), QImage::Format_RGB32);
+    if (image.isNull())
+        return {};
+    for (std::int64_t y = 0; y < height; ++y) {
+        const std::size_t row = dataOffset + static_cast<std::size_t>((topDown ? y : height - 1 - y) * stride);
+        auto* out = reinterpret_cast<QRgb*>(image.scanLine(static_cast<int>(y)));
+        for (std::int64_t x = 0; x < width; ++x) {
+            QRgb c = 0;
+            switch (bitCount) {
+            case 1:
+                c = palette[(r.u8(row + static_cast<std::size_t>(x / 8)) >> (7 - x % 8)) & 1];
+                break;
+            case 4:
+                c = palette[(r.u8(row + static_cast<std::size_t>(x / 2)) >> (x % 2 ? 0 : 4)) & 0xF];
+                break;
+            case 8:
+                c = palette[r.u8(row + static_cast<std::size_t>(x))];
+                break;
+            case 16: {
+                const std::uint32_t p = r.u16(row + static_cast<std::size_t>(x * 2));
+                c = qRgb(red.value(p), green.value(p), blue.value(p));
+                break;
+            }
+            case 24: {
+                const std::size_t o = row + static_cast<std::size_t>(x * 3);
+                c = qRgb(static_cast<int>(r.u8(o + 2)), static_cast<int>(r.u8(o + 1)), static_cast<int>(r.u8(o)));
+                break;
+            }
+            default: {
+                const std::uint32_t p = r.u32(row + static_cast<std::size_t>(x * 4));
+                c = qRgb(red.value(p), green.value(p), blue.value(p));
+                break;
+            }
+            }
+            out[x] = c;
+        }
+    }
+    return image;
+}
+
+QImage LoadBmpFile(const std::string& path)
+{
+    const std::optional<std::string> bytes = plat::readFile(path);
+    if (!bytes)
+        return {};
+    return DecodeBmp(*bytes);
+}

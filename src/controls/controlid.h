@@ -1,0 +1,10 @@
+#pragma once
+// Dialog controls are found by their numbers, as the dialogs' logic names
+// them. The number lives on the widget as a property; 0 means none.
+
+class QWidget;
+
+void SetDlgCtrlID(QWidget* widget, int id);
+int GetDlgCtrlID(const QWidget* widget);
+// The direct child of `parent` with that number, or nullptr.
+QWidget* GetDlgItem(const QWidget* parent, int id);

@@ -1,0 +1,53 @@
+#include "controls/resourceimages.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+
+QImage openFolderIcon()
+{
+    QImage image(16, 16, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    const QColor outline(128, 96, 0);
+    // The back of the folder with its tab.
+    p.setPen(outline);
+    p.setBrush(QColor(240, 200, 80));
+    QPainterPath back;
+    back.moveTo(1.5, 3.5);
+    back.lineTo(5.5, 3.5);
+    back.lineTo(6.5, 4.5);
+    back.lineTo(12.5, 4.5);
+    back.lineTo(12.5, 13.5);
+    back.lineTo(1.5, 13.5);
+    back.closeSubpath();
+    p.drawPath(back);
+    // The open front, tilted towards the viewer.
+    p.setBrush(QColor(255, 230, 130));
+    QPainterPath front;
+    front.moveTo(1.5, 13.5);
+    front.lineTo(4.5, 7.5);
+    front.lineTo(15.5, 7.5);
+    front.lineTo(12.5, 13.5);
+    front.closeSubpath();
+    p.drawPath(front);
+    return image;
+}
+
+} // namespace
+
+QImage ResourceIcon(int id)
+{
+    switch (id) {
+    case 2149:
+        return openFolderIcon();
+    default:
+        return {};
+    }
+}
+
+QImage ResourceBitmap(int)
+{
+    return {};
+}

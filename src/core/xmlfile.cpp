@@ -1,0 +1,492 @@
+#include "core/xmlfile.h"
+
+#include "platform/paths.h"
+#include "platform/text.h"
+
+#include <array>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+// Items nested deeper than this are read as if they were self-closing, so
+// that a hostile file cannot make the recursive writer, sort or destructor
+// run out of stack. Real files nest three or four levels.
+constexpr std::size_t kMaxDepth = 256;
+
+// HTML 4 names of the Latin-1 characters 0xA0 to 0xFF.
+constexpr std::array<const char*, 96> kLatin1Names = {
+    "nbsp",   "iexcl",  "cent",   "pound",  "curren", "yen",    "brvbar", "sect",   "uml",    "copy",   "ordf",
+    "laquo",  "not",    "shy",    "reg",    "macr",   "deg",    "plusmn", "sup2",   "sup3",   "acute",  "micro",
+    "para",   "middot", "cedil",  "sup1",   "ordm",   "raquo",  "frac14", "frac12", "frac34", "iquest", "Agrave",
+    "Aacute", "Acirc",  "Atilde", "Auml",   "Aring",  "AElig",  "Ccedil", "Egrave", "Eacute", "Ecirc",  "Euml",
+    "Igrave", "Iacute", "Icirc",  "Iuml",   "ETH",    "Ntilde", "Ograve", "Oacute", "Ocirc",  "Otilde", "Ouml",
+    "times",  "Oslash", "Ugrave", "Uacute", "Ucirc",  "Uuml",   "Yacute", "THORN",  "szlig",  "agrave", "aacute",
+    "acirc",  "atilde", "auml",   "aring",  "aelig",  "ccedil", "egrave", "eacute", "ecirc",  "euml",   "igrave",
+    "iacute", "icirc",  "iuml",   "eth",    "ntilde", "ograve", "oacute", "ocirc",  "otilde", "ouml",   "divide",
+    "oslash", "ugrave", "uacute", "ucirc",  "uuml",   "yacute", "thorn",  "yuml"};
+
+const std::unordered_map<std::string, char>& decodingTable()
+{
+    static const auto table = [] {
+        std::unordered_map<std::string, char> t = {
+            {"&amp;", '&'},      {"&lt;", '<'},       {"&gt;", '>'},       {"&quot;", '"'},
+            {"&#39;", '\''},     {"&#150;", '\x96'},  {"&#151;", '\x97'},  {"&#153;", '\x99'},
+            // What the encoder writes for the typographic quotes.
+            {"&#8216;", '\x91'}, {"&#8217;", '\x92'}, {"&#8220;", '\x93'}, {"&#8221;", '\x94'},
+        };
+        for (std::size_t i = 0; i < kLatin1Names.size(); ++i)
+            t.emplace(std::string("&") + kLatin1Names[i] + ";", static_cast<char>(0xA0 + i));
+        return t;
+    }();
+    return table;
+}
+
+const char* encodingOf(unsigned char c)
+{
+    switch (c) {
+    case '<':
+        return "&lt;";
+    case '>':
+        return "&gt;";
+    case '"':
+        return "&quot;";
+    case '&':
+        return "&amp;";
+    case 0x91:
+        return "&#8216;";
+    case 0x92:
+        return "&#8217;";
+    case 0x93:
+        return "&#8220;";
+    case 0x94:
+        return "&#8221;";
+    default:
+        return nullptr;
+    }
+}
+
+bool startsWith(std::string_view s, std::string_view prefix)
+{
+    return s.substr(0, prefix.size()) == prefix;
+}
+
+std::size_t findSpace(std::string_view s, std::size_t from = 0)
+{
+    for (std::size_t i = from; i < s.size(); ++i)
+        if (xmltext::isSpace(s[i]))
+            return i;
+    return std::string_view::npos;
+}
+
+// Text mode: CR LF on disk is LF in memory.
+std::string fromDisk(std::string_view bytes)
+{
+    std::string out;
+    out.reserve(bytes.size());
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
+            continue;
+        out.push_back(bytes[i]);
+    }
+    return out;
+}
+
+std::string toDisk(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size() + text.size() / 16);
+    for (char c : text) {
+        if (c == '\n')
+            out.push_back('\r');
+        out.push_back(c);
+    }
+    return out;
+}
+
+bool isRegularReadable(const std::string& path)
+{
+    const int fd = ::open(plat::fsPath(path).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    const bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    ::close(fd);
+    return ok;
+}
+
+bool canCreateIn(const std::string& path)
+{
+    if (plat::folderExists(path))
+        return false;
+    const std::string folder = plat::folderOf(path);
+    return folder.empty() || plat::folderExists(folder);
+}
+
+} // namespace
+
+CXmlFile::CXmlFile(std::string_view rootName)
+    : m_root(nullptr, rootName, {})
+    , m_declaration(kDefaultDeclaration)
+{
+}
+
+CXmlFile::~CXmlFile()
+{
+    Close();
+}
+
+bool CXmlFile::Open(std::string_view path, int mode)
+{
+    Close();
+    if (path.empty())
+        return false;
+    const std::string p(path);
+    switch (mode) {
+    case modeRead:
+        if (!isRegularReadable(p))
+            return false;
+        break;
+    case modeCreate:
+        // The old file stays until SaveEx replaces it whole.
+        if (!canCreateIn(p))
+            return false;
+        break;
+    case modeReadWrite:
+        if (plat::fileExists(p)) {
+            if (!isRegularReadable(p))
+                return false;
+        } else if (!canCreateIn(p) || !plat::writeFileAtomic(p, {})) {
+            return false;
+        }
+        break;
+    default:
+        return false;
+    }
+    m_path = p;
+    m_mode = mode;
+    m_isOpen = true;
+    return true;
+}
+
+void CXmlFile::Close()
+{
+    m_isOpen = false;
+}
+
+bool CXmlFile::Load(std::string_view path)
+{
+    if (path.empty())
+        return false;
+    Close();
+    if (!Open(path, modeRead))
+        return false;
+    const bool ok = LoadEx();
+    Close();
+    return ok;
+}
+
+bool CXmlFile::Save(std::string_view path, std::size_t attributeLimit)
+{
+    if (path.empty())
+        return false;
+    Close();
+    if (!Open(path, modeCreate)) {
+        m_lastWrite = {false, "cannot create " + std::string(path)};
+        return false;
+    }
+    const bool ok = SaveEx(attributeLimit);
+    Close();
+    return ok;
+}
+
+bool CXmlFile::SaveEx(std::size_t attributeLimit)
+{
+    if (!m_isOpen)
+        return false;
+    m_lastWrite = plat::writeFileAtomic(m_path, toDisk(GetDocumentText(attributeLimit)));
+    return m_lastWrite.ok;
+}
+
+bool CXmlFile::LoadEx()
+{
+    if (!m_isOpen)
+        return false;
+    const auto bytes = plat::readFile(m_path);
+    if (!bytes)
+        return false;
+    return ParseRootItem(fromDisk(*bytes));
+}
+
+void CXmlFile::SetDeclaration(std::string_view declaration)
+{
+    m_declaration = plat::toLowerAscii(declaration);
+}
+
+std::string CXmlFile::GetDocumentText(std::size_t attributeLimit) const
+{
+    std::string out;
+    if (!m_declaration.empty())
+        out += "<" + m_declaration + ">\n";
+    WriteItem(m_root, 0, attributeLimit, out);
+    return out;
+}
+
+void CXmlFile::WriteItem(const XmlItem& first, int depth, std::size_t limit, std::string& out)
+{
+    const std::string indent(static_cast<std::size_t>(2 * depth), ' ');
+    for (const XmlItem* item = &first; item; item = item->GetNextSibling()) {
+        out += indent;
+        if (item->IsCData()) {
+            out += "<![CDATA[" + item->GetValue() + "]]>\n";
+            continue;
+        }
+        if (item->IsComment()) {
+            out += "<!--" + item->GetValue() + "-->\n";
+            continue;
+        }
+        out += "<" + item->GetName();
+
+        // A first-of-its-name child that qualifies is an attribute. Further
+        // children of that name cannot be attributes too (a name stands once
+        // in a tag), so they are written as elements after it, which reads
+        // back in the same order.
+        auto asAttribute = [&](const XmlItem& c) { return c.IsAttribute(limit) && !c.IsComment(); };
+        bool elementContent = false;
+        XmlItem::Position pos = item->GetFirstChildPosition();
+        while (pos) {
+            const XmlItem* c = item->GetNextChild(pos);
+            if (asAttribute(*c)) {
+                out += " " + c->GetName() + "=\"" + EncodeEntities(c->GetValue()) + "\"";
+                if (c->GetNextSibling())
+                    elementContent = true;
+            } else {
+                elementContent = true;
+            }
+        }
+
+        if (elementContent) {
+            out += ">\n";
+            pos = item->GetFirstChildPosition();
+            while (pos) {
+                const XmlItem* c = item->GetNextChild(pos);
+                const XmlItem* start = asAttribute(*c) ? c->GetNextSibling() : c;
+                if (start)
+                    WriteItem(*start, depth + 1, limit, out);
+            }
+            out += indent + "</" + item->GetName() + ">\n";
+        } else if (!item->GetValue().empty() && item->GetChildCount() == 0) {
+            // The value of an item with children is never written.
+            out += ">" + EncodeEntities(item->GetValue()) + "</" + item->GetName() + ">\n";
+        } else {
+            out += "/>\n";
+        }
+    }
+}
+
+std::string CXmlFile::EncodeEntities(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        if (const char* e = encodingOf(static_cast<unsigned char>(c)))
+            out += e;
+        else
+            out.push_back(c);
+    }
+    return out;
+}
+
+std::string CXmlFile::DecodeEntities(std::string_view text)
+{
+    const auto& table = decodingTable();
+    std::string out;
+    out.reserve(text.size());
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const std::size_t amp = text.find('&', i);
+        if (amp == std::string_view::npos)
+            break;
+        out.append(text.substr(i, amp - i));
+        const std::size_t semi = text.find(';', amp);
+        if (semi == std::string_view::npos) {
+            i = amp;
+            break;
+        }
+        const auto it = table.find(std::string(text.substr(amp, semi - amp + 1)));
+        if (it != table.end()) {
+            out.push_back(it->second);
+            i = semi + 1;
+        } else {
+            // Not an entity we know: keep the "&" and look on behind it.
+            out.push_back('&');
+            i = amp + 1;
+        }
+    }
+    out.append(text.substr(i));
+    return out;
+}
+
+bool CXmlFile::ReadNextTag(ParsePosition& at, std::string& token)
+{
+    const std::string_view t = at.text;
+    const std::size_t lt = t.find('<', at.pos);
+    if (lt == std::string_view::npos) {
+        at.pos = t.size();
+        return false;
+    }
+    const std::string_view rest = t.substr(lt + 1);
+    for (std::string_view opening : {XmlItem::kCDataName, XmlItem::kCommentName}) {
+        if (startsWith(rest, opening)) {
+            token = opening;
+            at.pos = lt + 1 + opening.size();
+            return true;
+        }
+    }
+    const std::size_t gt = t.find('>', lt + 1);
+    if (gt == std::string_view::npos) {
+        // A "<" that is never closed ends the text.
+        at.pos = t.size();
+        return false;
+    }
+    token = xmltext::trim(t.substr(lt + 1, gt - lt - 1));
+    at.pos = gt + 1;
+    return true;
+}
+
+std::string CXmlFile::ReadItemValue(ParsePosition& at, TagKind kind)
+{
+    const std::string_view t = at.text;
+    const std::string_view end = kind == TagElement ? "<" : (kind == TagComment ? "-->" : "]]>");
+    const std::size_t found = t.find(end, at.pos);
+    if (found == std::string_view::npos) {
+        std::string value(t.substr(at.pos));
+        at.pos = t.size();
+        return value;
+    }
+    std::string value(t.substr(at.pos, found - at.pos));
+    at.pos = kind == TagElement ? found : found + end.size();
+    return value;
+}
+
+CXmlFile::TagKind CXmlFile::GetTagKind(std::string_view token)
+{
+    if (startsWith(token, XmlItem::kCDataName))
+        return TagCData;
+    if (startsWith(token, XmlItem::kCommentName))
+        return TagComment;
+    return TagElement;
+}
+
+void CXmlFile::SplitTag(std::string_view tag, std::string& name, std::string& attributes, bool& selfClosing)
+{
+    selfClosing = !tag.empty() && tag.back() == '/';
+    const std::size_t space = findSpace(tag);
+    if (space != std::string_view::npos) {
+        name = tag.substr(0, space);
+        attributes = tag.substr(space + 1);
+    } else {
+        name = selfClosing ? tag.substr(0, tag.size() - 1) : tag;
+        attributes.clear();
+    }
+}
+
+void CXmlFile::ParseAttributes(XmlItem& item, std::string_view text)
+{
+    while (!text.empty() && xmltext::isSpace(text.front()))
+        text.remove_prefix(1);
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        // The name runs up to the "=": it may hold blanks.
+        const std::size_t eq = text.find('=', pos);
+        if (eq == std::string_view::npos || eq == pos)
+            return;
+        const std::size_t open = text.find_first_of("'\"", eq + 1);
+        if (open == std::string_view::npos)
+            return;
+        const std::size_t close = text.find(text[open], open + 1);
+        if (close == std::string_view::npos)
+            return;
+        item.AddItem(text.substr(pos, eq - pos), DecodeEntities(text.substr(open + 1, close - open - 1)));
+        const std::size_t space = findSpace(text, close + 1);
+        if (space == std::string_view::npos)
+            return;
+        pos = space + 1;
+    }
+}
+
+bool CXmlFile::ParseRootItem(std::string_view text)
+{
+    m_root.DeleteChildren();
+    const std::string expected(xmltext::trim(m_root.GetName()));
+    ParsePosition at{text, 0};
+    std::string token;
+    while (ReadNextTag(at, token)) {
+        if (startsWith(token, "?xml")) {
+            m_declaration = plat::toLowerAscii(token);
+            continue;
+        }
+        if (GetTagKind(token) != TagElement)
+            return false;
+        std::string name, attributes;
+        bool selfClosing = false;
+        SplitTag(token, name, attributes, selfClosing);
+        if (!plat::equalsNoCase(name, expected))
+            return false;
+        ParseAttributes(m_root, attributes);
+        if (!selfClosing)
+            ParseItems(m_root, at);
+        return true; // text after the root's closing tag is not read
+    }
+    return true; // no tag at all: an empty document
+}
+
+void CXmlFile::ParseItems(XmlItem& item, ParsePosition& at)
+{
+    // The items whose content is being read, innermost last.
+    std::vector<XmlItem*> open{&item};
+    std::string token;
+    while (!open.empty() && ReadNextTag(at, token)) {
+        const TagKind kind = GetTagKind(token);
+        if (kind == TagElement && !token.empty() && token.front() == '/') {
+            // Closes the innermost open item of that name, and any left open
+            // inside it; a closing tag that closes nothing is skipped.
+            const std::string_view name = xmltext::trim(std::string_view(token).substr(1));
+            for (std::size_t i = open.size(); i-- > 0;) {
+                if (plat::equalsNoCase(open[i]->GetName(), name)) {
+                    open.resize(i);
+                    break;
+                }
+            }
+            continue;
+        }
+        if (kind == TagElement && !token.empty() && (token.front() == '?' || token.front() == '!'))
+            continue; // processing instructions and document types carry nothing for us
+
+        XmlItem* child = nullptr;
+        bool opensContent = false;
+        if (kind == TagElement) {
+            std::string name, attributes;
+            bool selfClosing = false;
+            SplitTag(token, name, attributes, selfClosing);
+            std::string value;
+            if (!selfClosing) {
+                value = ReadItemValue(at, kind);
+                if (!value.empty())
+                    value = DecodeEntities(value);
+            }
+            child = open.back()->AddItem(name, value);
+            if (child && !attributes.empty())
+                ParseAttributes(*child, attributes);
+            opensContent = child && !selfClosing;
+        } else {
+            const std::string value = ReadItemValue(at, kind);
+            open.back()->AddItem(kind == TagCData ? XmlItem::kCDataName : XmlItem::kCommentName, value);
+        }
+        if (opensContent && open.size() < kMaxDepth)
+            open.push_back(child);
+    }
+}

@@ -1,0 +1,349 @@
+#include "controls/bmpfile.h"
+#include "controls/controlid.h"
+#include "controls/picturectrl.h"
+
+#include "support/fixtures.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QPointer>
+#include <cstdint>
+#include <gtest/gtest.h>
+
+namespace {
+
+using Pic = CPictureCtrl;
+
+void put16(std::string& s, std::size_t at, std::uint32_t v)
+{
+    s[at] = static_cast<char>(v & 0xFF);
+    s[at + 1] = static_cast<char>((v >> 8) & 0xFF);
+}
+void put32(std::string& s, std::size_t at, std::uint32_t v)
+{
+    put16(s, at, v & 0xFFFF);
+    put16(s, at + 2, v >> 16);
+}
+
+// A bitmap file with a 40-byte header; `pixel(x, y)` gives the colour of a
+// 24-bit picture, or the palette index at 1, 4 and 8 bits.
+template <typename F>
+std::string makeBmp(int width, int height, int bits, F pixel, int colours = 0)
+{
+    const int paletteSize = bits <= 8 ? (colours ? colours : 1 << bits) : 0;
+    const int stride = ((width * bits + 31) / 32) * 4;
+    const int rows = height < 0 ? -height : height;
+    const std::size_t offset = 54 + static_cast<std::size_t>(paletteSize) * 4;
+    std::string s(offset + static_cast<std::size_t>(stride * rows), '\0');
+    s[0] = 'B';
+    s[1] = 'M';
+    put32(s, 2, static_cast<std::uint32_t>(s.size()));
+    put32(s, 10, static_cast<std::uint32_t>(offset));
+    put32(s, 14, 40);
+    put32(s, 18, static_cast<std::uint32_t>(width));
+    put32(s, 22, static_cast<std::uint32_t>(height));
+    put16(s, 26, 1);
+    put16(s, 28, static_cast<std::uint32_t>(bits));
+    put32(s, 46, static_cast<std::uint32_t>(colours));
+    for (int i = 0; i < paletteSize; ++i) { // index i: red 255, green and blue 10 * i (mod 256)
+        const auto v = static_cast<std::uint32_t>(10 * i) & 0xFF;
+        put32(s, 54 + static_cast<std::size_t>(i) * 4, 0x00FF0000u | v << 8 | v);
+    }
+    for (int y = 0; y < rows; ++y) {
+        const int fileRow = height < 0 ? y : rows - 1 - y;
+        const std::size_t row = offset + static_cast<std::size_t>(fileRow * stride);
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t v = pixel(x, y);
+            if (bits == 24) {
+                s[row + static_cast<std::size_t>(x) * 3] = static_cast<char>(v & 0xFF);
+                s[row + static_cast<std::size_t>(x) * 3 + 1] = static_cast<char>((v >> 8) & 0xFF);
+                s[row + static_cast<std::size_t>(x) * 3 + 2] = static_cast<char>((v >> 16) & 0xFF);
+            } else {
+                const int perByte = 8 / bits;
+                const std::size_t at = row + static_cast<std::size_t>(x / perByte);
+                const int shift = 8 - bits * (x % perByte + 1);
+                s[at] = static_cast<char>(static_cast<unsigned char>(s[at]) | (v << shift));
+            }
+        }
+    }
+    return s;
+}
+
+std::string solidBmp(int width, int height, std::uint32_t rgb)
+{
+    return makeBmp(width, height, 24, [rgb](int, int) { return rgb; });
+}
+
+} // namespace
+
+TEST(PictureLayout, DisplayModes)
+{
+    struct Case {
+        int mode;
+        QSize source;
+        QSize client;
+        QRect dest;
+        double zoom;
+    };
+    const Case cases[] = {
+        {Pic::ModeFitInside, {400, 200}, {100, 100}, {0, 0, 100, 50}, 0.25},
+        {Pic::ModeFitInside, {50, 20}, {100, 100}, {0, 0, 100, 40}, 2.0}, // enlarged until one side fits
+        {Pic::ModeNatural, {400, 200}, {100, 100}, {0, 0, 400, 200}, 1.0},
+        {Pic::ModeStretch, {400, 200}, {100, 80}, {0, 0, 100, 80}, 1.0},
+        {Pic::ModeFitWidth, {4, 3}, {10, 100}, {0, 0, 10, 7}, 2.5}, // 7.5 truncated
+        {Pic::ModeFitHeight, {400, 200}, {100, 100}, {0, 0, 200, 100}, 0.5},
+        {Pic::ModeFill, {400, 200}, {100, 100}, {0, 0, 200, 100}, 0.5},
+        {Pic::ModeFitInside, {400, 200}, {0, 100}, {}, 1.0}, // no client area
+        {Pic::ModeTile, {30, 20}, {100, 100}, {0, 0, 100, 100}, 1.0},
+    };
+    for (const auto& c : cases) {
+        Pic::LayoutInput in;
+        in.mode = c.mode;
+        in.source = QRect(QPoint(0, 0), c.source);
+        in.clientWidth = c.client.width();
+        in.clientHeight = c.client.height();
+        const Pic::Layout out = Pic::ComputeLayout(in);
+        EXPECT_EQ(out.dest, c.dest) << "mode " << c.mode;
+        EXPECT_DOUBLE_EQ(out.zoomX, c.zoom) << "mode " << c.mode;
+        EXPECT_DOUBLE_EQ(out.zoomY, c.zoom) << "mode " << c.mode;
+    }
+
+    Pic::LayoutInput zoom;
+    zoom.mode = Pic::ModeZoom;
+    zoom.source = QRect(0, 0, 10, 10);
+    zoom.zoomX = 1.55;
+    zoom.zoomY = 0.5;
+    zoom.clientWidth = zoom.clientHeight = 100;
+    EXPECT_EQ(Pic::ComputeLayout(zoom).dest, QRect(0, 0, 15, 5));
+}
+
+TEST(PictureLayout, Alignments)
+{
+    Pic::LayoutInput in;
+    in.mode = Pic::ModeFitInside;
+    in.source = QRect(0, 0, 400, 200);
+    in.clientWidth = 100;
+    in.clientHeight = 101;
+    in.vAlign = Pic::AlignCentre;
+    EXPECT_EQ(Pic::ComputeLayout(in).dest, QRect(0, 25, 100, 50)); // (101 - 50) / 2
+    in.vAlign = Pic::AlignEnd;
+    EXPECT_EQ(Pic::ComputeLayout(in).dest, QRect(0, 51, 100, 50));
+    in.mode = Pic::ModeNatural;
+    in.hAlign = Pic::AlignCentre;
+    EXPECT_EQ(Pic::ComputeLayout(in).dest.left(), -150);
+    in.hAlign = Pic::AlignOffset;
+    in.offsetX = 7;
+    in.vAlign = Pic::AlignOffset;
+    in.offsetY = -3;
+    EXPECT_EQ(Pic::ComputeLayout(in).dest.topLeft(), QPoint(7, -3));
+
+    // Tiles start at the offset, or, centred, far enough left to cover the edge.
+    in.mode = Pic::ModeTile;
+    in.source = QRect(0, 0, 30, 20);
+    EXPECT_EQ(Pic::ComputeLayout(in).tileOrigin, QPoint(7, -3));
+    in.hAlign = Pic::AlignCentre;
+    in.vAlign = Pic::AlignStart;
+    EXPECT_EQ(Pic::ComputeLayout(in).tileOrigin, QPoint(5 - 30, 0)); // centre tile at 35
+    const auto tiles = Pic::TileOrigins(QPoint(-25, 0), QSize(30, 20), 100, 101);
+    EXPECT_EQ(tiles.size(), 5u * 6u);
+    EXPECT_EQ(tiles.back(), QPoint(95, 100));
+}
+
+TEST(PictureLayout, BackgroundStrips)
+{
+    EXPECT_EQ(Pic::BackgroundStrips(QRect(0, 0, 100, 50), 100, 100), std::vector<QRect>{QRect(0, 50, 100, 50)});
+    EXPECT_EQ(Pic::BackgroundStrips(QRect(0, 0, 100, 100), 100, 100), std::vector<QRect>{});
+    EXPECT_EQ(Pic::BackgroundStrips(QRect(), 80, 60), std::vector<QRect>{QRect(0, 0, 80, 60)});
+    EXPECT_EQ(Pic::BackgroundStrips(QRect(10, 20, 50, 30), 100, 100),
+              (std::vector<QRect>{QRect(0, 0, 10, 100), QRect(10, 0, 50, 20), QRect(60, 0, 40, 100),
+                                  QRect(10, 50, 50, 50)}));
+}
+
+TEST(PictureCtrl, SettersKeepTheirRanges)
+{
+    Pic pic;
+    for (int bad : {0, 9, -1}) {
+        pic.SetMode(Pic::ModeFill);
+        pic.SetMode(bad);
+        EXPECT_EQ(pic.GetMode(), Pic::ModeNatural) << bad;
+    }
+    pic.SetAlign(5, 3);
+    EXPECT_EQ(pic.GetHorizontalAlign(), Pic::AlignStart);
+    EXPECT_EQ(pic.GetVerticalAlign(), Pic::AlignCentre);
+    pic.SetZoom(2.0);
+    EXPECT_EQ(pic.GetMode(), Pic::ModeZoom);
+    pic.SetHorizontalOffset(4);
+    EXPECT_EQ(pic.GetHorizontalAlign(), Pic::AlignOffset);
+    EXPECT_EQ(pic.GetVerticalAlign(), Pic::AlignCentre);
+
+    pic.SetBitmap(DecodeBmp(solidBmp(40, 30, 0xFF0000)));
+    pic.SetSourceRect(QRect(10, 10, 100, 100));
+    EXPECT_EQ(pic.GetSourceRect(), QRect(10, 10, 30, 20));
+}
+
+TEST(BmpFile, DecodesTheCommonDepths)
+{
+    QImage image = DecodeBmp(makeBmp(3, 2, 24, [](int x, int y) { return x == 2 && y == 0 ? 0x123456u : 0xFFFFFFu; }));
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.size(), QSize(3, 2));
+    EXPECT_EQ(image.pixel(2, 0) & 0xFFFFFF, 0x123456u);
+    EXPECT_EQ(image.pixel(2, 1) & 0xFFFFFF, 0xFFFFFFu);
+
+    // Top-down rows.
+    image = DecodeBmp(makeBmp(2, -2, 24, [](int, int y) { return y == 0 ? 0x0000FFu : 0u; }));
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.pixel(0, 0) & 0xFFFFFF, 0x0000FFu);
+
+    for (int bits : {1, 4, 8}) {
+        const int maxIndex = (1 << bits) - 1;
+        image = DecodeBmp(makeBmp(9, 3, bits, [maxIndex](int x, int) { return x == 8 ? maxIndex : 0; }));
+        ASSERT_FALSE(image.isNull()) << bits;
+        EXPECT_EQ(QColor(image.pixel(8, 1)), QColor(255, 10 * maxIndex % 256, 10 * maxIndex % 256)) << bits;
+        EXPECT_EQ(QColor(image.pixel(0, 1)), QColor(255, 0, 0)) << bits;
+    }
+
+    // A short palette: indices beyond it are black.
+    image = DecodeBmp(makeBmp(2, 1, 8, [](int x, int) { return x == 0 ? 1 : 200; }, 2));
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(QColor(image.pixel(0, 0)), QColor(255, 10, 10));
+    EXPECT_EQ(QColor(image.pixel(1, 0)), QColor(0, 0, 0));
+
+    // 16 bits with bit-field masks 5-6-5 after the header.
+    std::string s(54 + 12 + 4, '\0');
+    s[0] = 'B';
+    s[1] = 'M';
+    put32(s, 10, 66);
+    put32(s, 14, 40);
+    put32(s, 18, 1);
+    put32(s, 22, 1);
+    put16(s, 28, 16);
+    put32(s, 30, 3);
+    put32(s, 54, 0xF800);
+    put32(s, 58, 0x07E0);
+    put32(s, 62, 0x001F);
+    put16(s, 66, 0xF81F); // full red and blue, no green
+    image = DecodeBmp(s);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(QColor(image.pixel(0, 0)), QColor(255, 0, 255));
+}
+
+TEST(BmpFile, DamagedFilesGiveNothing)
+{
+    const std::string good = solidBmp(4, 4, 0x00FF00);
+    ASSERT_FALSE(DecodeBmp(good).isNull());
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    auto with32 = [&](std::size_t at, std::uint32_t v) {
+        std::string s = good;
+        put32(s, at, v);
+        return s;
+    };
+    auto with16 = [&](std::size_t at, std::uint32_t v) {
+        std::string s = good;
+        put16(s, at, v);
+        return s;
+    };
+    const Case cases[] = {
+        {"empty", ""},
+        {"header only", good.substr(0, 30)},
+        {"truncated pixels", good.substr(0, good.size() - 1)},
+        {"a JPEG", std::string("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00", 11) + std::string(60, '\0')},
+        {"zero width", with32(18, 0)},
+        {"negative width", with32(18, 0xFFFFFFFC)},
+        {"zero height", with32(22, 0)},
+        {"huge size", with32(18, 0x7FFFFFFF)},
+        {"huge height", with32(22, 0x80000000)},
+        {"width beyond the data", with32(18, 4000)},
+        {"bit count 7", with16(28, 7)},
+        {"bit count 0", with16(28, 0)},
+        {"compressed", with32(30, 1)},
+        {"unknown header size", with32(14, 41)},
+        {"header beyond the file", with32(14, 124)},
+        {"pixels beyond the end", with32(10, static_cast<std::uint32_t>(good.size()))},
+        {"pixels inside the header", with32(10, 20)},
+        {"pixel offset wraps around", with32(10, 0xFFFFFFF0)},
+        {"palette beyond the end", makeBmp(4, 4, 8, [](int, int) { return 0; }).substr(0, 54)},
+    };
+    for (const auto& c : cases)
+        EXPECT_TRUE(DecodeBmp(c.bytes).isNull()) << c.what;
+}
+
+class PictureFileTest : public testsupport::ProgramFolderTest {};
+
+TEST_F(PictureFileTest, LoadFromFileWithoutAWindowGivesThePictureSize)
+{
+    writeFile("logo.bmp", solidBmp(120, 45, 0x336699));
+    writeFile("broken.bmp", solidBmp(120, 45, 0x336699).substr(0, 100));
+    writeFile("logo.jpg", std::string("\xFF\xD8\xFF\xE0", 4) + std::string(100, 'x'));
+
+    Pic pic;
+    pic.SetMode(Pic::ModeFitInside);
+    EXPECT_TRUE(pic.LoadFromFile(path("logo.bmp")));
+    EXPECT_EQ(pic.GetImageWidth(), 120);
+    EXPECT_EQ(pic.GetBitmapHeight(), 45);
+
+    for (const char* name : {"broken.bmp", "logo.jpg", "missing.bmp"}) {
+        ASSERT_TRUE(pic.LoadFromFile(path("logo.bmp")));
+        EXPECT_FALSE(pic.LoadFromFile(path(name))) << name;
+        EXPECT_EQ(pic.GetImageWidth(), 0) << name;
+        EXPECT_EQ(pic.GetBitmapHeight(), 0) << name;
+    }
+    EXPECT_FALSE(pic.LoadBitmap(2140));
+    EXPECT_TRUE(pic.GetBitmap().isNull());
+}
+
+TEST(PictureCtrl, TakesThePlaceOfAPlaceholderAndFitsThePictureInside)
+{
+    QDialog dialog;
+    dialog.resize(300, 200);
+    auto* placeholder = new QLabel(&dialog);
+    placeholder->setGeometry(20, 30, 100, 100);
+    SetDlgCtrlID(placeholder, 1221);
+    placeholder->setPixmap(QPixmap::fromImage(DecodeBmp(solidBmp(400, 200, 0xFF0000))));
+    QPointer<QLabel> watch(placeholder);
+
+    EXPECT_FALSE(CPictureCtrl().CreateFromStatic(nullptr));
+    QLabel orphan;
+    EXPECT_FALSE(CPictureCtrl().CreateFromStatic(&orphan));
+
+    Pic pic;
+    ASSERT_TRUE(pic.CreateFromStatic(placeholder));
+    EXPECT_TRUE(watch.isNull());
+    EXPECT_EQ(GetDlgItem(&dialog, 1221), &pic);
+    EXPECT_EQ(pic.geometry(), QRect(20, 30, 100, 100));
+    EXPECT_EQ(pic.GetMode(), Pic::ModeFitInside);
+    EXPECT_EQ(pic.GetDestRect(), QRect(0, 0, 100, 50));
+
+    pic.SetBackground(QColor(0, 0, 255));
+    dialog.show();
+    QImage shot = pic.grab().toImage();
+    EXPECT_EQ(QColor(shot.pixel(50, 20)), QColor(255, 0, 0));
+    EXPECT_EQ(QColor(shot.pixel(50, 80)), QColor(0, 0, 255));
+
+    // Showing the same picture again keeps it; a control without one shows
+    // only its background.
+    pic.SetBitmap(pic.GetBitmap());
+    EXPECT_EQ(pic.GetDestRect(), QRect(0, 0, 100, 50));
+    pic.SetBitmap(QImage());
+    shot = pic.grab().toImage();
+    EXPECT_EQ(QColor(shot.pixel(50, 20)), QColor(0, 0, 255));
+
+    // The placement follows the control's size.
+    pic.SetBitmap(DecodeBmp(solidBmp(400, 200, 0xFF0000)));
+    pic.resize(50, 100);
+    EXPECT_EQ(pic.GetDestRect(), QRect(0, 0, 50, 25));
+}
+
+TEST(PictureCtrl, AHiddenPlaceholderGivesAHiddenControl)
+{
+    QDialog dialog;
+    auto* placeholder = new QLabel(&dialog);
+    placeholder->hide();
+    Pic pic;
+    ASSERT_TRUE(pic.CreateFromStatic(placeholder));
+    dialog.show();
+    EXPECT_FALSE(pic.isVisible());
+    EXPECT_EQ(pic.GetMode(), Pic::ModeNatural);
+}

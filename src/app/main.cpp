@@ -1,12 +1,15 @@
+#include "app/gleitorapp.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmora"));
-    QMainWindow window;
-    window.resize(1024, 768);
-    window.showMaximized();
+
+    CGleitorApp theApp;
+    // Cancel in the language chooser ends the program quietly.
+    if (!theApp.InitInstance())
+        return 0;
     return app.exec();
 }

@@ -215,18 +215,9 @@ void CommandRouter::UpdateMenu(QMenu* menu) const
     for (QAction* action : actions) {
         if (!menu->actions().contains(action) || action->isSeparator())
             continue;
-        if (QMenu* sub = action->menu()) {
-            const QList<QAction*> subActions = sub->actions();
-            const int first = subActions.isEmpty() ? 0 : CommandOf(subActions.first());
-            if (first == 0)
-                continue;
-            CCmdUI ui(first);
-            if (Update(ui) && ui.EnableChanged())
-                action->setEnabled(ui.IsEnabled());
-            continue;
-        }
+        // A submenu keeps the state it was built with.
         const int id = CommandOf(action);
-        if (id == 0)
+        if (id == 0 || action->menu())
             continue;
         CCmdUI ui(id, action, menu);
         if (!Update(ui))

@@ -228,9 +228,8 @@ public:
     bool Execute(int id) const;
     bool HasHandler(int id) const;
 
-    // Updates the items of a menu that is about to show. A submenu item
-    // follows the update handler of its submenu's first item, enabled or
-    // greyed; it is never checked.
+    // Updates the items of a menu that is about to show. Submenu items keep
+    // the state the menu was built with.
     void UpdateMenu(QMenu* menu) const;
     // Updates free-standing actions such as toolbar buttons.
     void UpdateActions(const QList<QAction*>& actions) const;

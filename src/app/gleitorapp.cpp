@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScreen>
 
 namespace {
 CGleitorApp* g_app = nullptr;
@@ -64,6 +65,9 @@ bool CGleitorApp::InitInstance()
     const std::string language = lang::readLanguageName(m_languageFile);
     lang::loadLanguageFile(m_languageFile, language);
 
+    // Where no window manager maximises, the window still fills the screen.
+    if (QScreen* screen = m_mainFrame->screen())
+        m_mainFrame->setGeometry(screen->availableGeometry());
     m_mainFrame->showMaximized();
     m_mainFrame->SetMainWindowTitle(m_languageFile.GetValue("PROGRAM_HEADER", "MainHeader", ""));
     m_mainFrame->update();

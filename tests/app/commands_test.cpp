@@ -83,16 +83,13 @@ TEST(CommandRouting, FirstUpdateHandlerInRoutingOrderDecides)
     EXPECT_FALSE(t.router.IsEnabled(8));
 }
 
-TEST(CommandRouting, MenuUpdateEnablesChecksAndFollowsFirstItemOfSubmenus)
+TEST(CommandRouting, MenuUpdateEnablesAndChecksItemsButLeavesSubmenus)
 {
     Targets t;
     bool on = false;
     t.view.OnUpdate(1, [&on](CCmdUI& ui) { ui.Enable(on); });
     t.view.OnUpdate(2, [&on](CCmdUI& ui) { ui.SetCheck(on ? 1 : 0); });
-    t.view.OnUpdate(10, [&on](CCmdUI& ui) {
-        ui.Enable(on);
-        ui.SetCheck(1);
-    });
+    t.view.OnUpdate(10, [](CCmdUI& ui) { ui.Enable(false); });
 
     QMenu menu;
     auto add = [](QWidget* m, int id) {
@@ -106,24 +103,22 @@ TEST(CommandRouting, MenuUpdateEnablesChecksAndFollowsFirstItemOfSubmenus)
     QAction* untouched = add(&menu, 3);
     untouched->setEnabled(false); // as the menu was built: no handler changes it
     QMenu* sub = menu.addMenu(QStringLiteral("sub"));
-    add(sub, 10);
-    QMenu* freeSub = menu.addMenu(QStringLiteral("free"));
-    add(freeSub, 11);
+    QAction* inSub = add(sub, 10);
 
     t.router.UpdateMenu(&menu);
     EXPECT_FALSE(item1->isEnabled());
     EXPECT_TRUE(item2->isCheckable());
     EXPECT_FALSE(item2->isChecked());
     EXPECT_FALSE(untouched->isEnabled());
-    EXPECT_FALSE(sub->menuAction()->isEnabled());
-    EXPECT_FALSE(sub->menuAction()->isChecked()); // a submenu is never checked
-    EXPECT_TRUE(freeSub->menuAction()->isEnabled());
+    EXPECT_TRUE(sub->menuAction()->isEnabled()); // only its own opening updates its items
+    EXPECT_TRUE(inSub->isEnabled());
 
     on = true;
     t.router.UpdateMenu(&menu);
     EXPECT_TRUE(item1->isEnabled());
     EXPECT_TRUE(item2->isChecked());
-    EXPECT_TRUE(sub->menuAction()->isEnabled());
+    t.router.UpdateMenu(sub);
+    EXPECT_FALSE(inSub->isEnabled());
 }
 
 TEST(CommandPrompts, PromptAndTooltipSplitAtTheLineBreak)

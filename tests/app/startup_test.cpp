@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -80,14 +81,12 @@ protected:
         return items;
     }
 
-    const MenuItem* find(CMainFrame& frame, const std::string& key, int id = 0)
+    std::optional<MenuItem> find(CMainFrame& frame, const std::string& key, int id = 0)
     {
-        static std::vector<MenuItem> items;
-        items = menuItems(frame);
-        for (const MenuItem& i : items)
+        for (const MenuItem& i : menuItems(frame))
             if (i.resourceText == key && (id == 0 || CommandRouter::CommandOf(i.action) == id))
-                return &i;
-        return nullptr;
+                return i;
+        return std::nullopt;
     }
 
     // Every item of the menu read from the resource carries the text of its
@@ -123,8 +122,8 @@ TEST_F(Startup, TitleMenuAndBannerComeFromTheChosenLanguage)
     EXPECT_EQ(MainFrameAccess(), &frame);
 
     expectMenuTranslatedFrom(frame, "Sprachen\\deutsch.dll");
-    const MenuItem* newItem = find(frame, "Neu");
-    ASSERT_NE(newItem, nullptr);
+    auto newItem = find(frame, "Neu");
+    ASSERT_TRUE(newItem);
     EXPECT_EQ(newItem->text, "&Neu\tStrg+N");
     EXPECT_EQ(newItem->action->statusTip(), QStringLiteral("Neues Dokument."));
 
@@ -216,8 +215,8 @@ TEST_F(Startup, MissingMenuKeyLeavesItemEmptyButWorking)
     auto app = start("deutsch");
     ASSERT_TRUE(started);
     CMainFrame& frame = *app->GetMainFrame();
-    const MenuItem* exitItem = find(frame, "Beenden");
-    ASSERT_NE(exitItem, nullptr);
+    auto exitItem = find(frame, "Beenden");
+    ASSERT_TRUE(exitItem);
     EXPECT_EQ(exitItem->text, "");
     EXPECT_TRUE(exitItem->action->isEnabled());
     exitItem->action->trigger();
@@ -329,8 +328,8 @@ TEST_F(Startup, AcceleratorOfADisabledCommandDoesNothing)
     EXPECT_EQ(runs[cmd::InputLaneCards], 1);
 
     // The menu item of the disabled command is greyed when its menu opens.
-    const MenuItem* groupB = find(frame, "2_Mannschaft");
-    ASSERT_NE(groupB, nullptr);
+    auto groupB = find(frame, "2_Mannschaft");
+    ASSERT_TRUE(groupB);
     QMenu* parent = nullptr;
     for (QObject* o : groupB->action->associatedObjects())
         if ((parent = qobject_cast<QMenu*>(o)))
@@ -371,12 +370,12 @@ TEST_F(Startup, RecentFilesFillTheFileMenuMostRecentFirst)
     auto app = start("deutsch");
     ASSERT_TRUE(started);
     CMainFrame& frame = *app->GetMainFrame();
-    const MenuItem* placeholder = find(frame, "Letzte_Datei");
-    ASSERT_NE(placeholder, nullptr);
+    auto placeholder = find(frame, "Letzte_Datei");
+    ASSERT_TRUE(placeholder);
     QMenu* fileMenu = frame.GetMenu()->actions()[0]->menu();
     frame.Router().UpdateMenu(fileMenu);
     placeholder = find(frame, "", cmd::RecentFile1);
-    ASSERT_NE(placeholder, nullptr);
+    ASSERT_TRUE(placeholder);
     EXPECT_EQ(placeholder->text, "Zuletzt ge\xF6""ffnete Datei");
     EXPECT_FALSE(placeholder->action->isEnabled());
 

@@ -1,12 +1,20 @@
+#include "app/gleitorapp.h"
+
 #include <QApplication>
-#include <QMainWindow>
+#include <QIcon>
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmora"));
-    QMainWindow window;
-    window.resize(1024, 768);
-    window.showMaximized();
+    // Outside a desktop session no icon theme is set; the toolbar then takes
+    // its pictures from a common theme where one is installed.
+    if (QIcon::themeName().isEmpty() || QIcon::themeName() == QStringLiteral("hicolor"))
+        QIcon::setThemeName(QStringLiteral("Adwaita"));
+
+    CGleitorApp theApp;
+    // Cancel in the language chooser ends the program quietly.
+    if (!theApp.InitInstance())
+        return 0;
     return app.exec();
 }

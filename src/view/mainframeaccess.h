@@ -25,6 +25,14 @@ public:
     virtual QWidget* GetWindow() = 0;
     // The frame's active view (the main view); may be null.
     virtual CGleitorView* GetActiveView() = 0;
+
+    // Used by the view's start-up. The folder the view started in.
+    virtual void SetStartDirectory(const std::string& folder) { (void)folder; }
+    // The handler of language item `item` (0 to 19): checks the item that
+    // names the active language, or switches to the item's language.
+    virtual void OnLanguage(int item) { (void)item; }
+    // Reloads the rotating banner texts and the header bar's default text.
+    virtual void LoadBannerTexts() {}
 };
 
 // The registered main frame, or null.

@@ -1,0 +1,14 @@
+#pragma once
+// The About box: the program's picture, name and version and a few lines
+// about it. Its texts are the program's own, not language texts.
+
+#include <QDialog>
+
+class CAboutDlg : public QDialog {
+    Q_OBJECT
+public:
+    explicit CAboutDlg(QWidget* parent = nullptr);
+};
+
+// The program's picture, used as the window icon and in the About box.
+QIcon VelmoraIcon();

@@ -1,0 +1,136 @@
+#include "app/gleitorapp.h"
+
+#include "app/aboutdlg.h"
+#include "app/mainframe.h"
+#include "app/sprachendlg.h"
+#include "core/language.h"
+#include "platform/text.h"
+#include "view/gleitorview.h"
+
+#include <QApplication>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScreen>
+
+namespace {
+CGleitorApp* g_app = nullptr;
+}
+
+CGleitorApp* GleitorApp()
+{
+    return g_app;
+}
+
+CGleitorApp::CGleitorApp()
+    : m_runChooser([](CSprachenDlg& dlg) { return dlg.exec(); })
+{
+    g_app = this;
+    RegisterCommands();
+}
+
+CGleitorApp::~CGleitorApp()
+{
+    // The frame goes first: its view may still reach the application.
+    m_mainFrame.reset();
+    if (g_app == this)
+        g_app = nullptr;
+}
+
+void CGleitorApp::RegisterCommands()
+{
+    m_commands.On(cmd::AppAbout, [this] { OnAppAbout(); })
+        .On(cmd::FilePrintSetup, [this] { OnFilePrintSetup(); })
+        .On(cmd::AppExit, [this] { OnAppExit(); })
+        .OnUpdate(cmd::RecentFile1, [this](CCmdUI& ui) { OnUpdateRecentFileMenu(ui); });
+}
+
+bool CGleitorApp::InitInstance()
+{
+    // The profile and its list of the last four event files.
+    m_recentFileList = std::make_unique<CRecentFileList>(std::string(kProfileKey) + "\\Recent File List", "File%d", 4, 30);
+    m_recentFileList->ReadList();
+    CopyRecentFilePaths();
+
+    m_registryRoot = plat::RegRoot::ClassesRoot;
+
+    {
+        CSprachenDlg chooser;
+        if (m_runChooser(chooser) != QDialog::Accepted)
+            return false;
+    }
+
+    if (!CreateMainWindow())
+        return false;
+
+    const std::string language = lang::readLanguageName(m_languageFile);
+    lang::loadLanguageFile(m_languageFile, language);
+
+    // Where no window manager maximises, the window still fills the screen.
+    if (QScreen* screen = m_mainFrame->screen())
+        m_mainFrame->setGeometry(screen->availableGeometry());
+    m_mainFrame->showMaximized();
+    m_mainFrame->SetMainWindowTitle(m_languageFile.GetValue("PROGRAM_HEADER", "MainHeader", ""));
+    m_mainFrame->update();
+    return true;
+}
+
+bool CGleitorApp::CreateMainWindow()
+{
+    m_document = std::make_unique<CGleitorDoc>();
+    m_mainFrame = std::make_unique<CMainFrame>(&m_commands);
+    if (!m_mainFrame->OnCreate()) {
+        m_mainFrame.reset();
+        return false;
+    }
+    m_view = new CGleitorView;
+    m_mainFrame->SetView(m_view);
+    m_view->OnInitialUpdate();
+    return true;
+}
+
+void CGleitorApp::CopyRecentFilePaths()
+{
+    for (int i = 0; i < 4; ++i)
+        m_recentFilePaths[static_cast<size_t>(i)] = (*m_recentFileList)[i];
+}
+
+void CGleitorApp::AddToRecentFileList(const std::string& path)
+{
+    if (m_recentFileList)
+        m_recentFileList->Add(path);
+}
+
+void CGleitorApp::OnUpdateRecentFileMenu(CCmdUI& ui)
+{
+    if (!m_recentFileList) {
+        ui.Enable(false);
+        return;
+    }
+    m_recentFileList->UpdateMenu(ui);
+    CopyRecentFilePaths();
+}
+
+void CGleitorApp::OnAppAbout()
+{
+    CAboutDlg about(m_mainFrame.get());
+    about.exec();
+}
+
+void CGleitorApp::OnFilePrintSetup()
+{
+    QPrintDialog setup(&Printer(), m_mainFrame.get());
+    setup.exec();
+}
+
+void CGleitorApp::OnAppExit()
+{
+    if (m_mainFrame)
+        m_mainFrame->close();
+}
+
+QPrinter& CGleitorApp::Printer()
+{
+    if (!m_printer)
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *m_printer;
+}

@@ -1,0 +1,41 @@
+#pragma once
+// The list of the event files opened last, most recent first, kept in the
+// settings store under the program's profile ("Recent File List", values
+// "File1" to "File4"). The File menu shows the entries in place of the item
+// of command 57616, shortened for display.
+
+#include <string>
+#include <vector>
+
+class CCmdUI;
+
+class CRecentFileList {
+public:
+    CRecentFileList(std::string keyPath, std::string entryFormat, int size, int displayLength);
+
+    int GetSize() const { return static_cast<int>(m_names.size()); }
+    // "" for an empty or missing entry.
+    const std::string& operator[](int index) const;
+
+    // Puts the path first; an entry already in the list moves up instead of
+    // appearing twice. The list is written at once.
+    void Add(const std::string& path);
+    void Remove(int index);
+
+    void ReadList();
+    void WriteList() const;
+
+    // The text of entry `index` in the menu: "&1 " and the path, shortened
+    // to the display length from the left (folders give way first).
+    std::string GetDisplayName(int index) const;
+
+    // Fills the File menu: the entries as items 57616 and following in place
+    // of the placeholder item, or the placeholder greyed while the list is empty.
+    void UpdateMenu(CCmdUI& ui) const;
+
+private:
+    std::string m_keyPath;
+    std::string m_entryFormat;
+    int m_displayLength;
+    std::vector<std::string> m_names;
+};

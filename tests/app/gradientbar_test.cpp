@@ -1,0 +1,101 @@
+// The banner bars' settings and painting, and the recent-file names as the
+// File menu shows them.
+#include "app/gradientbar.h"
+#include "app/recentfilelist.h"
+
+#include "support/fixtures.h"
+
+#include <QImage>
+#include <QPainter>
+#include <gtest/gtest.h>
+
+namespace {
+
+QImage paint(const CGradientBar& bar, int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::magenta);
+    QPainter painter(&image);
+    bar.Render(painter);
+    return image;
+}
+
+} // namespace
+
+TEST(GradientBar, EmptyFontNameKeepsTheFaceAndOtherSettingsStay)
+{
+    CGradientBar bar;
+    EXPECT_EQ(bar.GetFontName(), "Verdana");
+    bar.SetFontName("Charlesworth");
+    bar.SetFontName("");
+    EXPECT_EQ(bar.GetFontName(), "Charlesworth");
+    bar.SetText("Finale");
+    bar.SetTextFormat(1);
+    EXPECT_EQ(bar.GetFontName(), "Charlesworth");
+    EXPECT_EQ(bar.GetFontSize(), 140);
+    EXPECT_EQ(bar.GetTextColor(), QColor(255, 255, 255));
+}
+
+TEST(GradientBar, GradientRunsColumnByColumnFromStartToEnd)
+{
+    // Each of the two terms is divided on its own (together they would give 13).
+    EXPECT_EQ(CGradientBar::GradientColor(QColor(0, 255, 123), Qt::black, 0, 200), QColor(0, 255, 123));
+    EXPECT_EQ(CGradientBar::GradientColor(QColor(0, 255, 123), Qt::black, 100, 200), QColor(0, 127, 61));
+    EXPECT_EQ(CGradientBar::GradientColor(QColor(10, 10, 10), QColor(20, 20, 20), 1, 3), QColor(12, 12, 12));
+
+    CGradientBar bar;
+    bar.SetBarRect(QRect(0, 0, 200, 30));
+    bar.SetGradient(1);
+    bar.SetBackgroundColor(QColor(0, 255, 123));
+    const QImage gradient = paint(bar, 200, 30);
+    EXPECT_EQ(QColor(gradient.pixel(0, 10)), QColor(0, 255, 123));
+    EXPECT_EQ(QColor(gradient.pixel(100, 10)), QColor(0, 127, 61));
+    EXPECT_EQ(QColor(gradient.pixel(199, 29)), CGradientBar::GradientColor(QColor(0, 255, 123), Qt::black, 199, 200));
+
+    // Gradient off (any value but 1): one flat colour, the default grey; an
+    // empty text paints nothing over it.
+    CGradientBar plain;
+    plain.SetBarRect(QRect(0, 0, 50, 30));
+    plain.SetGradient(2);
+    const QImage flat = paint(plain, 50, 30);
+    for (int x : {0, 25, 49})
+        EXPECT_EQ(QColor(flat.pixel(x, 15)), QColor(128, 128, 128));
+}
+
+TEST(GradientBar, TextStaysOnOneLineInsideTheBar)
+{
+    CGradientBar bar;
+    bar.SetBarRect(QRect(0, 0, 120, 30));
+    const QImage empty = paint(bar, 120, 80);
+    bar.SetText(std::string(200, 'W'));
+    const QImage image = paint(bar, 120, 80);
+    EXPECT_NE(image, empty);
+    // Nothing below the bar: the long text is cut, not wrapped.
+    for (int y = 33; y < 80; ++y)
+        for (int x = 0; x < 120; x += 7)
+            ASSERT_EQ(QColor(image.pixel(x, y)), QColor(Qt::magenta)) << x << "," << y;
+}
+
+class RecentFileNames : public testsupport::ProgramFolderTest {};
+
+TEST_F(RecentFileNames, LongPathsGiveWayFromTheLeft)
+{
+    CRecentFileList empty("Software\\Test\\Recent File List", "File%d", 4, 30);
+    EXPECT_EQ(empty.GetDisplayName(0), "");
+    struct Case {
+        const char* path;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"/home/verein/a.dat", "&1 /home/verein/a.dat"},
+        {"/home/verein/turniere/2024/mannschaft.dat", "&1 /.../2024/mannschaft.dat"},
+        {"/home/verein/turniere/eine_sehr_lange_veranstaltung.dat", "&1 eine_sehr_lange_veranstaltung.dat"},
+        {"C:\\Turniere\\Verein\\Jahr\\Finale.dat", "&1 C:\\...\\Verein\\Jahr\\Finale.dat"},
+        {"/home/Schuster & Co/x.dat", "&1 /home/Schuster && Co/x.dat"},
+    };
+    for (const Case& c : cases) {
+        CRecentFileList one("Software\\Test\\Recent File List", "File%d", 4, 30);
+        one.Add(c.path);
+        EXPECT_EQ(one.GetDisplayName(0), c.shown) << c.path;
+    }
+}

@@ -1,0 +1,417 @@
+// The program started as main() starts it, with the language chooser answered
+// by the test: title, translated menu, language switch, banner rotation and
+// accelerators.
+#include "app/gleitorapp.h"
+#include "app/gradientbar.h"
+#include "app/mainframe.h"
+#include "app/menuresource.h"
+#include "app/sprachendlg.h"
+#include "core/inifile.h"
+#include "core/language.h"
+#include "platform/reportlistmodel.h"
+#include "platform/text.h"
+#include "view/gleitorview.h"
+#include "view/mainframeaccess.h"
+
+#include "support/fixtures.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <QToolBar>
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <optional>
+
+namespace {
+
+struct MenuItem {
+    QAction* action;
+    std::string resourceText; // "" for the language items
+    std::string text;
+};
+
+void collect(QWidget* container, std::vector<MenuItem>& out)
+{
+    for (QAction* a : container->actions()) {
+        if (a->isSeparator())
+            continue;
+        out.push_back({a, plat::fromQString(a->property("resourceText").toString()), plat::fromQString(a->text())});
+        if (a->menu())
+            collect(a->menu(), out);
+    }
+}
+
+class Startup : public testsupport::ProgramFolderTest {
+protected:
+    void SetUp() override
+    {
+        ProgramFolderTest::SetUp();
+        copyShippedResources();
+    }
+
+    // Starts the program; the chooser picks `language` as a user would.
+    std::unique_ptr<CGleitorApp> start(const std::string& language)
+    {
+        return startWith([language](CSprachenDlg& dlg) {
+            const auto rows = dlg.Rows();
+            const auto it = std::find(rows.begin(), rows.end(), language);
+            if (it == rows.end())
+                return int(QDialog::Rejected);
+            dlg.ClickRow(static_cast<int>(it - rows.begin()));
+            dlg.OnOK();
+            return dlg.result();
+        });
+    }
+
+    std::unique_ptr<CGleitorApp> startWith(CGleitorApp::ChooserRunner runner)
+    {
+        auto app = std::make_unique<CGleitorApp>();
+        app->SetChooserRunner(std::move(runner));
+        started = app->InitInstance();
+        return app;
+    }
+
+    std::vector<MenuItem> menuItems(CMainFrame& frame)
+    {
+        std::vector<MenuItem> items;
+        collect(frame.GetMenu(), items);
+        return items;
+    }
+
+    std::optional<MenuItem> find(CMainFrame& frame, const std::string& key, int id = 0)
+    {
+        for (const MenuItem& i : menuItems(frame))
+            if (i.resourceText == key && (id == 0 || CommandRouter::CommandOf(i.action) == id))
+                return i;
+        return std::nullopt;
+    }
+
+    // Every item of the menu read from the resource carries the text of its
+    // key in the given language file, or the empty text.
+    void expectMenuTranslatedFrom(CMainFrame& frame, const std::string& languageFile)
+    {
+        CIniTextFile file(4);
+        ASSERT_TRUE(file.Load(languageFile, false, false, false, false));
+        int checked = 0;
+        for (const MenuItem& item : menuItems(frame)) {
+            if (item.resourceText.empty())
+                continue;
+            EXPECT_EQ(item.text, lang::menuText(file.GetValue(lang::kMenuSection, item.resourceText, "")))
+                << item.resourceText;
+            ++checked;
+        }
+        EXPECT_GT(checked, 90);
+    }
+
+    bool started = false;
+};
+
+} // namespace
+
+TEST_F(Startup, TitleMenuAndBannerComeFromTheChosenLanguage)
+{
+    auto app = start("deutsch");
+    ASSERT_TRUE(started);
+    CMainFrame& frame = *app->GetMainFrame();
+    EXPECT_EQ(readFile("languageSys.dat"), "[choosen]\r\nlanguage=deutsch\r\n");
+    EXPECT_EQ(frame.windowTitle(), QStringLiteral("Velmora - Eisstock-Turnierverwaltung"));
+    EXPECT_TRUE(frame.isVisible());
+    EXPECT_EQ(MainFrameAccess(), &frame);
+
+    expectMenuTranslatedFrom(frame, "Sprachen\\deutsch.dll");
+    auto newItem = find(frame, "Neu");
+    ASSERT_TRUE(newItem);
+    EXPECT_EQ(newItem->text, "&Neu\tStrg+N");
+    EXPECT_EQ(newItem->action->statusTip(), QStringLiteral("Neues Dokument."));
+
+    // The language menu lists every language file, CountrySys included, and
+    // the active one is checked.
+    QMenu* languages = frame.GetLanguageMenu();
+    ASSERT_NE(languages, nullptr);
+    EXPECT_EQ(languages->title(), QStringLiteral("&Sprache"));
+    ASSERT_EQ(languages->actions().size(), 2);
+    EXPECT_EQ(languages->actions()[0]->text(), QStringLiteral("deutsch"));
+    EXPECT_TRUE(languages->actions()[0]->isChecked());
+    EXPECT_EQ(CommandRouter::CommandOf(languages->actions()[1]), cmd::LanguageFirst + 1);
+    EXPECT_FALSE(languages->actions()[1]->isChecked());
+
+    // The banner bar shows the rotating text, the header bar its default text.
+    EXPECT_EQ(frame.GetBannerBar()->GetText(), "Willkommen bei Velmora - Eisstock-Turniere leicht gemacht");
+    EXPECT_EQ(frame.GetBannerBar()->GetTextFormat(), 1);
+    EXPECT_EQ(frame.GetHeaderBar()->GetText(),
+              "Bitte w\xE4hlen Sie im Men\xFC Veranstaltung die Art des Bewerbs.");
+
+    // The view starts without an event mode and knows the language.
+    CGleitorView* view = app->GetView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->m_noModeYet);
+    EXPECT_EQ(view->m_languageName, "deutsch");
+    EXPECT_FALSE(frame.StartDirectory().empty());
+    EXPECT_TRUE(ui().messages.empty());
+}
+
+TEST_F(Startup, CancelInTheChooserEndsBeforeAnyWindow)
+{
+    auto app = startWith([](CSprachenDlg& dlg) {
+        dlg.reject();
+        return dlg.result();
+    });
+    EXPECT_FALSE(started);
+    EXPECT_EQ(app->GetMainFrame(), nullptr);
+    EXPECT_EQ(MainFrameAccess(), nullptr);
+    EXPECT_FALSE(exists("languageSys.dat"));
+}
+
+TEST_F(Startup, SwitchingLanguageTranslatesMenuAndTitleAgain)
+{
+    auto app = start("deutsch");
+    ASSERT_TRUE(started);
+    CMainFrame& frame = *app->GetMainFrame();
+
+    ASSERT_TRUE(frame.Execute(cmd::LanguageFirst + 1));
+    EXPECT_EQ(readFile("languageSys.dat"), "[choosen]\r\nlanguage=englisch\r\n");
+    EXPECT_EQ(frame.windowTitle(), QStringLiteral("Velmora - Ice Stock Tournament Manager"));
+    expectMenuTranslatedFrom(frame, "Sprachen\\englisch.dll");
+    EXPECT_EQ(app->GetView()->m_languageName, "englisch");
+    QMenu* languages = frame.GetLanguageMenu();
+    ASSERT_NE(languages, nullptr);
+    EXPECT_EQ(languages->title(), QStringLiteral("L&anguage"));
+    EXPECT_FALSE(languages->actions()[0]->isChecked());
+    EXPECT_TRUE(languages->actions()[1]->isChecked());
+    // No event mode yet: the banner texts are reloaded in the new language.
+    EXPECT_EQ(frame.BannerTexts(), std::vector<std::string>{"Welcome to Velmora - ice stock tournaments made easy"});
+
+    // Choosing the active language again rebuilds nothing.
+    QMenuBar* menu = frame.GetMenu();
+    frame.Execute(cmd::LanguageFirst + 1);
+    EXPECT_EQ(frame.GetMenu(), menu);
+    EXPECT_TRUE(frame.GetLanguageMenu()->actions()[1]->isChecked());
+}
+
+TEST_F(Startup, ChosenMenuItemRunsItsCommandAfterTheMenuCloses)
+{
+    auto app = start("deutsch");
+    ASSERT_TRUE(started);
+    CMainFrame& frame = *app->GetMainFrame();
+    QAction* english = frame.GetLanguageMenu()->actions()[1];
+    english->trigger();
+    EXPECT_EQ(frame.LanguageName(), "deutsch"); // not yet: the menu is still open
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frame.LanguageName(), "englisch");
+    EXPECT_EQ(frame.windowTitle(), QStringLiteral("Velmora - Ice Stock Tournament Manager"));
+}
+
+TEST_F(Startup, MissingMenuKeyLeavesItemEmptyButWorking)
+{
+    std::string german = readFile("Sprachen/deutsch.dll");
+    const size_t pos = german.find("Beenden=");
+    ASSERT_NE(pos, std::string::npos);
+    german.erase(pos, german.find("\r\n", pos) + 2 - pos);
+    writeFile("Sprachen/deutsch.dll", german);
+
+    auto app = start("deutsch");
+    ASSERT_TRUE(started);
+    CMainFrame& frame = *app->GetMainFrame();
+    auto exitItem = find(frame, "Beenden");
+    ASSERT_TRUE(exitItem);
+    EXPECT_EQ(exitItem->text, "");
+    EXPECT_TRUE(exitItem->action->isEnabled());
+    exitItem->action->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(frame.isVisible());
+}
+
+TEST_F(Startup, MissingLanguageFileLeavesEverythingEmptyWithoutMessage)
+{
+    // The chosen file disappears between the chooser and the main window.
+    auto app = startWith([this](CSprachenDlg& dlg) {
+        chooseLanguage("verschwunden");
+        dlg.accept();
+        return dlg.result();
+    });
+    ASSERT_TRUE(started);
+    CMainFrame& frame = *app->GetMainFrame();
+    EXPECT_EQ(frame.windowTitle(), QString());
+    for (const MenuItem& item : menuItems(frame))
+        EXPECT_EQ(item.text, "") << item.resourceText;
+    // The language menu is not found: it keeps its placeholder.
+    ASSERT_EQ(frame.GetLanguageMenu()->actions().size(), 1);
+    EXPECT_EQ(frame.GetBannerBar()->GetText(), "");
+    EXPECT_EQ(frame.GetHeaderBar()->GetText(), "");
+    EXPECT_TRUE(ui().messages.empty());
+}
+
+TEST_F(Startup, LanguageFileWithoutSectionsIsGreyedInTheMenu)
+{
+    writeFile("Sprachen/aaa_leer.dll", "");
+    auto app = start("deutsch");
+    ASSERT_TRUE(started);
+    QMenu* languages = app->GetMainFrame()->GetLanguageMenu();
+    ASSERT_EQ(languages->actions().size(), 3);
+    EXPECT_EQ(languages->actions()[0]->text(), QStringLiteral("aaa_leer"));
+    EXPECT_FALSE(languages->actions()[0]->isEnabled());
+    EXPECT_TRUE(languages->actions()[1]->isEnabled());
+    // The active language is the second item now, and checked.
+    EXPECT_TRUE(languages->actions()[1]->isChecked());
+}
+
+TEST_F(Startup, BannerTickShowsRotationTextUntilTheViewTakesTheBannerOver)
+{
+    auto app = start("deutsch");
+    ASSERT_TRUE(started);
+    CMainFrame& frame = *app->GetMainFrame();
+    const std::string rotation = "Willkommen bei Velmora - Eisstock-Turniere leicht gemacht";
+    EXPECT_TRUE(frame.BannerTimer().isActive());
+    EXPECT_EQ(frame.BannerTimer().interval(), 5000);
+
+    // Something writes the banner bar without stopping the timer: the next
+    // tick puts the rotating text back, centred.
+    CGradientBar* banner = frame.GetBannerBar();
+    banner->SetText("Durchgang 3");
+    banner->SetTextFormat(0);
+    frame.OnTimer();
+    EXPECT_EQ(banner->GetText(), rotation);
+    EXPECT_EQ(banner->GetTextFormat(), 1);
+    frame.OnTimer();
+    EXPECT_EQ(banner->GetText(), rotation);
+
+    // A mode command or a load takes the banner over: it stops the timer for
+    // good, and the banner keeps what the view wrote.
+    IMainFrameAccess* access = MainFrameAccess();
+    access->KillBannerTimer();
+    access->GetBannerBar()->SetText("Mannschaftsbewerb");
+    EXPECT_FALSE(frame.BannerTimer().isActive());
+    EXPECT_EQ(banner->GetText(), "Mannschaftsbewerb");
+}
+
+TEST_F(Startup, LanguageChangeWithAModeStopsTheRotation)
+{
+    auto app = start("deutsch");
+    ASSERT_TRUE(started);
+    CMainFrame& frame = *app->GetMainFrame();
+    app->GetView()->m_noModeYet = false;
+    app->GetView()->m_modeTarget1 = true;
+    ASSERT_TRUE(frame.BannerTimer().isActive());
+    frame.Execute(cmd::LanguageFirst + 1);
+    EXPECT_FALSE(frame.BannerTimer().isActive());
+}
+
+TEST_F(Startup, AcceleratorOfADisabledCommandDoesNothing)
+{
+    // A menu whose mnemonic is the lane cards' key.
+    std::string german = readFile("Sprachen/deutsch.dll");
+    const std::string edit = "Bearbeiten=B&earbeiten";
+    ASSERT_NE(german.find(edit), std::string::npos);
+    german.replace(german.find(edit), edit.size(), "Bearbeiten=&Bearbeiten");
+    writeFile("Sprachen/deutsch.dll", german);
+
+    auto app = start("deutsch");
+    ASSERT_TRUE(started);
+    CMainFrame& frame = *app->GetMainFrame();
+    std::map<int, int> runs;
+    CommandMap& view = app->GetView()->GetCommandMap();
+    view.On(cmd::TeamGroupA, [&runs] { ++runs[cmd::TeamGroupA]; });
+    view.On(cmd::TeamGroupB, [&runs] { ++runs[cmd::TeamGroupB]; }, [](CCmdUI& ui) { ui.Enable(false); });
+    view.On(cmd::InputLaneCards, [&runs] { ++runs[cmd::InputLaneCards]; });
+    frame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+
+    QTest::keyClick(&frame, Qt::Key_F2);
+    QTest::keyClick(&frame, Qt::Key_F3);
+    // The accelerator comes before the menu's mnemonic.
+    QTest::keyClick(app->GetView()->GetListView(), Qt::Key_B, Qt::AltModifier);
+    EXPECT_EQ(runs[cmd::TeamGroupA], 1);
+    EXPECT_EQ(runs[cmd::TeamGroupB], 0);
+    EXPECT_EQ(runs[cmd::InputLaneCards], 1);
+
+    // The menu item of the disabled command is greyed when its menu opens.
+    auto groupB = find(frame, "2_Mannschaft");
+    ASSERT_TRUE(groupB);
+    QMenu* parent = nullptr;
+    for (QObject* o : groupB->action->associatedObjects())
+        if ((parent = qobject_cast<QMenu*>(o)))
+            break;
+    ASSERT_NE(parent, nullptr);
+    frame.Router().UpdateMenu(parent);
+    EXPECT_FALSE(groupB->action->isEnabled());
+    EXPECT_TRUE(find(frame, "1_Mannschaft")->action->isEnabled());
+}
+
+TEST_F(Startup, EditCommandsAreGreyedEverywhereAndToolbarSendsCommands)
+{
+    auto app = start("deutsch");
+    ASSERT_TRUE(started);
+    CMainFrame& frame = *app->GetMainFrame();
+    int news = 0;
+    app->GetView()->GetCommandMap().On(cmd::FileNew, [&news] { ++news; });
+    int copies = 0;
+    app->GetView()->GetCommandMap().On(cmd::EditCopy, [&copies] { ++copies; });
+
+    std::map<int, QAction*> buttons;
+    for (QAction* a : frame.GetToolBar()->actions())
+        if (int id = CommandRouter::CommandOf(a))
+            buttons[id] = a;
+    ASSERT_EQ(buttons.size(), 9u);
+    EXPECT_FALSE(buttons[cmd::EditCut]->isEnabled());
+    EXPECT_FALSE(buttons[cmd::EditCopy]->isEnabled());
+    EXPECT_EQ(buttons[cmd::FileNew]->toolTip(), QStringLiteral("Neu"));
+    buttons[cmd::FileNew]->trigger();
+    EXPECT_EQ(news, 1);
+
+    QTest::keyClick(&frame, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(copies, 0);
+}
+
+TEST_F(Startup, RecentFilesFillTheFileMenuMostRecentFirst)
+{
+    auto app = start("deutsch");
+    ASSERT_TRUE(started);
+    CMainFrame& frame = *app->GetMainFrame();
+    auto placeholder = find(frame, "Letzte_Datei");
+    ASSERT_TRUE(placeholder);
+    QMenu* fileMenu = frame.GetMenu()->actions()[0]->menu();
+    frame.Router().UpdateMenu(fileMenu);
+    placeholder = find(frame, "", cmd::RecentFile1);
+    ASSERT_TRUE(placeholder);
+    EXPECT_EQ(placeholder->text, "Zuletzt ge\xF6""ffnete Datei");
+    EXPECT_FALSE(placeholder->action->isEnabled());
+
+    for (const char* p : {"/turniere/a.dat", "/turniere/b.dat", "/turniere/c.dat", "/turniere/d.dat", "/turniere/b.dat"})
+        MainFrameAccess()->AddToRecentFileList(p);
+    EXPECT_EQ(app->m_recentFilePaths[0], ""); // copied when the File menu opens
+    frame.Router().UpdateMenu(fileMenu);
+    EXPECT_EQ(app->m_recentFilePaths,
+              (std::array<std::string, 4>{"/turniere/b.dat", "/turniere/d.dat", "/turniere/c.dat", "/turniere/a.dat"}));
+
+    QStringList entries;
+    for (QAction* a : fileMenu->actions()) {
+        const int id = CommandRouter::CommandOf(a);
+        if (id >= cmd::RecentFile1 && id <= cmd::RecentFile4)
+            entries << a->text();
+    }
+    EXPECT_EQ(entries, (QStringList{QStringLiteral("&1 /turniere/b.dat"), QStringLiteral("&2 /turniere/d.dat"),
+                                    QStringLiteral("&3 /turniere/c.dat"), QStringLiteral("&4 /turniere/a.dat")}));
+
+    // The list survives to the next start.
+    app.reset();
+    auto again = start("deutsch");
+    EXPECT_EQ(again->m_recentFilePaths[0], "/turniere/b.dat");
+    EXPECT_EQ(again->m_recentFilePaths[3], "/turniere/a.dat");
+}
+
+TEST_F(Startup, ShippedLanguageFilesHaveEveryMenuText)
+{
+    const std::vector<std::string> keys = MainMenuKeys();
+    EXPECT_EQ(keys.size(), 87u);
+    for (const char* file : {"Sprachen\\deutsch.dll", "Sprachen\\englisch.dll"}) {
+        CIniTextFile f(4);
+        ASSERT_TRUE(f.Load(file, false, false, false, false));
+        for (const std::string& key : keys)
+            EXPECT_NE(f.GetValue(lang::kMenuSection, key, ""), "") << file << " " << key;
+        for (const char* key : {"Text7", "HeaderDefaultVoll"})
+            EXPECT_NE(f.GetValue("HeaderText", key, ""), "") << file << " " << key;
+    }
+}

@@ -132,7 +132,7 @@ void CLaneCardResults::RemoveHeatFromStandings()
                                                      m_view.m_Datum, finalsGroups, m_view.m_cipher, lastHeat,
                                                      lastRound) == heatfile::PositionState::Read;
 
-    standings::ResetForRebuild(list, status);
+    standings::ResetForRebuild(list, status, standings::FormatQuotient(0.0));
     for (const auto& [round, heat] :
          heatfile::StoredHeats(m_view.m_eventFilePath, m_view.m_Veranstaltungsart, m_view.m_Datum, finalsGroups)) {
         if (round == m_view.m_currentRound && heat == m_nDurchgang)

@@ -186,7 +186,7 @@ void AddGames(plat::ReportList& list, const std::vector<heatfile::GameValues>& g
     }
 }
 
-void ResetForRebuild(plat::ReportList& list, const StatusTexts& status)
+void ResetForRebuild(plat::ReportList& list, const StatusTexts& status, const std::string& quotient)
 {
     for (int r = 0; r < list.GetItemCount(); ++r) {
         const std::string state = list.GetItemText(r, kColStatus);
@@ -196,7 +196,7 @@ void ResetForRebuild(plat::ReportList& list, const StatusTexts& status)
         list.SetItemText(r, kColPoints, "0");
         list.SetItemText(r, kColLostPoints, "0");
         list.SetItemText(r, kColStockPoints, "0 : 0");
-        list.SetItemText(r, kColQuotient, "0");
+        list.SetItemText(r, kColQuotient, quotient);
         list.SetItemText(r, kColDifference, none ? "0" : "-10000");
     }
 }

@@ -86,10 +86,10 @@ void AddGames(plat::ReportList& list, const std::vector<heatfile::GameValues>& g
 
 // Before the standings are rebuilt from the heat files: every row whose games
 // count again starts from nothing. Rows without a status get "0", "0",
-// "0 : 0", "0", "0" in columns 4 to 8; rows marked absent the same in
+// "0 : 0", `quotient`, "0" in columns 4 to 8; rows marked absent the same in
 // columns 4 to 7 and their sort key "-10000" in Differenz. Rows of
 // disqualified and excused teams keep their cells: their games never count.
-void ResetForRebuild(plat::ReportList& list, const StatusTexts& status);
+void ResetForRebuild(plat::ReportList& list, const StatusTexts& status, const std::string& quotient);
 
 // Finals in pairs: where a layout keeps its results.
 struct FinalsColumns {

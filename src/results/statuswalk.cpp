@@ -77,7 +77,7 @@ void CGleitorViewData::ApplyStatusToHeatFiles()
 
     // The rows of absent teams are rebuilt as well: games they won or lost
     // count for them, and would count twice on top of their old sums.
-    standings::ResetForRebuild(m_list, status);
+    standings::ResetForRebuild(m_list, status, "0");
 
     const standings::Points points = standings::PointsOf(*this);
     for (int round = 1; round <= m_currentRound; ++round) {

@@ -515,3 +515,28 @@ TEST_F(EventLoad, BannerAndHeaderBarShowTheLoadedKind)
         EXPECT_EQ(frame.headerBar.GetText(), c.header);
     }
 }
+
+TEST_F(EventLoad, TeamKindsReadTheRoundStateBesideTheirFile)
+{
+    plat::createFolders(path("ev/Durchg\xE4nge_Meisterschaft_h3"));
+    writeEvent("ev/Durchg\xE4nge_Meisterschaft_h3/Durchgang_Runde.dat",
+               {{"Durchgang_Runde", {{"Durchgang", "5"}, {"Runde", "2"}}}});
+    for (const char* type : {"Mannschaftsschiessen", "besondererSpielplan_8-7-4-0", "Zielschiessen_1_Gang"}) {
+        SCOPED_TRACE(type);
+        Section head = header(type, 19);
+        head.entries[1].second = "Meisterschaft";
+        writeEvent("ev/e.dat", {head});
+        CGleitorViewData v;
+        v.m_currentHeat = v.m_currentRound = 9;
+        ui().fileAnswers = {path("ev/e.dat")};
+        v.OnOpenEvent();
+        const bool team = std::string(type) != "Zielschiessen_1_Gang";
+        // Open reads it too, after any loader.
+        EXPECT_EQ(v.m_currentHeat, 5);
+        EXPECT_EQ(v.m_currentRound, 2);
+        // A target loader alone leaves the position as it was.
+        v.m_currentHeat = v.m_currentRound = 9;
+        ASSERT_TRUE(v.OpenEventFile(path("ev/e.dat")));
+        EXPECT_EQ(v.m_currentHeat, team ? 5 : 9);
+    }
+}

@@ -2,34 +2,12 @@
 
 #include "core/dataxmlfile.h"
 #include "platform/paths.h"
+#include "results/schedulename.h"
 #include "view/viewdata.h"
-
 
 namespace schedule {
 
 namespace {
-
-// Four runs of 1 to 5 digits joined by single "-": teams, heats, lanes, pauses.
-bool validName(std::string_view name)
-{
-    int runs = 0;
-    size_t i = 0;
-    while (true) {
-        size_t digits = 0;
-        while (i < name.size() && name[i] >= '0' && name[i] <= '9') {
-            ++i;
-            ++digits;
-        }
-        if (digits == 0 || digits > 5)
-            return false;
-        ++runs;
-        if (i == name.size())
-            return runs == 4;
-        if (name[i] != '-' || runs == 4)
-            return false;
-        ++i;
-    }
-}
 
 // A shipped file, found without regard to letter case where the exact name is missing.
 std::string shippedFile(const std::string& rel)
@@ -53,7 +31,7 @@ FileChoice ChooseFile(std::string_view mode, std::string_view name, bool finals3
     for (const char* kind : {"besondererSpielplan", "besgerade0Pausen", "besgerade2Pausen"}) {
         if (mode.find(kind) == std::string_view::npos)
             continue;
-        if (!validName(name)) {
+        if (!IsValidScheduleName(name)) {
             choice.kind = FileChoice::Kind::Refused;
             return choice;
         }

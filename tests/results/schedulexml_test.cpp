@@ -4,6 +4,9 @@
 
 #include "platform/paths.h"
 
+#include <cstdio>
+#include <filesystem>
+
 namespace {
 
 // Two variants for 8 teams (4 lanes) and one for 6. Heat 2 of the first
@@ -53,6 +56,24 @@ protected:
 };
 
 using Pairs = std::vector<std::pair<std::uint16_t, std::uint16_t>>;
+
+using ShippedScheduleTest = resultstest::ResultsTest;
+
+// A heat's games: some game for `expectGames`, at most one per lane, every
+// team (1..teams) at most once; a lane without a game names 0 twice.
+bool teamsPlayOnce(const Pairs& games, int teams, int lanes, bool expectGames)
+{
+    if (games.size() > static_cast<size_t>(lanes) || games.empty() == expectGames)
+        return false;
+    std::vector<int> seen(static_cast<size_t>(teams) + 1, 0);
+    for (const auto& [a, b] : games) {
+        if (a == 0 && b == 0)
+            continue;
+        if (a < 1 || a > teams || b < 1 || b > teams || a == b || seen[a]++ || seen[b]++)
+            return false;
+    }
+    return true;
+}
 
 } // namespace
 
@@ -192,4 +213,42 @@ TEST_F(ScheduleTest, TheViewsReaderSetsCountsAndTheGamesOfItsHeat)
     view.m_scheduleHeatCount = 4;
     EXPECT_FALSE(schedule::LoadIntoView(view));
     EXPECT_EQ(view.m_scheduleHeatCount, 4);
+}
+
+TEST_F(ShippedScheduleTest, EveryShippedScheduleReadsAsItsNameSays)
+{
+    int files = 0;
+    for (const char* kind : {"besgerade0Pausen", "besgerade2Pausen", "besondererSpielplan"}) {
+        const auto folder = plat::fsPath(path(std::string("Spielplan/") + kind));
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            const std::string name = plat::fromFsPath(entry.path().stem());
+            int teams = 0, heats = 0, lanes = 0;
+            ASSERT_EQ(std::sscanf(name.c_str(), "%d-%d-%d", &teams, &heats, &lanes), 3) << name;
+            const auto choice = schedule::ChooseFile(std::string(kind) + "_" + name, name, false, false);
+            ASSERT_EQ(choice.kind, schedule::FileChoice::Kind::File) << name;
+            for (int heat = 1; heat <= heats + 1; ++heat) {
+                const auto read = schedule::ReadHeat(choice.path, teams, 0, heat);
+                ASSERT_TRUE(read.variantFound) << name;
+                EXPECT_EQ(read.heatCount, heats) << name;
+                EXPECT_EQ(read.lanes, lanes) << name;
+                EXPECT_TRUE(teamsPlayOnce(read.games, teams, lanes, heat <= heats)) << name << " heat " << heat;
+            }
+            ++files;
+        }
+    }
+    EXPECT_GT(files, 0);
+
+    // Finals in groups: every group of 3 (of 4) plays on one lane (two lanes) per heat.
+    for (int size : {3, 4}) {
+        const auto choice = schedule::ChooseFile("", "", size == 3, size == 4);
+        for (int groups : {1, 2, 5}) {
+            const int rows = size * groups;
+            for (int heat = 1; heat <= 3; ++heat) {
+                const auto read = schedule::ReadHeat(choice.path, rows, size, heat);
+                ASSERT_TRUE(read.variantFound) << size;
+                EXPECT_EQ(read.heatCount, 3) << size;
+                EXPECT_TRUE(teamsPlayOnce(read.games, rows, read.lanes, true)) << size << "/" << rows << "/" << heat;
+            }
+        }
+    }
 }

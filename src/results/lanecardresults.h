@@ -1,10 +1,12 @@
 #pragma once
-// What the lane-card dialog does with a card beyond showing it: storing it in
-// the heat file, adding the heat to the standings on OK, and recording how
-// far the entry has come. The dialog keeps one of these beside its widgets,
-// sets the fields below from its own state before each call, and passes its
-// one key file, which holds the language file, a heat file or the event file
-// in turn.
+// What the lane-card dialog does with its cards apart from drawing them:
+// storing a card in the heat file and showing a stored one again, adding the
+// heat to the standings on OK and taking it out before it is entered again,
+// pairing schedule heats, and recording how far the entry has come. The
+// dialog keeps one of these beside its widgets, sets the fields below from its
+// own state before each call, copies m_card to its cells after a card was
+// shown, and passes its one key file, which holds the language file, a heat
+// file or the event file in turn.
 
 #include "results/heatfiles.h"
 #include "results/pairing.h"

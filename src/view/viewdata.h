@@ -242,11 +242,11 @@ public:
         Failed,  // the game is there but could not be rewritten
     };
     PairSwap SwapPairInHeatFile(int pair, int heat);
-    // A left click on caption `column` of a list with rows. The two texts are
-    // the language file's "Spalte_Finale_1_Gang" of section
-    // "ID_VER_MANNSCHAFTEN1" and "Spalte3" of "ID_VER_ZIELSCHIESSEN_1_DURCHGANG",
-    // which tell the layouts apart. Finals pairs are saved afterwards.
-    void RankOnCaptionClick(int column, const std::string& finalsResultCaption,
-                            const std::string& target1Column3Caption);
+    // A left click on caption `column` of a list with rows. The mode flags and
+    // the column count tell the layout; captions never do, for they change
+    // with the language. Finals pairs are saved afterwards.
+    void RankOnCaptionClick(int column);
+    // Whether the abort marker of the event's heat folder exists.
+    bool IsTournamentAborted() const;
     // ===== end of results engine =====
 };

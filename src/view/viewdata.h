@@ -15,6 +15,7 @@
 #include <string>
 
 class QWidget;
+class CMyPropertySheet;
 
 // The modeless dialogs of the view's slots are QWidgets owned by the view.
 using DialogSlot = QWidget*;
@@ -159,6 +160,8 @@ public:
     };
     ListFont m_listFont;
     bool m_listColouring = false;
+    // The settings sheet while it runs.
+    CMyPropertySheet* m_pPropertySheet = nullptr;
 
     // --- Modeless dialog slots and row activation
     DialogSlot m_pTeamEntryDlg = nullptr;

@@ -155,28 +155,6 @@ void CGleitorView::SnapshotPreview()
 
 // ------------------------------------------------------- modeless dialog slots
 
-DialogSlot& CGleitorView::SlotOf(ViewDialog kind)
-{
-    switch (kind) {
-    case ViewDialog::TeamEntry:
-        return m_pTeamEntryDlg;
-    case ViewDialog::Target1Names:
-        return m_pTarget1Dlg;
-    case ViewDialog::Target2Names:
-        return m_pTarget2Dlg;
-    case ViewDialog::ContestData:
-        return m_pContestDataDlg;
-    case ViewDialog::Payment:
-        return m_pPaymentDlg;
-    case ViewDialog::LaneCardPrint:
-        return m_pLaneCardPrintDlg;
-    case ViewDialog::ParticipantList:
-    case ViewDialog::LaneCards:
-        break;
-    }
-    return m_pParticipantListDlg;
-}
-
 void CGleitorView::CloseDialog(ViewDialog kind)
 {
     switch (kind) {
@@ -246,6 +224,7 @@ CGleitorView::SlotDialog CGleitorView::CreateSlotDialog(ViewDialog kind)
 {
     if (m_slotDialogFactory)
         return m_slotDialogFactory(kind);
+    // Every kind whose dialog is not built yet gets the stand-in.
     auto* dialog = new CStandInDialog(this, DialogTitle(kind), [this, kind] { CloseDialog(kind); });
     return {dialog, [dialog] { return dialog->CreateAndInit(); }};
 }
@@ -254,6 +233,7 @@ int CGleitorView::RunModalDialog(ViewDialog kind)
 {
     if (m_modalRunner)
         return m_modalRunner(kind);
+    // The lane-card dialog is a local object that ends with its modal run.
     CStandInDialog dialog(nullptr, DialogTitle(kind));
     return dialog.exec();
 }

@@ -177,7 +177,6 @@ private:
     // be made does not stay there. True when a dialog was created and shown.
     bool OpenDialogInSlot(DialogSlot& slot, ViewDialog kind);
     void CloseDialogInSlot(DialogSlot& slot);
-    DialogSlot& SlotOf(ViewDialog kind);
     void CloseDialog(ViewDialog kind);
     std::string DialogTitle(ViewDialog kind) const;
     // One print dialog for lane cards, team stripes and game results.

@@ -299,6 +299,25 @@ TEST_F(Startup, LanguageChangeWithAModeStopsTheRotation)
     EXPECT_FALSE(frame.BannerTimer().isActive());
 }
 
+TEST_F(Startup, ModeCommandAndLanguageSwitchReachTheViewsColumnsAndBars)
+{
+    auto app = start("deutsch");
+    ASSERT_TRUE(started);
+    CMainFrame& frame = *app->GetMainFrame();
+    CGleitorView* view = app->GetView();
+    ASSERT_TRUE(frame.Execute(cmd::TeamGroupA));
+    EXPECT_FALSE(frame.BannerTimer().isActive());
+    EXPECT_EQ(view->m_list.GetColumnCaption(2), "Verein");
+    EXPECT_EQ(frame.GetBannerBar()->GetText(), "Mannschaftsbewerb");
+    EXPECT_EQ(frame.GetHeaderBar()->GetText(), "Mannschaftsbewerb, Gruppe A");
+
+    frame.Execute(cmd::LanguageFirst + 1);
+    EXPECT_EQ(view->m_list.GetColumnCaption(2), "Club");
+    EXPECT_EQ(frame.GetBannerBar()->GetText(), "Team competition");
+    EXPECT_EQ(frame.GetHeaderBar()->GetText(), "Team competition, group A");
+    EXPECT_EQ(frame.windowTitle(), QStringLiteral("Velmora - Ice Stock Tournament Manager"));
+}
+
 TEST_F(Startup, AcceleratorOfADisabledCommandDoesNothing)
 {
     // A menu whose mnemonic is the lane cards' key.

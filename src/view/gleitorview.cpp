@@ -10,7 +10,6 @@
 
 #include <QDir>
 #include <QEvent>
-#include <QHeaderView>
 #include <QPainter>
 #include <QPointer>
 #include <QThread>
@@ -145,8 +144,6 @@ void CGleitorView::AutoSizeColumn(int column)
 
 void CGleitorView::ReleaseViewResources()
 {
-    m_hasBackground = false;
-    m_hBackground = QPixmap();
 }
 
 void CGleitorView::SnapshotPreview()

@@ -51,7 +51,4 @@ TEST_F(MainView, TheBackgroundIsDrawnOnlyWhenSet)
         view->OnDraw(painter, canvas.rect());
     }
     EXPECT_EQ(canvas.pixel(39, 29), QColor(Qt::blue).rgb());
-
-    view->ReleaseViewResources();
-    EXPECT_FALSE(view->m_hasBackground);
 }

@@ -1,9 +1,15 @@
-# The two commands of the README: `make run` and `make test`.
+# The two commands of the README: `make run` and `make test`; `make fuzz`
+# runs every fuzz target for FUZZ_SECONDS seconds.
 BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+# The fuzz build: clang with libFuzzer and the sanitizers, in its own folder.
+FUZZ_BUILD_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 600
+# How long `make test` runs each fuzz target over its corpus.
+FUZZ_TEST_SECONDS ?= 5
 
-.PHONY: all deps configure build run test clean
+.PHONY: all deps configure build run test clean fuzz-configure fuzz-build fuzz
 
 all: build
 
@@ -21,8 +27,24 @@ build: configure
 run: build
 	cd $(BUILD_DIR)/bin && ./velmora
 
-test: build
+$(FUZZ_BUILD_DIR)/CMakeCache.txt: | deps
+	cmake -S . -B $(FUZZ_BUILD_DIR) -DVELMORA_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+
+fuzz-configure: deps $(FUZZ_BUILD_DIR)/CMakeCache.txt
+
+fuzz-build: fuzz-configure
+	cmake --build $(FUZZ_BUILD_DIR) -j $(JOBS)
+
+# Every fuzz target at once, each for FUZZ_SECONDS; new inputs and findings
+# go to $(FUZZ_BUILD_DIR)/fuzz/<target>/.
+fuzz: fuzz-build
+	cd $(FUZZ_BUILD_DIR) && FUZZ_SECONDS=$(FUZZ_SECONDS) \
+		ctest -j $(JOBS) --timeout $$(( $(FUZZ_SECONDS) + 600 )) --output-on-failure
+
+test: build fuzz-build
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest -j $(JOBS) --output-on-failure
+	cd $(FUZZ_BUILD_DIR) && FUZZ_SECONDS=$(FUZZ_TEST_SECONDS) ctest -j $(JOBS) --output-on-failure
 
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(FUZZ_BUILD_DIR)

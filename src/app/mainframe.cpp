@@ -311,7 +311,7 @@ void CMainFrame::SwitchLanguage(int item)
         return;
     const std::string name = plat::fromQString(action->text());
 
-    lang::writeLanguageName(m_languageFile, name);
+    lang::writeLanguageNameOrReport(m_languageFile, name, this);
 
     BuildMenu();
     if (isVisible())

@@ -101,7 +101,7 @@ void CSprachenDlg::Take(int row)
     const std::string name = RowText(row);
     lang::loadLanguageFile(m_languageFile, name);
     if (m_languageFile.GetSectionCount() > 0) {
-        lang::writeLanguageName(m_languageFile, name);
+        lang::writeLanguageNameOrReport(m_languageFile, name, this);
         if (name.empty()) {
             plat::messageBox("No language selected!", "Error", plat::MB_OK | plat::MB_ICONSTOP, this);
             return;

@@ -40,6 +40,19 @@ bool writeLanguageName(CIniTextFile& file, std::string_view name)
     return !file.LastSaveFailed();
 }
 
+bool writeLanguageNameOrReport(CIniTextFile& file, std::string_view name, QWidget* owner)
+{
+    // The texts first: the key file is about to hold "languageSys.dat".
+    CIniTextFile language(4);
+    loadLanguageFile(language, name);
+    if (writeLanguageName(file, name))
+        return true;
+    plat::messageBox(language.GetValue("Sprachauswahl", "Speichern_fehlgeschlagen", "") + "\n" +
+                         CIniTextFile::PathForName(kLanguageSysFile),
+                     captionText(language, Caption::Fehler), plat::MB_OK | plat::MB_ICONSTOP, owner);
+    return false;
+}
+
 std::string languageFileName(std::string_view name)
 {
     return "Sprachen\\" + std::string(name) + ".dll";

@@ -40,6 +40,9 @@ std::string readLanguageName(SysFileMode mode = SysFileMode::CreateAndKeep);
 // missing; rewritten only when the name differs other than in letter case) and
 // saves at once. False when the file could not be opened or written.
 bool writeLanguageName(CIniTextFile& file, std::string_view name);
+// The same, telling the user in the chosen language when the choice could
+// not be stored (the language is still used for this run).
+bool writeLanguageNameOrReport(CIniTextFile& file, std::string_view name, QWidget* owner = nullptr);
 
 // "Sprachen\" + name + ".dll", relative to the program folder.
 std::string languageFileName(std::string_view name);

@@ -157,9 +157,12 @@ std::vector<std::pair<int, int>> StoredHeats(std::string_view eventPath, std::st
     if (!folder)
         return heats;
     const std::string prefix = "Durchgang_" + std::string(kind) + "_";
-    // "<heat>_<round>.dat" after the prefix, both plain decimal numbers.
+    // "<heat>_<round>.dat" after the prefix, both plain decimal numbers as
+    // HeatFileName writes them: a leading zero would name a heat twice.
     auto number = [](std::string_view text, size_t& at, int& value) {
         const size_t start = at;
+        if (at + 1 < text.size() && text[at] == '0' && text[at + 1] >= '0' && text[at + 1] <= '9')
+            return false;
         long long n = 0;
         while (at < text.size() && text[at] >= '0' && text[at] <= '9' && at - start < 9)
             n = n * 10 + (text[at++] - '0');

@@ -93,8 +93,9 @@ std::optional<GameValues> ReadGame(const CIniTextFile& file, const CStringCipher
 std::vector<GameValues> ReadGames(const CIniTextFile& file, const CStringCipher& cipher);
 
 // The heats stored for an event kind and date: (round, heat) of every file
-// "Durchgang_<kind>_<heat>_<round>.dat" in the heat folder beside the event,
-// ordered by round, then heat.
+// "Durchgang_<kind>_<heat>_<round>.dat" in the heat folder beside the event
+// (each heat once: numbers as HeatFileName writes them), ordered by round,
+// then heat.
 std::vector<std::pair<int, int>> StoredHeats(std::string_view eventPath, std::string_view kind,
                                             std::string_view date, bool finals);
 

@@ -114,8 +114,10 @@ public:
     bool ParseScheduleXml(const std::string& path);
 
     // Records the heat and round reached (the combos' current texts) in the
-    // round position file; nothing while a heat is only viewed.
-    void WriteRoundPosition(const std::string& heatText, const std::string& roundText);
+    // round position file; nothing while a heat is only viewed, nor when the
+    // heat folder is missing. False, after a message, when the file could not
+    // be written (the position on disk stays as it was).
+    bool WriteRoundPosition(const std::string& heatText, const std::string& roundText);
 
 private:
     // Card check, heat set, card stored. False (with the outcome filled) when

@@ -1,8 +1,11 @@
 #include "controls/columnsorter.h"
 #include "core/inifile.h"
+#include "platform/paths.h"
 #include "results/heatfiles.h"
 #include "results/lanecardresults.h"
 #include "view/viewdata.h"
+
+#include <filesystem>
 
 heatfile::PositionState heatfile::ReadRoundPosition(std::string_view eventPath, std::string_view kind,
                                                     std::string_view date, bool finals, const CStringCipher& cipher,
@@ -50,16 +53,18 @@ bool CLaneCardResults::HeatFileExists(int heat, int round, bool finals) const
     return rel && probe.LoadPath(heatfile::PathBesideEvent(m_view.m_eventFilePath, *rel), false, false, true, false);
 }
 
-void CLaneCardResults::WriteRoundPosition(const std::string& heatText, const std::string& roundText)
+bool CLaneCardResults::WriteRoundPosition(const std::string& heatText, const std::string& roundText)
 {
     if (m_bNurAnzeige)
-        return;
+        return true;
     const bool finalsGroups = m_view.m_finals3 || m_view.m_finals4;
     const auto rel = heatfile::RoundPositionFileName(m_view.m_Veranstaltungsart, m_view.m_Datum, finalsGroups);
     CIniTextFile file(4);
+    const std::string path = rel ? heatfile::PathBesideEvent(m_view.m_eventFilePath, *rel) : std::string();
+    const bool existed = rel && plat::fileExists(path);
     // A heat folder that is missing records no position, without a word.
-    if (!rel || !file.LoadPath(heatfile::PathBesideEvent(m_view.m_eventFilePath, *rel), true, true, true, false))
-        return;
+    if (!rel || !file.LoadPath(path, true, true, true, false))
+        return true;
     file.EmptyAll();
 
     const CStringCipher& cipher = m_view.m_cipher;
@@ -90,4 +95,16 @@ void CLaneCardResults::WriteRoundPosition(const std::string& heatText, const std
     file.SetValue(section, heatKey, cipher.Encrypt(heatValue));
     file.SetValue(section, roundKey, cipher.Encrypt(roundValue));
     file.Save(false);
+    if (!file.LastSaveFailed())
+        return true;
+    // The position on disk stays as it was; one that opening created empty
+    // would read as no position at all, so it goes again.
+    const std::string error = file.LastSaveError();
+    file.Clear();
+    if (!existed) {
+        std::error_code ec;
+        std::filesystem::remove(plat::fsPath(path), ec);
+    }
+    ReportError("Position_nicht_gespeichert", path + "\n" + error);
+    return false;
 }

@@ -3,6 +3,8 @@
 #include "controls/columnsorter.h"
 #include "core/inifile.h"
 #include "core/language.h"
+#include "eventfile/eventfilesupport.h"
+#include "platform/ui.h"
 #include "results/heatfiles.h"
 #include "results/schedulexml.h"
 #include "results/standings.h"
@@ -34,6 +36,18 @@ void zeroGame(CIniTextFile& file, const CStringCipher& cipher, int position)
         if (net || !cipher.Decrypt(file.GetValue(section, key, "")).empty())
             file.SetValue(section, key, cipher.Encrypt("0"));
     }
+}
+
+// The heat files in which the team's games could not be zeroed.
+void reportNotWritten(const std::string& languageName, const std::vector<std::string>& paths)
+{
+    CIniTextFile language(4);
+    lang::loadLanguageFile(language, languageName);
+    std::string text = language.GetValue("Auswertung", "Status_nicht_gespeichert", "");
+    for (const std::string& path : paths)
+        text += "\n" + path;
+    plat::messageBox(text, lang::captionText(language, lang::Caption::Fehler), plat::MB_OK | plat::MB_ICONERROR,
+                     eventfile::messageOwner());
 }
 
 } // namespace
@@ -75,37 +89,59 @@ void CGleitorViewData::ApplyStatusToHeatFiles()
     if (heats <= 0)
         return;
 
+    // Event kind and date that name no heat folder reach no heat file: the
+    // standings stay as they are rather than being rebuilt from nothing.
+    if (!heatfile::HeatFolderName(m_Veranstaltungsart, m_Datum, finalsGroups)) {
+        heatfile::ReportUnsafeEventName(m_Veranstaltungsart, m_Datum, m_languageName);
+        return;
+    }
+
     // The rows of absent teams are rebuilt as well: games they won or lost
     // count for them, and would count twice on top of their old sums.
     standings::ResetForRebuild(m_list, status, "0");
 
+    // Rounds 1 to the current one, heats 1 to `heats`, in that order; only the
+    // files that are there are visited, for the current round comes from the
+    // round position file and may lie far beyond the rounds played.
     const standings::Points points = standings::PointsOf(*this);
-    for (int round = 1; round <= m_currentRound; ++round) {
-        for (int heat = 1; heat <= heats; ++heat) {
-            const auto rel = heatfile::HeatFileName(m_Veranstaltungsart, m_Datum, finalsGroups, heat, round);
-            if (!rel)
-                return;
-            // A file of our own: the view's key file keeps the language file.
-            CIniTextFile file(4);
-            if (!file.LoadPath(heatfile::PathBesideEvent(m_eventFilePath, *rel), false, false, true, false))
+    std::vector<std::string> notWritten;
+    for (const auto& [round, heat] : heatfile::StoredHeats(m_eventFilePath, m_Veranstaltungsart, m_Datum, finalsGroups)) {
+        if (round > m_currentRound || heat > heats)
+            continue;
+        const auto rel = heatfile::HeatFileName(m_Veranstaltungsart, m_Datum, finalsGroups, heat, round);
+        if (!rel)
+            continue;
+        const std::string path = heatfile::PathBesideEvent(m_eventFilePath, *rel);
+        // A file of our own: the view's key file keeps the language file.
+        CIniTextFile file(4);
+        if (!file.LoadPath(path, false, false, true, false))
+            continue;
+        // Each value is deciphered once; the zeroed games are changed in
+        // memory as in the file. The standings take the games as they are on
+        // disk: when a change cannot be written, as they were before it.
+        std::vector<heatfile::GameValues> games = heatfile::ReadGames(file, m_cipher);
+        std::vector<heatfile::GameValues> onDisk = games;
+        for (heatfile::GameValues& game : games) {
+            if (game.starterNumber != number && game.opponentNumber != number)
                 continue;
-            // Each value is deciphered once; the zeroed games are changed in
-            // memory as in the file.
-            std::vector<heatfile::GameValues> games = heatfile::ReadGames(file, m_cipher);
-            for (heatfile::GameValues& game : games) {
-                if (game.starterNumber != number && game.opponentNumber != number)
-                    continue;
-                zeroGame(file, m_cipher, game.position);
-                game.starterNet = "0";
-                game.opponentNet = "0";
-                // The old values stay in the numbered copy.
-                file.Save(true);
+            zeroGame(file, m_cipher, game.position);
+            game.starterNet = "0";
+            game.opponentNet = "0";
+            // The old values stay in the numbered copy.
+            file.Save(true);
+            if (file.LastSaveFailed()) {
+                notWritten.push_back(path);
+                games = onDisk;
+                break;
             }
-            if (file.GetSectionCount() > 0) {
-                standings::AddGames(m_list, games, status, points, standings::RowMatch::FirstOnly,
-                                    standings::QuotientStyle::Cut);
-                RankList();
-            }
+            onDisk = games;
+        }
+        if (file.GetSectionCount() > 0) {
+            standings::AddGames(m_list, games, status, points, standings::RowMatch::FirstOnly,
+                                standings::QuotientStyle::Cut);
+            RankList();
         }
     }
+    if (!notWritten.empty())
+        reportNotWritten(m_languageName, notWritten);
 }

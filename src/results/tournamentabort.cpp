@@ -212,40 +212,50 @@ bool CGleitorViewData::EvaluateAbortedTournament()
 
     // Every heat file of every round up to the current heat, each read once,
     // in the order games are taken back: the current round from the current
-    // heat down, then the earlier rounds from their last heat down.
+    // heat down, then the earlier rounds from their last heat down. Only the
+    // files that are there are visited: heat and round come from the round
+    // position file and may lie far beyond the heats ever played.
+    if (!heatfile::HeatFolderName(m_Veranstaltungsart, m_Datum, false)) {
+        heatfile::ReportUnsafeEventName(m_Veranstaltungsart, m_Datum, m_languageName);
+        return false;
+    }
+    std::vector<std::pair<int, int>> heats; // (round, heat)
+    for (const auto& [round, heat] : heatfile::StoredHeats(m_eventFilePath, m_Veranstaltungsart, m_Datum, false)) {
+        if (round < currentRound ? heat <= bound : round == currentRound && heat <= currentHeat)
+            heats.emplace_back(round, heat);
+    }
+    std::sort(heats.rbegin(), heats.rend());
     std::vector<StoredHeat> stored;
-    for (int round = currentRound; round >= 1; --round) {
-        for (int heat = round == currentRound ? currentHeat : bound; heat >= 1; --heat) {
-            const auto rel = heatfile::HeatFileName(m_Veranstaltungsart, m_Datum, false, heat, round);
-            if (!rel) {
-                heatfile::ReportUnsafeEventName(m_Veranstaltungsart, m_Datum, m_languageName);
+    for (const auto& [round, heat] : heats) {
+        const auto rel = heatfile::HeatFileName(m_Veranstaltungsart, m_Datum, false, heat, round);
+        if (!rel) {
+            heatfile::ReportUnsafeEventName(m_Veranstaltungsart, m_Datum, m_languageName);
+            return false;
+        }
+        const std::string path = heatfile::PathBesideEvent(m_eventFilePath, *rel);
+        CIniTextFile file(4);
+        if (!file.LoadPathReadOnly(path, true)) {
+            // A heat not played has no file; one that is there must be read.
+            if (plat::fileExists(path)) {
+                reportFailure(m_languageName, "Abbruch_Datei_unlesbar", path);
                 return false;
             }
-            const std::string path = heatfile::PathBesideEvent(m_eventFilePath, *rel);
-            CIniTextFile file(4);
-            if (!file.LoadPathReadOnly(path, true)) {
-                // A heat not played has no file; one that is there must be read.
-                if (plat::fileExists(path)) {
-                    reportFailure(m_languageName, "Abbruch_Datei_unlesbar", path);
-                    return false;
-                }
-                continue;
-            }
-            StoredHeat entry{round, heat, {}};
-            for (const heatfile::GameValues& values : heatfile::ReadGames(file, m_cipher)) {
-                Game game;
-                game.starter = ReadCellInteger(values.starterNumber);
-                game.opponent = ReadCellInteger(values.opponentNumber);
-                game.starterNet = ReadCellInteger(values.starterNet);
-                game.opponentNet = ReadCellInteger(values.opponentNet);
-                bool leftOut = false;
-                statusOf(values.starterNumber, leftOut, game.starterHasStatus, status);
-                statusOf(values.opponentNumber, leftOut, game.opponentHasStatus, status);
-                game.counts = !leftOut;
-                entry.games.push_back(game);
-            }
-            stored.push_back(std::move(entry));
+            continue;
         }
+        StoredHeat entry{round, heat, {}};
+        for (const heatfile::GameValues& values : heatfile::ReadGames(file, m_cipher)) {
+            Game game;
+            game.starter = ReadCellInteger(values.starterNumber);
+            game.opponent = ReadCellInteger(values.opponentNumber);
+            game.starterNet = ReadCellInteger(values.starterNet);
+            game.opponentNet = ReadCellInteger(values.opponentNet);
+            bool leftOut = false;
+            statusOf(values.starterNumber, leftOut, game.starterHasStatus, status);
+            statusOf(values.opponentNumber, leftOut, game.opponentHasStatus, status);
+            game.counts = !leftOut;
+            entry.games.push_back(game);
+        }
+        stored.push_back(std::move(entry));
     }
 
     // Games of every team without a status, and the fewest of them.

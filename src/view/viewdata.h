@@ -256,7 +256,8 @@ public:
     // 1 to m_currentRound gets "0" for both sides' values (net values always,
     // the others where not empty), each change saved behind a numbered backup;
     // the standings are rebuilt file by file and ranked after each. Finals in
-    // pairs visit no file.
+    // pairs visit no file. A file that cannot be written is reported, and its
+    // games count as they stand on disk.
     void ApplyStatusToHeatFiles();
     // Adds every game of the heat file m_languageFile holds to the standings
     // (only the upper row of a start number; cut quotients) and ranks. Does

@@ -1,0 +1,110 @@
+// The round position file ("Durchgang_Runde.dat") through everything that
+// reads it: opening an event, the tournament abort's menu state, the abort
+// itself with its evaluation, and taking a heat out of the standings. The
+// heat and round it holds steer loops over heat files, so a position far
+// beyond the heats played must still end quickly.
+//
+// Byte 0: bit 0 whether the rest is the file as on disk (0) or a plain
+// key-file text to encipher (1); bit 1 finals in groups of 3.
+#include "core/stringcipher.h"
+#include "fuzz_support.h"
+#include "platform/paths.h"
+#include "results/heatfiles.h"
+#include "results/lanecardresults.h"
+#include "view/viewdata.h"
+
+#include <string>
+
+namespace {
+
+const char* const kKind = "Liga";
+const char* const kDate = "1.1.2024";
+constexpr int kTeams = 4;
+
+void setUpView(CGleitorViewData& view, bool finals3)
+{
+    view.m_languageName = "deutsch";
+    view.m_Veranstaltungsart = kKind;
+    view.m_Datum = kDate;
+    view.m_eventFilePath = fuzzsupport::path("ev/x.dat");
+    for (int c = 0; c < 11; ++c)
+        view.m_list.InsertColumn(c, "c" + std::to_string(c));
+    for (int r = 0; r < kTeams; ++r) {
+        view.m_list.InsertItem(r, std::to_string(r + 1));
+        view.m_list.SetItemText(r, 1, std::to_string(r + 1));
+    }
+    view.m_rowCount = kTeams;
+    view.m_teamColumnCount = 11;
+    if (finals3) {
+        view.m_modeFinals = true;
+        view.m_finals3 = true;
+    } else {
+        view.m_modeTeam = true;
+    }
+}
+
+// A heat file with one game of teams 1 and 2 (net values 5 and 3).
+std::string oneGame()
+{
+    const CStringCipher cipher;
+    std::string text = "[" + cipher.Encrypt("Bahn_1") + "]\r\n";
+    for (int i = 0; i < heatfile::kRecordSize; ++i) {
+        std::string value;
+        if (i == heatfile::kStarterNumber)
+            value = "1";
+        else if (i == heatfile::kOpponentNumber)
+            value = "2";
+        else if (i == heatfile::kStarterNet)
+            value = "5";
+        else if (i == heatfile::kOpponentNet)
+            value = "3";
+        text += cipher.Encrypt(heatfile::kRecordKeys[static_cast<size_t>(i)]) + "=" + cipher.Encrypt(value) + "\r\n";
+    }
+    return text;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    fuzzsupport::init();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size == 0)
+        return 0;
+    const bool enciphered = data[0] & 1;
+    const bool finals3 = data[0] & 2;
+    const std::string rest(reinterpret_cast<const char*>(data) + 1, size - 1);
+    const std::string bytes = enciphered ? fuzzsupport::encipherKeyFile(rest) : rest;
+
+    static const std::string game = oneGame();
+    const std::string group = *heatfile::HeatFolderName(kKind, kDate, false);
+    const std::string finals = *heatfile::HeatFolderName(kKind, kDate, true);
+    fuzzsupport::writeFile("ev/" + (finals3 ? finals : group) + "/Durchgang_Runde.dat", bytes);
+    for (const std::string& heat : {"1_1", "2_1", "1_2"})
+        fuzzsupport::writeFile("ev/" + group + "/Durchgang_" + kKind + "_" + heat + ".dat", game);
+    fuzzsupport::ui().reset();
+
+    CGleitorViewData view;
+    setUpView(view, finals3);
+    view.ReadRoundState(view.m_eventFilePath);
+    (void)view.TournamentAbortEnabled();
+    if (!finals3) {
+        fuzzsupport::ui().answers.push_back(plat::IDOK); // yes, break the tournament off
+        view.OnTournamentAbort();
+    }
+
+    CGleitorViewData lanes;
+    setUpView(lanes, finals3);
+    lanes.ReadRoundState(lanes.m_eventFilePath);
+    CIniTextFile iniFile(4);
+    CLaneCardResults cards(lanes, iniFile);
+    cards.m_nDurchgang = 1;
+    cards.RemoveHeatFromStandings();
+
+    fuzzsupport::removeAll("ev");
+    return 0;
+}

@@ -1,0 +1,178 @@
+#include "fuzz_support.h"
+
+#include "core/stringcipher.h"
+#include "platform/filewriter.h"
+#include "platform/paths.h"
+#include "platform/settingsstore.h"
+
+#include <QCoreApplication>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
+
+namespace fuzzsupport {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string g_folder;
+std::string g_root; // the temporary folder holding the program folder and the settings
+
+void removeRoot()
+{
+    if (g_root.empty())
+        return;
+    std::error_code ec;
+    fs::remove_all(g_root, ec);
+}
+
+} // namespace
+
+void QuietUi::reset()
+{
+    answers.clear();
+    fileAnswers.clear();
+    messageCount = 0;
+}
+
+int QuietUi::messageBox(QWidget*, const std::string&, const std::string&, unsigned flags)
+{
+    ++messageCount;
+    if (!answers.empty()) {
+        const int answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    switch (flags & 0xF) {
+    case plat::MB_YESNO:
+    case plat::MB_YESNOCANCEL:
+        return plat::IDNO;
+    case plat::MB_OKCANCEL:
+    case plat::MB_RETRYCANCEL:
+        return plat::IDCANCEL;
+    default:
+        return plat::IDOK;
+    }
+}
+
+std::optional<std::string> QuietUi::fileDialog(QWidget*, const plat::FileDialogRequest&)
+{
+    if (fileAnswers.empty())
+        return std::nullopt;
+    std::string answer = fileAnswers.front();
+    fileAnswers.pop_front();
+    return answer;
+}
+
+bool QuietUi::startProcess(const plat::ProcessRequest&)
+{
+    return false;
+}
+
+QuietUi& ui()
+{
+    static QuietUi handler;
+    return handler;
+}
+
+void init()
+{
+    if (!g_folder.empty())
+        return;
+    // Qt wants an application object for a few of its services; one without
+    // a window system will do.
+    static int argc = 1;
+    static char name[] = "velmora-fuzz";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication app(argc, argv);
+
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/velmora-fuzz-XXXXXX";
+    if (!::mkdtemp(pattern.data())) {
+        std::perror("mkdtemp");
+        std::abort();
+    }
+    g_root = pattern;
+    std::atexit(removeRoot);
+
+    g_folder = plat::fromFsPath(fs::path(g_root) / "prog");
+    std::error_code ec;
+    fs::create_directories(plat::fsPath(g_folder), ec);
+    for (const char* sub : {"Sprachen", "Spielplan"}) {
+        const fs::path from = fs::path(VELMORA_BUILT_PROGRAM_DIR) / sub;
+        fs::copy(from, plat::fsPath(g_folder) / sub, fs::copy_options::recursive, ec);
+        if (ec) {
+            std::fprintf(stderr, "cannot copy %s: %s\n", from.c_str(), ec.message().c_str());
+            std::abort();
+        }
+    }
+    plat::setProgramFolder(g_folder);
+    plat::setSettingsFolder(plat::fromFsPath(fs::path(g_root) / "settings"));
+    plat::setUiHandler(&ui());
+    writeFile("languageSys.dat", "[choosen]\r\nlanguage=deutsch\r\n");
+}
+
+const std::string& programFolder()
+{
+    return g_folder;
+}
+
+std::string path(std::string_view rel)
+{
+    return plat::joinPath(g_folder, rel);
+}
+
+void writeFile(std::string_view rel, std::string_view bytes)
+{
+    const std::string p = path(rel);
+    plat::createFolders(plat::folderOf(p));
+    if (!plat::writeFileAtomic(p, bytes).ok) {
+        std::fprintf(stderr, "cannot write %s\n", p.c_str());
+        std::abort();
+    }
+}
+
+void removeAll(std::string_view rel)
+{
+    std::error_code ec;
+    fs::remove_all(plat::fsPath(path(rel)), ec);
+}
+
+std::string encipherKeyFile(std::string_view plain)
+{
+    const CStringCipher cipher;
+    std::string out;
+    std::string section; // enciphered name of the current section
+    size_t pos = 0;
+    while (pos < plain.size()) {
+        size_t end = plain.find('\n', pos);
+        if (end == std::string_view::npos)
+            end = plain.size();
+        std::string_view line = plain.substr(pos, end - pos);
+        pos = end + 1;
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
+            section = cipher.Encrypt(std::string(line.substr(1, line.size() - 2)));
+            out += "[" + section + "]\r\n";
+            continue;
+        }
+        const size_t eq = line.find('=');
+        const std::string_view key = line.substr(0, eq);
+        const std::string_view value = eq == std::string_view::npos ? std::string_view() : line.substr(eq + 1);
+        out += cipher.Encrypt(std::string(key)) + "=" + cipher.Encrypt(std::string(value)) + "\r\n";
+    }
+    return out;
+}
+
+void check(bool condition, const char* what)
+{
+    if (condition)
+        return;
+    std::fprintf(stderr, "check failed: %s\n", what);
+    std::abort();
+}
+
+} // namespace fuzzsupport

@@ -1,0 +1,22 @@
+#!/bin/sh
+# run_fuzzer.sh FUZZER SEED_CORPUS WORK_FOLDER [DICTIONARY]
+# Runs one fuzz target for FUZZ_SECONDS seconds (default 5) over its seed
+# corpus. New inputs go to WORK_FOLDER/corpus, never into the repository;
+# a crash, leak or timeout ends the run with its input in WORK_FOLDER/artifacts.
+set -eu
+fuzzer=$1
+seeds=$2
+work=$3
+dict=${4:-}
+seconds=${FUZZ_SECONDS:-5}
+mkdir -p "$work/corpus" "$work/artifacts"
+# The targets write files all the time: in memory that costs no disk flushes.
+if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then
+    export TMPDIR=/dev/shm
+fi
+set -- -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2560 -max_len=16384 \
+    -print_final_stats=1 -artifact_prefix="$work/artifacts/"
+if [ -n "$dict" ] && [ -f "$dict" ]; then
+    set -- "$@" -dict="$dict"
+fi
+exec "$fuzzer" "$@" "$work/corpus" "$seeds"

@@ -1,0 +1,277 @@
+// fuzz_seeds FOLDER: writes the seed corpora of the fuzz targets into
+// FOLDER/<target>/, each seed a file the program itself writes (or its plain
+// form, for the targets that encipher their input), kept small.
+//   build-fuzz/fuzz/bin/fuzz_seeds tests/fuzz/corpus
+#include "core/base64coder.h"
+#include "core/inifile.h"
+#include "core/language.h"
+#include "core/xmlfile.h"
+#include "eventfile/eventfilecodec.h"
+#include "fuzz_support.h"
+#include "platform/filewriter.h"
+#include "platform/paths.h"
+#include "platform/plugin.h"
+#include "results/heatfiles.h"
+#include "results/lanecardresults.h"
+#include "view/viewdata.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string g_out;
+
+void seed(const std::string& target, const std::string& name, const std::string& bytes)
+{
+    const std::string p = plat::joinPath(g_out, target + "/" + name);
+    plat::createFolders(plat::folderOf(p));
+    if (!plat::writeFileAtomic(p, bytes).ok) {
+        std::fprintf(stderr, "cannot write %s\n", p.c_str());
+        std::exit(1);
+    }
+}
+
+std::string readBack(const std::string& rel)
+{
+    return plat::readFile(fuzzsupport::path(rel)).value_or(std::string());
+}
+
+// The plain key-file text of sections, as encipherKeyFile takes it.
+std::string plainText(const std::vector<eventfile::Section>& sections)
+{
+    std::string text;
+    for (const auto& section : sections) {
+        text += "[" + section.name + "]\r\n";
+        for (const auto& [key, value] : section.entries)
+            text += key + "=" + value + "\r\n";
+    }
+    return text;
+}
+
+void fillView(CGleitorViewData& view, int columns, int rows)
+{
+    view.m_Veranstaltungsart = "Liga";
+    view.m_Datum = "1.1.2024";
+    view.m_Veranstaltungsort = "Au";
+    view.m_Startgeld = "10,00 \x80";
+    view.m_Aufsteiger_Platz = "1";
+    for (int c = 0; c < columns; ++c)
+        view.m_list.InsertColumn(c, "c" + std::to_string(c));
+    for (int r = 0; r < rows; ++r) {
+        view.m_list.InsertItem(r, std::to_string(r + 1));
+        for (int c = 1; c < columns; ++c)
+            view.m_list.SetItemText(r, c, c == 2 ? "Verein \xE4" : std::to_string(r + c));
+    }
+    view.m_rowCount = rows;
+}
+
+void eventSeeds()
+{
+    using eventfile::EventKind;
+    struct Kind {
+        const char* name;
+        EventKind kind;
+        int columns;
+    };
+    const Kind kinds[] = {
+        {"team", EventKind::Team, 11},          {"target1", EventKind::Target1, 10},
+        {"target2", EventKind::Target2, 17},    {"pairs", EventKind::FinalsPairs, 11},
+        {"groups3", EventKind::FinalsGroups3, 11}, {"groups4", EventKind::FinalsGroups4, 11},
+        {"special", EventKind::SpecialSchedule, 11},
+    };
+    const CStringCipher cipher;
+    for (const Kind& k : kinds) {
+        CGleitorViewData view;
+        view.m_specialScheduleMode = "besondererSpielplan_8-7-4-0";
+        fillView(view, k.columns, 2);
+        eventfile::WriteOptions options;
+        options.kind = k.kind;
+        options.rowCount = 2;
+        options.pairsColumnCount = k.columns;
+        const auto sections = eventfile::buildEventSections(view, options);
+        eventfile::writeEventFile(fuzzsupport::path("x.dat"), cipher, sections, false);
+        seed("eventfile", std::string("open-") + k.name, std::string(1, '\0') + readBack("x.dat"));
+        seed("eventfile", std::string("plain-") + k.name, std::string(1, '\1') + plainText(sections));
+    }
+    // The Data menu's loads of the three kinds, in plain form.
+    CGleitorViewData view;
+    fillView(view, 17, 1);
+    eventfile::WriteOptions options;
+    options.rowCount = 1;
+    options.kind = EventKind::Team;
+    seed("eventfile", "data-team", std::string(1, '\3') + plainText(eventfile::buildEventSections(view, options)));
+    options.kind = EventKind::Target1;
+    options.promotionKeys = false;
+    seed("eventfile", "data-target1", std::string(1, '\7') + plainText(eventfile::buildEventSections(view, options)));
+    options.kind = EventKind::Target2;
+    seed("eventfile", "data-target2", std::string(1, '\x0B') + plainText(eventfile::buildEventSections(view, options)));
+}
+
+// Lane cards stored as the lane-card dialog stores them.
+void heatSeeds()
+{
+    CGleitorViewData view;
+    view.m_languageName = "deutsch";
+    fillView(view, 11, 4);
+    view.m_modeTeam = true;
+    view.m_eventFilePath = fuzzsupport::path("ev/x.dat");
+    view.m_currentRound = 1;
+    const std::string folder = *heatfile::HeatFolderName("Liga", "1.1.2024", false);
+    plat::createFolders(fuzzsupport::path("ev/" + folder));
+    {
+        CIniTextFile iniFile(4);
+        CLaneCardResults cards(view, iniFile);
+        cards.m_nDurchgang = 1;
+        for (int lane = 1; lane <= 1; ++lane) {
+            cards.m_nBahn = lane;
+            cards.m_nStartnummerAnspieler = 2 * lane - 1;
+            cards.m_nStartnummerGegner = 2 * lane;
+            for (int i = 1; i < 6; ++i)
+                cards.m_card[static_cast<size_t>(i)] = std::to_string(i % 4);
+            cards.m_card[heatfile::kStarterNet] = std::to_string(10 + lane);
+            cards.m_card[heatfile::kOpponentNet] = "9";
+            cards.OpenHeatFile(false);
+            cards.AppendCardSection();
+        }
+        iniFile.Save(false);
+        cards.WriteRoundPosition("1", "1");
+    }
+    const std::string heat = readBack("ev/" + folder + "/Durchgang_Liga_1_1.dat");
+    // Byte 0: the operation in bits 2 and 3, finals in pairs in bit 1.
+    for (int operation = 0; operation < 4; ++operation) {
+        const char op = static_cast<char>(operation << 2);
+        seed("heatfile", "cards-" + std::to_string(operation), std::string(1, op) + std::string("\x02\x01\x00", 3) + heat);
+        seed("heatfile", "cards-pairs-" + std::to_string(operation),
+             std::string(1, static_cast<char>(op | 2)) + std::string("\x02\x01\x01", 3) + heat);
+    }
+
+    // The plain form of one card.
+    std::string plain = "[Bahn_1]\r\n";
+    for (int i = 0; i < heatfile::kRecordSize; ++i) {
+        std::string value = i == heatfile::kStarterNumber ? "1" : i == heatfile::kOpponentNumber ? "2" : "";
+        if (i == heatfile::kStarterNet)
+            value = "12";
+        if (i == heatfile::kOpponentNet)
+            value = "8";
+        if (i == 1 || i == 25)
+            value = "3";
+        plain += std::string(heatfile::kRecordKeys[static_cast<size_t>(i)]) + "=" + value + "\r\n";
+    }
+    for (int operation = 0; operation < 4; ++operation) {
+        const char op = static_cast<char>(operation << 2 | 1);
+        seed("heatfile", "plain-" + std::to_string(operation), std::string(1, op) + std::string("\x04\x02\x00", 3) + plain);
+        seed("heatfile", "plain-pairs-" + std::to_string(operation),
+             std::string(1, static_cast<char>(op | 2)) + std::string("\x04\x02\x01", 3) + plain);
+    }
+
+    const std::string position = readBack("ev/" + folder + "/Durchgang_Runde.dat");
+    seed("roundposition", "position", std::string(1, '\0') + position);
+    seed("roundposition", "position-finals", std::string(1, '\2') + position);
+    seed("roundposition", "plain", "\x01[Durchgang_Runde]\r\nDurchgang=3\r\nRunde=1\r\n");
+    seed("keyfile", "heat", heat);
+    fuzzsupport::removeAll("ev");
+}
+
+void keyFileSeeds()
+{
+    CIniTextFile file(4);
+    lang::writeLanguageName(file, "deutsch");
+    seed("keyfile", "languageSys", readBack("languageSys.dat"));
+    seed("keyfile", "settings",
+         "; Einstellungen\r\n[Abschnitt]\r\nName=Wert;Notiz\r\nLeer=\r\n=ohne\r\n[Abschnitt]\r\nName=zwei\r\n"
+         "[Zweiter] \r\nOhne Gleich\r\n");
+}
+
+// A small schedule as the schedule generator writes it.
+std::string schedule(bool finals)
+{
+    CXmlFile file("SPIELPLAN");
+    XmlItem* art = file.AddItem("ART");
+    art->AddItem("MANNSCHAFTEN", finals ? 6 : 4);
+    art->AddItem("DURCHGAENGE", 2);
+    art->AddItem("BAHNEN", 2);
+    art->AddItem("PAUSE", 0);
+    for (int heat = 1; heat <= 2; ++heat) {
+        XmlItem* round = art->AddItem("DURCHGANG");
+        round->AddItem("DURCHGANG", heat);
+        for (int lane = 1; lane <= 1; ++lane) {
+            XmlItem* game = round->AddItem("BAHN");
+            game->AddItem("BAHN", lane);
+            game->AddItem("ANSPIELER", lane);
+            game->AddItem("GEGNER", 5 - lane);
+            if (finals)
+                game->AddItem("PAUSE_1", 5);
+        }
+        round->AddItem("PAUSE")->AddItem("PAUSE_1", 6);
+    }
+    file.Save(fuzzsupport::path("s.xml"), CXmlFile::kAttributeLimit);
+    return readBack("s.xml");
+}
+
+void xmlSeeds()
+{
+    const std::string special = schedule(false);
+    seed("schedule", "special", std::string("\0\x04\x01", 3) + special);
+    seed("schedule", "finals3", std::string("\x01\x06\x02", 3) + schedule(true));
+    seed("schedule", "finals4", std::string("\x02\x04\x01", 3) + schedule(true));
+    seed("xml", "schedule", special);
+
+    // Club data as its writers save it: one TASK per record.
+    CXmlFile club("RURUVOVUZUDAVA");
+    club.SetDeclaration("?xml version='1.0' encoding='windows-1252' ?");
+    for (const char* name : {"M\xFCller", "Berger & S\xF6hne", "\x93Zitat\x94 <x>"}) {
+        XmlItem* task = club.AddItem("TASK");
+        task->AddItem("Nachname", name);
+        task->AddItem("Mitgliedsnummer", 7);
+        task->AddItem("Notiz", std::string(40, 'n'));
+    }
+    club.AddItem("![CDATA[", "roh ]] text");
+    club.AddItem("!--", " Kommentar ");
+    club.Save(fuzzsupport::path("c.xml"), CXmlFile::kAttributeLimit);
+    seed("xml", "club", readBack("c.xml"));
+
+    // The encrypted form of the schedule, and its clear text.
+    std::error_code ec;
+    std::filesystem::copy_file(VELMORA_TEST_ENCRYPTION_PLUGIN,
+                               plat::fsPath(fuzzsupport::path(plat::kEncryptionPluginFile)),
+                               std::filesystem::copy_options::overwrite_existing, ec);
+    const VelmoraEncryptionInterface* plugin = plat::loadEncryptionInterface();
+    const std::string clear = "<ART MANNSCHAFTEN=\"4\">\n  <DURCHGANG DURCHGANG=\"1\">\n"
+                              "    <BAHN BAHN=\"1\" ANSPIELER=\"1\" GEGNER=\"4\"/>\n  </DURCHGANG>\n</ART>\n";
+    std::string text = clear;
+    text.push_back('\0');
+    unsigned char* out = nullptr;
+    std::size_t length = 0;
+    if (!plugin || !plugin->Encrypt(reinterpret_cast<const unsigned char*>(text.data()), text.size(), "", &out, &length)) {
+        std::fprintf(stderr, "the plug-in does not encrypt\n");
+        std::exit(1);
+    }
+    CBase64Coder coder;
+    coder.Encode(out, length);
+    plugin->FreeBuffer(&out);
+    seed("xml_encrypted", "file",
+         std::string(1, '\0') + "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n<SPIELPLAN DATALEN=\"" +
+             std::to_string(length) + "\">\r\n  <![CDATA[" + coder.GetEncoded() + "]]>\r\n</SPIELPLAN>\r\n");
+    seed("xml_encrypted", "clear", std::string(1, '\1') + clear);
+    seed("xml_encrypted", "clear-retry", std::string(1, '\3') + clear);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: fuzz_seeds FOLDER\n");
+        return 2;
+    }
+    fuzzsupport::init();
+    g_out = plat::fromFsPath(std::filesystem::absolute(argv[1]));
+    keyFileSeeds();
+    eventSeeds();
+    heatSeeds();
+    xmlSeeds();
+    return 0;
+}

@@ -128,6 +128,7 @@ bool CIniTextFile::LoadPathReadOnly(std::string_view path, bool caseInsensitive)
 
 void CIniTextFile::Parse(const std::string& content)
 {
+    ForgetLookups();
     int current = 0;
     std::string currentName;
     size_t pos = 0;
@@ -167,23 +168,49 @@ bool CIniTextFile::Equal(std::string_view a, std::string_view b) const
     return m_caseInsensitive ? plat::equalsNoCase(a, b) : a == b;
 }
 
+std::string CIniTextFile::Fold(std::string_view name) const
+{
+    std::string folded(name);
+    if (m_caseInsensitive) {
+        // The folding of plat::equalsNoCase, which Equal uses.
+        for (char& c : folded)
+            if (c >= 'A' && c <= 'Z')
+                c = static_cast<char>(c - 'A' + 'a');
+    }
+    return folded;
+}
+
+void CIniTextFile::ForgetLookups()
+{
+    m_sectionIndex.reset();
+    for (auto& index : m_keyIndex)
+        index.reset();
+}
+
 int CIniTextFile::FindSection(std::string_view section) const
 {
-    for (size_t i = 0; i < m_sectionNames.size(); ++i) {
-        if (Equal(m_sectionNames[i], section))
-            return static_cast<int>(i);
+    // The first section of that name, counted from section 0.
+    if (!m_sectionIndex) {
+        m_sectionIndex.emplace();
+        for (size_t i = 0; i < m_sectionNames.size(); ++i)
+            m_sectionIndex->emplace(Fold(m_sectionNames[i]), static_cast<int>(i));
     }
-    return -1;
+    const auto it = m_sectionIndex->find(Fold(section));
+    return it == m_sectionIndex->end() ? -1 : it->second;
 }
 
 int CIniTextFile::FindKey(int section, std::string_view key) const
 {
-    const auto& keys = m_keyLists[section];
-    for (size_t i = keys.size(); i-- > 0;) {
-        if (Equal(keys[i], key))
-            return static_cast<int>(i);
+    // The last line of that key in the section.
+    std::optional<Index>& index = m_keyIndex[static_cast<size_t>(section)];
+    if (!index) {
+        index.emplace();
+        const auto& keys = m_keyLists[static_cast<size_t>(section)];
+        for (size_t i = 0; i < keys.size(); ++i)
+            (*index)[Fold(keys[i])] = static_cast<int>(i);
     }
-    return -1;
+    const auto it = index->find(Fold(key));
+    return it == index->end() ? -1 : it->second;
 }
 
 void CIniTextFile::EnsureSection(int number)
@@ -191,15 +218,19 @@ void CIniTextFile::EnsureSection(int number)
     const size_t need = static_cast<size_t>(number) + 1;
     if (m_keyLists.size() >= need)
         return;
-    // The tables grow in whole steps, as every key file is built with a growth step.
+    // The tables grow in whole steps, as every key file is built with a growth
+    // step, and never by less than they hold already: growing by one step at
+    // a time would copy them over and over in a file of many sections.
     if (m_keyLists.capacity() < need) {
         const size_t step = static_cast<size_t>(m_growBy);
-        const size_t room = (need + step - 1) / step * step;
+        const size_t room = std::max((need + step - 1) / step * step, 2 * m_keyLists.capacity());
         m_keyLists.reserve(room);
         m_valueLists.reserve(room);
+        m_keyIndex.reserve(room);
     }
     m_keyLists.resize(need);
     m_valueLists.resize(need);
+    m_keyIndex.resize(need);
 }
 
 int CIniTextFile::AddSection(std::string_view name)
@@ -209,6 +240,10 @@ int CIniTextFile::AddSection(std::string_view name)
     if (m_sectionNames.size() <= static_cast<size_t>(number))
         m_sectionNames.resize(number + 1);
     m_sectionNames[number] = std::string(name);
+    // The new section comes after every other: an earlier one of the same
+    // name stays the one that is found.
+    if (m_sectionIndex)
+        m_sectionIndex->emplace(Fold(name), number);
     return number;
 }
 
@@ -243,6 +278,8 @@ void CIniTextFile::SetValue(std::string_view section, std::string_view key, std:
     m_changed = true;
     m_keyLists[s].emplace_back(key);
     m_valueLists[s].emplace_back(value);
+    if (auto& index = m_keyIndex[static_cast<size_t>(s)])
+        (*index)[Fold(key)] = static_cast<int>(m_keyLists[s].size() - 1);
 }
 
 bool CIniTextFile::DeleteKey(std::string_view section, std::string_view key)
@@ -255,6 +292,7 @@ bool CIniTextFile::DeleteKey(std::string_view section, std::string_view key)
         return false;
     m_keyLists[s].erase(m_keyLists[s].begin() + k);
     m_valueLists[s].erase(m_valueLists[s].begin() + k);
+    m_keyIndex[static_cast<size_t>(s)].reset();
     m_changed = true;
     return true;
 }
@@ -288,6 +326,7 @@ void CIniTextFile::EmptyAll()
         keys.clear();
     for (auto& values : m_valueLists)
         values.clear();
+    ForgetLookups();
 }
 
 std::string CIniTextFile::Serialize() const
@@ -378,7 +417,9 @@ void CIniTextFile::Clear()
 {
     m_keyLists.clear();
     m_valueLists.clear();
+    m_keyIndex.clear();
     m_sectionNames.clear();
+    ForgetLookups();
     m_lastSection = 0;
     EnsureSection(0);
     m_filePath.clear();

@@ -9,8 +9,10 @@
 // line is "key=value" split at the first "=". Nothing is trimmed, unquoted or
 // unescaped, and duplicate keys and sections stay in the file as they are.
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class CIniTextFile {
@@ -77,6 +79,9 @@ private:
     void EnsureSection(int number);
     std::string MakeBackupName() const;
     std::string Serialize() const;
+    // The name as lookups compare it: letter case folded in a case-insensitive file.
+    std::string Fold(std::string_view name) const;
+    void ForgetLookups();
 
     std::vector<std::vector<std::string>> m_keyLists;
     std::vector<std::vector<std::string>> m_valueLists;
@@ -92,4 +97,11 @@ private:
 
     bool m_lastSaveFailed = false;
     std::string m_lastSaveError;
+
+    // Lookups by name, built when first needed, so that walking a file of
+    // many sections or keys by name stays linear: the first section of each
+    // (folded) name, and per section the last line of each key.
+    using Index = std::unordered_map<std::string, int>;
+    mutable std::optional<Index> m_sectionIndex;
+    mutable std::vector<std::optional<Index>> m_keyIndex;
 };

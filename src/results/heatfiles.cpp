@@ -98,18 +98,44 @@ void ReportUnsafeEventName(std::string_view kind, std::string_view date, std::st
     eventfile::reportUnsafeName(std::string(languageName), folderName(kind, date, false));
 }
 
-bool SectionKeys(const CIniTextFile& file, int position, std::string& section, std::vector<std::string>& keys)
+namespace {
+
+// SectionKeys with the section names taken already.
+bool keysAt(const CIniTextFile& file, const std::vector<std::string>& names, int position, std::string& section,
+            std::vector<std::string>& keys)
 {
     if (position < 1 || position > file.GetSectionCount())
         return false;
-    std::vector<std::string> names;
-    file.GetSectionNames(names);
     if (static_cast<size_t>(position) >= names.size() || names[static_cast<size_t>(position)].empty())
         return false;
     section = names[static_cast<size_t>(position)];
     keys.clear();
     file.GetKeys(section, keys);
     return true;
+}
+
+std::optional<GameValues> gameAt(const CIniTextFile& file, const std::vector<std::string>& names,
+                                 const CStringCipher& cipher, int position)
+{
+    std::string section;
+    std::vector<std::string> keys;
+    if (!keysAt(file, names, position, section, keys) || keys.size() < static_cast<size_t>(kRecordSize))
+        return std::nullopt;
+    const size_t first = keys.size() - kRecordSize;
+    auto value = [&](int index) {
+        return cipher.Decrypt(file.GetValue(section, keys[first + static_cast<size_t>(index)], ""));
+    };
+    return GameValues{value(kStarterNumber), value(kStarterNet), value(kOpponentNumber), value(kOpponentNet),
+                      position};
+}
+
+} // namespace
+
+bool SectionKeys(const CIniTextFile& file, int position, std::string& section, std::vector<std::string>& keys)
+{
+    std::vector<std::string> names;
+    file.GetSectionNames(names);
+    return keysAt(file, names, position, section, keys);
 }
 
 bool ReadRecord(const CIniTextFile& file, const CStringCipher& cipher, int position, LaneCardRecord& record)
@@ -126,24 +152,20 @@ bool ReadRecord(const CIniTextFile& file, const CStringCipher& cipher, int posit
 
 std::optional<GameValues> ReadGame(const CIniTextFile& file, const CStringCipher& cipher, int position)
 {
-    std::string section;
-    std::vector<std::string> keys;
-    if (!SectionKeys(file, position, section, keys) || keys.size() < static_cast<size_t>(kRecordSize))
-        return std::nullopt;
-    const size_t first = keys.size() - kRecordSize;
-    auto value = [&](int index) {
-        return cipher.Decrypt(file.GetValue(section, keys[first + static_cast<size_t>(index)], ""));
-    };
-    return GameValues{value(kStarterNumber), value(kStarterNet), value(kOpponentNumber), value(kOpponentNet),
-                      position};
+    std::vector<std::string> names;
+    file.GetSectionNames(names);
+    return gameAt(file, names, cipher, position);
 }
 
 std::vector<GameValues> ReadGames(const CIniTextFile& file, const CStringCipher& cipher)
 {
     std::vector<GameValues> games;
+    // The names once for the whole file: a file of many sections stays linear.
+    std::vector<std::string> names;
+    file.GetSectionNames(names);
     const int count = file.GetSectionCount();
     for (int position = 1; position <= count; ++position) {
-        if (auto game = ReadGame(file, cipher, position))
+        if (auto game = gameAt(file, names, cipher, position))
             games.push_back(std::move(*game));
     }
     return games;

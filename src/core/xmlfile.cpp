@@ -29,6 +29,9 @@ constexpr std::array<const char*, 96> kLatin1Names = {
     "iacute", "icirc",  "iuml",   "eth",    "ntilde", "ograve", "oacute", "ocirc",  "otilde", "ouml",   "divide",
     "oslash", "ugrave", "uacute", "ucirc",  "uuml",   "yacute", "thorn",  "yuml"};
 
+// The length of the longest entity of the decoding table ("&frac14;").
+constexpr std::size_t kLongestEntity = 8;
+
 const std::unordered_map<std::string, char>& decodingTable()
 {
     static const auto table = [] {
@@ -305,21 +308,28 @@ std::string CXmlFile::DecodeEntities(std::string_view text)
     const auto& table = decodingTable();
     std::string out;
     out.reserve(text.size());
+    // An "&" with no ";" anywhere after it ends the decoding.
+    const std::size_t lastSemi = text.rfind(';');
     std::size_t i = 0;
     while (i < text.size()) {
         const std::size_t amp = text.find('&', i);
         if (amp == std::string_view::npos)
             break;
         out.append(text.substr(i, amp - i));
-        const std::size_t semi = text.find(';', amp);
-        if (semi == std::string_view::npos) {
+        if (lastSemi == std::string_view::npos || lastSemi < amp) {
             i = amp;
             break;
         }
-        const auto it = table.find(std::string(text.substr(amp, semi - amp + 1)));
+        // No entity of the table is longer than "&frac14;": the ";" is looked
+        // for only that far, so that a value of many "&" before a distant ";"
+        // does not take time by its square. A longer text is no entity.
+        const std::string_view window = text.substr(amp, kLongestEntity);
+        const std::size_t semi = window.find(';');
+        const auto it =
+            semi == std::string_view::npos ? table.end() : table.find(std::string(window.substr(0, semi + 1)));
         if (it != table.end()) {
             out.push_back(it->second);
-            i = semi + 1;
+            i = amp + semi + 1;
         } else {
             // Not an entity we know: keep the "&" and look on behind it.
             out.push_back('&');

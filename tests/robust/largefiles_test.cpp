@@ -1,8 +1,9 @@
-// Key files far larger than any the program writes: a damaged or crafted
+// Key and XML files far larger than any the program writes: a damaged or crafted
 // file must still be read in a time that grows with its size, not with its
 // square (which took minutes for a file of half a megabyte).
 #include "robust_fixture.h"
 
+#include "core/dataxmlfile.h"
 #include "core/inifile.h"
 
 #include <QElapsedTimer>
@@ -68,4 +69,25 @@ TEST_F(LargeFiles, AHeatFileOfManySectionsIsWalkedOnce)
     ASSERT_TRUE(file.LoadPathReadOnly(prog(kGroupFolder + "/Durchgang_Liga_1_1.dat"), true));
     EXPECT_TRUE(heatfile::ReadGames(file, cipher).empty());
     EXPECT_LT(timer.elapsed(), kBoundMs);
+}
+
+TEST_F(LargeFiles, AValueOfManyAmpersandsIsDecodedInLinearTime)
+{
+    // Every "&" used to be looked up up to the one ";" at the end.
+    const std::string many(1 << 20, '&');
+    writeProg("Spielplan/gross.xml", "<SPIELPLAN><ART NOTIZ=\"" + many + ";\"/></SPIELPLAN>");
+    QElapsedTimer timer;
+    timer.start();
+    DataXmlFile file("SPIELPLAN", "");
+    ASSERT_TRUE(file.Load(prog("Spielplan/gross.xml"), true));
+    EXPECT_EQ(file.m_root.GetItemValue("ART", "NOTIZ"), many + ";");
+    EXPECT_LT(timer.elapsed(), kBoundMs);
+
+    // Decoding is as before: an entity is looked up up to its ";" only.
+    const std::pair<std::string, std::string> cases[] = {
+        {"&x&amp;", "&x&"},       {"&&amp;;", "&&;"},       {"&amp", "&amp"},         {"a&b;c&auml;", "a&b;c\xE4"},
+        {"&frac14;&#8216;", "\xBC\x91"}, {"&;&lt", "&;&lt"}, {"&Amp;&AMP;", "&Amp;&AMP;"}, {"&notanentity;&gt;", "&notanentity;>"},
+    };
+    for (const auto& [in, out] : cases)
+        EXPECT_EQ(CXmlFile::DecodeEntities(in), out) << in;
 }

@@ -166,6 +166,34 @@ CLaneCardResults::Outcome CLaneCardResults::AddHeatToStandings(const std::string
     if (!CheckAndStoreCard(bannerTitle, finalsGroups, outcome))
         return outcome;
 
+    ApplyHeatGames(+1);
+
+    m_view.RankList();
+    if (finalsGroups)
+        eventfile::SaveFinalsEventForLaneCard(m_view);
+    else
+        eventfile::SaveTeamEventForLaneCard(m_view);
+    outcome.headerText = ReopenLanguageFile();
+    outcome.close = true;
+    return outcome;
+}
+
+CLaneCardResults::Outcome CLaneCardResults::AddFinalHeatToStandings(const std::string& bannerTitle)
+{
+    Outcome outcome;
+    if (!CheckAndStoreCard(bannerTitle, true, outcome))
+        return outcome;
+
+    ApplyFinalHeatGames(+1);
+
+    eventfile::SaveFinalsEventForLaneCard(m_view);
+    outcome.headerText = ReopenLanguageFile();
+    outcome.close = true;
+    return outcome;
+}
+
+void CLaneCardResults::ApplyHeatGames(int sign)
+{
     standings::StatusTexts status;
     {
         CIniTextFile language(4);
@@ -202,34 +230,27 @@ CLaneCardResults::Outcome CLaneCardResults::AddHeatToStandings(const std::string
         for (int r = 0; r < rows; ++r) {
             const int number = ReadCellInteger(list.GetItemText(r, standings::kColStartNumber));
             if (number == starter)
-                standings::ApplyGame(list, r, starterNet, opponentNet, starterAbsent, opponentAbsent, 1, points);
+                standings::ApplyGame(list, r, starterNet, opponentNet, starterAbsent, opponentAbsent, sign, points);
             if (number == opponent)
-                standings::ApplyGame(list, r, opponentNet, starterNet, opponentAbsent, starterAbsent, 1, points);
+                standings::ApplyGame(list, r, opponentNet, starterNet, opponentAbsent, starterAbsent, sign, points);
         }
     }
-
-    m_view.RankList();
-    if (finalsGroups)
-        eventfile::SaveFinalsEventForLaneCard(m_view);
-    else
-        eventfile::SaveTeamEventForLaneCard(m_view);
-    outcome.headerText = ReopenLanguageFile();
-    outcome.close = true;
-    return outcome;
 }
 
-CLaneCardResults::Outcome CLaneCardResults::AddFinalHeatToStandings(const std::string& bannerTitle)
+void CLaneCardResults::ApplyFinalHeatGames(int sign)
 {
-    Outcome outcome;
-    if (!CheckAndStoreCard(bannerTitle, true, outcome))
-        return outcome;
-
     plat::ReportList& list = m_view.m_list;
     const standings::FinalsColumns columns = standings::FinalsLayout(m_view.m_teamColumnCount);
     // A list without the result columns of its layout would get results in
     // its Status and penalty cells; it is left as it is.
     if (list.GetColumnCount() >= columns.difference + 3) {
         const standings::Points points = standings::PointsOf(m_view);
+        auto apply = [&](int row, int own, int opp) {
+            if (sign > 0)
+                standings::ApplyFinalGame(list, row, m_nDurchgang, own, opp, columns, points);
+            else
+                standings::RemoveFinalGame(list, row, m_nDurchgang, own, opp, columns, points);
+        };
         const int rows = list.GetItemCount();
         const int games = SectionCount();
         for (int position = 1; position <= games; ++position) {
@@ -243,19 +264,34 @@ CLaneCardResults::Outcome CLaneCardResults::AddFinalHeatToStandings(const std::s
             bool starterDone = false, opponentDone = false;
             for (int j = 0; j < rows; j += 2) {
                 if (!starterDone && ReadCellInteger(list.GetItemText(j, 1)) == starter) {
-                    standings::ApplyFinalGame(list, j, m_nDurchgang, starterNet, opponentNet, columns, points);
+                    apply(j, starterNet, opponentNet);
                     starterDone = true;
                 }
                 if (!opponentDone && j + 1 < rows && ReadCellInteger(list.GetItemText(j + 1, 1)) == opponent) {
-                    standings::ApplyFinalGame(list, j + 1, m_nDurchgang, opponentNet, starterNet, columns, points);
+                    apply(j + 1, opponentNet, starterNet);
                     opponentDone = true;
                 }
             }
         }
     }
+}
 
+void CLaneCardResults::RemoveHeatFromStandings()
+{
+    if (SectionCount() < 1)
+        return;
+    ApplyHeatGames(-1);
+    m_view.RankList();
+    if (m_view.m_finals3 || m_view.m_finals4)
+        eventfile::SaveFinalsEventForLaneCard(m_view);
+    else
+        eventfile::SaveTeamEventForLaneCard(m_view);
+}
+
+void CLaneCardResults::RemoveFinalHeatFromStandings()
+{
+    if (SectionCount() < 1)
+        return;
+    ApplyFinalHeatGames(-1);
     eventfile::SaveFinalsEventForLaneCard(m_view);
-    outcome.headerText = ReopenLanguageFile();
-    outcome.close = true;
-    return outcome;
 }

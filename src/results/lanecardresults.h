@@ -65,6 +65,12 @@ public:
     // The same for finals in pairs, without ranking.
     Outcome AddFinalHeatToStandings(const std::string& bannerTitle);
 
+    // Re-entering a heat: takes the games of the heat file the key file
+    // holds out of the standings again, ranks and saves the event (finals in
+    // pairs: their columns, without ranking). No sections, no change.
+    void RemoveHeatFromStandings();
+    void RemoveFinalHeatFromStandings();
+
     // Records the heat and round reached (the combos' current texts) in the
     // round position file; nothing while a heat is only viewed.
     void WriteRoundPosition(const std::string& heatText, const std::string& roundText);
@@ -74,6 +80,9 @@ private:
     // the dialog has to stay open.
     bool CheckAndStoreCard(const std::string& bannerTitle, bool finalsFolder, Outcome& outcome);
     std::string CardValue(int index) const;
+    // Adds (+1) or takes out (-1) every game of the held heat file.
+    void ApplyHeatGames(int sign);
+    void ApplyFinalHeatGames(int sign);
     // Reloads the language file into the key file; the header bar's text.
     std::string ReopenLanguageFile();
     // Shows a message of section "Auswertung" with the error caption.

@@ -172,4 +172,26 @@ void ApplyFinalGame(plat::ReportList& list, int row, int heat, int own, int opp,
     list.SetItemText(row, columns.quotient, FormatQuotient(QuotientOf(ownTotal, oppTotal)));
 }
 
+void RemoveFinalGame(plat::ReportList& list, int row, int heat, int own, int opp, const FinalsColumns& columns,
+                     const Points& points)
+{
+    if (heat == 2 && columns.result2 < 0)
+        return;
+    list.SetItemText(row, columns.points,
+                     number(ReadCellInteger(list.GetItemText(row, columns.points)) - outcomePoints(own, opp, points)));
+    const int removed = heat == 2 ? columns.result2 : columns.result1;
+    const int kept = heat == 2 ? columns.result1 : columns.result2;
+    list.SetItemText(row, removed, "");
+    const std::string left = kept >= 0 ? list.GetItemText(row, kept) : std::string();
+    if (left.empty()) {
+        list.SetItemText(row, columns.difference, "");
+        list.SetItemText(row, columns.quotient, "");
+        return;
+    }
+    int ownLeft = 0, oppLeft = 0;
+    splitPair(left, ownLeft, oppLeft);
+    list.SetItemText(row, columns.difference, number(ownLeft - oppLeft));
+    list.SetItemText(row, columns.quotient, FormatQuotient(QuotientOf(ownLeft, oppLeft)));
+}
+
 } // namespace standings

@@ -79,5 +79,9 @@ FinalsColumns FinalsLayout(int columnCount);
 // and difference and quotient over the games played so far.
 void ApplyFinalGame(plat::ReportList& list, int row, int heat, int own, int opp, const FinalsColumns& columns,
                     const Points& points);
+// Takes that game out again: its points, its result text, and difference and
+// quotient over the game that is left (empty when none is).
+void RemoveFinalGame(plat::ReportList& list, int row, int heat, int own, int opp, const FinalsColumns& columns,
+                     const Points& points);
 
 } // namespace standings

@@ -950,6 +950,8 @@ void CBahnkartenLogic::Leave(End end)
 
 void CBahnkartenLogic::OnButtonOk()
 {
+    if (m_end != End::None)
+        return;
     ReleaseResultList();
     const int teams = m_view.m_list.GetItemCount();
     auto copyPairing = [&] {
@@ -991,6 +993,9 @@ void CBahnkartenLogic::OnButtonOk()
 
 void CBahnkartenLogic::OnButtonCancel()
 {
+    // A dialog that has ended discards nothing any more.
+    if (m_end != End::None)
+        return;
     ReleaseResultList();
     if (!m_bReadOnly && LoadHeatFile(false) && HoldsCards())
         EmptyHeldHeatFile();

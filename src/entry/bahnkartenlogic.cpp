@@ -780,6 +780,7 @@ void CBahnkartenLogic::OnSelchangeDurchgang(int index)
     m_buttons.ergebnisse = false;
     m_buttons.ok = false;
     m_nDurchgang = index + 1;
+    m_heatText = std::to_string(m_nDurchgang); // what the field shows after the choice
     ChooseCommon(FinalsInPairs());
 }
 

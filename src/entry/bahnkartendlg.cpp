@@ -178,14 +178,14 @@ void CBahnkartenDlg::BuildControls()
     }
 
     m_staticDurchgang = new QLabel(QStringLiteral("Durchgang"), this);
-    m_staticDurchgang->setGeometry(dlu(231, 38, 38, 9));
+    m_staticDurchgang->setGeometry(dlu(220, 38, 60, 10));
     m_staticDurchgang->setAlignment(Qt::AlignCenter);
     m_comboDurchgang = new QComboBox(this);
     m_comboDurchgang->setEditable(true);
     m_comboDurchgang->setInsertPolicy(QComboBox::NoInsert);
     m_comboDurchgang->setGeometry(dlu(234, 50, 31, 14));
     m_staticRunde = new QLabel(QStringLiteral("Runde"), this);
-    m_staticRunde->setGeometry(dlu(230, 75, 38, 9));
+    m_staticRunde->setGeometry(dlu(220, 75, 60, 10));
     m_staticRunde->setAlignment(Qt::AlignCenter);
     m_comboRunde = new QComboBox(this);
     m_comboRunde->setEditable(true);

@@ -15,6 +15,7 @@
 #include <string>
 
 class QWidget;
+class CMyPropertySheet;
 
 // The modeless dialogs of the view's slots are QWidgets owned by the view.
 using DialogSlot = QWidget*;
@@ -159,6 +160,8 @@ public:
     };
     ListFont m_listFont;
     bool m_listColouring = false;
+    // The settings sheet while it runs.
+    CMyPropertySheet* m_pPropertySheet = nullptr;
 
     // --- Modeless dialog slots and row activation
     DialogSlot m_pTeamEntryDlg = nullptr;
@@ -242,11 +245,11 @@ public:
         Failed,  // the game is there but could not be rewritten
     };
     PairSwap SwapPairInHeatFile(int pair, int heat);
-    // A left click on caption `column` of a list with rows. The two texts are
-    // the language file's "Spalte_Finale_1_Gang" of section
-    // "ID_VER_MANNSCHAFTEN1" and "Spalte3" of "ID_VER_ZIELSCHIESSEN_1_DURCHGANG",
-    // which tell the layouts apart. Finals pairs are saved afterwards.
-    void RankOnCaptionClick(int column, const std::string& finalsResultCaption,
-                            const std::string& target1Column3Caption);
+    // A left click on caption `column` of a list with rows. The mode flags and
+    // the column count tell the layout; captions never do, for they change
+    // with the language. Finals pairs are saved afterwards.
+    void RankOnCaptionClick(int column);
+    // Whether the abort marker of the event's heat folder exists.
+    bool IsTournamentAborted() const;
     // ===== end of results engine =====
 };

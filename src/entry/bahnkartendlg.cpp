@@ -1,8 +1,6 @@
 #include "entry/bahnkartendlg.h"
 
-#include "core/language.h"
 #include "platform/text.h"
-#include "platform/ui.h"
 #include "view/viewdata.h"
 
 #include <QComboBox>
@@ -373,17 +371,4 @@ void CBahnkartenDlg::paintEvent(QPaintEvent* event)
         const int y = first.bottom() + 2;
         painter.drawLine(first.left(), y, sum.right(), y);
     }
-}
-
-void OnInputLaneCards(CGleitorViewData& view, bool tournamentAborted, QWidget* parent)
-{
-    if (tournamentAborted) {
-        lang::loadLanguageFile(view.m_languageFile, view.m_languageName, true);
-        plat::messageBox(lang::messageText(view.m_languageFile, 62) + "\n",
-                         lang::captionText(view.m_languageFile, lang::Caption::Information),
-                         plat::MB_OK | plat::MB_ICONEXCLAMATION, parent);
-        return;
-    }
-    CBahnkartenDlg dialog(view, parent);
-    dialog.DoModal();
 }

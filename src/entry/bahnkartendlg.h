@@ -106,7 +106,3 @@ private:
     std::array<QLineEdit*, CBahnkartenLogic::kCellCount> m_cellWidgets{};
     bool m_ending = false;
 };
-
-// The main view's lane-card command: refused after a tournament abort,
-// otherwise the dialog runs modally.
-void OnInputLaneCards(CGleitorViewData& view, bool tournamentAborted, QWidget* parent = nullptr);

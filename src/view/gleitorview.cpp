@@ -1,6 +1,7 @@
 #include "view/gleitorview.h"
 
 #include "core/language.h"
+#include "entry/bahnkartendlg.h"
 #include "platform/paths.h"
 #include "platform/reportlistmodel.h"
 #include "platform/text.h"
@@ -230,6 +231,10 @@ int CGleitorView::RunModalDialog(ViewDialog kind)
 {
     if (m_modalRunner)
         return m_modalRunner(kind);
+    if (kind == ViewDialog::LaneCards) {
+        CBahnkartenDlg dialog(*this);
+        return dialog.DoModal();
+    }
     // The lane-card dialog is a local object that ends with its modal run.
     CStandInDialog dialog(nullptr, DialogTitle(kind));
     return dialog.exec();

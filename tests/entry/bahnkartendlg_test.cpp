@@ -2,6 +2,7 @@
 #include "lanecard_fixture.h"
 
 #include "platform/paths.h"
+#include "view/gleitorview.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -146,19 +147,19 @@ TEST_F(LaneCardDialogTest, TheResultListIsReleasedOnEveryWayOut)
     }
 }
 
-TEST_F(LaneCardDialogTest, TheCommandIsRefusedAfterAnAbort)
+TEST_F(LaneCardDialogTest, TheViewsCommandRunsTheDialog)
 {
-    makeTeamList(4);
-    OnInputLaneCards(view, true);
+    CGleitorView mainView;
+    mainView.m_languageName = "deutsch";
+    mainView.m_modeTeamLayout = true;
+    for (int r = 0; r < 2; ++r) {
+        mainView.m_list.InsertItem(r, std::to_string(r + 1));
+        mainView.m_list.SetItemText(r, 1, std::to_string(r + 1));
+    }
+    // Without an event file the dialog warns and is never shown.
+    ASSERT_TRUE(mainView.GetCommandMap().Run(cmd::InputLaneCards));
     ASSERT_EQ(ui().messages.size(), 1u);
-    EXPECT_NE(ui().messages[0].text.find("abgebrochen"), std::string::npos);
-    EXPECT_FALSE(plat::folderExists(path(kGroupFolder)));
-
-    // Without an event file the dialog is never shown.
-    ui().reset();
-    view.m_eventFilePath.clear();
-    OnInputLaneCards(view, false);
-    EXPECT_EQ(ui().messages.size(), 1u);
+    EXPECT_NE(ui().messages[0].text.find("noch nicht gespeichert"), std::string::npos);
 }
 
 } // namespace

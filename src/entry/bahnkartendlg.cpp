@@ -280,6 +280,10 @@ void CBahnkartenDlg::ApplyTexts()
 
 void CBahnkartenDlg::ApplyBanner()
 {
+    if (m_bannerApplied && m_bannerShown == m_banner)
+        return;
+    m_bannerShown = m_banner;
+    m_bannerApplied = true;
     m_Banner.SetTextColor(m_banner.red ? QColor(255, 0, 0) : QColor(0, 0, 0));
     m_Banner.SetFontSizes(m_banner.titleSize, m_banner.descriptionSize);
     m_Banner.SetTextMargin(m_banner.textMargin);

@@ -105,4 +105,6 @@ private:
     QPointer<QWidget> m_pErgebnisListeDlg;
     std::array<QLineEdit*, CBahnkartenLogic::kCellCount> m_cellWidgets{};
     bool m_ending = false;
+    CBahnkartenLogic::Banner m_bannerShown; // what the banner widget shows; typing leaves it alone
+    bool m_bannerApplied = false;
 };

@@ -92,6 +92,7 @@ public:
         int textMargin = 0;
         int descriptionIndent = 0;
         int alignment = 0;
+        bool operator==(const Banner&) const = default;
     };
     struct Texts {
         std::string caption, ok, zurueck, weiter, cancel, ergebnisse, durchgang, runde;

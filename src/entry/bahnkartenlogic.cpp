@@ -564,24 +564,34 @@ bool CBahnkartenLogic::StoreCard(bool append)
 
 bool CBahnkartenLogic::LoadCard()
 {
-    const HeaderKind kind = FinalsInPairs() ? HeaderKind::Final : GeneralHeaderKind();
-    heatfile::LaneCardRecord record;
-    const bool found = LoadHeatFile(false) && HeatSections() >= m_nBahn &&
-                       heatfile::ReadRecord(m_IniFile, m_view.m_cipher, m_nBahn, record);
-    if (!found) {
-        ShowNoCardMessage();
-        UpdateHeader(kind);
-        ClearScoreCells();
-        if (m_nBahn >= m_view.m_list.GetItemCount() / 2)
-            m_buttons.weiter = false;
+    const bool pairs = FinalsInPairs();
+    SyncResults();
+    m_results.m_netEntry = m_bNetPreset;
+    const CLaneCardResults::CardShown shown = pairs ? m_results.LoadFinalCard() : m_results.LoadCard();
+    if (shown.notStored)
         return false;
-    }
-    ClearScoreCells();
+    // The stored texts reach the cells as the card's texts: each cell shows
+    // what its rule leaves of the stored value.
     for (int i = 1; i < kCellCount; ++i)
         if (i != heatfile::kOpponentNumber)
-            SetCellText(i, record[static_cast<size_t>(i)]);
-    UpdateHeader(kind);
-    return true;
+            m_cells[static_cast<size_t>(i)] = m_results.m_card[static_cast<size_t>(i)];
+    UpdateHeader(pairs ? HeaderKind::Final : GeneralHeaderKind());
+    if (shown.disableNext)
+        m_buttons.weiter = false;
+    return shown.found;
+}
+
+void CBahnkartenLogic::LoadScheduleXml()
+{
+    SyncResults();
+    // A schedule that cannot be read leaves the pairing and the counts as they were.
+    m_results.m_aPairing = m_Pairing;
+    m_results.m_nAnzahlBahnen = static_cast<std::uint16_t>(m_nScheduleBahnen);
+    m_results.m_nAnzahlDurchgaenge = m_nScheduleDurchgaenge;
+    m_results.LoadScheduleXml();
+    m_Pairing = m_results.m_aPairing;
+    m_nScheduleBahnen = m_results.m_nAnzahlBahnen;
+    m_nScheduleDurchgaenge = m_results.m_nAnzahlDurchgaenge;
 }
 
 bool CBahnkartenLogic::NetCheck(bool noGameException)

@@ -16,6 +16,7 @@
 #include "results/lanecardresults.h"
 #include "results/pairing.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -140,8 +141,8 @@ protected:
     virtual void ReleaseResultList() {}
     virtual bool HasResultList() const { return false; }
     // The schedule's pairing of heat m_nDurchgang, its number of heats and of
-    // lanes. Without a schedule reader nothing is known: no heats.
-    virtual void LoadScheduleXml() {}
+    // lanes, from the schedule file of the mode.
+    virtual void LoadScheduleXml();
 
     CGleitorViewData& m_view;
     CIniTextFile m_IniFile{4};

@@ -151,6 +151,28 @@ TEST_F(SetupTest, ASetUpWithoutScheduleEndsTheDialog)
     EXPECT_EQ(readFile(heatFile(1)), before);
 }
 
+TEST_F(SetupTest, ASpecialScheduleTakesItsPairsFromTheScheduleFile)
+{
+    makeTeamList(11);
+    view.m_modeSpecialSchedule = true;
+    view.m_specialScheduleMode = "besondererSpielplan_11-11-5-1";
+    view.m_specialScheduleName = "11-11-5-1";
+    // A status in a schedule presets both net values to 0.
+    view.m_list.SetItemText(rowOf(2), 9, "Nicht angetreten");
+    auto logic = open();
+    ASSERT_EQ(logic->m_end, CBahnkartenLogic::End::None);
+    EXPECT_EQ(logic->m_heatItems.size(), 11u);
+    EXPECT_EQ(logic->LaneCount(), 5);
+    EXPECT_EQ(logic->m_nStartNrAnspieler, 2);
+    EXPECT_EQ(logic->m_nStartNrGegner, 11);
+    EXPECT_EQ(logic->Cell(CBahnkartenLogic::kStarterNet), "0");
+    EXPECT_EQ(logic->Cell(CBahnkartenLogic::kOpponentNet), "0");
+    logic->OnWeiter();
+    EXPECT_EQ(logic->m_nStartNrAnspieler, 10);
+    EXPECT_EQ(logic->m_nStartNrGegner, 3);
+    EXPECT_EQ(decipher(heatFile(1)).size(), 1u);
+}
+
 TEST_F(SetupTest, MoreLanesOrTeamsThanThePairingHoldsAreRefused)
 {
     makeTeamList(8);

@@ -1,5 +1,7 @@
 #include "eventfile/eventfilesupport.h"
 
+#include "app/gradientbar.h"
+
 #include "platform/paths.h"
 #include "platform/ui.h"
 #include "view/mainframeaccess.h"
@@ -124,18 +126,40 @@ void stopBannerTimer()
         frame->KillBannerTimer();
 }
 
-// The two bars' setters are called here once the bar class is in the tree.
-void setBannerBar(const std::string& fontName, const std::string& text)
+namespace {
+
+CGradientBar* bannerBar()
 {
-    (void)fontName;
-    (void)text;
+    IMainFrameAccess* frame = MainFrameAccess();
+    return frame ? frame->GetBannerBar() : nullptr;
 }
 
-void setHeaderBarLeft() {}
+CGradientBar* headerBar()
+{
+    IMainFrameAccess* frame = MainFrameAccess();
+    return frame ? frame->GetHeaderBar() : nullptr;
+}
+
+} // namespace
+
+void setBannerBar(const std::string& fontName, const std::string& text)
+{
+    if (CGradientBar* bar = bannerBar()) {
+        bar->SetFontName(fontName);
+        bar->SetText(text);
+    }
+}
+
+void setHeaderBarLeft()
+{
+    if (CGradientBar* bar = headerBar())
+        bar->SetTextFormat(CGradientBar::Left);
+}
 
 void setHeaderBarText(const std::string& text)
 {
-    (void)text;
+    if (CGradientBar* bar = headerBar())
+        bar->SetText(text);
 }
 
 } // namespace eventfile

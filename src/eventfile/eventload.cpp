@@ -265,72 +265,56 @@ void CGleitorViewData::LoadTeamEvent(std::string file, bool /*byName*/)
     ReadRoundState(path);
 }
 
-void CGleitorViewData::LoadTarget1Event(std::string file, bool /*byName*/)
+namespace {
+
+// The two target loaders differ only in the heat count.
+template <typename ColumnOf, typename Specs>
+void loadTargetEvent(CGleitorViewData& view, const std::string& file, bool twoHeats, const char* section,
+                     const Specs& columns, ColumnOf columnOf)
 {
-    m_modeTeam = false;
-    m_modeTarget = true;
-    m_modeTarget1 = true;
-    m_modeTarget2 = false;
-    m_modeTeamLayout = false;
-    m_modeFinals = false;
-    m_finals3 = false;
-    m_finals4 = false;
-    m_modeSpecialSchedule = false;
-    m_noModeYet = false;
-    m_target2SetUp = false;
+    view.m_modeTeam = false;
+    view.m_modeTarget = true;
+    view.m_modeTarget1 = !twoHeats;
+    view.m_modeTarget2 = twoHeats;
+    view.m_modeTeamLayout = false;
+    view.m_modeFinals = false;
+    view.m_finals3 = false;
+    view.m_finals4 = false;
+    view.m_modeSpecialSchedule = false;
+    view.m_noModeYet = false;
+    // The set-up flag of the other heat count goes: the list now holds this layout.
+    (twoHeats ? view.m_target1SetUp : view.m_target2SetUp) = false;
 
     CIniTextFile texts(4);
-    beginLoad(*this, texts);
-    setBanner(texts, "Open_INI_1_Gang");
-    setHeaderBarText(texts.GetValue("Open_INI_1_Gang", "HeaderDefault", ""));
+    beginLoad(view, texts);
+    setBanner(texts, section);
+    setHeaderBarText(texts.GetValue(section, "HeaderDefault", ""));
 
-    m_targetColumnCount = insertColumns(*this, texts, "Open_INI_1_Gang", specs(kTarget1Columns));
-    m_teamColumnCount = 0;
-    m_specialColumnCount = 0;
-    m_teamColumnsShown = false;
-    m_target1ColumnsShown = true;
-    m_specialColumnsShown = false;
+    view.m_targetColumnCount = insertColumns(view, texts, section, specs(columns));
+    view.m_teamColumnCount = 0;
+    view.m_specialColumnCount = 0;
+    view.m_teamColumnsShown = false;
+    (twoHeats ? view.m_target2ColumnsShown : view.m_target1ColumnsShown) = true;
+    view.m_specialColumnsShown = false;
 
-    const EventFileContent content = readEvent(resolveEventPath(file), m_cipher);
+    const EventFileContent content = readEvent(resolveEventPath(file), view.m_cipher);
     if (const auto* header = acceptedHeader(content, {11, 19}))
-        applyHeader(*this, *header, static_cast<int>(header->size()));
-    if (m_openingRecentFile)
-        setHeaderBarText(m_Veranstaltungsart);
-    fillRows(*this, content, target1Column);
+        applyHeader(view, *header, static_cast<int>(header->size()));
+    if (view.m_openingRecentFile)
+        setHeaderBarText(view.m_Veranstaltungsart);
+    fillRows(view, content, columnOf);
+}
+
+} // namespace
+
+void CGleitorViewData::LoadTarget1Event(std::string file, bool /*byName*/)
+{
+    loadTargetEvent(*this, file, false, "Open_INI_1_Gang", kTarget1Columns, target1Column);
 }
 
 void CGleitorViewData::LoadTarget2Event(std::string file, bool /*byName*/)
 {
-    m_modeTeam = false;
-    m_modeTarget = true;
-    m_modeTarget1 = false;
-    m_modeTarget2 = true;
-    m_modeTeamLayout = false;
-    m_modeFinals = false;
-    m_finals3 = false;
-    m_finals4 = false;
-    m_modeSpecialSchedule = false;
-    m_noModeYet = false;
-    m_target1SetUp = false;
-
-    CIniTextFile texts(4);
-    beginLoad(*this, texts);
-    setBanner(texts, "Open_INI_2_Gang");
-    setHeaderBarText(texts.GetValue("Open_INI_2_Gang", "HeaderDefault", ""));
-
-    m_targetColumnCount = insertColumns(*this, texts, "Open_INI_2_Gang", specs(kTarget2Columns));
-    m_teamColumnCount = 0;
-    m_specialColumnCount = 0;
-    m_teamColumnsShown = false;
-    m_target2ColumnsShown = true;
-    m_specialColumnsShown = false;
-
-    const EventFileContent content = readEvent(resolveEventPath(file), m_cipher);
-    if (const auto* header = acceptedHeader(content, {11, 19}))
-        applyHeader(*this, *header, static_cast<int>(header->size()));
-    if (m_openingRecentFile)
-        setHeaderBarText(m_Veranstaltungsart);
-    fillRows(*this, content, target2Column);
+    loadTargetEvent(*this, file, true, "Open_INI_2_Gang", kTarget2Columns, target2Column);
 }
 
 namespace {

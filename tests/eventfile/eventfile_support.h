@@ -3,6 +3,7 @@
 // folder with the shipped language files, a recording main frame, and a
 // reader that deciphers a whole event file.
 
+#include "app/gradientbar.h"
 #include "eventfile/eventfilecodec.h"
 #include "view/mainframeaccess.h"
 #include "view/viewdata.h"
@@ -34,8 +35,11 @@ public:
     std::vector<std::string> recentFiles;
 
     void KillBannerTimer() override { ++timerKills; }
-    CGradientBar* GetBannerBar() override { return nullptr; }
-    CGradientBar* GetHeaderBar() override { return nullptr; }
+    CGradientBar bannerBar;
+    CGradientBar headerBar;
+
+    CGradientBar* GetBannerBar() override { return &bannerBar; }
+    CGradientBar* GetHeaderBar() override { return &headerBar; }
     void SetMainWindowTitle(const std::string& title) override { titles.push_back(title); }
     void AddToRecentFileList(const std::string& path) override { recentFiles.push_back(path); }
     QWidget* GetWindow() override { return nullptr; }

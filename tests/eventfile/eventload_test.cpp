@@ -258,7 +258,8 @@ TEST_F(EventLoad, SectionWithoutKeysIsSkipped)
     std::string text = readFile("s.dat");
     std::string rows = text.substr(text.find('[', 1));
     const size_t second = rows.find('[', 1);
-    text = text.substr(0, text.find('[', 1)) + rows.substr(0, second) + "[LEER]\r\n" + rows.substr(second) + "[ENDE]\r\n";
+    text = text.substr(0, text.find('[', 1)) + rows.substr(0, second) + "[LEER]\r\n" + rows.substr(second)
+           + "[ENDE]\r\n";
     writeFile("s.dat", text);
 
     CGleitorViewData v;
@@ -466,4 +467,76 @@ TEST_F(EventLoad, DataLoadReadsTheDefaultFileFromTheProgramFolder)
     t.OnDatenLoadZielbewerb1Gang();
     EXPECT_EQ(ui().messages.size(), 1u);
     EXPECT_TRUE(t.m_modeTarget2);
+}
+
+TEST_F(EventLoad, BannerAndHeaderBarShowTheLoadedKind)
+{
+    struct Case {
+        std::string type;
+        bool recent;
+        bool groupSwitch;
+        std::string banner;
+        std::string header;
+    };
+    const std::string team = "Mannschaftsbewerb";
+    const std::vector<Case> cases = {
+        {"Mannschaftsschiessen", false, false, team, "Mannschaftsbewerb aus einer Datei"},
+        {"Mannschaftsschiessen", true, false, team, "Meisterschaft"},
+        {"Mannschaftsschiessen", false, true, team, "Meisterschaft"},
+        {"besgerade0Pausen_8-7-4-0", false, false, team, "Mannschaftsbewerb nach besonderem Spielplan"},
+        {"besgerade0Pausen_8-7-4-0", false, true, team, "Meisterschaft"},
+        {"Mannschaftsschiessen_FINALE", false, true, team, "Finale"},
+        {"Mannschaftsschiessen_FINALE_3_Gruppen", true, false, team, "Meisterschaft"},
+        {"Zielschiessen_1_Gang", false, true, "Zielbewerb", "Zielbewerb mit 1 Durchgang"},
+        {"Zielschiessen_2_Gaenge", true, false, "Zielbewerb", "Meisterschaft"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type + (c.recent ? " recent" : "") + (c.groupSwitch ? " group switch" : ""));
+        // Each kind's own header size, so that the event kind is read.
+        int keys = 19;
+        if (c.type.find("FINALE") != std::string::npos)
+            keys = c.type == "Mannschaftsschiessen_FINALE" ? 12 : 11;
+        Section head = header(c.type, keys);
+        head.entries[1].second = "Meisterschaft";
+        writeEvent("b.dat", {head});
+        frame.headerBar.SetText("vorher");
+        frame.headerBar.SetTextFormat(CGradientBar::Centred);
+        frame.bannerBar.SetFontName("Arial");
+        frame.timerKills = 0;
+
+        CGleitorViewData v;
+        v.m_openingRecentFile = c.recent;
+        v.m_groupSwitchLoad = c.groupSwitch;
+        ASSERT_TRUE(v.OpenEventFile(path("b.dat")));
+        EXPECT_EQ(frame.timerKills, 1);
+        EXPECT_EQ(frame.bannerBar.GetFontName(), "Charlesworth");
+        EXPECT_EQ(frame.bannerBar.GetText(), c.banner);
+        EXPECT_EQ(frame.headerBar.GetTextFormat(), CGradientBar::Left);
+        EXPECT_EQ(frame.headerBar.GetText(), c.header);
+    }
+}
+
+TEST_F(EventLoad, TeamKindsReadTheRoundStateBesideTheirFile)
+{
+    plat::createFolders(path("ev/Durchg\xE4nge_Meisterschaft_h3"));
+    writeEvent("ev/Durchg\xE4nge_Meisterschaft_h3/Durchgang_Runde.dat",
+               {{"Durchgang_Runde", {{"Durchgang", "5"}, {"Runde", "2"}}}});
+    for (const char* type : {"Mannschaftsschiessen", "besondererSpielplan_8-7-4-0", "Zielschiessen_1_Gang"}) {
+        SCOPED_TRACE(type);
+        Section head = header(type, 19);
+        head.entries[1].second = "Meisterschaft";
+        writeEvent("ev/e.dat", {head});
+        CGleitorViewData v;
+        v.m_currentHeat = v.m_currentRound = 9;
+        ui().fileAnswers = {path("ev/e.dat")};
+        v.OnOpenEvent();
+        const bool team = std::string(type) != "Zielschiessen_1_Gang";
+        // Open reads it too, after any loader.
+        EXPECT_EQ(v.m_currentHeat, 5);
+        EXPECT_EQ(v.m_currentRound, 2);
+        // A target loader alone leaves the position as it was.
+        v.m_currentHeat = v.m_currentRound = 9;
+        ASSERT_TRUE(v.OpenEventFile(path("ev/e.dat")));
+        EXPECT_EQ(v.m_currentHeat, team ? 5 : 9);
+    }
 }

@@ -82,8 +82,10 @@ TEST_F(EventSave, LayoutOfEveryMode)
     const std::vector<Case> cases = {
         {EventKind::Team, 11, "Mannschaftsschiessen", kHeader19, "Mannschaft_", team, all11},
         {EventKind::SpecialSchedule, 11, "besgerade0Pausen_8-7-4-0", kHeader19, "Mannschaft_", team, all11},
-        {EventKind::FinalsGroups3, 11, "Mannschaftsschiessen_FINALE_3_Gruppen", kHeader11, "Mannschaft_", groups, all11},
-        {EventKind::FinalsGroups4, 11, "Mannschaftsschiessen_FINALE_4_Gruppen", kHeader11, "Mannschaft_", groups, all11},
+        {EventKind::FinalsGroups3, 11, "Mannschaftsschiessen_FINALE_3_Gruppen", kHeader11, "Mannschaft_", groups,
+         all11},
+        {EventKind::FinalsGroups4, 11, "Mannschaftsschiessen_FINALE_4_Gruppen", kHeader11, "Mannschaft_", groups,
+         all11},
         {EventKind::FinalsPairs, 11, "Mannschaftsschiessen_FINALE", pairs12, "Mannschaft_",
          {"Rang", "Startnummer", "Verein", "Land", "Ergebnis_1_Gang", "Ergebnis_2_Gang", "Punkte", "Quotient",
           "Differenz", "Status", "Strafpunkte"},

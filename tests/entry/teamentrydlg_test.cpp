@@ -65,8 +65,11 @@ TEST_F(TeamEntryDialog, NewTeamModeShowsTheNextTeamWithThePlayersDisabled)
     for (int id : {1, 2, 1000, 1001, 1002, 1025, 1228})
         EXPECT_TRUE(item(id)->isEnabled()) << id;
 
+    // Return presses the default button, Weiter.
+    edit(1228)->setFocus();
     QTest::keyClicks(edit(1228), "X");
-    click(1000);
+    QTest::keyClick(edit(1228), Qt::Key_Return);
+    ASSERT_EQ(view.m_list.GetItemCount(), 8);
     EXPECT_EQ(row(7)[2], "X");
     EXPECT_EQ(text(1001), "9");
     EXPECT_EQ(text(1228), "");

@@ -41,8 +41,10 @@ public:
     // itself while it was filled (it must not be touched then).
     bool CreateAndInit();
 
-    // Button 2 and the window's close command.
+    // Button 2 and the window's close command (Escape and the title bar's
+    // close button reach it through reject()).
     void OnCancel();
+    void reject() override;
 
     CTeamEntryLogic& Logic() { return m_logic; }
 
@@ -50,7 +52,6 @@ public:
     void UpdateData(bool saveAndValidate);
 
 protected:
-    void reject() override;
     // Sees every key press in the dialog's windows before they do.
     bool eventFilter(QObject* watched, QEvent* event) override;
 

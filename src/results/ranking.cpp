@@ -298,44 +298,40 @@ void CGleitorViewData::RankFinalPairs(int games)
     }
 }
 
-void CGleitorViewData::RankOnCaptionClick(int column, const std::string& finalsResultCaption,
-                                          const std::string& target1Column3Caption)
+void CGleitorViewData::RankOnCaptionClick(int column)
 {
     if (m_list.GetItemCount() == 0)
         return;
     const int columns = m_list.GetColumnCount();
-    if (m_list.GetColumnCaption(4) == finalsResultCaption) {
+    if (m_modeFinals && !m_finals3 && !m_finals4) {
         if ((columns == 10 && column == 5) || (columns == 11 && column == 6)) {
             if (decideAndRankPairs(*this))
                 SaveEvent();
         }
         return;
     }
-    const std::string caption3 = m_list.GetColumnCaption(3);
-    if (columns == 11 && caption3 != target1Column3Caption) {
+    if (columns == 11 && (m_modeTeam || m_modeFinals)) {
         if (column == 1) {
             ranking::SortColumnAscending(m_list, 1);
             ranking::Renumber(m_list);
         } else if (column == kColPoints && m_modeFinals) {
-            if (m_finals3 || m_finals4) {
-                rankFinalGroups(*this);
-                ranking::ShowSortMark(m_list, kColPoints);
-                ranking::Renumber(m_list);
-            }
+            rankFinalGroups(*this);
+            ranking::ShowSortMark(m_list, kColPoints);
+            ranking::Renumber(m_list);
         } else if (column == kColPoints) {
             // Here equal points go by Quotient before Differenz.
             for (int c : {kColDifference, kColQuotient, kColPoints})
                 ranking::SortColumnDescending(m_list, c);
             ranking::Renumber(m_list);
         }
-    } else if (columns == 10 && caption3 == target1Column3Caption) {
+    } else if (columns == 10 && m_modeTarget1) {
         if (column == 1) {
             ranking::SortColumnAscending(m_list, 1);
             ranking::Renumber(m_list);
         } else if (column == 8) {
             rankTarget1(*this, false);
         }
-    } else if (columns == 17) {
+    } else if (columns == 17 && m_modeTarget2) {
         if (column == 1) {
             ranking::SortColumnAscending(m_list, 1);
             ranking::Renumber(m_list);

@@ -1,40 +1,67 @@
 #include "view/gleitorview.h"
 
 #include "core/language.h"
+#include "entry/mannschafteneingebendlg.h"
 #include "platform/paths.h"
 #include "platform/reportlistmodel.h"
 #include "platform/text.h"
+#include "platform/ui.h"
 #include "view/mainframeaccess.h"
+#include "view/standindialog.h"
 
 #include <QDir>
-#include <QVBoxLayout>
+#include <QEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QThread>
 
 CGleitorView::CGleitorView(QWidget* parent)
-    : QWidget(parent)
+    : CMultiColumnSortListView(parent)
 {
-    m_listView = new plat::ReportListView(&m_list, this);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_listView);
+    // The event's data exists only now, so the list is made here.
+    OnCreate(*this);
+    GetListView()->viewport()->installEventFilter(this);
     RegisterCommands();
 }
 
-CGleitorView::~CGleitorView() = default;
+CGleitorView::~CGleitorView()
+{
+    for (DialogSlot* slot : {&m_pTeamEntryDlg, &m_pTarget1Dlg, &m_pTarget2Dlg, &m_pContestDataDlg, &m_pPaymentDlg,
+                             &m_pLaneCardPrintDlg, &m_pParticipantListDlg}) {
+        if (QWidget* dialog = *slot) {
+            *slot = nullptr;
+            dialog->hide();
+            delete dialog;
+        }
+    }
+}
 
 std::string CGleitorView::GetProgramFolder()
 {
     return plat::programFolder();
 }
 
-void CGleitorView::RegisterCommands()
+bool CGleitorView::IsUiThread() const
 {
+    return QThread::currentThread() == thread();
 }
+
+int CGleitorView::RowCount() const
+{
+    return m_pList->GetItemCount();
+}
+
+// ------------------------------------------------------------ start and drawing
 
 void CGleitorView::OnInitialUpdate()
 {
-    // The points for a win, a draw and a loss are read from the settings first.
+    Q_ASSERT(IsUiThread());
+    update();
+
+    ReadPoints();
 
     m_openByPath = false;
+    m_noModeYet = false;
     m_teamLoaded = false;
     m_target1Loaded = false;
     m_target2Loaded = false;
@@ -53,8 +80,7 @@ void CGleitorView::OnInitialUpdate()
     m_noModeYet = true;
 
     // A missing language file shows nothing here; the view's texts stay empty.
-    m_languageName = lang::readLanguageName(m_languageFile);
-    lang::loadLanguageFile(m_languageFile, m_languageName);
+    ReloadLanguageFile();
 
     IMainFrameAccess* frame = MainFrameAccess();
     if (!frame)
@@ -69,49 +95,52 @@ void CGleitorView::OnInitialUpdate()
             frame->OnLanguage(static_cast<int>(i));
 }
 
-// The relabels rewrite the list's captions and both bars; taking the banner
-// over, each first stops the frame's banner rotation for good.
-namespace {
-void stopBannerRotation()
+void CGleitorView::ReadPoints()
 {
-    if (IMainFrameAccess* frame = MainFrameAccess())
-        frame->KillBannerTimer();
-}
-} // namespace
-
-void CGleitorView::RelabelTeamColumns()
-{
-    stopBannerRotation();
+    // Stand-in until the view settings read "Sonstiges\Eigenschafts_Werte.ini":
+    // the points stay what a missing settings file gives.
+    m_pointsWin = 2;
+    m_pointsDraw = 1;
+    m_pointsLoss = 0;
 }
 
-void CGleitorView::RelabelSpecialScheduleColumns()
+void CGleitorView::OnDraw(QPainter& painter, const QRect& client)
 {
-    stopBannerRotation();
+    if (m_hasBackground && !m_hBackground.isNull())
+        PaintBitmap(painter, client, m_hBackground, client);
 }
 
-void CGleitorView::RelabelFinalsColumns()
+void CGleitorView::PaintBitmap(QPainter& painter, const QRect& destination, const QPixmap& bitmap,
+                               const QRect& source)
 {
-    stopBannerRotation();
+    painter.drawPixmap(destination, bitmap, source);
 }
 
-void CGleitorView::RelabelTarget1Columns()
+bool CGleitorView::eventFilter(QObject* watched, QEvent* event)
 {
-    stopBannerRotation();
+    // The background goes under the rows: the list paints over it next.
+    if (event->type() == QEvent::Paint && watched == GetListView()->viewport() && m_hasBackground) {
+        QPainter painter(GetListView()->viewport());
+        OnDraw(painter, GetListView()->viewport()->rect());
+    }
+    return CMultiColumnSortListView::eventFilter(watched, event);
 }
 
-void CGleitorView::RelabelTarget2Columns()
+void CGleitorView::AutoSizeAllColumns()
 {
-    stopBannerRotation();
+    GetListView()->setUpdatesEnabled(false);
+    for (int c = 0; c < GetColumnCount(); ++c)
+        GetListView()->resizeColumnToContents(c);
+    GetListView()->setUpdatesEnabled(true);
 }
 
-void CGleitorView::RelabelLoadedTarget1Columns()
+void CGleitorView::AutoSizeColumn(int column)
 {
-    stopBannerRotation();
-}
-
-void CGleitorView::RelabelLoadedTarget2Columns()
-{
-    stopBannerRotation();
+    if (column < 0 || column >= GetColumnCount())
+        return;
+    GetListView()->setUpdatesEnabled(false);
+    GetListView()->resizeColumnToContents(column);
+    GetListView()->setUpdatesEnabled(true);
 }
 
 void CGleitorView::ReleaseViewResources()
@@ -120,4 +149,536 @@ void CGleitorView::ReleaseViewResources()
 
 void CGleitorView::SnapshotPreview()
 {
+}
+
+// ------------------------------------------------------- modeless dialog slots
+
+void CGleitorView::CloseDialog(ViewDialog kind)
+{
+    switch (kind) {
+    case ViewDialog::TeamEntry:
+        CloseTeamEntryDialog();
+        break;
+    case ViewDialog::Target1Names:
+        CloseTarget1NamesDialog();
+        break;
+    case ViewDialog::Target2Names:
+        CloseTarget2NamesDialog();
+        break;
+    case ViewDialog::ContestData:
+        CloseContestDataDialog();
+        break;
+    case ViewDialog::Payment:
+        ClosePaymentDialog();
+        break;
+    case ViewDialog::LaneCardPrint:
+        CloseLaneCardPrintDialog();
+        break;
+    case ViewDialog::ParticipantList:
+        CloseParticipantListDialog();
+        break;
+    case ViewDialog::LaneCards:
+        break;
+    }
+}
+
+std::string CGleitorView::DialogTitle(ViewDialog kind) const
+{
+    const char* key = "";
+    switch (kind) {
+    case ViewDialog::TeamEntry:
+        key = "Mannschaften_eingeben";
+        break;
+    case ViewDialog::Target1Names:
+    case ViewDialog::Target2Names:
+        key = "Namen-Zielbewerb_eingeben";
+        break;
+    case ViewDialog::ContestData:
+        key = "Wettbewerbsdaten";
+        break;
+    case ViewDialog::Payment:
+        key = "Zahlungsbestaetigung";
+        break;
+    case ViewDialog::LaneCardPrint:
+        key = "Bahnkarten";
+        break;
+    case ViewDialog::ParticipantList:
+        key = "Teilnehmerliste";
+        break;
+    case ViewDialog::LaneCards:
+        key = "Bahnkarten_eingeben";
+        break;
+    }
+    // The menu item's text without its mnemonic and shortcut.
+    CIniTextFile texts(4);
+    lang::loadLanguageFile(texts, m_languageName);
+    std::string text = lang::menuText(texts.GetValue(lang::kMenuSection, key, ""));
+    text = text.substr(0, text.find('\t'));
+    std::erase(text, '&');
+    return text;
+}
+
+CGleitorView::SlotDialog CGleitorView::CreateSlotDialog(ViewDialog kind)
+{
+    if (m_slotDialogFactory)
+        return m_slotDialogFactory(kind);
+    if (kind == ViewDialog::TeamEntry) {
+        auto* dialog = new CMannschaftenEingebenDlg(*this, [this] { CloseTeamEntryDialog(); }, this);
+        return {dialog, [dialog] { return dialog->CreateAndInit(); }};
+    }
+    // Every kind whose dialog is not built yet gets the stand-in.
+    auto* dialog = new CStandInDialog(this, DialogTitle(kind), [this, kind] { CloseDialog(kind); });
+    return {dialog, [dialog] { return dialog->CreateAndInit(); }};
+}
+
+int CGleitorView::RunModalDialog(ViewDialog kind)
+{
+    if (m_modalRunner)
+        return m_modalRunner(kind);
+    // The lane-card dialog is a local object that ends with its modal run.
+    CStandInDialog dialog(nullptr, DialogTitle(kind));
+    return dialog.exec();
+}
+
+bool CGleitorView::OpenDialogInSlot(DialogSlot& slot, ViewDialog kind)
+{
+    if (slot)
+        return false;
+    const SlotDialog made = CreateSlotDialog(kind);
+    if (!made.dialog)
+        return false;
+    slot = made.dialog;
+    const QPointer<QWidget> alive(made.dialog);
+    const bool created = !made.createAndInit || made.createAndInit();
+    // A dialog without its window would hold the slot for good and the
+    // command would never open one again.
+    if (!created && alive && slot == made.dialog)
+        CloseDialogInSlot(slot);
+    return created && slot != nullptr;
+}
+
+void CGleitorView::CloseDialogInSlot(DialogSlot& slot)
+{
+    Q_ASSERT(IsUiThread());
+    QWidget* dialog = slot;
+    if (!dialog)
+        return;
+    slot = nullptr;
+    dialog->hide();
+    // The dialog may be inside one of its own handlers: it goes once that returns.
+    dialog->deleteLater();
+}
+
+void CGleitorView::CloseTeamEntryDialog()
+{
+    if (!m_pTeamEntryDlg)
+        return;
+    CloseDialogInSlot(m_pTeamEntryDlg);
+    m_saveOnDialogClose = false;
+}
+
+void CGleitorView::CloseTarget1NamesDialog()
+{
+    if (!m_pTarget1Dlg)
+        return;
+    CloseDialogInSlot(m_pTarget1Dlg);
+    if (m_saveOnDialogClose)
+        SaveEvent();
+    m_saveOnDialogClose = false;
+}
+
+void CGleitorView::CloseTarget2NamesDialog()
+{
+    if (!m_pTarget2Dlg)
+        return;
+    CloseDialogInSlot(m_pTarget2Dlg);
+    if (m_saveOnDialogClose)
+        SaveEvent();
+    m_saveOnDialogClose = false;
+}
+
+void CGleitorView::CloseContestDataDialog()
+{
+    CloseDialogInSlot(m_pContestDataDlg);
+}
+
+void CGleitorView::ClosePaymentDialog()
+{
+    CloseDialogInSlot(m_pPaymentDlg);
+}
+
+void CGleitorView::CloseLaneCardPrintDialog()
+{
+    CloseDialogInSlot(m_pLaneCardPrintDlg);
+}
+
+void CGleitorView::CloseParticipantListDialog()
+{
+    CloseDialogInSlot(m_pParticipantListDlg);
+}
+
+// ------------------------------------------------------------- input commands
+
+void CGleitorView::OnInputTeams()
+{
+    OpenDialogInSlot(m_pTeamEntryDlg, ViewDialog::TeamEntry);
+}
+
+void CGleitorView::OnInputTargetNames()
+{
+    if (!m_pTarget1Dlg && m_modeTarget1)
+        OpenDialogInSlot(m_pTarget1Dlg, ViewDialog::Target1Names);
+    if (!m_pTarget2Dlg && m_modeTarget2)
+        OpenDialogInSlot(m_pTarget2Dlg, ViewDialog::Target2Names);
+}
+
+void CGleitorView::OnContestData()
+{
+    m_noModeYet = false;
+    m_teamLoaded = false;
+    m_target1Loaded = false;
+    OpenDialogInSlot(m_pContestDataDlg, ViewDialog::ContestData);
+}
+
+void CGleitorView::OnInputLaneCards()
+{
+    if (IsTournamentAborted()) {
+        // No card of an aborted tournament is entered, with or without the message.
+        if (lang::loadLanguageFile(m_languageFile, m_languageName, true))
+            plat::messageBox(lang::messageText(m_languageFile, 62) + "\n",
+                             lang::captionText(m_languageFile, lang::Caption::Information),
+                             plat::MB_OK | plat::MB_ICONEXCLAMATION, this);
+        return;
+    }
+    RunModalDialog(ViewDialog::LaneCards);
+}
+
+void CGleitorView::OnUpdateInputTeams(CCmdUI& ui)
+{
+    ui.Enable(m_modeTeam);
+    ui.SetCheck(0);
+}
+
+void CGleitorView::OnUpdateInputTargetNames(CCmdUI& ui)
+{
+    ui.Enable(m_modeTarget);
+    ui.SetCheck(0);
+}
+
+void CGleitorView::OnUpdateInputLaneCards(CCmdUI& ui)
+{
+    ui.Enable(m_modeTeamLayout && RowCount() > 0);
+    ui.SetCheck(0);
+}
+
+// ------------------------------------------------------ modeless print dialogs
+
+void CGleitorView::OnPrintPaymentConfirmation()
+{
+    OpenDialogInSlot(m_pPaymentDlg, ViewDialog::Payment);
+}
+
+void CGleitorView::OnPrintParticipantList()
+{
+    OpenDialogInSlot(m_pParticipantListDlg, ViewDialog::ParticipantList);
+}
+
+void CGleitorView::OnPrintSchedule()
+{
+    OpenDialogInSlot(m_pParticipantListDlg, ViewDialog::ParticipantList);
+}
+
+void CGleitorView::OpenLaneCardPrintDialog(bool& printout)
+{
+    if (!OpenDialogInSlot(m_pLaneCardPrintDlg, ViewDialog::LaneCardPrint))
+        return;
+    m_printLaneCards = false;
+    m_printTeamStripes = false;
+    m_printBlankTeamStripes = false;
+    m_printGameResults = false;
+    printout = true;
+}
+
+void CGleitorView::OnPrintLaneCards()
+{
+    OpenLaneCardPrintDialog(m_printLaneCards);
+}
+
+void CGleitorView::OnPrintTeamStripes()
+{
+    OpenLaneCardPrintDialog(m_printTeamStripes);
+}
+
+void CGleitorView::OnPrintBlankTeamStripes()
+{
+    OpenLaneCardPrintDialog(m_printBlankTeamStripes);
+}
+
+void CGleitorView::OnPrintGameResults()
+{
+    OpenLaneCardPrintDialog(m_printGameResults);
+}
+
+// ----------------------------------------------------------- display settings
+
+void CGleitorView::OnShowQuotient()
+{
+    m_showQuotient = true;
+    m_hideQuotient = false;
+}
+
+void CGleitorView::OnHideQuotient()
+{
+    m_hideQuotient = true;
+    m_showQuotient = false;
+}
+
+void CGleitorView::OnShowGameResults()
+{
+    m_showGameResults = true;
+    m_hideGameResults = false;
+}
+
+void CGleitorView::OnHideGameResults()
+{
+    m_hideGameResults = true;
+    m_showGameResults = false;
+}
+
+void CGleitorView::OnRefereeStacked()
+{
+    m_refereeStacked = true;
+    m_refereeSideBySide = false;
+}
+
+void CGleitorView::OnRefereeSideBySide()
+{
+    m_refereeSideBySide = true;
+    m_refereeStacked = false;
+}
+
+// ------------------------------------------------------------ update handlers
+
+void CGleitorView::OnUpdateDisabled(CCmdUI& ui)
+{
+    ui.Enable(false);
+}
+
+void CGleitorView::OnUpdateSwitchGroups(CCmdUI& ui)
+{
+    (void)ui;
+}
+
+void CGleitorView::OnUpdateTournamentAbort(CCmdUI& ui)
+{
+    const int teams = m_modeSpecialSchedule ? m_scheduleHeatCount : RowCount();
+    ui.Enable(m_modeTeam && RowCount() > 0 && m_currentHeat > teams / 2);
+    ui.SetCheck(0);
+}
+
+void CGleitorView::OnUpdateResetTournament(CCmdUI& ui)
+{
+    ui.Enable(RowCount() > 0 && (m_modeTeam || m_modeFinals || m_modeTarget1 || m_modeTarget2));
+}
+
+void CGleitorView::OnUpdateCertificate(CCmdUI& ui)
+{
+    OnUpdateResetTournament(ui);
+    ui.SetCheck(0);
+}
+
+void CGleitorView::OnUpdateSort(CCmdUI& ui)
+{
+    ui.Enable(RowCount() > 0);
+}
+
+void CGleitorView::OnUpdatePromotionRelegation(CCmdUI& ui)
+{
+    ui.Enable(RowCount() > 0 && (m_modeTeam || m_modeTarget1 || m_modeTarget2));
+    ui.SetCheck(0);
+}
+
+void CGleitorView::OnUpdatePrintPaymentConfirmation(CCmdUI& ui)
+{
+    ui.Enable(RowCount() > 0 && (m_modeTeam || m_modeTarget1 || m_modeTarget2));
+}
+
+void CGleitorView::OnUpdatePrintParticipantList(CCmdUI& ui)
+{
+    OnUpdatePrintPaymentConfirmation(ui);
+}
+
+void CGleitorView::OnUpdatePrintSchedule(CCmdUI& ui)
+{
+    ui.Enable(m_modeTeam && RowCount() > 0);
+    ui.SetCheck(0);
+}
+
+void CGleitorView::OnUpdatePrintLaneCards(CCmdUI& ui)
+{
+    ui.Enable((m_modeTeam || m_modeFinals) && RowCount() > 0);
+    ui.SetCheck(0);
+}
+
+void CGleitorView::OnUpdatePrintTeamStripes(CCmdUI& ui)
+{
+    ui.Enable((m_modeTeam && RowCount() > 0) || m_finals3 || m_finals4);
+    ui.SetCheck(0);
+}
+
+void CGleitorView::OnUpdatePrintGameResults(CCmdUI& ui)
+{
+    ui.Enable(m_modeTeam && RowCount() > 0);
+    ui.SetCheck(0);
+}
+
+void CGleitorView::OnUpdatePrintBlankTeamStripes(CCmdUI& ui)
+{
+    ui.Enable(!m_finals3 && !m_finals4);
+    ui.SetCheck(0);
+}
+
+void CGleitorView::OnUpdatePrintAssociationResults(CCmdUI& ui)
+{
+    ui.Enable(m_modeTarget2 && RowCount() > 0);
+    ui.SetCheck(0);
+}
+
+namespace {
+// The quotient and game-results items: only team-type standings print them.
+void updateStandingsSetting(CCmdUI& ui, bool teamType, bool on)
+{
+    ui.Enable(teamType);
+    ui.SetCheck(teamType && on ? 1 : 0);
+}
+} // namespace
+
+void CGleitorView::OnUpdateShowQuotient(CCmdUI& ui)
+{
+    updateStandingsSetting(ui, (m_modeTeam || m_modeFinals) && RowCount() > 0, m_showQuotient);
+}
+
+void CGleitorView::OnUpdateHideQuotient(CCmdUI& ui)
+{
+    updateStandingsSetting(ui, (m_modeTeam || m_modeFinals) && RowCount() > 0, m_hideQuotient);
+}
+
+void CGleitorView::OnUpdateShowGameResults(CCmdUI& ui)
+{
+    updateStandingsSetting(ui, (m_modeTeam || m_modeFinals) && RowCount() > 0, m_showGameResults);
+}
+
+void CGleitorView::OnUpdateHideGameResults(CCmdUI& ui)
+{
+    updateStandingsSetting(ui, (m_modeTeam || m_modeFinals) && RowCount() > 0, m_hideGameResults);
+}
+
+void CGleitorView::OnUpdateRefereeStacked(CCmdUI& ui)
+{
+    updateStandingsSetting(ui, RowCount() > 0, m_refereeStacked);
+}
+
+void CGleitorView::OnUpdateRefereeSideBySide(CCmdUI& ui)
+{
+    updateStandingsSetting(ui, RowCount() > 0, m_refereeSideBySide);
+}
+
+// -------------------------------------------------------------- command table
+
+void CGleitorView::RegisterCommands()
+{
+    // Every handler runs on the UI thread, the only one that enters the view.
+    auto on = [this](int id, std::function<void()> handler, UpdateHandler update = {}) {
+        m_commands.On(
+            id,
+            [this, handler = std::move(handler)] {
+                Q_ASSERT(IsUiThread());
+                handler();
+            },
+            std::move(update));
+    };
+    auto update = [this](void (CGleitorView::*handler)(CCmdUI&)) {
+        return [this, handler](CCmdUI& ui) { (this->*handler)(ui); };
+    };
+    // Commands whose work is built with a later part of the program.
+    auto notYet = [] {};
+
+    // File
+    on(cmd::FileNew, [this] { OnNewEvent(); });
+    on(cmd::FileOpen, [this] { OnOpenEvent(); });
+    on(cmd::FileSave, [this] { OnFileSave(); });
+    on(cmd::FileSaveAs, [this] { SaveEventAs(); });
+    on(cmd::FilePrint, notYet);
+    on(cmd::FilePrintPreview, notYet);
+    on(cmd::FilePrintDirect, notYet);
+    m_commands.OnRange(cmd::RecentFile1, cmd::RecentFile4, [](int) {});
+
+    // Event
+    on(cmd::ContestData, [this] { OnContestData(); });
+    on(cmd::TeamGroupA, [this] { SetupTeamGroupA(); });
+    on(cmd::SwitchGroups, notYet, update(&CGleitorView::OnUpdateSwitchGroups));
+    on(cmd::Finals, notYet);
+    on(cmd::SpecialSchedule, notYet);
+    on(cmd::TeamGroupB, [this] { SetupTeamGroupB(); }, update(&CGleitorView::OnUpdateDisabled));
+    on(cmd::Target1Heat, [this] { SetupTarget1Event(); });
+    on(cmd::Target2Heats, [this] { SetupTarget2Event(); });
+    on(cmd::TournamentAbort, notYet, update(&CGleitorView::OnUpdateTournamentAbort));
+    on(cmd::ResetTournament, notYet, update(&CGleitorView::OnUpdateResetTournament));
+
+    // Input
+    on(cmd::InputTeams, [this] { OnInputTeams(); }, update(&CGleitorView::OnUpdateInputTeams));
+    on(cmd::InputTargetNames, [this] { OnInputTargetNames(); }, update(&CGleitorView::OnUpdateInputTargetNames));
+    on(cmd::InputLaneCards, [this] { OnInputLaneCards(); }, update(&CGleitorView::OnUpdateInputLaneCards));
+
+    // Print
+    on(cmd::PrintPaymentConfirmation, [this] { OnPrintPaymentConfirmation(); },
+       update(&CGleitorView::OnUpdatePrintPaymentConfirmation));
+    on(cmd::PrintParticipantList, [this] { OnPrintParticipantList(); },
+       update(&CGleitorView::OnUpdatePrintParticipantList));
+    on(cmd::PrintSchedule, [this] { OnPrintSchedule(); }, update(&CGleitorView::OnUpdatePrintSchedule));
+    on(cmd::PrintLaneCards, [this] { OnPrintLaneCards(); }, update(&CGleitorView::OnUpdatePrintLaneCards));
+    on(cmd::PrintTeamStripes, [this] { OnPrintTeamStripes(); }, update(&CGleitorView::OnUpdatePrintTeamStripes));
+    on(cmd::PrintGameResults, [this] { OnPrintGameResults(); }, update(&CGleitorView::OnUpdatePrintGameResults));
+    on(cmd::PrintBlankTeamStripes, [this] { OnPrintBlankTeamStripes(); },
+       update(&CGleitorView::OnUpdatePrintBlankTeamStripes));
+    on(cmd::PrintAssociationResults, notYet, update(&CGleitorView::OnUpdatePrintAssociationResults));
+    for (int id : {cmd::PdfRefereeReport, cmd::PdfStartCardFront, cmd::PdfStartCardBack, cmd::PdfStartCardBothSides,
+                   cmd::PdfTargetStartCards, cmd::PreviewResultList, cmd::PrintResultList})
+        on(id, notYet);
+    on(cmd::PdfCertificates, notYet, update(&CGleitorView::OnUpdateCertificate));
+
+    // Data: the six saves and loads are never offered.
+    on(cmd::DataSaveTeam, [this] { OnDatenSaveMannschaft(); }, update(&CGleitorView::OnUpdateDisabled));
+    on(cmd::DataSaveTarget1, [this] { SaveTarget1EventReport(); }, update(&CGleitorView::OnUpdateDisabled));
+    on(cmd::DataSaveTarget2, [this] { SaveTarget2EventReport(); }, update(&CGleitorView::OnUpdateDisabled));
+    on(cmd::DataLoadTeam, [this] { OnDatenLoadMannschaft(); }, update(&CGleitorView::OnUpdateDisabled));
+    on(cmd::DataLoadTarget1, [this] { OnDatenLoadZielbewerb1Gang(); }, update(&CGleitorView::OnUpdateDisabled));
+    on(cmd::DataLoadTarget2, [this] { OnDatenLoadZielbewerb2Gaenge(); }, update(&CGleitorView::OnUpdateDisabled));
+    on(cmd::Sort, [this] { RankList(); }, update(&CGleitorView::OnUpdateSort));
+
+    // Blank sheets
+    for (int id : {cmd::SheetTeamCardFront, cmd::SheetTeamCardBack, cmd::SheetTarget, cmd::SheetRefereeReport,
+                   cmd::SheetPlayerPass, cmd::SheetTournaments})
+        on(id, notYet);
+
+    // Settings
+    on(cmd::ShowQuotient, [this] { OnShowQuotient(); }, update(&CGleitorView::OnUpdateShowQuotient));
+    on(cmd::HideQuotient, [this] { OnHideQuotient(); }, update(&CGleitorView::OnUpdateHideQuotient));
+    on(cmd::ShowGameResults, [this] { OnShowGameResults(); }, update(&CGleitorView::OnUpdateShowGameResults));
+    on(cmd::HideGameResults, [this] { OnHideGameResults(); }, update(&CGleitorView::OnUpdateHideGameResults));
+    on(cmd::RefereeStacked, [this] { OnRefereeStacked(); }, update(&CGleitorView::OnUpdateRefereeStacked));
+    on(cmd::RefereeSideBySide, [this] { OnRefereeSideBySide(); }, update(&CGleitorView::OnUpdateRefereeSideBySide));
+    on(cmd::PromotionRelegation, notYet, update(&CGleitorView::OnUpdatePromotionRelegation));
+    on(cmd::AssociationSponsors, notYet);
+    on(cmd::Properties, notYet);
+    on(cmd::PdfReaderPath, notYet);
+
+    // Miscellaneous
+    on(cmd::ClubDataManager, notYet);
+    on(cmd::Layout, notYet);
+
+    // The row menu
+    for (int id : {cmd::RowDisqualify, cmd::RowNotPresent, cmd::RowExcused, cmd::RowReadmit, cmd::RowDelete,
+                   cmd::RowSmallPenalty, cmd::RowBigPenalty, cmd::RowLiftSmallPenalty, cmd::RowLiftBigPenalty})
+        on(id, notYet);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The main view: the window that shows the event's list. Its fields are the
 // plain CGleitorViewData it inherits; its commands are entries of its command
-// table, which the main frame asks before itself and the application.
+// table, which the main frame asks before itself and the application. Only
+// the UI thread enters it.
 //
 // Commands are added to the table in RegisterCommands():
 //     m_commands.On(cmd::TeamGroupA, [this] { SetupTeamGroupA(); });
@@ -9,29 +10,48 @@
 //                   [this](CCmdUI& ui) { OnUpdateInputTeams(ui); });
 
 #include "app/commands.h"
+#include "view/multicolumnsortlistview.h"
 #include "view/viewdata.h"
 
-#include <QWidget>
+#include <QPixmap>
+#include <functional>
 #include <string>
 
-namespace plat {
-class ReportListView;
-}
+class QPainter;
 
-class CGleitorView : public QWidget, public CGleitorViewData {
+class CGleitorView : public CMultiColumnSortListView, public CGleitorViewData {
     Q_OBJECT
 public:
     explicit CGleitorView(QWidget* parent = nullptr);
+    // Destroys the dialogs still open in the modeless slots, each once.
     ~CGleitorView() override;
+
+    using CGleitorViewData::GetColumnCount;
 
     // The folder of the running program (no trailing separator).
     static std::string GetProgramFolder();
 
     // Runs once, when the main frame first shows the view.
     virtual void OnInitialUpdate();
+    // The points for a win, a draw and a loss from the settings file.
+    void ReadPoints();
 
-    CommandMap& GetCommandMap() { return m_commands; }
-    plat::ReportListView* GetListView() const { return m_listView; }
+    // Paints the background picture, when one is set, over the client area;
+    // otherwise nothing. The list's rows are drawn on top.
+    void OnDraw(QPainter& painter, const QRect& client);
+    // Paints `source` of the picture into `destination`, stretched when the
+    // sizes differ.
+    static void PaintBitmap(QPainter& painter, const QRect& destination, const QPixmap& bitmap, const QRect& source);
+    // Widths that fit caption and contents, of every column or of one.
+    void AutoSizeAllColumns();
+    void AutoSizeColumn(int column);
+
+    // --- Event modes and their column layouts
+    void OnNewEvent();
+    void SetupTeamGroupA();
+    void SetupTeamGroupB();
+    void SetupTarget1Event();
+    void SetupTarget2Event();
 
     // The list's captions and the banner bars in the language just chosen,
     // one operation per kind of list layout; the main frame's language switch
@@ -43,16 +63,138 @@ public:
     void RelabelTarget2Columns();
     void RelabelLoadedTarget1Columns();
     void RelabelLoadedTarget2Columns();
+    // "12 Mannschaften - 11 Durchgänge - 6 Bahnen - 0 Pause" for the special
+    // schedule named in m_specialScheduleName.
+    std::string FormatSpecialScheduleCaption();
+
+    // --- Input commands and the modeless dialog slots
+    void OnInputTeams();
+    void OnInputTargetNames();
+    void OnInputLaneCards();
+    void OnContestData();
+    void OnUpdateInputTeams(CCmdUI& ui);
+    void OnUpdateInputTargetNames(CCmdUI& ui);
+    void OnUpdateInputLaneCards(CCmdUI& ui);
+
+    // Each closes the dialog of its slot, deletes it and empties the slot; a
+    // dialog calls its own as its last action and touches nothing afterwards.
+    void CloseTeamEntryDialog();
+    void CloseTarget1NamesDialog();
+    void CloseTarget2NamesDialog();
+    void CloseContestDataDialog();
+    void ClosePaymentDialog();
+    void CloseLaneCardPrintDialog();
+    void CloseParticipantListDialog();
+
+    // --- Print commands that open a modeless print dialog
+    void OnPrintPaymentConfirmation();
+    void OnPrintParticipantList();
+    void OnPrintSchedule();
+    void OnPrintLaneCards();
+    void OnPrintTeamStripes();
+    void OnPrintBlankTeamStripes();
+    void OnPrintGameResults();
+
+    // --- Display settings
+    void OnShowQuotient();
+    void OnHideQuotient();
+    void OnShowGameResults();
+    void OnHideGameResults();
+    void OnRefereeStacked();
+    void OnRefereeSideBySide();
+
+    // --- Update handlers: enable, disable and check from the event's state
+    void OnUpdateDisabled(CCmdUI& ui);
+    void OnUpdateSwitchGroups(CCmdUI& ui);
+    void OnUpdateTournamentAbort(CCmdUI& ui);
+    void OnUpdateResetTournament(CCmdUI& ui);
+    void OnUpdateCertificate(CCmdUI& ui);
+    void OnUpdateSort(CCmdUI& ui);
+    void OnUpdatePromotionRelegation(CCmdUI& ui);
+    void OnUpdatePrintPaymentConfirmation(CCmdUI& ui);
+    void OnUpdatePrintParticipantList(CCmdUI& ui);
+    void OnUpdatePrintSchedule(CCmdUI& ui);
+    void OnUpdatePrintLaneCards(CCmdUI& ui);
+    void OnUpdatePrintTeamStripes(CCmdUI& ui);
+    void OnUpdatePrintGameResults(CCmdUI& ui);
+    void OnUpdatePrintBlankTeamStripes(CCmdUI& ui);
+    void OnUpdatePrintAssociationResults(CCmdUI& ui);
+    void OnUpdateShowQuotient(CCmdUI& ui);
+    void OnUpdateHideQuotient(CCmdUI& ui);
+    void OnUpdateShowGameResults(CCmdUI& ui);
+    void OnUpdateHideGameResults(CCmdUI& ui);
+    void OnUpdateRefereeStacked(CCmdUI& ui);
+    void OnUpdateRefereeSideBySide(CCmdUI& ui);
+
+    CommandMap& GetCommandMap() { return m_commands; }
 
     // The print preview's toolbar buttons, forwarded by the main frame.
     void ReleaseViewResources();
     void SnapshotPreview();
 
+    // A picture drawn as the view's background (set by the preview snapshot).
+    bool m_hasBackground = false;
+    QPixmap m_hBackground;
+
+    // The dialogs the view creates.
+    enum class ViewDialog {
+        TeamEntry,
+        Target1Names,
+        Target2Names,
+        ContestData,
+        Payment,
+        LaneCardPrint,
+        ParticipantList,
+        LaneCards, // modal
+    };
+    // A modeless dialog just constructed, and how to create its window.
+    struct SlotDialog {
+        QWidget* dialog = nullptr;
+        std::function<bool()> createAndInit;
+    };
+
+    // Construct the modeless dialog of a slot (owned by the view) and run a
+    // modal dialog. Tests put their own in place; empty restores the program's.
+    using SlotDialogFactory = std::function<SlotDialog(ViewDialog)>;
+    using ModalRunner = std::function<int(ViewDialog)>;
+    void SetSlotDialogFactory(SlotDialogFactory factory) { m_slotDialogFactory = std::move(factory); }
+    void SetModalRunner(ModalRunner runner) { m_modalRunner = std::move(runner); }
+
 protected:
     virtual void RegisterCommands();
+    SlotDialog CreateSlotDialog(ViewDialog kind);
+    int RunModalDialog(ViewDialog kind);
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     CommandMap m_commands;
 
 private:
-    plat::ReportListView* m_listView = nullptr;
+    SlotDialogFactory m_slotDialogFactory;
+    ModalRunner m_modalRunner;
+
+    // Creates the dialog into an empty slot; a dialog whose window could not
+    // be made does not stay there. True when a dialog was created and shown.
+    bool OpenDialogInSlot(DialogSlot& slot, ViewDialog kind);
+    void CloseDialogInSlot(DialogSlot& slot);
+    void CloseDialog(ViewDialog kind);
+    std::string DialogTitle(ViewDialog kind) const;
+    // One print dialog for lane cards, team stripes and game results.
+    void OpenLaneCardPrintDialog(bool& printout);
+
+    // Reads the active language's name and loads its file into m_languageFile.
+    void ReloadLanguageFile();
+    // The mode's title and banner texts from m_languageFile.
+    void ShowModeTexts(const char* bannerSection, const char* headerKey);
+    void SetupTeamGroup(bool groupB);
+    void SetupTargetEvent(int heats);
+    // Removes column 0 `count` times; with `forgetFile` each removal also
+    // forgets the event file.
+    void RemoveColumns(int count, bool forgetFile);
+    // Rewrites every caption from `section`; `keyOf` gives the key of a column.
+    void RelabelCaptions(const char* section, const std::function<std::string(int)>& keyOf);
+    void RelabelTargetColumns(const char* section, bool modeSet);
+
+    int RowCount() const;
+    bool IsUiThread() const;
 };

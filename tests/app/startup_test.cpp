@@ -299,6 +299,25 @@ TEST_F(Startup, LanguageChangeWithAModeStopsTheRotation)
     EXPECT_FALSE(frame.BannerTimer().isActive());
 }
 
+TEST_F(Startup, ModeCommandAndLanguageSwitchReachTheViewsColumnsAndBars)
+{
+    auto app = start("deutsch");
+    ASSERT_TRUE(started);
+    CMainFrame& frame = *app->GetMainFrame();
+    CGleitorView* view = app->GetView();
+    ASSERT_TRUE(frame.Execute(cmd::TeamGroupA));
+    EXPECT_FALSE(frame.BannerTimer().isActive());
+    EXPECT_EQ(view->m_list.GetColumnCaption(2), "Verein");
+    EXPECT_EQ(frame.GetBannerBar()->GetText(), "Mannschaftsbewerb");
+    EXPECT_EQ(frame.GetHeaderBar()->GetText(), "Mannschaftsbewerb, Gruppe A");
+
+    frame.Execute(cmd::LanguageFirst + 1);
+    EXPECT_EQ(view->m_list.GetColumnCaption(2), "Club");
+    EXPECT_EQ(frame.GetBannerBar()->GetText(), "Team competition");
+    EXPECT_EQ(frame.GetHeaderBar()->GetText(), "Team competition, group A");
+    EXPECT_EQ(frame.windowTitle(), QStringLiteral("Velmora - Ice Stock Tournament Manager"));
+}
+
 TEST_F(Startup, AcceleratorOfADisabledCommandDoesNothing)
 {
     // A menu whose mnemonic is the lane cards' key.
@@ -311,21 +330,27 @@ TEST_F(Startup, AcceleratorOfADisabledCommandDoesNothing)
     auto app = start("deutsch");
     ASSERT_TRUE(started);
     CMainFrame& frame = *app->GetMainFrame();
-    std::map<int, int> runs;
-    CommandMap& view = app->GetView()->GetCommandMap();
-    view.On(cmd::TeamGroupA, [&runs] { ++runs[cmd::TeamGroupA]; });
-    view.On(cmd::TeamGroupB, [&runs] { ++runs[cmd::TeamGroupB]; }, [](CCmdUI& ui) { ui.Enable(false); });
-    view.On(cmd::InputLaneCards, [&runs] { ++runs[cmd::InputLaneCards]; });
+    CGleitorView* view = app->GetView();
+    int laneCardDialogs = 0;
+    view->SetModalRunner([&laneCardDialogs](CGleitorView::ViewDialog kind) {
+        laneCardDialogs += kind == CGleitorView::ViewDialog::LaneCards;
+        return 0;
+    });
     frame.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
 
     QTest::keyClick(&frame, Qt::Key_F2);
+    EXPECT_TRUE(view->m_groupA);
     QTest::keyClick(&frame, Qt::Key_F3);
-    // The accelerator comes before the menu's mnemonic.
-    QTest::keyClick(app->GetView()->GetListView(), Qt::Key_B, Qt::AltModifier);
-    EXPECT_EQ(runs[cmd::TeamGroupA], 1);
-    EXPECT_EQ(runs[cmd::TeamGroupB], 0);
-    EXPECT_EQ(runs[cmd::InputLaneCards], 1);
+    EXPECT_FALSE(view->m_groupB);
+    EXPECT_TRUE(view->m_groupA);
+    // The lane cards need a team: disabled, the key does nothing.
+    QTest::keyClick(view->GetListView(), Qt::Key_B, Qt::AltModifier);
+    EXPECT_EQ(laneCardDialogs, 0);
+    // With one the accelerator comes before the menu's mnemonic.
+    view->m_list.InsertItem(0, "1");
+    QTest::keyClick(view->GetListView(), Qt::Key_B, Qt::AltModifier);
+    EXPECT_EQ(laneCardDialogs, 1);
 
     // The menu item of the disabled command is greyed when its menu opens.
     auto groupB = find(frame, "2_Mannschaft");
@@ -345,10 +370,9 @@ TEST_F(Startup, EditCommandsAreGreyedEverywhereAndToolbarSendsCommands)
     auto app = start("deutsch");
     ASSERT_TRUE(started);
     CMainFrame& frame = *app->GetMainFrame();
-    int news = 0;
-    app->GetView()->GetCommandMap().On(cmd::FileNew, [&news] { ++news; });
+    CGleitorView* view = app->GetView();
     int copies = 0;
-    app->GetView()->GetCommandMap().On(cmd::EditCopy, [&copies] { ++copies; });
+    view->GetCommandMap().On(cmd::EditCopy, [&copies] { ++copies; });
 
     std::map<int, QAction*> buttons;
     for (QAction* a : frame.GetToolBar()->actions())
@@ -358,8 +382,9 @@ TEST_F(Startup, EditCommandsAreGreyedEverywhereAndToolbarSendsCommands)
     EXPECT_FALSE(buttons[cmd::EditCut]->isEnabled());
     EXPECT_FALSE(buttons[cmd::EditCopy]->isEnabled());
     EXPECT_EQ(buttons[cmd::FileNew]->toolTip(), QStringLiteral("Neu"));
+    // New ends in the competition data dialog.
     buttons[cmd::FileNew]->trigger();
-    EXPECT_EQ(news, 1);
+    EXPECT_NE(view->m_pContestDataDlg, nullptr);
 
     QTest::keyClick(&frame, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(copies, 0);

@@ -5,6 +5,7 @@
 #include "entry/autocompletecombo.h"
 #include "entry/mannschafteneingebendlg.h"
 #include "platform/text.h"
+#include "view/gleitorview.h"
 
 #include "entry_fixture.h"
 
@@ -157,36 +158,46 @@ TEST_F(TeamEntryDialog, AParenthesisInTheClubNameIsReportedAndEmptiesIt)
                                      "Zeichen ein.");
 }
 
+// New, team mode, five teams through the dialog, Save, and the event opened again.
 TEST_F(TeamEntryDialog, FiveTeamsEnteredComeBackFromTheSavedEvent)
 {
-    view.m_eventFilePath.clear(); // a new event
-    open();
+    CGleitorView mainView;
+    mainView.OnInitialUpdate();
+    mainView.OnNewEvent();
+    mainView.SetupTeamGroupA();
+    mainView.m_Datum = "12.01.2025";
+    mainView.OnInputTeams();
+    m_dialog = qobject_cast<CMannschaftenEingebenDlg*>(mainView.m_pTeamEntryDlg);
+    ASSERT_FALSE(m_dialog.isNull());
+    EXPECT_FALSE(m_dialog->Logic().IsEditMode());
+
     const char* clubs[] = {"EC Alpha", "ESV Beta", "SC Gamma", "EV Delta", "EC Epsilon"};
     const char* countries[] = {"A", "A", "D", "I", "A"};
     for (int i = 0; i < 5; ++i) {
         edit(1025)->setText(QString::fromLatin1(countries[i]));
-        edit(1228)->clear();
         QTest::keyClicks(edit(1228), clubs[i]);
         click(i < 4 ? 1000 : 1);
     }
-    EXPECT_EQ(view.m_pTeamEntryDlg, nullptr);
-    ASSERT_EQ(view.m_list.GetItemCount(), 5);
-    const std::vector<entrytest::Row> entered = rows();
+    EXPECT_EQ(mainView.m_pTeamEntryDlg, nullptr);
+    ASSERT_EQ(mainView.m_list.GetItemCount(), 5);
+    std::vector<entrytest::Row> entered;
     for (int i = 0; i < 5; ++i) {
-        EXPECT_EQ(entered[i][1], std::to_string(i + 1));
-        EXPECT_EQ(entered[i][2], clubs[i]);
-        EXPECT_EQ(entered[i][3], countries[i]);
+        entered.push_back(mainView.m_list.GetRow(i).cells);
+        EXPECT_EQ(entered[i], (entrytest::Row{std::to_string(i + 1), std::to_string(i + 1), clubs[i],
+                                              countries[i], "0", "0", "0 : 0", "0.000", "", "", ""}));
     }
 
-    ASSERT_TRUE(view.OnFileSave());
-    CGleitorViewData reopened;
-    reopened.m_languageName = "deutsch";
-    ASSERT_TRUE(reopened.OpenEventFile(path("mannschaft-12.01.2025.dat")));
-    ASSERT_EQ(reopened.m_list.GetItemCount(), 5);
-    for (int i = 0; i < 5; ++i) {
-        const auto& cells = reopened.m_list.GetRow(i).cells;
-        EXPECT_EQ(std::vector<std::string>(cells.begin(), cells.begin() + 11), entered[i]) << i;
-    }
+    ASSERT_TRUE(mainView.OnFileSave()); // under the default name, as confirmed
+    const std::string saved = path("mannschaft-12.01.2025.dat");
+    ASSERT_TRUE(exists("mannschaft-12.01.2025.dat"));
+
+    mainView.OnNewEvent();
+    ASSERT_EQ(mainView.m_list.GetItemCount(), 0);
+    ui().fileAnswers.push_back(saved);
+    mainView.OnOpenEvent();
+    ASSERT_EQ(mainView.m_list.GetItemCount(), 5);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(mainView.m_list.GetRow(i).cells, entered[i]) << i;
 }
 
 } // namespace

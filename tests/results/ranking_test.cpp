@@ -93,12 +93,12 @@ TEST_F(RankingTest, TeamListsRankByPunkteThenDifferenzThenQuotient)
 TEST_F(RankingTest, TheCaptionClickPutsQuotientBeforeDifferenz)
 {
     teamRows({"4|1.500|10", "4|3.000|8", "4|1.500|10", "6|1.000|0"});
-    view.RankOnCaptionClick(4, "Ergebnis 1. Spiel", "Bahn 1");
+    view.RankOnCaptionClick(4);
     EXPECT_EQ(order(), "4 2 1 3");
     EXPECT_EQ(places(), "1,2,3,4");
 
     // The start-number caption restores the start order.
-    view.RankOnCaptionClick(1, "Ergebnis 1. Spiel", "Bahn 1");
+    view.RankOnCaptionClick(1);
     EXPECT_EQ(order(), "1 2 3 4");
     EXPECT_EQ(places(), "1,2,3,4");
     EXPECT_TRUE(marks().empty());
@@ -135,7 +135,7 @@ TEST_F(RankingTest, TargetOneHeatSharesPlacesOnlyOnEqualSumAndLanes)
                 view.m_list.DeleteColumn(0);
             targetRows(1, c.rows);
             if (click)
-                view.RankOnCaptionClick(8, "Ergebnis 1. Spiel", "c3");
+                view.RankOnCaptionClick(8);
             else
                 view.RankList();
             EXPECT_EQ(order(), c.order) << c.name << (click ? " (click)" : "");
@@ -161,8 +161,8 @@ TEST_F(RankingTest, TargetTwoHeatsRankByTotalThenLaneTotalsWithoutLeavingColumns
         EXPECT_EQ(view.m_list.GetColumnCaption(c).rfind("tmp_bahn", 0), std::string::npos);
     EXPECT_EQ(marks(), std::vector<int>{15});
 
-    view.RankOnCaptionClick(1, "x", "c3");
-    view.RankOnCaptionClick(15, "x", "c3");
+    view.RankOnCaptionClick(1);
+    view.RankOnCaptionClick(15);
     EXPECT_EQ(order(), "3 1 4 2");
     EXPECT_EQ(view.m_list.GetColumnCount(), 17);
 }
@@ -187,13 +187,13 @@ TEST_F(RankingTest, FinalGroupsOfThreeOnTheCaptionClick)
     view.m_modeTeam = false;
     view.m_modeFinals = true;
     view.m_finals3 = true;
-    view.RankOnCaptionClick(4, "x", "y");
+    view.RankOnCaptionClick(4);
     EXPECT_EQ(order(), "3 2 1 4 6 5 7");
     EXPECT_EQ(places(), "1,2,3,4,5,6,7");
 
     // Finals in pairs ranked by this caption: nothing happens.
     view.m_finals3 = false;
-    view.RankOnCaptionClick(4, "x", "y");
+    view.RankOnCaptionClick(4);
     EXPECT_EQ(order(), "3 2 1 4 6 5 7");
 }
 
@@ -329,10 +329,10 @@ TEST_F(FinalPairsTest, TwoGamesExchangeBothHeatFilesAndAMissingOneIsNoError)
 
     // Without the heat-2 file the pair still changes places.
     std::filesystem::remove(plat::fsPath(path(heatFile(2))));
-    view.RankOnCaptionClick(6, "Ergebnis_1_Gang", "y");
+    view.RankOnCaptionClick(6);
     EXPECT_EQ(order(), "1 2 4 3");
     view.m_list.SetItemText(3, 6, "9");
-    view.RankOnCaptionClick(6, "Ergebnis_1_Gang", "y");
+    view.RankOnCaptionClick(6);
     EXPECT_EQ(order(), "1 2 3 4");
     EXPECT_EQ(decipher(heatFile(1))[1], second);
     EXPECT_TRUE(ui().messages.empty());

@@ -1,0 +1,46 @@
+#pragma once
+// The column layouts that the event-mode commands build, and the caption keys
+// by which a language change relabels the columns in the list.
+
+#include "platform/reportlist.h"
+
+#include <string>
+#include <vector>
+
+class CIniTextFile;
+
+namespace layouts {
+
+struct ColumnSpec {
+    const char* captionKey; // key of the layout's section; null for a fixed caption
+    const char* fixedCaption;
+    int width;
+    plat::Align align;
+};
+
+// Team competition (groups A and B): 11 columns, section "ID_VER_MANNSCHAFTEN1".
+const std::vector<ColumnSpec>& TeamColumns();
+// Target shooting with 1 heat: 10 columns; with 2 heats: 17. The lane columns
+// carry the fixed captions "1" to "4".
+const std::vector<ColumnSpec>& Target1Columns();
+const std::vector<ColumnSpec>& Target2Columns();
+
+inline constexpr const char* kTeamSection = "ID_VER_MANNSCHAFTEN1";
+inline constexpr const char* kTeamGroupBSection = "ID_VER_MANNSCHAFTEN2";
+inline constexpr const char* kTarget1Section = "ID_VER_ZIELSCHIESSEN_1_DURCHGANG";
+inline constexpr const char* kTarget2Section = "ID_VER_ZIELSCHIESSEN_2_DURCHGAENGE";
+
+// Appends the columns with their captions from `section` (empty when missing).
+void InsertColumns(plat::ReportList& list, const std::vector<ColumnSpec>& columns, const CIniTextFile& texts,
+                   const char* section);
+
+// "Spalte<column>".
+std::string ColumnKey(int column);
+// The caption key of column `column` of a finals list: in groups of 3 or 4
+// the team columns with "Spalte_Finale_um_Platz" first; in pairs one result
+// column per game ("Spalte_Finale_1_Gang", "Spalte_Finale_2_Gang"), then
+// "Spalte_Finale_Gesamtpunkte" and the team keys "Spalte7" to "Spalte10" for
+// quotient, difference, status and penalty points.
+std::string FinalsCaptionKey(int column, int columnCount, bool groups);
+
+} // namespace layouts

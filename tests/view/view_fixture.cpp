@@ -1,0 +1,56 @@
+#include "view_fixture.h"
+
+#include "core/inifile.h"
+
+namespace viewtest {
+
+void ViewTest::SetUp()
+{
+    ProgramFolderTest::SetUp();
+    copyShippedResources();
+    chooseLanguage("deutsch");
+    SetMainFrameAccess(&frame);
+    view = std::make_unique<CGleitorView>();
+    view->OnInitialUpdate();
+}
+
+void ViewTest::TearDown()
+{
+    view.reset();
+    SetMainFrameAccess(nullptr);
+    ProgramFolderTest::TearDown();
+}
+
+std::string ViewTest::text(const std::string& section, const std::string& key, const std::string& language)
+{
+    CIniTextFile file(4);
+    EXPECT_TRUE(file.Load("Sprachen\\" + language + ".dll", false, false, false, false));
+    return file.GetValue(section, key, "");
+}
+
+std::vector<std::string> ViewTest::captions() const
+{
+    std::vector<std::string> out;
+    for (int c = 0; c < view->m_list.GetColumnCount(); ++c)
+        out.push_back(view->m_list.GetColumnCaption(c));
+    return out;
+}
+
+void ViewTest::addRows(const std::vector<std::string>& startNumbers)
+{
+    for (const std::string& number : startNumbers) {
+        const int row = view->m_list.InsertItem(view->m_list.GetItemCount(), "");
+        view->m_list.SetItemText(row, 1, number);
+    }
+    view->m_rowCount = view->m_list.GetItemCount();
+}
+
+std::string ViewTest::column(int c) const
+{
+    std::string out;
+    for (int r = 0; r < view->m_list.GetItemCount(); ++r)
+        out += (r ? "," : "") + view->m_list.GetItemText(r, c);
+    return out;
+}
+
+} // namespace viewtest

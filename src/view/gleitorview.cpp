@@ -471,8 +471,7 @@ void CGleitorView::OnUpdateSwitchGroups(CCmdUI& ui)
 
 void CGleitorView::OnUpdateTournamentAbort(CCmdUI& ui)
 {
-    const int teams = m_modeSpecialSchedule ? m_scheduleHeatCount : RowCount();
-    ui.Enable(m_modeTeam && RowCount() > 0 && m_currentHeat > teams / 2);
+    ui.Enable(TournamentAbortEnabled());
     ui.SetCheck(0);
 }
 
@@ -622,7 +621,7 @@ void CGleitorView::RegisterCommands()
     on(cmd::TeamGroupB, [this] { SetupTeamGroupB(); }, update(&CGleitorView::OnUpdateDisabled));
     on(cmd::Target1Heat, [this] { SetupTarget1Event(); });
     on(cmd::Target2Heats, [this] { SetupTarget2Event(); });
-    on(cmd::TournamentAbort, notYet, update(&CGleitorView::OnUpdateTournamentAbort));
+    on(cmd::TournamentAbort, [this] { OnTournamentAbort(); }, update(&CGleitorView::OnUpdateTournamentAbort));
     on(cmd::ResetTournament, notYet, update(&CGleitorView::OnUpdateResetTournament));
 
     // Input

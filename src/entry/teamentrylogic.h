@@ -9,7 +9,6 @@
 // changes while the dialog is open (rows inserted, deleted or sorted by the
 // view), and a store only ever replaces that row.
 
-#include "core/inifile.h"
 #include "platform/reportlist.h"
 
 #include <array>
@@ -120,7 +119,6 @@ private:
 
     CGleitorViewData& m_view;
     plat::ReportList* m_list;
-    CIniTextFile m_IniFile{4};
     bool m_editMode = false;
     int m_shownRow = -1;
     // Where the row shown stood before it was deleted (browsing goes on from there).

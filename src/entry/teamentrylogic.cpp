@@ -387,6 +387,10 @@ void CTeamEntryLogic::OnLoeschen()
 
 void CTeamEntryLogic::ReloadLists()
 {
+    // The boxes show the files' lists anew, each entry once.
+    for (auto* items : {&m_countryItems, &m_clubItems, &m_playerItems, &m_passItems})
+        items->clear();
+    ++m_itemsRevision;
     LoadCountryList();
     LoadClubList();
     LoadPlayerLists();

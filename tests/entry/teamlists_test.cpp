@@ -94,7 +94,7 @@ TEST_F(TeamLists, PlayersAreAddedOnlyWithACaptainAndPassNumbersOnlyWithHis)
     EXPECT_EQ(readFile("Sonstiges/Spieler.ini"), "[Spielername]\r\n1=Carl\r\n2=Carl\r\n");
 }
 
-TEST_F(TeamLists, BrowsingAppendsTheListsToTheBoxesOnceMore)
+TEST_F(TeamLists, BrowsingKeepsEachEntryOnce)
 {
     writeFile("Sonstiges/Mannschaften.ini", "[Land]\r\n1=A\r\n[Vereinsname]\r\n1=SV Blau\r\n");
     addTeams(3);
@@ -103,9 +103,10 @@ TEST_F(TeamLists, BrowsingAppendsTheListsToTheBoxesOnceMore)
     logic.Fill();
     EXPECT_EQ(logic.m_countryItems, (Items{"A"}));
     logic.OnWeiter();
-    EXPECT_EQ(logic.m_countryItems, (Items{"A", "A"}));
+    EXPECT_EQ(logic.m_countryItems, (Items{"A"}));
     logic.OnWeiter();
-    EXPECT_EQ(logic.m_countryItems, (Items{"A", "A", "A"}));
+    EXPECT_EQ(logic.m_countryItems, (Items{"A"}));
+    EXPECT_EQ(logic.m_clubItems, (Items{"SV Blau"}));
 }
 
 TEST_F(TeamLists, ForbiddenCharactersEmptyTheClubName)

@@ -2,6 +2,7 @@
 
 #include "core/language.h"
 #include "entry/bahnkartendlg.h"
+#include "entry/mannschafteneingebendlg.h"
 #include "platform/paths.h"
 #include "platform/reportlistmodel.h"
 #include "platform/text.h"
@@ -222,6 +223,10 @@ CGleitorView::SlotDialog CGleitorView::CreateSlotDialog(ViewDialog kind)
 {
     if (m_slotDialogFactory)
         return m_slotDialogFactory(kind);
+    if (kind == ViewDialog::TeamEntry) {
+        auto* dialog = new CMannschaftenEingebenDlg(*this, [this] { CloseTeamEntryDialog(); }, this);
+        return {dialog, [dialog] { return dialog->CreateAndInit(); }};
+    }
     // Every kind whose dialog is not built yet gets the stand-in.
     auto* dialog = new CStandInDialog(this, DialogTitle(kind), [this, kind] { CloseDialog(kind); });
     return {dialog, [dialog] { return dialog->CreateAndInit(); }};

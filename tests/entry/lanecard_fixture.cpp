@@ -1,6 +1,7 @@
 #include "lanecard_fixture.h"
 
 #include "core/inifile.h"
+#include "core/language.h"
 #include "platform/paths.h"
 #include "results/heatfiles.h"
 
@@ -138,6 +139,13 @@ bool LaneCardTest::messageShown(const std::string& part) const
         if (m.text.find(part) != std::string::npos)
             return true;
     return false;
+}
+
+std::string LaneCardTest::msg(int number) const
+{
+    CIniTextFile language(4);
+    lang::loadLanguageFile(language, "deutsch");
+    return lang::messageText(language, number);
 }
 
 } // namespace lanecardtest

@@ -60,6 +60,8 @@ protected:
     // Stores heat files whose lanes hold the given net values (start numbers 1 and 2).
     void writeHeatWithCards(int heat, int lanes);
     bool messageShown(const std::string& part) const;
+    // Message "msgFehler<number>" of the German language file.
+    std::string msg(int number) const;
 
     CGleitorViewData view;
     CStringCipher cipher;

@@ -28,7 +28,7 @@ TEST_F(SetupTest, TheFirstEntryCreatesTheHeatFolderAndSaysSo)
     EXPECT_TRUE(plat::folderExists(path(kGroupFolder)));
     ASSERT_EQ(ui().messages.size(), 1u);
     EXPECT_NE(ui().messages[0].text.find(path(kGroupFolder)), std::string::npos);
-    EXPECT_NE(ui().messages[0].text.find("wurde angelegt"), std::string::npos);
+    EXPECT_NE(ui().messages[0].text.find(msg(31)), std::string::npos);
 
     EXPECT_EQ(logic->m_nDurchgang, 1);
     EXPECT_EQ(logic->m_heatText, "1");
@@ -213,7 +213,7 @@ TEST_F(SetupTest, AFolderThatCannotBeCreatedEndsTheDialog)
     auto logic = open();
     EXPECT_EQ(logic->m_end, CBahnkartenLogic::End::Cancelled);
     ASSERT_EQ(ui().messages.size(), 1u);
-    EXPECT_NE(ui().messages[0].text.find("nicht gefunden"), std::string::npos);
+    EXPECT_NE(ui().messages[0].text.find(msg(34)), std::string::npos);
     EXPECT_EQ(ui().messages[0].caption, "Fehler");
 }
 

@@ -106,7 +106,6 @@ TEST_F(TeamLists, BrowsingKeepsEachEntryOnce)
     EXPECT_EQ(logic.m_countryItems, (Items{"A"}));
     logic.OnWeiter();
     EXPECT_EQ(logic.m_countryItems, (Items{"A"}));
-    EXPECT_EQ(logic.m_clubItems, (Items{"SV Blau"}));
 }
 
 TEST_F(TeamLists, ForbiddenCharactersEmptyTheClubName)

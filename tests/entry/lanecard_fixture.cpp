@@ -133,9 +133,9 @@ void LaneCardTest::writeHeatWithCards(int heat, int lanes)
     file.Save(false);
 }
 
-bool LaneCardTest::messageShown(const std::string& part) const
+bool LaneCardTest::messageShown(const std::string& part)
 {
-    for (const auto& m : const_cast<LaneCardTest*>(this)->ui().messages)
+    for (const auto& m : ui().messages)
         if (m.text.find(part) != std::string::npos)
             return true;
     return false;

@@ -59,7 +59,7 @@ protected:
     std::vector<std::vector<std::string>> decipher(const std::string& rel) const;
     // Stores heat files whose lanes hold the given net values (start numbers 1 and 2).
     void writeHeatWithCards(int heat, int lanes);
-    bool messageShown(const std::string& part) const;
+    bool messageShown(const std::string& part);
     // Message "msgFehler<number>" of the German language file.
     std::string msg(int number) const;
 

@@ -1,5 +1,6 @@
 #include "lanecard_fixture.h"
 
+#include "platform/filewriter.h"
 #include "platform/paths.h"
 #include "results/heatfiles.h"
 #include "results/pairing.h"
@@ -261,6 +262,29 @@ TEST_F(NavigationTest, ChoosingAgainAHeatKeyedInThisRunTakesNothingOut)
     logic->OnSelchangeDurchgang(1); // heat 2 again, to start over
     EXPECT_EQ(standingsOf(1) + "|" + standingsOf(4), before);
     EXPECT_TRUE(decipher(heatFile(2)).empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(NavigationTest, ACardThatCannotBeWrittenStaysOnTheScreen)
+{
+    makeTeamList(4);
+    auto logic = open();
+    typeNets(*logic, "6", "2");
+    ui().reset();
+    plat::setWriteFaultForTesting(plat::WriteStep::Rename);
+    logic->OnWeiter();
+    plat::setWriteFaultForTesting(plat::WriteStep::None);
+    EXPECT_EQ(ui().messages.size(), 1u);
+    EXPECT_EQ(logic->m_nBahn, 1);
+    EXPECT_EQ(logic->Cell(L::kStarterNet), "6");
+    EXPECT_EQ(logic->Cell(L::kOpponentNet), "2");
+
+    logic->OnWeiter();
+    EXPECT_EQ(logic->m_nBahn, 2);
+    EXPECT_EQ(decipher(heatFile(1)).size(), 1u);
 }
 
 } // namespace

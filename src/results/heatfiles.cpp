@@ -5,7 +5,9 @@
 #include "eventfile/eventfilesupport.h"
 #include "platform/paths.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 
 namespace heatfile {
 
@@ -132,7 +134,56 @@ std::optional<GameValues> ReadGame(const CIniTextFile& file, const CStringCipher
     auto value = [&](int index) {
         return cipher.Decrypt(file.GetValue(section, keys[first + static_cast<size_t>(index)], ""));
     };
-    return GameValues{value(kStarterNumber), value(kStarterNet), value(kOpponentNumber), value(kOpponentNet)};
+    return GameValues{value(kStarterNumber), value(kStarterNet), value(kOpponentNumber), value(kOpponentNet),
+                      position};
+}
+
+std::vector<GameValues> ReadGames(const CIniTextFile& file, const CStringCipher& cipher)
+{
+    std::vector<GameValues> games;
+    const int count = file.GetSectionCount();
+    for (int position = 1; position <= count; ++position) {
+        if (auto game = ReadGame(file, cipher, position))
+            games.push_back(std::move(*game));
+    }
+    return games;
+}
+
+std::vector<std::pair<int, int>> StoredHeats(std::string_view eventPath, std::string_view kind,
+                                            std::string_view date, bool finals)
+{
+    std::vector<std::pair<int, int>> heats;
+    const auto folder = HeatFolderName(kind, date, finals);
+    if (!folder)
+        return heats;
+    const std::string prefix = "Durchgang_" + std::string(kind) + "_";
+    // "<heat>_<round>.dat" after the prefix, both plain decimal numbers.
+    auto number = [](std::string_view text, size_t& at, int& value) {
+        const size_t start = at;
+        long long n = 0;
+        while (at < text.size() && text[at] >= '0' && text[at] <= '9' && at - start < 9)
+            n = n * 10 + (text[at++] - '0');
+        value = static_cast<int>(n);
+        return at > start && (at == text.size() || text[at] < '0' || text[at] > '9');
+    };
+    std::error_code ec;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(plat::fsPath(PathBesideEvent(eventPath, *folder)), ec)) {
+        const std::string name = plat::fromFsPath(entry.path().filename());
+        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        const std::string_view rest = std::string_view(name).substr(prefix.size());
+        size_t at = 0;
+        int heat = 0, round = 0;
+        if (!number(rest, at, heat) || at >= rest.size() || rest[at] != '_')
+            continue;
+        ++at;
+        if (!number(rest, at, round) || rest.substr(at) != ".dat" || heat < 1 || round < 1)
+            continue;
+        heats.emplace_back(round, heat);
+    }
+    std::sort(heats.begin(), heats.end());
+    return heats;
 }
 
 } // namespace heatfile

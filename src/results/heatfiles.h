@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class CIniTextFile;
@@ -52,6 +53,15 @@ std::optional<std::string> HeatFileName(std::string_view kind, std::string_view 
 // "<heat folder>/Durchgang_Runde.dat".
 std::optional<std::string> RoundPositionFileName(std::string_view kind, std::string_view date, bool finals);
 
+// The round position file's values: the heat and round the last OK recorded.
+enum class PositionState {
+    NoFile, // the file cannot be opened
+    Empty,  // it holds no section with two values
+    Read,
+};
+PositionState ReadRoundPosition(std::string_view eventPath, std::string_view kind, std::string_view date,
+                                bool finals, const CStringCipher& cipher, int& heat, int& round);
+
 // The path a relative name of the heat folder is opened under: beside the
 // event file, or in the program folder while the event has no file.
 std::string PathBesideEvent(std::string_view eventPath, std::string_view relName);
@@ -75,7 +85,17 @@ struct GameValues {
     std::string starterNet;
     std::string opponentNumber;
     std::string opponentNet;
+    int position = 0; // of the section, from 1
 };
 std::optional<GameValues> ReadGame(const CIniTextFile& file, const CStringCipher& cipher, int position);
+// Every game of the file in section order, each value deciphered once;
+// sections too short for a record are left out.
+std::vector<GameValues> ReadGames(const CIniTextFile& file, const CStringCipher& cipher);
+
+// The heats stored for an event kind and date: (round, heat) of every file
+// "Durchgang_<kind>_<heat>_<round>.dat" in the heat folder beside the event,
+// ordered by round, then heat.
+std::vector<std::pair<int, int>> StoredHeats(std::string_view eventPath, std::string_view kind,
+                                            std::string_view date, bool finals);
 
 } // namespace heatfile

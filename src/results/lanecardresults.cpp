@@ -130,15 +130,18 @@ bool CLaneCardResults::CheckAndStoreCard(const std::string& bannerTitle, bool fi
 
     m_view.m_currentHeat = m_nDurchgang;
     OpenHeatFile(finalsFolder);
-    bool reported = false;
-    if (SectionCount() < m_nBahn)
-        reported = !AppendCardSection();
-    else
-        RewriteCardSection();
+    bool reported = false, stored = false;
+    if (SectionCount() < m_nBahn) {
+        stored = AppendCardSection();
+        reported = !stored;
+    } else {
+        // A section too short for a card is not rewritten.
+        stored = RewriteCardSection();
+    }
 
     // The card typed in must not be lost: when it is not in the file, or the
     // file cannot be written, the dialog stays open with it.
-    if (SectionCount() < m_nBahn) {
+    if (!stored || SectionCount() < m_nBahn) {
         if (!reported)
             ReportError("Karte_nicht_gespeichert", m_IniFile.FilePath());
         return false;
@@ -172,41 +175,8 @@ CLaneCardResults::Outcome CLaneCardResults::AddHeatToStandings(const std::string
         lang::loadLanguageFile(language, m_view.m_languageName);
         status = standings::ReadStatusTexts(language);
     }
-    const standings::Points points = standings::PointsOf(m_view);
-    plat::ReportList& list = m_view.m_list;
-    const int rows = list.GetItemCount();
-    const int games = SectionCount();
-    for (int position = 1; position <= games; ++position) {
-        const auto game = heatfile::ReadGame(m_IniFile, m_view.m_cipher, position);
-        if (!game)
-            continue;
-        bool leftOut = false, starterAbsent = false, opponentAbsent = false;
-        for (int r = 0; r < rows; ++r) {
-            const std::string number = list.GetItemText(r, standings::kColStartNumber);
-            const std::string state = list.GetItemText(r, standings::kColStatus);
-            if (number == game->starterNumber) {
-                leftOut = leftOut || status.LeavesGameOut(state);
-                starterAbsent = starterAbsent || status.IsAbsent(state);
-            }
-            if (number == game->opponentNumber) {
-                leftOut = leftOut || status.LeavesGameOut(state);
-                opponentAbsent = opponentAbsent || status.IsAbsent(state);
-            }
-        }
-        if (leftOut)
-            continue;
-        const int starter = ReadCellInteger(game->starterNumber);
-        const int opponent = ReadCellInteger(game->opponentNumber);
-        const int starterNet = ReadCellInteger(game->starterNet);
-        const int opponentNet = ReadCellInteger(game->opponentNet);
-        for (int r = 0; r < rows; ++r) {
-            const int number = ReadCellInteger(list.GetItemText(r, standings::kColStartNumber));
-            if (number == starter)
-                standings::ApplyGame(list, r, starterNet, opponentNet, starterAbsent, opponentAbsent, 1, points);
-            if (number == opponent)
-                standings::ApplyGame(list, r, opponentNet, starterNet, opponentAbsent, starterAbsent, 1, points);
-        }
-    }
+    standings::AddGames(m_view.m_list, heatfile::ReadGames(m_IniFile, m_view.m_cipher), status,
+                        standings::PointsOf(m_view), standings::RowMatch::Every, standings::QuotientStyle::Rounded);
 
     m_view.RankList();
     if (finalsGroups)
@@ -230,27 +200,15 @@ CLaneCardResults::Outcome CLaneCardResults::AddFinalHeatToStandings(const std::s
     // its Status and penalty cells; it is left as it is.
     if (list.GetColumnCount() >= columns.difference + 3) {
         const standings::Points points = standings::PointsOf(m_view);
-        const int rows = list.GetItemCount();
-        const int games = SectionCount();
-        for (int position = 1; position <= games; ++position) {
-            const auto game = heatfile::ReadGame(m_IniFile, m_view.m_cipher, position);
-            if (!game)
-                continue;
-            const int starter = ReadCellInteger(game->starterNumber);
-            const int opponent = ReadCellInteger(game->opponentNumber);
-            const int starterNet = ReadCellInteger(game->starterNet);
-            const int opponentNet = ReadCellInteger(game->opponentNet);
-            bool starterDone = false, opponentDone = false;
-            for (int j = 0; j < rows; j += 2) {
-                if (!starterDone && ReadCellInteger(list.GetItemText(j, 1)) == starter) {
-                    standings::ApplyFinalGame(list, j, m_nDurchgang, starterNet, opponentNet, columns, points);
-                    starterDone = true;
-                }
-                if (!opponentDone && j + 1 < rows && ReadCellInteger(list.GetItemText(j + 1, 1)) == opponent) {
-                    standings::ApplyFinalGame(list, j + 1, m_nDurchgang, opponentNet, starterNet, columns, points);
-                    opponentDone = true;
-                }
-            }
+        for (const heatfile::GameValues& game : heatfile::ReadGames(m_IniFile, m_view.m_cipher)) {
+            const int starterNet = ReadCellInteger(game.starterNet);
+            const int opponentNet = ReadCellInteger(game.opponentNet);
+            const standings::FinalsRows rows = standings::FindFinalsRows(
+                list, ReadCellInteger(game.starterNumber), ReadCellInteger(game.opponentNumber));
+            if (rows.starter >= 0)
+                standings::ApplyFinalGame(list, rows.starter, m_nDurchgang, starterNet, opponentNet, columns, points);
+            if (rows.opponent >= 0)
+                standings::ApplyFinalGame(list, rows.opponent, m_nDurchgang, opponentNet, starterNet, columns, points);
         }
     }
 

@@ -1,13 +1,17 @@
 #pragma once
-// What the lane-card dialog does with a card beyond showing it: storing it in
-// the heat file, adding the heat to the standings on OK, and recording how
-// far the entry has come. The dialog keeps one of these beside its widgets,
-// sets the fields below from its own state before each call, and passes its
-// one key file, which holds the language file, a heat file or the event file
-// in turn.
+// What the lane-card dialog does with its cards apart from drawing them:
+// storing a card in the heat file and showing a stored one again, adding the
+// heat to the standings on OK and taking it out before it is entered again,
+// pairing schedule heats, and recording how far the entry has come. The
+// dialog keeps one of these beside its widgets, sets the fields below from its
+// own state before each call, copies m_card to its cells after a card was
+// shown, and passes its one key file, which holds the language file, a heat
+// file or the event file in turn.
 
 #include "results/heatfiles.h"
+#include "results/pairing.h"
 
+#include <cstdint>
 #include <string>
 
 class CGleitorViewData;
@@ -34,6 +38,13 @@ public:
     std::string m_strStartDurchgang;
     std::string m_strStartRunde;
     QWidget* m_owner = nullptr; // owner of message boxes
+    // The net-entry mode: clearing the cells keeps the two net values.
+    bool m_netEntry = false;
+    // The dialog's pairing of teams to lanes (starting team of lane L at
+    // 2(L-1), its opponent at 2(L-1)+1), and a schedule's lane and heat counts.
+    PairingTable m_aPairing{};
+    std::uint16_t m_nAnzahlBahnen = 0;
+    int m_nAnzahlDurchgaenge = 0;
 
     // Opens the heat file of the heat shown and the view's round into the
     // dialog's key file (saved on close, created when missing). `finals`
@@ -65,6 +76,43 @@ public:
     // The same for finals in pairs, without ranking.
     Outcome AddFinalHeatToStandings(const std::string& bannerTitle);
 
+    // Empties the 36 end cells and the six totals of m_card, and the two net
+    // values unless m_netEntry is set.
+    void ClearScoreCells();
+
+    // Which header update the dialog runs after showing a card.
+    enum class Header { None, Card, ScheduleCard, FinalCard };
+    struct CardShown {
+        bool found = false;       // the lane's card was there and is shown
+        bool notStored = false;   // the card held before could not be written: nothing was
+                                  // loaded, the dialog stays on the lane it came from
+        Header header = Header::None;
+        bool disableNext = false; // no card on the last lane or beyond: the next-lane button goes off
+    };
+    // Shows the stored card of lane m_nBahn of heat m_nDurchgang in the view's
+    // round in m_card (the start numbers are left to the header update): group
+    // heats, special schedules, finals in groups. End cells take a stored value
+    // only when it is not empty, totals and net values always. The heat file
+    // stays in the dialog's key file. No card: a message and cleared cells.
+    CardShown LoadCard();
+    // The same for finals in pairs.
+    CardShown LoadFinalCard();
+
+    // Before a heat that holds games is entered again (the key file holds its
+    // file): the heat leaves the standings, which are rebuilt from the other
+    // stored heats with the points and statuses of now; then the list is
+    // ranked and the event saved.
+    void RemoveHeatFromStandings();
+    // The same for finals in pairs: the heat's result cells are emptied or go
+    // back to game 1, the points are summed again over the games left.
+    void RemoveFinalHeatFromStandings();
+
+    // Fills m_aPairing with the games of heat m_nDurchgang from the schedule
+    // file of the mode, and sets m_nAnzahlBahnen and m_nAnzahlDurchgaenge.
+    enum class ScheduleLoad { Read, NoFile, Refused };
+    ScheduleLoad LoadScheduleXml();
+    bool ParseScheduleXml(const std::string& path);
+
     // Records the heat and round reached (the combos' current texts) in the
     // round position file; nothing while a heat is only viewed.
     void WriteRoundPosition(const std::string& heatText, const std::string& roundText);
@@ -79,6 +127,9 @@ private:
     // Shows a message of section "Auswertung" with the error caption.
     void ReportError(const char* key, const std::string& detail);
     bool HeatFileExists(int heat, int round, bool finals) const;
+    CardShown ShowCard(bool finalsFolder, Header header);
+    void ReportNoCard(int lane);
+    Header CardHeader() const;
 
     CGleitorViewData& m_view;
     CIniTextFile& m_IniFile;

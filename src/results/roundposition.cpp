@@ -4,25 +4,43 @@
 #include "results/lanecardresults.h"
 #include "view/viewdata.h"
 
+heatfile::PositionState heatfile::ReadRoundPosition(std::string_view eventPath, std::string_view kind,
+                                                    std::string_view date, bool finals, const CStringCipher& cipher,
+                                                    int& heat, int& round)
+{
+    const auto rel = RoundPositionFileName(kind, date, finals);
+    CIniTextFile file(4);
+    if (!rel || !file.LoadPath(PathBesideEvent(eventPath, *rel), false, false, false, false))
+        return PositionState::NoFile;
+    std::string section;
+    std::vector<std::string> keys;
+    // No section, or one too short to hold both values.
+    if (!SectionKeys(file, 1, section, keys) || keys.size() < 2)
+        return PositionState::Empty;
+    const size_t n = keys.size();
+    heat = ReadCellInteger(cipher.Decrypt(file.GetValue(section, keys[n - 2], "")));
+    round = ReadCellInteger(cipher.Decrypt(file.GetValue(section, keys[n - 1], "")));
+    return PositionState::Read;
+}
+
 void CGleitorViewData::ReadRoundState(std::string eventPath)
 {
     // Finals in pairs keep their position beside the group heats.
     const bool finalsGroups = m_modeFinals && (m_finals3 || m_finals4);
-    const auto rel = heatfile::RoundPositionFileName(m_Veranstaltungsart, m_Datum, finalsGroups);
-    CIniTextFile file(4);
-    if (!rel || !file.LoadPath(heatfile::PathBesideEvent(eventPath, *rel), false, false, false, false)) {
+    int heat = 0, round = 0;
+    switch (heatfile::ReadRoundPosition(eventPath, m_Veranstaltungsart, m_Datum, finalsGroups, m_cipher, heat, round)) {
+    case heatfile::PositionState::NoFile:
         m_currentHeat = 0;
         m_currentRound = 0;
-        return;
+        break;
+    case heatfile::PositionState::Empty:
+        // The position stays as it was.
+        break;
+    case heatfile::PositionState::Read:
+        m_currentHeat = heat;
+        m_currentRound = round;
+        break;
     }
-    std::string section;
-    std::vector<std::string> keys;
-    // No section, or one too short to hold both values: the position stays as it was.
-    if (!heatfile::SectionKeys(file, 1, section, keys) || keys.size() < 2)
-        return;
-    const size_t n = keys.size();
-    m_currentHeat = ReadCellInteger(m_cipher.Decrypt(file.GetValue(section, keys[n - 2], "")));
-    m_currentRound = ReadCellInteger(m_cipher.Decrypt(file.GetValue(section, keys[n - 1], "")));
 }
 
 bool CLaneCardResults::HeatFileExists(int heat, int round, bool finals) const

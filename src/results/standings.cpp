@@ -50,12 +50,12 @@ std::string pairText(int a, int b)
     return number(a) + " : " + number(b);
 }
 
-int outcomePoints(int own, int opp, const Points& points)
+} // namespace
+
+int OutcomePoints(int own, int opp, const Points& points)
 {
     return own > opp ? points.win : (own < opp ? points.loss : points.draw);
 }
-
-} // namespace
 
 long double RoundQuotient(double x, int digits)
 {
@@ -111,7 +111,7 @@ StatusTexts ReadStatusTexts(const CIniTextFile& language)
 }
 
 void ApplyGame(plat::ReportList& list, int row, int own, int opp, bool selfAbsent, bool otherAbsent, int sign,
-               const Points& points)
+               const Points& points, QuotientStyle style)
 {
     int won = 0, lost = 0;
     if (own > opp) {
@@ -140,7 +140,65 @@ void ApplyGame(plat::ReportList& list, int row, int own, int opp, bool selfAbsen
     minus += sign * opp;
     list.SetItemText(row, kColStockPoints, pairText(plus, minus));
     list.SetItemText(row, kColDifference, number(plus - minus));
-    list.SetItemText(row, kColQuotient, FormatQuotient(QuotientOf(plus, minus)));
+    const double quotient = QuotientOf(plus, minus);
+    list.SetItemText(row, kColQuotient,
+                     style == QuotientStyle::Cut ? FormatQuotientCut(quotient) : FormatQuotient(quotient));
+}
+
+void AddGames(plat::ReportList& list, const std::vector<heatfile::GameValues>& games, const StatusTexts& status,
+              const Points& points, RowMatch match, QuotientStyle style)
+{
+    const int rows = list.GetItemCount();
+    for (const heatfile::GameValues& game : games) {
+        bool leftOut = false, starterAbsent = false, opponentAbsent = false;
+        for (int r = 0; r < rows; ++r) {
+            const std::string number = list.GetItemText(r, kColStartNumber);
+            const std::string state = list.GetItemText(r, kColStatus);
+            if (number == game.starterNumber) {
+                leftOut = leftOut || status.LeavesGameOut(state);
+                starterAbsent = starterAbsent || status.IsAbsent(state);
+            }
+            if (number == game.opponentNumber) {
+                leftOut = leftOut || status.LeavesGameOut(state);
+                opponentAbsent = opponentAbsent || status.IsAbsent(state);
+            }
+        }
+        if (leftOut)
+            continue;
+        const int starter = ReadCellInteger(game.starterNumber);
+        const int opponent = ReadCellInteger(game.opponentNumber);
+        const int starterNet = ReadCellInteger(game.starterNet);
+        const int opponentNet = ReadCellInteger(game.opponentNet);
+        bool starterFound = false, opponentFound = false;
+        for (int r = 0; r < rows; ++r) {
+            if (match == RowMatch::FirstOnly && starterFound && opponentFound)
+                break;
+            const int number = ReadCellInteger(list.GetItemText(r, kColStartNumber));
+            if (number == starter && !(match == RowMatch::FirstOnly && starterFound)) {
+                ApplyGame(list, r, starterNet, opponentNet, starterAbsent, opponentAbsent, 1, points, style);
+                starterFound = true;
+            }
+            if (number == opponent && !(match == RowMatch::FirstOnly && opponentFound)) {
+                ApplyGame(list, r, opponentNet, starterNet, opponentAbsent, starterAbsent, 1, points, style);
+                opponentFound = true;
+            }
+        }
+    }
+}
+
+void ResetForRebuild(plat::ReportList& list, const StatusTexts& status, const std::string& quotient)
+{
+    for (int r = 0; r < list.GetItemCount(); ++r) {
+        const std::string state = list.GetItemText(r, kColStatus);
+        const bool none = !status.IsAny(state);
+        if (!none && !status.IsAbsent(state))
+            continue;
+        list.SetItemText(r, kColPoints, "0");
+        list.SetItemText(r, kColLostPoints, "0");
+        list.SetItemText(r, kColStockPoints, "0 : 0");
+        list.SetItemText(r, kColQuotient, quotient);
+        list.SetItemText(r, kColDifference, none ? "0" : "-10000");
+    }
 }
 
 FinalsColumns FinalsLayout(int columnCount)
@@ -150,6 +208,19 @@ FinalsColumns FinalsLayout(int columnCount)
     return FinalsColumns{4, -1, 5, 6, 7, 1};
 }
 
+FinalsRows FindFinalsRows(const plat::ReportList& list, int starter, int opponent)
+{
+    FinalsRows found;
+    const int rows = list.GetItemCount();
+    for (int j = 0; j < rows; j += 2) {
+        if (found.starter < 0 && ReadCellInteger(list.GetItemText(j, kColStartNumber)) == starter)
+            found.starter = j;
+        if (found.opponent < 0 && j + 1 < rows && ReadCellInteger(list.GetItemText(j + 1, kColStartNumber)) == opponent)
+            found.opponent = j + 1;
+    }
+    return found;
+}
+
 void ApplyFinalGame(plat::ReportList& list, int row, int heat, int own, int opp, const FinalsColumns& columns,
                     const Points& points)
 {
@@ -157,7 +228,7 @@ void ApplyFinalGame(plat::ReportList& list, int row, int heat, int own, int opp,
     if (heat == 2 && columns.result2 < 0)
         return;
     list.SetItemText(row, columns.points,
-                     number(ReadCellInteger(list.GetItemText(row, columns.points)) + outcomePoints(own, opp, points)));
+                     number(ReadCellInteger(list.GetItemText(row, columns.points)) + OutcomePoints(own, opp, points)));
     int ownTotal = own, oppTotal = opp;
     if (heat == 2) {
         int own1 = 0, opp1 = 0;

@@ -3,8 +3,11 @@
 // points, quotient and difference as cell texts, and the quotient's text.
 // Removing a heat applies the same rule with sign -1.
 
+#include "results/heatfiles.h"
+
 #include <string>
 #include <string_view>
+#include <vector>
 
 class CGleitorViewData;
 class CIniTextFile;
@@ -57,11 +60,36 @@ struct StatusTexts {
 };
 StatusTexts ReadStatusTexts(const CIniTextFile& language);
 
+// Which quotient text a writer makes: the lane-card dialog rounds, the
+// view (status changes, tournament abort) cuts.
+enum class QuotientStyle { Rounded, Cut };
+
 // Adds (sign +1) or takes out (sign -1) one game in `row`: `own` is this
 // team's net value, `opp` the opponent's. A draw against an absent team
 // counts as a win; a draw of an absent team leaves its row alone.
 void ApplyGame(plat::ReportList& list, int row, int own, int opp, bool selfAbsent, bool otherAbsent, int sign,
-               const Points& points);
+               const Points& points, QuotientStyle style = QuotientStyle::Rounded);
+
+// The points of one outcome: own above opp wins, equal draws, below loses.
+int OutcomePoints(int own, int opp, const Points& points);
+
+// How the rows of a game's teams are found: every row with the start
+// number (the lane-card dialog), or only the first of each side from the top
+// (the view's rebuild).
+enum class RowMatch { Every, FirstOnly };
+
+// Adds the games of one heat file to the team rows. A game with a
+// disqualified or excused team on either side (its start-number text equal to
+// the game's) is left out; a team marked absent counts as absent.
+void AddGames(plat::ReportList& list, const std::vector<heatfile::GameValues>& games, const StatusTexts& status,
+              const Points& points, RowMatch match, QuotientStyle style);
+
+// Before the standings are rebuilt from the heat files: every row whose games
+// count again starts from nothing. Rows without a status get "0", "0",
+// "0 : 0", `quotient`, "0" in columns 4 to 8; rows marked absent the same in
+// columns 4 to 7 and their sort key "-10000" in Differenz. Rows of
+// disqualified and excused teams keep their cells: their games never count.
+void ResetForRebuild(plat::ReportList& list, const StatusTexts& status, const std::string& quotient);
 
 // Finals in pairs: where a layout keeps its results.
 struct FinalsColumns {
@@ -74,6 +102,15 @@ struct FinalsColumns {
 };
 // Eleven columns hold two games per pair; any other count one.
 FinalsColumns FinalsLayout(int columnCount);
+
+// Where the games of a finals heat file land: for each game the first even
+// row holding its starting team and the first odd row holding its opponent
+// (-1 when not found).
+struct FinalsRows {
+    int starter = -1;
+    int opponent = -1;
+};
+FinalsRows FindFinalsRows(const plat::ReportList& list, int starter, int opponent);
 
 // Adds the game of `heat` (1 or 2) to a finals-pair row: result text, points,
 // and difference and quotient over the games played so far.

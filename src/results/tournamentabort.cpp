@@ -1,15 +1,328 @@
-// The abort marker of a team competition: "Turnierabbruch.ini" in the
-// event's heat folder. Only whether it can be opened counts, never its content.
+// Breaking a team competition off: past half of its heats the event is marked
+// aborted and every team keeps as many games as the team with the fewest.
+#include "controls/columnsorter.h"
 #include "core/inifile.h"
+#include "core/language.h"
+#include "eventfile/eventfilesupport.h"
+#include "platform/filewriter.h"
+#include "platform/paths.h"
+#include "platform/ui.h"
 #include "results/heatfiles.h"
+#include "results/schedulexml.h"
+#include "results/standings.h"
+#include "view/mainframeaccess.h"
 #include "view/viewdata.h"
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+namespace {
+
+using standings::kColStartNumber;
+using standings::kColStatus;
+
+// Asked when the language file cannot be read or holds no text for the question.
+constexpr const char* kBuiltInQuestion =
+    "Turnier abbrechen? Jede Mannschaft beh\xE4lt nur so viele Spiele, wie die Mannschaft mit den wenigsten "
+    "gespielt hat.\n"
+    "Abort the tournament? Every team keeps only as many games as the team with the fewest games played.";
+constexpr const char* kBuiltInCaption = "Turnierabbruch / Tournament abort";
+
+QWidget* owner()
+{
+    IMainFrameAccess* frame = MainFrameAccess();
+    return frame ? frame->GetWindow() : nullptr;
+}
+
+std::optional<std::string> markerPath(const CGleitorViewData& view)
+{
+    const auto folder = heatfile::HeatFolderName(view.m_Veranstaltungsart, view.m_Datum, false);
+    if (!folder)
+        return std::nullopt;
+    return heatfile::PathBesideEvent(view.m_eventFilePath, *folder + "/Turnierabbruch.ini");
+}
+
+// The list as it stood, to be put back when the abort cannot be completed.
+class ListSnapshot {
+public:
+    explicit ListSnapshot(const plat::ReportList& list)
+    {
+        for (int r = 0; r < list.GetItemCount(); ++r)
+            m_rows.push_back(list.GetRow(r));
+        for (int c = 0; c < list.GetColumnCount(); ++c)
+            m_marks.push_back(list.HasSortMark(c));
+    }
+
+    void Restore(plat::ReportList& list) const
+    {
+        for (size_t r = 0; r < m_rows.size(); ++r) {
+            const int row = static_cast<int>(r);
+            for (size_t c = 0; c < m_rows[r].cells.size(); ++c)
+                list.SetItemText(row, static_cast<int>(c), m_rows[r].cells[c]);
+            list.SetItemData(row, m_rows[r].data);
+            list.SetSelected(row, m_rows[r].selected);
+        }
+        for (size_t c = 0; c < m_marks.size(); ++c)
+            list.SetSortMark(static_cast<int>(c), m_marks[c]);
+    }
+
+private:
+    std::vector<plat::ReportRow> m_rows;
+    std::vector<bool> m_marks;
+};
+
+// The failure messages of the evaluation, each ending in the note that
+// nothing was changed.
+void reportFailure(const std::string& languageName, const char* key, const std::string& detail)
+{
+    CIniTextFile language(4);
+    lang::loadLanguageFile(language, languageName);
+    auto text = [&language](const char* k, const char* builtIn) {
+        const std::string value = language.GetValue("Auswertung", k, "");
+        return value.empty() ? std::string(builtIn) : value;
+    };
+    std::string message = text(key, "The tournament cannot be aborted.");
+    if (!detail.empty())
+        message += "\n" + detail;
+    message += "\n" + text("Abbruch_nichts_geaendert", "Nothing was changed.");
+    std::string caption = lang::captionText(language, lang::Caption::Fehler);
+    if (caption.empty())
+        caption = "Error";
+    plat::messageBox(message, caption, plat::MB_OK | plat::MB_ICONERROR, owner());
+}
+
+// One game as the evaluation sees it.
+struct Game {
+    int starter = 0;
+    int opponent = 0;
+    int starterNet = 0;
+    int opponentNet = 0;
+    bool counts = false;          // the standings counted it: no disqualified or excused side
+    bool starterHasStatus = false; // any row of that start number carries a status text
+    bool opponentHasStatus = false;
+};
+
+struct StoredHeat {
+    int round = 0;
+    int heat = 0;
+    std::vector<Game> games;
+};
+
+struct TakeBack {
+    int row = 0;
+    int own = 0;
+    int other = 0;
+};
+
+bool plays(const Game& game, int team)
+{
+    return game.counts && game.starter != game.opponent && (game.starter == team || game.opponent == team);
+}
+
+} // namespace
+
+int CGleitorViewData::TournamentHeatBound() const
+{
+    return m_modeSpecialSchedule ? m_scheduleHeatCount : m_list.GetItemCount();
+}
+
+bool CGleitorViewData::TournamentAbortEnabled()
+{
+    if (m_list.GetItemCount() == 0 || !m_modeTeam)
+        return false;
+    schedule::LoadIntoView(*this);
+    const int bound = TournamentHeatBound();
+    if (!m_eventFilePath.empty())
+        ReadRoundState(m_eventFilePath);
+    return m_currentHeat > bound / 2;
+}
 
 bool CGleitorViewData::IsTournamentAborted() const
 {
-    const auto folder = heatfile::HeatFolderName(m_Veranstaltungsart, m_Datum, false);
-    if (!folder)
-        return false;
+    const auto path = markerPath(*this);
     CIniTextFile marker(4);
-    return marker.LoadPath(heatfile::PathBesideEvent(m_eventFilePath, *folder + "/Turnierabbruch.ini"), false, false,
-                           true, false);
+    return path && marker.LoadPath(*path, false, false, true, false);
+}
+
+void CGleitorViewData::OnTournamentAbort()
+{
+    const int bound = TournamentHeatBound();
+    if (!m_modeTeam)
+        return;
+    if (!m_eventFilePath.empty())
+        ReadRoundState(m_eventFilePath);
+
+    CIniTextFile language(4);
+    const bool haveLanguage = lang::loadLanguageFile(language, m_languageName);
+    const unsigned info = plat::MB_OK | plat::MB_ICONEXCLAMATION;
+    if (m_currentHeat == bound) {
+        // The last heat: there is nothing left to break off.
+        if (haveLanguage)
+            lang::showMessage(language, 65, lang::Caption::Information, info, owner());
+        return;
+    }
+    if (m_currentHeat <= bound / 2) {
+        lang::showMessage(language, 60, lang::Caption::Information, info, owner());
+        return;
+    }
+
+    const std::string first = lang::messageText(language, 61);
+    const std::string second = lang::messageText(language, 64);
+    const std::string third = lang::messageText(language, 63);
+    std::string text = first + "\n" + second + "\n\n" + third;
+    std::string caption = lang::captionText(language, lang::Caption::Information);
+    // The abort cannot be taken back: it is never carried out unasked.
+    if (!haveLanguage || (first.empty() && second.empty() && third.empty()))
+        text = kBuiltInQuestion;
+    if (caption.empty())
+        caption = kBuiltInCaption;
+    if (plat::messageBox(text, caption, plat::MB_OKCANCEL | plat::MB_ICONEXCLAMATION, owner()) != plat::IDOK)
+        return;
+    EvaluateAbortedTournament();
+}
+
+bool CGleitorViewData::EvaluateAbortedTournament()
+{
+    if (!m_eventFilePath.empty())
+        ReadRoundState(m_eventFilePath);
+    if (m_modeSpecialSchedule && m_scheduleHeatCount == 0)
+        schedule::LoadIntoView(*this);
+    const int currentHeat = m_currentHeat;
+    const int currentRound = m_currentRound;
+    const int bound = std::max(TournamentHeatBound(), currentHeat);
+
+    standings::StatusTexts status;
+    {
+        CIniTextFile language(4);
+        lang::loadLanguageFile(language, m_languageName);
+        status = standings::ReadStatusTexts(language);
+    }
+    const int rows = m_list.GetItemCount();
+    auto statusOf = [this, rows](const std::string& number, bool& leavesOut, bool& any, const auto& texts) {
+        const int team = ReadCellInteger(number);
+        for (int r = 0; r < rows; ++r) {
+            const std::string state = m_list.GetItemText(r, kColStatus);
+            if (m_list.GetItemText(r, kColStartNumber) == number)
+                leavesOut = leavesOut || texts.LeavesGameOut(state);
+            if (ReadCellInteger(m_list.GetItemText(r, kColStartNumber)) == team)
+                any = any || !state.empty();
+        }
+    };
+
+    // Every heat file of every round up to the current heat, each read once,
+    // in the order games are taken back: the current round from the current
+    // heat down, then the earlier rounds from their last heat down.
+    std::vector<StoredHeat> stored;
+    for (int round = currentRound; round >= 1; --round) {
+        for (int heat = round == currentRound ? currentHeat : bound; heat >= 1; --heat) {
+            const auto rel = heatfile::HeatFileName(m_Veranstaltungsart, m_Datum, false, heat, round);
+            if (!rel) {
+                heatfile::ReportUnsafeEventName(m_Veranstaltungsart, m_Datum, m_languageName);
+                return false;
+            }
+            const std::string path = heatfile::PathBesideEvent(m_eventFilePath, *rel);
+            CIniTextFile file(4);
+            if (!file.LoadPathReadOnly(path, true)) {
+                // A heat not played has no file; one that is there must be read.
+                if (plat::fileExists(path)) {
+                    reportFailure(m_languageName, "Abbruch_Datei_unlesbar", path);
+                    return false;
+                }
+                continue;
+            }
+            StoredHeat entry{round, heat, {}};
+            for (const heatfile::GameValues& values : heatfile::ReadGames(file, m_cipher)) {
+                Game game;
+                game.starter = ReadCellInteger(values.starterNumber);
+                game.opponent = ReadCellInteger(values.opponentNumber);
+                game.starterNet = ReadCellInteger(values.starterNet);
+                game.opponentNet = ReadCellInteger(values.opponentNet);
+                bool leftOut = false;
+                statusOf(values.starterNumber, leftOut, game.starterHasStatus, status);
+                statusOf(values.opponentNumber, leftOut, game.opponentHasStatus, status);
+                game.counts = !leftOut;
+                entry.games.push_back(game);
+            }
+            stored.push_back(std::move(entry));
+        }
+    }
+
+    // Games of every team without a status, and the fewest of them.
+    std::vector<int> teamRows;
+    std::vector<int> counts;
+    for (int r = 0; r < rows; ++r) {
+        if (!m_list.GetItemText(r, kColStatus).empty())
+            continue;
+        const int team = ReadCellInteger(m_list.GetItemText(r, kColStartNumber));
+        int count = 0;
+        for (const StoredHeat& heat : stored)
+            count += static_cast<int>(std::count_if(heat.games.begin(), heat.games.end(),
+                                                    [team](const Game& g) { return plays(g, team); }));
+        teamRows.push_back(r);
+        counts.push_back(count);
+    }
+    const int fewest = counts.empty() ? 0 : *std::min_element(counts.begin(), counts.end());
+
+    // Every game to be taken back is found before the list is touched.
+    std::vector<TakeBack> plan;
+    for (size_t i = 0; i < teamRows.size(); ++i) {
+        const int team = ReadCellInteger(m_list.GetItemText(teamRows[i], kColStartNumber));
+        int surplus = counts[i] - fewest;
+        for (const StoredHeat& heat : stored) {
+            for (const Game& game : heat.games) {
+                if (surplus == 0 || !plays(game, team))
+                    continue;
+                const bool starter = game.starter == team;
+                const int own = starter ? game.starterNet : game.opponentNet;
+                const int other = starter ? game.opponentNet : game.starterNet;
+                // A draw against a team with a status counted as a win or not
+                // at all; it stays, and an earlier game goes instead.
+                if (own == other && (starter ? game.opponentHasStatus : game.starterHasStatus))
+                    continue;
+                plan.push_back(TakeBack{teamRows[i], own, other});
+                --surplus;
+            }
+        }
+        if (surplus > 0) {
+            reportFailure(m_languageName, "Abbruch_Spiele_fehlen", m_list.GetItemText(teamRows[i], kColStartNumber));
+            return false;
+        }
+    }
+
+    const ListSnapshot before(m_list);
+    const standings::Points points = standings::PointsOf(*this);
+    for (const TakeBack& game : plan)
+        standings::ApplyGame(m_list, game.row, game.own, game.other, false, false, -1, points,
+                             standings::QuotientStyle::Cut);
+    RankList();
+
+    // Saved as the Data menu's team save does, with a numbered copy of the file before.
+    const std::string name = BuildEventFileName();
+    auto save = [this, &name](bool backup) {
+        if (name.empty())
+            return false;
+        eventfile::WriteOptions options;
+        options.kind = m_modeSpecialSchedule ? eventfile::EventKind::SpecialSchedule : eventfile::EventKind::Team;
+        options.rowCount = m_list.GetItemCount();
+        options.promotionKeys = true;
+        return eventfile::writeEventOrReport(*this, name, options, backup, m_cipher);
+    };
+    if (!save(true)) {
+        before.Restore(m_list);
+        reportFailure(m_languageName, "Abbruch_nicht_gespeichert", "");
+        return false;
+    }
+
+    // Only a completed evaluation marks the tournament aborted.
+    const auto marker = markerPath(*this);
+    if (marker && !plat::fileExists(*marker))
+        plat::writeFileAtomic(*marker, "");
+    if (!IsTournamentAborted()) {
+        before.Restore(m_list);
+        save(false);
+        reportFailure(m_languageName, "Abbruch_Markierung_fehlt", marker ? *marker : std::string());
+        return false;
+    }
+    return true;
 }

@@ -5,6 +5,7 @@
 #include "core/language.h"
 #include "platform/ui.h"
 #include "results/schedulename.h"
+#include "results/schedulexml.h"
 #include "view/columnlayouts.h"
 #include "view/gleitorview.h"
 #include "view/mainframeaccess.h"
@@ -306,7 +307,9 @@ void CGleitorView::OnSpecialSchedule()
 
 void CGleitorView::LoadSpecialSchedule()
 {
-    // MERGE: the schedule reader of the results engine.
+    // A file that is not there, or a name that is not a schedule's, leaves
+    // the counts and games of the last read.
+    schedule::LoadIntoView(*this);
 }
 
 void CGleitorView::OnNewEvent()

@@ -503,8 +503,7 @@ void CGleitorView::OnUpdateSwitchGroups(CCmdUI& ui)
 
 void CGleitorView::OnUpdateTournamentAbort(CCmdUI& ui)
 {
-    const int teams = m_modeSpecialSchedule ? m_scheduleHeatCount : RowCount();
-    ui.Enable(m_modeTeam && RowCount() > 0 && m_currentHeat > teams / 2);
+    ui.Enable(TournamentAbortEnabled());
     ui.SetCheck(0);
 }
 
@@ -657,7 +656,7 @@ void CGleitorView::RegisterCommands()
     on(cmd::TeamGroupB, [this] { SetupTeamGroupB(); }, update(&CGleitorView::OnUpdateDisabled));
     on(cmd::Target1Heat, [this] { SetupTarget1Event(); });
     on(cmd::Target2Heats, [this] { SetupTarget2Event(); });
-    on(cmd::TournamentAbort, notYet, update(&CGleitorView::OnUpdateTournamentAbort));
+    on(cmd::TournamentAbort, [this] { OnTournamentAbort(); }, update(&CGleitorView::OnUpdateTournamentAbort));
     on(cmd::ResetTournament, [this] { OnResetTournament(); }, update(&CGleitorView::OnUpdateResetTournament));
 
     // Input

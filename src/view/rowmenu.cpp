@@ -246,7 +246,7 @@ void CGleitorView::MarkAndRecompute(RowStatus status)
         list.SetItemText(r, 7, "0");
         list.SetItemText(r, 8, "0");
     }
-    // MERGE: ApplyStatusToHeatFiles();
+    ApplyStatusToHeatFiles();
 
     bool penalised = false;
     for (int r = 0; r < list.GetItemCount(); ++r) {

@@ -249,7 +249,38 @@ public:
     // the column count tell the layout; captions never do, for they change
     // with the language. Finals pairs are saved afterwards.
     void RankOnCaptionClick(int column);
-    // Whether the abort marker of the event's heat folder exists.
+
+    // The status commands (disqualified, excused) call this once the row at
+    // the selection mark carries its status and the other rows without a
+    // status are reset. Every game of that team in the heat files of rounds
+    // 1 to m_currentRound gets "0" for both sides' values (net values always,
+    // the others where not empty), each change saved behind a numbered backup;
+    // the standings are rebuilt file by file and ranked after each. Finals in
+    // pairs visit no file.
+    void ApplyStatusToHeatFiles();
+    // Adds every game of the heat file m_languageFile holds to the standings
+    // (only the upper row of a start number; cut quotients) and ranks. Does
+    // nothing when the file holds no section.
+    void RecomputeStandings();
+    // The view's quotient text: three decimals, cut (2/3 gives 0.666).
+    static std::string FormatQuotient(double value);
+
+    // The tournament abort (command 32918). Its update handler enables the
+    // item exactly when TournamentAbortEnabled() (it reads the schedule and
+    // the round position) and never checks it.
+    bool TournamentAbortEnabled();
+    void OnTournamentAbort();
+    // Whether the abort marker of the event kind and date is there (the
+    // lane-card command and the standings printout ask).
     bool IsTournamentAborted() const;
+    // Reduces every team without a status to the fewest games any such team
+    // has in the heat files, taking games back from the current heat down;
+    // ranks, saves with a numbered backup and then writes the marker. All or
+    // nothing: false, after a message, with the list, the event file and the
+    // marker as they were.
+    bool EvaluateAbortedTournament();
+    // The heats the abort measures against: the schedule's heats in a special
+    // schedule, else the number of teams.
+    int TournamentHeatBound() const;
     // ===== end of results engine =====
 };

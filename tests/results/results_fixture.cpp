@@ -111,6 +111,21 @@ void ResultsTest::writeEnciphered(const std::string& rel, const std::vector<std:
     writeFile(rel, text);
 }
 
+void ResultsTest::writeHeat(int heat, int round, const std::vector<heatfile::LaneCardRecord>& games, bool finals)
+{
+    std::vector<std::vector<std::string>> sections;
+    for (const auto& game : games)
+        sections.emplace_back(game.begin(), game.end());
+    writeEnciphered((finals ? kFinalsFolder : kGroupFolder) + "/Durchgang_Liga_" + std::to_string(heat) + "_" +
+                        std::to_string(round) + ".dat",
+                    sections);
+}
+
+void ResultsTest::writePosition(int heat, int round)
+{
+    writeEnciphered(kGroupFolder + "/Durchgang_Runde.dat", {{std::to_string(heat), std::to_string(round)}});
+}
+
 void ResultsTest::makeTeamList(int rows)
 {
     const char* captions[] = {"Rang",     "Startnummer", "Verein", "Land",   "Punkte",     "Verl.Punkte",

@@ -35,6 +35,12 @@ protected:
                                            const std::string& opponentNet,
                                            const std::vector<std::string>& starterPlus = {},
                                            const std::vector<std::string>& opponentPlus = {});
+    // Writes the heat file of `heat` and `round` (group or finals folder)
+    // holding one section per record, in order.
+    void writeHeat(int heat, int round, const std::vector<heatfile::LaneCardRecord>& games, bool finals = false);
+    // The round position file of the group folder.
+    void writePosition(int heat, int round);
+
     // Finds the row of a start number.
     int rowOf(int startNumber) const;
 

@@ -1,0 +1,253 @@
+// Showing stored cards, taking a heat out of the standings before it is
+// entered again, and the pairing of schedule heats: the lane-card dialog's
+// operations beside the card writers.
+#include "controls/columnsorter.h"
+#include "core/inifile.h"
+#include "core/language.h"
+#include "eventfile/lanecardwriters.h"
+#include "platform/paths.h"
+#include "platform/ui.h"
+#include "results/lanecardresults.h"
+#include "results/schedulexml.h"
+#include "results/standings.h"
+#include "view/viewdata.h"
+
+#include <map>
+
+namespace {
+
+bool isEndCell(int index)
+{
+    return (index >= heatfile::kStarterPlusEnd1 && index < heatfile::kStarterPlusTotal) ||
+           (index >= heatfile::kOpponentPlusEnd1 && index < heatfile::kOpponentPlusEnd1 + 18);
+}
+
+bool isNetCell(int index)
+{
+    return index == heatfile::kStarterNet || index == heatfile::kOpponentNet;
+}
+
+bool isStartNumber(int index)
+{
+    return index == heatfile::kStarterNumber || index == heatfile::kOpponentNumber;
+}
+
+standings::StatusTexts statusTexts(const std::string& languageName)
+{
+    CIniTextFile language(4);
+    lang::loadLanguageFile(language, languageName);
+    return standings::ReadStatusTexts(language);
+}
+
+} // namespace
+
+void CLaneCardResults::ClearScoreCells()
+{
+    for (int i = 0; i < heatfile::kRecordSize; ++i) {
+        if (isStartNumber(i) || (isNetCell(i) && m_netEntry))
+            continue;
+        m_card[static_cast<size_t>(i)].clear();
+    }
+}
+
+void CLaneCardResults::ReportNoCard(int lane)
+{
+    CIniTextFile language(4);
+    lang::loadLanguageFile(language, m_view.m_languageName);
+    plat::messageBox(lang::messageText(language, 12) + " " + std::to_string(lane) + " " +
+                         lang::messageText(language, 13),
+                     lang::captionText(language, lang::Caption::Fehler), plat::MB_OK | plat::MB_ICONERROR, m_owner);
+}
+
+CLaneCardResults::Header CLaneCardResults::CardHeader() const
+{
+    if (m_view.m_modeSpecialSchedule || (m_view.m_modeFinals && (m_view.m_finals3 || m_view.m_finals4)))
+        return Header::ScheduleCard;
+    return m_view.m_modeFinals ? Header::None : Header::Card;
+}
+
+CLaneCardResults::CardShown CLaneCardResults::LoadCard()
+{
+    return ShowCard(m_view.m_modeFinals, CardHeader());
+}
+
+CLaneCardResults::CardShown CLaneCardResults::LoadFinalCard()
+{
+    return ShowCard(true, (m_view.m_finals3 || m_view.m_finals4) ? Header::ScheduleCard : Header::FinalCard);
+}
+
+CLaneCardResults::CardShown CLaneCardResults::ShowCard(bool finalsFolder, Header header)
+{
+    CardShown shown;
+    // Opening the next file writes the card stored before; when that fails the
+    // card typed in would be gone, so the dialog stays with it.
+    if (!m_IniFile.FilePath().empty() && m_IniFile.IsChanged()) {
+        m_IniFile.Save(false);
+        if (m_IniFile.LastSaveFailed()) {
+            ReportError("Karte_nicht_gespeichert", m_IniFile.FilePath() + "\n" + m_IniFile.LastSaveError());
+            shown.notStored = true;
+            return shown;
+        }
+    }
+
+    shown.header = header;
+    const auto rel = heatfile::HeatFileName(m_view.m_Veranstaltungsart, m_view.m_Datum, finalsFolder, m_nDurchgang,
+                                            m_view.m_currentRound);
+    bool open = false;
+    if (rel)
+        open = m_IniFile.LoadPath(heatfile::PathBesideEvent(m_view.m_eventFilePath, *rel), true, false, true, false);
+    else
+        m_IniFile.Clear();
+
+    heatfile::LaneCardRecord stored;
+    if (!open || SectionCount() < m_nBahn || !heatfile::ReadRecord(m_IniFile, m_view.m_cipher, m_nBahn, stored)) {
+        ReportNoCard(m_nBahn);
+        ClearScoreCells();
+        shown.disableNext = m_nBahn >= m_view.m_list.GetItemCount() / 2;
+        return shown;
+    }
+
+    ClearScoreCells();
+    for (int i = 0; i < heatfile::kRecordSize; ++i) {
+        const std::string& value = stored[static_cast<size_t>(i)];
+        if (isStartNumber(i) || (isEndCell(i) && value.empty()))
+            continue;
+        m_card[static_cast<size_t>(i)] = value;
+    }
+    shown.found = true;
+    return shown;
+}
+
+void CLaneCardResults::RemoveHeatFromStandings()
+{
+    const bool finalsGroups = m_view.m_finals3 || m_view.m_finals4;
+    const standings::StatusTexts status = statusTexts(m_view.m_languageName);
+    const standings::Points points = standings::PointsOf(m_view);
+    plat::ReportList& list = m_view.m_list;
+
+    // The heats in the standings are those up to the position the last OK
+    // recorded; a heat stored beyond it is still being entered.
+    int lastHeat = 0, lastRound = 0;
+    const bool bounded = heatfile::ReadRoundPosition(m_view.m_eventFilePath, m_view.m_Veranstaltungsart,
+                                                     m_view.m_Datum, finalsGroups, m_view.m_cipher, lastHeat,
+                                                     lastRound) == heatfile::PositionState::Read;
+
+    standings::ResetForRebuild(list, status, standings::FormatQuotient(0.0));
+    for (const auto& [round, heat] :
+         heatfile::StoredHeats(m_view.m_eventFilePath, m_view.m_Veranstaltungsart, m_view.m_Datum, finalsGroups)) {
+        if (round == m_view.m_currentRound && heat == m_nDurchgang)
+            continue;
+        if (bounded && (round > lastRound || (round == lastRound && heat > lastHeat)))
+            continue;
+        const auto rel = heatfile::HeatFileName(m_view.m_Veranstaltungsart, m_view.m_Datum, finalsGroups, heat, round);
+        CIniTextFile file(4);
+        if (!rel || !file.LoadPathReadOnly(heatfile::PathBesideEvent(m_view.m_eventFilePath, *rel), true))
+            continue;
+        standings::AddGames(list, heatfile::ReadGames(file, m_view.m_cipher), status, points,
+                            standings::RowMatch::Every, standings::QuotientStyle::Rounded);
+    }
+
+    m_view.RankList();
+    if (!m_view.m_modeFinals)
+        eventfile::SaveTeamEventForLaneCard(m_view);
+    else if (finalsGroups)
+        eventfile::SaveFinalsEventForLaneCard(m_view);
+}
+
+void CLaneCardResults::RemoveFinalHeatFromStandings()
+{
+    plat::ReportList& list = m_view.m_list;
+    const standings::FinalsColumns columns = standings::FinalsLayout(m_view.m_teamColumnCount);
+    if (list.GetColumnCount() < columns.difference + 3 || (m_nDurchgang == 2 && columns.result2 < 0)) {
+        eventfile::SaveFinalsEventForLaneCard(m_view);
+        return;
+    }
+
+    // The rows that played in the heat taken out.
+    std::map<int, int> points; // row -> points of the games left
+    for (const heatfile::GameValues& game : heatfile::ReadGames(m_IniFile, m_view.m_cipher)) {
+        const standings::FinalsRows rows = standings::FindFinalsRows(list, ReadCellInteger(game.starterNumber),
+                                                                     ReadCellInteger(game.opponentNumber));
+        for (int row : {rows.starter, rows.opponent})
+            if (row >= 0)
+                points[row] = 0;
+    }
+
+    for (const auto& [row, unused] : points) {
+        (void)unused;
+        if (m_nDurchgang == 1) {
+            list.SetItemText(row, columns.result1, "");
+            list.SetItemText(row, columns.difference, "0");
+            list.SetItemText(row, columns.quotient, standings::FormatQuotient(0.0));
+        } else {
+            // Back to what game 1 alone says.
+            const std::string first = list.GetItemText(row, columns.result1);
+            const auto colon = first.find(':');
+            const int own = colon == std::string::npos ? 0 : ReadCellInteger(first.substr(0, colon));
+            const int opp = ReadCellInteger(colon == std::string::npos ? first : first.substr(colon + 1));
+            list.SetItemText(row, columns.result2, "");
+            list.SetItemText(row, columns.difference, std::to_string(own - opp));
+            list.SetItemText(row, columns.quotient, standings::FormatQuotient(standings::QuotientOf(own, opp)));
+        }
+    }
+
+    // The points are a sum over the games: summed again over the other heat
+    // with the points of now, so a change of the settings cannot leave a
+    // wrong sum behind.
+    const standings::Points settings = standings::PointsOf(m_view);
+    const int otherHeat = m_nDurchgang == 1 ? 2 : 1;
+    const auto rel = heatfile::HeatFileName(m_view.m_Veranstaltungsart, m_view.m_Datum, true, otherHeat,
+                                            m_view.m_currentRound);
+    CIniTextFile other(4);
+    if ((otherHeat == 1 || columns.result2 >= 0) && rel &&
+        other.LoadPathReadOnly(heatfile::PathBesideEvent(m_view.m_eventFilePath, *rel), true)) {
+        for (const heatfile::GameValues& game : heatfile::ReadGames(other, m_view.m_cipher)) {
+            const int starterNet = ReadCellInteger(game.starterNet);
+            const int opponentNet = ReadCellInteger(game.opponentNet);
+            const standings::FinalsRows rows = standings::FindFinalsRows(
+                list, ReadCellInteger(game.starterNumber), ReadCellInteger(game.opponentNumber));
+            if (auto it = points.find(rows.starter); it != points.end())
+                it->second += standings::OutcomePoints(starterNet, opponentNet, settings);
+            if (auto it = points.find(rows.opponent); it != points.end())
+                it->second += standings::OutcomePoints(opponentNet, starterNet, settings);
+        }
+    }
+    for (const auto& [row, sum] : points)
+        list.SetItemText(row, columns.points, std::to_string(sum));
+
+    eventfile::SaveFinalsEventForLaneCard(m_view);
+}
+
+CLaneCardResults::ScheduleLoad CLaneCardResults::LoadScheduleXml()
+{
+    const schedule::FileChoice choice = schedule::ChooseFile(m_view.m_specialScheduleMode,
+                                                             m_view.m_specialScheduleName, m_view.m_finals3,
+                                                             m_view.m_finals4);
+    if (choice.kind == schedule::FileChoice::Kind::Refused)
+        return ScheduleLoad::Refused;
+    if (choice.kind == schedule::FileChoice::Kind::None || !plat::fileExists(choice.path))
+        return ScheduleLoad::NoFile;
+    ParseScheduleXml(choice.path);
+    return ScheduleLoad::Read;
+}
+
+bool CLaneCardResults::ParseScheduleXml(const std::string& path)
+{
+    m_nAnzahlDurchgaenge = 0;
+    const int groupSize = m_view.m_finals3 ? 3 : (m_view.m_finals4 ? 4 : 0);
+    const schedule::HeatGames read = schedule::ReadHeat(path, m_view.m_list.GetItemCount(), groupSize, m_nDurchgang);
+    if (!read.loaded)
+        return true;
+    if (read.variantFound)
+        m_nAnzahlBahnen = read.lanes;
+    m_nAnzahlDurchgaenge = read.heatCount;
+    size_t k = 0;
+    for (const auto& [starter, opponent] : read.games) {
+        if (k + 1 >= m_aPairing.size())
+            break;
+        m_aPairing[k] = starter;
+        m_aPairing[k + 1] = opponent;
+        k += 2;
+    }
+    return true;
+}

@@ -1,0 +1,109 @@
+#include "results/schedulexml.h"
+
+#include "core/dataxmlfile.h"
+#include "platform/paths.h"
+#include "results/schedulename.h"
+#include "view/viewdata.h"
+
+namespace schedule {
+
+namespace {
+
+// A shipped file, found without regard to letter case where the exact name is missing.
+std::string shippedFile(const std::string& rel)
+{
+    const std::string folder = plat::programFolder();
+    if (const auto found = plat::findFileNoCase(folder, rel))
+        return *found;
+    return plat::joinPath(folder, rel);
+}
+
+std::uint16_t low16(int value)
+{
+    return static_cast<std::uint16_t>(value);
+}
+
+} // namespace
+
+FileChoice ChooseFile(std::string_view mode, std::string_view name, bool finals3, bool finals4)
+{
+    FileChoice choice;
+    for (const char* kind : {"besondererSpielplan", "besgerade0Pausen", "besgerade2Pausen"}) {
+        if (mode.find(kind) == std::string_view::npos)
+            continue;
+        if (!IsValidScheduleName(name)) {
+            choice.kind = FileChoice::Kind::Refused;
+            return choice;
+        }
+        choice.kind = FileChoice::Kind::File;
+        choice.path = shippedFile("Spielplan/" + std::string(kind) + "/" + std::string(name) + ".xml");
+        return choice;
+    }
+    if (finals3 || finals4) {
+        choice.kind = FileChoice::Kind::File;
+        choice.path = shippedFile(finals3 ? "Spielplan/Finale/3_Mannschaften_Finale.xml"
+                                          : "Spielplan/Finale/4_Mannschaften_Finale.xml");
+    }
+    return choice;
+}
+
+HeatGames ReadHeat(const std::string& path, int teams, int finalsGroupSize, int heat)
+{
+    HeatGames out;
+    DataXmlFile file("SPIELPLAN", "");
+    if (!file.Load(path, true))
+        return out;
+    out.loaded = true;
+    for (const XmlItem* art = file.m_root.GetItemConst("ART"); art; art = art->GetNextSibling()) {
+        const std::uint16_t artTeams = finalsGroupSize ? low16(teams) : low16(art->GetItemInt("MANNSCHAFTEN"));
+        if (artTeams != teams)
+            continue;
+        out.variantFound = true;
+        if (finalsGroupSize == 3)
+            out.lanes = low16(teams / 3);
+        else if (finalsGroupSize == 4)
+            out.lanes = low16(teams / 2);
+        else
+            out.lanes = low16(art->GetItemInt("BAHNEN"));
+        for (const XmlItem* round = art->GetItemConst("DURCHGANG"); round; round = round->GetNextSibling()) {
+            if (round->GetItemInt("DURCHGANG") == heat) {
+                for (const XmlItem* lane = round->GetItemConst("BAHN"); lane; lane = lane->GetNextSibling()) {
+                    if (low16(lane->GetItemInt("BAHN")) > out.lanes)
+                        break;
+                    out.games.emplace_back(low16(lane->GetItemInt("ANSPIELER")), low16(lane->GetItemInt("GEGNER")));
+                }
+            }
+            ++out.heatCount;
+        }
+    }
+    return out;
+}
+
+bool LoadIntoView(CGleitorViewData& view)
+{
+    const FileChoice choice =
+        ChooseFile(view.m_specialScheduleMode, view.m_specialScheduleName, view.m_finals3, view.m_finals4);
+    if (choice.kind != FileChoice::Kind::File || !plat::fileExists(choice.path))
+        return false;
+
+    view.m_schedulePairs.fill(-2);
+    view.m_scheduleHeatCount = 0;
+    const int groupSize = view.m_finals3 ? 3 : (view.m_finals4 ? 4 : 0);
+    const HeatGames read = ReadHeat(choice.path, view.m_list.GetItemCount(), groupSize, view.m_scheduleHeat);
+    if (!read.loaded)
+        return true;
+    if (read.variantFound)
+        view.m_scheduleLaneCount = static_cast<std::int16_t>(read.lanes);
+    view.m_scheduleHeatCount = read.heatCount;
+    size_t j = 0;
+    for (const auto& [starter, opponent] : read.games) {
+        if (j + 1 >= view.m_schedulePairs.size())
+            break;
+        view.m_schedulePairs[j] = starter;
+        view.m_schedulePairs[j + 1] = opponent;
+        j += 2;
+    }
+    return true;
+}
+
+} // namespace schedule

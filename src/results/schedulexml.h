@@ -1,0 +1,57 @@
+#pragma once
+// Special schedules and finals in groups of 3 or 4 are played along a schedule
+// file under "Spielplan" beside the program: variants ("ART") for a number of
+// teams, each with its heats ("DURCHGANG") and the games of a heat ("BAHN":
+// lane, starting team "ANSPIELER", opponent "GEGNER"). Every reader chooses
+// the file by the same rule and reads it here; each then fills its own table.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+class CGleitorViewData;
+
+namespace schedule {
+
+struct FileChoice {
+    enum class Kind {
+        None,    // the mode names no schedule file
+        Refused, // the schedule name is not four numbers joined by "-"
+        File,
+    };
+    Kind kind = Kind::None;
+    std::string path; // with File: the full path (the file need not exist)
+};
+
+// The file of a mode: `mode` is the view's mode text (kind word, "_", name),
+// `name` the schedule name. The kind words are looked for in the order
+// "besondererSpielplan", "besgerade0Pausen", "besgerade2Pausen"; then finals
+// in groups of 3 or 4 take their fixed files. The name comes from event files
+// and mode lists, so it is checked before a path is built from it.
+FileChoice ChooseFile(std::string_view mode, std::string_view name, bool finals3, bool finals4);
+
+struct HeatGames {
+    bool loaded = false;       // the file was read with root "SPIELPLAN"
+    bool variantFound = false; // some variant is for this many teams
+    std::uint16_t lanes = 0;   // lane count of the variant taken last
+    int heatCount = 0;         // heats of every variant taken
+    // The games of the heat asked for, starting team and opponent, in document
+    // order over every variant taken; a heat's games end at the first lane
+    // above the lane count.
+    std::vector<std::pair<std::uint16_t, std::uint16_t>> games;
+};
+
+// Reads the variants for `teams` (the list's rows) and the games of `heat`.
+// `finalsGroupSize` is 3 or 4 for finals in groups, where every variant
+// applies and the lane count follows from the rows; 0 otherwise.
+HeatGames ReadHeat(const std::string& path, int teams, int finalsGroupSize, int heat);
+
+// The view's reader: for the mode and rows of the view, when the file exists,
+// sets m_scheduleLaneCount, m_scheduleHeatCount and the games of heat
+// m_scheduleHeat into m_schedulePairs (-2 where no game was read). False, with
+// nothing changed, when no file applies or it does not exist.
+bool LoadIntoView(CGleitorViewData& view);
+
+} // namespace schedule

@@ -1,0 +1,130 @@
+#include "results_fixture.h"
+
+#include "platform/paths.h"
+
+using resultstest::kFinalsFolder;
+using resultstest::kGroupFolder;
+
+namespace {
+
+class StatusWalkTest : public resultstest::ResultsTest {
+protected:
+    void SetUp() override
+    {
+        ResultsTest::SetUp();
+        makeTeamList(4);
+        view.m_currentRound = 1;
+        writeHeat(1, 1, {record(1, 2, "13", "5", {"3", "", "4"}, {"1"}), record(3, 4, "6", "4")});
+        writeHeat(2, 1, {record(3, 1, "7", "7"), record(2, 4, "2", "3")});
+        writeHeat(3, 1, {record(3, 4, "5", "5")});
+    }
+
+    // What the status command does before the walk.
+    void mark(int team, const std::string& status)
+    {
+        for (int r = 0; r < 4; ++r) {
+            if (cell(r, 1) == std::to_string(team)) {
+                for (int c : {4, 5, 6, 7, 10})
+                    view.m_list.SetItemText(r, c, "");
+                view.m_list.SetItemText(r, 8, "-11000");
+                view.m_list.SetItemText(r, 9, status);
+                view.m_list.SetSelectionMark(r);
+            } else if (cell(r, 9).empty()) {
+                for (auto [c, text] : {std::pair{4, "0"}, {5, "0"}, {6, "0 : 0"}, {7, "0"}, {8, "0"}})
+                    view.m_list.SetItemText(r, c, text);
+            }
+        }
+    }
+
+    std::string file(int heat) const { return kGroupFolder + "/Durchgang_Liga_" + std::to_string(heat) + "_1.dat"; }
+};
+
+} // namespace
+
+TEST_F(StatusWalkTest, TheMarkedTeamsGamesBecomeZeroAndTheStandingsAreRebuilt)
+{
+    const auto heat1 = decipher(file(1));
+    const std::string heat3 = readFile(file(3));
+    ASSERT_TRUE(view.m_languageFile.Load("Sprachen\\deutsch.dll", false, false, false, false));
+    mark(1, "Disqualifiziert");
+    view.ApplyStatusToHeatFiles();
+
+    // Both sides of team 1's games: every value "0" where one was stored, net
+    // values always; start numbers stay. The other game of the file stays.
+    const auto after = decipher(file(1));
+    ASSERT_EQ(after.size(), 2u);
+    for (size_t i = 0; i < 46; ++i) {
+        const std::string& old = heat1[0][i];
+        const std::string expected = (i == 0 || i == 23) ? old : (old.empty() && i != 22 ? "" : "0");
+        EXPECT_EQ(after[0][i], expected) << i;
+    }
+    EXPECT_EQ(after[1], heat1[1]);
+    EXPECT_EQ(decipher(file(2))[0][heatfile::kStarterNet], "0");
+    EXPECT_EQ(decipher(file(2))[0][heatfile::kOpponentNumber], "1");
+    // The old values are kept in numbered copies; a file without a game of
+    // the team is not written.
+    EXPECT_EQ(decipher(file(1) + ".001"), heat1);
+    EXPECT_TRUE(exists(file(2) + ".001"));
+    EXPECT_EQ(readFile(file(3)), heat3);
+    EXPECT_FALSE(exists(file(3) + ".001"));
+
+    // The games of the others, summed again; quotients cut (2 / 3 is 0.666).
+    EXPECT_EQ(standings(rowOf(2)), "0, 2, 2 : 3, 0.666, -1");
+    EXPECT_EQ(standings(rowOf(3)), "3, 1, 11 : 9, 1.222, 2");
+    EXPECT_EQ(standings(rowOf(4)), "3, 3, 12 : 13, 0.923, -1");
+    EXPECT_EQ(standings(rowOf(1)), ", , , , -11000");
+    EXPECT_EQ(rowOf(3), 0);
+    EXPECT_EQ(rowOf(1), 3);
+    // The view's key file still holds the language file.
+    EXPECT_EQ(view.m_languageFile.GetValue("KONTEXT", "Entschuldigt", ""), "Entschuldigt");
+
+    // Marking the team again writes every such file again, behind a new copy.
+    view.m_list.SetSelectionMark(rowOf(1));
+    view.ApplyStatusToHeatFiles();
+    EXPECT_TRUE(exists(file(1) + ".002"));
+    EXPECT_EQ(decipher(file(1)), after);
+    EXPECT_EQ(standings(rowOf(4)), "3, 3, 12 : 13, 0.923, -1");
+}
+
+TEST_F(StatusWalkTest, AnAbsentTeamsGamesAreCountedOnce)
+{
+    // Team 4 did not appear in heat 3; its row holds its games so far.
+    const int absent = rowOf(4);
+    for (auto [c, text] : {std::pair{4, "2"}, {5, "2"}, {6, "7 : 8"}, {7, "0.875"}, {8, "-10000"}})
+        view.m_list.SetItemText(absent, c, text);
+    view.m_list.SetItemText(absent, 9, "Nicht angetreten");
+    mark(1, "Entschuldigt");
+    view.ApplyStatusToHeatFiles();
+    EXPECT_EQ(standings(rowOf(4)), "2, 2, 7 : 8, 0.875, -1");
+    // The draw against the absent team counts as a win for team 3.
+    EXPECT_EQ(standings(rowOf(3)), "4, 0, 11 : 9, 1.222, 2");
+}
+
+TEST_F(StatusWalkTest, NoWalkWithoutAStatusTextOrInFinalsInPairs)
+{
+    const std::string heat1 = readFile(file(1));
+    mark(1, "gesperrt");
+    view.ApplyStatusToHeatFiles();
+    EXPECT_EQ(readFile(file(1)), heat1);
+    EXPECT_EQ(standings(rowOf(2)), "0, 0, 0 : 0, 0, 0");
+
+    writeHeat(1, 1, {record(1, 2, "13", "5")}, true);
+    const std::string finals = readFile(kFinalsFolder + "/Durchgang_Liga_1_1.dat");
+    view.m_modeFinals = true;
+    mark(1, "Disqualifiziert");
+    view.ApplyStatusToHeatFiles();
+    EXPECT_EQ(readFile(kFinalsFolder + "/Durchgang_Liga_1_1.dat"), finals);
+    EXPECT_EQ(readFile(file(1)), heat1);
+}
+
+TEST_F(StatusWalkTest, ARebuildUpdatesOnlyTheUpperRowOfAStartNumber)
+{
+    view.m_list.SetItemText(rowOf(4), 1, "1");
+    ASSERT_TRUE(view.m_languageFile.LoadPathReadOnly(path(file(1)), true));
+    view.RecomputeStandings();
+    EXPECT_EQ(standings(rowOf(1)), "2, 0, 13 : 5, 2.600, 8");
+    // Ranked: team 1, team 3, the lower row of start number 1 (untouched), team 2.
+    EXPECT_EQ(cell(0, 1) + cell(1, 1) + cell(2, 1) + cell(3, 1), "1312");
+    EXPECT_EQ(cell(2, 6), "");
+    EXPECT_EQ(standings(3), "0, 2, 5 : 13, 0.384, -8");
+}

@@ -1,0 +1,373 @@
+#include "results/lanecardresults.h"
+#include "results/standings.h"
+#include "results_fixture.h"
+
+#include "platform/filewriter.h"
+#include "platform/paths.h"
+
+#include <filesystem>
+
+using resultstest::kGroupFolder;
+
+namespace {
+
+const std::string kMarker = kGroupFolder + "/Turnierabbruch.ini";
+
+class AbortTest : public resultstest::ResultsTest {
+protected:
+    struct Game {
+        int starter, opponent, starterNet, opponentNet;
+    };
+
+    // Enters a heat as the lane-card dialog does: each lane stored, OK on the
+    // last one, the position recorded.
+    void enterHeat(int heat, int round, const std::vector<Game>& games)
+    {
+        CIniTextFile dialogFile(4);
+        CLaneCardResults card(view, dialogFile);
+        view.m_currentRound = round;
+        for (size_t i = 0; i < games.size(); ++i) {
+            const Game& g = games[i];
+            card.m_nDurchgang = heat;
+            card.m_nBahn = static_cast<int>(i) + 1;
+            card.m_nStartnummerAnspieler = g.starter;
+            card.m_nStartnummerGegner = g.opponent;
+            card.m_card = record(g.starter, g.opponent, std::to_string(g.starterNet), std::to_string(g.opponentNet));
+            if (i + 1 < games.size()) {
+                card.OpenHeatFile(false);
+                card.AppendCardSection();
+            } else {
+                ASSERT_TRUE(card.AddHeatToStandings("Bahn").close);
+            }
+        }
+        card.m_strStartDurchgang = std::to_string(heat);
+        card.m_strStartRunde = std::to_string(round);
+        card.WriteRoundPosition(std::to_string(heat), std::to_string(round));
+    }
+
+    // The worked event: five teams, three heats of round 1.
+    void playThreeHeats()
+    {
+        makeTeamList(5);
+        enterHeat(1, 1, {{1, 4, 10, 4}, {3, 2, 6, 8}});
+        enterHeat(2, 1, {{5, 3, 5, 5}, {2, 1, 9, 3}});
+        enterHeat(3, 1, {{4, 2, 7, 2}, {1, 5, 12, 0}});
+    }
+
+    std::vector<std::string> startNumbers() const
+    {
+        std::vector<std::string> out;
+        for (int r = 0; r < view.m_list.GetItemCount(); ++r)
+            out.push_back(cell(r, 1));
+        return out;
+    }
+
+    std::string table() const
+    {
+        std::string out;
+        for (int r = 0; r < view.m_list.GetItemCount(); ++r)
+            out += cell(r, 1) + ": " + standings(r) + "\n";
+        return out;
+    }
+};
+
+} // namespace
+
+TEST_F(AbortTest, TheWorkedAbortTakesTheSurplusGamesBackFromTheCurrentHeat)
+{
+    playThreeHeats();
+    EXPECT_EQ(standings(rowOf(1)), "4, 2, 25 : 13, 1.923, 12");
+    EXPECT_EQ(standings(rowOf(2)), "4, 2, 19 : 16, 1.188, 3");
+    EXPECT_EQ(standings(rowOf(4)), "2, 2, 11 : 12, 0.917, -1");
+    EXPECT_EQ(standings(rowOf(3)), "1, 3, 11 : 13, 0.846, -2");
+    EXPECT_EQ(standings(rowOf(5)), "1, 3, 5 : 17, 0.294, -12");
+    EXPECT_FALSE(view.IsTournamentAborted());
+    EXPECT_FALSE(exists("ev/x.dat.001"));
+
+    view.m_currentHeat = 0; // the command reads the position itself
+    view.OnTournamentAbort();
+
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_EQ(ui().messages[0].text, "Soll das Turnier wirklich abgebrochen werden?\n"
+                                     "Jede Mannschaft beh\xE4lt dann nur so viele Spiele, wie die Mannschaft mit "
+                                     "den wenigsten Spielen bestritten hat.\n\n"
+                                     "Der Abbruch l\xE4sst sich nicht r\xFC" "ckg\xE4ngig machen. Danach k\xF6nnen "
+                                     "keine Bahnkarten mehr eingegeben werden.");
+    EXPECT_EQ(ui().messages[0].flags, plat::MB_OKCANCEL | plat::MB_ICONEXCLAMATION);
+
+    // Team 1 gives back its win of heat 3 (12 : 0), team 2 its loss (2 : 7);
+    // their opponents keep those games. The quotient is cut, not rounded.
+    EXPECT_EQ(standings(rowOf(1)), "2, 2, 13 : 13, 1.000, 0");
+    EXPECT_EQ(standings(rowOf(2)), "4, 0, 17 : 9, 1.888, 8");
+    EXPECT_EQ(standings(rowOf(4)), "2, 2, 11 : 12, 0.917, -1");
+    EXPECT_EQ(standings(rowOf(3)), "1, 3, 11 : 13, 0.846, -2");
+    EXPECT_EQ(standings(rowOf(5)), "1, 3, 5 : 17, 0.294, -12");
+    EXPECT_EQ(startNumbers(), (std::vector<std::string>{"2", "1", "4", "3", "5"}));
+    EXPECT_EQ(cell(0, 0), "1");
+
+    // Marked, saved with a numbered copy of the file before; heat files unchanged.
+    EXPECT_TRUE(view.IsTournamentAborted());
+    EXPECT_TRUE(exists(kMarker));
+    EXPECT_EQ(readFile(kMarker), "");
+    EXPECT_TRUE(exists("ev/x.dat.001"));
+    const auto saved = decipher("ev/x.dat");
+    ASSERT_EQ(saved.size(), 6u);
+    EXPECT_EQ(saved[1][1], "2");
+    EXPECT_EQ(std::vector<std::string>(saved[1].begin() + 4, saved[1].begin() + 9),
+              (std::vector<std::string>{"4", "0", "17 : 9", "1.888", "8"}));
+    EXPECT_EQ(decipher(kGroupFolder + "/Durchgang_Liga_3_1.dat").size(), 2u);
+}
+
+TEST_F(AbortTest, GamesAreCountedFromTheFilesWhateverThePointsForAWin)
+{
+    // With three points for a win a won game adds 3 to the point sum and a
+    // draw 2; the games are counted all the same.
+    view.m_pointsWin = 3;
+    playThreeHeats();
+    EXPECT_TRUE(view.EvaluateAbortedTournament());
+    EXPECT_EQ(standings(rowOf(1)), "3, 3, 13 : 13, 1.000, 0");
+    EXPECT_EQ(standings(rowOf(2)), "6, 0, 17 : 9, 1.888, 8");
+    EXPECT_EQ(standings(rowOf(3)), "1, 4, 11 : 13, 0.846, -2");
+    EXPECT_TRUE(view.IsTournamentAborted());
+}
+
+TEST_F(AbortTest, WhenTheCommandRefusesAndWhenItAsks)
+{
+    struct Case {
+        int teams, heat;
+        const char* outcome; // the message's key, or "asks"
+        bool enabled;
+    };
+    const std::vector<Case> cases = {
+        {8, 4, "msgFehler60", false}, {8, 5, "asks", true},  {8, 8, "msgFehler65", true},
+        {7, 3, "msgFehler60", false}, {7, 4, "asks", true},  {7, 7, "msgFehler65", true},
+    };
+    CIniTextFile language(4);
+    ASSERT_TRUE(language.Load("Sprachen\\deutsch.dll", false, false, false, false));
+    for (const Case& c : cases) {
+        view.m_list.DeleteAllItems();
+        while (view.m_list.GetColumnCount() > 0)
+            view.m_list.DeleteColumn(0);
+        makeTeamList(c.teams);
+        writePosition(c.heat, 1);
+        ui().reset();
+        ui().answers.push_back(plat::IDCANCEL);
+
+        EXPECT_EQ(view.TournamentAbortEnabled(), c.enabled) << c.teams << "/" << c.heat;
+        view.OnTournamentAbort();
+        ASSERT_EQ(ui().messages.size(), 1u) << c.teams << "/" << c.heat;
+        const auto& shown = ui().messages[0];
+        if (std::string(c.outcome) == "asks") {
+            EXPECT_EQ(shown.flags, plat::MB_OKCANCEL | plat::MB_ICONEXCLAMATION);
+        } else {
+            EXPECT_EQ(shown.text, language.GetValue("Meldung_Fehler_Veranstaltung", c.outcome, ""));
+            EXPECT_EQ(shown.caption, "Information");
+        }
+        // Refused or cancelled: nothing marked, nothing saved.
+        EXPECT_FALSE(exists(kMarker));
+        EXPECT_FALSE(exists("ev/x.dat"));
+    }
+
+    // Target competitions and finals: disabled, and the command does nothing.
+    view.m_modeTeam = false;
+    view.m_modeFinals = true;
+    ui().reset();
+    EXPECT_FALSE(view.TournamentAbortEnabled());
+    view.OnTournamentAbort();
+    EXPECT_TRUE(ui().messages.empty());
+}
+
+TEST_F(AbortTest, ASpecialScheduleMeasuresAgainstItsHeats)
+{
+    makeTeamList(10);
+    view.m_modeSpecialSchedule = true;
+    view.m_specialScheduleMode = "besondererSpielplan_10-9-5-0";
+    view.m_specialScheduleName = "10-9-5-0";
+    std::string xml = "<SPIELPLAN><ART MANNSCHAFTEN=\"10\" BAHNEN=\"5\" PAUSE=\"0\">";
+    for (int h = 1; h <= 9; ++h)
+        xml += "<DURCHGANG DURCHGANG=\"" + std::to_string(h) + "\"/>";
+    writeFile("Spielplan/besondererSpielplan/10-9-5-0.xml", xml + "</ART></SPIELPLAN>");
+
+    writePosition(4, 1);
+    EXPECT_FALSE(view.TournamentAbortEnabled());
+    EXPECT_EQ(view.m_scheduleHeatCount, 9);
+    writePosition(5, 1);
+    EXPECT_TRUE(view.TournamentAbortEnabled());
+    writePosition(9, 1);
+    view.OnTournamentAbort();
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_EQ(ui().messages[0].flags, plat::MB_OK | plat::MB_ICONEXCLAMATION);
+    EXPECT_FALSE(exists(kMarker));
+}
+
+TEST_F(AbortTest, WithoutItsTextsTheQuestionIsAskedWithABuiltInOne)
+{
+    makeTeamList(5);
+    writePosition(3, 1);
+    for (const bool missingFile : {true, false}) {
+        ui().reset();
+        ui().answers.push_back(plat::IDCANCEL);
+        if (missingFile) {
+            view.m_languageName = "fehlt";
+        } else {
+            view.m_languageName = "leer";
+            writeFile("Sprachen/leer.dll", "[MESSAGE_BOX]\r\nTitel_Information=Info\r\n");
+        }
+        view.OnTournamentAbort();
+        ASSERT_EQ(ui().messages.size(), 1u) << missingFile;
+        EXPECT_EQ(ui().messages[0].text.rfind("Turnier abbrechen? ", 0), 0u) << missingFile;
+        EXPECT_NE(ui().messages[0].text.find("Abort the tournament?"), std::string::npos);
+        EXPECT_EQ(ui().messages[0].caption, missingFile ? "Turnierabbruch / Tournament abort" : "Info");
+        EXPECT_EQ(ui().messages[0].flags, plat::MB_OKCANCEL | plat::MB_ICONEXCLAMATION);
+        EXPECT_FALSE(exists(kMarker));
+    }
+}
+
+TEST_F(AbortTest, InRoundTwoTheGamesOfRoundOneCount)
+{
+    // Eight teams: round 1 with the last game of heat 7 never entered, then
+    // heats 1 to 5 of round 2. The two teams of that game have one game less
+    // than the others, which give back their game of heat 5 in round 2.
+    makeTeamList(8);
+    std::vector<std::vector<Game>> schedule;
+    for (int h = 0; h < 7; ++h) {
+        std::vector<int> circle = {8};
+        for (int k = 0; k < 7; ++k)
+            circle.push_back((h + k) % 7 + 1);
+        std::vector<Game> heat;
+        for (int lane = 0; lane < 4; ++lane) {
+            const int a = circle[static_cast<size_t>(lane)], b = circle[static_cast<size_t>(7 - lane)];
+            heat.push_back({a, b, (a * 7 + b * 3 + h) % 13, (a * 5 + b * 2 + h) % 11});
+        }
+        schedule.push_back(heat);
+    }
+    const Game missing = schedule[6].back();
+    for (int h = 1; h <= 7; ++h) {
+        auto heat = schedule[static_cast<size_t>(h - 1)];
+        if (h == 7)
+            heat.pop_back();
+        enterHeat(h, 1, heat);
+    }
+    for (int h = 1; h <= 5; ++h)
+        enterHeat(h, 2, schedule[static_cast<size_t>(h - 1)]);
+    EXPECT_TRUE(view.TournamentAbortEnabled());
+
+    // What every row must become, side by side.
+    plat::ReportList expected;
+    for (int c = 0; c < 11; ++c)
+        expected.InsertColumn(c, "");
+    for (int n = 1; n <= 8; ++n)
+        expected.InsertItem(n - 1, "");
+    auto keeps = [&missing](int team, int round, int heat) {
+        const bool short_ = team == missing.starter || team == missing.opponent;
+        return short_ || !(round == 2 && heat == 5);
+    };
+    for (int round = 1; round <= 2; ++round) {
+        for (int h = 1; h <= (round == 1 ? 7 : 5); ++h) {
+            for (const Game& g : schedule[static_cast<size_t>(h - 1)]) {
+                if (round == 1 && h == 7 && g.starter == missing.starter)
+                    continue;
+                if (keeps(g.starter, round, h))
+                    standings::ApplyGame(expected, g.starter - 1, g.starterNet, g.opponentNet, false, false, 1,
+                                         standings::Points{}, standings::QuotientStyle::Cut);
+                if (keeps(g.opponent, round, h))
+                    standings::ApplyGame(expected, g.opponent - 1, g.opponentNet, g.starterNet, false, false, 1,
+                                         standings::Points{}, standings::QuotientStyle::Cut);
+            }
+        }
+    }
+
+    view.OnTournamentAbort();
+    ASSERT_EQ(ui().messages.size(), 1u); // the question, and nothing after it
+    EXPECT_TRUE(view.IsTournamentAborted());
+    for (int n = 1; n <= 8; ++n) {
+        const int row = rowOf(n);
+        for (int c : {4, 5, 6, 8})
+            EXPECT_EQ(cell(row, c), expected.GetItemText(n - 1, c)) << "team " << n << " column " << c;
+        // The reduced rows' quotients are written anew, cut.
+        if (!keeps(n, 2, 5)) {
+            EXPECT_EQ(cell(row, 7), expected.GetItemText(n - 1, 7)) << "team " << n;
+        }
+    }
+}
+
+TEST_F(AbortTest, AnAbortThatCannotBeCompletedChangesNothing)
+{
+    // Team 1's surplus game can only be taken from draws against a team that
+    // did not appear, which stay; no other game of its own is left.
+    makeTeamList(4);
+    view.m_list.SetItemText(rowOf(4), 9, "Nicht angetreten");
+    view.m_list.SetItemText(rowOf(4), 8, "-10000");
+    writeHeat(1, 1, {record(1, 4, "0", "0"), record(2, 3, "5", "3")});
+    writeHeat(2, 1, {record(4, 1, "0", "0")});
+    writePosition(2, 1);
+    view.m_list.SetItemText(rowOf(1), 4, "4");
+    view.OnFileSave();
+    const std::string eventBefore = readFile("ev/x.dat");
+    const std::string tableBefore = table();
+
+    EXPECT_FALSE(view.EvaluateAbortedTournament());
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_EQ(ui().messages[0].text.rfind("Das Turnier l\xE4sst sich nicht auswerten", 0), 0u);
+    EXPECT_NE(ui().messages[0].text.find("\n1\n"), std::string::npos);
+    EXPECT_EQ(ui().messages[0].caption, "Fehler");
+    EXPECT_EQ(table(), tableBefore);
+    EXPECT_EQ(readFile("ev/x.dat"), eventBefore);
+    EXPECT_FALSE(exists("ev/x.dat.001"));
+    EXPECT_FALSE(exists(kMarker));
+}
+
+TEST_F(AbortTest, AMarkerThatCannotBeWrittenLeavesTheEventAsItWas)
+{
+    playThreeHeats();
+    const std::string tableBefore = table();
+    const std::string eventBefore = decipher("ev/x.dat")[1][4];
+    // Something else already holds the marker's name.
+    plat::createFolders(path(kMarker));
+
+    EXPECT_FALSE(view.EvaluateAbortedTournament());
+    EXPECT_FALSE(view.IsTournamentAborted());
+    EXPECT_EQ(table(), tableBefore);
+    EXPECT_EQ(decipher("ev/x.dat")[1][4], eventBefore);
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_EQ(ui().messages[0].text.rfind("Der Turnierabbruch konnte nicht vermerkt werden:", 0), 0u);
+}
+
+TEST_F(AbortTest, AnEventThatCannotBeSavedKeepsItsTableAndIsNotMarked)
+{
+    playThreeHeats();
+    const std::string tableBefore = table();
+    plat::setWriteFaultForTesting(plat::WriteStep::Rename);
+    EXPECT_FALSE(view.EvaluateAbortedTournament());
+    plat::setWriteFaultForTesting(plat::WriteStep::None);
+    EXPECT_EQ(table(), tableBefore);
+    EXPECT_FALSE(exists(kMarker));
+    ASSERT_FALSE(ui().messages.empty());
+    EXPECT_EQ(ui().messages.back().text.rfind("Das ausgewertete Turnier konnte nicht gespeichert werden.", 0), 0u);
+}
+
+TEST_F(AbortTest, TeamsWithAStatusAndGamesAgainstThemAreLeftAlone)
+{
+    // Team 3 was disqualified: its games count for nobody and it is never reduced.
+    makeTeamList(4);
+    view.m_list.SetItemText(rowOf(3), 9, "Disqualifiziert");
+    writeHeat(1, 1, {record(1, 2, "9", "3"), record(3, 4, "8", "1")});
+    writeHeat(2, 1, {record(2, 3, "6", "2"), record(4, 1, "5", "5")});
+    writePosition(2, 1);
+    view.m_list.SetItemText(rowOf(1), 4, "3");
+    view.m_list.SetItemText(rowOf(1), 5, "1");
+    view.m_list.SetItemText(rowOf(1), 6, "14 : 8");
+    view.m_list.SetItemText(rowOf(4), 4, "1");
+    view.m_list.SetItemText(rowOf(4), 5, "1");
+    view.m_list.SetItemText(rowOf(4), 6, "5 : 5");
+    view.m_list.SetItemText(rowOf(2), 5, "2");
+    view.m_list.SetItemText(rowOf(2), 6, "3 : 9");
+    view.m_list.SetItemText(rowOf(3), 6, "keep");
+
+    EXPECT_TRUE(view.EvaluateAbortedTournament());
+    // Teams 2 and 4 counted one game each; team 1 gives back its draw of heat 2.
+    EXPECT_EQ(standings(rowOf(1)), "2, 0, 9 : 3, 3.000, 6");
+    EXPECT_EQ(standings(rowOf(2)).substr(0, 11), ", 2, 3 : 9,");
+    EXPECT_EQ(standings(rowOf(4)).substr(0, 10), "1, 1, 5 : ");
+    EXPECT_EQ(cell(rowOf(3), 6), "keep");
+}

@@ -1,6 +1,8 @@
 #include "view/gleitorview.h"
 
 #include "core/language.h"
+#include "entry/bahnkartendlg.h"
+#include "entry/mannschafteneingebendlg.h"
 #include "platform/paths.h"
 #include "platform/reportlistmodel.h"
 #include "platform/text.h"
@@ -254,6 +256,10 @@ CGleitorView::SlotDialog CGleitorView::CreateSlotDialog(ViewDialog kind)
 {
     if (m_slotDialogFactory)
         return m_slotDialogFactory(kind);
+    if (kind == ViewDialog::TeamEntry) {
+        auto* dialog = new CMannschaftenEingebenDlg(*this, [this] { CloseTeamEntryDialog(); }, this);
+        return {dialog, [dialog] { return dialog->CreateAndInit(); }};
+    }
     // Every kind whose dialog is not built yet gets the stand-in.
     auto* dialog = new CStandInDialog(this, DialogTitle(kind), [this, kind] { CloseDialog(kind); });
     return {dialog, [dialog] { return dialog->CreateAndInit(); }};
@@ -265,8 +271,12 @@ int CGleitorView::RunModalDialog(ViewDialog kind, const std::function<int()>& ru
         return m_modalRunner(kind);
     if (run)
         return run();
-    // A dialog not built yet: the stand-in, a local object that ends with
-    // its run, never ends with OK.
+    if (kind == ViewDialog::LaneCards) {
+        // A local object that ends with its modal run.
+        CBahnkartenDlg dialog(*this);
+        return dialog.DoModal();
+    }
+    // A dialog not built yet: the stand-in, which never ends with OK.
     CStandInDialog dialog(nullptr, DialogTitle(kind));
     dialog.exec();
     return plat::IDCANCEL;

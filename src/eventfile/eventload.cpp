@@ -4,6 +4,7 @@
 #include "eventfile/eventfilecodec.h"
 #include "eventfile/eventfilesupport.h"
 #include "platform/paths.h"
+#include "view/columnlayouts.h"
 #include "view/viewdata.h"
 
 #include <cstdio>
@@ -99,11 +100,6 @@ int leadingDigits(const std::string& text)
     return n;
 }
 
-// A decimal integer as the schedule caption reads it (blanks, a sign, digits).
-int leadingInteger(const std::string& text)
-{
-    return static_cast<int>(std::strtol(text.c_str(), nullptr, 10));
-}
 
 // Every loader starts so: the list loses all rows and columns, and the active
 // language is read afresh into `texts`.
@@ -176,29 +172,6 @@ const std::vector<std::string>* acceptedHeader(const EventFileContent& content, 
     return nullptr;
 }
 
-// The special schedule's caption: its four numbers, each with its word.
-std::string specialScheduleCaption(const CIniTextFile& texts, const std::string& scheduleName)
-{
-    int numbers[4] = {0, 0, 0, 0};
-    std::string rest = scheduleName;
-    for (int i = 0; i < 3; ++i) {
-        const auto dash = rest.find('-');
-        if (dash == std::string::npos)
-            break;
-        numbers[i] = leadingInteger(rest.substr(0, dash));
-        rest.erase(0, dash + 1);
-        if (i == 2)
-            numbers[3] = leadingInteger(rest);
-    }
-    const char* section = "BESONDERER_SPIELPLAN";
-    char caption[512];
-    std::snprintf(caption, sizeof caption, "%d %s - %d %s - %d %s - %d %s", numbers[0],
-                  texts.GetValue(section, "Mannschaften", "").c_str(), numbers[1],
-                  texts.GetValue(section, "Durchgaenge", "").c_str(), numbers[2],
-                  texts.GetValue(section, "Bahnen", "").c_str(), numbers[3],
-                  texts.GetValue(section, "Pause", "").c_str());
-    return caption;
-}
 
 int sameColumn(int key)
 {
@@ -414,7 +387,7 @@ void CGleitorViewData::LoadSpecialScheduleEvent(std::string file, bool /*byName*
     CIniTextFile texts(4);
     beginLoad(*this, texts);
     setMainWindowTitle(texts.GetValue("PROGRAM_HEADER", "MainHeader", "") + "   "
-                       + specialScheduleCaption(texts, m_specialScheduleName));
+                       + layouts::SpecialScheduleCaption(texts, m_specialScheduleName));
     setBanner(texts, "Open_INI_Mannschaft");
     if (!m_groupSwitchLoad)
         setHeaderBarText(texts.GetValue("Open_INI_Mannschaft", "HeaderDefault_Besonderer_Spielplan", ""));

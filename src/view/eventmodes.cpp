@@ -449,24 +449,5 @@ void CGleitorView::RelabelLoadedTarget2Columns()
 std::string CGleitorView::FormatSpecialScheduleCaption()
 {
     ReloadLanguageFile();
-    // Teams, heats, lanes and pauses joined by "-"; a number without its "-" stays 0.
-    int numbers[4] = {0, 0, 0, 0};
-    std::string rest = m_specialScheduleName;
-    for (int i = 0; i < 3; ++i) {
-        const size_t dash = rest.find('-');
-        if (dash == std::string::npos)
-            break;
-        numbers[i] = ReadCellInteger(rest.substr(0, dash));
-        rest.erase(0, dash + 1);
-        if (i == 2)
-            numbers[3] = ReadCellInteger(rest);
-    }
-    const char* section = "BESONDERER_SPIELPLAN";
-    char caption[1024];
-    std::snprintf(caption, sizeof caption, "%d %s - %d %s - %d %s - %d %s", numbers[0],
-                  m_languageFile.GetValue(section, "Mannschaften", "").c_str(), numbers[1],
-                  m_languageFile.GetValue(section, "Durchgaenge", "").c_str(), numbers[2],
-                  m_languageFile.GetValue(section, "Bahnen", "").c_str(), numbers[3],
-                  m_languageFile.GetValue(section, "Pause", "").c_str());
-    return caption;
+    return layouts::SpecialScheduleCaption(m_languageFile, m_specialScheduleName);
 }

@@ -10,21 +10,10 @@ namespace entrytest {
 
 std::vector<PlainSection> decipherFile(const std::string& path)
 {
-    CIniTextFile file(4);
-    EXPECT_TRUE(file.LoadPathReadOnly(path, false)) << path;
-    const CStringCipher cipher;
-    std::vector<std::string> names;
-    file.GetSectionNames(names);
-    std::vector<PlainSection> out;
-    for (size_t i = 1; i < names.size(); ++i) {
-        PlainSection section{cipher.Decrypt(names[i]), {}};
-        std::vector<std::string> keys;
-        file.GetKeys(names[i], keys);
-        for (const auto& k : keys)
-            section.entries.emplace_back(cipher.Decrypt(k), cipher.Decrypt(file.GetValue(names[i], k, "")));
-        out.push_back(std::move(section));
-    }
-    return out;
+    bool loaded = false;
+    auto sections = testsupport::decipherFile(path, &loaded);
+    EXPECT_TRUE(loaded) << path;
+    return sections;
 }
 
 void TeamEntryTest::SetUp()

@@ -7,6 +7,8 @@
 
 #include "support/fixtures.h"
 
+#include "support/enciphered.h"
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,10 +17,7 @@ namespace entrytest {
 
 using Row = std::vector<std::string>;
 
-struct PlainSection {
-    std::string name;
-    std::vector<std::pair<std::string, std::string>> entries;
-};
+using testsupport::PlainSection;
 // Every section of an enciphered key file, names, keys and values deciphered.
 std::vector<PlainSection> decipherFile(const std::string& path);
 

@@ -1,4 +1,5 @@
 #include "lanecard_fixture.h"
+#include "support/enciphered.h"
 
 #include "core/inifile.h"
 #include "core/language.h"
@@ -92,21 +93,7 @@ void LaneCardTest::keyLanesAndOk(CBahnkartenLogic& logic,
 
 std::vector<std::vector<std::string>> LaneCardTest::decipher(const std::string& rel) const
 {
-    std::vector<std::vector<std::string>> out;
-    CIniTextFile file(4);
-    if (!file.LoadPath(path(rel), false, false, false, false))
-        return out;
-    std::vector<std::string> names;
-    file.GetSectionNames(names);
-    for (size_t s = 1; s < names.size(); ++s) {
-        std::vector<std::string> keys;
-        file.GetKeys(names[s], keys);
-        std::vector<std::string> values;
-        for (const auto& key : keys)
-            values.push_back(cipher.Decrypt(file.GetValue(names[s], key, "")));
-        out.push_back(values);
-    }
-    return out;
+    return testsupport::decipherValues(path(rel));
 }
 
 void LaneCardTest::writeHeatWithCards(int heat, int lanes)

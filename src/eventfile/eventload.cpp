@@ -193,6 +193,34 @@ int target2Column(int key)
 
 } // namespace
 
+namespace {
+
+// The team and special-schedule loaders share their columns and rows: the
+// 11 team columns, a 19-key header and one row per row section.
+void loadTeamTypeRows(CGleitorViewData& view, CIniTextFile& texts, const std::string& file, bool special)
+{
+    view.m_teamColumnCount = insertColumns(view, texts, "ID_VER_MANNSCHAFTEN1", specs(kTeamColumns));
+    view.m_targetColumnCount = 0;
+    view.m_specialColumnCount = 0;
+    view.m_teamColumnsShown = !special;
+    view.m_specialColumnsShown = special;
+    view.m_target1ColumnsShown = false;
+    view.m_target2ColumnsShown = false;
+
+    const std::string path = resolveEventPath(file);
+    const EventFileContent content = readEvent(path, view.m_cipher);
+    if (const auto* header = acceptedHeader(content, {19}))
+        applyHeader(view, *header, 19);
+    if (view.m_groupSwitchLoad || view.m_openingRecentFile)
+        setHeaderBarText(view.m_Veranstaltungsart);
+    fillRows(view, content, sameColumn);
+
+    view.m_openByPath = false;
+    view.ReadRoundState(path);
+}
+
+} // namespace
+
 // A name without a folder always lies in the program folder, whatever
 // `byName` and m_openByPath say; so the flag decides nothing here.
 void CGleitorViewData::LoadTeamEvent(std::string file, bool /*byName*/)
@@ -218,24 +246,7 @@ void CGleitorViewData::LoadTeamEvent(std::string file, bool /*byName*/)
     if (!m_groupSwitchLoad)
         setHeaderBarText(texts.GetValue("Open_INI_Mannschaft", "HeaderDefault", ""));
 
-    m_teamColumnCount = insertColumns(*this, texts, "ID_VER_MANNSCHAFTEN1", specs(kTeamColumns));
-    m_targetColumnCount = 0;
-    m_specialColumnCount = 0;
-    m_teamColumnsShown = true;
-    m_target1ColumnsShown = false;
-    m_target2ColumnsShown = false;
-    m_specialColumnsShown = false;
-
-    const std::string path = resolveEventPath(file);
-    const EventFileContent content = readEvent(path, m_cipher);
-    if (const auto* header = acceptedHeader(content, {19}))
-        applyHeader(*this, *header, 19);
-    if (m_groupSwitchLoad || m_openingRecentFile)
-        setHeaderBarText(m_Veranstaltungsart);
-    fillRows(*this, content, sameColumn);
-
-    m_openByPath = false;
-    ReadRoundState(path);
+    loadTeamTypeRows(*this, texts, file, false);
 }
 
 namespace {
@@ -392,24 +403,7 @@ void CGleitorViewData::LoadSpecialScheduleEvent(std::string file, bool /*byName*
     if (!m_groupSwitchLoad)
         setHeaderBarText(texts.GetValue("Open_INI_Mannschaft", "HeaderDefault_Besonderer_Spielplan", ""));
 
-    m_teamColumnCount = insertColumns(*this, texts, "ID_VER_MANNSCHAFTEN1", specs(kTeamColumns));
-    m_targetColumnCount = 0;
-    m_specialColumnCount = 0;
-    m_specialColumnsShown = true;
-    m_teamColumnsShown = false;
-    m_target1ColumnsShown = false;
-    m_target2ColumnsShown = false;
-
-    const std::string path = resolveEventPath(file);
-    const EventFileContent content = readEvent(path, m_cipher);
-    if (const auto* header = acceptedHeader(content, {19}))
-        applyHeader(*this, *header, 19);
-    if (m_groupSwitchLoad || m_openingRecentFile)
-        setHeaderBarText(m_Veranstaltungsart);
-    fillRows(*this, content, sameColumn);
-
-    m_openByPath = false;
-    ReadRoundState(path);
+    loadTeamTypeRows(*this, texts, file, true);
 }
 
 namespace {

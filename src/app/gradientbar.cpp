@@ -155,9 +155,9 @@ void CGradientBar::resizeEvent(QResizeEvent* event)
 
 void CGradientBar::Redraw()
 {
-    QWidget* top = window();
-    if (top && top != this && top->isVisible())
-        top->repaint();
+    // Shown at once, not at the next idle moment.
+    if (isVisible())
+        repaint();
     else
         update();
 }

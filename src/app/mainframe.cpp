@@ -393,6 +393,14 @@ void CMainFrame::AddToRecentFileList(const std::string& path)
         app->AddToRecentFileList(path);
 }
 
+std::string CMainFrame::GetRecentFilePath(int index)
+{
+    CGleitorApp* app = GleitorApp();
+    if (!app || index < 0 || index >= static_cast<int>(app->m_recentFilePaths.size()))
+        return {};
+    return app->m_recentFilePaths[static_cast<size_t>(index)];
+}
+
 bool CMainFrame::Execute(int id)
 {
     const bool ran = m_router.Execute(id);

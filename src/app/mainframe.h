@@ -45,6 +45,7 @@ public:
     void SetStartDirectory(const std::string& folder) override { m_startDirectory = folder; }
     void OnLanguage(int item) override;
     void LoadBannerTexts() override;
+    std::string GetRecentFilePath(int index) override;
 
     // Replaces every text of the menu by its language text, then rebuilds the
     // language submenu.

@@ -4,6 +4,7 @@
 #include "eventfile/eventfilecodec.h"
 #include "eventfile/eventfilesupport.h"
 #include "platform/paths.h"
+#include "view/columnlayouts.h"
 #include "view/viewdata.h"
 
 #include <cstdio>
@@ -99,11 +100,6 @@ int leadingDigits(const std::string& text)
     return n;
 }
 
-// A decimal integer as the schedule caption reads it (blanks, a sign, digits).
-int leadingInteger(const std::string& text)
-{
-    return static_cast<int>(std::strtol(text.c_str(), nullptr, 10));
-}
 
 // Every loader starts so: the list loses all rows and columns, and the active
 // language is read afresh into `texts`.
@@ -176,29 +172,6 @@ const std::vector<std::string>* acceptedHeader(const EventFileContent& content, 
     return nullptr;
 }
 
-// The special schedule's caption: its four numbers, each with its word.
-std::string specialScheduleCaption(const CIniTextFile& texts, const std::string& scheduleName)
-{
-    int numbers[4] = {0, 0, 0, 0};
-    std::string rest = scheduleName;
-    for (int i = 0; i < 3; ++i) {
-        const auto dash = rest.find('-');
-        if (dash == std::string::npos)
-            break;
-        numbers[i] = leadingInteger(rest.substr(0, dash));
-        rest.erase(0, dash + 1);
-        if (i == 2)
-            numbers[3] = leadingInteger(rest);
-    }
-    const char* section = "BESONDERER_SPIELPLAN";
-    char caption[512];
-    std::snprintf(caption, sizeof caption, "%d %s - %d %s - %d %s - %d %s", numbers[0],
-                  texts.GetValue(section, "Mannschaften", "").c_str(), numbers[1],
-                  texts.GetValue(section, "Durchgaenge", "").c_str(), numbers[2],
-                  texts.GetValue(section, "Bahnen", "").c_str(), numbers[3],
-                  texts.GetValue(section, "Pause", "").c_str());
-    return caption;
-}
 
 int sameColumn(int key)
 {
@@ -216,6 +189,34 @@ int target2Column(int key)
     if (key < 3)
         return key;
     return key < 8 ? key + 1 : key + 2;
+}
+
+} // namespace
+
+namespace {
+
+// The team and special-schedule loaders share their columns and rows: the
+// 11 team columns, a 19-key header and one row per row section.
+void loadTeamTypeRows(CGleitorViewData& view, CIniTextFile& texts, const std::string& file, bool special)
+{
+    view.m_teamColumnCount = insertColumns(view, texts, "ID_VER_MANNSCHAFTEN1", specs(kTeamColumns));
+    view.m_targetColumnCount = 0;
+    view.m_specialColumnCount = 0;
+    view.m_teamColumnsShown = !special;
+    view.m_specialColumnsShown = special;
+    view.m_target1ColumnsShown = false;
+    view.m_target2ColumnsShown = false;
+
+    const std::string path = resolveEventPath(file);
+    const EventFileContent content = readEvent(path, view.m_cipher);
+    if (const auto* header = acceptedHeader(content, {19}))
+        applyHeader(view, *header, 19);
+    if (view.m_groupSwitchLoad || view.m_openingRecentFile)
+        setHeaderBarText(view.m_Veranstaltungsart);
+    fillRows(view, content, sameColumn);
+
+    view.m_openByPath = false;
+    view.ReadRoundState(path);
 }
 
 } // namespace
@@ -245,24 +246,7 @@ void CGleitorViewData::LoadTeamEvent(std::string file, bool /*byName*/)
     if (!m_groupSwitchLoad)
         setHeaderBarText(texts.GetValue("Open_INI_Mannschaft", "HeaderDefault", ""));
 
-    m_teamColumnCount = insertColumns(*this, texts, "ID_VER_MANNSCHAFTEN1", specs(kTeamColumns));
-    m_targetColumnCount = 0;
-    m_specialColumnCount = 0;
-    m_teamColumnsShown = true;
-    m_target1ColumnsShown = false;
-    m_target2ColumnsShown = false;
-    m_specialColumnsShown = false;
-
-    const std::string path = resolveEventPath(file);
-    const EventFileContent content = readEvent(path, m_cipher);
-    if (const auto* header = acceptedHeader(content, {19}))
-        applyHeader(*this, *header, 19);
-    if (m_groupSwitchLoad || m_openingRecentFile)
-        setHeaderBarText(m_Veranstaltungsart);
-    fillRows(*this, content, sameColumn);
-
-    m_openByPath = false;
-    ReadRoundState(path);
+    loadTeamTypeRows(*this, texts, file, false);
 }
 
 namespace {
@@ -414,29 +398,12 @@ void CGleitorViewData::LoadSpecialScheduleEvent(std::string file, bool /*byName*
     CIniTextFile texts(4);
     beginLoad(*this, texts);
     setMainWindowTitle(texts.GetValue("PROGRAM_HEADER", "MainHeader", "") + "   "
-                       + specialScheduleCaption(texts, m_specialScheduleName));
+                       + layouts::SpecialScheduleCaption(texts, m_specialScheduleName));
     setBanner(texts, "Open_INI_Mannschaft");
     if (!m_groupSwitchLoad)
         setHeaderBarText(texts.GetValue("Open_INI_Mannschaft", "HeaderDefault_Besonderer_Spielplan", ""));
 
-    m_teamColumnCount = insertColumns(*this, texts, "ID_VER_MANNSCHAFTEN1", specs(kTeamColumns));
-    m_targetColumnCount = 0;
-    m_specialColumnCount = 0;
-    m_specialColumnsShown = true;
-    m_teamColumnsShown = false;
-    m_target1ColumnsShown = false;
-    m_target2ColumnsShown = false;
-
-    const std::string path = resolveEventPath(file);
-    const EventFileContent content = readEvent(path, m_cipher);
-    if (const auto* header = acceptedHeader(content, {19}))
-        applyHeader(*this, *header, 19);
-    if (m_groupSwitchLoad || m_openingRecentFile)
-        setHeaderBarText(m_Veranstaltungsart);
-    fillRows(*this, content, sameColumn);
-
-    m_openByPath = false;
-    ReadRoundState(path);
+    loadTeamTypeRows(*this, texts, file, true);
 }
 
 namespace {

@@ -1,6 +1,9 @@
 #include "view/columnlayouts.h"
 
+#include "controls/columnsorter.h"
 #include "core/inifile.h"
+
+#include <cstdio>
 
 namespace layouts {
 
@@ -74,6 +77,29 @@ std::string FinalsCaptionKey(int column, int columnCount, bool groups)
     if (column == 4 + games)
         return "Spalte_Finale_Gesamtpunkte";
     return ColumnKey(column - games - 5 + 7);
+}
+
+std::string SpecialScheduleCaption(const CIniTextFile& texts, const std::string& scheduleName)
+{
+    int numbers[4] = {0, 0, 0, 0};
+    std::string rest = scheduleName;
+    for (int i = 0; i < 3; ++i) {
+        const size_t dash = rest.find('-');
+        if (dash == std::string::npos)
+            break;
+        numbers[i] = ReadCellInteger(rest.substr(0, dash));
+        rest.erase(0, dash + 1);
+        if (i == 2)
+            numbers[3] = ReadCellInteger(rest);
+    }
+    const char* section = "BESONDERER_SPIELPLAN";
+    char caption[1024];
+    std::snprintf(caption, sizeof caption, "%d %s - %d %s - %d %s - %d %s", numbers[0],
+                  texts.GetValue(section, "Mannschaften", "").c_str(), numbers[1],
+                  texts.GetValue(section, "Durchgaenge", "").c_str(), numbers[2],
+                  texts.GetValue(section, "Bahnen", "").c_str(), numbers[3],
+                  texts.GetValue(section, "Pause", "").c_str());
+    return caption;
 }
 
 } // namespace layouts

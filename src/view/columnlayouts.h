@@ -43,4 +43,9 @@ std::string ColumnKey(int column);
 // quotient, difference, status and penalty points.
 std::string FinalsCaptionKey(int column, int columnCount, bool groups);
 
+// The caption of a special schedule "teams-heats-lanes-pauses": each number
+// with its word of section "BESONDERER_SPIELPLAN"; a number without its "-"
+// stays 0.
+std::string SpecialScheduleCaption(const CIniTextFile& texts, const std::string& scheduleName);
+
 } // namespace layouts

@@ -3,6 +3,9 @@
 #include "app/gradientbar.h"
 #include "controls/columnsorter.h"
 #include "core/language.h"
+#include "platform/ui.h"
+#include "results/schedulename.h"
+#include "results/schedulexml.h"
 #include "view/columnlayouts.h"
 #include "view/gleitorview.h"
 #include "view/mainframeaccess.h"
@@ -216,6 +219,99 @@ void CGleitorView::SetupTargetEvent(int heats)
     }
 }
 
+void CGleitorView::OnSpecialSchedule()
+{
+    const std::string formerMode = m_specialScheduleMode;
+    const std::string formerName = m_specialScheduleName;
+    if (RunModalDialog(ViewDialog::SpecialScheduleChoice) != plat::IDOK)
+        return;
+    // The name becomes the schedule's file name.
+    if (!IsValidScheduleName(m_specialScheduleName)) {
+        CIniTextFile texts(4);
+        lang::loadLanguageFile(texts, m_languageName);
+        std::string message = texts.GetValue("BESONDERER_SPIELPLAN", "Ungueltiger_Name", "");
+        if (message.empty())
+            message = "Kein g\xFCltiger Spielplan / No valid schedule:";
+        plat::messageBox(message + "\n" + m_specialScheduleName, lang::captionText(texts, lang::Caption::Fehler),
+                         plat::MB_OK | plat::MB_ICONSTOP, this);
+        m_specialScheduleMode = formerMode;
+        m_specialScheduleName = formerName;
+        return;
+    }
+
+    m_groupAFilePath.clear();
+    m_groupBFilePath.clear();
+    m_modeSpecialSchedule = true;
+    m_modeTeamLayout = true;
+    m_noModeYet = false;
+    m_teamLoaded = false;
+    m_target1Loaded = false;
+    m_groupA = false;
+    m_groupB = false;
+    m_modeTarget1 = false;
+    m_modeTarget2 = false;
+
+    if (m_modeFinals) {
+        RemoveColumns(m_teamColumnCount, true);
+        m_teamColumnCount = 0;
+        // Whatever the flag says, the finals' columns stood in the list.
+        m_specialColumnsShown = false;
+        m_modeFinals = false;
+        m_finals3 = false;
+        m_finals4 = false;
+    }
+
+    ReloadLanguageFile();
+    const std::string caption = FormatSpecialScheduleCaption();
+    setMainWindowTitle(m_languageFile.GetValue("PROGRAM_HEADER", "MainHeader", "") + "   " + caption);
+    setBannerBar(m_languageFile.GetValue(kTeamSection, "Header", ""));
+    setHeaderBar(m_languageFile.GetValue(kTeamSection, "HeaderDefault_bes_Spielplan", ""));
+
+    m_modeTeam = true;
+    m_modeTarget = false;
+    m_target1ColumnsShown = false;
+    m_target2ColumnsShown = false;
+
+    if (m_specialColumnsShown && GetColumnCount() != static_cast<int>(TeamColumns().size()))
+        m_specialColumnsShown = false;
+    if (!m_specialColumnsShown) {
+        m_pList->DeleteAllItems();
+        m_rowCount = 0;
+    }
+
+    update();
+    AddExtendedStyle(LVS_EX_FULLROWSELECT);
+
+    if (m_specialColumnsShown) {
+        // The schedule's columns stay with their rows, also when a loaded
+        // event counted them as team columns.
+        m_specialColumnCount = static_cast<int>(TeamColumns().size());
+        m_teamColumnCount = 0;
+        m_targetColumnCount = 0;
+        return;
+    }
+    RemoveColumns(m_teamColumnCount, true);
+    RemoveColumns(m_targetColumnCount, true);
+    // The emptied list is a new event, without the file of the one before.
+    RemoveColumns(GetColumnCount(), true);
+    m_eventFilePath.clear();
+    InsertColumns(*m_pList, TeamColumns(), m_languageFile, kTeamSection);
+    m_specialColumnCount = static_cast<int>(TeamColumns().size());
+    m_targetColumnCount = 0;
+    m_teamColumnCount = 0;
+    m_teamColumnsShown = false;
+    m_target1ColumnsShown = false;
+    m_specialColumnsShown = true;
+    SetExtendedStyle(LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT | LVS_EX_TWOCLICKACTIVATE);
+}
+
+void CGleitorView::LoadSpecialSchedule()
+{
+    // A file that is not there, or a name that is not a schedule's, leaves
+    // the counts and games of the last read.
+    schedule::LoadIntoView(*this);
+}
+
 void CGleitorView::OnNewEvent()
 {
     ReloadLanguageFile();
@@ -353,24 +449,5 @@ void CGleitorView::RelabelLoadedTarget2Columns()
 std::string CGleitorView::FormatSpecialScheduleCaption()
 {
     ReloadLanguageFile();
-    // Teams, heats, lanes and pauses joined by "-"; a number without its "-" stays 0.
-    int numbers[4] = {0, 0, 0, 0};
-    std::string rest = m_specialScheduleName;
-    for (int i = 0; i < 3; ++i) {
-        const size_t dash = rest.find('-');
-        if (dash == std::string::npos)
-            break;
-        numbers[i] = ReadCellInteger(rest.substr(0, dash));
-        rest.erase(0, dash + 1);
-        if (i == 2)
-            numbers[3] = ReadCellInteger(rest);
-    }
-    const char* section = "BESONDERER_SPIELPLAN";
-    char caption[1024];
-    std::snprintf(caption, sizeof caption, "%d %s - %d %s - %d %s - %d %s", numbers[0],
-                  m_languageFile.GetValue(section, "Mannschaften", "").c_str(), numbers[1],
-                  m_languageFile.GetValue(section, "Durchgaenge", "").c_str(), numbers[2],
-                  m_languageFile.GetValue(section, "Bahnen", "").c_str(), numbers[3],
-                  m_languageFile.GetValue(section, "Pause", "").c_str());
-    return caption;
+    return layouts::SpecialScheduleCaption(m_languageFile, m_specialScheduleName);
 }

@@ -1,6 +1,8 @@
 #include "view/gleitorview.h"
 
 #include "core/language.h"
+#include "entry/bahnkartendlg.h"
+#include "entry/mannschafteneingebendlg.h"
 #include "platform/paths.h"
 #include "platform/reportlistmodel.h"
 #include "platform/text.h"
@@ -10,6 +12,7 @@
 
 #include <QDir>
 #include <QEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QThread>
@@ -20,6 +23,13 @@ CGleitorView::CGleitorView(QWidget* parent)
     // The event's data exists only now, so the list is made here.
     OnCreate(*this);
     GetListView()->viewport()->installEventFilter(this);
+    // The view shows the row menu itself, on the button's press.
+    GetListView()->setContextMenuPolicy(Qt::PreventContextMenu);
+    // A double click on a row and Enter.
+    connect(GetListView(), &QAbstractItemView::activated, this, [this](const QModelIndex& index) {
+        if (index.isValid())
+            OnRowActivate(index.row());
+    });
     RegisterCommands();
 }
 
@@ -94,15 +104,6 @@ void CGleitorView::OnInitialUpdate()
             frame->OnLanguage(static_cast<int>(i));
 }
 
-void CGleitorView::ReadPoints()
-{
-    // Stand-in until the view settings read "Sonstiges\Eigenschafts_Werte.ini":
-    // the points stay what a missing settings file gives.
-    m_pointsWin = 2;
-    m_pointsDraw = 1;
-    m_pointsLoss = 0;
-}
-
 void CGleitorView::OnDraw(QPainter& painter, const QRect& client)
 {
     if (m_hasBackground && !m_hBackground.isNull())
@@ -121,6 +122,22 @@ bool CGleitorView::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::Paint && watched == GetListView()->viewport() && m_hasBackground) {
         QPainter painter(GetListView()->viewport());
         OnDraw(painter, GetListView()->viewport()->rect());
+    }
+    if (event->type() == QEvent::MouseButtonPress && watched == GetListView()->viewport()) {
+        auto* press = static_cast<QMouseEvent*>(event);
+        if (press->button() == Qt::RightButton) {
+            // The row under the pointer is selected first, as a press of the
+            // left button would; a press beside the rows selects none.
+            QAbstractItemView* list = GetListView();
+            const QModelIndex index = list->indexAt(press->position().toPoint());
+            if (index.isValid())
+                list->selectionModel()->setCurrentIndex(
+                    index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            else
+                list->selectionModel()->clearSelection();
+            BuildRowContextMenu(press->globalPosition().toPoint());
+            return true;
+        }
     }
     return CMultiColumnSortListView::eventFilter(watched, event);
 }
@@ -176,7 +193,7 @@ void CGleitorView::CloseDialog(ViewDialog kind)
     case ViewDialog::ParticipantList:
         CloseParticipantListDialog();
         break;
-    case ViewDialog::LaneCards:
+    default: // the modal dialogs end with their run
         break;
     }
 }
@@ -207,6 +224,24 @@ std::string CGleitorView::DialogTitle(ViewDialog kind) const
     case ViewDialog::LaneCards:
         key = "Bahnkarten_eingeben";
         break;
+    case ViewDialog::SpecialScheduleChoice:
+        key = "besonderer_Spielplan";
+        break;
+    case ViewDialog::Finals:
+        key = "Finale";
+        break;
+    case ViewDialog::PromotionRelegation:
+        key = "Aufsteiger_Steher";
+        break;
+    case ViewDialog::AssociationSponsors:
+        key = "LEV_Sponsoren";
+        break;
+    case ViewDialog::PdfReaderPath:
+        key = "Acrobat Reader";
+        break;
+    case ViewDialog::Properties:
+        key = "Eigenschaften";
+        break;
     }
     // The menu item's text without its mnemonic and shortcut.
     CIniTextFile texts(4);
@@ -221,18 +256,30 @@ CGleitorView::SlotDialog CGleitorView::CreateSlotDialog(ViewDialog kind)
 {
     if (m_slotDialogFactory)
         return m_slotDialogFactory(kind);
+    if (kind == ViewDialog::TeamEntry) {
+        auto* dialog = new CMannschaftenEingebenDlg(*this, [this] { CloseTeamEntryDialog(); }, this);
+        return {dialog, [dialog] { return dialog->CreateAndInit(); }};
+    }
     // Every kind whose dialog is not built yet gets the stand-in.
     auto* dialog = new CStandInDialog(this, DialogTitle(kind), [this, kind] { CloseDialog(kind); });
     return {dialog, [dialog] { return dialog->CreateAndInit(); }};
 }
 
-int CGleitorView::RunModalDialog(ViewDialog kind)
+int CGleitorView::RunModalDialog(ViewDialog kind, const std::function<int()>& run)
 {
     if (m_modalRunner)
         return m_modalRunner(kind);
-    // The lane-card dialog is a local object that ends with its modal run.
+    if (run)
+        return run();
+    if (kind == ViewDialog::LaneCards) {
+        // A local object that ends with its modal run.
+        CBahnkartenDlg dialog(*this);
+        return dialog.DoModal();
+    }
+    // A dialog not built yet: the stand-in, which never ends with OK.
     CStandInDialog dialog(nullptr, DialogTitle(kind));
-    return dialog.exec();
+    dialog.exec();
+    return plat::IDCANCEL;
 }
 
 bool CGleitorView::OpenDialogInSlot(DialogSlot& slot, ViewDialog kind)
@@ -605,19 +652,22 @@ void CGleitorView::RegisterCommands()
     on(cmd::FilePrint, notYet);
     on(cmd::FilePrintPreview, notYet);
     on(cmd::FilePrintDirect, notYet);
-    m_commands.OnRange(cmd::RecentFile1, cmd::RecentFile4, [](int) {});
+    m_commands.OnRange(cmd::RecentFile1, cmd::RecentFile4, [this](int id) {
+        Q_ASSERT(IsUiThread());
+        OnOpenRecentFile(id - cmd::RecentFile1);
+    });
 
     // Event
     on(cmd::ContestData, [this] { OnContestData(); });
     on(cmd::TeamGroupA, [this] { SetupTeamGroupA(); });
-    on(cmd::SwitchGroups, notYet, update(&CGleitorView::OnUpdateSwitchGroups));
-    on(cmd::Finals, notYet);
-    on(cmd::SpecialSchedule, notYet);
+    on(cmd::SwitchGroups, [this] { OnSwitchGroups(); }, update(&CGleitorView::OnUpdateSwitchGroups));
+    on(cmd::Finals, [this] { OnFinals(); });
+    on(cmd::SpecialSchedule, [this] { OnSpecialSchedule(); });
     on(cmd::TeamGroupB, [this] { SetupTeamGroupB(); }, update(&CGleitorView::OnUpdateDisabled));
     on(cmd::Target1Heat, [this] { SetupTarget1Event(); });
     on(cmd::Target2Heats, [this] { SetupTarget2Event(); });
     on(cmd::TournamentAbort, [this] { OnTournamentAbort(); }, update(&CGleitorView::OnUpdateTournamentAbort));
-    on(cmd::ResetTournament, notYet, update(&CGleitorView::OnUpdateResetTournament));
+    on(cmd::ResetTournament, [this] { OnResetTournament(); }, update(&CGleitorView::OnUpdateResetTournament));
 
     // Input
     on(cmd::InputTeams, [this] { OnInputTeams(); }, update(&CGleitorView::OnUpdateInputTeams));
@@ -662,17 +712,24 @@ void CGleitorView::RegisterCommands()
     on(cmd::HideGameResults, [this] { OnHideGameResults(); }, update(&CGleitorView::OnUpdateHideGameResults));
     on(cmd::RefereeStacked, [this] { OnRefereeStacked(); }, update(&CGleitorView::OnUpdateRefereeStacked));
     on(cmd::RefereeSideBySide, [this] { OnRefereeSideBySide(); }, update(&CGleitorView::OnUpdateRefereeSideBySide));
-    on(cmd::PromotionRelegation, notYet, update(&CGleitorView::OnUpdatePromotionRelegation));
-    on(cmd::AssociationSponsors, notYet);
-    on(cmd::Properties, notYet);
-    on(cmd::PdfReaderPath, notYet);
+    on(cmd::PromotionRelegation, [this] { OnPromotionRelegation(); },
+       update(&CGleitorView::OnUpdatePromotionRelegation));
+    on(cmd::AssociationSponsors, [this] { OnAssociationSponsors(); });
+    on(cmd::Properties, [this] { OnProperties(); });
+    on(cmd::PdfReaderPath, [this] { OnPdfReaderPath(); });
 
     // Miscellaneous
     on(cmd::ClubDataManager, notYet);
-    on(cmd::Layout, notYet);
+    on(cmd::Layout, [this] { OnLayout(); });
 
-    // The row menu
-    for (int id : {cmd::RowDisqualify, cmd::RowNotPresent, cmd::RowExcused, cmd::RowReadmit, cmd::RowDelete,
-                   cmd::RowSmallPenalty, cmd::RowBigPenalty, cmd::RowLiftSmallPenalty, cmd::RowLiftBigPenalty})
-        on(id, notYet);
+    // The row menu, its only way in
+    on(cmd::RowDisqualify, [this] { OnRowDisqualify(); });
+    on(cmd::RowNotPresent, [this] { OnRowNotPresent(); });
+    on(cmd::RowExcused, [this] { OnRowExcused(); });
+    on(cmd::RowReadmit, [this] { OnRowReadmit(); });
+    on(cmd::RowDelete, [this] { OnRowDelete(); });
+    on(cmd::RowSmallPenalty, [this] { OnRowSmallPenalty(); });
+    on(cmd::RowBigPenalty, [this] { OnRowBigPenalty(); });
+    on(cmd::RowLiftSmallPenalty, [this] { OnRowLiftSmallPenalty(); });
+    on(cmd::RowLiftBigPenalty, [this] { OnRowLiftBigPenalty(); });
 }

@@ -13,11 +13,21 @@
 #include "view/multicolumnsortlistview.h"
 #include "view/viewdata.h"
 
+#include <QColor>
 #include <QPixmap>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 
+class CCaptionedPopupMenu;
+class QAction;
+class QMenu;
 class QPainter;
+
+namespace plat {
+class ReportListView;
+}
 
 class CGleitorView : public CMultiColumnSortListView, public CGleitorViewData {
     Q_OBJECT
@@ -35,6 +45,11 @@ public:
     virtual void OnInitialUpdate();
     // The points for a win, a draw and a loss from the settings file.
     void ReadPoints();
+    // The list font and its colour from the settings file, set on `list`.
+    void ReadListFont(plat::ReportListView* list);
+    // The text colour every row is drawn in; none while the list-font
+    // settings are not to be shown in the list.
+    std::optional<QColor> ListTextColour() const;
 
     // Paints the background picture, when one is set, over the client area;
     // otherwise nothing. The list's rows are drawn on top.
@@ -85,6 +100,54 @@ public:
     void ClosePaymentDialog();
     void CloseLaneCardPrintDialog();
     void CloseParticipantListDialog();
+
+    // --- The row menu: status and penalties of the selected row
+    // The list layouts the row menu tells apart, and what it marks a row with.
+    enum class RowLayout { None, Team, Pairs1, Pairs2, Target1, Target2 };
+    enum class RowStatus { Disqualified, Absent, Excused, Readmitted };
+    // A right click: shows the row menu at `globalPos` and carries out the
+    // command chosen.
+    void BuildRowContextMenu(const QPoint& globalPos);
+    // The row menu for the selected row; null when no event mode is set or
+    // no row is selected.
+    std::unique_ptr<CCaptionedPopupMenu> CreateRowContextMenu();
+    void OnRowDisqualify();
+    void OnRowNotPresent();
+    void OnRowExcused();
+    void OnRowReadmit();
+    void OnRowDelete();
+    // Takes the games won against the absent team of `row` off its opponents.
+    void DeductAbsentTeamGames(int row);
+    void OnRowSmallPenalty();
+    void OnRowBigPenalty();
+    void OnRowLiftSmallPenalty();
+    void OnRowLiftBigPenalty();
+
+    // A double click on a row or Enter: the row's entry dialog.
+    void OnRowActivate(int row);
+
+    // --- Special schedule
+    void OnSpecialSchedule();
+    // Reads the schedule file of the mode into m_scheduleLaneCount,
+    // m_scheduleHeatCount and the games of heat m_scheduleHeat.
+    void LoadSpecialSchedule();
+
+    // --- Group switch and the settings dialogs
+    void OnSwitchGroups();
+    void OnPromotionRelegation();
+    void OnAssociationSponsors();
+    void OnFinals();
+    void OnPdfReaderPath();
+    void OnProperties();
+
+    // --- Recent files and the tournament reset
+    // Entry `index` (0 to 3) of the recent-file list.
+    void OnOpenRecentFile(int index);
+    void OnResetTournament();
+
+    // --- The layout program
+    void OnLayout();
+    void StartLayoutProgram();
 
     // --- Print commands that open a modeless print dialog
     void OnPrintPaymentConfirmation();
@@ -145,7 +208,14 @@ public:
         Payment,
         LaneCardPrint,
         ParticipantList,
-        LaneCards, // modal
+        // modal
+        LaneCards,
+        SpecialScheduleChoice,
+        Finals,
+        PromotionRelegation,
+        AssociationSponsors,
+        PdfReaderPath,
+        Properties,
     };
     // A modeless dialog just constructed, and how to create its window.
     struct SlotDialog {
@@ -153,17 +223,22 @@ public:
         std::function<bool()> createAndInit;
     };
 
-    // Construct the modeless dialog of a slot (owned by the view) and run a
-    // modal dialog. Tests put their own in place; empty restores the program's.
+    // Construct the modeless dialog of a slot (owned by the view), run a
+    // modal dialog (plat::IDOK when it ended with OK) and run a popup menu
+    // (the action chosen, or null). Tests put their own in place; empty
+    // restores the program's.
     using SlotDialogFactory = std::function<SlotDialog(ViewDialog)>;
     using ModalRunner = std::function<int(ViewDialog)>;
+    using PopupMenuRunner = std::function<QAction*(QMenu&, const QPoint&)>;
     void SetSlotDialogFactory(SlotDialogFactory factory) { m_slotDialogFactory = std::move(factory); }
     void SetModalRunner(ModalRunner runner) { m_modalRunner = std::move(runner); }
+    void SetPopupMenuRunner(PopupMenuRunner runner) { m_popupMenuRunner = std::move(runner); }
 
 protected:
     virtual void RegisterCommands();
     SlotDialog CreateSlotDialog(ViewDialog kind);
-    int RunModalDialog(ViewDialog kind);
+    // `run` runs the dialog that is built; without it a stand-in shows.
+    int RunModalDialog(ViewDialog kind, const std::function<int()>& run = {});
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -172,6 +247,7 @@ protected:
 private:
     SlotDialogFactory m_slotDialogFactory;
     ModalRunner m_modalRunner;
+    PopupMenuRunner m_popupMenuRunner;
 
     // Creates the dialog into an empty slot; a dialog whose window could not
     // be made does not stay there. True when a dialog was created and shown.
@@ -194,6 +270,23 @@ private:
     // Rewrites every caption from `section`; `keyOf` gives the key of a column.
     void RelabelCaptions(const char* section, const std::function<std::string(int)>& keyOf);
     void RelabelTargetColumns(const char* section, bool modeSet);
+
+    RowLayout CurrentRowLayout() const;
+    // The row the row menu's commands act on, or -1.
+    int CommandRow() const;
+    void MarkRow(RowLayout layout, int row, RowStatus status, const std::string& text);
+    // Loads the language file into m_languageFile and returns the three status
+    // texts; refuses with a message (nullopt) when they cannot tell a status.
+    struct StatusTextSet {
+        std::string disqualified, absent, excused;
+    };
+    std::optional<StatusTextSet> StatusTextsOrRefuse();
+    void MarkAndRecompute(RowStatus status);
+    // Saves after a status change: the team save, or Save in finals groups.
+    void SaveAfterStatusChange();
+    void ChangePenalty(int pointsDelta, bool lift);
+    // The heats of one round the status walks visit.
+    int HeatsPerRound();
 
     int RowCount() const;
     bool IsUiThread() const;

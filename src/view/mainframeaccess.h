@@ -33,6 +33,9 @@ public:
     virtual void OnLanguage(int item) { (void)item; }
     // Reloads the rotating banner texts and the header bar's default text.
     virtual void LoadBannerTexts() {}
+    // Path `index` (0 to 3) of the application's copy of the recent-file
+    // list, as last refreshed; empty for an empty entry.
+    virtual std::string GetRecentFilePath(int index) { (void)index; return {}; }
 };
 
 // The registered main frame, or null.

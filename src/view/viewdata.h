@@ -151,7 +151,7 @@ public:
         int green = 0;
         int blue = 0;
         std::string face = "Arial";
-        int size = 120; // tenths of a point
+        int size = 14; // the font's height: the stored tenths of a point divided by 10
         bool bold = false;
         bool italic = false;
         bool strikeOut = false;

@@ -5,7 +5,9 @@
 
 #include "support/fixtures.h"
 
+#include <QCoreApplication>
 #include <QImage>
+#include <QVBoxLayout>
 #include <QPainter>
 #include <gtest/gtest.h>
 
@@ -74,6 +76,35 @@ TEST(GradientBar, TextStaysOnOneLineInsideTheBar)
     for (int y = 33; y < 80; ++y)
         for (int x = 0; x < 120; x += 7)
             ASSERT_EQ(QColor(image.pixel(x, y)), QColor(Qt::magenta)) << x << "," << y;
+}
+
+// Counts the paints a widget receives.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+TEST(GradientBar, ASetterPaintsTheBarAtOnce)
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* bar = new CGradientBar(&window);
+    layout->addWidget(bar);
+    layout->addWidget(new QWidget(&window));
+    window.resize(400, 200);
+    window.show();
+    QCoreApplication::processEvents();
+
+    PaintCounter counter;
+    bar->installEventFilter(&counter);
+    bar->SetText("Mannschaftsbewerb");
+    EXPECT_GE(counter.paints, 1); // without waiting for the event loop
 }
 
 class RecentFileNames : public testsupport::ProgramFolderTest {};

@@ -5,31 +5,13 @@
 
 namespace eftest {
 
-std::vector<std::string> PlainSection::keys() const
-{
-    std::vector<std::string> out;
-    for (const auto& e : entries)
-        out.push_back(e.first);
-    return out;
-}
 
 std::vector<PlainSection> decipherFile(const std::string& path)
 {
-    CIniTextFile file(4);
-    EXPECT_TRUE(file.LoadPathReadOnly(path, true)) << path;
-    const CStringCipher cipher;
-    std::vector<std::string> names;
-    file.GetSectionNames(names);
-    std::vector<PlainSection> out;
-    for (size_t i = 1; i < names.size(); ++i) {
-        PlainSection section{cipher.Decrypt(names[i]), {}};
-        std::vector<std::string> keys;
-        file.GetKeys(names[i], keys);
-        for (const auto& k : keys)
-            section.entries.emplace_back(cipher.Decrypt(k), cipher.Decrypt(file.GetValue(names[i], k, "")));
-        out.push_back(std::move(section));
-    }
-    return out;
+    bool loaded = false;
+    auto sections = testsupport::decipherFile(path, &loaded);
+    EXPECT_TRUE(loaded) << path;
+    return sections;
 }
 
 void EventFileTest::SetUp()

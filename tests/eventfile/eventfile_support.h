@@ -12,6 +12,8 @@
 
 #include <string>
 #include <utility>
+#include "support/enciphered.h"
+
 #include <vector>
 
 namespace eftest {
@@ -19,11 +21,7 @@ namespace eftest {
 using Cells = std::vector<std::vector<std::string>>;
 using Entries = std::vector<std::pair<std::string, std::string>>;
 
-struct PlainSection {
-    std::string name;
-    Entries entries;
-    std::vector<std::string> keys() const;
-};
+using testsupport::PlainSection;
 
 // Every section of an event file with its name, keys and values deciphered.
 std::vector<PlainSection> decipherFile(const std::string& path);

@@ -1,4 +1,5 @@
 #include "results_fixture.h"
+#include "support/enciphered.h"
 
 #include "platform/paths.h"
 
@@ -19,38 +20,14 @@ void ResultsTest::SetUp()
 
 std::vector<std::vector<std::string>> ResultsTest::decipher(const std::string& rel) const
 {
-    std::vector<std::vector<std::string>> out;
-    CIniTextFile file(4);
-    if (!file.LoadPath(path(rel), false, false, false, false))
-        return out;
-    std::vector<std::string> names;
-    file.GetSectionNames(names);
-    for (size_t s = 1; s < names.size(); ++s) {
-        std::vector<std::string> keys;
-        file.GetKeys(names[s], keys);
-        std::vector<std::string> values;
-        for (const auto& key : keys)
-            values.push_back(cipher.Decrypt(file.GetValue(names[s], key, "")));
-        out.push_back(values);
-    }
-    return out;
+    return testsupport::decipherValues(path(rel));
 }
 
 std::vector<std::vector<std::string>> ResultsTest::decipherKeys(const std::string& rel) const
 {
     std::vector<std::vector<std::string>> out;
-    CIniTextFile file(4);
-    if (!file.LoadPath(path(rel), false, false, false, false))
-        return out;
-    std::vector<std::string> names;
-    file.GetSectionNames(names);
-    for (size_t s = 1; s < names.size(); ++s) {
-        std::vector<std::string> keys;
-        file.GetKeys(names[s], keys);
-        for (auto& key : keys)
-            key = cipher.Decrypt(key);
-        out.push_back(keys);
-    }
+    for (const auto& section : testsupport::decipherFile(path(rel)))
+        out.push_back(section.keys());
     return out;
 }
 

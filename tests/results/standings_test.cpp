@@ -221,7 +221,7 @@ TEST_F(AddHeatTest, ACardThatCouldNotBeStoredKeepsTheDialogOpen)
     auto outcome = ok(1, 1, 1, 4, "13", "5");
     EXPECT_FALSE(outcome.close);
     ASSERT_EQ(ui().messages.size(), 1u);
-    EXPECT_EQ(ui().messages[0].text.rfind("Die Bahnkarte konnte nicht gespeichert werden!", 0), 0u);
+    EXPECT_EQ(ui().messages[0].text.rfind("Die Datei konnte nicht gespeichert werden!", 0), 0u);
     EXPECT_EQ(all(), untouched);
 }
 

@@ -1,6 +1,7 @@
 // The input commands and the modeless dialog slots.
 #include "view_fixture.h"
 
+#include "entry/mannschafteneingebendlg.h"
 #include "platform/paths.h"
 #include "view/standindialog.h"
 
@@ -42,7 +43,7 @@ TEST_F(DialogSlots, ACommandOpensItsDialogOnceUntilItCloses)
 {
     view->SetupTeamGroupA();
     view->OnInputTeams();
-    auto* first = qobject_cast<CStandInDialog*>(view->m_pTeamEntryDlg);
+    auto* first = qobject_cast<CMannschaftenEingebenDlg*>(view->m_pTeamEntryDlg);
     ASSERT_NE(first, nullptr);
     EXPECT_TRUE(first->isVisible());
     view->OnInputTeams();

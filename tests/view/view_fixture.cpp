@@ -1,6 +1,7 @@
 #include "view_fixture.h"
 
 #include "core/inifile.h"
+#include "core/stringcipher.h"
 
 namespace viewtest {
 
@@ -51,6 +52,33 @@ std::string ViewTest::column(int c) const
     for (int r = 0; r < view->m_list.GetItemCount(); ++r)
         out += (r ? "," : "") + view->m_list.GetItemText(r, c);
     return out;
+}
+
+int ViewTest::rowOf(const std::string& startNumber) const
+{
+    for (int r = 0; r < view->m_list.GetItemCount(); ++r)
+        if (view->m_list.GetItemText(r, 1) == startNumber)
+            return r;
+    return -1;
+}
+
+void ViewTest::select(int row)
+{
+    for (int r = 0; r < view->m_list.GetItemCount(); ++r)
+        view->m_list.SetSelected(r, r == row);
+    view->m_list.SetSelectionMark(row);
+}
+
+void ViewTest::writeEnciphered(const std::string& rel, const std::vector<std::vector<std::string>>& sections)
+{
+    const CStringCipher cipher;
+    std::string text;
+    for (const auto& values : sections) {
+        text += "[" + cipher.Encrypt("Abschnitt") + "]\r\n";
+        for (const auto& value : values)
+            text += cipher.Encrypt("Schluessel") + "=" + cipher.Encrypt(value) + "\r\n";
+    }
+    writeFile(rel, text);
 }
 
 } // namespace viewtest

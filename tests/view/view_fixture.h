@@ -8,6 +8,7 @@
 
 #include "support/fixtures.h"
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +29,8 @@ public:
     void AddToRecentFileList(const std::string&) override {}
     QWidget* GetWindow() override { return nullptr; }
     CGleitorView* GetActiveView() override { return nullptr; }
+    std::array<std::string, 4> recent;
+    std::string GetRecentFilePath(int index) override { return recent.at(static_cast<size_t>(index)); }
 };
 
 class ViewTest : public testsupport::ProgramFolderTest {
@@ -41,6 +44,14 @@ protected:
     // Appends rows whose column 1 holds the given start numbers.
     void addRows(const std::vector<std::string>& startNumbers);
     std::string column(int c) const; // the column's cells joined by ","
+    std::string cell(int row, int c) const { return view->m_list.GetItemText(row, c); }
+    // The row whose column 1 holds the start number, or -1.
+    int rowOf(const std::string& startNumber) const;
+    // Selects the row as a click does.
+    void select(int row);
+    // A key file below the program folder whose section names, keys and
+    // values are all enciphered, one section per entry.
+    void writeEnciphered(const std::string& rel, const std::vector<std::vector<std::string>>& sections);
 
     FrameStandIn frame;
     std::unique_ptr<CGleitorView> view;

@@ -1,0 +1,31 @@
+#pragma once
+// A combo box with an edit field that completes what is typed from its own
+// items: the first item that begins with the text, without regard to case,
+// fills the field, and the completed tail stays selected so that the next
+// key replaces it. Whether a key may complete is the owner's decision (keys
+// that delete, or come with Shift held, do not).
+
+#include <QComboBox>
+#include <string>
+#include <vector>
+
+class CAutoCompleteCombo : public QComboBox {
+    Q_OBJECT
+public:
+    explicit CAutoCompleteCombo(QWidget* parent = nullptr);
+
+    // The field's text, Windows-1252.
+    std::string Text() const;
+    // Sets the field's text unless it holds that text already (so the caret
+    // and selection of someone typing stay where they are).
+    void SetText(const std::string& text);
+    // Replaces the items; the field keeps its text and selection.
+    void SetItems(const std::vector<std::string>& items);
+
+    // The completion step on the field's current text.
+    void CompleteComboText();
+
+signals:
+    // The user changed the field's text (never a change made by the program).
+    void editChanged();
+};

@@ -1,0 +1,1014 @@
+#include "entry/bahnkartenlogic.h"
+
+#include "app/gradientbar.h"
+#include "controls/columnsorter.h"
+#include "eventfile/lanecardwriters.h"
+#include "platform/filewriter.h"
+#include "platform/paths.h"
+#include "platform/text.h"
+#include "platform/ui.h"
+#include "results/standings.h"
+#include "view/mainframeaccess.h"
+#include "view/viewdata.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+constexpr const char* kSection = "Bahnkarten eingeben";
+constexpr const char* kNoShowGerman = "nicht angetreten";
+
+int valueOf(const std::string& text)
+{
+    return ReadCellInteger(text);
+}
+
+bool startsWith(const std::string& text, const std::string& prefix)
+{
+    return !prefix.empty() && text.compare(0, prefix.size(), prefix) == 0;
+}
+
+} // namespace
+
+CBahnkartenLogic::CBahnkartenLogic(CGleitorViewData& view)
+    : m_view(view)
+    , m_results(view, m_IniFile)
+{
+}
+
+CBahnkartenLogic::~CBahnkartenLogic() = default;
+
+// ---------------------------------------------------------------- modes
+
+bool CBahnkartenLogic::FinalsInPairs() const
+{
+    return m_view.m_modeFinals && !m_view.m_finals3 && !m_view.m_finals4;
+}
+
+bool CBahnkartenLogic::ScheduleMode() const
+{
+    return m_bScheduleXml || (m_view.m_modeFinals && (m_view.m_finals3 || m_view.m_finals4));
+}
+
+CBahnkartenLogic::HeaderKind CBahnkartenLogic::GeneralHeaderKind() const
+{
+    return ScheduleMode() ? HeaderKind::Schedule : HeaderKind::Computed;
+}
+
+int CBahnkartenLogic::LaneCount() const
+{
+    if (ScheduleMode())
+        return m_nScheduleBahnen;
+    return m_view.m_list.GetItemCount() / 2;
+}
+
+int CBahnkartenLogic::HighestHeat() const
+{
+    if (ScheduleMode())
+        return m_nScheduleDurchgaenge;
+    if (FinalsInPairs())
+        return m_view.m_teamColumnCount == 11 ? 2 : 1;
+    return m_view.m_list.GetItemCount();
+}
+
+// ---------------------------------------------------------------- cells
+
+CBahnkartenLogic::CellKind CBahnkartenLogic::KindOf(int cell)
+{
+    if (cell < 1 || cell >= kCellCount || cell == heatfile::kOpponentNumber)
+        return CellKind::None;
+    const int local = cell - SideBase(cell); // 0..21
+    if (local < 12)
+        return CellKind::ScoreEnd;
+    if (local < 18)
+        return CellKind::PenaltyEnd;
+    if (local < 20)
+        return CellKind::RowSum;
+    if (local == 20)
+        return CellKind::PenaltySum;
+    return CellKind::Net;
+}
+
+std::string CBahnkartenLogic::CheckEndValue(const std::string& text)
+{
+    const int v = valueOf(text);
+    return v >= 0 && v <= 4 ? text : std::string();
+}
+
+bool CBahnkartenLogic::IsNumber(const std::string& text)
+{
+    if (text.empty())
+        return false;
+    size_t i = text[0] == '-' ? 1 : 0;
+    for (; i < text.size(); ++i)
+        if (text[i] < '0' || text[i] > '9')
+            return false;
+    return true;
+}
+
+void CBahnkartenLogic::OnCellUpdate(int cell, const std::string& text)
+{
+    if (KindOf(cell) == CellKind::None)
+        return;
+    m_cells[static_cast<size_t>(cell)] = text;
+    // An emptied cell changes nothing else.
+    if (text.empty())
+        return;
+    RunCellRule(cell);
+}
+
+void CBahnkartenLogic::RunCellRule(int cell)
+{
+    std::string& text = m_cells[static_cast<size_t>(cell)];
+    const int base = SideBase(cell);
+    switch (KindOf(cell)) {
+    case CellKind::ScoreEnd:
+    case CellKind::PenaltyEnd:
+        if (text.size() > 1)
+            text.clear();
+        if (KindOf(cell) == CellKind::ScoreEnd)
+            text = CheckEndValue(text);
+        RecomputeRowSum(cell);
+        RecomputeNet(base);
+        break;
+    case CellKind::RowSum:
+    case CellKind::PenaltySum:
+        if (!IsNumber(text) || (KindOf(cell) == CellKind::RowSum && valueOf(text) > kLimit))
+            text.clear();
+        RecomputeNet(base);
+        break;
+    case CellKind::Net: {
+        if (!IsNumber(text) || valueOf(text) > kLimit)
+            text.clear();
+        const int other = cell == kStarterNet ? kOpponentNet : kStarterNet;
+        if (valueOf(text) + valueOf(Cell(other)) > kLimit)
+            text.clear();
+        break;
+    }
+    case CellKind::None:
+        break;
+    }
+}
+
+void CBahnkartenLogic::RecomputeRowSum(int cell)
+{
+    const int base = SideBase(cell);
+    const int row = (cell - base) / 6;
+    int sum = 0;
+    for (int e = 0; e < 6; ++e)
+        sum += valueOf(Cell(base + 6 * row + e));
+    m_cells[static_cast<size_t>(base + 18 + row)] = std::to_string(sum);
+}
+
+void CBahnkartenLogic::RecomputeNet(int base)
+{
+    const int net = valueOf(Cell(base + 18)) - valueOf(Cell(base + 19)) - valueOf(Cell(base + 20));
+    m_cells[static_cast<size_t>(base + 21)] = std::to_string(net);
+}
+
+void CBahnkartenLogic::ClearScoreCells()
+{
+    for (int side = 0; side < 2; ++side) {
+        const int base = side ? 24 : 1;
+        for (int i = 0; i < 21; ++i)
+            SetCellText(base + i, "");
+        if (!m_bNetPreset)
+            SetCellText(base + 21, "");
+    }
+}
+
+// ---------------------------------------------------------------- messages
+
+std::string CBahnkartenLogic::Text(const char* section, const char* key) const
+{
+    CIniTextFile language(4);
+    lang::loadLanguageFile(language, m_view.m_languageName);
+    return language.GetValue(section, key, "");
+}
+
+std::string CBahnkartenLogic::Msg(int number) const
+{
+    CIniTextFile language(4);
+    lang::loadLanguageFile(language, m_view.m_languageName);
+    return lang::messageText(language, number);
+}
+
+int CBahnkartenLogic::Show(const std::string& text, lang::Caption caption, unsigned flags) const
+{
+    CIniTextFile language(4);
+    lang::loadLanguageFile(language, m_view.m_languageName);
+    return plat::messageBox(text, lang::captionText(language, caption), flags, m_owner);
+}
+
+void CBahnkartenLogic::ShowNoCardMessage()
+{
+    Show(Msg(12) + " " + std::to_string(m_nBahn) + " " + Msg(13), lang::Caption::Fehler,
+         plat::MB_OK | plat::MB_ICONSTOP);
+}
+
+bool CBahnkartenLogic::OpenLanguageFile()
+{
+    return lang::loadLanguageFileOrReport(m_IniFile, m_view.m_languageName, false, m_owner);
+}
+
+void CBahnkartenLogic::WarnEventNotSaved()
+{
+    Show(Msg(3) + "\n" + Msg(4), lang::Caption::Warnung, plat::MB_OK | plat::MB_ICONEXCLAMATION);
+}
+
+// ---------------------------------------------------------------- set-up
+
+bool CBahnkartenLogic::OnInitDialog()
+{
+    m_bScheduleXml = m_view.m_modeSpecialSchedule;
+    m_view.m_pairing[0] = -1;
+    m_buttons.ergebnisse = false;
+    m_buttons.ok = false;
+
+    // A set-up that cannot go on ends the dialog before anything could be
+    // discarded: no card is shown that Cancel might empty.
+    if (!OpenLanguageFile() || !AcceptPairingTeamCount(m_view.m_list.GetItemCount(), m_view.m_languageName, m_owner)) {
+        EndWithoutSteps();
+        return false;
+    }
+    bool ready;
+    if (m_view.m_modeFinals)
+        ready = InitCommon(ScheduleMode() ? HeaderKind::Schedule : HeaderKind::Final);
+    else
+        ready = InitCommon(m_bScheduleXml ? HeaderKind::Schedule : HeaderKind::Computed);
+    if (ready) {
+        m_strStartDurchgang = m_heatText;
+        m_strStartRunde = m_strRunde;
+    }
+    return ready;
+}
+
+bool CBahnkartenLogic::InitCommon(HeaderKind kind)
+{
+    if (kind == HeaderKind::Schedule)
+        LoadScheduleXml();
+
+    m_texts.caption = m_IniFile.GetValue(kSection, kind == HeaderKind::Final ? "DlgTextFinale" : "DlgText", "");
+    m_texts.ok = m_IniFile.GetValue(kSection, "BtnOK", "");
+    m_texts.zurueck = m_IniFile.GetValue(kSection, "BtnZurueck", "");
+    m_texts.weiter = m_IniFile.GetValue(kSection, "BtnWeiter", "");
+    m_texts.cancel = m_IniFile.GetValue(kSection, "BtnCancel", "");
+    m_texts.ergebnisse = m_IniFile.GetValue(kSection, "BtnErgebnisse", "");
+    m_texts.durchgang = m_IniFile.GetValue(kSection, "StaticDurchgang", "");
+    m_texts.runde = m_IniFile.GetValue(kSection, "StaticRunde", "");
+
+    const int lastHeat = HighestHeat();
+    const int lanes = LaneCount();
+    if (kind == HeaderKind::Schedule && lastHeat < 1) {
+        Show(Text(kSection, "Kein_Spielplan"), lang::Caption::Fehler, plat::MB_OK | plat::MB_ICONERROR);
+        EndWithoutSteps();
+        return false;
+    }
+    if (lanes > kMaxPairingLanes) {
+        Show(Text(kSection, "Zu_viele_Bahnen") + " (" + std::to_string(lanes) + " / " +
+                 std::to_string(kMaxPairingLanes) + ")",
+             lang::Caption::Fehler, plat::MB_OK | plat::MB_ICONERROR);
+        EndWithoutSteps();
+        return false;
+    }
+
+    if (m_nBahn > 1)
+        m_buttons.zurueck = true;
+    if (lanes == 1) {
+        m_buttons.weiter = false;
+        m_buttons.ok = !m_bReadOnly;
+        m_buttons.ergebnisse = true;
+    } else {
+        m_buttons.weiter = true;
+    }
+
+    for (int d = m_nDurchgang; d <= lastHeat; ++d) {
+        m_view.m_currentHeat = d;
+        if (m_view.m_eventFilePath.empty()) {
+            WarnEventNotSaved();
+            EndWithoutSteps();
+            return false;
+        }
+        if (m_view.m_currentRound > 1)
+            m_strRunde = std::to_string(m_view.m_currentRound);
+        else
+            m_view.m_currentRound = valueOf(m_strRunde);
+        if (!EnsureHeatFolder())
+            return false;
+
+        m_nDurchgang = d;
+        if (LoadHeatFile(false) && HoldsCards()) {
+            if (d < lastHeat)
+                continue;
+            // Every heat holds cards: the last one is offered again.
+            m_heatText.clear();
+            OnEditchangeDurchgang();
+            if (m_end != End::None)
+                return false;
+        } else {
+            m_enteredHeats.push_back(HeatFilePath());
+        }
+        break;
+    }
+
+    UpdateHeader(kind);
+
+    m_heatText = std::to_string(m_nDurchgang);
+    m_heatItems.clear();
+    for (int d = 1; d <= lastHeat; ++d)
+        m_heatItems.push_back(std::to_string(d));
+    m_roundItems.push_back("1");
+    if (lastHeat >= 2 && kind != HeaderKind::Final)
+        m_roundItems.push_back("2");
+    if (m_nDurchgang != lastHeat)
+        m_bReadOnly = false;
+    return true;
+}
+
+bool CBahnkartenLogic::EnsureHeatFolder()
+{
+    const auto name = heatfile::HeatFolderName(m_view.m_Veranstaltungsart, m_view.m_Datum, m_view.m_modeFinals);
+    if (!name) {
+        heatfile::ReportUnsafeEventName(m_view.m_Veranstaltungsart, m_view.m_Datum, m_view.m_languageName);
+        EndWithoutSteps();
+        return false;
+    }
+    const std::string folder = plat::joinPath(heatfile::EventFolder(m_view.m_eventFilePath), *name);
+    std::error_code ec;
+    const bool created = std::filesystem::create_directory(plat::fsPath(folder), ec);
+    if (!ec) {
+        if (created)
+            Show(Msg(30) + "\n" + folder + "\n" + Msg(31), lang::Caption::Information,
+                 plat::MB_OK | plat::MB_ICONINFORMATION);
+        return true;
+    }
+    int reason = 35;
+    if (ec == std::errc::permission_denied)
+        reason = 33;
+    else if (ec == std::errc::no_such_file_or_directory)
+        reason = 34;
+    Show(Msg(30) + "\n" + folder + "\n" + Msg(32) + "\n" + Msg(reason), lang::Caption::Fehler,
+         plat::MB_OK | plat::MB_ICONERROR);
+    EndWithoutSteps();
+    return false;
+}
+
+void CBahnkartenLogic::EndWithoutSteps()
+{
+    Leave(End::Cancelled);
+}
+
+// ---------------------------------------------------------------- header
+
+void CBahnkartenLogic::UpdateHeader(HeaderKind kind)
+{
+    if (kind == HeaderKind::Final)
+        UpdateFinalCardHeader(m_nFinalPair);
+    else
+        UpdateCardHeader(kind);
+}
+
+int CBahnkartenLogic::TextWidth() const
+{
+    return static_cast<int>(m_clientWidth / 2.7);
+}
+
+bool CBahnkartenLogic::IsNoShow(const std::string& status) const
+{
+    // The German wording, and the status text of the language in use, which
+    // is what the row menu writes.
+    return startsWith(status, kNoShowGerman) || startsWith(status, standings::ReadStatusTexts(m_IniFile).absent);
+}
+
+void CBahnkartenLogic::UpdateCardHeader(HeaderKind kind)
+{
+    m_bNetPreset = false;
+    if (!OpenLanguageFile())
+        return;
+    const std::string heatLine = m_IniFile.GetValue(kSection, "Header_Durchgang", "") + ":   " +
+                                 std::to_string(m_nDurchgang);
+    const std::string laneLine = "\n" + m_IniFile.GetValue(kSection, "Header_Bahn", "") + ":   " +
+                                 std::to_string(m_nBahn);
+
+    const int teams = m_view.m_list.GetItemCount();
+    if (kind == HeaderKind::Schedule)
+        LoadScheduleXml();
+    else if (m_nDurchgang == 1)
+        ComputeFirstRoundLanes(m_Pairing, teams);
+    else
+        ComputeRoundPairing(m_Pairing, teams, m_nDurchgang);
+
+    // Every lane is found at the same place of the table; a side no row
+    // carries stays empty instead of keeping the lane shown before.
+    const int a = PairingStarter(m_Pairing, m_nBahn);
+    const int g = PairingOpponent(m_Pairing, m_nBahn);
+    m_nStartNrAnspieler = 0;
+    m_nStartNrGegner = 0;
+    std::string clubA, clubG, statusA, statusG;
+    if (a != g) {
+        for (int r = 0; r < teams; ++r) {
+            const int number = valueOf(m_view.m_list.GetItemText(r, standings::kColStartNumber));
+            if (number == a) {
+                clubA = "\n\n\n\n" + m_view.m_list.GetItemText(r, 2);
+                m_nStartNrAnspieler = number;
+                statusA = m_view.m_list.GetItemText(r, standings::kColStatus);
+            } else if (number == g) {
+                clubG = "\n\n\n\n" + m_view.m_list.GetItemText(r, 2);
+                m_nStartNrGegner = number;
+                statusG = m_view.m_list.GetItemText(r, standings::kColStatus);
+            }
+        }
+    }
+
+    if (m_nStartNrAnspieler == 0 && m_nStartNrGegner == 0) {
+        ShowNoGame();
+        return;
+    }
+    ShowGame(heatLine, laneLine);
+    const bool computed = kind == HeaderKind::Computed;
+    if (statusA.empty()) {
+        m_banner.description[3] = clubA;
+    } else {
+        m_banner.red = true;
+        m_banner.description[3] = "\n\n\n\n" + statusA;
+        SetCellText(kOpponentNet, computed && IsNoShow(statusA) ? "6" : "0");
+        SetCellText(kStarterNet, "0");
+        m_bNetPreset = true;
+    }
+    if (statusG.empty()) {
+        m_banner.description[4] = clubG;
+    } else {
+        m_banner.red = true;
+        m_banner.description[4] = "\n\n\n\n" + statusG;
+        SetCellText(kOpponentNet, "0");
+        SetCellText(kStarterNet, computed && IsNoShow(statusG) ? "6" : "0");
+        m_bNetPreset = true;
+    }
+}
+
+void CBahnkartenLogic::UpdateFinalCardHeader(int row)
+{
+    if (!OpenLanguageFile())
+        return;
+    const std::string heatLine = m_IniFile.GetValue(kSection, "Header_Durchgang", "") + ":   " +
+                                 std::to_string(m_nDurchgang);
+    const std::string laneLine = "\n" + m_IniFile.GetValue(kSection, "Header_Bahn", "") + ":   " +
+                                 std::to_string(m_nBahn);
+    const plat::ReportList& list = m_view.m_list;
+    m_nStartNrAnspieler = valueOf(list.GetItemText(row, 1));
+    m_nStartNrGegner = valueOf(list.GetItemText(row + 1, 1));
+    if (m_nStartNrAnspieler == 0 && m_nStartNrGegner == 0) {
+        ShowNoGame();
+        return;
+    }
+    ShowGame(heatLine, laneLine);
+    m_banner.description[3] = "\n\n\n\n" + list.GetItemText(row, 2);
+    m_banner.description[4] = "\n\n\n\n" + list.GetItemText(row + 1, 2);
+}
+
+void CBahnkartenLogic::ShowGame(const std::string& heatLine, const std::string& laneLine)
+{
+    const int w = TextWidth();
+    m_banner.red = false;
+    m_banner.height = 110;
+    m_banner.titleSize = 16;
+    m_banner.descriptionSize = 16;
+    m_banner.textMargin = w;
+    m_banner.alignment = 0;
+    m_banner.title = heatLine;
+    m_banner.descriptionIndent = -w - 15;
+    m_banner.description[0] = laneLine;
+    const std::string format = "  Start Nr.:    ";
+    m_banner.description[1] =
+        "\n\n\n" + m_IniFile.GetValue(kSection, "Header_Anspiel", "") + format + std::to_string(m_nStartNrAnspieler);
+    m_banner.description[2] =
+        "\n\n\n" + m_IniFile.GetValue(kSection, "Header_Gegner", "") + format + std::to_string(m_nStartNrGegner);
+}
+
+void CBahnkartenLogic::ShowNoGame()
+{
+    const int w = TextWidth();
+    m_banner.red = true;
+    m_banner.height = 110;
+    m_banner.titleSize = 30;
+    m_banner.descriptionSize = 16;
+    m_banner.textMargin = w;
+    m_banner.alignment = 0;
+    m_banner.title = plat::toUpperCp1252(Text("Drucken_Mannschaft_Bahnkarten", "kein_spiel"));
+    m_banner.descriptionIndent = -w - 15;
+    for (auto& line : m_banner.description)
+        line.clear();
+}
+
+// ---------------------------------------------------------------- heat files
+
+std::string CBahnkartenLogic::HeatFilePath() const
+{
+    const auto rel = heatfile::HeatFileName(m_view.m_Veranstaltungsart, m_view.m_Datum, m_view.m_modeFinals,
+                                            m_nDurchgang, m_view.m_currentRound);
+    return rel ? heatfile::PathBesideEvent(m_view.m_eventFilePath, *rel) : std::string();
+}
+
+bool CBahnkartenLogic::LoadHeatFile(bool create)
+{
+    const std::string path = HeatFilePath();
+    if (path.empty()) {
+        m_IniFile.Save(false);
+        m_IniFile.Clear();
+        return false;
+    }
+    return m_IniFile.LoadPath(path, true, create, true, false);
+}
+
+int CBahnkartenLogic::HeatSections() const
+{
+    return m_IniFile.GetSectionCount();
+}
+
+void CBahnkartenLogic::SyncResults()
+{
+    m_results.m_nDurchgang = m_nDurchgang;
+    m_results.m_nBahn = m_nBahn;
+    m_results.m_bNurAnzeige = m_bReadOnly;
+    m_results.m_nStartnummerAnspieler = m_nStartNrAnspieler;
+    m_results.m_nStartnummerGegner = m_nStartNrGegner;
+    m_results.m_card = m_cells;
+    m_results.m_strStartDurchgang = m_strStartDurchgang;
+    m_results.m_strStartRunde = m_strStartRunde;
+    m_results.m_owner = m_owner;
+}
+
+bool CBahnkartenLogic::StoreCard(bool append)
+{
+    if (m_bReadOnly)
+        return true;
+    SyncResults();
+    if (append) {
+        if (!m_results.AppendCardSection())
+            return false; // reported
+    } else {
+        m_results.RewriteCardSection();
+    }
+    // Written at once: a card on the screen is not dropped until it is on disk.
+    m_IniFile.Save(false);
+    if (m_IniFile.LastSaveFailed()) {
+        Show(Text("Auswertung", "Karte_nicht_gespeichert") + "\n" + m_IniFile.FilePath() + "\n" +
+                 m_IniFile.LastSaveError(),
+             lang::Caption::Fehler, plat::MB_OK | plat::MB_ICONERROR);
+        return false;
+    }
+    return true;
+}
+
+bool CBahnkartenLogic::LoadCard()
+{
+    const bool pairs = FinalsInPairs();
+    SyncResults();
+    m_results.m_netEntry = m_bNetPreset;
+    const CLaneCardResults::CardShown shown = pairs ? m_results.LoadFinalCard() : m_results.LoadCard();
+    if (shown.notStored)
+        return false;
+    // The stored texts reach the cells as the card's texts: each cell shows
+    // what its rule leaves of the stored value.
+    for (int i = 1; i < kCellCount; ++i)
+        if (i != heatfile::kOpponentNumber)
+            m_cells[static_cast<size_t>(i)] = m_results.m_card[static_cast<size_t>(i)];
+    UpdateHeader(pairs ? HeaderKind::Final : GeneralHeaderKind());
+    if (shown.disableNext)
+        m_buttons.weiter = false;
+    return shown.found;
+}
+
+void CBahnkartenLogic::LoadScheduleXml()
+{
+    SyncResults();
+    // A schedule that cannot be read leaves the pairing and the counts as they were.
+    m_results.m_aPairing = m_Pairing;
+    m_results.m_nAnzahlBahnen = static_cast<std::uint16_t>(m_nScheduleBahnen);
+    m_results.m_nAnzahlDurchgaenge = m_nScheduleDurchgaenge;
+    m_results.LoadScheduleXml();
+    m_Pairing = m_results.m_aPairing;
+    m_nScheduleBahnen = m_results.m_nAnzahlBahnen;
+    m_nScheduleDurchgaenge = m_results.m_nAnzahlDurchgaenge;
+}
+
+bool CBahnkartenLogic::NetCheck(bool noGameException)
+{
+    if (noGameException) {
+        const std::string noGame = Text("Drucken_Mannschaft_Bahnkarten", "kein_spiel");
+        if (plat::toUpperCp1252(m_banner.title) == plat::toUpperCp1252(noGame))
+            return true;
+    }
+    if (Cell(kStarterNet).empty()) {
+        Show(Msg(39), lang::Caption::Fehler, plat::MB_OK | plat::MB_ICONSTOP);
+        m_focus = Focus::StarterPenaltyLabel;
+        return false;
+    }
+    if (Cell(kOpponentNet).empty()) {
+        Show(Msg(40), lang::Caption::Fehler, plat::MB_OK | plat::MB_ICONSTOP);
+        m_focus = Focus::OpponentPenaltyLabel;
+        return false;
+    }
+    return true;
+}
+
+std::optional<int> CBahnkartenLogic::ValidHeat(const std::string& text) const
+{
+    size_t i = 0;
+    while (i < text.size() && text[i] == ' ')
+        ++i;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+'))
+        ++i;
+    if (i >= text.size() || text[i] < '0' || text[i] > '9')
+        return std::nullopt;
+    const int heat = valueOf(text);
+    if (heat < 1 || heat > HighestHeat())
+        return std::nullopt;
+    return heat;
+}
+
+bool CBahnkartenLogic::TakeHeatFromCombo()
+{
+    // A heat field that names no heat of the event leaves the card where it
+    // is: nothing is stored under a heat that does not exist.
+    const auto heat = ValidHeat(m_heatText);
+    if (!heat) {
+        Show(Msg(11), lang::Caption::Fehler, plat::MB_OK | plat::MB_ICONSTOP);
+        return false;
+    }
+    m_nDurchgang = *heat;
+    return true;
+}
+
+// ---------------------------------------------------------------- lanes
+
+void CBahnkartenLogic::ArriveAtLastLane()
+{
+    if (m_nBahn >= LaneCount()) {
+        m_buttons.weiter = false;
+        m_buttons.ergebnisse = true;
+        if (!m_bReadOnly)
+            m_buttons.ok = true;
+    }
+}
+
+void CBahnkartenLogic::OnWeiter()
+{
+    const bool pairs = FinalsInPairs();
+    if (!NetCheck(!pairs))
+        return;
+    m_focus = Focus::StarterNet;
+    if (!TakeHeatFromCombo())
+        return;
+    LoadHeatFile(true);
+
+    std::string storedStarterNet;
+    heatfile::LaneCardRecord stored;
+    if (HeatSections() >= m_nBahn && heatfile::ReadRecord(m_IniFile, m_view.m_cipher, m_nBahn, stored)) {
+        storedStarterNet = stored[heatfile::kStarterNet];
+        if (Cell(kStarterNet) != stored[heatfile::kStarterNet] ||
+            Cell(kOpponentNet) != stored[heatfile::kOpponentNet]) {
+            if (!StoreCard(false))
+                return;
+        }
+    }
+
+    if (!storedStarterNet.empty() || (m_bShowSavedCards && m_bReadOnly)) {
+        ++m_nBahn;
+        if (pairs)
+            m_nFinalPair += 2;
+        const bool found = LoadCard();
+        m_buttons.zurueck = true;
+        if (found)
+            ArriveAtLastLane();
+        return;
+    }
+
+    if (HeatSections() < m_nBahn && !StoreCard(true))
+        return;
+    ++m_nBahn;
+    m_buttons.zurueck = true;
+    ArriveAtLastLane();
+    if (pairs) {
+        m_nFinalPair += 2;
+        UpdateFinalCardHeader(m_nFinalPair);
+    } else {
+        UpdateCardHeader(GeneralHeaderKind());
+    }
+    ClearScoreCells();
+}
+
+void CBahnkartenLogic::OnZurueck()
+{
+    if (m_nBahn <= 1)
+        return;
+    const bool pairs = FinalsInPairs();
+    m_focus = Focus::StarterNet;
+    if (!TakeHeatFromCombo())
+        return;
+    LoadHeatFile(true);
+    const bool anyNet = !Cell(kStarterNet).empty() || !Cell(kOpponentNet).empty();
+    auto stepBack = [&] {
+        --m_nBahn;
+        if (pairs)
+            m_nFinalPair = std::max(0, m_nFinalPair - 2);
+        return LoadCard();
+    };
+
+    if (anyNet) {
+        if (!StoreCard(HeatSections() < m_nBahn))
+            return;
+        stepBack();
+    } else if (m_bReadOnly) {
+        if (stepBack()) {
+            if (m_nBahn == 1)
+                m_buttons.zurueck = false;
+            else
+                m_buttons.weiter = true;
+        }
+        return;
+    } else {
+        if (HeatSections() < m_nBahn && !StoreCard(true))
+            return;
+        stepBack();
+    }
+
+    UpdateHeader(pairs ? HeaderKind::Final : GeneralHeaderKind());
+    if (m_nBahn == 1)
+        m_buttons.zurueck = false;
+    m_buttons.weiter = true;
+}
+
+void CBahnkartenLogic::OnErgebnisse()
+{
+    if (!NetCheck(true))
+        return;
+    m_view.m_currentHeat = m_nDurchgang;
+    const bool loaded = LoadHeatFile(false);
+    if (loaded && m_bReadOnly) {
+        LoadCard();
+    } else if (!Cell(kStarterNet).empty() || !Cell(kOpponentNet).empty()) {
+        if (!StoreCard(HeatSections() < m_nBahn))
+            return;
+        LoadHeatFile(false);
+    }
+    if (!HasResultList())
+        OpenResultList();
+}
+
+// ---------------------------------------------------------------- heat and round
+
+void CBahnkartenLogic::OnEditchangeDurchgang()
+{
+    m_buttons.ergebnisse = false;
+    m_buttons.ok = false;
+    std::optional<int> heat;
+    if (m_heatText.empty()) {
+        const int answer = Show(Msg(10), lang::Caption::Information, plat::MB_OKCANCEL | plat::MB_ICONINFORMATION);
+        if (answer == plat::IDCANCEL) {
+            Leave(End::Cancelled);
+            return;
+        }
+        heat = m_view.m_currentHeat;
+    } else {
+        heat = ValidHeat(m_heatText);
+    }
+    m_bReadOnly = true;
+    if (!heat || *heat < 1 || *heat > HighestHeat()) {
+        // The last valid heat stays; nothing is stored while the field names none.
+        Show(Msg(11), lang::Caption::Fehler, plat::MB_OK | plat::MB_ICONSTOP);
+        return;
+    }
+    m_nDurchgang = *heat;
+    ChooseCommon(FinalsInPairs());
+}
+
+void CBahnkartenLogic::OnSelchangeDurchgang(int index)
+{
+    m_buttons.ergebnisse = false;
+    m_buttons.ok = false;
+    m_nDurchgang = index + 1;
+    m_heatText = std::to_string(m_nDurchgang); // what the field shows after the choice
+    ChooseCommon(FinalsInPairs());
+}
+
+void CBahnkartenLogic::OnEditchangeRunde()
+{
+    m_buttons.ergebnisse = false;
+    m_buttons.ok = false;
+    if (FinalsInPairs()) {
+        m_strRunde = "1";
+        m_view.m_currentRound = 1;
+        return;
+    }
+    m_view.m_currentRound = valueOf(m_strRunde);
+    ChooseCommon(false);
+}
+
+void CBahnkartenLogic::OnSelchangeRunde(int index)
+{
+    m_buttons.ergebnisse = false;
+    m_buttons.ok = false;
+    if (m_view.m_modeFinals)
+        return;
+    m_strRunde = std::to_string(index + 1);
+    m_view.m_currentRound = index + 1;
+    ChooseCommon(false);
+}
+
+void CBahnkartenLogic::ChooseCommon(bool pairs)
+{
+    const bool held = LoadHeatFile(false) && HoldsCards();
+    if (held) {
+        const int answer =
+            Show(Msg(7) + "\n" + Msg(8), lang::Caption::Frage, plat::MB_OKCANCEL | plat::MB_ICONQUESTION);
+        if (answer != plat::IDOK) {
+            m_bReadOnly = true;
+            m_buttons.ergebnisse = true;
+            ViewStoredHeat(pairs);
+            return;
+        }
+    }
+    m_bReadOnly = false;
+    EnterHeat(pairs, held);
+}
+
+void CBahnkartenLogic::ViewStoredHeat(bool /*pairs*/)
+{
+    m_bShowSavedCards = true;
+    LoadCard();
+}
+
+void CBahnkartenLogic::EnterHeat(bool pairs, bool heldCards)
+{
+    const std::string path = HeatFilePath();
+    const bool enteredHere = std::find(m_enteredHeats.begin(), m_enteredHeats.end(), path) != m_enteredHeats.end();
+    // Cards typed in this run were never added to the standings, so there is
+    // nothing to take out for them.
+    if (heldCards && !enteredHere) {
+        RememberReenteredHeat();
+        SyncResults();
+        if (pairs)
+            m_results.RemoveFinalHeatFromStandings();
+        else
+            m_results.RemoveHeatFromStandings();
+    }
+    if (!enteredHere)
+        m_enteredHeats.push_back(path);
+
+    if (LoadHeatFile(false) && HoldsCards())
+        EmptyHeldHeatFile();
+
+    m_bNetPreset = false;
+    ClearScoreCells();
+    m_bShowSavedCards = false;
+    m_nBahn = 1;
+    if (LaneCount() == 1) {
+        m_buttons.ergebnisse = true;
+        if (!m_bReadOnly)
+            m_buttons.ok = true;
+    } else {
+        m_buttons.weiter = true;
+        m_buttons.zurueck = false;
+    }
+    if (pairs) {
+        m_nFinalPair = 0;
+        UpdateFinalCardHeader(0);
+    } else {
+        UpdateCardHeader(GeneralHeaderKind());
+    }
+}
+
+void CBahnkartenLogic::EmptyHeldHeatFile()
+{
+    std::string section;
+    std::vector<std::string> keys;
+    if (heatfile::SectionKeys(m_IniFile, 1, section, keys) && !keys.empty()) {
+        const size_t first = keys.size() >= static_cast<size_t>(heatfile::kRecordSize)
+                                 ? keys.size() - heatfile::kRecordSize
+                                 : 0;
+        m_IniFile.DeleteKey(section, keys[first]);
+    }
+    m_IniFile.EmptyAll();
+    m_IniFile.Save(false);
+}
+
+// ---------------------------------------------------------------- re-entry safety
+
+void CBahnkartenLogic::RememberReenteredHeat()
+{
+    const std::string path = m_IniFile.FilePath();
+    const bool known = std::any_of(m_reentered.begin(), m_reentered.end(),
+                                   [&](const HeatSnapshot& s) { return s.path == path; });
+    if (!known)
+        if (const auto bytes = plat::readFile(path))
+            m_reentered.push_back({path, *bytes});
+    if (m_standingsSaved)
+        return;
+    const plat::ReportList& list = m_view.m_list;
+    m_rowsBefore.clear();
+    for (int r = 0; r < list.GetItemCount(); ++r)
+        m_rowsBefore.push_back(list.GetRow(r));
+    m_sortMarksBefore.clear();
+    for (int c = 0; c < list.GetColumnCount(); ++c)
+        m_sortMarksBefore.push_back(list.HasSortMark(c));
+    m_standingsSaved = true;
+}
+
+void CBahnkartenLogic::RestoreReenteredHeats()
+{
+    if (m_reentered.empty() && !m_standingsSaved)
+        return;
+    m_IniFile.Save(false);
+    m_IniFile.Clear();
+    for (const HeatSnapshot& s : m_reentered) {
+        const plat::WriteResult written = plat::writeFileAtomic(s.path, s.bytes);
+        if (!written.ok)
+            Show(Text(kSection, "Wiederherstellen_fehlgeschlagen") + "\n" + s.path + "\n" + written.error,
+                 lang::Caption::Fehler, plat::MB_OK | plat::MB_ICONERROR);
+    }
+    m_reentered.clear();
+    if (!m_standingsSaved)
+        return;
+    plat::ReportList& list = m_view.m_list;
+    const int rows = std::min(list.GetItemCount(), static_cast<int>(m_rowsBefore.size()));
+    for (int r = 0; r < rows; ++r) {
+        const plat::ReportRow& row = m_rowsBefore[static_cast<size_t>(r)];
+        for (int c = 0; c < static_cast<int>(row.cells.size()); ++c)
+            list.SetItemText(r, c, row.cells[static_cast<size_t>(c)]);
+        list.SetItemData(r, row.data);
+    }
+    for (int c = 0; c < std::min(list.GetColumnCount(), static_cast<int>(m_sortMarksBefore.size())); ++c)
+        list.SetSortMark(c, m_sortMarksBefore[static_cast<size_t>(c)]);
+    m_standingsSaved = false;
+    if (m_view.m_modeFinals)
+        eventfile::SaveFinalsEventForLaneCard(m_view);
+    else
+        eventfile::SaveTeamEventForLaneCard(m_view);
+}
+
+void CBahnkartenLogic::Leave(End end)
+{
+    ReleaseResultList();
+    if (end != End::Accepted)
+        RestoreReenteredHeats();
+    m_end = end;
+}
+
+// ---------------------------------------------------------------- OK and Cancel
+
+void CBahnkartenLogic::OnButtonOk()
+{
+    if (m_end != End::None)
+        return;
+    ReleaseResultList();
+    const int teams = m_view.m_list.GetItemCount();
+    auto copyPairing = [&] {
+        std::copy_n(m_Pairing.begin(), std::clamp(teams, 0, kPairingTableSize), m_view.m_pairing.begin());
+    };
+    if (!m_bReadOnly) {
+        SyncResults();
+        CLaneCardResults::Outcome outcome;
+        if (!FinalsInPairs()) {
+            outcome = m_results.AddHeatToStandings(m_banner.title);
+            copyPairing();
+        } else {
+            outcome = m_results.AddFinalHeatToStandings(m_banner.title);
+        }
+        if (!outcome.close) {
+            if (outcome.focus == CLaneCardResults::Focus::StarterNet)
+                m_focus = Focus::StarterPenaltyLabel;
+            else if (outcome.focus == CLaneCardResults::Focus::OpponentNet)
+                m_focus = Focus::OpponentPenaltyLabel;
+            return;
+        }
+        if (!outcome.headerText.empty())
+            if (IMainFrameAccess* frame = MainFrameAccess())
+                if (CGradientBar* bar = frame->GetHeaderBar()) {
+                    bar->SetTextFormat(CGradientBar::Centred);
+                    bar->SetText(outcome.headerText);
+                }
+    }
+    // The position names a heat the event has, also when the field was left empty.
+    const std::string heatText = ValidHeat(m_heatText) ? m_heatText : std::to_string(m_nDurchgang);
+    SyncResults();
+    m_results.WriteRoundPosition(heatText, m_strRunde);
+    copyPairing();
+    // The heat is in the standings now: nothing is given back any more.
+    m_reentered.clear();
+    m_standingsSaved = false;
+    Leave(End::Accepted);
+}
+
+void CBahnkartenLogic::OnButtonCancel()
+{
+    // A dialog that has ended discards nothing any more.
+    if (m_end != End::None)
+        return;
+    ReleaseResultList();
+    if (!m_bReadOnly && LoadHeatFile(false) && HoldsCards())
+        EmptyHeldHeatFile();
+    Leave(End::Cancelled);
+}

@@ -1,0 +1,223 @@
+#pragma once
+// Everything the lane-card dialog decides, without a widget: the rules of the
+// 44 score cells, the set-up of the first card, the header over the card,
+// moving from lane to lane, choosing heat and round, and what OK and Cancel
+// write. The dialog (CBahnkartenDlg) inherits this class, mirrors its state
+// into the widgets and hands every widget event to it; tests drive it alone.
+//
+// The cells are addressed by their place in the heat file's lane record
+// (heatfile::LaneCardRecord): 1..22 the starting team, 24..45 the opponent;
+// 0 and 23 are the start numbers, which are no cells.
+
+#include "core/inifile.h"
+#include "core/language.h"
+#include "platform/reportlist.h"
+#include "results/heatfiles.h"
+#include "results/lanecardresults.h"
+#include "results/pairing.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+class CGleitorViewData;
+class QWidget;
+
+class CBahnkartenLogic {
+public:
+    explicit CBahnkartenLogic(CGleitorViewData& view);
+    virtual ~CBahnkartenLogic();
+    CBahnkartenLogic(const CBahnkartenLogic&) = delete;
+    CBahnkartenLogic& operator=(const CBahnkartenLogic&) = delete;
+
+    // ----- Cells
+    static constexpr int kCellCount = heatfile::kRecordSize;
+    static constexpr int kLimit = 54;
+    enum class CellKind { None, ScoreEnd, PenaltyEnd, RowSum, PenaltySum, Net };
+    static CellKind KindOf(int cell);
+    // The first cell of a side (1 or 24); the row sums follow its 18 end
+    // cells at +18, +19, +20 and the net value at +21.
+    static int SideBase(int cell) { return cell >= heatfile::kOpponentNumber ? 24 : 1; }
+    static constexpr int kStarterNet = heatfile::kStarterNet;
+    static constexpr int kOpponentNet = heatfile::kOpponentNet;
+    // The end cell of `side` (0 starting team, 1 opponent), `row` (0 plus,
+    // 1 minus, 2 penalty) and `end` (1..6); the row sum of `row` (3 = net).
+    static int EndCell(int side, int row, int end) { return (side ? 24 : 1) + 6 * row + end - 1; }
+    static int SumCell(int side, int row) { return (side ? 24 : 1) + 18 + row; }
+
+    const std::string& Cell(int cell) const { return m_cells[static_cast<size_t>(cell)]; }
+    // The cell now shows `text` (typed, or set as its text by the program):
+    // its rule runs. Data exchange with the widgets never comes here.
+    void OnCellUpdate(int cell, const std::string& text);
+    // Empties the cells for the next lane; net values the header preset for
+    // a team with a status stay.
+    void ClearScoreCells();
+    // A text whose value lies in 0..4 unchanged, otherwise "".
+    static std::string CheckEndValue(const std::string& text);
+    // Not empty; after one optional leading '-' nothing but digits.
+    static bool IsNumber(const std::string& text);
+
+    // ----- Set-up. False when the dialog ended (m_end tells how) or has no card.
+    bool OnInitDialog();
+
+    // ----- Buttons, combos and lanes
+    void OnWeiter();
+    void OnZurueck();
+    void OnErgebnisse();
+    // The heat combo's text was typed (already in m_heatText).
+    void OnEditchangeDurchgang();
+    // Entry `index` of the heat list was chosen.
+    void OnSelchangeDurchgang(int index);
+    // The round combo's text was typed (already in m_strRunde).
+    void OnEditchangeRunde();
+    void OnSelchangeRunde(int index);
+    void OnButtonOk();
+    void OnButtonCancel();
+    void OnClose() { OnButtonCancel(); }
+
+    // ----- What the widgets show
+    struct Buttons {
+        bool weiter = true;
+        bool zurueck = false;
+        bool ergebnisse = false;
+        bool ok = false;
+    };
+    struct Banner {
+        std::string title;
+        std::string description[5];
+        bool red = false;
+        int height = 0;
+        int titleSize = 16;
+        int descriptionSize = 16;
+        int textMargin = 0;
+        int descriptionIndent = 0;
+        int alignment = 0;
+        bool operator==(const Banner&) const = default;
+    };
+    struct Texts {
+        std::string caption, ok, zurueck, weiter, cancel, ergebnisse, durchgang, runde;
+    };
+    enum class Focus { None, StarterNet, StarterPenaltyLabel, OpponentPenaltyLabel };
+    enum class End { None, Accepted, Cancelled };
+
+    Buttons m_buttons;
+    Banner m_banner;
+    Texts m_texts;
+    Focus m_focus = Focus::None; // taken by the dialog once it moved the focus
+    End m_end = End::None;
+    std::string m_heatText; // heat combo
+    std::vector<std::string> m_heatItems;
+    std::string m_strRunde = "1"; // round combo
+    std::vector<std::string> m_roundItems;
+    // The dialog's client width in pixels; the header indents its texts by it.
+    int m_clientWidth = 760;
+    QWidget* m_owner = nullptr; // owner of message boxes
+
+    // ----- The card's state
+    int m_nDurchgang = 1;
+    int m_nBahn = 1;
+    int m_nFinalPair = 0;
+    int m_nStartNrAnspieler = 0;
+    int m_nStartNrGegner = 0;
+    bool m_bShowSavedCards = false;
+    bool m_bReadOnly = false;
+    bool m_bNetPreset = false;
+    bool m_bScheduleXml = false;
+    PairingTable m_Pairing{};
+    int m_nScheduleDurchgaenge = 0;
+    int m_nScheduleBahnen = 0;
+    std::string m_strStartDurchgang;
+    std::string m_strStartRunde;
+
+    // The number of lanes of the heat shown.
+    int LaneCount() const;
+    // The highest heat a typed heat may name.
+    int HighestHeat() const;
+
+protected:
+    // The modeless result list of the heat; the dialog makes and destroys it.
+    virtual void OpenResultList() {}
+    virtual void ReleaseResultList() {}
+    virtual bool HasResultList() const { return false; }
+    // The schedule's pairing of heat m_nDurchgang, its number of heats and of
+    // lanes, from the schedule file of the mode.
+    virtual void LoadScheduleXml();
+
+    CGleitorViewData& m_view;
+    CIniTextFile m_IniFile{4};
+    CLaneCardResults m_results;
+
+private:
+    enum class HeaderKind { Computed, Schedule, Final };
+    bool FinalsInPairs() const;
+    bool ScheduleMode() const;
+    HeaderKind GeneralHeaderKind() const;
+
+    // Cell rules.
+    void RunCellRule(int cell);
+    void RecomputeRowSum(int cell);
+    void RecomputeNet(int base);
+    void SetCellText(int cell, const std::string& text) { OnCellUpdate(cell, text); }
+
+    // Set-up.
+    bool InitCommon(HeaderKind kind);
+    bool OpenLanguageFile();
+    void WarnEventNotSaved();
+    bool EnsureHeatFolder();
+    void EndWithoutSteps();
+
+    // Header.
+    void UpdateHeader(HeaderKind kind);
+    void UpdateCardHeader(HeaderKind kind);
+    void UpdateFinalCardHeader(int row);
+    void ShowGame(const std::string& heatLine, const std::string& laneLine);
+    void ShowNoGame();
+    int TextWidth() const;
+    bool IsNoShow(const std::string& status) const;
+
+    // Heat files.
+    bool LoadHeatFile(bool create);
+    int HeatSections() const;
+    bool HoldsCards() const { return HeatSections() >= 1; }
+    bool LoadCard();
+    bool StoreCard(bool append);
+    bool StoreCardIfNew();
+    void SyncResults();
+    bool NetCheck(bool noGameException);
+    bool TakeHeatFromCombo();
+    std::optional<int> ValidHeat(const std::string& text) const;
+    std::string HeatFilePath() const;
+
+    // Heat and round choice.
+    void ChooseCommon(bool pairs);
+    void EnterHeat(bool pairs, bool heldCards);
+    void ViewStoredHeat(bool pairs);
+    void EmptyHeldHeatFile();
+    void ArriveAtLastLane();
+
+    // Re-entry safety: a re-entered heat's file and the standings before it
+    // was taken out, given back when the dialog is left without OK.
+    void RememberReenteredHeat();
+    void RestoreReenteredHeats();
+    void Leave(End end);
+
+    // Messages (texts from a key file of their own).
+    std::string Text(const char* section, const char* key) const;
+    std::string Msg(int number) const;
+    int Show(const std::string& text, lang::Caption caption, unsigned flags) const;
+    void ShowNoCardMessage();
+
+    heatfile::LaneCardRecord m_cells;
+
+    struct HeatSnapshot {
+        std::string path;
+        std::string bytes;
+    };
+    std::vector<HeatSnapshot> m_reentered;
+    // Heat files entered in this run whose games are not in the standings.
+    std::vector<std::string> m_enteredHeats;
+    bool m_standingsSaved = false;
+    std::vector<plat::ReportRow> m_rowsBefore;
+    std::vector<bool> m_sortMarksBefore;
+};

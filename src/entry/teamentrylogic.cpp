@@ -1,0 +1,673 @@
+#include "entry/teamentrylogic.h"
+
+#include "core/language.h"
+#include "entry/teamplayerfile.h"
+#include "eventfile/eventfilesupport.h"
+#include "platform/paths.h"
+#include "platform/text.h"
+#include "platform/ui.h"
+#include "view/viewdata.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <system_error>
+
+namespace {
+
+constexpr const char* kTeamListFile = "Sonstiges\\Mannschaften.ini";
+constexpr const char* kPlayerListFile = "Sonstiges\\Spieler.ini";
+constexpr const char* kCountrySection = "Land";
+constexpr const char* kClubSection = "Vereinsname";
+constexpr const char* kPlayerSection = "Spielername";
+constexpr const char* kPassSection = "Passnummer";
+
+// The language file, loaded for one message as every handler does.
+class Texts {
+public:
+    explicit Texts(const std::string& languageName) { lang::loadLanguageFile(m_file, languageName); }
+    std::string msg(int number) const { return lang::messageText(m_file, number); }
+    std::string get(const char* section, const char* key) const { return m_file.GetValue(section, key, ""); }
+    int show(const std::string& text, lang::Caption caption, unsigned flags) const
+    {
+        return plat::messageBox(text, lang::captionText(m_file, caption), flags);
+    }
+
+private:
+    CIniTextFile m_file{4};
+};
+
+// The values of a completion list, found by its section's name whatever its
+// position in the file, in the order of their keys.
+std::vector<std::string> listValues(const CIniTextFile& file, const char* section)
+{
+    std::vector<std::string> keys;
+    file.GetKeys(section, keys);
+    std::vector<std::string> values;
+    std::set<std::string> seen;
+    for (const auto& key : keys)
+        if (seen.insert(plat::toLowerAscii(key)).second)
+            values.push_back(file.GetValue(section, key, ""));
+    return values;
+}
+
+// Adds the values that are new to the list of `section` under the next keys
+// that are free; returns the values added. Compared with the list as it was
+// before, case and all. Into a list that has entries an empty value is never
+// added (it counts as present); a list that is not there yet starts with the
+// first value even when it is empty, so that the section exists.
+std::vector<std::string> appendToList(CIniTextFile& file, const char* section,
+                                      const std::vector<std::string>& candidates, bool startWithEmpty)
+{
+    std::vector<std::string> keys;
+    file.GetKeys(section, keys);
+    const std::vector<std::string> before = listValues(file, section);
+    std::set<std::string> usedKeys;
+    for (const auto& key : keys)
+        usedKeys.insert(plat::toLowerAscii(key));
+
+    std::vector<std::string> added;
+    int next = static_cast<int>(keys.size()) + 1;
+    auto addUnderNextKey = [&](const std::string& value) {
+        while (usedKeys.count(std::to_string(next)))
+            ++next;
+        file.SetValue(section, std::to_string(next), value);
+        usedKeys.insert(std::to_string(next));
+        added.push_back(value);
+    };
+
+    if (keys.empty() && startWithEmpty && !candidates.empty() && candidates.front().empty()) {
+        addUnderNextKey(candidates.front());
+        return added;
+    }
+    for (const auto& value : candidates) {
+        if (value.empty())
+            continue;
+        if (std::find(before.begin(), before.end(), value) != before.end())
+            continue;
+        addUnderNextKey(value);
+    }
+    return added;
+}
+
+bool isAccessError(const std::error_code& ec)
+{
+    return ec == std::errc::permission_denied || ec == std::errc::operation_not_permitted
+           || ec == std::errc::read_only_file_system;
+}
+
+} // namespace
+
+CTeamEntryLogic::CTeamEntryLogic(CGleitorViewData& view)
+    : m_view(view)
+    , m_list(view.m_pList)
+{
+    m_list->AddObserver(this);
+}
+
+CTeamEntryLogic::~CTeamEntryLogic()
+{
+    if (m_list)
+        m_list->RemoveObserver(this);
+}
+
+// ---------------------------------------------------------------- filling
+
+CTeamEntryLogic::Result CTeamEntryLogic::Fill()
+{
+    LoadCountryList();
+    LoadClubList();
+    LoadPlayerLists();
+
+    m_editMode = m_view.m_saveOnDialogClose;
+    const int count = m_list->GetItemCount();
+    if (!m_editMode) {
+        m_view.m_rowCount = count;
+        m_strStartnummer = std::to_string(m_view.m_rowCount + 1);
+        m_strLand = "A";
+        m_strAnzahl = "0";
+        m_bUntereinander = true;
+        return Result::Stay;
+    }
+
+    m_focus = Focus::Captain;
+    const int row = m_view.m_activatedRow;
+    if (row >= 0 && row < count) {
+        m_shownRow = row;
+    } else {
+        m_shownRow = -1;
+        m_deletedAt = std::clamp(row, 0, count);
+    }
+
+    for (int i = 0; i <= count; ++i)
+        m_anzahlItems.push_back(std::to_string(i));
+    ++m_itemsRevision;
+    if (!LoadPrintSettings()) {
+        m_strAnzahl = "0";
+        m_bUntereinander = true;
+    }
+
+    m_strRang = m_list->GetItemText(row, 0);
+    m_strStartnummer = m_list->GetItemText(row, 1);
+    m_strVereinsname = m_list->GetItemText(row, 2);
+    m_strLand = m_list->GetItemText(row, 3);
+    m_strEventFolder = TeamPlayerFile::EventFolder(m_view.m_eventFilePath);
+
+    if (!MakePlayerFolder())
+        return Result::Close;
+
+    const auto rel = TeamPlayerFile::FileName(m_view.m_Veranstaltungsart, m_view.m_Datum, m_strVereinsname,
+                                              m_strStartnummer);
+    if (rel) {
+        m_strFilePath = TeamPlayerFile::DisplayPath(m_strEventFolder, *rel);
+        CIniTextFile file(4);
+        if (TeamPlayerFile::Open(file, m_strEventFolder, *rel, false, false)) {
+            if (const auto players = TeamPlayerFile::ReadPlayers(file, m_view.m_cipher)) {
+                std::copy_n(players->begin(), 5, m_strSpieler.begin());
+                std::copy_n(players->begin() + 5, 5, m_strPassNr.begin());
+            }
+        }
+    }
+    return Result::Stay;
+}
+
+bool CTeamEntryLogic::MakePlayerFolder()
+{
+    const auto name = TeamPlayerFile::FolderName(m_view.m_Veranstaltungsart, m_view.m_Datum);
+    if (!name) {
+        eventfile::reportUnsafeName(m_view.m_languageName,
+                                    "Spieler_" + m_view.m_Veranstaltungsart + "_" + m_view.m_Datum);
+        return false;
+    }
+    const std::string shown = TeamPlayerFile::DisplayPath(m_strEventFolder, *name);
+    std::error_code ec;
+    const bool created =
+        std::filesystem::create_directory(plat::fsPath(TeamPlayerFile::FullPath(m_strEventFolder, *name)), ec);
+    const Texts t(m_view.m_languageName);
+    if (created) {
+        t.show(t.msg(30) + "\n" + shown + "\n" + t.msg(31), lang::Caption::Information,
+               plat::MB_OK | plat::MB_ICONINFORMATION);
+        return true;
+    }
+    if (!ec)
+        return true; // it is there already
+    const int reason = isAccessError(ec) ? 33 : ec == std::errc::no_such_file_or_directory ? 34 : 35;
+    t.show(t.msg(30) + "\n" + shown + "\n" + t.msg(32) + "\n" + t.msg(reason), lang::Caption::Fehler,
+           plat::MB_OK | plat::MB_ICONSTOP);
+    return false;
+}
+
+// ---------------------------------------------------------------- start number
+
+bool CTeamEntryLogic::StartNumberTaken() const
+{
+    const int count = m_list->GetItemCount();
+    for (int row = 0; row < count; ++row)
+        if (m_list->GetItemText(row, 1) == m_strStartnummer)
+            return true;
+    return false;
+}
+
+void CTeamEntryLogic::ResetStartNumber()
+{
+    const Texts t(m_view.m_languageName);
+    t.show(t.msg(23), lang::Caption::Warnung, plat::MB_OKCANCEL | plat::MB_ICONEXCLAMATION);
+    m_strStartnummer = m_list->GetItemText(m_list->GetSelectionMark(), 1);
+}
+
+void CTeamEntryLogic::OnUpdateStartnummer()
+{
+    if (StartNumberTaken())
+        ResetStartNumber();
+}
+
+void CTeamEntryLogic::OnDeltaposStartnummer(int delta)
+{
+    const int n = TeamPlayerFile::TextNumber(m_strStartnummer);
+    if (delta == -1) {
+        if (n >= 0)
+            m_strStartnummer = std::to_string(n + 1);
+    } else if (n > 0) {
+        m_strStartnummer = std::to_string(n - 1);
+    }
+    if (StartNumberTaken())
+        ResetStartNumber();
+}
+
+// ---------------------------------------------------------------- storing and browsing
+
+CTeamEntryLogic::Result CTeamEntryLogic::OnWeiter()
+{
+    return Store(Command::Weiter);
+}
+
+CTeamEntryLogic::Result CTeamEntryLogic::OnZurueck()
+{
+    return Store(Command::Zurueck);
+}
+
+CTeamEntryLogic::Result CTeamEntryLogic::OnOK()
+{
+    return Store(Command::OK);
+}
+
+CTeamEntryLogic::Result CTeamEntryLogic::Store(Command command)
+{
+    if (command != Command::OK)
+        ReloadLists();
+
+    if (m_editMode && m_shownRow < 0) {
+        // The team shown was deleted: there is no row left to store it in, and
+        // no other team's row may take its place. Browsing goes on from where
+        // it stood.
+        if (command == Command::OK)
+            return Result::Close;
+        return ShowRow(command, command == Command::Weiter ? m_deletedAt : m_deletedAt - 1);
+    }
+    if (command == Command::Zurueck)
+        return m_editMode ? StoreShownTeam(command) : Result::Stay;
+
+    if (m_strVereinsname.empty()) {
+        const Texts t(m_view.m_languageName);
+        t.show(t.msg(18), lang::Caption::Warnung, plat::MB_OK | plat::MB_ICONEXCLAMATION | plat::MB_DEFBUTTON2);
+        m_focus = Focus::Dialog;
+        return Result::Stay;
+    }
+    if (m_editMode)
+        return StoreShownTeam(command);
+
+    const int count = m_list->GetItemCount();
+    if (m_view.m_modeSpecialSchedule
+        && TeamPlayerFile::TextNumber(m_view.m_specialScheduleName.substr(0, 2)) == count) {
+        const Texts t(m_view.m_languageName);
+        t.show(t.msg(97), lang::Caption::Information, plat::MB_OK | plat::MB_ICONINFORMATION);
+        return Result::Close;
+    }
+    if (StartNumberTaken()) {
+        const Texts t(m_view.m_languageName);
+        if (t.show(t.msg(23), lang::Caption::Warnung, plat::MB_OKCANCEL | plat::MB_ICONEXCLAMATION)
+            == plat::IDCANCEL) {
+            if (command == Command::Weiter)
+                m_focus = Focus::StartNumber;
+            return Result::Stay;
+        }
+    }
+    return StoreNewTeam(command);
+}
+
+CTeamEntryLogic::Result CTeamEntryLogic::StoreNewTeam(Command command)
+{
+    // Appended at the list's end as it is now, whatever rows the view deleted
+    // meanwhile, and the cells are set on the row that was inserted.
+    const int count = m_list->GetItemCount();
+    const int row = m_list->InsertItem(count, std::to_string(count + 1));
+    m_list->SetItemText(row, 0, std::to_string(row + 1));
+    m_list->SetItemText(row, 1, m_strStartnummer);
+    m_list->SetItemText(row, 2, m_strVereinsname);
+    m_list->SetItemText(row, 3, m_strLand);
+    m_list->SetItemText(row, 4, "0");
+    m_list->SetItemText(row, 5, "0");
+    m_list->SetItemText(row, 6, "0 : 0");
+    m_list->SetItemText(row, 7, "0.000");
+    m_view.m_rowCount = m_list->GetItemCount();
+
+    Extend();
+    if (command == Command::OK)
+        return Result::Close;
+    m_strStartnummer = std::to_string(m_view.m_rowCount + 1);
+    m_strVereinsname.clear();
+    m_focus = Focus::Dialog;
+    return Result::Stay;
+}
+
+CTeamEntryLogic::Result CTeamEntryLogic::StoreShownTeam(Command command)
+{
+    // Columns 4 to 10 (points, stock points, status ...) keep their texts.
+    const int row = m_shownRow;
+    m_list->SetItemText(row, 0, m_strRang);
+    m_list->SetItemText(row, 1, m_strStartnummer);
+    m_list->SetItemText(row, 2, m_strVereinsname);
+    m_list->SetItemText(row, 3, m_strLand);
+
+    if (command != Command::OK)
+        Extend();
+    if (!WritePlayerFile()) {
+        // The players are still in the fields: the dialog stays on this team.
+        ReportPlayerFileFailure(m_strFilePath);
+        m_focus = Focus::Dialog;
+        return Result::Stay;
+    }
+    if (command == Command::OK) {
+        Extend();
+        return Result::Close;
+    }
+    return ShowRow(command, command == Command::Weiter ? row + 1 : row - 1);
+}
+
+CTeamEntryLogic::Result CTeamEntryLogic::ShowRow(Command command, int row)
+{
+    const int count = m_list->GetItemCount();
+    if ((command == Command::Weiter && row >= count) || (command == Command::Zurueck && row < 0)) {
+        Extend();
+        return Result::Close;
+    }
+    if (count == 0)
+        return Result::Close;
+    row = std::clamp(row, 0, count - 1);
+    m_strRang = m_list->GetItemText(row, 0);
+    m_strStartnummer = m_list->GetItemText(row, 1);
+    m_strVereinsname = m_list->GetItemText(row, 2);
+    m_strLand = m_list->GetItemText(row, 3);
+    m_shownRow = row;
+    m_deletedAt = -1;
+    m_view.m_activatedRow = row;
+
+    ReadPlayerFile(row);
+    Extend();
+    m_focus = Focus::Dialog;
+    return Result::Stay;
+}
+
+void CTeamEntryLogic::OnLoeschen()
+{
+    const Texts t(m_view.m_languageName);
+    if (!m_editMode)
+        return;
+    const char* section = m_view.m_modeTeam ? "Message_Mannschaft_Kontext" : "Message_Zielschiessen_Kontext";
+    if (t.show(t.get(section, "Meldung1") + "\n" + t.get(section, "Meldung2"), lang::Caption::Information,
+               plat::MB_OKCANCEL | plat::MB_ICONEXCLAMATION)
+        == plat::IDCANCEL)
+        return;
+    // The team shown goes, not whatever row the list has selected.
+    if (m_shownRow >= 0)
+        m_list->DeleteItem(m_shownRow);
+    m_view.m_rowCount = m_list->GetItemCount();
+    m_strVereinsname.clear();
+}
+
+void CTeamEntryLogic::ReloadLists()
+{
+    // The boxes show the files' lists anew, each entry once.
+    for (auto* items : {&m_countryItems, &m_clubItems, &m_playerItems, &m_passItems})
+        items->clear();
+    ++m_itemsRevision;
+    LoadCountryList();
+    LoadClubList();
+    LoadPlayerLists();
+}
+
+void CTeamEntryLogic::Extend()
+{
+    AddClubAndCountryToLists();
+    AddPlayersToLists();
+}
+
+// ---------------------------------------------------------------- completion lists
+
+void CTeamEntryLogic::AddItem(std::vector<std::string>& items, const std::string& item)
+{
+    const std::string key = plat::toLowerCp1252(item);
+    const auto at = std::upper_bound(items.begin(), items.end(), key, [](const std::string& k, const std::string& e) {
+        return k < plat::toLowerCp1252(e);
+    });
+    items.insert(at, item);
+    ++m_itemsRevision;
+}
+
+void CTeamEntryLogic::LoadCountryList()
+{
+    CIniTextFile file(4);
+    if (!file.LoadPathReadOnly(CIniTextFile::PathForName(kTeamListFile), false)) {
+        for (const char* country : {"A", "D", "I"})
+            AddItem(m_countryItems, country);
+        return;
+    }
+    for (const auto& value : listValues(file, kCountrySection))
+        AddItem(m_countryItems, value);
+}
+
+void CTeamEntryLogic::LoadClubList()
+{
+    CIniTextFile file(4);
+    if (!file.LoadPathReadOnly(CIniTextFile::PathForName(kTeamListFile), false))
+        return;
+    for (const auto& value : listValues(file, kClubSection))
+        AddItem(m_clubItems, value);
+}
+
+void CTeamEntryLogic::LoadPlayerLists()
+{
+    CIniTextFile file(4);
+    if (!file.LoadPathReadOnly(CIniTextFile::PathForName(kPlayerListFile), false))
+        return;
+    for (const auto& value : listValues(file, kPlayerSection))
+        AddItem(m_playerItems, value);
+    for (const auto& value : listValues(file, kPassSection))
+        AddItem(m_passItems, value);
+}
+
+void CTeamEntryLogic::AddClubAndCountryToLists()
+{
+    CIniTextFile file(4);
+    if (!file.Load(kTeamListFile, false, true, true, false))
+        return;
+    for (const auto& added : appendToList(file, kCountrySection, {m_strLand}, true))
+        AddItem(m_countryItems, added);
+    for (const auto& added : appendToList(file, kClubSection, {m_strVereinsname}, true))
+        AddItem(m_clubItems, added);
+    file.Save(false);
+}
+
+void CTeamEntryLogic::AddPlayersToLists()
+{
+    if (m_strSpieler[0].empty())
+        return;
+    CIniTextFile file(4);
+    if (!file.Load(kPlayerListFile, false, true, true, false))
+        return;
+    const std::vector<std::string> names(m_strSpieler.begin(), m_strSpieler.end());
+    for (const auto& added : appendToList(file, kPlayerSection, names, false))
+        AddItem(m_playerItems, added);
+    if (!m_strPassNr[0].empty()) {
+        const std::vector<std::string> passes(m_strPassNr.begin(), m_strPassNr.end());
+        for (const auto& added : appendToList(file, kPassSection, passes, false))
+            AddItem(m_passItems, added);
+    }
+    file.Save(false);
+}
+
+void CTeamEntryLogic::OnEditchangeVereinsname()
+{
+    // The club name becomes part of a file name.
+    if (m_strVereinsname.find_first_of("/\\:*?\"<>|()") == std::string::npos)
+        return;
+    const Texts t(m_view.m_languageName);
+    t.show(t.msg(105) + "\n" + t.msg(106) + "\n" + t.msg(107), lang::Caption::Fehler,
+           plat::MB_OK | plat::MB_ICONSTOP);
+    m_strVereinsname.clear();
+}
+
+// ---------------------------------------------------------------- player file
+
+bool CTeamEntryLogic::WritePlayerFile()
+{
+    const auto rel = TeamPlayerFile::FileName(m_view.m_Veranstaltungsart, m_view.m_Datum, m_strVereinsname,
+                                              m_strStartnummer);
+    if (!rel) {
+        m_strFilePath = TeamPlayerFile::DisplayPath(
+            m_strEventFolder, TeamPlayerFile::FileNameAsTyped(m_view.m_Veranstaltungsart, m_view.m_Datum,
+                                                              m_strVereinsname, m_strStartnummer));
+        return false;
+    }
+    m_strFilePath = TeamPlayerFile::DisplayPath(m_strEventFolder, *rel);
+    CIniTextFile file(4);
+    if (!TeamPlayerFile::Open(file, m_strEventFolder, *rel, false, true))
+        return false;
+    TeamPlayerFile::Players players;
+    std::copy(m_strSpieler.begin(), m_strSpieler.end(), players.begin());
+    std::copy(m_strPassNr.begin(), m_strPassNr.end(), players.begin() + 5);
+    TeamPlayerFile::FillPlayers(file, TeamPlayerFile::TextNumber(m_strStartnummer), players, m_view.m_cipher);
+    file.Save(false);
+    return !file.LastSaveFailed();
+}
+
+void CTeamEntryLogic::ReadPlayerFile(int row)
+{
+    m_strSpieler.fill({});
+    m_strPassNr.fill({});
+    const auto rel = TeamPlayerFile::FileName(m_view.m_Veranstaltungsart, m_view.m_Datum,
+                                              m_list->GetItemText(row, 2), m_list->GetItemText(row, 1));
+    if (!rel)
+        return;
+    m_strFilePath = TeamPlayerFile::DisplayPath(m_strEventFolder, *rel);
+    CIniTextFile file(4);
+    if (!TeamPlayerFile::Open(file, m_strEventFolder, *rel, false, true))
+        return;
+    if (const auto players = TeamPlayerFile::ReadPlayers(file, m_view.m_cipher)) {
+        std::copy_n(players->begin(), 5, m_strSpieler.begin());
+        std::copy_n(players->begin() + 5, 5, m_strPassNr.begin());
+    }
+}
+
+void CTeamEntryLogic::ReportPlayerFileFailure(const std::string& path)
+{
+    const Texts t(m_view.m_languageName);
+    t.show(t.msg(19) + "\n" + t.msg(20) + "\n" + path + " (" + std::to_string(path.size()) + " " + t.msg(21) + "\n"
+               + t.msg(22),
+           lang::Caption::Warnung, plat::MB_OK | plat::MB_ICONEXCLAMATION);
+}
+
+// ---------------------------------------------------------------- printout settings
+
+bool CTeamEntryLogic::LoadPrintSettings()
+{
+    m_strEventFolder = TeamPlayerFile::EventFolder(m_view.m_eventFilePath);
+    const auto rel = TeamPlayerFile::PrintSettingsName(m_view.m_Veranstaltungsart, m_view.m_Datum);
+    if (!rel)
+        return false;
+    m_strFilePath = TeamPlayerFile::DisplayPath(m_strEventFolder, *rel);
+    CIniTextFile file(4);
+    if (!file.LoadPathReadOnly(TeamPlayerFile::FullPath(m_strEventFolder, *rel), false))
+        return false;
+    std::vector<std::string> names;
+    file.GetSectionNames(names);
+    if (names.size() < 2)
+        return true;
+    std::vector<std::string> keys;
+    file.GetKeys(names[1], keys);
+    if (keys.size() != 3)
+        return true;
+    const CStringCipher& cipher = m_view.m_cipher;
+    m_strAnzahl = cipher.Decrypt(file.GetValue(names[1], keys[0], ""));
+    m_bUntereinander = TeamPlayerFile::TextNumber(cipher.Decrypt(file.GetValue(names[1], keys[1], ""))) != 0;
+    m_bNebeneinander = TeamPlayerFile::TextNumber(cipher.Decrypt(file.GetValue(names[1], keys[2], ""))) != 0;
+    return true;
+}
+
+void CTeamEntryLogic::SavePrintSettings()
+{
+    const auto rel = TeamPlayerFile::PrintSettingsName(m_view.m_Veranstaltungsart, m_view.m_Datum);
+    if (!rel) {
+        eventfile::reportUnsafeName(m_view.m_languageName,
+                                    "Spieler_" + m_view.m_Veranstaltungsart + "_" + m_view.m_Datum);
+        return;
+    }
+    m_strFilePath = TeamPlayerFile::DisplayPath(m_strEventFolder, *rel);
+    CIniTextFile file(4);
+    if (TeamPlayerFile::Open(file, m_strEventFolder, *rel, false, true)) {
+        if (file.GetSectionCount() > 0)
+            file.EmptyAll();
+        const CStringCipher& cipher = m_view.m_cipher;
+        const std::string section = cipher.Encrypt("Einstellungen");
+        file.SetValue(section, cipher.Encrypt("Anzahl"), cipher.Encrypt(m_strAnzahl));
+        file.SetValue(section, cipher.Encrypt("Untereinander"), cipher.Encrypt(m_bUntereinander ? "1" : "0"));
+        file.SetValue(section, cipher.Encrypt("Nebeneinander"), cipher.Encrypt(m_bNebeneinander ? "1" : "0"));
+        file.Save(false);
+        if (!file.LastSaveFailed())
+            return;
+    }
+    ReportPlayerFileFailure(m_strFilePath);
+}
+
+void CTeamEntryLogic::OnUntereinander()
+{
+    m_bUntereinander = true;
+    m_bNebeneinander = false;
+    SavePrintSettings();
+}
+
+void CTeamEntryLogic::OnNebeneinander()
+{
+    m_bNebeneinander = true;
+    m_bUntereinander = false;
+    SavePrintSettings();
+}
+
+void CTeamEntryLogic::OnSelchangeAnzahl(int index)
+{
+    m_strAnzahl = std::to_string(index);
+    SavePrintSettings();
+}
+
+void CTeamEntryLogic::OnEditchangeAnzahl()
+{
+    if (TeamPlayerFile::TextNumber(m_strAnzahl) > m_list->GetItemCount()) {
+        const Texts t(m_view.m_languageName);
+        t.show(t.msg(38), lang::Caption::Warnung, plat::MB_OK | plat::MB_ICONEXCLAMATION);
+        m_strAnzahl = "0";
+        return;
+    }
+    SavePrintSettings();
+}
+
+// ---------------------------------------------------------------- following the row shown
+
+void CTeamEntryLogic::rowsInserted(int first, int count)
+{
+    if (!m_editMode)
+        return;
+    if (m_shownRow >= first)
+        m_shownRow += count;
+    else if (m_shownRow < 0 && m_deletedAt > first)
+        m_deletedAt += count;
+}
+
+void CTeamEntryLogic::rowsRemoved(int first, int count)
+{
+    if (!m_editMode)
+        return;
+    if (m_shownRow >= first + count) {
+        m_shownRow -= count;
+    } else if (m_shownRow >= first) {
+        m_shownRow = -1;
+        m_deletedAt = first;
+    } else if (m_shownRow < 0 && m_deletedAt > first) {
+        m_deletedAt = std::max(first, m_deletedAt - count);
+    }
+}
+
+void CTeamEntryLogic::aboutToReorderRows()
+{
+    if (m_editMode && m_shownRow >= 0)
+        m_shownCells = m_list->GetRow(m_shownRow).cells;
+}
+
+void CTeamEntryLogic::rowsReordered()
+{
+    if (!m_editMode || m_shownRow < 0)
+        return;
+    const int count = m_list->GetItemCount();
+    for (int row = 0; row < count; ++row) {
+        if (m_list->GetRow(row).cells == m_shownCells) {
+            m_shownRow = row;
+            return;
+        }
+    }
+    m_deletedAt = m_shownRow;
+    m_shownRow = -1;
+}
+
+void CTeamEntryLogic::listDestroyed()
+{
+    m_list = nullptr;
+}

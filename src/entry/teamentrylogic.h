@@ -1,0 +1,127 @@
+#pragma once
+// What the team entry dialog does, without its window: the fields its
+// controls exchange, the item lists of its combo boxes, and every handler
+// that checks, stores, browses, deletes, completes lists and keeps the player
+// files and the printout settings. CMannschaftenEingebenDlg copies its
+// controls into these fields before a handler and shows them afterwards.
+//
+// The dialog holds on to the row it shows: it follows that row when the list
+// changes while the dialog is open (rows inserted, deleted or sorted by the
+// view), and a store only ever replaces that row.
+
+#include "platform/reportlist.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+class CGleitorViewData;
+
+class CTeamEntryLogic : private plat::ReportListObserver {
+public:
+    explicit CTeamEntryLogic(CGleitorViewData& view);
+    ~CTeamEntryLogic() override;
+    CTeamEntryLogic(const CTeamEntryLogic&) = delete;
+    CTeamEntryLogic& operator=(const CTeamEntryLogic&) = delete;
+
+    // Whether the dialog stays open after a handler, or is to be closed
+    // through the view (nothing of it may be touched afterwards).
+    enum class Result { Stay, Close };
+    // Where the handler asks the focus to go.
+    enum class Focus { None, Dialog, StartNumber, Captain };
+
+    // Fills the fields and lists when the window exists: completion lists,
+    // then the mode (read once, here) with its row, printout settings and
+    // players. Close when the player folder cannot be made.
+    Result Fill();
+
+    bool IsEditMode() const { return m_editMode; }
+    // The list row shown in edit mode; -1 in new-team mode and once the row
+    // shown was deleted.
+    int ShownRow() const { return m_shownRow; }
+
+    // --- Handlers (the fields hold what the controls show)
+    void OnUpdateStartnummer();
+    // delta -1 is the up arrow, every other delta the down arrow.
+    void OnDeltaposStartnummer(int delta);
+    void OnChangeRang(const std::string& text) { m_strRang = text; }
+    Result OnWeiter();
+    Result OnZurueck();
+    Result OnOK();
+    void OnLoeschen();
+    void OnUntereinander();
+    void OnNebeneinander();
+    void OnSelchangeAnzahl(int index);
+    void OnEditchangeAnzahl();
+    // The club name's check while it is typed (the completion is the combo's).
+    void OnEditchangeVereinsname();
+
+    // --- Completion lists ("Sonstiges\Mannschaften.ini", "Sonstiges\Spieler.ini")
+    void LoadCountryList();
+    void LoadClubList();
+    void LoadPlayerLists();
+    void AddClubAndCountryToLists();
+    void AddPlayersToLists();
+
+    // --- Player file and printout settings
+    bool WritePlayerFile();
+    void ReadPlayerFile(int row);
+    bool LoadPrintSettings();
+    void SavePrintSettings();
+
+    // --- Fields exchanged with the controls
+    std::string m_strVereinsname;
+    std::string m_strStartnummer;
+    std::string m_strLand;
+    std::string m_strRang;
+    std::array<std::string, 5> m_strSpieler;
+    std::array<std::string, 5> m_strPassNr;
+    std::string m_strFilePath;
+    std::string m_strEventFolder;
+    // The count combo's text and the two check boxes of the printout settings.
+    std::string m_strAnzahl;
+    bool m_bUntereinander = false;
+    bool m_bNebeneinander = false;
+
+    // --- Item lists of the combo boxes, in the order the boxes show them
+    // (sorted without regard to case; the count box keeps its own order). All
+    // five player-name boxes share one list, and so do the pass-number boxes.
+    std::vector<std::string> m_countryItems;
+    std::vector<std::string> m_clubItems;
+    std::vector<std::string> m_playerItems;
+    std::vector<std::string> m_passItems;
+    std::vector<std::string> m_anzahlItems;
+    // Raised whenever one of the item lists changes.
+    int m_itemsRevision = 0;
+
+    Focus m_focus = Focus::None;
+
+private:
+    enum class Command { Weiter, Zurueck, OK };
+    Result Store(Command command);
+    Result StoreNewTeam(Command command);
+    Result StoreShownTeam(Command command);
+    Result ShowRow(Command command, int row);
+    void ReloadLists();
+    void Extend();
+    void AddItem(std::vector<std::string>& items, const std::string& item);
+    bool StartNumberTaken() const;
+    void ResetStartNumber();
+    void ReportPlayerFileFailure(const std::string& path);
+    bool MakePlayerFolder();
+
+    // ReportListObserver: keeps m_shownRow on the team shown.
+    void rowsInserted(int first, int count) override;
+    void rowsRemoved(int first, int count) override;
+    void aboutToReorderRows() override;
+    void rowsReordered() override;
+    void listDestroyed() override;
+
+    CGleitorViewData& m_view;
+    plat::ReportList* m_list;
+    bool m_editMode = false;
+    int m_shownRow = -1;
+    // Where the row shown stood before it was deleted (browsing goes on from there).
+    int m_deletedAt = -1;
+    std::vector<std::string> m_shownCells; // the row shown, while the list is sorted
+};

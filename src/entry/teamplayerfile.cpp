@@ -1,0 +1,136 @@
+#include "entry/teamplayerfile.h"
+
+#include "core/inifile.h"
+#include "core/stringcipher.h"
+#include "platform/paths.h"
+#include "view/viewdata.h"
+
+#include <climits>
+#include <vector>
+
+const std::array<const char*, TeamPlayerFile::kValueCount> TeamPlayerFile::kKeys = {
+    "Mannschaftsfuehrer",        "Spieler_2",        "Spieler_3",        "Spieler_4",
+    "Spieler_5",                 "PassNr_Mannschaftsfuehrer",           "PassNr_Spieler_2",
+    "PassNr_Spieler_3",          "PassNr_Spieler_4", "PassNr_Spieler_5",
+};
+
+int TeamPlayerFile::TextNumber(std::string_view text)
+{
+    size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r'
+                               || text[i] == '\v' || text[i] == '\f'))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    long long n = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        n = n * 10 + (text[i] - '0');
+        if (n > INT_MAX)
+            return negative ? INT_MIN : INT_MAX;
+    }
+    return static_cast<int>(negative ? -n : n);
+}
+
+std::optional<std::string> TeamPlayerFile::FolderName(std::string_view kind, std::string_view date)
+{
+    std::string name = "Spieler_" + std::string(kind) + "_" + std::string(date);
+    if (!plat::isSafePathComponent(name))
+        return std::nullopt;
+    return name;
+}
+
+std::string TeamPlayerFile::FileNameAsTyped(std::string_view kind, std::string_view date, std::string_view club,
+                                            std::string_view startNumber)
+{
+    return "Spieler_" + std::string(kind) + "_" + std::string(date) + "/" + std::string(club) + "_"
+           + std::to_string(TextNumber(startNumber)) + ".dat";
+}
+
+std::optional<std::string> TeamPlayerFile::FileName(std::string_view kind, std::string_view date,
+                                                    std::string_view club, std::string_view startNumber)
+{
+    const auto folder = FolderName(kind, date);
+    if (!folder)
+        return std::nullopt;
+    const std::string file = std::string(club) + "_" + std::to_string(TextNumber(startNumber)) + ".dat";
+    if (!plat::isSafePathComponent(file))
+        return std::nullopt;
+    return *folder + "/" + file;
+}
+
+std::optional<std::string> TeamPlayerFile::PrintSettingsName(std::string_view kind, std::string_view date)
+{
+    const auto folder = FolderName(kind, date);
+    if (!folder)
+        return std::nullopt;
+    return *folder + "/Einstellungen_Ausdruck.ini";
+}
+
+std::string TeamPlayerFile::EventFolder(std::string_view eventPath)
+{
+    const auto cut = eventPath.find_last_of("/\\");
+    return cut == std::string_view::npos ? std::string() : std::string(eventPath.substr(0, cut + 1));
+}
+
+std::string TeamPlayerFile::FullPath(std::string_view eventFolder, std::string_view relName)
+{
+    return eventFolder.empty() ? CIniTextFile::PathForName(relName) : plat::joinPath(eventFolder, relName);
+}
+
+std::string TeamPlayerFile::DisplayPath(std::string_view eventFolder, std::string_view relName)
+{
+    return eventFolder.empty() ? std::string(relName) : plat::joinPath(eventFolder, relName);
+}
+
+bool TeamPlayerFile::Open(CIniTextFile& file, std::string_view eventFolder, std::string_view relName,
+                          bool autoSave, bool createIfMissing)
+{
+    return file.LoadPath(FullPath(eventFolder, relName), autoSave, createIfMissing, false, false);
+}
+
+std::optional<TeamPlayerFile::Players> TeamPlayerFile::ReadPlayers(const CIniTextFile& file,
+                                                                   const CStringCipher& cipher)
+{
+    std::vector<std::string> names;
+    file.GetSectionNames(names);
+    if (names.size() < 2)
+        return std::nullopt;
+    // Entry 0 is the part before the first section line.
+    const std::string& section = names[1];
+    std::vector<std::string> keys;
+    file.GetKeys(section, keys);
+    if (keys.size() != kValueCount)
+        return std::nullopt;
+    Players players;
+    for (int i = 0; i < kValueCount; ++i)
+        players[i] = cipher.Decrypt(file.GetValue(section, keys[i], ""));
+    return players;
+}
+
+void TeamPlayerFile::FillPlayers(CIniTextFile& file, int number, const Players& players,
+                                 const CStringCipher& cipher)
+{
+    if (file.GetSectionCount() > 0)
+        file.EmptyAll();
+    const std::string section = cipher.Encrypt("Spieler_Mannschaft_" + std::to_string(number));
+    for (int i = 0; i < kValueCount; ++i)
+        file.SetValue(section, cipher.Encrypt(kKeys[i]), cipher.Encrypt(players[i]));
+}
+
+TeamPlayerFile::Players TeamPlayerFile::Read(const CGleitorViewData& view, std::string_view club,
+                                             std::string_view startNumber)
+{
+    Players players;
+    const auto rel = FileName(view.m_Veranstaltungsart, view.m_Datum, club, startNumber);
+    if (!rel)
+        return players;
+    CIniTextFile file(4);
+    if (!file.LoadPathReadOnly(FullPath(EventFolder(view.m_eventFilePath), *rel), false))
+        return players;
+    if (const auto read = ReadPlayers(file, view.m_cipher))
+        players = *read;
+    return players;
+}

@@ -1,0 +1,474 @@
+// The row menu of the main view: a team's or participant's status
+// (disqualified, not present, excused, readmitted), deleting the row, the
+// penalties, and opening the row's entry dialog on a double click.
+#include "controls/captionedpopupmenu.h"
+#include "controls/columnsorter.h"
+#include "core/inifile.h"
+#include "core/language.h"
+#include "platform/text.h"
+#include "platform/ui.h"
+#include "results/heatfiles.h"
+#include "results/standings.h"
+#include "view/gleitorview.h"
+
+#include <QMenu>
+#include <algorithm>
+#include <sstream>
+
+namespace {
+
+constexpr const char* kMenuSection = "KONTEXT";
+
+// Where a layout keeps what a status changes.
+struct StatusColumns {
+    // The result cells a status zeroes (or empties, on disqualification),
+    // with the value each gets when zeroed.
+    std::vector<std::pair<int, const char*>> results;
+    int sortKey;  // "Differenz" or the sum of the last heat
+    int status;
+    int penalty;  // -1 where the layout has none
+    bool target;  // sort keys -3/-2/-1 instead of -11000/-10000/-9000
+};
+
+const StatusColumns* columnsOf(CGleitorView::RowLayout layout)
+{
+    using L = CGleitorView::RowLayout;
+    // team competition, special schedule, finals in groups of 3 or 4
+    static const StatusColumns team{{{4, "0"}, {5, "0"}, {6, "0 : 0"}, {7, "0"}}, 8, 9, 10, false};
+    static const StatusColumns pairs1{{{4, "0 : 0"}, {5, "0"}, {6, "0"}}, 7, 8, 9, false};
+    static const StatusColumns pairs2{{{4, "0 : 0"}, {5, "0 : 0"}, {6, "0"}, {7, "0"}}, 8, 9, 10, false};
+    static const StatusColumns target1{{{4, "0"}, {5, "0"}, {6, "0"}, {7, "0"}}, 8, 9, -1, true};
+    // Column 9 of two heats is never touched.
+    static const StatusColumns target2{
+        {{4, "0"}, {5, "0"}, {6, "0"}, {7, "0"}, {8, "0"}, {10, "0"}, {11, "0"}, {12, "0"}, {13, "0"}, {14, "0"}},
+        15,
+        16,
+        -1,
+        true};
+    switch (layout) {
+    case L::Team:
+        return &team;
+    case L::Pairs1:
+        return &pairs1;
+    case L::Pairs2:
+        return &pairs2;
+    case L::Target1:
+        return &target1;
+    case L::Target2:
+        return &target2;
+    case L::None:
+        break;
+    }
+    return nullptr;
+}
+
+std::string number(int value)
+{
+    return std::to_string(value);
+}
+
+// A text of the language file, or the built-in one when the file has none.
+std::string textOr(const CIniTextFile& file, const char* section, const char* key, const char* builtIn)
+{
+    const std::string text = file.GetValue(section, key, "");
+    return text.empty() ? std::string(builtIn) : text;
+}
+
+} // namespace
+
+CGleitorView::RowLayout CGleitorView::CurrentRowLayout() const
+{
+    if (m_modeTeam)
+        return RowLayout::Team;
+    if (m_modeTarget1)
+        return RowLayout::Target1;
+    if (m_modeTarget2)
+        return RowLayout::Target2;
+    if (m_modeFinals) {
+        if (m_finals3 || m_finals4)
+            return RowLayout::Team;
+        if (GetColumnCount() == 10)
+            return RowLayout::Pairs1;
+        if (GetColumnCount() == 11)
+            return RowLayout::Pairs2;
+    }
+    return RowLayout::None;
+}
+
+int CGleitorView::CommandRow() const
+{
+    const int row = m_pList->GetSelectionMark();
+    return row >= 0 && row < m_pList->GetItemCount() ? row : -1;
+}
+
+void CGleitorView::MarkRow(RowLayout layout, int row, RowStatus status, const std::string& text)
+{
+    const StatusColumns* columns = columnsOf(layout);
+    if (!columns)
+        return;
+    plat::ReportList& list = *m_pList;
+    for (const auto& [column, zero] : columns->results)
+        list.SetItemText(row, column, status == RowStatus::Disqualified ? std::string() : std::string(zero));
+    const char* key = "0";
+    switch (status) {
+    case RowStatus::Disqualified:
+        key = columns->target ? "-3" : "-11000";
+        break;
+    case RowStatus::Absent:
+        key = columns->target ? "-2" : "-10000";
+        break;
+    case RowStatus::Excused:
+        key = columns->target ? "-1" : "-9000";
+        break;
+    case RowStatus::Readmitted:
+        break;
+    }
+    list.SetItemText(row, columns->sortKey, key);
+    list.SetItemText(row, columns->status, status == RowStatus::Readmitted ? std::string() : text);
+    if (columns->penalty >= 0)
+        list.SetItemText(row, columns->penalty, "");
+}
+
+std::optional<CGleitorView::StatusTextSet> CGleitorView::StatusTextsOrRefuse()
+{
+    lang::loadLanguageFile(m_languageFile, m_languageName);
+    StatusTextSet texts{m_languageFile.GetValue(kMenuSection, "Disqualifizieren", ""),
+                        m_languageFile.GetValue(kMenuSection, "Nicht_Angetreten", ""),
+                        m_languageFile.GetValue(kMenuSection, "Entschuldigt", "")};
+    // A status is told only by its text: texts that are missing or alike
+    // would take every row, or none, for marked.
+    const bool usable = !texts.disqualified.empty() && !texts.absent.empty() && !texts.excused.empty()
+                        && texts.disqualified != texts.absent && texts.disqualified != texts.excused
+                        && texts.absent != texts.excused;
+    if (usable)
+        return texts;
+    plat::messageBox(textOr(m_languageFile, kMenuSection, "Statustexte_fehlen",
+                            "Die Sprachdatei enth\xE4lt keine drei verschiedenen Statustexte. "
+                            "Es wurde nichts ge\xE4ndert.\n"
+                            "The language file holds no three different status texts. Nothing was changed."),
+                     textOr(m_languageFile, lang::kCaptionSection, "Titel_Fehler", "Fehler / Error"),
+                     plat::MB_OK | plat::MB_ICONSTOP, this);
+    return std::nullopt;
+}
+
+// ------------------------------------------------------------------ the menu
+
+std::unique_ptr<CCaptionedPopupMenu> CGleitorView::CreateRowContextMenu()
+{
+    if (!(m_modeTeam || m_groupA || m_groupB || m_modeTarget1 || m_modeTarget2 || m_modeFinals))
+        return nullptr;
+    if (m_pList->GetFirstSelected() < 0)
+        return nullptr;
+
+    // The key file may hold a heat file from the last status command.
+    lang::loadLanguageFile(m_languageFile, m_languageName);
+    const CIniTextFile& texts = m_languageFile;
+
+    auto menu = std::make_unique<CCaptionedPopupMenu>(this);
+    menu->SetGradientEndColor(QColor(0, 255, 255));
+    menu->AddCaption(texts.GetValue(kMenuSection, "Titel", ""));
+
+    const int row = CommandRow();
+    const StatusColumns* columns = columnsOf(CurrentRowLayout());
+    auto cellEmpty = [&](int column) {
+        return row < 0 || column < 0 || m_pList->GetItemText(row, column).empty();
+    };
+    auto add = [&](int id, const char* key, bool greyed) {
+        QAction* action = menu->addAction(plat::toQString(texts.GetValue(kMenuSection, key, "")));
+        CommandRouter::SetCommandOf(action, id);
+        action->setEnabled(!greyed);
+    };
+
+    add(cmd::RowDisqualify, "Menue_Disqualifizieren", false);
+    add(cmd::RowNotPresent, "Menue_Nicht_Angetreten", false);
+    add(cmd::RowExcused, "Menue_Entschuldigt", false);
+    add(cmd::RowReadmit, "Menue_Wieder_Aufnehmen", cellEmpty(columns ? columns->status : -1));
+    add(cmd::RowDelete, "Menue_Loeschen", false);
+    if (m_modeTeam || m_groupA || m_groupB || m_modeFinals) {
+        // The penalties stand apart from the status commands.
+        menu->addSeparator();
+        const bool noPenalty = cellEmpty(columns ? columns->penalty : -1);
+        add(cmd::RowSmallPenalty, "Menue_Kleine_Strafe", false);
+        add(cmd::RowBigPenalty, "Menue_Grosse_Strafe", false);
+        add(cmd::RowLiftSmallPenalty, "Menue_Kleine_Strafe_Aufheben", noPenalty);
+        add(cmd::RowLiftBigPenalty, "Menue_Grosse_Strafe_Aufheben", noPenalty);
+    }
+    return menu;
+}
+
+void CGleitorView::BuildRowContextMenu(const QPoint& globalPos)
+{
+    std::unique_ptr<CCaptionedPopupMenu> menu = CreateRowContextMenu();
+    if (!menu)
+        return;
+    QAction* chosen = m_popupMenuRunner ? m_popupMenuRunner(*menu, globalPos) : menu->exec(globalPos);
+    const int id = chosen ? CommandRouter::CommandOf(chosen) : 0;
+    menu.reset();
+    if (id)
+        m_commands.Run(id);
+}
+
+// --------------------------------------------------------- status commands
+
+void CGleitorView::SaveAfterStatusChange()
+{
+    if (m_modeTeam)
+        OnDatenSaveMannschaft();
+    else if (m_modeFinals && (m_finals3 || m_finals4))
+        OnFileSave();
+}
+
+void CGleitorView::MarkAndRecompute(RowStatus status)
+{
+    const int row = CommandRow();
+    const RowLayout layout = CurrentRowLayout();
+    if (row < 0 || layout == RowLayout::None)
+        return;
+    const std::optional<StatusTextSet> texts = StatusTextsOrRefuse();
+    if (!texts)
+        return;
+    MarkRow(layout, row, status, status == RowStatus::Disqualified ? texts->disqualified : texts->excused);
+    if (layout != RowLayout::Team)
+        return;
+
+    plat::ReportList& list = *m_pList;
+    auto hasStatus = [&](int r) {
+        const std::string cell = list.GetItemText(r, standings::kColStatus);
+        return !cell.empty() && (cell == texts->disqualified || cell == texts->absent || cell == texts->excused);
+    };
+    // The standings of the others are built again from the heat files.
+    for (int r = 0; r < list.GetItemCount(); ++r) {
+        if (r == row || hasStatus(r))
+            continue;
+        list.SetItemText(r, 4, "0");
+        list.SetItemText(r, 5, "0");
+        list.SetItemText(r, 6, "0 : 0");
+        list.SetItemText(r, 7, "0");
+        list.SetItemText(r, 8, "0");
+    }
+    ApplyStatusToHeatFiles();
+
+    bool penalised = false;
+    for (int r = 0; r < list.GetItemCount(); ++r) {
+        const std::string penalty = list.GetItemText(r, standings::kColPenalty);
+        if (penalty.empty())
+            continue;
+        list.SetItemText(r, standings::kColPoints,
+                         number(ReadCellInteger(list.GetItemText(r, standings::kColPoints)) - ReadCellInteger(penalty)));
+        penalised = true;
+    }
+    if (penalised)
+        RankList();
+    SaveAfterStatusChange();
+}
+
+void CGleitorView::OnRowDisqualify()
+{
+    MarkAndRecompute(RowStatus::Disqualified);
+}
+
+void CGleitorView::OnRowExcused()
+{
+    MarkAndRecompute(RowStatus::Excused);
+}
+
+void CGleitorView::OnRowNotPresent()
+{
+    const int row = CommandRow();
+    const RowLayout layout = CurrentRowLayout();
+    if (row < 0 || layout == RowLayout::None)
+        return;
+    const std::optional<StatusTextSet> texts = StatusTextsOrRefuse();
+    if (!texts)
+        return;
+    if (layout != RowLayout::Team) {
+        MarkRow(layout, row, RowStatus::Absent, texts->absent);
+        return;
+    }
+    // The games against this team were taken off its opponents when it was
+    // marked: never twice.
+    plat::ReportList& list = *m_pList;
+    if (list.GetItemText(row, standings::kColStatus) == texts->absent)
+        return;
+
+    bool anyPoints = false;
+    for (int r = 0; r < list.GetItemCount(); ++r)
+        anyPoints = anyPoints || ReadCellInteger(list.GetItemText(r, standings::kColPoints)) > 0;
+    const bool finalsGroups = !m_modeTeam;
+    const std::vector<std::string> before = list.GetRow(row).cells;
+    const bool markedFirst = finalsGroups || !anyPoints;
+    if (markedFirst)
+        MarkRow(layout, row, RowStatus::Absent, texts->absent);
+
+    const int answer = plat::messageBox(m_languageFile.GetValue(kMenuSection, "Spielpunkte_Abzug", ""),
+                                        lang::captionText(m_languageFile, lang::Caption::Information),
+                                        plat::MB_OKCANCEL | plat::MB_ICONINFORMATION, this);
+    if (answer == plat::IDCANCEL) {
+        // Nothing was decided: the row is as it was.
+        if (markedFirst)
+            for (int c = 0; c < static_cast<int>(before.size()); ++c)
+                list.SetItemText(row, c, before[static_cast<size_t>(c)]);
+        return;
+    }
+    MarkRow(layout, row, RowStatus::Absent, texts->absent);
+    DeductAbsentTeamGames(row);
+    RankList();
+    SaveAfterStatusChange();
+}
+
+int CGleitorView::HeatsPerRound()
+{
+    if (m_modeSpecialSchedule || (m_modeFinals && (m_finals3 || m_finals4))) {
+        if (m_scheduleHeatCount == 0)
+            LoadSpecialSchedule();
+        return m_scheduleHeatCount;
+    }
+    return m_pList->GetItemCount();
+}
+
+void CGleitorView::DeductAbsentTeamGames(int row)
+{
+    plat::ReportList& list = *m_pList;
+    const std::string absent = list.GetItemText(row, standings::kColStartNumber);
+    const bool finalsGroups = m_modeFinals && (m_finals3 || m_finals4);
+    const int heats = HeatsPerRound();
+
+    // Every heat of the rounds before the current one; in the current round
+    // the heats up to the one reached, the others are not in the standings.
+    for (int round = 1; round <= m_currentRound; ++round) {
+        const int lastHeat = round < m_currentRound ? std::max(heats, m_currentHeat) : m_currentHeat;
+        for (int heat = 1; heat <= lastHeat; ++heat) {
+            const auto name = heatfile::HeatFileName(m_Veranstaltungsart, m_Datum, finalsGroups, heat, round);
+            if (!name)
+                return;
+            // Only read: a key file of its own keeps the view's language texts.
+            CIniTextFile file(4);
+            if (!file.LoadPathReadOnly(heatfile::PathBesideEvent(m_eventFilePath, *name), true))
+                continue;
+            for (int game = 1; game <= file.GetSectionCount(); ++game) {
+                const auto values = heatfile::ReadGame(file, m_cipher, game);
+                if (!values)
+                    continue;
+                std::string opponentNumber;
+                if (values->starterNumber == absent)
+                    opponentNumber = values->opponentNumber;
+                else if (values->opponentNumber == absent)
+                    opponentNumber = values->starterNumber;
+                else
+                    continue;
+                int opponent = -1;
+                for (int r = 0; r < list.GetItemCount() && opponent < 0; ++r)
+                    if (list.GetItemText(r, standings::kColStartNumber) == opponentNumber)
+                        opponent = r;
+                if (opponent < 0 || !list.GetItemText(opponent, standings::kColStatus).empty())
+                    continue;
+
+                const int points = ReadCellInteger(list.GetItemText(opponent, standings::kColPoints)) - m_pointsWin;
+                if (points < 0)
+                    continue;
+                list.SetItemText(opponent, standings::kColPoints, number(points));
+                std::istringstream parts(list.GetItemText(opponent, standings::kColStockPoints));
+                std::vector<std::string> words;
+                for (std::string word; parts >> word;)
+                    words.push_back(word);
+                if (words.size() > 2) {
+                    const int plus = ReadCellInteger(words[0]) - 6;
+                    const int minus = ReadCellInteger(words[2]);
+                    list.SetItemText(opponent, standings::kColStockPoints, number(plus) + " : " + number(minus));
+                    list.SetItemText(opponent, standings::kColQuotient,
+                                     standings::FormatQuotientCut(standings::QuotientOf(plus, minus)));
+                }
+                list.SetItemText(opponent, standings::kColDifference,
+                                 number(ReadCellInteger(list.GetItemText(opponent, standings::kColDifference)) - 6));
+            }
+        }
+    }
+}
+
+void CGleitorView::OnRowReadmit()
+{
+    const int row = CommandRow();
+    const RowLayout layout = CurrentRowLayout();
+    if (row < 0 || layout == RowLayout::None)
+        return;
+    MarkRow(layout, row, RowStatus::Readmitted, "");
+}
+
+void CGleitorView::OnRowDelete()
+{
+    const int row = CommandRow();
+    if (row < 0)
+        return;
+    CIniTextFile texts(4);
+    lang::loadLanguageFile(texts, m_languageName);
+    const char* section = m_modeTeam ? "Message_Mannschaft_Kontext" : "Message_Zielschiessen_Kontext";
+    const int answer = plat::messageBox(texts.GetValue(section, "Meldung1", "") + "\n"
+                                            + texts.GetValue(section, "Meldung2", ""),
+                                        lang::captionText(texts, lang::Caption::Information),
+                                        plat::MB_OKCANCEL | plat::MB_ICONEXCLAMATION, this);
+    if (answer != plat::IDCANCEL)
+        m_pList->DeleteItem(row);
+}
+
+// --------------------------------------------------------------- penalties
+
+void CGleitorView::ChangePenalty(int amount, bool lift)
+{
+    const int row = CommandRow();
+    const RowLayout layout = CurrentRowLayout();
+    const StatusColumns* columns = columnsOf(layout);
+    if (row < 0 || !columns || columns->penalty < 0)
+        return;
+    const int pointsColumn = layout == RowLayout::Team ? 4 : (layout == RowLayout::Pairs1 ? 5 : 6);
+    plat::ReportList& list = *m_pList;
+    int points = ReadCellInteger(list.GetItemText(row, pointsColumn));
+    int penalty = ReadCellInteger(list.GetItemText(row, columns->penalty));
+    // A lift gives back no more than was taken.
+    if (lift)
+        amount = -std::clamp(penalty, 0, amount);
+    points -= amount;
+    penalty += amount;
+    list.SetItemText(row, pointsColumn, number(points));
+    list.SetItemText(row, columns->penalty, lift && penalty == 0 ? std::string() : number(penalty));
+}
+
+void CGleitorView::OnRowSmallPenalty()
+{
+    ChangePenalty(1, false);
+}
+
+void CGleitorView::OnRowBigPenalty()
+{
+    ChangePenalty(2, false);
+}
+
+void CGleitorView::OnRowLiftSmallPenalty()
+{
+    ChangePenalty(1, true);
+}
+
+void CGleitorView::OnRowLiftBigPenalty()
+{
+    ChangePenalty(2, true);
+}
+
+// ---------------------------------------------------------- row activation
+
+void CGleitorView::OnRowActivate(int row)
+{
+    if (m_eventFilePath.empty()) {
+        // A row of an event without a file has nowhere to be saved to.
+        CIniTextFile texts(4);
+        lang::loadLanguageFile(texts, m_languageName);
+        plat::messageBox(lang::messageText(texts, 3) + "\n" + lang::messageText(texts, 4),
+                         lang::captionText(texts, lang::Caption::Warnung), plat::MB_OK | plat::MB_ICONEXCLAMATION,
+                         this);
+        return;
+    }
+    m_saveOnDialogClose = true;
+    m_activatedRow = row;
+    if (m_modeTarget1 || m_modeTarget2)
+        OnInputTargetNames();
+    else
+        OnInputTeams();
+}

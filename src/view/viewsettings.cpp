@@ -1,0 +1,146 @@
+// The settings sheet's command and the view's two readers of the settings
+// file "Sonstiges\Eigenschafts_Werte.ini": the points for a win, a draw and a
+// loss, and the list font with its colour.
+#include "controls/columnsorter.h"
+#include "controls/propertysheet.h"
+#include "core/inifile.h"
+#include "core/language.h"
+#include "platform/reportlistmodel.h"
+#include "platform/text.h"
+#include "platform/ui.h"
+#include "results/heatfiles.h"
+#include "view/gleitorview.h"
+
+#include <QPalette>
+
+namespace {
+
+constexpr const char* kSettingsFile = "Sonstiges\\Eigenschafts_Werte.ini";
+constexpr const char* kSheetSection = "EIGENSCHAFTEN";
+// Named sections of the settings file, counted from 1.
+constexpr int kPointsSection = 5;
+constexpr int kListViewSection = 6;
+
+// Section names, keys and values are each enciphered with a fresh salt, so
+// the file is read by position: the deciphered values of the section at
+// `position`, in key order; nothing when there is no such section.
+std::optional<std::vector<std::string>> sectionValues(const CIniTextFile& file, const CStringCipher& cipher,
+                                                      int position)
+{
+    std::string section;
+    std::vector<std::string> keys;
+    if (!heatfile::SectionKeys(file, position, section, keys))
+        return std::nullopt;
+    std::vector<std::string> values;
+    for (const std::string& key : keys)
+        values.push_back(cipher.Decrypt(file.GetValue(section, key, "")));
+    return values;
+}
+
+bool flag(const std::string& value)
+{
+    return ReadCellInteger(value) == 1;
+}
+
+} // namespace
+
+void CGleitorView::ReadPoints()
+{
+    m_pointsWin = 2;
+    m_pointsDraw = 1;
+    m_pointsLoss = 0;
+    CIniTextFile file(4);
+    if (!file.Load(kSettingsFile, false, false, true, false))
+        return;
+    const auto values = sectionValues(file, m_cipher, kPointsSection);
+    if (!values || values->size() != 3)
+        return;
+    m_pointsWin = ReadCellInteger((*values)[0]);
+    m_pointsDraw = ReadCellInteger((*values)[1]);
+    m_pointsLoss = ReadCellInteger((*values)[2]);
+}
+
+void CGleitorView::ReadListFont(plat::ReportListView* list)
+{
+    const ListFont defaults;
+    CIniTextFile file(4);
+    if (!file.Load(kSettingsFile, false, false, true, false) || file.GetSectionCount() < kListViewSection) {
+        m_listFont = defaults;
+    } else if (const auto values = sectionValues(file, m_cipher, kListViewSection); values && values->size() == 11) {
+        const std::vector<std::string>& v = *values;
+        m_listFont.face = v[0];
+        m_listFont.size = ReadCellInteger(v[1]) / 10; // tenths of a point
+        m_listFont.bold = flag(v[2]);
+        m_listFont.italic = flag(v[3]);
+        m_listFont.strikeOut = flag(v[4]);
+        m_listFont.underline = flag(v[5]);
+        m_listFont.red = ReadCellInteger(v[6]);
+        m_listFont.green = ReadCellInteger(v[7]);
+        m_listFont.blue = ReadCellInteger(v[8]);
+        m_listColouring = flag(v[9]);
+    }
+    m_listFont.weight = m_listFont.bold ? 700 : 400;
+    // The stored font shows only together with its colour.
+    if (!m_listColouring)
+        m_listFont = defaults;
+    if (!list)
+        return;
+
+    QFont font(plat::toQString(m_listFont.face));
+    // The height is the stored size itself, in pixels.
+    if (m_listFont.size > 0)
+        font.setPixelSize(m_listFont.size);
+    font.setWeight(m_listFont.weight >= 700 ? QFont::Bold : QFont::Normal);
+    font.setItalic(m_listFont.italic);
+    font.setUnderline(m_listFont.underline);
+    font.setStrikeOut(m_listFont.strikeOut);
+    list->setFont(font);
+
+    // Every row takes the text colour; selection, background and the
+    // system's colours stay as they are.
+    QPalette palette;
+    if (const std::optional<QColor> colour = ListTextColour())
+        palette.setColor(QPalette::Text, *colour);
+    list->setPalette(palette);
+    list->viewport()->update();
+}
+
+std::optional<QColor> CGleitorView::ListTextColour() const
+{
+    if (!m_listColouring)
+        return std::nullopt;
+    return QColor(m_listFont.red & 0xFF, m_listFont.green & 0xFF, m_listFont.blue & 0xFF);
+}
+
+void CGleitorView::OnProperties()
+{
+    CIniTextFile texts(4);
+    lang::loadLanguageFile(texts, m_languageName);
+    auto text = [&texts](const char* key) { return texts.GetValue(kSheetSection, key, ""); };
+
+    CMyPropertySheet sheet(text("DlgText"), nullptr, 0);
+    m_pPropertySheet = &sheet;
+    sheet.m_psh.dwFlags |= PSH_NOAPPLYNOW;
+
+    // The pages of the fonts by place range, the points and the list font;
+    // plain pages hold their places until the settings pages are built.
+    CPropertyPage pointsPage(text("Punkte_Tab_Titel"));
+    CPropertyPage listPage(text("ListView_Tab_Titel"));
+    CPropertyPage fontPage(text("Schrift_Tab_Titel"));
+
+    auto header = [&text](const char* titleKey, const QColor& colour) {
+        CMyPropertySheet::PageHeader entry;
+        entry.title = text(titleKey);
+        entry.backgroundColor = colour;
+        return entry;
+    };
+    sheet.AddPage(&fontPage, header("Titel_Schrift", QColor(23, 130, 210)));
+    sheet.AddPage(&pointsPage, header("Titel_Punkte", QColor(123, 130, 210)));
+    sheet.AddPage(&listPage, header("Titel_ListView", QColor(128, 255, 255)));
+
+    const int result = RunModalDialog(ViewDialog::Properties, [&sheet] { return sheet.DoModal(); });
+    ReadPoints();
+    if (result == plat::IDOK)
+        ReadListFont(GetListView());
+    m_pPropertySheet = nullptr;
+}

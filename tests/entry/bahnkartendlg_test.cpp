@@ -1,0 +1,165 @@
+#include "entry/bahnkartendlg.h"
+#include "lanecard_fixture.h"
+
+#include "platform/paths.h"
+#include "view/gleitorview.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace lanecardtest;
+using L = CBahnkartenLogic;
+
+namespace {
+
+class LaneCardDialogTest : public LaneCardTest {
+protected:
+    void TearDown() override
+    {
+        CBahnkartenDlg::SetResultListFactory(nullptr);
+        LaneCardTest::TearDown();
+    }
+    static QString text(QLineEdit* edit) { return edit->text(); }
+};
+
+TEST_F(LaneCardDialogTest, TypingIntoTheCellsRunsTheirRules)
+{
+    makeTeamList(5);
+    CBahnkartenDlg dlg(view);
+    ASSERT_TRUE(dlg.InitDialog());
+    dlg.show();
+    EXPECT_EQ(dlg.Banner().GetTitle(), "Durchgang:   1");
+    EXPECT_EQ(dlg.HeatCombo()->currentText(), "1");
+    EXPECT_EQ(dlg.HeatCombo()->count(), 5);
+
+    QLineEdit* end1 = dlg.CellEdit(L::EndCell(0, 0, 1));
+    QLineEdit* plusSum = dlg.CellEdit(L::SumCell(0, 0));
+    QLineEdit* net = dlg.CellEdit(L::kStarterNet);
+    QTest::keyClicks(end1, "3");
+    EXPECT_EQ(text(plusSum), "3");
+    EXPECT_EQ(text(net), "3");
+
+    // A second character empties the cell; the sums count it 0.
+    QTest::keyClicks(end1, "4");
+    EXPECT_EQ(text(end1), "");
+    EXPECT_EQ(text(plusSum), "0");
+    EXPECT_EQ(text(net), "0");
+
+    QTest::keyClicks(dlg.CellEdit(L::EndCell(0, 0, 2)), "5");
+    EXPECT_EQ(text(dlg.CellEdit(L::EndCell(0, 0, 2))), "");
+}
+
+TEST_F(LaneCardDialogTest, TextSetByTheProgramRunsTheRuleButDataExchangeDoesNot)
+{
+    makeTeamList(5);
+    CBahnkartenDlg dlg(view);
+    ASSERT_TRUE(dlg.InitDialog());
+    QLineEdit* net = dlg.CellEdit(L::kStarterNet);
+
+    // Set as the control's text, a net value runs the net cell's rule.
+    dlg.CellEdit(L::kOpponentNet)->setText("30");
+    net->setText("30");
+    EXPECT_EQ(text(net), "");
+    net->setText("55");
+    EXPECT_EQ(text(net), "");
+    net->setText("24");
+    EXPECT_EQ(text(net), "24");
+
+    // Typed sums compute a net value of 60; it reaches the net cell through
+    // data exchange, so the net cell's limits do not empty it.
+    dlg.CellEdit(L::kOpponentNet)->setText("");
+    QTest::keyClicks(dlg.CellEdit(L::SumCell(0, 0)), "50");
+    QTest::keyClicks(dlg.CellEdit(L::SumCell(0, 1)), "-10");
+    EXPECT_EQ(text(net), "60");
+    EXPECT_EQ(dlg.Cell(L::kStarterNet), "60");
+}
+
+TEST_F(LaneCardDialogTest, ButtonsFollowTheLanes)
+{
+    makeTeamList(7);
+    CBahnkartenDlg dlg(view);
+    ASSERT_TRUE(dlg.InitDialog());
+    EXPECT_TRUE(dlg.WeiterButton()->isEnabled());
+    EXPECT_FALSE(dlg.ZurueckButton()->isEnabled());
+    EXPECT_FALSE(dlg.OkButton()->isEnabled());
+    for (int lane = 1; lane <= 2; ++lane) {
+        dlg.CellEdit(L::kStarterNet)->setText("5");
+        dlg.CellEdit(L::kOpponentNet)->setText("2");
+        QTest::mouseClick(dlg.WeiterButton(), Qt::LeftButton);
+    }
+    EXPECT_EQ(dlg.m_nBahn, 3);
+    EXPECT_FALSE(dlg.WeiterButton()->isEnabled());
+    EXPECT_TRUE(dlg.ZurueckButton()->isEnabled());
+    EXPECT_TRUE(dlg.OkButton()->isEnabled());
+    EXPECT_TRUE(dlg.ErgebnisseButton()->isEnabled());
+    EXPECT_EQ(text(dlg.CellEdit(L::kStarterNet)), "");
+}
+
+TEST_F(LaneCardDialogTest, TheResultListIsReleasedOnEveryWayOut)
+{
+    makeTeamList(2); // one lane: results and OK at once
+    CBahnkartenDlg::SetResultListFactory([](CBahnkartenDlg&) { return new QWidget; });
+
+    enum class Way { Cancel, Ok, Escape, EmptyHeatField, Destroyed };
+    for (Way way : {Way::Cancel, Way::Ok, Way::Escape, Way::EmptyHeatField, Way::Destroyed}) {
+        auto dlg = std::make_unique<CBahnkartenDlg>(view);
+        ASSERT_TRUE(dlg->InitDialog());
+        dlg->show();
+        dlg->CellEdit(L::kStarterNet)->setText("5");
+        dlg->CellEdit(L::kOpponentNet)->setText("2");
+        QTest::mouseClick(dlg->ErgebnisseButton(), Qt::LeftButton);
+        QPointer<QWidget> list = dlg->GetResultList();
+        ASSERT_FALSE(list.isNull());
+        // A second press neither opens nor refills a list.
+        QTest::mouseClick(dlg->ErgebnisseButton(), Qt::LeftButton);
+        EXPECT_EQ(dlg->GetResultList(), list.data());
+
+        switch (way) {
+        case Way::Cancel:
+            QTest::mouseClick(dlg->CancelButton(), Qt::LeftButton);
+            break;
+        case Way::Ok:
+            QTest::mouseClick(dlg->OkButton(), Qt::LeftButton);
+            EXPECT_EQ(dlg->result(), QDialog::Accepted);
+            break;
+        case Way::Escape:
+            QTest::keyClick(dlg.get(), Qt::Key_Escape);
+            break;
+        case Way::EmptyHeatField:
+            ui().answers = {plat::IDCANCEL};
+            QTest::keyClick(dlg->HeatCombo()->lineEdit(), Qt::Key_Backspace);
+            EXPECT_EQ(dlg->m_end, L::End::Cancelled);
+            break;
+        case Way::Destroyed:
+            dlg.reset();
+            break;
+        }
+        EXPECT_TRUE(list.isNull()) << static_cast<int>(way);
+        if (dlg) {
+            EXPECT_FALSE(dlg->isVisible());
+        }
+        view.m_list.DeleteAllItems();
+        while (view.m_list.GetColumnCount() > 0)
+            view.m_list.DeleteColumn(0);
+        makeTeamList(2);
+    }
+}
+
+TEST_F(LaneCardDialogTest, TheViewsCommandRunsTheDialog)
+{
+    CGleitorView mainView;
+    mainView.m_languageName = "deutsch";
+    mainView.m_modeTeamLayout = true;
+    for (int r = 0; r < 2; ++r) {
+        mainView.m_list.InsertItem(r, std::to_string(r + 1));
+        mainView.m_list.SetItemText(r, 1, std::to_string(r + 1));
+    }
+    // Without an event file the dialog warns and is never shown.
+    ASSERT_TRUE(mainView.GetCommandMap().Run(cmd::InputLaneCards));
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_NE(ui().messages[0].text.find("noch nicht gespeichert"), std::string::npos);
+}
+
+} // namespace

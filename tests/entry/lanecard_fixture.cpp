@@ -1,0 +1,138 @@
+#include "lanecard_fixture.h"
+#include "support/enciphered.h"
+
+#include "core/inifile.h"
+#include "core/language.h"
+#include "platform/paths.h"
+#include "results/heatfiles.h"
+
+namespace lanecardtest {
+
+void LaneCardTest::SetUp()
+{
+    ProgramFolderTest::SetUp();
+    copyShippedResources();
+    chooseLanguage("deutsch");
+    view.m_languageName = "deutsch";
+    view.m_Veranstaltungsart = "Liga";
+    view.m_Datum = "12.10.2024";
+    view.m_eventFilePath = path("ev/x.dat");
+    view.m_modeTeam = true;
+    view.m_groupA = true;
+    view.m_modeTeamLayout = true;
+    plat::createFolders(path("ev"));
+    ui().reset();
+}
+
+void LaneCardTest::makeTeamList(int rows)
+{
+    std::vector<int> numbers;
+    for (int i = 1; i <= rows; ++i)
+        numbers.push_back(i);
+    makeTeamList(numbers);
+}
+
+void LaneCardTest::makeTeamList(const std::vector<int>& startNumbers)
+{
+    plat::ReportList& list = view.m_list;
+    const char* captions[] = {"Rang",     "Startnummer", "Verein",    "Land",   "Punkte",     "Verl.Punkte",
+                              "Stockpunkte", "Quotient", "Differenz", "Status", "Strafpunkte"};
+    for (int c = 0; c < 11; ++c)
+        list.InsertColumn(c, captions[c]);
+    for (size_t i = 0; i < startNumbers.size(); ++i) {
+        const int r = list.InsertItem(static_cast<int>(i), std::to_string(i + 1));
+        const std::string n = std::to_string(startNumbers[i]);
+        const std::vector<std::string> cells = {n, "Club " + n, "AT", "0", "0", "0 : 0", "0.000", "", "", ""};
+        for (size_t c = 0; c < cells.size(); ++c)
+            list.SetItemText(r, static_cast<int>(c) + 1, cells[c]);
+    }
+    view.m_rowCount = list.GetItemCount();
+    view.m_teamColumnCount = 11;
+}
+
+int LaneCardTest::rowOf(int startNumber) const
+{
+    for (int r = 0; r < view.m_list.GetItemCount(); ++r)
+        if (view.m_list.GetItemText(r, 1) == std::to_string(startNumber))
+            return r;
+    return -1;
+}
+
+std::string LaneCardTest::standingsOf(int startNumber) const
+{
+    const int r = rowOf(startNumber);
+    std::string out;
+    for (int c = 4; c <= 8; ++c)
+        out += (c > 4 ? ", " : "") + cell(r, c);
+    return out;
+}
+
+std::unique_ptr<CBahnkartenLogic> LaneCardTest::open()
+{
+    auto logic = std::make_unique<CBahnkartenLogic>(view);
+    logic->OnInitDialog();
+    return logic;
+}
+
+void LaneCardTest::typeNets(CBahnkartenLogic& logic, const std::string& starter, const std::string& opponent)
+{
+    logic.OnCellUpdate(CBahnkartenLogic::kStarterNet, starter);
+    logic.OnCellUpdate(CBahnkartenLogic::kOpponentNet, opponent);
+}
+
+void LaneCardTest::keyLanesAndOk(CBahnkartenLogic& logic,
+                                 const std::vector<std::pair<std::string, std::string>>& nets)
+{
+    for (size_t i = 0; i < nets.size(); ++i) {
+        typeNets(logic, nets[i].first, nets[i].second);
+        if (i + 1 < nets.size())
+            logic.OnWeiter();
+    }
+    logic.OnButtonOk();
+}
+
+std::vector<std::vector<std::string>> LaneCardTest::decipher(const std::string& rel) const
+{
+    return testsupport::decipherValues(path(rel));
+}
+
+void LaneCardTest::writeHeatWithCards(int heat, int lanes)
+{
+    plat::createFolders(path(kGroupFolder));
+    CIniTextFile file(4);
+    file.LoadPath(path(heatFile(heat)), false, true, true, false);
+    for (int lane = 1; lane <= lanes; ++lane) {
+        const std::string section = cipher.Encrypt("Bahn_" + std::to_string(lane));
+        for (int k = 0; k < heatfile::kRecordSize; ++k) {
+            std::string value;
+            if (k == heatfile::kStarterNumber)
+                value = std::to_string(2 * lane - 1);
+            else if (k == heatfile::kOpponentNumber)
+                value = std::to_string(2 * lane);
+            else if (k == heatfile::kStarterNet)
+                value = "10";
+            else if (k == heatfile::kOpponentNet)
+                value = "4";
+            file.SetValue(section, cipher.Encrypt(heatfile::kRecordKeys[static_cast<size_t>(k)]),
+                          cipher.Encrypt(value));
+        }
+    }
+    file.Save(false);
+}
+
+bool LaneCardTest::messageShown(const std::string& part)
+{
+    for (const auto& m : ui().messages)
+        if (m.text.find(part) != std::string::npos)
+            return true;
+    return false;
+}
+
+std::string LaneCardTest::msg(int number) const
+{
+    CIniTextFile language(4);
+    lang::loadLanguageFile(language, "deutsch");
+    return lang::messageText(language, number);
+}
+
+} // namespace lanecardtest

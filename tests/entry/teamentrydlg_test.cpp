@@ -1,0 +1,203 @@
+// The team entry dialog's widgets: what they show in each mode, typing with
+// completion and the club-name check, and five teams entered through the
+// dialog that come back from the saved event.
+#include "controls/controlid.h"
+#include "entry/autocompletecombo.h"
+#include "entry/mannschafteneingebendlg.h"
+#include "platform/text.h"
+#include "view/gleitorview.h"
+
+#include "entry_fixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+class TeamEntryDialog : public entrytest::TeamEntryTest {
+protected:
+    void TearDown() override
+    {
+        delete m_dialog.data();
+        entrytest::TeamEntryTest::TearDown();
+    }
+
+    // Opens the dialog as the view's command does.
+    CMannschaftenEingebenDlg* open()
+    {
+        auto* dialog = new CMannschaftenEingebenDlg(view);
+        view.m_pTeamEntryDlg = dialog;
+        m_dialog = dialog;
+        EXPECT_TRUE(dialog->CreateAndInit());
+        return dialog;
+    }
+    QWidget* item(int id) const { return GetDlgItem(m_dialog, id); }
+    QLineEdit* edit(int id) const
+    {
+        QWidget* w = item(id);
+        if (auto* combo = qobject_cast<QComboBox*>(w))
+            return combo->lineEdit();
+        return qobject_cast<QLineEdit*>(w);
+    }
+    std::string text(int id) const { return plat::fromQString(edit(id)->text()); }
+    void click(int id) { qobject_cast<QPushButton*>(item(id))->click(); }
+    void deleteClosedDialog() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+    QPointer<CMannschaftenEingebenDlg> m_dialog;
+};
+
+TEST_F(TeamEntryDialog, NewTeamModeShowsTheNextTeamWithThePlayersDisabled)
+{
+    addTeams(7);
+    open();
+    EXPECT_TRUE(m_dialog->isVisible());
+    EXPECT_EQ(m_dialog->windowTitle().trimmed(), QStringLiteral("Mannschaften eingeben"));
+    EXPECT_EQ(text(1001), "8");
+    EXPECT_EQ(text(1025), "A");
+    EXPECT_EQ(text(1054), "0");
+    EXPECT_TRUE(qobject_cast<QCheckBox*>(item(1163))->isChecked());
+    EXPECT_FALSE(qobject_cast<QCheckBox*>(item(1164))->isChecked());
+    for (int id : {1003, 1004, 1005, 1054, 1063, 1064, 1076, 1084, 1163, 1164, 1165, 1229, 1233, 1234, 1238})
+        EXPECT_FALSE(item(id)->isEnabled()) << id;
+    for (int id : {1, 2, 1000, 1001, 1002, 1025, 1228})
+        EXPECT_TRUE(item(id)->isEnabled()) << id;
+
+    // Return presses the default button, Weiter.
+    edit(1228)->setFocus();
+    QTest::keyClicks(edit(1228), "X");
+    QTest::keyClick(edit(1228), Qt::Key_Return);
+    ASSERT_EQ(view.m_list.GetItemCount(), 8);
+    EXPECT_EQ(row(7)[2], "X");
+    EXPECT_EQ(text(1001), "9");
+    EXPECT_EQ(text(1228), "");
+
+    click(2);
+    EXPECT_EQ(view.m_pTeamEntryDlg, nullptr);
+    deleteClosedDialog();
+    EXPECT_TRUE(m_dialog.isNull());
+}
+
+TEST_F(TeamEntryDialog, EditModeShowsTheTeamWithItsPlayers)
+{
+    addTeams(2);
+    activateRow(1);
+    writePlayerFile(playerFile("Verein 2", 2), {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"},
+                    {"Anna", "Bert", "", "", "", "P-1", "", "", "", ""});
+    open();
+    EXPECT_EQ(text(1003), "2");
+    EXPECT_EQ(text(1001), "2");
+    EXPECT_EQ(text(1228), "Verein 2");
+    EXPECT_EQ(text(1229), "Anna");
+    EXPECT_EQ(text(1230), "Bert");
+    EXPECT_EQ(text(1234), "P-1");
+    EXPECT_EQ(qobject_cast<QComboBox*>(item(1054))->count(), 3);
+    for (int id : {1003, 1004, 1005, 1054, 1163, 1164, 1229, 1238})
+        EXPECT_TRUE(item(id)->isEnabled()) << id;
+
+    // The arrow key steps the start number; onto a taken one it is put back.
+    edit(1001)->setFocus();
+    QTest::keyClick(edit(1001), Qt::Key_Down);
+    EXPECT_EQ(text(1001), "");
+    EXPECT_EQ(ui().messages.size(), 1u);
+
+    QTest::keyClicks(edit(1001), "7");
+    qobject_cast<QCheckBox*>(item(1164))->click();
+    EXPECT_TRUE(exists(std::string(kPlayerFolder) + "/Einstellungen_Ausdruck.ini"));
+    EXPECT_FALSE(qobject_cast<QCheckBox*>(item(1163))->isChecked());
+    click(1);
+    EXPECT_EQ(row(1)[1], "7");
+    EXPECT_TRUE(exists(playerFile("Verein 2", 7)));
+    EXPECT_EQ(view.m_pTeamEntryDlg, nullptr);
+    EXPECT_FALSE(view.m_saveOnDialogClose);
+}
+
+TEST_F(TeamEntryDialog, TypingCompletesFromTheListUnlessDeletingOrShifted)
+{
+    writeFile("Sonstiges/Spieler.ini", "[Spielername]\r\n1=Anna Huber\r\n2=Andreas Berg\r\n");
+    addTeams(1);
+    activateRow(0);
+    open();
+    QLineEdit* player = edit(1230);
+    player->setFocus();
+
+    QTest::keyClicks(player, "an");
+    EXPECT_EQ(player->text(), QStringLiteral("Andreas Berg"));
+    EXPECT_EQ(player->selectedText(), QStringLiteral("dreas Berg"));
+    QTest::keyClicks(player, "n"); // replaces the completed tail
+    EXPECT_EQ(player->text(), QStringLiteral("Anna Huber"));
+    EXPECT_EQ(player->selectedText(), QStringLiteral("a Huber"));
+    QTest::keyClick(player, Qt::Key_Backspace);
+    EXPECT_EQ(player->text(), QStringLiteral("Ann"));
+    EXPECT_FALSE(player->hasSelectedText());
+
+    player->clear();
+    QTest::keyClick(player, Qt::Key_A, Qt::ShiftModifier);
+    EXPECT_EQ(player->text().size(), 1);
+    EXPECT_FALSE(player->hasSelectedText());
+
+    // Nothing in the list begins so: the text stays as typed.
+    player->clear();
+    QTest::keyClicks(player, "zo");
+    EXPECT_EQ(player->text(), QStringLiteral("zo"));
+}
+
+TEST_F(TeamEntryDialog, AParenthesisInTheClubNameIsReportedAndEmptiesIt)
+{
+    open();
+    edit(1228)->setFocus();
+    QTest::keyClicks(edit(1228), "SV (");
+    EXPECT_EQ(text(1228), "");
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_EQ(ui().messages[0].flags, plat::MB_OK | plat::MB_ICONSTOP);
+    EXPECT_EQ(ui().messages[0].text, "Der Vereinsname wird Teil eines Dateinamens und darf diese Zeichen nicht "
+                                     "enthalten:\n/ \\ : * ? \" < > | ( )\nBitte geben Sie den Namen ohne diese "
+                                     "Zeichen ein.");
+}
+
+// New, team mode, five teams through the dialog, Save, and the event opened again.
+TEST_F(TeamEntryDialog, FiveTeamsEnteredComeBackFromTheSavedEvent)
+{
+    CGleitorView mainView;
+    mainView.OnInitialUpdate();
+    mainView.OnNewEvent();
+    mainView.SetupTeamGroupA();
+    mainView.m_Datum = "12.01.2025";
+    mainView.OnInputTeams();
+    m_dialog = qobject_cast<CMannschaftenEingebenDlg*>(mainView.m_pTeamEntryDlg);
+    ASSERT_FALSE(m_dialog.isNull());
+    EXPECT_FALSE(m_dialog->Logic().IsEditMode());
+
+    const char* clubs[] = {"EC Alpha", "ESV Beta", "SC Gamma", "EV Delta", "EC Epsilon"};
+    const char* countries[] = {"A", "A", "D", "I", "A"};
+    for (int i = 0; i < 5; ++i) {
+        edit(1025)->setText(QString::fromLatin1(countries[i]));
+        QTest::keyClicks(edit(1228), clubs[i]);
+        click(i < 4 ? 1000 : 1);
+    }
+    EXPECT_EQ(mainView.m_pTeamEntryDlg, nullptr);
+    ASSERT_EQ(mainView.m_list.GetItemCount(), 5);
+    std::vector<entrytest::Row> entered;
+    for (int i = 0; i < 5; ++i) {
+        entered.push_back(mainView.m_list.GetRow(i).cells);
+        EXPECT_EQ(entered[i], (entrytest::Row{std::to_string(i + 1), std::to_string(i + 1), clubs[i],
+                                              countries[i], "0", "0", "0 : 0", "0.000", "", "", ""}));
+    }
+
+    ASSERT_TRUE(mainView.OnFileSave()); // under the default name, as confirmed
+    const std::string saved = path("mannschaft-12.01.2025.dat");
+    ASSERT_TRUE(exists("mannschaft-12.01.2025.dat"));
+
+    mainView.OnNewEvent();
+    ASSERT_EQ(mainView.m_list.GetItemCount(), 0);
+    ui().fileAnswers.push_back(saved);
+    mainView.OnOpenEvent();
+    ASSERT_EQ(mainView.m_list.GetItemCount(), 5);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(mainView.m_list.GetRow(i).cells, entered[i]) << i;
+}
+
+} // namespace

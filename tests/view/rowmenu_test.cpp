@@ -1,0 +1,388 @@
+// The row menu: its items, the status commands with the standings they
+// recompute, the penalties, deleting a row, and opening a row's dialog.
+#include "view_fixture.h"
+
+#include "app/commands.h"
+#include "controls/captionedpopupmenu.h"
+#include "platform/paths.h"
+#include "platform/reportlistmodel.h"
+#include "platform/text.h"
+#include "platform/ui.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+
+using viewtest::ViewTest;
+
+namespace {
+
+const std::string kHeatFolder = "ev/Durchg\xE4nge_Liga_12.10.2024";
+
+// The command numbers of the menu's items with whether each can be chosen.
+std::vector<std::pair<int, bool>> items(const QMenu& menu)
+{
+    std::vector<std::pair<int, bool>> out;
+    for (QAction* action : menu.actions())
+        if (const int id = CommandRouter::CommandOf(action))
+            out.emplace_back(id, action->isEnabled());
+    return out;
+}
+
+// One game as the heat file keeps it: 46 values, start numbers and net values set.
+std::vector<std::string> game(int starter, int opponent, int starterNet, int opponentNet)
+{
+    std::vector<std::string> values(46, "1");
+    values[0] = std::to_string(starter);
+    values[22] = std::to_string(starterNet);
+    values[23] = std::to_string(opponent);
+    values[45] = std::to_string(opponentNet);
+    return values;
+}
+
+} // namespace
+
+class RowMenu : public ViewTest {
+protected:
+    // A team event of kind "Liga" with a file, one row per entry: start
+    // number, then the cells from column 4 on.
+    void teamEvent(const std::vector<std::vector<std::string>>& rows)
+    {
+        view->SetupTeamGroupA();
+        view->m_list.DeleteAllItems();
+        view->m_Veranstaltungsart = "Liga";
+        view->m_Datum = "12.10.2024";
+        view->m_eventFilePath = path("ev/liga.dat");
+        plat::createFolders(path("ev"));
+        for (size_t r = 0; r < rows.size(); ++r) {
+            const int row = view->m_list.InsertItem(static_cast<int>(r), std::to_string(r + 1));
+            view->m_list.SetItemText(row, 1, rows[r][0]);
+            view->m_list.SetItemText(row, 2, "Verein " + rows[r][0]);
+            for (size_t c = 1; c < rows[r].size(); ++c)
+                view->m_list.SetItemText(row, static_cast<int>(c) + 3, rows[r][c]);
+        }
+    }
+    std::vector<std::vector<std::string>> allCells() const
+    {
+        std::vector<std::vector<std::string>> out;
+        for (int r = 0; r < view->m_list.GetItemCount(); ++r)
+            out.push_back(view->m_list.GetRow(r).cells);
+        return out;
+    }
+    // Columns 4 to 10 of a team's row joined by "|".
+    std::string standings(const std::string& startNumber) const
+    {
+        std::string out;
+        for (int c = 4; c <= 10; ++c)
+            out += (c > 4 ? "|" : "") + cell(rowOf(startNumber), c);
+        return out;
+    }
+    std::string status(const char* key) { return text("KONTEXT", key); }
+};
+
+TEST_F(RowMenu, ItemsFollowTheModeAndTheSelectedRow)
+{
+    using namespace cmd;
+    EXPECT_EQ(view->CreateRowContextMenu(), nullptr) << "no mode";
+
+    view->SetupTarget1Event();
+    addRows({"1", "2"});
+    EXPECT_EQ(view->CreateRowContextMenu(), nullptr) << "no row selected";
+    select(1);
+    auto menu = view->CreateRowContextMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(plat::fromQString(menu->GetCaptionText()), text("KONTEXT", "Titel"));
+    EXPECT_EQ(items(*menu), (std::vector<std::pair<int, bool>>{
+                                {RowDisqualify, true}, {RowNotPresent, true}, {RowExcused, true},
+                                {RowReadmit, false}, {RowDelete, true}}));
+    view->m_list.SetItemText(1, 9, status("Disqualifizieren"));
+    EXPECT_TRUE(items(*view->CreateRowContextMenu())[3].second);
+
+    // Team competition: the four penalty items follow; lifting needs penalty points.
+    view->SetupTeamGroupA();
+    addRows({"1", "2"});
+    select(0);
+    menu = view->CreateRowContextMenu();
+    EXPECT_EQ(items(*menu), (std::vector<std::pair<int, bool>>{
+                                {RowDisqualify, true}, {RowNotPresent, true}, {RowExcused, true},
+                                {RowReadmit, false}, {RowDelete, true}, {RowSmallPenalty, true},
+                                {RowBigPenalty, true}, {RowLiftSmallPenalty, false}, {RowLiftBigPenalty, false}}));
+    view->m_list.SetItemText(0, 10, "1");
+    const auto withPenalty = items(*view->CreateRowContextMenu());
+    EXPECT_TRUE(withPenalty[7].second && withPenalty[8].second);
+}
+
+TEST_F(RowMenu, ARightClickSelectsTheRowAndRunsTheChosenCommand)
+{
+    teamEvent({{"1", "4"}, {"2", "4"}, {"3", "4"}});
+    view->resize(900, 500);
+    view->show();
+    QApplication::processEvents();
+
+    int menus = 0;
+    view->SetPopupMenuRunner([&menus](QMenu& menu, const QPoint&) -> QAction* {
+        ++menus;
+        for (QAction* action : menu.actions())
+            if (CommandRouter::CommandOf(action) == cmd::RowSmallPenalty)
+                return action;
+        return nullptr;
+    });
+    auto rightClick = [this](const QPoint& at) {
+        QWidget* viewport = view->GetListView()->viewport();
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), QPointF(viewport->mapToGlobal(at)), Qt::RightButton,
+                          Qt::RightButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &press);
+    };
+    const QModelIndex second = view->GetListView()->model()->index(1, 2);
+    rightClick(view->GetListView()->visualRect(second).center());
+    EXPECT_EQ(menus, 1);
+    EXPECT_EQ(view->m_list.GetSelectionMark(), 1);
+    EXPECT_EQ(standings("2"), "3||||||1");
+    EXPECT_EQ(standings("1"), "4||||||");
+
+    // Beside the rows no row is selected, and no menu shows.
+    rightClick(QPoint(5, view->GetListView()->viewport()->height() - 5));
+    EXPECT_EQ(menus, 1);
+}
+
+TEST_F(RowMenu, DisqualifyingRebuildsTheOthersAndSubtractsTheirPenalties)
+{
+    // Without heat files the others keep no game; a penalty still counts.
+    teamEvent({{"1", "6", "0", "30 : 10", "3.000", "20", "", ""},
+               {"2", "4", "2", "20 : 15", "1.333", "5", "", "2"},
+               {"3", "2", "4", "10 : 20", "0.500", "-10", "", ""}});
+    select(0);
+    view->OnRowDisqualify();
+
+    EXPECT_EQ(standings("1"), "||||-11000|" + status("Disqualifizieren") + "|");
+    EXPECT_EQ(standings("2"), "-2|0|0 : 0|0|0||2");
+    EXPECT_EQ(standings("3"), "0|0|0 : 0|0|0||");
+    EXPECT_EQ(column(1), "3,1,2"); // ranked: points, then the sort key
+    EXPECT_TRUE(plat::fileExists(path("ev/liga.dat")));
+
+    // A second mark keeps the first one's sort key.
+    select(rowOf("3"));
+    view->OnRowExcused();
+    EXPECT_EQ(standings("1"), "||||-11000|" + status("Disqualifizieren") + "|");
+    EXPECT_EQ(standings("3"), "0|0|0 : 0|0|-9000|" + status("Entschuldigt") + "|");
+
+    // Readmitting takes the sort key away and touches nothing else.
+    select(rowOf("1"));
+    view->OnRowReadmit();
+    EXPECT_EQ(standings("1"), "0|0|0 : 0|0|0||");
+}
+
+TEST_F(RowMenu, MarksWriteTheCellsOfTheirLayout)
+{
+    // Two heats of target shooting: columns 3 and 9 stay, nothing is saved.
+    view->SetupTarget2Event();
+    addRows({"1", "2"});
+    for (int c = 2; c < 17; ++c)
+        view->m_list.SetItemText(0, c, "c" + std::to_string(c));
+    select(0);
+    view->OnRowDisqualify();
+    std::string cells;
+    for (int c = 3; c < 17; ++c)
+        cells += cell(0, c) + "|";
+    EXPECT_EQ(cells, "c3||||||c9||||||-3|" + status("Disqualifizieren") + "|");
+    EXPECT_TRUE(ui().messages.empty());
+    EXPECT_EQ(cell(1, 16), "");
+
+    // Finals in pairs with one game: ten columns, "Status" in column 8.
+    view->OnNewEvent();
+    for (int c = 0; c < 10; ++c)
+        view->m_list.InsertColumn(c, "");
+    view->m_modeFinals = true;
+    addRows({"1", "2"});
+    view->m_list.SetItemText(0, 9, "2");
+    select(0);
+    view->OnRowNotPresent();
+    cells.clear();
+    for (int c = 4; c < 10; ++c)
+        cells += cell(0, c) + "|";
+    EXPECT_EQ(cells, "0 : 0|0|0|-10000|" + status("Nicht_Angetreten") + "||");
+}
+
+TEST_F(RowMenu, StatusCommandsRefuseStatusTextsThatCannotTellAStatus)
+{
+    struct Case {
+        const char* name;
+        std::string languageFile; // empty: no language file at all
+    };
+    const std::vector<Case> cases = {
+        {"no language file", ""},
+        {"empty texts", "[KONTEXT]\r\nTitel=T\r\n"},
+        {"two texts alike", "[KONTEXT]\r\nDisqualifizieren=X\r\nNicht_Angetreten=Y\r\nEntschuldigt=X\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        teamEvent({{"1", "4", "0", "20 : 10", "2.000", "10", "", ""},
+                   {"2", "2", "2", "15 : 15", "1.000", "0", "", "1"}});
+        const std::string language = std::string("probe_") + std::to_string(&c - cases.data());
+        if (!c.languageFile.empty())
+            writeFile("Sprachen/" + language + ".dll", c.languageFile);
+        view->m_languageName = language;
+        const auto before = allCells();
+        for (auto command : {&CGleitorView::OnRowDisqualify, &CGleitorView::OnRowNotPresent,
+                             &CGleitorView::OnRowExcused}) {
+            ui().messages.clear();
+            select(1);
+            (view.get()->*command)();
+            EXPECT_EQ(allCells(), before);
+            ASSERT_EQ(ui().messages.size(), 1u);
+            EXPECT_NE(ui().messages[0].text.find("Statustexte"), std::string::npos);
+        }
+        EXPECT_FALSE(plat::fileExists(path("ev/liga.dat")));
+        view->m_languageName = "deutsch";
+    }
+}
+
+TEST_F(RowMenu, NotPresentTakesTheWonGamesOffTheOpponentsOnce)
+{
+    teamEvent({{"1", "0", "6", "10 : 25", "0.400", "-15", "", ""},
+               {"2", "4", "0", "20 : 10", "2.000", "10", "", ""},
+               {"3", "2", "2", "12 : 6", "2.000", "6", "", ""},
+               {"4", "2", "2", "9 : 3", "3.000", "6", "", ""}});
+    view->m_currentRound = 2;
+    view->m_currentHeat = 1;
+    writeEnciphered(kHeatFolder + "/Durchgang_Liga_1_1.dat", {game(1, 2, 0, 6), game(3, 4, 5, 5)});
+    // A later heat of the round before the current one.
+    writeEnciphered(kHeatFolder + "/Durchgang_Liga_3_1.dat", {game(3, 1, 6, 0)});
+    writeEnciphered(kHeatFolder + "/Durchgang_Liga_1_2.dat", {game(1, 4, 0, 6)});
+    // Beyond the heat reached: not in the standings yet.
+    writeEnciphered(kHeatFolder + "/Durchgang_Liga_2_2.dat", {game(2, 1, 6, 0)});
+
+    select(rowOf("1"));
+    view->OnRowNotPresent();
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_EQ(ui().messages[0].text, status("Spielpunkte_Abzug"));
+    EXPECT_EQ(standings("1"), "0|0|0 : 0|0|-10000|" + status("Nicht_Angetreten") + "|");
+    EXPECT_EQ(standings("2"), "2|0|14 : 10|1.400|4||");
+    EXPECT_EQ(standings("3"), "0|2|6 : 6|1.000|0||");
+    EXPECT_EQ(standings("4"), "0|2|3 : 3|1.000|0||");
+    EXPECT_EQ(cell(0, 1), "2");
+    EXPECT_TRUE(plat::fileExists(path("ev/liga.dat")));
+
+    // Marked again: the games are not taken off a second time.
+    view->OnRowNotPresent();
+    EXPECT_EQ(standings("2"), "2|0|14 : 10|1.400|4||");
+}
+
+TEST_F(RowMenu, NotPresentCancelledLeavesTheRowAsItWas)
+{
+    // Without points anywhere the row is marked before the question.
+    teamEvent({{"1", "0", "0", "0 : 0", "0", "0", "", "1"}, {"2", "0", "0", "0 : 0", "0", "0", "", ""}});
+    const auto before = allCells();
+    select(0);
+    ui().answers = {plat::IDCANCEL};
+    view->OnRowNotPresent();
+    EXPECT_EQ(ui().messages.size(), 1u);
+    EXPECT_EQ(allCells(), before);
+    EXPECT_FALSE(plat::fileExists(path("ev/liga.dat")));
+}
+
+TEST_F(RowMenu, PenaltiesChangePointsAndPenaltyPointsOfTheLayout)
+{
+    struct Step {
+        void (CGleitorView::*command)();
+        const char* points;
+        const char* penalty;
+    };
+    const std::vector<Step> steps = {
+        {&CGleitorView::OnRowSmallPenalty, "3", "1"},     {&CGleitorView::OnRowBigPenalty, "1", "3"},
+        {&CGleitorView::OnRowLiftSmallPenalty, "2", "2"}, {&CGleitorView::OnRowLiftBigPenalty, "4", ""},
+        {&CGleitorView::OnRowSmallPenalty, "3", "1"},
+        // A big lift gives back only the point that was taken.
+        {&CGleitorView::OnRowLiftBigPenalty, "4", ""},
+    };
+    struct Layout {
+        const char* name;
+        int columns;
+        bool finals;
+        int pointsColumn;
+        int penaltyColumn;
+    };
+    for (const Layout& layout : {Layout{"team", 11, false, 4, 10}, Layout{"pairs, one game", 10, true, 5, 9},
+                                 Layout{"pairs, two games", 11, true, 6, 10}}) {
+        SCOPED_TRACE(layout.name);
+        view->OnNewEvent();
+        for (int c = 0; c < layout.columns; ++c)
+            view->m_list.InsertColumn(c, "");
+        view->m_modeTeam = !layout.finals;
+        view->m_modeFinals = layout.finals;
+        addRows({"1", "2"});
+        for (int c = 2; c < layout.columns; ++c)
+            view->m_list.SetItemText(0, c, "r");
+        view->m_list.SetItemText(0, layout.pointsColumn, "4");
+        view->m_list.SetItemText(0, layout.penaltyColumn, "");
+        select(0);
+        for (const Step& step : steps) {
+            (view.get()->*step.command)();
+            EXPECT_EQ(cell(0, layout.pointsColumn), step.points);
+            EXPECT_EQ(cell(0, layout.penaltyColumn), step.penalty);
+        }
+        for (int c = 2; c < layout.columns; ++c) {
+            if (c != layout.pointsColumn && c != layout.penaltyColumn) {
+                EXPECT_EQ(cell(0, c), "r") << c;
+            }
+        }
+        EXPECT_EQ(cell(1, layout.pointsColumn), "");
+    }
+
+    // Target shooting has no penalties.
+    view->SetupTarget1Event();
+    addRows({"1"});
+    view->m_list.SetItemText(0, 4, "4");
+    select(0);
+    view->OnRowBigPenalty();
+    EXPECT_EQ(cell(0, 4), "4");
+}
+
+TEST_F(RowMenu, DeletingARowAsksFirst)
+{
+    for (bool team : {true, false}) {
+        SCOPED_TRACE(team ? "team" : "target");
+        team ? view->SetupTeamGroupA() : view->SetupTarget1Event();
+        addRows({"1", "2", "3"});
+        const char* section = team ? "Message_Mannschaft_Kontext" : "Message_Zielschiessen_Kontext";
+        select(1);
+        ui().reset();
+        ui().answers = {plat::IDCANCEL};
+        view->OnRowDelete();
+        EXPECT_EQ(column(1), "1,2,3");
+        ASSERT_EQ(ui().messages.size(), 1u);
+        EXPECT_EQ(ui().messages[0].text, text(section, "Meldung1") + "\n" + text(section, "Meldung2"));
+        view->OnRowDelete();
+        EXPECT_EQ(column(1), "1,3");
+    }
+}
+
+TEST_F(RowMenu, ActivatingARowOpensItsEntryDialogOnlyForAnEventWithAFile)
+{
+    auto activate = [this](int row) {
+        view->GetListView()->activated(view->GetListView()->model()->index(row, 1));
+    };
+    view->SetupTeamGroupA();
+    addRows({"1", "2"});
+    view->m_activatedRow = 7;
+    activate(1);
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_EQ(ui().messages[0].text, text("Meldung_Fehler_Veranstaltung", "msgFehler3") + "\n"
+                                         + text("Meldung_Fehler_Veranstaltung", "msgFehler4"));
+    EXPECT_FALSE(view->m_saveOnDialogClose);
+    EXPECT_EQ(view->m_activatedRow, 7);
+    EXPECT_EQ(view->m_pTeamEntryDlg, nullptr);
+
+    view->m_eventFilePath = path("liga.dat");
+    activate(1);
+    EXPECT_TRUE(view->m_saveOnDialogClose);
+    EXPECT_EQ(view->m_activatedRow, 1);
+    EXPECT_NE(view->m_pTeamEntryDlg, nullptr);
+    view->CloseTeamEntryDialog();
+
+    view->SetupTarget1Event();
+    addRows({"1"});
+    view->m_eventFilePath = path("ziel.dat");
+    activate(0);
+    EXPECT_NE(view->m_pTarget1Dlg, nullptr);
+    EXPECT_EQ(view->m_pTeamEntryDlg, nullptr);
+}

@@ -48,6 +48,15 @@ int ReadCellInteger(std::string_view text)
     return static_cast<int>(value);
 }
 
+int SaturateInt(long long value)
+{
+    if (value > 2147483647LL)
+        return 2147483647;
+    if (value < -2147483648LL)
+        return -2147483647 - 1;
+    return static_cast<int>(value);
+}
+
 double ReadCellReal(std::string_view text)
 {
     // Collect the longest number at the start, then convert it exactly and

@@ -11,6 +11,9 @@
 // sign and digits up to the first other character; anything else is 0.
 // Reals take a full stop as decimal point and an exponent (e or d).
 int ReadCellInteger(std::string_view text);
+// A sum or difference of such numbers, held within the range of an int: a
+// file may hold any number, and the standings must not overflow on it.
+int SaturateInt(long long value);
 double ReadCellReal(std::string_view text);
 
 class CColumnSorter {

@@ -143,7 +143,7 @@ void CBahnkartenLogic::RunCellRule(int cell)
         if (!IsNumber(text) || valueOf(text) > kLimit)
             text.clear();
         const int other = cell == kStarterNet ? kOpponentNet : kStarterNet;
-        if (valueOf(text) + valueOf(Cell(other)) > kLimit)
+        if (static_cast<long long>(valueOf(text)) + valueOf(Cell(other)) > kLimit)
             text.clear();
         break;
     }
@@ -156,15 +156,17 @@ void CBahnkartenLogic::RecomputeRowSum(int cell)
 {
     const int base = SideBase(cell);
     const int row = (cell - base) / 6;
-    int sum = 0;
+    // A stored card may hold any number in its cells.
+    long long sum = 0;
     for (int e = 0; e < 6; ++e)
         sum += valueOf(Cell(base + 6 * row + e));
-    m_cells[static_cast<size_t>(base + 18 + row)] = std::to_string(sum);
+    m_cells[static_cast<size_t>(base + 18 + row)] = std::to_string(SaturateInt(sum));
 }
 
 void CBahnkartenLogic::RecomputeNet(int base)
 {
-    const int net = valueOf(Cell(base + 18)) - valueOf(Cell(base + 19)) - valueOf(Cell(base + 20));
+    const int net = SaturateInt(static_cast<long long>(valueOf(Cell(base + 18))) - valueOf(Cell(base + 19))
+                                - valueOf(Cell(base + 20)));
     m_cells[static_cast<size_t>(base + 21)] = std::to_string(net);
 }
 

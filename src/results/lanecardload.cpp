@@ -186,7 +186,7 @@ void CLaneCardResults::RemoveFinalHeatFromStandings()
             const int own = colon == std::string::npos ? 0 : ReadCellInteger(first.substr(0, colon));
             const int opp = ReadCellInteger(colon == std::string::npos ? first : first.substr(colon + 1));
             list.SetItemText(row, columns.result2, "");
-            list.SetItemText(row, columns.difference, std::to_string(own - opp));
+            list.SetItemText(row, columns.difference, std::to_string(SaturateInt(static_cast<long long>(own) - opp)));
             list.SetItemText(row, columns.quotient, standings::FormatQuotient(standings::QuotientOf(own, opp)));
         }
     }
@@ -207,9 +207,11 @@ void CLaneCardResults::RemoveFinalHeatFromStandings()
             const standings::FinalsRows rows = standings::FindFinalsRows(
                 list, ReadCellInteger(game.starterNumber), ReadCellInteger(game.opponentNumber));
             if (auto it = points.find(rows.starter); it != points.end())
-                it->second += standings::OutcomePoints(starterNet, opponentNet, settings);
+                it->second = SaturateInt(static_cast<long long>(it->second)
+                                         + standings::OutcomePoints(starterNet, opponentNet, settings));
             if (auto it = points.find(rows.opponent); it != points.end())
-                it->second += standings::OutcomePoints(opponentNet, starterNet, settings);
+                it->second = SaturateInt(static_cast<long long>(it->second)
+                                         + standings::OutcomePoints(opponentNet, starterNet, settings));
         }
     }
     for (const auto& [row, sum] : points)

@@ -107,7 +107,8 @@ void rankTarget2(CGleitorViewData& view, bool topCompared)
         list.InsertColumn(16 + k, "tmp_bahn_" + std::to_string(k), plat::Align::Center, 0);
     for (int r = 0; r < list.GetItemCount(); ++r) {
         for (int k = 1; k <= 4; ++k) {
-            const int total = ReadCellInteger(list.GetItemText(r, 3 + k)) + ReadCellInteger(list.GetItemText(r, 9 + k));
+            const int total = SaturateInt(static_cast<long long>(ReadCellInteger(list.GetItemText(r, 3 + k)))
+                                          + ReadCellInteger(list.GetItemText(r, 9 + k)));
             list.SetItemText(r, 16 + k, std::to_string(total));
         }
     }

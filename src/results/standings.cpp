@@ -130,16 +130,19 @@ void ApplyGame(plat::ReportList& list, int row, int own, int opp, bool selfAbsen
         lost = points.draw;
     }
 
-    list.SetItemText(row, kColPoints, number(ReadCellInteger(list.GetItemText(row, kColPoints)) + sign * won));
-    list.SetItemText(row, kColLostPoints,
-                     number(ReadCellInteger(list.GetItemText(row, kColLostPoints)) + sign * lost));
+    // Sums in a wider type, held within an int: files may hold any number.
+    auto add = [](int a, long long b) { return SaturateInt(a + b); };
+    list.SetItemText(row, kColPoints,
+                     number(add(ReadCellInteger(list.GetItemText(row, kColPoints)), static_cast<long long>(sign) * won)));
+    list.SetItemText(row, kColLostPoints, number(add(ReadCellInteger(list.GetItemText(row, kColLostPoints)),
+                                                     static_cast<long long>(sign) * lost)));
 
     int plus = 0, minus = 0;
     splitPair(list.GetItemText(row, kColStockPoints), plus, minus);
-    plus += sign * own;
-    minus += sign * opp;
+    plus = add(plus, static_cast<long long>(sign) * own);
+    minus = add(minus, static_cast<long long>(sign) * opp);
     list.SetItemText(row, kColStockPoints, pairText(plus, minus));
-    list.SetItemText(row, kColDifference, number(plus - minus));
+    list.SetItemText(row, kColDifference, number(add(plus, -static_cast<long long>(minus))));
     const double quotient = QuotientOf(plus, minus);
     list.SetItemText(row, kColQuotient,
                      style == QuotientStyle::Cut ? FormatQuotientCut(quotient) : FormatQuotient(quotient));
@@ -228,18 +231,19 @@ void ApplyFinalGame(plat::ReportList& list, int row, int heat, int own, int opp,
     if (heat == 2 && columns.result2 < 0)
         return;
     list.SetItemText(row, columns.points,
-                     number(ReadCellInteger(list.GetItemText(row, columns.points)) + OutcomePoints(own, opp, points)));
+                     number(SaturateInt(static_cast<long long>(ReadCellInteger(list.GetItemText(row, columns.points)))
+                                        + OutcomePoints(own, opp, points))));
     int ownTotal = own, oppTotal = opp;
     if (heat == 2) {
         int own1 = 0, opp1 = 0;
         splitPair(list.GetItemText(row, columns.result1), own1, opp1);
-        ownTotal += own1;
-        oppTotal += opp1;
+        ownTotal = SaturateInt(static_cast<long long>(ownTotal) + own1);
+        oppTotal = SaturateInt(static_cast<long long>(oppTotal) + opp1);
         list.SetItemText(row, columns.result2, pairText(own, opp));
     } else {
         list.SetItemText(row, columns.result1, pairText(own, opp));
     }
-    list.SetItemText(row, columns.difference, number(ownTotal - oppTotal));
+    list.SetItemText(row, columns.difference, number(SaturateInt(static_cast<long long>(ownTotal) - oppTotal)));
     list.SetItemText(row, columns.quotient, FormatQuotient(QuotientOf(ownTotal, oppTotal)));
 }
 

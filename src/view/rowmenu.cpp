@@ -254,7 +254,9 @@ void CGleitorView::MarkAndRecompute(RowStatus status)
         if (penalty.empty())
             continue;
         list.SetItemText(r, standings::kColPoints,
-                         number(ReadCellInteger(list.GetItemText(r, standings::kColPoints)) - ReadCellInteger(penalty)));
+                         number(SaturateInt(static_cast<long long>(ReadCellInteger(
+                                                list.GetItemText(r, standings::kColPoints)))
+                                            - ReadCellInteger(penalty))));
         penalised = true;
     }
     if (penalised)
@@ -363,7 +365,9 @@ void CGleitorView::DeductAbsentTeamGames(int row)
                 if (opponent < 0 || !list.GetItemText(opponent, standings::kColStatus).empty())
                     continue;
 
-                const int points = ReadCellInteger(list.GetItemText(opponent, standings::kColPoints)) - m_pointsWin;
+                const int points = SaturateInt(
+                    static_cast<long long>(ReadCellInteger(list.GetItemText(opponent, standings::kColPoints)))
+                    - m_pointsWin);
                 if (points < 0)
                     continue;
                 list.SetItemText(opponent, standings::kColPoints, number(points));
@@ -372,14 +376,16 @@ void CGleitorView::DeductAbsentTeamGames(int row)
                 for (std::string word; parts >> word;)
                     words.push_back(word);
                 if (words.size() > 2) {
-                    const int plus = ReadCellInteger(words[0]) - 6;
+                    const int plus = SaturateInt(static_cast<long long>(ReadCellInteger(words[0])) - 6);
                     const int minus = ReadCellInteger(words[2]);
                     list.SetItemText(opponent, standings::kColStockPoints, number(plus) + " : " + number(minus));
                     list.SetItemText(opponent, standings::kColQuotient,
                                      standings::FormatQuotientCut(standings::QuotientOf(plus, minus)));
                 }
                 list.SetItemText(opponent, standings::kColDifference,
-                                 number(ReadCellInteger(list.GetItemText(opponent, standings::kColDifference)) - 6));
+                                 number(SaturateInt(static_cast<long long>(ReadCellInteger(
+                                                        list.GetItemText(opponent, standings::kColDifference)))
+                                                    - 6)));
             }
         }
     }
@@ -426,8 +432,8 @@ void CGleitorView::ChangePenalty(int amount, bool lift)
     // A lift gives back no more than was taken.
     if (lift)
         amount = -std::clamp(penalty, 0, amount);
-    points -= amount;
-    penalty += amount;
+    points = SaturateInt(static_cast<long long>(points) - amount);
+    penalty = SaturateInt(static_cast<long long>(penalty) + amount);
     list.SetItemText(row, pointsColumn, number(points));
     list.SetItemText(row, columns->penalty, lift && penalty == 0 ? std::string() : number(penalty));
 }

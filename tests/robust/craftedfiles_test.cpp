@@ -274,3 +274,28 @@ TEST_F(CraftedFiles, AStatusWalkWithoutHeatFolderKeepsTheStandings)
     ASSERT_EQ(ui().messages.size(), 1u);
     EXPECT_NE(ui().messages[0].text.find("kein g\xFCltiger Datei- oder Ordnername"), std::string::npos);
 }
+
+TEST_F(CraftedFiles, NumbersBeyondAnIntStayAtItsEnds)
+{
+    // Net values at the top of the int range, twice, and points for a win
+    // from a settings file just as large: the sums stop at the range's end
+    // instead of turning negative.
+    heatfile::LaneCardRecord first = card(1, 2, 0, 0), second = card(1, 3, 0, 0);
+    first[heatfile::kStarterNet] = second[heatfile::kStarterNet] = "2147483647";
+    first[heatfile::kOpponentNet] = second[heatfile::kOpponentNet] = "-2147483648";
+    writeProg(kGroupFolder + "/Durchgang_Liga_1_1.dat", heatFile({first, second}));
+
+    CGleitorViewData view;
+    makeTeamEvent(view, 4);
+    view.m_pointsWin = 2147483647;
+    view.m_pointsLoss = -2147483647 - 1;
+    CIniTextFile iniFile(4);
+    CLaneCardResults cards(view, iniFile);
+    cards.m_nDurchgang = 2;
+    cards.RemoveHeatFromStandings(); // the standings rebuilt from heat 1
+    ASSERT_EQ(view.m_list.GetItemText(0, 1), "1");
+    EXPECT_EQ(view.m_list.GetItemText(0, 4), "2147483647");
+    EXPECT_EQ(view.m_list.GetItemText(0, 5), "-2147483648");
+    EXPECT_EQ(view.m_list.GetItemText(0, 6), "2147483647 : -2147483648");
+    EXPECT_EQ(view.m_list.GetItemText(0, 8), "2147483647");
+}

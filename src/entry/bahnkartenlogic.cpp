@@ -895,6 +895,11 @@ void CBahnkartenLogic::EmptyHeldHeatFile()
     }
     m_IniFile.EmptyAll();
     m_IniFile.Save(false);
+    // The cards stay in the file: the user must know, for they would count
+    // again when the heat is added to the standings.
+    if (m_IniFile.LastSaveFailed())
+        Show(Text(kSection, "Leeren_fehlgeschlagen") + "\n" + m_IniFile.FilePath() + "\n" + m_IniFile.LastSaveError(),
+             lang::Caption::Fehler, plat::MB_OK | plat::MB_ICONERROR);
 }
 
 // ---------------------------------------------------------------- re-entry safety

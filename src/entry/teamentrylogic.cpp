@@ -456,6 +456,7 @@ void CTeamEntryLogic::AddClubAndCountryToLists()
     for (const auto& added : appendToList(file, kClubSection, {m_strVereinsname}, true))
         AddItem(m_clubItems, added);
     file.Save(false);
+    ReportListNotSaved(file);
 }
 
 void CTeamEntryLogic::AddPlayersToLists()
@@ -474,6 +475,18 @@ void CTeamEntryLogic::AddPlayersToLists()
             AddItem(m_passItems, added);
     }
     file.Save(false);
+    ReportListNotSaved(file);
+}
+
+void CTeamEntryLogic::ReportListNotSaved(const CIniTextFile& file)
+{
+    // The list on disk stays as it was; the boxes offer the new entries for
+    // as long as the dialog is open.
+    if (!file.LastSaveFailed())
+        return;
+    const Texts t(m_view.m_languageName);
+    t.show(t.get("Mannschaft eingeben", "Liste_nicht_gespeichert") + "\n" + file.FilePath() + "\n" + file.LastSaveError(),
+           lang::Caption::Warnung, plat::MB_OK | plat::MB_ICONEXCLAMATION);
 }
 
 void CTeamEntryLogic::OnEditchangeVereinsname()

@@ -378,7 +378,11 @@ TEST_F(TeamEntry, APlayerFileThatCannotBeWrittenKeepsTheTeamOpen)
     plat::setWriteFaultForTesting(plat::WriteStep::None);
 
     const std::string shown = path(playerFile("Verein 2", 2));
-    ASSERT_EQ(ui().messages.size(), 1u);
+    // The completion lists could not be written either and said so first.
+    ASSERT_EQ(ui().messages.size(), 3u);
+    EXPECT_NE(ui().messages[0].text.find("Mannschaften.ini"), std::string::npos);
+    EXPECT_NE(ui().messages[1].text.find("Spieler.ini"), std::string::npos);
+    ui().messages.erase(ui().messages.begin(), ui().messages.begin() + 2);
     EXPECT_EQ(ui().messages[0].text, "Die Datei konnte nicht gespeichert werden!\n"
                                      "Sie l\xE4sst sich weder \xF6" "ffnen noch anlegen:\n" +
                                          shown + " (" + std::to_string(shown.size()) + " Zeichen)\n"

@@ -6,10 +6,11 @@
 //
 // Bytes 0 to 3 choose: bit 0 of byte 0 whether the rest is the file as on
 // disk (0) or a plain key-file text to encipher (1), bit 1 finals in pairs,
-// bits 2 and 3 the operation;
+// bits 2 and 3 the operation, bit 4 the lane-card dialog instead;
 // byte 1 the number of teams, byte 2 the lane shown, byte 3 the team that is
 // disqualified.
 #include "core/inifile.h"
+#include "entry/bahnkartenlogic.h"
 #include "fuzz_support.h"
 #include "platform/paths.h"
 #include "results/heatfiles.h"
@@ -83,6 +84,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int operation = (data[0] >> 2) & 3;
     CGleitorViewData view;
     setUpView(view, teams, pairs);
+    if (data[0] & 16) {
+        // The lane-card dialog itself: set up on the stored heat, lanes
+        // walked, the heat chosen again (viewed: the question is answered
+        // No), its results, Cancel.
+        CBahnkartenLogic dialog(view);
+        if (dialog.OnInitDialog()) {
+            for (int l = 1; l < lane && dialog.m_end == CBahnkartenLogic::End::None; ++l)
+                dialog.OnWeiter();
+            dialog.OnZurueck();
+            dialog.OnSelchangeDurchgang(0);
+            dialog.OnErgebnisse();
+            dialog.OnCellUpdate(CBahnkartenLogic::EndCell(0, 0, 1), "3");
+            dialog.OnButtonCancel();
+        }
+        fuzzsupport::removeAll("ev");
+        return 0;
+    }
     CIniTextFile iniFile(4);
     CLaneCardResults cards(view, iniFile);
     cards.m_nDurchgang = 1;

@@ -1,12 +1,14 @@
 // The round position file ("Durchgang_Runde.dat") through everything that
 // reads it: opening an event, the tournament abort's menu state, the abort
-// itself with its evaluation, and taking a heat out of the standings. The
+// itself with its evaluation, taking a heat out of the standings, and the
+// lane-card dialog, which opens at the position and records one on OK. The
 // heat and round it holds steer loops over heat files, so a position far
 // beyond the heats played must still end quickly.
 //
 // Byte 0: bit 0 whether the rest is the file as on disk (0) or a plain
 // key-file text to encipher (1); bit 1 finals in groups of 3.
 #include "core/stringcipher.h"
+#include "entry/bahnkartenlogic.h"
 #include "fuzz_support.h"
 #include "platform/paths.h"
 #include "results/heatfiles.h"
@@ -104,6 +106,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CLaneCardResults cards(lanes, iniFile);
     cards.m_nDurchgang = 1;
     cards.RemoveHeatFromStandings();
+
+    // The lane-card dialog opens at the position read, and OK records one.
+    CGleitorViewData dialogView;
+    setUpView(dialogView, finals3);
+    dialogView.ReadRoundState(dialogView.m_eventFilePath);
+    {
+        CBahnkartenLogic dialog(dialogView);
+        if (dialog.OnInitDialog()) {
+            dialog.OnCellUpdate(CBahnkartenLogic::kStarterNet, "5");
+            dialog.OnCellUpdate(CBahnkartenLogic::kOpponentNet, "3");
+            dialog.OnWeiter();
+            dialog.OnCellUpdate(CBahnkartenLogic::kStarterNet, "2");
+            dialog.OnCellUpdate(CBahnkartenLogic::kOpponentNet, "2");
+            dialog.OnButtonOk();
+        }
+    }
 
     fuzzsupport::removeAll("ev");
     return 0;

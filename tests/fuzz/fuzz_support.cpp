@@ -86,7 +86,8 @@ void init()
     static int argc = 1;
     static char name[] = "velmora-fuzz";
     static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
+    if (!QCoreApplication::instance())
+        static QCoreApplication app(argc, argv);
 
     const char* tmp = std::getenv("TMPDIR");
     std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/velmora-fuzz-XXXXXX";

@@ -9,6 +9,8 @@ seeds=$2
 work=$3
 dict=${4:-}
 seconds=${FUZZ_SECONDS:-5}
+# Leaks of the font libraries beneath Qt are theirs, not the program's.
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(dirname "$0")/lsan.supp"
 mkdir -p "$work/corpus" "$work/artifacts"
 # The targets write files all the time: in memory that costs no disk flushes.
 if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then

@@ -6,6 +6,8 @@
 #include "core/inifile.h"
 #include "core/language.h"
 #include "core/xmlfile.h"
+#include "entry/teamentrylogic.h"
+#include "entry/teamplayerfile.h"
 #include "eventfile/eventfilecodec.h"
 #include "fuzz_support.h"
 #include "platform/filewriter.h"
@@ -147,6 +149,8 @@ void heatSeeds()
         seed("heatfile", "cards-pairs-" + std::to_string(operation),
              std::string(1, static_cast<char>(op | 2)) + std::string("\x02\x01\x01", 3) + heat);
     }
+    seed("heatfile", "dialog", std::string("\x10\x02\x02\x00", 4) + heat);
+    seed("heatfile", "dialog-pairs", std::string("\x12\x02\x02\x00", 4) + heat);
 
     // The plain form of one card.
     std::string plain = "[Bahn_1]\r\n";
@@ -259,6 +263,53 @@ void xmlSeeds()
     seed("xml_encrypted", "clear-retry", std::string(1, '\3') + clear);
 }
 
+// The settings file of the settings sheet (four font sections, the points,
+// the list font), the completion lists, a player file and the printout
+// settings, written by the team entry.
+void settingsSeeds()
+{
+    std::string plain;
+    for (int font = 0; font < 4; ++font) {
+        plain += "[Schrift_" + std::to_string(font) + "]\r\n";
+        for (const char* key : {"Facename", "Size", "Bold", "Italic", "Strikeout", "Underline", "Platz"})
+            plain += std::string(key) + "=" + (key[0] == 'F' ? "Arial" : "1") + "\r\n";
+    }
+    plain += "[Punkte]\r\nPunkte_Sieg=2\r\nPunkte_Unentschieden=1\r\nPunkte_Niederlage=0\r\n";
+    plain += "[ListView]\r\nFacename=Courier\r\nSize=95\r\nBold=1\r\nItalic=0\r\nStrikeout=0\r\nUnderline=1\r\n"
+             "ColorRot=200\r\nColorGruen=10\r\nColorBlau=10\r\nAnzeige_in_ListView=1\r\nStandardeinstellungen=0\r\n";
+    seed("settings", "properties-plain", std::string(1, '\1') + plain);
+    seed("settings", "properties", std::string(1, '\0') + fuzzsupport::encipherKeyFile(plain));
+
+    CGleitorViewData view;
+    view.m_languageName = "deutsch";
+    view.m_Veranstaltungsart = "Liga";
+    view.m_Datum = "1.1.2024";
+    view.m_eventFilePath = fuzzsupport::path("ev/x.dat");
+    fillView(view, 11, 1);
+    const std::string players = *TeamPlayerFile::FolderName("Liga", "1.1.2024");
+    plat::createFolders(fuzzsupport::path("ev/" + players));
+    {
+        CTeamEntryLogic entry(view);
+        entry.m_strVereinsname = "Verein";
+        entry.m_strStartnummer = "1";
+        entry.m_strLand = "D";
+        entry.m_strSpieler = {"Huber", "Maier", "M\xFCller", "", ""};
+        entry.m_strPassNr = {"11", "12", "", "", ""};
+        entry.AddClubAndCountryToLists();
+        entry.AddPlayersToLists();
+        entry.WritePlayerFile();
+        entry.LoadPrintSettings();
+        entry.m_strAnzahl = "3";
+        entry.SavePrintSettings();
+    }
+    seed("settings", "teams", std::string(1, '\2') + readBack("Sonstiges/Mannschaften.ini"));
+    seed("settings", "players", std::string(1, '\4') + readBack("Sonstiges/Spieler.ini"));
+    seed("settings", "player-file", std::string(1, '\6') + readBack("ev/" + players + "/Verein_1.dat"));
+    seed("settings", "print-settings", std::string(1, '\x08') + readBack("ev/" + players + "/Einstellungen_Ausdruck.ini"));
+    seed("settings", "print-settings-plain", "\x09[Einstellungen]\r\nAnzahl=2\r\nUntereinander=1\r\nNebeneinander=0\r\n");
+    fuzzsupport::removeAll("ev");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -273,5 +324,6 @@ int main(int argc, char** argv)
     eventSeeds();
     heatSeeds();
     xmlSeeds();
+    settingsSeeds();
     return 0;
 }

@@ -7,6 +7,8 @@
 #include "app/mainframe.h"
 #include "app/sprachendlg.h"
 #include "core/inifile.h"
+#include "entry/bahnkartenlogic.h"
+#include "entry/teamentrylogic.h"
 #include "eventfile/lanecardwriters.h"
 #include "platform/filewriter.h"
 #include "platform/paths.h"
@@ -14,6 +16,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <filesystem>
 #include <functional>
 
 using namespace robusttest;
@@ -51,16 +54,27 @@ protected:
             const bool existed = existsProg(c.file);
             const std::string before = readProg(c.file);
             ui().reset();
+            currentStep = step;
             plat::setWriteFaultForTesting(step);
             c.act();
             plat::setWriteFaultForTesting(plat::WriteStep::None);
-            EXPECT_EQ(existsProg(c.file), existed);
+            // A file that was not there may at most have been made empty by
+            // the open that creates it; it never holds half of the new content.
+            if (existed) {
+                EXPECT_TRUE(existsProg(c.file));
+            }
             EXPECT_EQ(readProg(c.file), before);
-            ASSERT_FALSE(ui().messages.empty());
-            EXPECT_FALSE(ui().messages.front().text.empty());
-            EXPECT_FALSE(ui().messages.front().caption.empty());
+            // Told, with the file named (a question on the way does not count).
+            bool told = false;
+            for (const auto& m : ui().messages)
+                told = told || (m.text.find(plat::fileNameOf(c.file)) != std::string::npos && !m.caption.empty());
+            EXPECT_TRUE(told);
         }
     }
+
+    // The step failing in the case that runs (an action may lift the fault
+    // for its set-up and set it again).
+    plat::WriteStep currentStep = plat::WriteStep::None;
 };
 
 } // namespace
@@ -210,6 +224,8 @@ TEST_F(SaveFailure, HeatAndPositionFileWriters)
              dialog(view, cards, 1);
              view.m_Veranstaltungsart = "Neu";
              EXPECT_FALSE(cards.WriteRoundPosition("1", "1"));
+             // Not left behind empty, which would read as no position at all.
+             EXPECT_FALSE(existsProg("ev/Durchg\xE4nge_Neu_1.1.2024/Durchgang_Runde.dat"));
          }},
         {"The status walk zeroes a team's games", heat, [] {},
          [&] {
@@ -276,4 +292,101 @@ TEST_F(SaveFailure, LanguageChoice)
     EXPECT_EQ(ui().messages[0].text.rfind("The choice of language could not be stored.", 0), 0u);
     EXPECT_NE(ui().messages[0].text.find(prog("languageSys.dat")), std::string::npos);
     EXPECT_EQ(ui().messages[0].caption, "Error");
+}
+
+TEST_F(SaveFailure, TeamEntryWriters)
+{
+    const std::string players = "ev/Spieler_Liga_1.1.2024";
+    auto entryView = [this](CGleitorViewData& view) {
+        makeTeamEvent(view, 2);
+        // Editing team 1 in the team entry dialog.
+        view.m_saveOnDialogClose = true;
+        view.m_activatedRow = 0;
+    };
+    const std::vector<SaveCase> cases = {
+        {"The list of clubs and countries", "Sonstiges/Mannschaften.ini",
+         [this] { writeProg("Sonstiges/Mannschaften.ini", "[Vereine]\r\n1=Alt\r\n"); },
+         [&] {
+             CGleitorViewData view;
+             entryView(view);
+             CTeamEntryLogic entry(view);
+             entry.m_strVereinsname = "Neu";
+             entry.m_strLand = "X";
+             entry.AddClubAndCountryToLists();
+         }},
+        {"The list of players", "Sonstiges/Spieler.ini",
+         [this] { writeProg("Sonstiges/Spieler.ini", "[Spieler]\r\n1=Alt\r\n"); },
+         [&] {
+             CGleitorViewData view;
+             entryView(view);
+             CTeamEntryLogic entry(view);
+             entry.m_strSpieler = {"Anna", "Berta", "", "", ""};
+             entry.AddPlayersToLists();
+         }},
+        {"A team's player file", players + "/Verein 1_1.dat",
+         [&] { writeProg(players + "/Verein 1_1.dat", "old players"); },
+         [&] {
+             CGleitorViewData view;
+             entryView(view);
+             CTeamEntryLogic entry(view);
+             plat::setWriteFaultForTesting(plat::WriteStep::None);
+             entry.Fill();
+             plat::setWriteFaultForTesting(currentStep);
+             entry.m_strSpieler = {"Anna", "Berta", "", "", ""};
+             EXPECT_EQ(entry.OnWeiter(), CTeamEntryLogic::Result::Stay);
+             EXPECT_EQ(entry.ShownRow(), 0);
+         }},
+        {"The printout settings", players + "/Einstellungen_Ausdruck.ini",
+         [&] { writeProg(players + "/Einstellungen_Ausdruck.ini", "old settings"); },
+         [&] {
+             CGleitorViewData view;
+             entryView(view);
+             CTeamEntryLogic entry(view);
+             plat::setWriteFaultForTesting(plat::WriteStep::None);
+             entry.Fill();
+             plat::setWriteFaultForTesting(currentStep);
+             entry.OnNebeneinander();
+         }},
+    };
+    for (const SaveCase& c : cases)
+        runCase(c);
+}
+
+TEST_F(SaveFailure, LaneCardDialogWriters)
+{
+    const std::string heat1 = kGroupFolder + "/Durchgang_Liga_1_1.dat";
+    const std::string heat2 = kGroupFolder + "/Durchgang_Liga_2_1.dat";
+    auto typeNets = [](CBahnkartenLogic& dialog, const char* starter, const char* opponent) {
+        dialog.OnCellUpdate(CBahnkartenLogic::kStarterNet, starter);
+        dialog.OnCellUpdate(CBahnkartenLogic::kOpponentNet, opponent);
+    };
+    const std::vector<SaveCase> cases = {
+        {"A card stored on the way to the next lane", heat2,
+         [this] { std::filesystem::remove(plat::fsPath(prog(kGroupFolder + "/Durchgang_Liga_2_1.dat"))); },
+         [&] {
+             CGleitorViewData view;
+             makeTeamEvent(view, 4);
+             CBahnkartenLogic dialog(view);
+             plat::setWriteFaultForTesting(plat::WriteStep::None);
+             ASSERT_TRUE(dialog.OnInitDialog()); // heat 1 holds cards: heat 2 comes up
+             plat::setWriteFaultForTesting(currentStep);
+             typeNets(dialog, "6", "2");
+             dialog.OnWeiter();
+             EXPECT_EQ(dialog.m_nBahn, 1);
+             EXPECT_EQ(dialog.Cell(CBahnkartenLogic::kStarterNet), "6");
+         }},
+        {"A heat entered again is emptied", heat1, [] {},
+         [&] {
+             CGleitorViewData view;
+             makeTeamEvent(view, 4);
+             CBahnkartenLogic dialog(view);
+             plat::setWriteFaultForTesting(plat::WriteStep::None);
+             ASSERT_TRUE(dialog.OnInitDialog());
+             plat::setWriteFaultForTesting(currentStep);
+             ui().answers.push_back(plat::IDOK); // yes, enter heat 1 again
+             dialog.OnSelchangeDurchgang(0);
+         }},
+    };
+    for (const SaveCase& c : cases)
+        runCase(c);
 }

@@ -7,9 +7,12 @@
 #include "robust_fixture.h"
 
 #include "core/inifile.h"
+#include "entry/teamentrylogic.h"
+#include "entry/teamplayerfile.h"
 #include "platform/paths.h"
 #include "results/lanecardresults.h"
 #include "results/schedulexml.h"
+#include "view/gleitorview.h"
 
 #include <filesystem>
 
@@ -298,4 +301,79 @@ TEST_F(CraftedFiles, NumbersBeyondAnIntStayAtItsEnds)
     EXPECT_EQ(view.m_list.GetItemText(0, 5), "-2147483648");
     EXPECT_EQ(view.m_list.GetItemText(0, 6), "2147483647 : -2147483648");
     EXPECT_EQ(view.m_list.GetItemText(0, 8), "2147483647");
+}
+
+TEST_F(CraftedFiles, TheResetDeletesNothingOutsideTheEventsHeatFolder)
+{
+    struct Case {
+        std::string kind;
+        std::string date;
+    };
+    const Case cases[] = {
+        {"../../../outside", "x"}, {"Liga", "/../../../outside"}, {"..\\..\\..\\outside", ""}, {"..", ".."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("kind \"" + c.kind + "\", date \"" + c.date + "\"");
+        ui().reset();
+        std::error_code ec;
+        std::filesystem::remove_all(plat::fsPath(prog("ev")), ec);
+        writeProg(kEventFile, teamEventFile(c.kind, c.date, 4));
+        // Files the reset throws away, outside as well as in a usable heat folder.
+        writeFile("outside/Durchgang_Runde.dat", "keep");
+        writeFile("outside/Turnierabbruch.ini", "keep");
+        const auto folder = heatfile::HeatFolderName(c.kind, c.date, false);
+        if (folder) {
+            writeProg("ev/" + *folder + "/Durchgang_Runde.dat", "x");
+            writeProg("ev/" + *folder + "/eigene Notiz.txt", "x");
+        }
+        const auto before = outside();
+
+        CGleitorView view;
+        open(view);
+        ASSERT_EQ(view.m_Veranstaltungsart, c.kind);
+        ui().answers.push_back(plat::IDYES);
+        view.OnResetTournament();
+
+        EXPECT_EQ(outside(), before);
+        if (folder) {
+            EXPECT_FALSE(existsProg("ev/" + *folder + "/Durchgang_Runde.dat"));
+            EXPECT_TRUE(existsProg("ev/" + *folder + "/eigene Notiz.txt"));
+        }
+    }
+}
+
+TEST_F(CraftedFiles, ClubNamesFromEventRowsNeverNameAPlayerFileOutside)
+{
+    const std::string clubs[] = {"../../../outside/bait", "/tmp/velmora-absolut", "..\\..\\..\\outside\\bait",
+                                 "Verein\nzwei", std::string(300, 'v'), ".."};
+    PlainSection header{"Veranstaltungstyp", {{"Typ", "Mannschaftsschiessen"}, {"Veranstaltungsart", kKind}, {"Datum", kDate}}};
+    for (int i = 3; i < 19; ++i)
+        header.entries.emplace_back("K", "");
+    std::vector<PlainSection> sections{header};
+    int number = 0;
+    for (const std::string& club : clubs) {
+        ++number;
+        sections.push_back({"Mannschaft", {{"Rang", std::to_string(number)}, {"Startnummer", std::to_string(number)},
+                                           {"Verein", club}, {"Land", "D"}}});
+    }
+    writeProg(kEventFile, enciphered(sections));
+    const auto before = outside();
+
+    CGleitorViewData view;
+    open(view);
+    ASSERT_EQ(view.m_list.GetItemCount(), static_cast<int>(std::size(clubs)));
+    for (int row = 0; row < view.m_list.GetItemCount(); ++row) {
+        SCOPED_TRACE(view.m_list.GetItemText(row, 2));
+        // The team entry dialog opened on the row, its players changed and stored.
+        view.m_saveOnDialogClose = true;
+        view.m_activatedRow = row;
+        CTeamEntryLogic entry(view);
+        entry.Fill();
+        entry.m_strSpieler = {"Anna", "", "", "", ""};
+        entry.OnOK();
+        (void)TeamPlayerFile::Read(view, view.m_list.GetItemText(row, 2), view.m_list.GetItemText(row, 1));
+    }
+    EXPECT_EQ(outside(), before);
+    // The harmless name ".." has its file inside the player folder.
+    EXPECT_TRUE(existsProg("ev/Spieler_Liga_1.1.2024/.._6.dat"));
 }

@@ -18,6 +18,10 @@ if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then
 fi
 set -- -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2560 -max_len=16384 \
     -print_final_stats=1 -artifact_prefix="$work/artifacts/"
+# FUZZ_RUNS ends a run after that many inputs, if it comes before the time.
+if [ -n "${FUZZ_RUNS:-}" ]; then
+    set -- "$@" -runs="$FUZZ_RUNS"
+fi
 if [ -n "$dict" ] && [ -f "$dict" ]; then
     set -- "$@" -dict="$dict"
 fi

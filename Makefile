@@ -6,6 +6,8 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # The fuzz build: clang with libFuzzer and the sanitizers, in its own folder.
 FUZZ_BUILD_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 600
+# Optionally, the number of inputs after which a fuzz target stops earlier.
+FUZZ_RUNS ?=
 # How long `make test` runs each fuzz target over its corpus.
 FUZZ_TEST_SECONDS ?= 5
 
@@ -39,7 +41,7 @@ fuzz-build: fuzz-configure
 # Every fuzz target at once, each for FUZZ_SECONDS; new inputs and findings
 # go to $(FUZZ_BUILD_DIR)/fuzz/<target>/.
 fuzz: fuzz-build
-	cd $(FUZZ_BUILD_DIR) && FUZZ_SECONDS=$(FUZZ_SECONDS) \
+	cd $(FUZZ_BUILD_DIR) && FUZZ_SECONDS=$(FUZZ_SECONDS) FUZZ_RUNS=$(FUZZ_RUNS) \
 		ctest -j $(JOBS) --timeout $$(( $(FUZZ_SECONDS) + 600 )) --output-on-failure
 
 test: build fuzz-build

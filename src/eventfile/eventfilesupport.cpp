@@ -1,7 +1,5 @@
 #include "eventfile/eventfilesupport.h"
 
-#include "app/gradientbar.h"
-
 #include "platform/paths.h"
 #include "platform/ui.h"
 #include "view/mainframeaccess.h"
@@ -112,54 +110,6 @@ bool askReplaceFolder(const std::string& languageName, const std::string& folder
                     + t.get(kMessageSection, "Ordner_ersetzen"),
                 lang::Caption::Frage, plat::MB_YESNO | plat::MB_ICONQUESTION | plat::MB_DEFBUTTON2)
            == plat::IDYES;
-}
-
-void setMainWindowTitle(const std::string& title)
-{
-    if (IMainFrameAccess* frame = MainFrameAccess())
-        frame->SetMainWindowTitle(title);
-}
-
-void stopBannerTimer()
-{
-    if (IMainFrameAccess* frame = MainFrameAccess())
-        frame->KillBannerTimer();
-}
-
-namespace {
-
-CGradientBar* bannerBar()
-{
-    IMainFrameAccess* frame = MainFrameAccess();
-    return frame ? frame->GetBannerBar() : nullptr;
-}
-
-CGradientBar* headerBar()
-{
-    IMainFrameAccess* frame = MainFrameAccess();
-    return frame ? frame->GetHeaderBar() : nullptr;
-}
-
-} // namespace
-
-void setBannerBar(const std::string& fontName, const std::string& text)
-{
-    if (CGradientBar* bar = bannerBar()) {
-        bar->SetFontName(fontName);
-        bar->SetText(text);
-    }
-}
-
-void setHeaderBarLeft()
-{
-    if (CGradientBar* bar = headerBar())
-        bar->SetTextFormat(CGradientBar::Left);
-}
-
-void setHeaderBarText(const std::string& text)
-{
-    if (CGradientBar* bar = headerBar())
-        bar->SetText(text);
 }
 
 } // namespace eventfile

@@ -53,11 +53,4 @@ void reportCopyFailure(const std::string& languageName, const std::string& folde
 // Asks whether a folder already at the new place is to be replaced.
 bool askReplaceFolder(const std::string& languageName, const std::string& folder);
 
-// The main frame, when there is one.
-void setMainWindowTitle(const std::string& title);
-void stopBannerTimer();
-void setBannerBar(const std::string& fontName, const std::string& text);
-void setHeaderBarLeft();
-void setHeaderBarText(const std::string& text);
-
 } // namespace eventfile

@@ -5,6 +5,7 @@
 #include "eventfile/eventfilesupport.h"
 #include "platform/paths.h"
 #include "view/columnlayouts.h"
+#include "view/mainframeaccess.h"
 #include "view/viewdata.h"
 
 #include <cstdio>
@@ -15,76 +16,7 @@ using namespace eventfile;
 
 namespace {
 
-using plat::Align;
-
-struct ColumnSpec {
-    const char* captionKey;
-    int width;
-    Align align;
-};
-
-constexpr ColumnSpec kTeamColumns[] = {
-    {"Spalte0", 50, Align::Left},     {"Spalte1", 80, Align::Center},  {"Spalte2", 250, Align::Left},
-    {"Spalte3", 80, Align::Center},   {"Spalte4", 80, Align::Center},  {"Spalte5", 80, Align::Center},
-    {"Spalte6", 100, Align::Center},  {"Spalte7", 0, Align::Center},   {"Spalte8", 100, Align::Center},
-    {"Spalte9", 100, Align::Center},  {"Spalte10", 80, Align::Center},
-};
-
-constexpr ColumnSpec kTarget1Columns[] = {
-    {"Spalte0", 50, Align::Left},    {"Spalte1", 80, Align::Center}, {"Spalte2", 220, Align::Left},
-    {"Spalte3", 90, Align::Center},  {"Spalte4", 50, Align::Center}, {"Spalte5", 50, Align::Center},
-    {"Spalte6", 50, Align::Center},  {"Spalte7", 50, Align::Center}, {"Spalte8", 120, Align::Center},
-    {"Spalte9", 100, Align::Center},
-};
-
-constexpr ColumnSpec kTarget2Columns[] = {
-    {"Spalte0", 50, Align::Left},     {"Spalte1", 80, Align::Center},   {"Spalte2", 220, Align::Left},
-    {"Spalte3", 80, Align::Center},   {"Spalte4", 40, Align::Center},   {"Spalte5", 40, Align::Center},
-    {"Spalte6", 40, Align::Center},   {"Spalte7", 40, Align::Center},   {"Spalte8", 60, Align::Center},
-    {"Spalte9", 80, Align::Center},   {"Spalte10", 40, Align::Center},  {"Spalte11", 40, Align::Center},
-    {"Spalte12", 40, Align::Center},  {"Spalte13", 40, Align::Center},  {"Spalte14", 60, Align::Center},
-    {"Spalte15", 120, Align::Center}, {"Spalte16", 100, Align::Center},
-};
-
-constexpr ColumnSpec kFinalsGroupColumns[] = {
-    {"Spalte_Finale_um_Platz", 100, Align::Left},
-    {"Spalte1", 80, Align::Center},
-    {"Spalte2", 250, Align::Left},
-    {"Spalte3", 80, Align::Center},
-    {"Spalte4", 80, Align::Center},
-    {"Spalte5", 80, Align::Center},
-    {"Spalte6", 100, Align::Center},
-    {"Spalte7", 0, Align::Center},
-    {"Spalte8", 100, Align::Center},
-    {"Spalte9", 100, Align::Center},
-    {"Spalte10", 80, Align::Center},
-};
-
-// Finals in pairs: one result column per game of a pair.
-std::vector<ColumnSpec> finalsPairColumns(int resultColumns)
-{
-    std::vector<ColumnSpec> columns = {
-        {"Spalte_Finale_um_Platz", 100, Align::Center},
-        {"Spalte1", 80, Align::Center},
-        {"Spalte2", 250, Align::Left},
-        {"Spalte3", 80, Align::Center},
-    };
-    if (resultColumns > 0)
-        columns.push_back({"Spalte_Finale_1_Gang", 80, Align::Center});
-    if (resultColumns > 1)
-        columns.push_back({"Spalte_Finale_2_Gang", 80, Align::Center});
-    columns.push_back({"Spalte_Finale_Gesamtpunkte", 100, Align::Center});
-    columns.push_back({"Spalte7", 0, Align::Center});
-    columns.push_back({"Spalte8", 100, Align::Center});
-    columns.push_back({"Spalte9", 100, Align::Center});
-    columns.push_back({"Spalte10", 80, Align::Center});
-    return columns;
-}
-
-template <size_t N> std::vector<ColumnSpec> specs(const ColumnSpec (&table)[N])
-{
-    return std::vector<ColumnSpec>(table, table + N);
-}
+using layouts::ColumnSpec;
 
 // The leading decimal digits of a text, 0 when it begins otherwise.
 int leadingDigits(const std::string& text)
@@ -120,19 +52,16 @@ void beginLoad(CGleitorViewData& view, CIniTextFile& texts)
 }
 
 int insertColumns(CGleitorViewData& view, const CIniTextFile& texts, const char* section,
-                  const std::vector<ColumnSpec>& columns)
+                  const std::vector<ColumnSpec>& columns,
+                  layouts::Captions captions = layouts::Captions::AsLaidOut)
 {
-    plat::ReportList& list = *view.m_pList;
-    for (const ColumnSpec& c : columns)
-        list.InsertColumn(list.GetColumnCount(), texts.GetValue(section, c.captionKey, ""), c.align, c.width);
-    return static_cast<int>(columns.size());
+    return layouts::InsertColumns(*view.m_pList, columns, texts, section, captions);
 }
 
 void setBanner(const CIniTextFile& texts, const char* section)
 {
-    stopBannerTimer();
-    setBannerBar("Charlesworth", texts.GetValue(section, "Header", ""));
-    setHeaderBarLeft();
+    mainframe::ShowEventBanner(texts.GetValue(section, "Header", ""));
+    mainframe::SetHeaderBarLeft();
 }
 
 EventFileContent readEvent(const std::string& path, const CStringCipher& cipher)
@@ -199,7 +128,7 @@ namespace {
 // 11 team columns, a 19-key header and one row per row section.
 void loadTeamTypeRows(CGleitorViewData& view, CIniTextFile& texts, const std::string& file, bool special)
 {
-    view.m_teamColumnCount = insertColumns(view, texts, "ID_VER_MANNSCHAFTEN1", specs(kTeamColumns));
+    view.m_teamColumnCount = insertColumns(view, texts, layouts::kTeamSection, layouts::TeamColumns());
     view.m_targetColumnCount = 0;
     view.m_specialColumnCount = 0;
     view.m_teamColumnsShown = !special;
@@ -212,7 +141,7 @@ void loadTeamTypeRows(CGleitorViewData& view, CIniTextFile& texts, const std::st
     if (const auto* header = acceptedHeader(content, {19}))
         applyHeader(view, *header, 19);
     if (view.m_groupSwitchLoad || view.m_openingRecentFile)
-        setHeaderBarText(view.m_Veranstaltungsart);
+        mainframe::SetHeaderBarText(view.m_Veranstaltungsart);
     fillRows(view, content, sameColumn);
 
     view.m_openByPath = false;
@@ -241,10 +170,10 @@ void CGleitorViewData::LoadTeamEvent(std::string file, bool /*byName*/)
 
     CIniTextFile texts(4);
     beginLoad(*this, texts);
-    setMainWindowTitle(texts.GetValue("PROGRAM_HEADER", "MainHeader", ""));
+    mainframe::SetTitle(texts.GetValue("PROGRAM_HEADER", "MainHeader", ""));
     setBanner(texts, "Open_INI_Mannschaft");
     if (!m_groupSwitchLoad)
-        setHeaderBarText(texts.GetValue("Open_INI_Mannschaft", "HeaderDefault", ""));
+        mainframe::SetHeaderBarText(texts.GetValue("Open_INI_Mannschaft", "HeaderDefault", ""));
 
     loadTeamTypeRows(*this, texts, file, false);
 }
@@ -252,9 +181,9 @@ void CGleitorViewData::LoadTeamEvent(std::string file, bool /*byName*/)
 namespace {
 
 // The two target loaders differ only in the heat count.
-template <typename ColumnOf, typename Specs>
+template <typename ColumnOf>
 void loadTargetEvent(CGleitorViewData& view, const std::string& file, bool twoHeats, const char* section,
-                     const Specs& columns, ColumnOf columnOf)
+                     ColumnOf columnOf)
 {
     view.m_modeTeam = false;
     view.m_modeTarget = true;
@@ -272,9 +201,12 @@ void loadTargetEvent(CGleitorViewData& view, const std::string& file, bool twoHe
     CIniTextFile texts(4);
     beginLoad(view, texts);
     setBanner(texts, section);
-    setHeaderBarText(texts.GetValue(section, "HeaderDefault", ""));
+    mainframe::SetHeaderBarText(texts.GetValue(section, "HeaderDefault", ""));
 
-    view.m_targetColumnCount = insertColumns(view, texts, section, specs(columns));
+    // The target commands' layout, every caption (the lanes' too) from the loaded kind's section.
+    view.m_targetColumnCount = insertColumns(view, texts, section,
+                                             twoHeats ? layouts::Target2Columns() : layouts::Target1Columns(),
+                                             layouts::Captions::KeyedByIndex);
     view.m_teamColumnCount = 0;
     view.m_specialColumnCount = 0;
     view.m_teamColumnsShown = false;
@@ -285,7 +217,7 @@ void loadTargetEvent(CGleitorViewData& view, const std::string& file, bool twoHe
     if (const auto* header = acceptedHeader(content, {11, 19}))
         applyHeader(view, *header, static_cast<int>(header->size()));
     if (view.m_openingRecentFile)
-        setHeaderBarText(view.m_Veranstaltungsart);
+        mainframe::SetHeaderBarText(view.m_Veranstaltungsart);
     fillRows(view, content, columnOf);
 }
 
@@ -293,12 +225,12 @@ void loadTargetEvent(CGleitorViewData& view, const std::string& file, bool twoHe
 
 void CGleitorViewData::LoadTarget1Event(std::string file, bool /*byName*/)
 {
-    loadTargetEvent(*this, file, false, "Open_INI_1_Gang", kTarget1Columns, target1Column);
+    loadTargetEvent(*this, file, false, "Open_INI_1_Gang", target1Column);
 }
 
 void CGleitorViewData::LoadTarget2Event(std::string file, bool /*byName*/)
 {
-    loadTargetEvent(*this, file, true, "Open_INI_2_Gang", kTarget2Columns, target2Column);
+    loadTargetEvent(*this, file, true, "Open_INI_2_Gang", target2Column);
 }
 
 namespace {
@@ -337,17 +269,17 @@ void CGleitorViewData::LoadFinalsEvent(std::string file, bool /*byName*/)
     // "Spaltenanzahl": the number of result columns.
     const int resultColumns = header ? leadingDigits((*header)[11]) : 0;
 
-    setMainWindowTitle(texts.GetValue("PROGRAM_HEADER", "MainHeader", ""));
+    mainframe::SetTitle(texts.GetValue("PROGRAM_HEADER", "MainHeader", ""));
     setBanner(texts, "Open_INI_Mannschaft");
-    m_teamColumnCount = insertColumns(*this, texts, "ID_VER_MANNSCHAFTEN1", finalsPairColumns(resultColumns));
+    m_teamColumnCount = insertColumns(*this, texts, layouts::kTeamSection, layouts::FinalsPairColumns(resultColumns));
     m_targetColumnCount = 0;
     m_specialColumnCount = 0;
-    setHeaderBarText(texts.GetValue("Open_INI_Mannschaft", "HeaderDefault_Finale", ""));
+    mainframe::SetHeaderBarText(texts.GetValue("Open_INI_Mannschaft", "HeaderDefault_Finale", ""));
 
     if (header)
         applyHeader(*this, *header, 11);
     if (m_openingRecentFile)
-        setHeaderBarText(m_Veranstaltungsart);
+        mainframe::SetHeaderBarText(m_Veranstaltungsart);
     fillRows(*this, content, sameColumn);
 
     m_openByPath = false;
@@ -360,19 +292,19 @@ void CGleitorViewData::LoadFinalsGroupsEvent(std::string file, bool /*byName*/)
     CIniTextFile texts(4);
     beginLoad(*this, texts);
 
-    setMainWindowTitle(texts.GetValue("PROGRAM_HEADER", "MainHeader", ""));
+    mainframe::SetTitle(texts.GetValue("PROGRAM_HEADER", "MainHeader", ""));
     setBanner(texts, "Open_INI_Mannschaft");
-    m_teamColumnCount = insertColumns(*this, texts, "ID_VER_MANNSCHAFTEN1", specs(kFinalsGroupColumns));
+    m_teamColumnCount = insertColumns(*this, texts, layouts::kTeamSection, layouts::FinalsGroupColumns());
     m_targetColumnCount = 0;
     m_specialColumnCount = 0;
-    setHeaderBarText(texts.GetValue("Open_INI_Mannschaft", "HeaderDefault_Finale", ""));
+    mainframe::SetHeaderBarText(texts.GetValue("Open_INI_Mannschaft", "HeaderDefault_Finale", ""));
 
     const std::string path = resolveEventPath(file);
     const EventFileContent content = readEvent(path, m_cipher);
     if (const auto* header = acceptedHeader(content, {11}))
         applyHeader(*this, *header, 11);
     if (m_openingRecentFile)
-        setHeaderBarText(m_Veranstaltungsart);
+        mainframe::SetHeaderBarText(m_Veranstaltungsart);
     fillRows(*this, content, sameColumn);
 
     m_openByPath = false;
@@ -397,11 +329,11 @@ void CGleitorViewData::LoadSpecialScheduleEvent(std::string file, bool /*byName*
 
     CIniTextFile texts(4);
     beginLoad(*this, texts);
-    setMainWindowTitle(texts.GetValue("PROGRAM_HEADER", "MainHeader", "") + "   "
+    mainframe::SetTitle(texts.GetValue("PROGRAM_HEADER", "MainHeader", "") + "   "
                        + layouts::SpecialScheduleCaption(texts, m_specialScheduleName));
     setBanner(texts, "Open_INI_Mannschaft");
     if (!m_groupSwitchLoad)
-        setHeaderBarText(texts.GetValue("Open_INI_Mannschaft", "HeaderDefault_Besonderer_Spielplan", ""));
+        mainframe::SetHeaderBarText(texts.GetValue("Open_INI_Mannschaft", "HeaderDefault_Besonderer_Spielplan", ""));
 
     loadTeamTypeRows(*this, texts, file, true);
 }

@@ -3,6 +3,7 @@
 #include "controls/columnsorter.h"
 #include "core/inifile.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace layouts {
@@ -50,13 +51,49 @@ const std::vector<ColumnSpec>& Target2Columns()
     return columns;
 }
 
-void InsertColumns(plat::ReportList& list, const std::vector<ColumnSpec>& columns, const CIniTextFile& texts,
-                   const char* section)
+const std::vector<ColumnSpec>& FinalsGroupColumns()
 {
+    static const std::vector<ColumnSpec> columns = [] {
+        std::vector<ColumnSpec> team = TeamColumns();
+        team[0] = {"Spalte_Finale_um_Platz", nullptr, 100, Align::Left};
+        return team;
+    }();
+    return columns;
+}
+
+std::vector<ColumnSpec> FinalsPairColumns(int games)
+{
+    std::vector<ColumnSpec> columns = {
+        {"Spalte_Finale_um_Platz", nullptr, 100, Align::Center},
+        {"Spalte1", nullptr, 80, Align::Center},
+        {"Spalte2", nullptr, 250, Align::Left},
+        {"Spalte3", nullptr, 80, Align::Center},
+    };
+    if (games > 0)
+        columns.push_back({"Spalte_Finale_1_Gang", nullptr, 80, Align::Center});
+    if (games > 1)
+        columns.push_back({"Spalte_Finale_2_Gang", nullptr, 80, Align::Center});
+    columns.push_back({"Spalte_Finale_Gesamtpunkte", nullptr, 100, Align::Center});
+    // Quotient, Differenz, Status and Strafpunkte as in the team layout.
+    const std::vector<ColumnSpec>& team = TeamColumns();
+    columns.insert(columns.end(), team.begin() + 7, team.end());
+    return columns;
+}
+
+int InsertColumns(plat::ReportList& list, const std::vector<ColumnSpec>& columns, const CIniTextFile& texts,
+                  const char* section, Captions captions)
+{
+    int index = 0;
     for (const ColumnSpec& c : columns) {
-        const std::string caption = c.captionKey ? texts.GetValue(section, c.captionKey, "") : c.fixedCaption;
+        std::string caption;
+        if (captions == Captions::KeyedByIndex)
+            caption = texts.GetValue(section, ColumnKey(index), "");
+        else
+            caption = c.captionKey ? texts.GetValue(section, c.captionKey, "") : c.fixedCaption;
         list.InsertColumn(list.GetColumnCount(), caption, c.align, c.width);
+        ++index;
     }
+    return index;
 }
 
 std::string ColumnKey(int column)
@@ -66,17 +103,12 @@ std::string ColumnKey(int column)
 
 std::string FinalsCaptionKey(int column, int columnCount, bool groups)
 {
-    if (column == 0)
-        return "Spalte_Finale_um_Platz";
-    if (groups || column < 4)
-        return ColumnKey(column);
     // Pairs: the nine fixed columns and one result column per game.
-    const int games = columnCount > 9 ? columnCount - 9 : 0;
-    if (column < 4 + games)
-        return "Spalte_Finale_" + std::to_string(column - 3) + "_Gang";
-    if (column == 4 + games)
-        return "Spalte_Finale_Gesamtpunkte";
-    return ColumnKey(column - games - 5 + 7);
+    const std::vector<ColumnSpec> columns =
+        groups ? FinalsGroupColumns() : FinalsPairColumns(std::clamp(columnCount - 9, 0, 2));
+    if (column >= 0 && column < static_cast<int>(columns.size()))
+        return columns[static_cast<size_t>(column)].captionKey;
+    return ColumnKey(column);
 }
 
 std::string SpecialScheduleCaption(const CIniTextFile& texts, const std::string& scheduleName)

@@ -1,6 +1,7 @@
 #pragma once
-// The column layouts that the event-mode commands build, and the caption keys
-// by which a language change relabels the columns in the list.
+// The column layouts of the list: those that the event-mode commands build,
+// those that the event-file loaders build (the same tables), and the caption
+// keys by which a language change relabels the columns in the list.
 
 #include "platform/reportlist.h"
 
@@ -24,15 +25,28 @@ const std::vector<ColumnSpec>& TeamColumns();
 // carry the fixed captions "1" to "4".
 const std::vector<ColumnSpec>& Target1Columns();
 const std::vector<ColumnSpec>& Target2Columns();
+// Finals in groups of 3 or 4: the team columns with "Spalte_Finale_um_Platz"
+// first (100 pixels).
+const std::vector<ColumnSpec>& FinalsGroupColumns();
+// Finals in pairs with `games` result columns (0 to 2): rank, start number,
+// club and country, one result per game, the points and the team columns
+// from "Quotient" on.
+std::vector<ColumnSpec> FinalsPairColumns(int games);
 
 inline constexpr const char* kTeamSection = "ID_VER_MANNSCHAFTEN1";
 inline constexpr const char* kTeamGroupBSection = "ID_VER_MANNSCHAFTEN2";
 inline constexpr const char* kTarget1Section = "ID_VER_ZIELSCHIESSEN_1_DURCHGANG";
 inline constexpr const char* kTarget2Section = "ID_VER_ZIELSCHIESSEN_2_DURCHGAENGE";
 
-// Appends the columns with their captions from `section` (empty when missing).
-void InsertColumns(plat::ReportList& list, const std::vector<ColumnSpec>& columns, const CIniTextFile& texts,
-                   const char* section);
+// Where the captions come from: as the layout names them (the lanes' fixed
+// "1" to "4" included), or every column's from "Spalte<index>", as an event
+// file's loader of target shooting takes them.
+enum class Captions { AsLaidOut, KeyedByIndex };
+
+// Appends the columns with their captions from `section` (empty when
+// missing); returns how many were appended.
+int InsertColumns(plat::ReportList& list, const std::vector<ColumnSpec>& columns, const CIniTextFile& texts,
+                  const char* section, Captions captions = Captions::AsLaidOut);
 
 // "Spalte<column>".
 std::string ColumnKey(int column);

@@ -1,6 +1,5 @@
 // The event-mode commands with their column layouts, New, and the captions
 // and banner texts after a language change.
-#include "app/gradientbar.h"
 #include "controls/columnsorter.h"
 #include "core/language.h"
 #include "platform/ui.h"
@@ -16,36 +15,10 @@ using namespace layouts;
 
 namespace {
 
-constexpr const char* kBannerFont = "Charlesworth";
 constexpr const char* kLoadedTeamSection = "Open_INI_Mannschaft";
 
-void setMainWindowTitle(const std::string& title)
-{
-    if (IMainFrameAccess* frame = MainFrameAccess())
-        frame->SetMainWindowTitle(title);
-}
-
-// Taking the banner over stops its rotation for good.
-void setBannerBar(const std::string& text)
-{
-    IMainFrameAccess* frame = MainFrameAccess();
-    if (!frame)
-        return;
-    frame->KillBannerTimer();
-    if (CGradientBar* bar = frame->GetBannerBar()) {
-        bar->SetFontName(kBannerFont);
-        bar->SetText(text);
-    }
-}
-
-void setHeaderBar(const std::string& text)
-{
-    IMainFrameAccess* frame = MainFrameAccess();
-    if (CGradientBar* bar = frame ? frame->GetHeaderBar() : nullptr) {
-        bar->SetTextFormat(CGradientBar::Left);
-        bar->SetText(text);
-    }
-}
+using mainframe::ShowEventBanner;
+using mainframe::ShowHeaderLine;
 
 } // namespace
 
@@ -57,9 +30,9 @@ void CGleitorView::ReloadLanguageFile()
 
 void CGleitorView::ShowModeTexts(const char* bannerSection, const char* headerKey)
 {
-    setMainWindowTitle(m_languageFile.GetValue("PROGRAM_HEADER", "MainHeader", ""));
-    setBannerBar(m_languageFile.GetValue(bannerSection, "Header", ""));
-    setHeaderBar(m_languageFile.GetValue(bannerSection, headerKey, ""));
+    mainframe::SetTitle(m_languageFile.GetValue("PROGRAM_HEADER", "MainHeader", ""));
+    ShowEventBanner(m_languageFile.GetValue(bannerSection, "Header", ""));
+    ShowHeaderLine(m_languageFile.GetValue(bannerSection, headerKey, ""));
 }
 
 void CGleitorView::RemoveColumns(int count, bool forgetFile)
@@ -263,9 +236,9 @@ void CGleitorView::OnSpecialSchedule()
 
     ReloadLanguageFile();
     const std::string caption = FormatSpecialScheduleCaption();
-    setMainWindowTitle(m_languageFile.GetValue("PROGRAM_HEADER", "MainHeader", "") + "   " + caption);
-    setBannerBar(m_languageFile.GetValue(kTeamSection, "Header", ""));
-    setHeaderBar(m_languageFile.GetValue(kTeamSection, "HeaderDefault_bes_Spielplan", ""));
+    mainframe::SetTitle(m_languageFile.GetValue("PROGRAM_HEADER", "MainHeader", "") + "   " + caption);
+    ShowEventBanner(m_languageFile.GetValue(kTeamSection, "Header", ""));
+    ShowHeaderLine(m_languageFile.GetValue(kTeamSection, "HeaderDefault_bes_Spielplan", ""));
 
     m_modeTeam = true;
     m_modeTarget = false;
@@ -315,7 +288,7 @@ void CGleitorView::LoadSpecialSchedule()
 void CGleitorView::OnNewEvent()
 {
     ReloadLanguageFile();
-    setMainWindowTitle(m_languageFile.GetValue("PROGRAM_HEADER", "MainHeader", ""));
+    mainframe::SetTitle(m_languageFile.GetValue("PROGRAM_HEADER", "MainHeader", ""));
 
     m_eventFilePath.clear();
     m_groupAFilePath.clear();
@@ -380,50 +353,50 @@ void CGleitorView::RelabelCaptions(const char* section, const std::function<std:
 void CGleitorView::RelabelTeamColumns()
 {
     ReloadLanguageFile();
-    setMainWindowTitle(m_languageFile.GetValue("PROGRAM_HEADER", "MainHeader", ""));
+    mainframe::SetTitle(m_languageFile.GetValue("PROGRAM_HEADER", "MainHeader", ""));
     RelabelCaptions(kTeamSection, ColumnKey);
-    setBannerBar(m_languageFile.GetValue(kTeamSection, "Header", ""));
+    ShowEventBanner(m_languageFile.GetValue(kTeamSection, "Header", ""));
     // The last that applies wins.
     if (m_groupB)
-        setHeaderBar(m_languageFile.GetValue(kTeamGroupBSection, "HeaderDefault", ""));
+        ShowHeaderLine(m_languageFile.GetValue(kTeamGroupBSection, "HeaderDefault", ""));
     if (m_groupA)
-        setHeaderBar(m_languageFile.GetValue(kTeamSection, "HeaderDefault", ""));
+        ShowHeaderLine(m_languageFile.GetValue(kTeamSection, "HeaderDefault", ""));
     if (m_teamLoaded)
-        setHeaderBar(m_languageFile.GetValue(kLoadedTeamSection, "HeaderDefault", ""));
+        ShowHeaderLine(m_languageFile.GetValue(kLoadedTeamSection, "HeaderDefault", ""));
 }
 
 void CGleitorView::RelabelSpecialScheduleColumns()
 {
     ReloadLanguageFile();
     const std::string caption = FormatSpecialScheduleCaption();
-    setMainWindowTitle(m_languageFile.GetValue("PROGRAM_HEADER", "MainHeader", "") + "   " + caption);
+    mainframe::SetTitle(m_languageFile.GetValue("PROGRAM_HEADER", "MainHeader", "") + "   " + caption);
     RelabelCaptions(kTeamSection, ColumnKey);
-    setBannerBar(m_languageFile.GetValue(kTeamSection, "Header", ""));
-    setHeaderBar(m_teamLoaded ? m_languageFile.GetValue(kLoadedTeamSection, "HeaderDefault_Besonderer_Spielplan", "")
+    ShowEventBanner(m_languageFile.GetValue(kTeamSection, "Header", ""));
+    ShowHeaderLine(m_teamLoaded ? m_languageFile.GetValue(kLoadedTeamSection, "HeaderDefault_Besonderer_Spielplan", "")
                               : m_languageFile.GetValue(kTeamSection, "HeaderDefault_bes_Spielplan", ""));
 }
 
 void CGleitorView::RelabelFinalsColumns()
 {
     ReloadLanguageFile();
-    setMainWindowTitle(m_languageFile.GetValue("PROGRAM_HEADER", "MainHeader", ""));
+    mainframe::SetTitle(m_languageFile.GetValue("PROGRAM_HEADER", "MainHeader", ""));
     // By the finals layout in the list: in groups the team captions stand
     // where the pairs have their results.
     const int columns = GetColumnCount();
     const bool groups = m_finals3 || m_finals4;
     RelabelCaptions(kTeamSection, [columns, groups](int c) { return FinalsCaptionKey(c, columns, groups); });
-    setBannerBar(m_languageFile.GetValue(kTeamSection, "Header", ""));
-    setHeaderBar(m_languageFile.GetValue(kTeamSection, "HeaderDefault_Finale", ""));
+    ShowEventBanner(m_languageFile.GetValue(kTeamSection, "Header", ""));
+    ShowHeaderLine(m_languageFile.GetValue(kTeamSection, "HeaderDefault_Finale", ""));
 }
 
 void CGleitorView::RelabelTargetColumns(const char* section, bool modeSet)
 {
     ReloadLanguageFile();
-    setMainWindowTitle(m_languageFile.GetValue("PROGRAM_HEADER", "MainHeader", ""));
+    mainframe::SetTitle(m_languageFile.GetValue("PROGRAM_HEADER", "MainHeader", ""));
     RelabelCaptions(section, ColumnKey);
-    setBannerBar(m_languageFile.GetValue(section, "Header", ""));
+    ShowEventBanner(m_languageFile.GetValue(section, "Header", ""));
     if (modeSet)
-        setHeaderBar(m_languageFile.GetValue(section, "HeaderDefault", ""));
+        ShowHeaderLine(m_languageFile.GetValue(section, "HeaderDefault", ""));
 }
 
 void CGleitorView::RelabelTarget1Columns()

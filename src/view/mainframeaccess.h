@@ -41,3 +41,17 @@ public:
 // The registered main frame, or null.
 IMainFrameAccess* MainFrameAccess();
 void SetMainFrameAccess(IMainFrameAccess* frame);
+
+// The main frame's title and bars as an event shows them; each does nothing
+// while no main frame is registered.
+namespace mainframe {
+void SetTitle(const std::string& title);
+// The event takes the banner over: the rotation of the banner texts stops for
+// good, and the banner bar shows `text` in the event's banner font.
+void ShowEventBanner(const std::string& text);
+// The header bar: left alignment, and its text.
+void SetHeaderBarLeft();
+void SetHeaderBarText(const std::string& text);
+// Both: a header line, left-aligned.
+void ShowHeaderLine(const std::string& text);
+} // namespace mainframe

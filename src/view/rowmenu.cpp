@@ -184,7 +184,8 @@ std::unique_ptr<CCaptionedPopupMenu> CGleitorView::CreateRowContextMenu()
     add(cmd::RowExcused, "Menue_Entschuldigt", false);
     add(cmd::RowReadmit, "Menue_Wieder_Aufnehmen", cellEmpty(columns ? columns->status : -1));
     add(cmd::RowDelete, "Menue_Loeschen", false);
-    if (m_modeTeam || m_groupA || m_groupB || m_modeFinals) {
+    // By the event's mode: the target commands leave the group flags set.
+    if (m_modeTeam || m_modeFinals) {
         // The penalties stand apart from the status commands.
         menu->addSeparator();
         const bool noPenalty = cellEmpty(columns ? columns->penalty : -1);
@@ -297,21 +298,16 @@ void CGleitorView::OnRowNotPresent()
     for (int r = 0; r < list.GetItemCount(); ++r)
         anyPoints = anyPoints || ReadCellInteger(list.GetItemText(r, standings::kColPoints)) > 0;
     const bool finalsGroups = !m_modeTeam;
-    const std::vector<std::string> before = list.GetRow(row).cells;
-    const bool markedFirst = finalsGroups || !anyPoints;
-    if (markedFirst)
+    if (finalsGroups || !anyPoints)
         MarkRow(layout, row, RowStatus::Absent, texts->absent);
 
     const int answer = plat::messageBox(m_languageFile.GetValue(kMenuSection, "Spielpunkte_Abzug", ""),
                                         lang::captionText(m_languageFile, lang::Caption::Information),
                                         plat::MB_OKCANCEL | plat::MB_ICONINFORMATION, this);
-    if (answer == plat::IDCANCEL) {
-        // Nothing was decided: the row is as it was.
-        if (markedFirst)
-            for (int c = 0; c < static_cast<int>(before.size()); ++c)
-                list.SetItemText(row, c, before[static_cast<size_t>(c)]);
+    // Cancel declines the deduction only: a row marked above stays marked,
+    // unsaved.
+    if (answer == plat::IDCANCEL)
         return;
-    }
     MarkRow(layout, row, RowStatus::Absent, texts->absent);
     DeductAbsentTeamGames(row);
     RankList();

@@ -109,6 +109,13 @@ TEST_F(RowMenu, ItemsFollowTheModeAndTheSelectedRow)
     view->m_list.SetItemText(0, 10, "1");
     const auto withPenalty = items(*view->CreateRowContextMenu());
     EXPECT_TRUE(withPenalty[7].second && withPenalty[8].second);
+
+    // Target shooting after the group command (which leaves the group flag
+    // set): still no penalties.
+    view->SetupTarget2Event();
+    addRows({"1"});
+    select(0);
+    EXPECT_EQ(items(*view->CreateRowContextMenu()).size(), 5u);
 }
 
 TEST_F(RowMenu, ARightClickSelectsTheRowAndRunsTheChosenCommand)
@@ -267,15 +274,25 @@ TEST_F(RowMenu, NotPresentTakesTheWonGamesOffTheOpponentsOnce)
     EXPECT_EQ(standings("2"), "2|0|14 : 10|1.400|4||");
 }
 
-TEST_F(RowMenu, NotPresentCancelledLeavesTheRowAsItWas)
+TEST_F(RowMenu, NotPresentCancelledDeductsNothingAndSavesNothing)
 {
-    // Without points anywhere the row is marked before the question.
+    // Without points anywhere the row is marked before the question, and
+    // Cancel (no deduction) keeps the mark, unsaved.
     teamEvent({{"1", "0", "0", "0 : 0", "0", "0", "", "1"}, {"2", "0", "0", "0 : 0", "0", "0", "", ""}});
-    const auto before = allCells();
     select(0);
     ui().answers = {plat::IDCANCEL};
     view->OnRowNotPresent();
     EXPECT_EQ(ui().messages.size(), 1u);
+    EXPECT_EQ(standings("1"), "0|0|0 : 0|0|-10000|" + status("Nicht_Angetreten") + "|");
+    EXPECT_EQ(standings("2"), "0|0|0 : 0|0|0||");
+    EXPECT_FALSE(plat::fileExists(path("ev/liga.dat")));
+
+    // Once a team has points, Cancel leaves the row unmarked.
+    teamEvent({{"1", "2", "0", "6 : 3", "2.000", "3", "", ""}, {"2", "0", "2", "3 : 6", "0.500", "-3", "", ""}});
+    const auto before = allCells();
+    select(1);
+    ui().answers = {plat::IDCANCEL};
+    view->OnRowNotPresent();
     EXPECT_EQ(allCells(), before);
     EXPECT_FALSE(plat::fileExists(path("ev/liga.dat")));
 }

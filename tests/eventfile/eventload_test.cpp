@@ -147,23 +147,38 @@ TEST_F(EventLoad, ColumnLayoutsOfTheLoaders)
         int columns;
         std::vector<int> widths;
         std::vector<std::string> captions;
+        std::string aligns; // L or C per column
     };
     const std::vector<Case> cases = {
         {EventKind::Team, 11, {50, 80, 250, 80, 80, 80, 100, 0, 100, 100, 80},
          {"Rang", "Startnummer", "Verein", "Land", "Punkte", "Verl. Punkte", "Stockpunkte", "Quotient", "Differenz",
-          "Status", "Strafpunkte"}},
+          "Status", "Strafpunkte"},
+         "LCLCCCCCCCC"},
         {EventKind::Target1, 10, {50, 80, 220, 90, 50, 50, 50, 50, 120, 100},
-         {"Rang", "Startnummer", "Name", "1. Durchgang", "1", "2", "3", "4", "Summe", "Status"}},
+         {"Rang", "Startnummer", "Name", "1. Durchgang", "Bahn 1", "2", "3", "4", "Summe", "Status"},
+         "LCLCCCCCCC"},
         {EventKind::Target2, 17, {50, 80, 220, 80, 40, 40, 40, 40, 60, 80, 40, 40, 40, 40, 60, 120, 100},
          {"Rang", "Startnummer", "Name", "1. Durchgang", "1", "2", "3", "4", "Summe", "2. Durchgang", "1", "2", "3",
-          "4", "Summe", "Gesamtsumme", "Status"}},
+          "4", "Summe", "Gesamtsumme", "Status"},
+         "LCLCCCCCCCCCCCCCC"},
         {EventKind::FinalsPairs, 11, {100, 80, 250, 80, 80, 80, 100, 0, 100, 100, 80},
          {"Spiel um Platz", "Startnummer", "Verein", "Land", "1. Spiel", "2. Spiel", "Gesamtpunkte", "Quotient",
-          "Differenz", "Status", "Strafpunkte"}},
+          "Differenz", "Status", "Strafpunkte"},
+         "CCLCCCCCCCC"},
         {EventKind::FinalsGroups3, 11, {100, 80, 250, 80, 80, 80, 100, 0, 100, 100, 80},
          {"Spiel um Platz", "Startnummer", "Verein", "Land", "Punkte", "Verl. Punkte", "Stockpunkte", "Quotient",
-          "Differenz", "Status", "Strafpunkte"}},
+          "Differenz", "Status", "Strafpunkte"},
+         "LCLCCCCCCCC"},
     };
+    // The loader of a 1-heat target event takes its lane captions from its
+    // own section, where the mode command has fixed ones.
+    std::string language = readFile("Sprachen/deutsch.dll");
+    const size_t section = language.find("[Open_INI_1_Gang]");
+    const size_t lane = language.find("Spalte4=1\r\n", section);
+    ASSERT_NE(lane, std::string::npos);
+    language.replace(lane, 9, "Spalte4=Bahn 1");
+    writeFile("Sprachen/deutsch.dll", language);
+
     for (const Case& c : cases) {
         SCOPED_TRACE(eventfile::typeText(c.kind, CGleitorViewData()));
         CGleitorViewData saved;
@@ -175,12 +190,15 @@ TEST_F(EventLoad, ColumnLayoutsOfTheLoaders)
         ASSERT_TRUE(loaded.OpenEventFile(path("ev.dat")));
         std::vector<int> widths;
         std::vector<std::string> captions;
+        std::string aligns;
         for (int i = 0; i < loaded.m_list.GetColumnCount(); ++i) {
             widths.push_back(loaded.m_list.GetColumnWidth(i));
             captions.push_back(loaded.m_list.GetColumnCaption(i));
+            aligns += loaded.m_list.GetColumn(i).align == plat::Align::Center ? 'C' : 'L';
         }
         EXPECT_EQ(widths, c.widths);
         EXPECT_EQ(captions, c.captions);
+        EXPECT_EQ(aligns, c.aligns);
     }
 }
 

@@ -55,7 +55,9 @@ int insertColumns(CGleitorViewData& view, const CIniTextFile& texts, const char*
                   const std::vector<ColumnSpec>& columns,
                   layouts::Captions captions = layouts::Captions::AsLaidOut)
 {
-    return layouts::InsertColumns(*view.m_pList, columns, texts, section, captions);
+    const int count = layouts::InsertColumns(*view.m_pList, columns, texts, section, captions);
+    view.SetLoadedListStyle();
+    return count;
 }
 
 void setBanner(const CIniTextFile& texts, const char* section)

@@ -62,6 +62,11 @@ int CGleitorView::RowCount() const
 
 // ------------------------------------------------------------ start and drawing
 
+void CGleitorView::SetLoadedListStyle()
+{
+    SetExtendedStyle(LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT | LVS_EX_TWOCLICKACTIVATE);
+}
+
 void CGleitorView::OnInitialUpdate()
 {
     Q_ASSERT(IsUiThread());

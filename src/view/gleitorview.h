@@ -41,6 +41,8 @@ public:
     // The folder of the running program (no trailing separator).
     static std::string GetProgramFolder();
 
+    void SetLoadedListStyle() override;
+
     // Runs once, when the main frame first shows the view.
     virtual void OnInitialUpdate();
     // The points for a win, a draw and a loss from the settings file.

@@ -208,6 +208,10 @@ public:
     void LoadFinalsEvent(std::string file, bool byName);
     void LoadFinalsGroupsEvent(std::string file, bool byName);
     void LoadSpecialScheduleEvent(std::string file, bool byName);
+    // Each loader, after its columns: the list's extended style of an event
+    // (grid lines, full-row selection, activation by two clicks). The list
+    // control is the view's; the data alone has none.
+    virtual void SetLoadedListStyle() {}
     // The Data menu's load commands (32791, 32787, 32790).
     void OnDatenLoadMannschaft();
     void OnDatenLoadZielbewerb1Gang();

@@ -129,6 +129,8 @@ TEST_F(EventCommands, ARecentFileOpensWithItsRoundState)
     EXPECT_TRUE(view->GetCommandMap().Run(cmd::RecentFile3));
     EXPECT_EQ(view->m_eventFilePath, path("a.dat"));
     EXPECT_EQ(column(1), "4,5");
+    // The list's style of an event, not New's: whole rows are selected again.
+    EXPECT_EQ(view->GetExtendedStyle(), 0xA1u);
     EXPECT_FALSE(view->m_openingRecentFile);
     EXPECT_EQ(view->m_groupAFilePath, "");
     EXPECT_EQ(view->m_groupBFilePath, "");

@@ -222,9 +222,10 @@ void CLaneCardResults::RemoveFinalHeatFromStandings()
 
 CLaneCardResults::ScheduleLoad CLaneCardResults::LoadScheduleXml()
 {
+    const int groupSize = schedule::FinalsGroupSize(m_view);
     const schedule::FileChoice choice = schedule::ChooseFile(m_view.m_specialScheduleMode,
-                                                             m_view.m_specialScheduleName, m_view.m_finals3,
-                                                             m_view.m_finals4);
+                                                             m_view.m_specialScheduleName, groupSize == 3,
+                                                             groupSize == 4);
     if (choice.kind == schedule::FileChoice::Kind::Refused)
         return ScheduleLoad::Refused;
     if (choice.kind == schedule::FileChoice::Kind::None || !plat::fileExists(choice.path))
@@ -236,7 +237,7 @@ CLaneCardResults::ScheduleLoad CLaneCardResults::LoadScheduleXml()
 bool CLaneCardResults::ParseScheduleXml(const std::string& path)
 {
     m_nAnzahlDurchgaenge = 0;
-    const int groupSize = m_view.m_finals3 ? 3 : (m_view.m_finals4 ? 4 : 0);
+    const int groupSize = schedule::FinalsGroupSize(m_view);
     const schedule::HeatGames read = schedule::ReadHeat(path, m_view.m_list.GetItemCount(), groupSize, m_nDurchgang);
     if (!read.loaded)
         return true;

@@ -10,9 +10,12 @@
 #include "entry/teamentrylogic.h"
 #include "entry/teamplayerfile.h"
 #include "platform/paths.h"
+#include "platform/reportlistmodel.h"
 #include "results/lanecardresults.h"
 #include "results/schedulexml.h"
 #include "view/gleitorview.h"
+
+#include <QImage>
 
 #include <filesystem>
 
@@ -376,4 +379,55 @@ TEST_F(CraftedFiles, ClubNamesFromEventRowsNeverNameAPlayerFileOutside)
     EXPECT_EQ(outside(), before);
     // The harmless name ".." has its file inside the player folder.
     EXPECT_TRUE(existsProg("ev/Spieler_Liga_1.1.2024/.._6.dat"));
+}
+
+TEST_F(CraftedFiles, SettingsTextsAreOnlyTexts)
+{
+    // A settings file whose list font is named like a path and whose numbers
+    // and flags are long or hold control characters; completion lists whose
+    // clubs are paths. Read, shown, and a club taken from the list for a new
+    // team: nothing outside is touched, and no name leaves the player folder.
+    std::vector<PlainSection> settings;
+    for (int font = 0; font < 4; ++font)
+        settings.push_back({"Schrift", {{"Facename", "../../../outside/bait"}, {"Size", "1"}}});
+    settings.push_back({"Punkte", {{"Sieg", std::string(5000, '9')}, {"Unentschieden", "\r\n"}, {"Niederlage", "-"}}});
+    settings.push_back({"ListView",
+                        {{"Facename", "/tmp/velmora-absolut\n.."},
+                         {"Size", "999999999999"},
+                         {"Bold", "1"},
+                         {"Italic", "\x01"},
+                         {"Strikeout", "0"},
+                         {"Underline", "1"},
+                         {"ColorRot", "-5"},
+                         {"ColorGruen", "300"},
+                         {"ColorBlau", "x"},
+                         {"Anzeige_in_ListView", "1"},
+                         {"Standardeinstellungen", "0"}}});
+    writeProg("Sonstiges/Eigenschafts_Werte.ini", enciphered(settings));
+    writeProg("Sonstiges/Mannschaften.ini",
+              "[Vereine]\r\n1=../../../outside/bait\r\n2=..\\..\\outside\r\n3=/tmp/velmora-absolut\r\n"
+              "[Laender]\r\n1=../..\r\n");
+    writeProg(kEventFile, teamEventFile(kKind, kDate, 2));
+    const auto before = outside();
+
+    CGleitorView view;
+    open(view);
+    view.ReadPoints();
+    view.ReadListFont(view.GetListView());
+    EXPECT_EQ(view.m_pointsWin, 2147483647);
+    EXPECT_EQ(view.m_listFont.face, "/tmp/velmora-absolut\n..");
+    QImage image(200, 100, QImage::Format_ARGB32);
+    view.GetListView()->render(&image);
+
+    view.m_saveOnDialogClose = false;
+    CTeamEntryLogic entry(view);
+    entry.Fill();
+    for (const char* club : {"../../../outside/bait", "..\\..\\outside", "/tmp/velmora-absolut"}) {
+        entry.m_strVereinsname = club;
+        entry.m_strLand = "../..";
+        entry.m_strStartnummer = std::to_string(view.m_list.GetItemCount() + 1);
+        entry.m_strSpieler = {"Anna", "", "", "", ""};
+        entry.OnWeiter();
+    }
+    EXPECT_EQ(outside(), before);
 }

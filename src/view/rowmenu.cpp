@@ -292,22 +292,17 @@ void CGleitorView::OnRowNotPresent()
     bool anyPoints = false;
     for (int r = 0; r < list.GetItemCount(); ++r)
         anyPoints = anyPoints || ReadCellInteger(list.GetItemText(r, standings::kColPoints)) > 0;
+    // Where there is nothing to take off yet, and always in finals in groups,
+    // the mark comes first: the question only decides the deduction.
     const bool finalsGroups = !m_modeTeam;
-    const std::vector<std::string> before = list.GetRow(row).cells;
-    const bool markedFirst = finalsGroups || !anyPoints;
-    if (markedFirst)
+    if (finalsGroups || !anyPoints)
         MarkRow(layout, row, RowStatus::Absent, texts->absent);
 
     const int answer = plat::messageBox(m_languageFile.GetValue(kMenuSection, "Spielpunkte_Abzug", ""),
                                         lang::captionText(m_languageFile, lang::Caption::Information),
                                         plat::MB_OKCANCEL | plat::MB_ICONINFORMATION, this);
-    if (answer == plat::IDCANCEL) {
-        // Nothing was decided: the row is as it was.
-        if (markedFirst)
-            for (int c = 0; c < static_cast<int>(before.size()); ++c)
-                list.SetItemText(row, c, before[static_cast<size_t>(c)]);
+    if (answer == plat::IDCANCEL)
         return;
-    }
     MarkRow(layout, row, RowStatus::Absent, texts->absent);
     DeductAbsentTeamGames(row);
     RankList();

@@ -321,15 +321,24 @@ TEST_F(RowMenu, NotPresentTakesTheWonGamesOffTheOpponentsOnce)
     EXPECT_EQ(standings("2"), "2|0|14 : 10|1.400|4||");
 }
 
-TEST_F(RowMenu, NotPresentCancelledLeavesTheRowAsItWas)
+TEST_F(RowMenu, NotPresentCancelledKeepsOnlyAMarkMadeBeforeTheQuestion)
 {
-    // Without points anywhere the row is marked before the question.
+    // Without points anywhere the row is marked before the question, and
+    // Cancel keeps the mark unsaved.
     teamEvent({{"1", "0", "0", "0 : 0", "0", "0", "", "1"}, {"2", "0", "0", "0 : 0", "0", "0", "", ""}});
-    const auto before = allCells();
     select(0);
     ui().answers = {plat::IDCANCEL};
     view->OnRowNotPresent();
     EXPECT_EQ(ui().messages.size(), 1u);
+    EXPECT_EQ(standings("1"), "0|0|0 : 0|0|-10000|" + status("Nicht_Angetreten") + "|");
+    EXPECT_FALSE(plat::fileExists(path("ev/liga.dat")));
+
+    // Once a team has points, Cancel leaves the row as it was.
+    teamEvent({{"1", "0", "2", "3 : 8", "0.375", "-5", "", "1"}, {"2", "2", "0", "8 : 3", "2.666", "5", "", ""}});
+    const auto before = allCells();
+    select(0);
+    ui().answers = {plat::IDCANCEL};
+    view->OnRowNotPresent();
     EXPECT_EQ(allCells(), before);
     EXPECT_FALSE(plat::fileExists(path("ev/liga.dat")));
 }

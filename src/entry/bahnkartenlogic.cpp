@@ -293,10 +293,17 @@ bool CBahnkartenLogic::InitCommon(HeaderKind kind)
             EndWithoutSteps();
             return false;
         }
-        if (m_view.m_currentRound > 1)
+        if (kind == HeaderKind::Final) {
+            // Finals in pairs have round 1 only, where the ranking reads their
+            // games; the view's round may be that of the group heats, whose
+            // position file they share.
+            m_strRunde = "1";
+            m_view.m_currentRound = 1;
+        } else if (m_view.m_currentRound > 1) {
             m_strRunde = std::to_string(m_view.m_currentRound);
-        else
+        } else {
             m_view.m_currentRound = valueOf(m_strRunde);
+        }
         if (!EnsureHeatFolder())
             return false;
 

@@ -32,13 +32,6 @@ bool isStartNumber(int index)
     return index == heatfile::kStarterNumber || index == heatfile::kOpponentNumber;
 }
 
-standings::StatusTexts statusTexts(const std::string& languageName)
-{
-    CIniTextFile language(4);
-    lang::loadLanguageFile(language, languageName);
-    return standings::ReadStatusTexts(language);
-}
-
 } // namespace
 
 void CLaneCardResults::ClearScoreCells()
@@ -121,7 +114,7 @@ CLaneCardResults::CardShown CLaneCardResults::ShowCard(bool finalsFolder, Header
 void CLaneCardResults::RemoveHeatFromStandings()
 {
     const bool finalsGroups = m_view.m_finals3 || m_view.m_finals4;
-    const standings::StatusTexts status = statusTexts(m_view.m_languageName);
+    const standings::StatusTexts status = standings::LoadStatusTexts(m_view.m_languageName);
     const standings::Points points = standings::PointsOf(m_view);
     plat::ReportList& list = m_view.m_list;
 
@@ -146,6 +139,7 @@ void CLaneCardResults::RemoveHeatFromStandings()
         standings::AddGames(list, heatfile::ReadGames(file, m_view.m_cipher), status, points,
                             standings::RowMatch::Every, standings::QuotientStyle::Rounded);
     }
+    standings::DeductPenalties(list, status);
 
     m_view.RankList();
     if (!m_view.m_modeFinals)
@@ -181,10 +175,8 @@ void CLaneCardResults::RemoveFinalHeatFromStandings()
             list.SetItemText(row, columns.quotient, standings::FormatQuotient(0.0));
         } else {
             // Back to what game 1 alone says.
-            const std::string first = list.GetItemText(row, columns.result1);
-            const auto colon = first.find(':');
-            const int own = colon == std::string::npos ? 0 : ReadCellInteger(first.substr(0, colon));
-            const int opp = ReadCellInteger(colon == std::string::npos ? first : first.substr(colon + 1));
+            int own = 0, opp = 0;
+            standings::SplitPair(list.GetItemText(row, columns.result1), own, opp);
             list.SetItemText(row, columns.result2, "");
             list.SetItemText(row, columns.difference, std::to_string(SaturateInt(static_cast<long long>(own) - opp)));
             list.SetItemText(row, columns.quotient, standings::FormatQuotient(standings::QuotientOf(own, opp)));
@@ -193,7 +185,7 @@ void CLaneCardResults::RemoveFinalHeatFromStandings()
 
     // The points are a sum over the games: summed again over the other heat
     // with the points of now, so a change of the settings cannot leave a
-    // wrong sum behind.
+    // wrong sum behind; the row's penalty stays taken off.
     const standings::Points settings = standings::PointsOf(m_view);
     const int otherHeat = m_nDurchgang == 1 ? 2 : 1;
     const auto rel = heatfile::HeatFileName(m_view.m_Veranstaltungsart, m_view.m_Datum, true, otherHeat,
@@ -214,17 +206,20 @@ void CLaneCardResults::RemoveFinalHeatFromStandings()
                                          + standings::OutcomePoints(opponentNet, starterNet, settings));
         }
     }
-    for (const auto& [row, sum] : points)
+    for (const auto& [row, sum] : points) {
         list.SetItemText(row, columns.points, std::to_string(sum));
+        standings::DeductPenalty(list, row, columns.points, standings::FinalsPenaltyColumn(columns));
+    }
 
     eventfile::SaveFinalsEventForLaneCard(m_view);
 }
 
 CLaneCardResults::ScheduleLoad CLaneCardResults::LoadScheduleXml()
 {
+    const int groupSize = schedule::FinalsGroupSize(m_view);
     const schedule::FileChoice choice = schedule::ChooseFile(m_view.m_specialScheduleMode,
-                                                             m_view.m_specialScheduleName, m_view.m_finals3,
-                                                             m_view.m_finals4);
+                                                             m_view.m_specialScheduleName, groupSize == 3,
+                                                             groupSize == 4);
     if (choice.kind == schedule::FileChoice::Kind::Refused)
         return ScheduleLoad::Refused;
     if (choice.kind == schedule::FileChoice::Kind::None || !plat::fileExists(choice.path))
@@ -236,7 +231,7 @@ CLaneCardResults::ScheduleLoad CLaneCardResults::LoadScheduleXml()
 bool CLaneCardResults::ParseScheduleXml(const std::string& path)
 {
     m_nAnzahlDurchgaenge = 0;
-    const int groupSize = m_view.m_finals3 ? 3 : (m_view.m_finals4 ? 4 : 0);
+    const int groupSize = schedule::FinalsGroupSize(m_view);
     const schedule::HeatGames read = schedule::ReadHeat(path, m_view.m_list.GetItemCount(), groupSize, m_nDurchgang);
     if (!read.loaded)
         return true;

@@ -169,13 +169,8 @@ CLaneCardResults::Outcome CLaneCardResults::AddHeatToStandings(const std::string
     if (!CheckAndStoreCard(bannerTitle, finalsGroups, outcome))
         return outcome;
 
-    standings::StatusTexts status;
-    {
-        CIniTextFile language(4);
-        lang::loadLanguageFile(language, m_view.m_languageName);
-        status = standings::ReadStatusTexts(language);
-    }
-    standings::AddGames(m_view.m_list, heatfile::ReadGames(m_IniFile, m_view.m_cipher), status,
+    standings::AddGames(m_view.m_list, heatfile::ReadGames(m_IniFile, m_view.m_cipher),
+                        standings::LoadStatusTexts(m_view.m_languageName),
                         standings::PointsOf(m_view), standings::RowMatch::Every, standings::QuotientStyle::Rounded);
 
     m_view.RankList();

@@ -28,6 +28,12 @@ std::uint16_t low16(int value)
 FileChoice ChooseFile(std::string_view mode, std::string_view name, bool finals3, bool finals4)
 {
     FileChoice choice;
+    if (finals3 || finals4) {
+        choice.kind = FileChoice::Kind::File;
+        choice.path = shippedFile(finals3 ? "Spielplan/Finale/3_Mannschaften_Finale.xml"
+                                          : "Spielplan/Finale/4_Mannschaften_Finale.xml");
+        return choice;
+    }
     for (const char* kind : {"besondererSpielplan", "besgerade0Pausen", "besgerade2Pausen"}) {
         if (mode.find(kind) == std::string_view::npos)
             continue;
@@ -39,12 +45,14 @@ FileChoice ChooseFile(std::string_view mode, std::string_view name, bool finals3
         choice.path = shippedFile("Spielplan/" + std::string(kind) + "/" + std::string(name) + ".xml");
         return choice;
     }
-    if (finals3 || finals4) {
-        choice.kind = FileChoice::Kind::File;
-        choice.path = shippedFile(finals3 ? "Spielplan/Finale/3_Mannschaften_Finale.xml"
-                                          : "Spielplan/Finale/4_Mannschaften_Finale.xml");
-    }
     return choice;
+}
+
+int FinalsGroupSize(const CGleitorViewData& view)
+{
+    if (!view.m_modeFinals)
+        return 0;
+    return view.m_finals3 ? 3 : (view.m_finals4 ? 4 : 0);
 }
 
 HeatGames ReadHeat(const std::string& path, int teams, int finalsGroupSize, int heat)
@@ -81,14 +89,14 @@ HeatGames ReadHeat(const std::string& path, int teams, int finalsGroupSize, int 
 
 bool LoadIntoView(CGleitorViewData& view)
 {
+    const int groupSize = FinalsGroupSize(view);
     const FileChoice choice =
-        ChooseFile(view.m_specialScheduleMode, view.m_specialScheduleName, view.m_finals3, view.m_finals4);
+        ChooseFile(view.m_specialScheduleMode, view.m_specialScheduleName, groupSize == 3, groupSize == 4);
     if (choice.kind != FileChoice::Kind::File || !plat::fileExists(choice.path))
         return false;
 
     view.m_schedulePairs.fill(-2);
     view.m_scheduleHeatCount = 0;
-    const int groupSize = view.m_finals3 ? 3 : (view.m_finals4 ? 4 : 0);
     const HeatGames read = ReadHeat(choice.path, view.m_list.GetItemCount(), groupSize, view.m_scheduleHeat);
     if (!read.loaded)
         return true;

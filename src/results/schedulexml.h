@@ -25,12 +25,16 @@ struct FileChoice {
     std::string path; // with File: the full path (the file need not exist)
 };
 
-// The file of a mode: `mode` is the view's mode text (kind word, "_", name),
-// `name` the schedule name. The kind words are looked for in the order
-// "besondererSpielplan", "besgerade0Pausen", "besgerade2Pausen"; then finals
-// in groups of 3 or 4 take their fixed files. The name comes from event files
-// and mode lists, so it is checked before a path is built from it.
+// The file of a mode: finals in groups of 3 or 4 (`finals3`, `finals4`: the
+// finals mode is on) take their fixed files; otherwise `mode` is the view's
+// special-schedule mode text (kind word, "_", name) and `name` the schedule
+// name, the kind words looked for in the order "besondererSpielplan",
+// "besgerade0Pausen", "besgerade2Pausen". The mode text outlives the special
+// schedule it named, so it never decides for finals. The name comes from
+// event files and mode lists, so it is checked before a path is built from it.
 FileChoice ChooseFile(std::string_view mode, std::string_view name, bool finals3, bool finals4);
+// The finals group size of the view: 3 or 4 in finals in groups, else 0.
+int FinalsGroupSize(const CGleitorViewData& view);
 
 struct HeatGames {
     bool loaded = false;       // the file was read with root "SPIELPLAN"

@@ -2,6 +2,7 @@
 
 #include "controls/columnsorter.h"
 #include "core/inifile.h"
+#include "core/language.h"
 #include "platform/reportlist.h"
 #include "view/viewdata.h"
 
@@ -32,25 +33,24 @@ std::string sixDecimals(double x)
     return buffer;
 }
 
-// "plus : minus" split at the first colon; without one the whole text is minus.
-void splitPair(const std::string& text, int& plus, int& minus)
-{
-    const auto colon = text.find(':');
-    if (colon == std::string::npos) {
-        plus = 0;
-        minus = ReadCellInteger(text);
-    } else {
-        plus = ReadCellInteger(std::string_view(text).substr(0, colon));
-        minus = ReadCellInteger(std::string_view(text).substr(colon + 1));
-    }
-}
-
 std::string pairText(int a, int b)
 {
     return number(a) + " : " + number(b);
 }
 
 } // namespace
+
+void SplitPair(const std::string& text, int& own, int& opp)
+{
+    const auto colon = text.find(':');
+    if (colon == std::string::npos) {
+        own = 0;
+        opp = ReadCellInteger(text);
+    } else {
+        own = ReadCellInteger(std::string_view(text).substr(0, colon));
+        opp = ReadCellInteger(std::string_view(text).substr(colon + 1));
+    }
+}
 
 int OutcomePoints(int own, int opp, const Points& points)
 {
@@ -110,6 +110,13 @@ StatusTexts ReadStatusTexts(const CIniTextFile& language)
                        language.GetValue("KONTEXT", "Entschuldigt", "")};
 }
 
+StatusTexts LoadStatusTexts(const std::string& languageName)
+{
+    CIniTextFile language(4);
+    lang::loadLanguageFile(language, languageName);
+    return ReadStatusTexts(language);
+}
+
 void ApplyGame(plat::ReportList& list, int row, int own, int opp, bool selfAbsent, bool otherAbsent, int sign,
                const Points& points, QuotientStyle style)
 {
@@ -138,7 +145,7 @@ void ApplyGame(plat::ReportList& list, int row, int own, int opp, bool selfAbsen
                                                      static_cast<long long>(sign) * lost)));
 
     int plus = 0, minus = 0;
-    splitPair(list.GetItemText(row, kColStockPoints), plus, minus);
+    SplitPair(list.GetItemText(row, kColStockPoints), plus, minus);
     plus = add(plus, static_cast<long long>(sign) * own);
     minus = add(minus, static_cast<long long>(sign) * opp);
     list.SetItemText(row, kColStockPoints, pairText(plus, minus));
@@ -193,15 +200,36 @@ void ResetForRebuild(plat::ReportList& list, const StatusTexts& status, const st
 {
     for (int r = 0; r < list.GetItemCount(); ++r) {
         const std::string state = list.GetItemText(r, kColStatus);
-        const bool none = !status.IsAny(state);
-        if (!none && !status.IsAbsent(state))
+        if (status.LeavesGameOut(state))
             continue;
+        const bool none = !status.IsAny(state);
         list.SetItemText(r, kColPoints, "0");
         list.SetItemText(r, kColLostPoints, "0");
         list.SetItemText(r, kColStockPoints, "0 : 0");
         list.SetItemText(r, kColQuotient, quotient);
         list.SetItemText(r, kColDifference, none ? "0" : "-10000");
     }
+}
+
+bool DeductPenalty(plat::ReportList& list, int row, int pointsColumn, int penaltyColumn)
+{
+    const std::string penalty = list.GetItemText(row, penaltyColumn);
+    if (penalty.empty())
+        return false;
+    list.SetItemText(row, pointsColumn,
+                     number(SaturateInt(static_cast<long long>(ReadCellInteger(list.GetItemText(row, pointsColumn)))
+                                        - ReadCellInteger(penalty))));
+    return true;
+}
+
+bool DeductPenalties(plat::ReportList& list, const StatusTexts& status)
+{
+    bool any = false;
+    for (int r = 0; r < list.GetItemCount(); ++r) {
+        if (!status.LeavesGameOut(list.GetItemText(r, kColStatus)))
+            any = DeductPenalty(list, r) || any;
+    }
+    return any;
 }
 
 FinalsColumns FinalsLayout(int columnCount)
@@ -236,7 +264,7 @@ void ApplyFinalGame(plat::ReportList& list, int row, int heat, int own, int opp,
     int ownTotal = own, oppTotal = opp;
     if (heat == 2) {
         int own1 = 0, opp1 = 0;
-        splitPair(list.GetItemText(row, columns.result1), own1, opp1);
+        SplitPair(list.GetItemText(row, columns.result1), own1, opp1);
         ownTotal = SaturateInt(static_cast<long long>(ownTotal) + own1);
         oppTotal = SaturateInt(static_cast<long long>(oppTotal) + opp1);
         list.SetItemText(row, columns.result2, pairText(own, opp));

@@ -59,6 +59,8 @@ struct StatusTexts {
     bool LeavesGameOut(std::string_view cell) const;
 };
 StatusTexts ReadStatusTexts(const CIniTextFile& language);
+// The same from the language file of that name; a missing file gives empty texts.
+StatusTexts LoadStatusTexts(const std::string& languageName);
 
 // Which quotient text a writer makes: the lane-card dialog rounds, the
 // view (status changes, tournament abort) cuts.
@@ -91,6 +93,13 @@ void AddGames(plat::ReportList& list, const std::vector<heatfile::GameValues>& g
 // disqualified and excused teams keep their cells: their games never count.
 void ResetForRebuild(plat::ReportList& list, const StatusTexts& status, const std::string& quotient);
 
+// Penalty points are taken off Punkte when they are given and stand in
+// Strafpunkte. Points summed again from the heat files lack them, so they are
+// taken off once more: from `row` (false when it has none), or from every row
+// ResetForRebuild starts afresh (false when none has any).
+bool DeductPenalty(plat::ReportList& list, int row, int pointsColumn = kColPoints, int penaltyColumn = kColPenalty);
+bool DeductPenalties(plat::ReportList& list, const StatusTexts& status);
+
 // Finals in pairs: where a layout keeps its results.
 struct FinalsColumns {
     int result1 = 4;
@@ -102,6 +111,15 @@ struct FinalsColumns {
 };
 // Eleven columns hold two games per pair; any other count one.
 FinalsColumns FinalsLayout(int columnCount);
+// Strafpunkte of a finals-pair row: two columns after Differenz.
+inline int FinalsPenaltyColumn(const FinalsColumns& columns)
+{
+    return columns.difference + 2;
+}
+
+// "own : opp" split at the first colon, each read as an integer; a text
+// without a colon gives 0 and the whole text.
+void SplitPair(const std::string& text, int& own, int& opp);
 
 // Where the games of a finals heat file land: for each game the first even
 // row holding its starting team and the first odd row holding its opponent

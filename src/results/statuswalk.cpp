@@ -12,13 +12,6 @@
 
 namespace {
 
-standings::StatusTexts readStatusTexts(const std::string& languageName)
-{
-    CIniTextFile language(4);
-    lang::loadLanguageFile(language, languageName);
-    return standings::ReadStatusTexts(language);
-}
-
 // Every value of both sides set to "0" except the start numbers: net values
 // always, the other values where something was stored.
 void zeroGame(CIniTextFile& file, const CStringCipher& cipher, int position)
@@ -61,19 +54,20 @@ void CGleitorViewData::RecomputeStandings()
 {
     if (m_languageFile.GetSectionCount() == 0)
         return;
-    standings::AddGames(m_list, heatfile::ReadGames(m_languageFile, m_cipher), readStatusTexts(m_languageName),
+    standings::AddGames(m_list, heatfile::ReadGames(m_languageFile, m_cipher),
+                        standings::LoadStatusTexts(m_languageName),
                         standings::PointsOf(*this), standings::RowMatch::FirstOnly, standings::QuotientStyle::Cut);
     RankList();
 }
 
-void CGleitorViewData::ApplyStatusToHeatFiles()
+bool CGleitorViewData::ApplyStatusToHeatFiles()
 {
-    const standings::StatusTexts status = readStatusTexts(m_languageName);
+    const standings::StatusTexts status = standings::LoadStatusTexts(m_languageName);
     const int marked = m_list.GetSelectionMark();
     if (marked < 0 || marked >= m_list.GetItemCount())
-        return;
+        return false;
     if (!status.IsAny(m_list.GetItemText(marked, standings::kColStatus)))
-        return;
+        return false;
     // Taken once: the rankings during the walk move the rows.
     const std::string number = m_list.GetItemText(marked, standings::kColStartNumber);
 
@@ -87,13 +81,13 @@ void CGleitorViewData::ApplyStatusToHeatFiles()
         heats = m_list.GetItemCount();
     }
     if (heats <= 0)
-        return;
+        return false;
 
     // Event kind and date that name no heat folder reach no heat file: the
     // standings stay as they are rather than being rebuilt from nothing.
     if (!heatfile::HeatFolderName(m_Veranstaltungsart, m_Datum, finalsGroups)) {
         heatfile::ReportUnsafeEventName(m_Veranstaltungsart, m_Datum, m_languageName);
-        return;
+        return false;
     }
 
     // The rows of absent teams are rebuilt as well: games they won or lost
@@ -144,4 +138,5 @@ void CGleitorViewData::ApplyStatusToHeatFiles()
     }
     if (!notWritten.empty())
         reportNotWritten(m_languageName, notWritten);
+    return true;
 }

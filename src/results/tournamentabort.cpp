@@ -192,12 +192,7 @@ bool CGleitorViewData::EvaluateAbortedTournament()
     const int currentRound = m_currentRound;
     const int bound = std::max(TournamentHeatBound(), currentHeat);
 
-    standings::StatusTexts status;
-    {
-        CIniTextFile language(4);
-        lang::loadLanguageFile(language, m_languageName);
-        status = standings::ReadStatusTexts(language);
-    }
+    const standings::StatusTexts status = standings::LoadStatusTexts(m_languageName);
     const int rows = m_list.GetItemCount();
     auto statusOf = [this, rows](const std::string& number, bool& leavesOut, bool& any, const auto& texts) {
         const int team = ReadCellInteger(number);

@@ -10,6 +10,7 @@
 //                   [this](CCmdUI& ui) { OnUpdateInputTeams(ui); });
 
 #include "app/commands.h"
+#include "results/standings.h"
 #include "view/multicolumnsortlistview.h"
 #include "view/viewdata.h"
 
@@ -279,9 +280,7 @@ private:
     void MarkRow(RowLayout layout, int row, RowStatus status, const std::string& text);
     // Loads the language file into m_languageFile and returns the three status
     // texts; refuses with a message (nullopt) when they cannot tell a status.
-    struct StatusTextSet {
-        std::string disqualified, absent, excused;
-    };
+    using StatusTextSet = standings::StatusTexts;
     std::optional<StatusTextSet> StatusTextsOrRefuse();
     void MarkAndRecompute(RowStatus status);
     // Saves after a status change: the team save, or Save in finals groups.

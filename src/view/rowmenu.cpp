@@ -232,33 +232,29 @@ void CGleitorView::MarkAndRecompute(RowStatus status)
     if (layout != RowLayout::Team)
         return;
 
+    // The others without a status start afresh and are built again from the
+    // heat files; marked rows keep their cells.
     plat::ReportList& list = *m_pList;
-    auto hasStatus = [&](int r) {
-        const std::string cell = list.GetItemText(r, standings::kColStatus);
-        return !cell.empty() && (cell == texts->disqualified || cell == texts->absent || cell == texts->excused);
-    };
-    // The standings of the others are built again from the heat files.
     for (int r = 0; r < list.GetItemCount(); ++r) {
-        if (r == row || hasStatus(r))
+        if (r == row || texts->IsAny(list.GetItemText(r, standings::kColStatus)))
             continue;
-        list.SetItemText(r, 4, "0");
-        list.SetItemText(r, 5, "0");
-        list.SetItemText(r, 6, "0 : 0");
-        list.SetItemText(r, 7, "0");
-        list.SetItemText(r, 8, "0");
+        for (const auto& [column, value] : {std::pair{standings::kColPoints, "0"},
+                                            {standings::kColLostPoints, "0"},
+                                            {standings::kColStockPoints, "0 : 0"},
+                                            {standings::kColQuotient, "0"},
+                                            {standings::kColDifference, "0"}})
+            list.SetItemText(r, column, value);
     }
-    ApplyStatusToHeatFiles();
+    const bool rebuilt = ApplyStatusToHeatFiles();
 
+    // Points summed afresh lack the penalties: they are taken off again, but
+    // only there, for a row that kept its cells has them taken off already.
     bool penalised = false;
     for (int r = 0; r < list.GetItemCount(); ++r) {
-        const std::string penalty = list.GetItemText(r, standings::kColPenalty);
-        if (penalty.empty())
+        const std::string state = list.GetItemText(r, standings::kColStatus);
+        if (texts->IsAny(state) && !(rebuilt && texts->IsAbsent(state)))
             continue;
-        list.SetItemText(r, standings::kColPoints,
-                         number(SaturateInt(static_cast<long long>(ReadCellInteger(
-                                                list.GetItemText(r, standings::kColPoints)))
-                                            - ReadCellInteger(penalty))));
-        penalised = true;
+        penalised = standings::DeductPenalty(list, r) || penalised;
     }
     if (penalised)
         RankList();
@@ -297,6 +293,8 @@ void CGleitorView::OnRowNotPresent()
     bool anyPoints = false;
     for (int r = 0; r < list.GetItemCount(); ++r)
         anyPoints = anyPoints || ReadCellInteger(list.GetItemText(r, standings::kColPoints)) > 0;
+    // Where there is nothing to take off yet, and always in finals in groups,
+    // the mark comes first: the question only decides the deduction.
     const bool finalsGroups = !m_modeTeam;
     if (finalsGroups || !anyPoints)
         MarkRow(layout, row, RowStatus::Absent, texts->absent);

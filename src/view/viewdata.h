@@ -261,8 +261,10 @@ public:
     // the others where not empty), each change saved behind a numbered backup;
     // the standings are rebuilt file by file and ranked after each. Finals in
     // pairs visit no file. A file that cannot be written is reported, and its
-    // games count as they stand on disk.
-    void ApplyStatusToHeatFiles();
+    // games count as they stand on disk. True when the standings were built
+    // again: the rows without a status and those of absent teams then hold
+    // the sums of the heat files alone.
+    bool ApplyStatusToHeatFiles();
     // Adds every game of the heat file m_languageFile holds to the standings
     // (only the upper row of a start number; cut quotients) and ranks. Does
     // nothing when the file holds no section.

@@ -80,6 +80,37 @@ TEST_F(SetupTest, TheRoundOfThePositionFileIsKept)
     EXPECT_EQ(logic->m_strRunde, "2");
 }
 
+TEST_F(SetupTest, FinalsInPairsArePlayedInRoundOne)
+{
+    // A finals-in-pairs list (one game per pair); the group heats of the same
+    // event kind and date had reached round 2.
+    const char* captions[] = {"Rang",   "Startnummer", "Verein", "Land",   "Ergebnis_1_Gang",
+                              "Punkte", "Quotient",    "Differenz", "Status", "Strafpunkte"};
+    for (int c = 0; c < 10; ++c)
+        view.m_list.InsertColumn(c, captions[c]);
+    for (int r = 0; r < 4; ++r) {
+        view.m_list.InsertItem(r, std::to_string(r + 1));
+        view.m_list.SetItemText(r, 1, std::to_string(r + 1));
+    }
+    view.m_teamColumnCount = 10;
+    view.m_modeTeam = false;
+    view.m_modeFinals = true;
+    view.m_currentRound = 2;
+
+    auto logic = open();
+    ASSERT_EQ(logic->m_end, CBahnkartenLogic::End::None);
+    EXPECT_EQ(logic->m_strRunde, "1");
+    EXPECT_EQ(view.m_currentRound, 1);
+    EXPECT_EQ(logic->m_roundItems, std::vector<std::string>{"1"});
+    keyLanesAndOk(*logic, {{"9", "4"}, {"5", "5"}});
+    EXPECT_EQ(logic->m_end, CBahnkartenLogic::End::Accepted);
+    const std::string folder = "ev/Durchg\xE4nge_Finale_Liga_12.10.2024/";
+    EXPECT_EQ(decipher(folder + "Durchgang_Liga_1_1.dat").size(), 2u);
+    EXPECT_FALSE(exists(folder + "Durchgang_Liga_1_2.dat"));
+    EXPECT_EQ(cell(0, 4), "9 : 4");
+    EXPECT_EQ(cell(3, 4), "5 : 5");
+}
+
 TEST_F(SetupTest, OneLaneEnablesOkAtOnce)
 {
     for (int teams : {2, 3}) {

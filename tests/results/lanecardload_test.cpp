@@ -302,3 +302,46 @@ TEST_F(LaneCardTest, TakingAFinalsHeatOut)
     EXPECT_EQ(row(0), "|4 : 9|0|0.000|0");
     EXPECT_EQ(row(1), "|9 : 4|2|0.000|0");
 }
+
+TEST_F(LaneCardTest, PenaltyPointsStayTakenOffWhenAHeatIsTakenOut)
+{
+    // Group heats: team 1 won heat 1 and drew heat 2, then got a penalty of
+    // one point; team 4, marked absent, got one of two.
+    makeTeamList(6);
+    enterHeat(1, {{1, 4, "13", "5"}, {2, 3, "8", "2"}});
+    enterHeat(2, {{2, 1, "7", "7"}, {4, 5, "9", "4"}});
+    view.m_list.SetItemText(rowOf(1), 4, "2");
+    view.m_list.SetItemText(rowOf(1), 10, "1");
+    view.m_list.SetItemText(rowOf(4), 9, "Nicht angetreten");
+    view.m_list.SetItemText(rowOf(4), 4, "0");
+    view.m_list.SetItemText(rowOf(4), 10, "2");
+    // An excused team keeps its cells: its penalty was taken off already.
+    view.m_list.SetItemText(rowOf(6), 9, "Entschuldigt");
+    view.m_list.SetItemText(rowOf(6), 4, "-1");
+    view.m_list.SetItemText(rowOf(6), 10, "1");
+
+    enterAgain(2);
+    EXPECT_EQ(standings(rowOf(1)), "1, 0, 13 : 5, 2.600, 8");
+    EXPECT_EQ(cell(rowOf(1), 10), "1");
+    EXPECT_EQ(standings(rowOf(4)), "-2, 2, 5 : 13, 0.385, -8");
+    EXPECT_EQ(cell(rowOf(6), 4), "-1");
+    EXPECT_EQ(decipher("ev/x.dat")[1 + rowOf(1)][4], "1");
+}
+
+TEST_F(LaneCardTest, PenaltyPointsOfAFinalsPairStayWhenAHeatIsTakenOut)
+{
+    makePairList(4, 2);
+    enterHeat(1, {{1, 2, "13", "5"}, {3, 4, "6", "6"}}, true);
+    enterHeat(2, {{1, 2, "4", "9"}}, true);
+    // Pair 1's starting team: 2 points, less a penalty of one.
+    ASSERT_EQ(cell(0, 6), "2");
+    view.m_list.SetItemText(0, 6, "1");
+    view.m_list.SetItemText(0, 10, "1");
+    view.m_list.SetItemText(2, 10, "2"); // not in heat 2: untouched
+    view.m_list.SetItemText(2, 6, "-1");
+
+    enterAgain(2, true);
+    EXPECT_EQ(cell(0, 6), "1");
+    EXPECT_EQ(cell(1, 6), "0");
+    EXPECT_EQ(cell(2, 6), "-1");
+}

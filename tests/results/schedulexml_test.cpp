@@ -90,9 +90,12 @@ TEST_F(ScheduleTest, TheModeChoosesTheFile)
     const std::vector<Case> cases = {
         {"besgerade2Pausen_8-8-4-2", "8-8-4-2", false, false, K::File, "Spielplan/besgerade2Pausen/8-8-4-2.xml"},
         {"besgerade0Pausen_8-7-4-0", "8-7-4-0", false, false, K::File, "Spielplan/besgerade0Pausen/8-7-4-0.xml"},
-        {"besondererSpielplan_besgerade0Pausen", "10-9-5-0", true, false, K::File,
+        {"besondererSpielplan_besgerade0Pausen", "10-9-5-0", false, false, K::File,
          "Spielplan/besondererSpielplan/10-9-5-0.xml"},
         {"", "", true, false, K::File, "Spielplan/Finale/3_Mannschaften_Finale.xml"},
+        // The mode text of a special schedule played before stays in the view.
+        {"besondererSpielplan_10-9-5-0", "10-9-5-0", true, false, K::File,
+         "Spielplan/Finale/3_Mannschaften_Finale.xml"},
         {"Mannschaftsschiessen", "8-7-4-0", false, true, K::File, "Spielplan/Finale/4_Mannschaften_Finale.xml"},
         {"Mannschaftsschiessen", "8-7-4-0", false, false, K::None, ""},
     };
@@ -176,6 +179,39 @@ TEST_F(ScheduleTest, TheLaneCardDialogsPairingComesFromTheFile)
     view.m_specialScheduleName = "../besgerade2Pausen/8-8-4-2";
     EXPECT_EQ(card.LoadScheduleXml(), CLaneCardResults::ScheduleLoad::Refused);
     EXPECT_EQ(card.m_nAnzahlDurchgaenge, 5);
+}
+
+TEST_F(ScheduleTest, FinalsInGroupsReadTheirOwnFileAfterASpecialSchedule)
+{
+    // The special schedule of the fixture was the event before: its mode text
+    // and name stay in the view, and its file has a variant for six teams.
+    writeFile("Spielplan/Finale/3_Mannschaften_Finale.xml",
+              "<SPIELPLAN><ART><DURCHGANG DURCHGANG=\"1\"><BAHN BAHN=\"1\" ANSPIELER=\"1\" GEGNER=\"2\"/>"
+              "</DURCHGANG><DURCHGANG DURCHGANG=\"2\"/></ART></SPIELPLAN>");
+    makeTeamList(6);
+    view.m_modeTeam = false;
+    view.m_modeSpecialSchedule = false;
+    view.m_modeFinals = true;
+    view.m_finals3 = true;
+
+    card.m_nDurchgang = 1;
+    EXPECT_EQ(card.LoadScheduleXml(), CLaneCardResults::ScheduleLoad::Read);
+    EXPECT_EQ(card.m_aPairing[0], 1);
+    EXPECT_EQ(card.m_aPairing[1], 2);
+    EXPECT_EQ(card.m_nAnzahlBahnen, 2);
+    EXPECT_EQ(card.m_nAnzahlDurchgaenge, 2);
+
+    view.m_scheduleHeat = 1;
+    EXPECT_TRUE(schedule::LoadIntoView(view));
+    EXPECT_EQ(view.m_scheduleHeatCount, 2);
+    EXPECT_EQ(view.m_schedulePairs[0], 1);
+
+    // Back in the special schedule, finals flags left behind decide nothing.
+    view.m_modeFinals = false;
+    view.m_modeSpecialSchedule = true;
+    EXPECT_TRUE(schedule::LoadIntoView(view));
+    EXPECT_EQ(view.m_scheduleHeatCount, 1);
+    EXPECT_EQ(view.m_schedulePairs[0], 6);
 }
 
 TEST_F(ScheduleTest, NothingIsWrittenBeyondThePairingTable)

@@ -178,6 +178,60 @@ TEST_F(RowMenu, DisqualifyingRebuildsTheOthersAndSubtractsTheirPenalties)
     EXPECT_EQ(standings("1"), "0|0|0 : 0|0|0||");
 }
 
+TEST_F(RowMenu, APenaltyIsTakenOffAgainOnlyWhereTheStandingsAreBuiltAgain)
+{
+    teamEvent({{"1", "4", "0", "10 : 2", "5.000", "8", "", ""},
+               {"2", "2", "2", "6 : 6", "1.000", "0", "", ""},
+               {"3", "0", "4", "2 : 10", "0.200", "-8", "", ""}});
+    // Team 3 excused, then given a big penalty; team 1 a small one.
+    select(rowOf("3"));
+    view->OnRowExcused();
+    select(rowOf("3"));
+    view->OnRowBigPenalty();
+    select(rowOf("1"));
+    view->OnRowSmallPenalty();
+    EXPECT_EQ(standings("3"), "-2|0|0 : 0|0|-9000|" + status("Entschuldigt") + "|2");
+
+    // Disqualifying team 2 builds team 1's standings again (no heat file
+    // holds a game) and takes its penalty off; team 3 keeps its cells, and its
+    // penalty stays taken off once.
+    select(rowOf("2"));
+    view->OnRowDisqualify();
+    EXPECT_EQ(standings("1"), "-1|0|0 : 0|0|0||1");
+    EXPECT_EQ(standings("3"), "-2|0|0 : 0|0|-9000|" + status("Entschuldigt") + "|2");
+}
+
+TEST_F(RowMenu, AnAbsentTeamKeepsItsCellsUnlessTheHeatFilesBuildThemAgain)
+{
+    const std::string absent = status("Nicht_Angetreten");
+    auto event = [&] {
+        teamEvent({{"1", "4", "0", "10 : 2", "5.000", "8", "", ""},
+                   {"2", "1", "2", "9 : 4", "2.250", "-10000", absent, "1"},
+                   {"3", "0", "2", "2 : 10", "0.200", "-8", "", ""}});
+        view->m_currentRound = 1;
+    };
+
+    // A special schedule without its file: nothing is built again, so the
+    // absent team's sums and its penalty stay as they were.
+    event();
+    view->m_modeSpecialSchedule = true;
+    select(rowOf("1"));
+    view->OnRowDisqualify();
+    EXPECT_EQ(standings("2"), "1|2|9 : 4|2.250|-10000|" + absent + "|1");
+    EXPECT_EQ(standings("3"), "0|0|0 : 0|0|0||");
+
+    // With the heat files the absent team's sums come from its games, less
+    // its penalty.
+    event();
+    view->m_modeSpecialSchedule = false;
+    writeEnciphered(kHeatFolder + "/Durchgang_Liga_1_1.dat", {game(2, 3, 7, 3)});
+    select(rowOf("1"));
+    view->OnRowDisqualify();
+    EXPECT_EQ(cell(rowOf("2"), 4), "1");
+    EXPECT_EQ(cell(rowOf("2"), 6), "7 : 3");
+    EXPECT_EQ(standings("3"), "0|2|3 : 7|0.428|-4||");
+}
+
 TEST_F(RowMenu, MarksWriteTheCellsOfTheirLayout)
 {
     // Two heats of target shooting: columns 3 and 9 stay, nothing is saved.

@@ -585,6 +585,10 @@ bool CBahnkartenLogic::LoadCard()
         if (i != heatfile::kOpponentNumber)
             m_cells[static_cast<size_t>(i)] = m_results.m_card[static_cast<size_t>(i)];
     UpdateHeader(pairs ? HeaderKind::Final : GeneralHeaderKind());
+    // No card: the lane reached starts empty, keeping only the net values its
+    // own header preset, not those of the lane shown before.
+    if (!shown.found)
+        ClearScoreCells();
     if (shown.disableNext)
         m_buttons.weiter = false;
     return shown.found;

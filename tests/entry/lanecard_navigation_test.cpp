@@ -288,3 +288,31 @@ TEST_F(NavigationTest, ACardThatCannotBeWrittenStaysOnTheScreen)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(NavigationTest, ALaneWithoutAStoredCardKeepsNoNetPresetOfTheLaneBefore)
+{
+    makeTeamList(6);
+    PairingTable heat1{};
+    ComputeFirstRoundLanes(heat1, 6);
+    view.m_list.SetItemText(rowOf(PairingStarter(heat1, 1)), 9, "nicht angetreten");
+    writeHeatWithCards(1, 1);
+
+    auto logic = open();
+    ASSERT_EQ(logic->m_nDurchgang, 2);
+    ui().answers = {plat::IDCANCEL}; // only view heat 1
+    logic->OnSelchangeDurchgang(0);
+    ASSERT_TRUE(logic->m_bNetPreset);
+    EXPECT_EQ(logic->Cell(L::kOpponentNet), "6");
+
+    ui().reset();
+    logic->OnWeiter(); // lane 2 of heat 1 holds no card
+    EXPECT_EQ(logic->m_nBahn, 2);
+    EXPECT_TRUE(messageShown(msg(12)));
+    EXPECT_FALSE(logic->m_bNetPreset);
+    EXPECT_EQ(logic->Cell(L::kStarterNet), "");
+    EXPECT_EQ(logic->Cell(L::kOpponentNet), "");
+}
+
+} // namespace

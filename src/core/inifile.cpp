@@ -237,13 +237,19 @@ int CIniTextFile::AddSection(std::string_view name)
 {
     const int number = ++m_lastSection;
     EnsureSection(number);
-    if (m_sectionNames.size() <= static_cast<size_t>(number))
+    const size_t named = m_sectionNames.size();
+    if (named <= static_cast<size_t>(number))
         m_sectionNames.resize(number + 1);
     m_sectionNames[number] = std::string(name);
-    // The new section comes after every other: an earlier one of the same
-    // name stays the one that is found.
-    if (m_sectionIndex)
+    if (m_sectionIndex) {
+        // Sections skipped on the way get empty names, which a lookup of the
+        // empty name finds from then on, as it would find any entry.
+        if (named < static_cast<size_t>(number))
+            m_sectionIndex->emplace(std::string(), static_cast<int>(named));
+        // The new section comes after every other: an earlier one of the same
+        // name stays the one that is found.
         m_sectionIndex->emplace(Fold(name), number);
+    }
     return number;
 }
 

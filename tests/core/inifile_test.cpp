@@ -295,6 +295,29 @@ TEST_F(KeyFile, EmptyAllKeepsNumbersAndWritesOnlyWhatFollows)
     EXPECT_EQ(readFile("e.ini"), "[B]\r\nn=3\r\n");
 }
 
+TEST_F(KeyFile, EmptySectionNameStaysSectionZeroAfterSectionsAreAdded)
+{
+    // No line names section 0 here, so its entry comes only with the gap
+    // that a new section leaves; the empty name must find it then.
+    const struct {
+        const char* content;
+        bool emptyAll;
+    } cases[] = {{"[A]\r\n", false}, {"[A]\r\na=1\r\n", true}};
+    for (const auto& c : cases) {
+        writeFile("z.ini", c.content);
+        {
+            CIniTextFile f(4);
+            ASSERT_TRUE(open(f, "z.ini", true));
+            if (c.emptyAll)
+                f.EmptyAll();
+            f.SetValue("B", "k", "v");
+            f.SetValue("", "top", "1");
+            EXPECT_EQ(f.GetValue("", "top", "none"), "1");
+        }
+        EXPECT_EQ(readFile("z.ini"), "top=1\r\n[B]\r\nk=v\r\n") << c.content;
+    }
+}
+
 TEST_F(KeyFile, BackupIsNumberedAboveEveryMatchingFile)
 {
     const struct {

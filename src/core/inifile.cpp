@@ -349,11 +349,15 @@ std::string CIniTextFile::Serialize() const
         const auto& keys = m_keyLists[s];
         const auto& values = m_valueLists[s];
         for (size_t i = 0; i < keys.size(); ++i) {
-            if (!keys[i].empty()) {
+            // A key line "=[x]" written as its value alone would read back as
+            // a section line and carry the keys after it into a new section.
+            const std::string& value = values[i];
+            const bool readsAsSection = value.size() >= 2 && value.front() == '[' && value.back() == ']';
+            if (!keys[i].empty() || readsAsSection) {
                 out += keys[i];
                 out += '=';
             }
-            out += values[i];
+            out += value;
             out += "\r\n";
         }
     }

@@ -121,6 +121,20 @@ TEST_F(KeyFile, LinesWithoutKeyOrEqualsSignComeBackChanged)
     EXPECT_EQ(readFile("c.ini"), "; note=\r\nabc=\r\n\r\n[S]\r\nk=v\r\n");
 }
 
+TEST_F(KeyFile, AKeyLineNeverComesBackAsASectionLine)
+{
+    // "=[neu]" without its "=" would be a section line: the keys after it
+    // would move into a section "neu" and a later "[Neu]" would be hidden.
+    writeFile("s.ini", "=[neu]\r\na=1\r\n");
+    for (int rewrite = 0; rewrite < 2; ++rewrite) {
+        CIniTextFile f(4);
+        ASSERT_TRUE(f.LoadPath(path("s.ini"), true, true, true, false));
+        EXPECT_EQ(f.GetValue("", "a", "-"), "1");
+        f.SetValue("Neu", "k", "v");
+    }
+    EXPECT_EQ(readFile("s.ini"), "=[neu]\r\na=1\r\n[Neu]\r\nk=v\r\n");
+}
+
 TEST_F(KeyFile, ValueEndsBeforeItsLastSemicolon)
 {
     writeFile("v.ini", "[S]\r\na=abc;def;ghi\r\nb=abc ; note\r\nc=;\r\nd=abc\r\ne=\r\n");

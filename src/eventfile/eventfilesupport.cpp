@@ -102,6 +102,16 @@ void reportCopyFailure(const std::string& languageName, const std::string& folde
          plat::MB_OK | plat::MB_ICONSTOP);
 }
 
+bool askReplaceFile(const std::string& languageName, const std::string& path)
+{
+    const Texts t(languageName);
+    return show(t,
+                t.get(kMessageSection, "Datei_vorhanden") + "\n" + path + "\n"
+                    + t.get(kMessageSection, "Datei_ersetzen"),
+                lang::Caption::Frage, plat::MB_YESNO | plat::MB_ICONQUESTION | plat::MB_DEFBUTTON2)
+           == plat::IDYES;
+}
+
 bool askReplaceFolder(const std::string& languageName, const std::string& folder)
 {
     const Texts t(languageName);

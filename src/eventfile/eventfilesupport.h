@@ -50,6 +50,8 @@ void reportUnknownType(const std::string& languageName, const std::string& path)
 // `name` is the file or folder name that event kind and date would give.
 void reportUnsafeName(const std::string& languageName, const std::string& name);
 void reportCopyFailure(const std::string& languageName, const std::string& folder);
+// Asks whether an existing file that Save As has not asked about is to be replaced.
+bool askReplaceFile(const std::string& languageName, const std::string& path);
 // Asks whether a folder already at the new place is to be replaced.
 bool askReplaceFolder(const std::string& languageName, const std::string& folder);
 

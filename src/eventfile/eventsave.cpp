@@ -94,8 +94,13 @@ bool CGleitorViewData::SaveEventAs()
         return false;
 
     std::string target = *chosen;
-    if (plat::fileNameOf(target).find(".dat") == std::string::npos)
+    if (plat::fileNameOf(target).find(".dat") == std::string::npos) {
         target += ".dat";
+        // The dialog asked only about the name as typed: a file that the
+        // appended ".dat" leads to is replaced only when the user agrees.
+        if (plat::fileExists(target) && !askReplaceFile(m_languageName, target))
+            return false;
+    }
 
     const auto kind = saveKindOf(*this);
     if (!kind) {

@@ -366,6 +366,40 @@ TEST_F(EventSave, SaveAsNamesTheFileAsTyped)
     EXPECT_FALSE(exists("ohne.dat"));
 }
 
+TEST_F(EventSave, SaveAsAsksBeforeReplacingTheFileItsDatNameLeadsTo)
+{
+    // The dialog asked about the name as typed; ".dat" appended names another file.
+    setMode(view, EventKind::Team);
+    fillList(view, 11, {namedRow(0, 11)});
+    writeFile("Turnier.dat", "anderes Turnier");
+
+    ui().fileAnswers = {path("Turnier")};
+    ui().answers = {plat::IDNO};
+    EXPECT_FALSE(view.SaveEventAs());
+    EXPECT_EQ(readFile("Turnier.dat"), "anderes Turnier");
+    EXPECT_EQ(view.m_eventFilePath, path("ev.dat"));
+    ASSERT_EQ(ui().messages.size(), 1u);
+    const auto& question = ui().messages[0];
+    EXPECT_NE(question.text.find(path("Turnier.dat")), std::string::npos);
+    EXPECT_NE(question.text.find("ersetzt"), std::string::npos);
+    EXPECT_EQ(question.caption, "Frage");
+    EXPECT_EQ(question.flags & 0xF, plat::MB_YESNO);
+
+    ui().reset();
+    ui().fileAnswers = {path("Turnier")};
+    ui().answers = {plat::IDYES};
+    EXPECT_TRUE(view.SaveEventAs());
+    EXPECT_EQ(view.m_eventFilePath, path("Turnier.dat"));
+    EXPECT_EQ(decipherFile(path("Turnier.dat")).size(), 2u);
+
+    // A name chosen with ".dat" was the dialog's own question; a new file needs none.
+    ui().reset();
+    ui().fileAnswers = {path("Turnier.dat"), path("Neu")};
+    EXPECT_TRUE(view.SaveEventAs());
+    EXPECT_TRUE(view.SaveEventAs());
+    EXPECT_TRUE(ui().messages.empty());
+}
+
 TEST_F(EventSave, SaveAsThatFailsKeepsTheEventsFile)
 {
     setMode(view, EventKind::Team);

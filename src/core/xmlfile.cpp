@@ -3,6 +3,7 @@
 #include "platform/paths.h"
 #include "platform/text.h"
 
+#include <algorithm>
 #include <array>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -396,7 +397,8 @@ void CXmlFile::SplitTag(std::string_view tag, std::string& name, std::string& at
     selfClosing = !tag.empty() && tag.back() == '/';
     const std::size_t space = findSpace(tag);
     if (space != std::string_view::npos) {
-        name = tag.substr(0, space);
+        // A name never holds a "/": written back, "<a/ ...>" would close itself.
+        name = tag.substr(0, std::min(space, tag.find('/')));
         attributes = tag.substr(space + 1);
     } else {
         name = selfClosing ? tag.substr(0, tag.size() - 1) : tag;

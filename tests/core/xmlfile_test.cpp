@@ -273,6 +273,24 @@ TEST_F(XmlFileTest, MalformedTextNeverStopsTheReaderHard)
     EXPECT_FALSE(file.GetDocumentText(8192).empty());
 }
 
+TEST_F(XmlFileTest, WhatWasReadIsWrittenSoThatItReadsTheSame)
+{
+    // A "/" before the blank of a tag that does not close itself: the name
+    // ends there, so the item is not written back as one that closes itself
+    // (its content would move up a level, and a CDATA section directly under
+    // the root reads as an encrypted document).
+    CXmlFile file("ROOT");
+    ASSERT_TRUE(loadText(file, "<ROOT>\r<nn/\rn=\"1\"><![CDATA[x]]></nn></ROOT>"));
+    const XmlItem* nn = file.m_root.GetItem("nn");
+    ASSERT_NE(nn, nullptr);
+    EXPECT_NE(nn->GetItem("![CDATA["), nullptr);
+    const std::string text = file.GetDocumentText(CXmlFile::kAttributeLimit);
+    CXmlFile back("ROOT");
+    ASSERT_TRUE(loadText(back, text));
+    EXPECT_EQ(back.GetDocumentText(CXmlFile::kAttributeLimit), text);
+    EXPECT_EQ(back.m_root.GetItem("![CDATA["), nullptr);
+}
+
 TEST_F(XmlFileTest, SavingFailsVisiblyAndKeepsTheOldFile)
 {
     writeFile("keep.xml", "old");

@@ -102,24 +102,28 @@ void reportCopyFailure(const std::string& languageName, const std::string& folde
          plat::MB_OK | plat::MB_ICONSTOP);
 }
 
-bool askReplaceFile(const std::string& languageName, const std::string& path)
+namespace {
+
+// "<exists>\n<path>\n<replace?>", No the default.
+bool askReplace(const std::string& languageName, const char* existsKey, const std::string& path,
+                const char* replaceKey)
 {
     const Texts t(languageName);
-    return show(t,
-                t.get(kMessageSection, "Datei_vorhanden") + "\n" + path + "\n"
-                    + t.get(kMessageSection, "Datei_ersetzen"),
+    return show(t, t.get(kMessageSection, existsKey) + "\n" + path + "\n" + t.get(kMessageSection, replaceKey),
                 lang::Caption::Frage, plat::MB_YESNO | plat::MB_ICONQUESTION | plat::MB_DEFBUTTON2)
            == plat::IDYES;
 }
 
+} // namespace
+
+bool askReplaceFile(const std::string& languageName, const std::string& path)
+{
+    return askReplace(languageName, "Datei_vorhanden", path, "Datei_ersetzen");
+}
+
 bool askReplaceFolder(const std::string& languageName, const std::string& folder)
 {
-    const Texts t(languageName);
-    return show(t,
-                t.get(kMessageSection, "Ordner_vorhanden") + "\n" + folder + "\n"
-                    + t.get(kMessageSection, "Ordner_ersetzen"),
-                lang::Caption::Frage, plat::MB_YESNO | plat::MB_ICONQUESTION | plat::MB_DEFBUTTON2)
-           == plat::IDYES;
+    return askReplace(languageName, "Ordner_vorhanden", folder, "Ordner_ersetzen");
 }
 
 } // namespace eventfile

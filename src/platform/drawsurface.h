@@ -216,7 +216,10 @@ private:
 };
 
 // A surface over a QPainter. The painter's coordinates are the device's
-// pixels, with (0, 0) the top left corner of the printable area.
+// pixels, with (0, 0) the top left corner of the printable area. A preview
+// passes the printer's Device and scales the painter to its picture: fonts
+// are sized in pixels and laid out from unhinted advances, so the page comes
+// out as the printer would print it.
 class PainterSurface : public DrawSurface {
 public:
     struct Device {

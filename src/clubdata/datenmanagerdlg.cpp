@@ -1,5 +1,6 @@
 #include "clubdata/datenmanagerdlg.h"
 
+#include "app/aboutdlg.h"
 #include "clubdata/clubfields.h"
 #include "clubdata/pwddialogs.h"
 #include "controls/controlid.h"
@@ -50,6 +51,7 @@ CDatenManagerDlg::CDatenManagerDlg(QWidget* parent)
     : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("RURuvovUzudava"));
+    setWindowIcon(VelmoraIcon());
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
                    Qt::WindowCloseButtonHint);
     m_logic.m_owner = this;

@@ -86,6 +86,13 @@ void reportUnknownType(const std::string& languageName, const std::string& path)
          plat::MB_OK | plat::MB_ICONSTOP);
 }
 
+void reportCutFile(const std::string& languageName, const std::string& path)
+{
+    const Texts t(languageName);
+    show(t, t.get(kMessageSection, "Datei_abgeschnitten") + "\n" + path + "\n" + t.get(kMessageSection, "Datei_abgeschnitten_Hinweis"),
+         lang::Caption::Fehler, plat::MB_OK | plat::MB_ICONSTOP);
+}
+
 void reportUnsafeName(const std::string& languageName, const std::string& name)
 {
     const Texts t(languageName);

@@ -47,6 +47,8 @@ inline constexpr const char* kMessageSection = "Veranstaltungsdatei";
 void reportSaveFailure(const std::string& languageName, const std::string& path);
 void reportOpenFailure(const std::string& languageName, const std::string& path);
 void reportUnknownType(const std::string& languageName, const std::string& path);
+// The file ends before its event does (see isCutShort).
+void reportCutFile(const std::string& languageName, const std::string& path);
 // `name` is the file or folder name that event kind and date would give.
 void reportUnsafeName(const std::string& languageName, const std::string& name);
 void reportCopyFailure(const std::string& languageName, const std::string& folder);

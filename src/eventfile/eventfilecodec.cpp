@@ -185,6 +185,28 @@ std::vector<Section> buildEventSections(const CGleitorViewData& view, const Writ
     return sections;
 }
 
+std::string eventState(const CGleitorViewData& view)
+{
+    std::string state;
+    for (const HeaderKey& key : kHeaderKeys) {
+        state += view.*key.field;
+        state += '\0';
+    }
+    const auto kind = saveKindOf(view);
+    if (!kind || view.m_pList->GetItemCount() == 0)
+        return state;
+    WriteOptions options;
+    options.kind = *kind;
+    options.rowCount = view.m_pList->GetItemCount();
+    options.pairsColumnCount = view.GetColumnCount();
+    for (const Section& section : buildEventSections(view, options)) {
+        state += '\1' + section.name;
+        for (const auto& [key, value] : section.entries)
+            state += '\2' + key + '\3' + value;
+    }
+    return state;
+}
+
 void fillEnciphered(CIniTextFile& file, const CStringCipher& cipher, const std::vector<Section>& sections)
 {
     for (const Section& section : sections) {

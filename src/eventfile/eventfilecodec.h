@@ -54,6 +54,11 @@ struct WriteOptions {
 // The plain sections of the event as the view holds it.
 std::vector<Section> buildEventSections(const CGleitorViewData& view, const WriteOptions& options);
 
+// What the event holds that Save would write, as one text to compare: the
+// header fields, and once the list has rows the event's type and its rows.
+// An event without rows differs from another only by its header.
+std::string eventState(const CGleitorViewData& view);
+
 // Enciphers every section name once and every key and value on its own into `file`.
 void fillEnciphered(CIniTextFile& file, const CStringCipher& cipher, const std::vector<Section>& sections);
 

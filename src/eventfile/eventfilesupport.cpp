@@ -23,14 +23,17 @@ std::string defaultEventFileName(const std::string& stem, const std::string& dat
     return name + ".dat";
 }
 
-bool writeEventOrReport(const CGleitorViewData& view, const std::string& name, const WriteOptions& options,
+bool writeEventOrReport(CGleitorViewData& view, const std::string& name, const WriteOptions& options,
                         bool backup, const CStringCipher& cipher)
 {
     const std::string path = resolveEventPath(name);
     const WriteOutcome outcome = writeEventFile(path, cipher, buildEventSections(view, options), backup);
-    if (!outcome.ok)
+    if (!outcome.ok) {
         reportSaveFailure(view.m_languageName, path);
-    return outcome.ok;
+        return false;
+    }
+    view.MarkEventSaved();
+    return true;
 }
 
 Texts::Texts(const std::string& languageName)

@@ -22,7 +22,8 @@ std::string defaultEventFileName(const std::string& stem, const std::string& dat
 
 // Writes the event as `options` lays it out under `name` (resolved as
 // above); a failed write is reported and leaves the file on disk as it was.
-bool writeEventOrReport(const CGleitorViewData& view, const std::string& name, const WriteOptions& options,
+// A good write leaves the event without changes to save.
+bool writeEventOrReport(CGleitorViewData& view, const std::string& name, const WriteOptions& options,
                         bool backup, const CStringCipher& cipher);
 
 // The texts of the active language, read for one command.

@@ -247,6 +247,9 @@ std::string CGleitorView::DialogTitle(ViewDialog kind) const
     case ViewDialog::Properties:
         key = "Eigenschaften";
         break;
+    case ViewDialog::ClubDataManager:
+        key = "RURuvovUzudava";
+        break;
     }
     // The menu item's text without its mnemonic and shortcut.
     CIniTextFile texts(4);
@@ -744,7 +747,7 @@ void CGleitorView::RegisterCommands()
     on(cmd::PdfReaderPath, [this] { OnPdfReaderPath(); });
 
     // Miscellaneous
-    on(cmd::ClubDataManager, notYet);
+    on(cmd::ClubDataManager, [this] { OnClubDataManager(); });
     on(cmd::Layout, [this] { OnLayout(); });
 
     // The row menu, its only way in

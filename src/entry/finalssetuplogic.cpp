@@ -239,7 +239,8 @@ CFinalsSetupLogic::ReadOutcome CFinalsSetupLogic::ReadGroupFile(Group group, int
         return ReadOutcome::Unreadable;
     if (count < 1)
         return ReadOutcome::Read;
-    if (file.GetSectionCount() < count + 1)
+    // The sections after the event-type section are the teams.
+    if (file.GetSectionCount() - 1 < count)
         return ReadOutcome::TooFewTeams;
 
     // Names and keys are enciphered with a fresh salt each: sections and keys

@@ -189,6 +189,9 @@ void CMannschaftsschiessenFinaleDlg::UpdateData()
 
 void CMannschaftsschiessenFinaleDlg::OnOk()
 {
+    // Data exchange: the boxes' texts as they stand, however they got there.
+    m_strAnzahl = plat::fromQString(m_comboAnzahl->currentText());
+    m_strSpiele = plat::fromQString(m_comboSpiele->currentText());
     if (OnBnClickedOk()) {
         accept();
         return;

@@ -281,6 +281,7 @@ TEST_F(FinalsSetUp, ARefusedOkLeavesTheEventShownAsItWas)
     const std::vector<Case> cases = {
         {"no group B", {a, ""}, "1", "1", message(14)},
         {"more than group B has", {a, b}, "5", "1", tooFew},
+        {"more than any group has", {a, b}, "99999999999", "1", message(15) + " 99999999999 " + message(16)},
         {"no games", {a, b}, "1", "0", message(17)},
         {"games without digits", {a, b}, "1", "x", message(17)},
         {"group C too small", {a, b, c1}, "2", "1", message(15) + " 2 " + message(16)},
@@ -364,6 +365,14 @@ TEST_F(FinalsSetUp, TheDialogShowsTheLogicAndAMissingLanguageFileKeepsItsGermanT
         QTest::keyClicks(dialog.GamesBox()->lineEdit(), "5");
         EXPECT_EQ(ui().messages.back().text, message(17));
         EXPECT_EQ(dialog.GamesBox()->currentText(), "1");
+
+        // OK takes the boxes' texts as they stand.
+        ui().fileAnswers.push_back(saveGroup('B', 3));
+        QTest::mouseClick(dialog.Picker(Logic::GroupB), Qt::LeftButton);
+        dialog.CountBox()->setCurrentIndex(2);
+        QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(view.m_list.GetItemCount(), 6);
     }
 
     ui().reset();

@@ -83,6 +83,8 @@ TEST_F(ScheduleChoice, OkStoresTheKindWordAndTheNameOfTheEntryChosen)
     // The default words, as no language file gives others.
     ASSERT_EQ(ui().messages.size(), 1u);
     EXPECT_EQ(ui().messages[0].caption, "Error");
+    EXPECT_EQ(logic.GetTexts().caption, "besonderer Spielplan");
+    EXPECT_EQ(logic.GetTexts().cancel, "Abbrechen");
     EXPECT_FALSE(logic.OkEnabled());
 
     logic.OnChooseKind(Logic::Gerade0Pausen);

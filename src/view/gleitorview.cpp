@@ -250,6 +250,9 @@ std::string CGleitorView::DialogTitle(ViewDialog kind) const
     case ViewDialog::Properties:
         key = "Eigenschaften";
         break;
+    case ViewDialog::ClubDataManager:
+        key = "RURuvovUzudava";
+        break;
     }
     // The menu item's text without its mnemonic and shortcut.
     CIniTextFile texts(4);
@@ -739,7 +742,7 @@ void CGleitorView::RegisterCommands()
     on(cmd::PdfReaderPath, [this] { OnPdfReaderPath(); });
 
     // Miscellaneous
-    on(cmd::ClubDataManager, notYet);
+    on(cmd::ClubDataManager, [this] { OnClubDataManager(); });
     on(cmd::Layout, [this] { OnLayout(); });
 
     // The row menu, its only way in

@@ -148,6 +148,9 @@ public:
     void OnOpenRecentFile(int index);
     void OnResetTournament();
 
+    // --- The club-data manager, behind its log-in
+    void OnClubDataManager();
+
     // --- The layout program
     void OnLayout();
     void StartLayoutProgram();
@@ -219,6 +222,7 @@ public:
         AssociationSponsors,
         PdfReaderPath,
         Properties,
+        ClubDataManager,
     };
     // A modeless dialog just constructed, and how to create its window.
     struct SlotDialog {

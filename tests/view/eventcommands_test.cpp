@@ -3,6 +3,7 @@
 // start of the layout program.
 #include "view_fixture.h"
 
+#include "app/commands.h"
 #include "controls/hoverbutton.h"
 #include "core/inifile.h"
 #include "core/stringcipher.h"
@@ -354,4 +355,17 @@ TEST_F(EventCommands, TheLayoutProgramStartsWithAnEncipheredArgument)
     view->OnLayout();
     ASSERT_EQ(ui().messages.size(), 1u);
     EXPECT_EQ(ui().messages[0].text, text("MESSAGE_BOX", "Titel_Fehler"));
+}
+
+TEST_F(EventCommands, TheClubDataManagerCommandRunsItsLogIn)
+{
+    std::vector<CGleitorView::ViewDialog> runs;
+    view->SetModalRunner([&runs](CGleitorView::ViewDialog kind) {
+        runs.push_back(kind);
+        return static_cast<int>(plat::IDCANCEL);
+    });
+    CommandRouter router;
+    router.SetViewCommands(&view->GetCommandMap());
+    EXPECT_TRUE(router.Execute(cmd::ClubDataManager));
+    EXPECT_EQ(runs, std::vector<CGleitorView::ViewDialog>{CGleitorView::ViewDialog::ClubDataManager});
 }

@@ -70,6 +70,11 @@ void CGleitorView::SetLoadedListStyle()
     SetExtendedStyle(LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT | LVS_EX_TWOCLICKACTIVATE);
 }
 
+int CGleitorView::ViewWindowRight() const
+{
+    return mapToGlobal(QPoint(width(), 0)).x();
+}
+
 void CGleitorView::OnInitialUpdate()
 {
     Q_ASSERT(IsUiThread());

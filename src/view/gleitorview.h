@@ -43,6 +43,8 @@ public:
     static std::string GetProgramFolder();
 
     void SetLoadedListStyle() override;
+    // The right edge of the view's window on screen, in pixels.
+    int ViewWindowRight() const override;
 
     // Runs once, when the main frame first shows the view.
     virtual void OnInitialUpdate();

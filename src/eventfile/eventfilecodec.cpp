@@ -3,6 +3,7 @@
 #include "platform/paths.h"
 #include "view/viewdata.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -173,6 +174,11 @@ std::vector<Section> buildEventSections(const CGleitorViewData& view, const Writ
         row = keys(kTarget2Row);
         break;
     }
+
+    if (!options.statusKey)
+        row.erase(std::remove_if(row.begin(), row.end(),
+                                 [](const RowKey& k) { return std::string_view(k.key) == "Status"; }),
+                  row.end());
 
     const plat::ReportList& list = *view.m_pList;
     for (int r = 0; r < options.rowCount; ++r) {

@@ -271,6 +271,10 @@ private:
     void ShowModeTexts(const char* bannerSection, const char* headerKey);
     void SetupTeamGroup(bool groupB);
     void SetupTargetEvent(int heats);
+    // Whether the mode command keeps the rows of the list: its layout is
+    // there already. Otherwise it empties the list for a new event.
+    bool KeepsTeamLayout() const;
+    bool KeepsTargetLayout(int heats) const;
     // Removes column 0 `count` times; with `forgetFile` each removal also
     // forgets the event file.
     void RemoveColumns(int count, bool forgetFile);

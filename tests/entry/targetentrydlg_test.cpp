@@ -152,6 +152,8 @@ TEST_F(TargetEntryDialog, RowsAreEditedFromAnActivationAndTheEventIsSavedOnClosi
     }
     EXPECT_EQ(m_view.m_list.GetRow(2).cells[15], "9");
     click(2);
+    // The rows keyed in are changes of the event, not saved yet.
+    EXPECT_TRUE(m_view.IsEventModified());
     ui().fileAnswers.push_back(path("ziel.dat"));
     ASSERT_TRUE(m_view.SaveEventAs());
     const std::string saved = readFile("ziel.dat");
@@ -181,6 +183,7 @@ TEST_F(TargetEntryDialog, RowsAreEditedFromAnActivationAndTheEventIsSavedOnClosi
     EXPECT_EQ(m_view.m_pTarget2Dlg, nullptr);
     EXPECT_FALSE(m_view.m_saveOnDialogClose);
     EXPECT_NE(readFile("ziel.dat"), saved);
+    EXPECT_FALSE(m_view.IsEventModified());
 
     // The saved event holds the two participants left.
     m_view.OnNewEvent();

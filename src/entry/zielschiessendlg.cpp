@@ -177,7 +177,7 @@ void CTargetEntryDlg::BuildControls()
         heats->setRowMinimumHeight(top + 2, 8);
         auto* row = new QHBoxLayout;
         row->setSpacing(10);
-        auto addColumn = [this, row](QLabel* label, QLineEdit* field) {
+        auto addColumn = [row](QLabel* label, QLineEdit* field) {
             label->setAlignment(Qt::AlignCenter);
             auto* column = new QVBoxLayout;
             column->setSpacing(2);

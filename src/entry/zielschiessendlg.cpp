@@ -18,6 +18,7 @@
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -173,7 +174,8 @@ void CTargetEntryDlg::BuildControls()
         const int top = heat * 3;
         m_groups[heat] = withId(new QGroupBox(this), l.groups[heat]);
         m_groups[heat]->setAlignment(Qt::AlignHCenter);
-        heats->setRowMinimumHeight(top, 20); // room for the group's title
+        // Room for the group's title: its frame must not run through the lanes.
+        heats->setRowMinimumHeight(top, std::max(20, m_groups[heat]->contentsMargins().top()));
         heats->setRowMinimumHeight(top + 2, 8);
         auto* row = new QHBoxLayout;
         row->setSpacing(10);

@@ -1,6 +1,7 @@
 #include "entry/zielschiessendlg.h"
 
 #include "controls/controlid.h"
+#include "controls/grouptitle.h"
 #include "core/inifile.h"
 #include "core/language.h"
 #include "entry/slotdialog.h"
@@ -174,8 +175,7 @@ void CTargetEntryDlg::BuildControls()
         const int top = heat * 3;
         m_groups[heat] = withId(new QGroupBox(this), l.groups[heat]);
         m_groups[heat]->setAlignment(Qt::AlignHCenter);
-        // Room for the group's title: its frame must not run through the lanes.
-        heats->setRowMinimumHeight(top, std::max(20, m_groups[heat]->contentsMargins().top()));
+        heats->setRowMinimumHeight(top, std::max(20, GroupTitleRoom(this))); // room for the group's title
         heats->setRowMinimumHeight(top + 2, 8);
         auto* row = new QHBoxLayout;
         row->setSpacing(10);

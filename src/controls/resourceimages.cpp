@@ -47,7 +47,15 @@ QImage ResourceIcon(int id)
     }
 }
 
-QImage ResourceBitmap(int)
+QImage ResourceBitmap(int id)
 {
-    return {};
+    switch (id) {
+    case 172: {
+        QImage blank(48, 48, QImage::Format_RGB32);
+        blank.fill(Qt::white);
+        return blank;
+    }
+    default:
+        return {};
+    }
 }

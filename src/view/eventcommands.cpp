@@ -10,6 +10,7 @@
 #include "platform/ui.h"
 #include "results/heatfiles.h"
 #include "results/ranking.h"
+#include "settings/levsponsorenneudlg.h"
 #include "view/gleitorview.h"
 #include "view/mainframeaccess.h"
 
@@ -72,7 +73,10 @@ void CGleitorView::OnPromotionRelegation()
 
 void CGleitorView::OnAssociationSponsors()
 {
-    RunModalDialog(ViewDialog::AssociationSponsors);
+    RunModalDialog(ViewDialog::AssociationSponsors, [this] {
+        CLEVSponsorenNeuDlg dialog(*this, nullptr);
+        return dialog.DoModal();
+    });
 }
 
 void CGleitorView::OnPdfReaderPath()

@@ -11,6 +11,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -53,6 +54,11 @@ struct WriteOptions {
 // The plain sections of the event as the view holds it.
 std::vector<Section> buildEventSections(const CGleitorViewData& view, const WriteOptions& options);
 
+// What the event holds that Save would write, as one text to compare: the
+// header fields, and once the list has rows the event's type and its rows.
+// An event without rows differs from another only by its header.
+std::string eventState(const CGleitorViewData& view);
+
 // Enciphers every section name once and every key and value on its own into `file`.
 void fillEnciphered(CIniTextFile& file, const CStringCipher& cipher, const std::vector<Section>& sections);
 
@@ -84,6 +90,12 @@ EventFileContent readEventContent(const CIniTextFile& file, const CStringCipher&
 // The deciphered first value of the first named section (the event type),
 // or nothing when there is no such section or key.
 std::optional<std::string> readEventType(const CIniTextFile& file, const CStringCipher& cipher);
+
+// A file cut short shows itself, for the format holds no count of its rows:
+// its last line has no line end, or its last section holds fewer keys than
+// `kind` writes there (a row, or the header while there is no row). `bytes`
+// are the file's bytes, `file` holds them read.
+bool isCutShort(const CIniTextFile& file, std::string_view bytes, EventKind kind, const CStringCipher& cipher);
 
 // Sets the view's header fields from the header values at positions 2
 // ("Veranstaltungsart") to `lastPosition` (11 "Startgeld" or 19 "Absteiger_Eingabe"),

@@ -150,6 +150,9 @@ public:
     void OnOpenRecentFile(int index);
     void OnResetTournament();
 
+    // --- The club-data manager, behind its log-in
+    void OnClubDataManager();
+
     // --- The layout program
     void OnLayout();
     void StartLayoutProgram();
@@ -221,6 +224,7 @@ public:
         AssociationSponsors,
         PdfReaderPath,
         Properties,
+        ClubDataManager,
     };
     // A modeless dialog just constructed, and how to create its window.
     struct SlotDialog {
@@ -269,6 +273,10 @@ private:
     void ShowModeTexts(const char* bannerSection, const char* headerKey);
     void SetupTeamGroup(bool groupB);
     void SetupTargetEvent(int heats);
+    // Whether the mode command keeps the rows of the list: its layout is
+    // there already. Otherwise it empties the list for a new event.
+    bool KeepsTeamLayout() const;
+    bool KeepsTargetLayout(int heats) const;
     // Removes column 0 `count` times; with `forgetFile` each removal also
     // forgets the event file.
     void RemoveColumns(int count, bool forgetFile);

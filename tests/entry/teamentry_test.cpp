@@ -384,10 +384,10 @@ TEST_F(TeamEntry, APlayerFileThatCannotBeWrittenKeepsTheTeamOpen)
     EXPECT_NE(ui().messages[1].text.find("Spieler.ini"), std::string::npos);
     ui().messages.erase(ui().messages.begin(), ui().messages.begin() + 2);
     EXPECT_EQ(ui().messages[0].text, "Die Datei konnte nicht gespeichert werden!\n"
-                                     "Sie l\xE4sst sich weder \xF6" "ffnen noch anlegen:\n" +
+                                     "Sie l\xE4sst sich weder \xF6" "ffnen noch anlegen.\n" +
                                          shown + " (" + std::to_string(shown.size()) + " Zeichen)\n"
-                                         "Bitte pr\xFC" "fen Sie, ob ihr Ordner neben der "
-                                         "Veranstaltungsdatei vorhanden ist.");
+                                         "Bitte pr\xFC" "fen Sie, ob ihr Ordner vorhanden ist und der Pfad "
+                                         "h\xF6" "chstens 260 Zeichen lang ist.");
     EXPECT_EQ(ui().messages[0].caption, "Warnung");
     EXPECT_EQ(logic.ShownRow(), 1);
     EXPECT_EQ(logic.m_strSpieler[4], "Eva");

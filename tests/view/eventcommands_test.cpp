@@ -2,6 +2,7 @@
 // tournament reset and the start of the layout program.
 #include "view_fixture.h"
 
+#include "app/commands.h"
 #include "core/inifile.h"
 #include "core/stringcipher.h"
 #include "eventfile/eventfilecodec.h"
@@ -277,4 +278,17 @@ TEST_F(EventCommands, TheLayoutProgramStartsWithAnEncipheredArgument)
     view->OnLayout();
     ASSERT_EQ(ui().messages.size(), 1u);
     EXPECT_EQ(ui().messages[0].text, text("MESSAGE_BOX", "Titel_Fehler"));
+}
+
+TEST_F(EventCommands, TheClubDataManagerCommandRunsItsLogIn)
+{
+    std::vector<CGleitorView::ViewDialog> runs;
+    view->SetModalRunner([&runs](CGleitorView::ViewDialog kind) {
+        runs.push_back(kind);
+        return static_cast<int>(plat::IDCANCEL);
+    });
+    CommandRouter router;
+    router.SetViewCommands(&view->GetCommandMap());
+    EXPECT_TRUE(router.Execute(cmd::ClubDataManager));
+    EXPECT_EQ(runs, std::vector<CGleitorView::ViewDialog>{CGleitorView::ViewDialog::ClubDataManager});
 }

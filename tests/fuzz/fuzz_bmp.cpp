@@ -1,0 +1,41 @@
+// A bitmap file through the reader, by the rules of pictures on screen and
+// of printed pictures, and drawn on a page as the printouts draw header
+// pictures. Whatever both rules read, they read alike. The seeds in
+// corpus/bmp are small pictures of each header form, made by hand: the
+// program itself writes no bitmap files.
+#include "controls/bmpfile.h"
+#include "fuzz_support.h"
+#include "platform/drawsurface.h"
+#include "platform/filewriter.h"
+#include "printing/printlayout.h"
+
+#include <QImage>
+#include <QPainter>
+#include <cstdlib>
+#include <string>
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    fuzzsupport::init();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    const QImage screen = DecodeBmp(bytes);
+    const QImage printed = DecodeBmp(bytes, BmpReadRules::Printing());
+    if (!screen.isNull() && !printed.isNull() && screen != printed)
+        std::abort();
+
+    const std::string path = fuzzsupport::programFolder() + "/picture.bmp";
+    if (!plat::writeFileAtomic(path, bytes).ok)
+        return 0;
+    QImage page(80, 100, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    plat::PainterSurface surface(painter, plat::PainterSurface::Device{10, 10, 80, 100, true});
+    CPrintLayout layout(0, 0, 80, 100, &surface);
+    layout.PrintBitmap(0.5, 0.5, 1.5, 3.5, path);
+    return 0;
+}

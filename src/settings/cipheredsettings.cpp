@@ -3,6 +3,7 @@
 #include "controls/columnsorter.h"
 #include "core/language.h"
 #include "platform/paths.h"
+#include "platform/text.h"
 #include "platform/ui.h"
 
 #include <filesystem>
@@ -15,6 +16,19 @@ bool OpenForReading(CIniTextFile& file, std::string_view relName)
     return file.LoadPathReadOnly(CIniTextFile::PathForName(relName), true);
 }
 
+bool SectionReachable(const std::vector<std::string>& names, int position)
+{
+    // A section without key lines has no name in the list: an empty name
+    // would find the part before the first section.
+    const size_t at = static_cast<size_t>(position);
+    if (position < 1 || at >= names.size() || names[at].empty())
+        return false;
+    for (size_t before = 1; before < at; ++before)
+        if (plat::equalsNoCase(names[before], names[at]))
+            return false;
+    return true;
+}
+
 std::optional<std::vector<std::string>> SectionValues(const CIniTextFile& file, const CStringCipher& cipher,
                                                       int position)
 {
@@ -22,9 +36,7 @@ std::optional<std::vector<std::string>> SectionValues(const CIniTextFile& file, 
         return std::nullopt;
     std::vector<std::string> names;
     file.GetSectionNames(names);
-    // A section without key lines has no name in the list: an empty name
-    // would find the part before the first section.
-    if (static_cast<size_t>(position) >= names.size() || names[static_cast<size_t>(position)].empty())
+    if (!SectionReachable(names, position))
         return std::nullopt;
     const std::string& section = names[static_cast<size_t>(position)];
     std::vector<std::string> keys;

@@ -21,9 +21,13 @@ namespace settings {
 // compared without regard to case. False when it is missing or unreadable.
 bool OpenForReading(CIniTextFile& file, std::string_view relName);
 
+// Whether the section at `position` of the names GetSectionNames gives can
+// be reached by its name: it has key lines (else its name is not known) and
+// no section before it bears the same name (a lookup finds the first).
+bool SectionReachable(const std::vector<std::string>& names, int position);
+
 // The deciphered values of the named section at `position`, in key order;
-// nothing when the file has no section there or the section holds no key
-// line (its name is then unknown).
+// nothing when the file has no section there or it cannot be reached.
 std::optional<std::vector<std::string>> SectionValues(const CIniTextFile& file, const CStringCipher& cipher,
                                                       int position);
 // The same when the section holds exactly `keyCount` keys, else nothing.

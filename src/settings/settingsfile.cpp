@@ -29,8 +29,8 @@ void append(CIniTextFile& file, const CStringCipher& cipher, int position, const
 }
 
 // Replaces the keys of the section at the position, or appends it after the
-// sections missing before it. False when a section without any key line
-// stands at the position: it has no name to reach it by.
+// sections missing before it. False when the section at the position cannot
+// be reached by its name.
 bool writeInPlace(CIniTextFile& file, const CStringCipher& cipher, const SectionWrite& write)
 {
     const int count = file.GetSectionCount();
@@ -42,10 +42,9 @@ bool writeInPlace(CIniTextFile& file, const CStringCipher& cipher, const Section
     }
     std::vector<std::string> names;
     file.GetSectionNames(names);
-    const size_t at = static_cast<size_t>(write.position);
-    if (at >= names.size() || names[at].empty())
+    if (!settings::SectionReachable(names, write.position))
         return false;
-    const std::string section = names[at];
+    const std::string section = names[static_cast<size_t>(write.position)];
     std::vector<std::string> keys;
     file.GetKeys(section, keys);
     for (const std::string& key : keys)
@@ -57,10 +56,11 @@ bool writeInPlace(CIniTextFile& file, const CStringCipher& cipher, const Section
     return true;
 }
 
-// A section without key lines stands where a section is to be written: the
-// file is written anew in layout order. Sections that can be reached keep
-// their lines, missing ones get their new-file values; a later section
-// without key lines is left out.
+// A section that cannot be reached by its name (one without key lines, or
+// one named like a section before it) stands where a section is to be
+// written: the file is written anew in layout order. Sections that can be
+// reached keep their lines, the others in the layout get their new-file
+// values, and those after it are left out.
 void rebuild(CIniTextFile& file, const CStringCipher& cipher, const std::vector<SectionWrite>& writes)
 {
     struct Kept {
@@ -73,7 +73,7 @@ void rebuild(CIniTextFile& file, const CStringCipher& cipher, const std::vector<
     std::vector<std::optional<Kept>> kept(static_cast<size_t>(count) + 1);
     for (int p = 1; p <= count; ++p) {
         const size_t at = static_cast<size_t>(p);
-        if (at >= names.size() || names[at].empty())
+        if (!settings::SectionReachable(names, p))
             continue;
         Kept section{names[at], {}};
         std::vector<std::string> keys;

@@ -87,11 +87,21 @@ TEST_F(SettingsFile, SectionsMissingBeforeTheWrittenOneAreAddedFirst)
         {"a section without keys at the points' place",
          {ranges, kNewFont, kNewFont, kNewFont},
          "[4F2A]\r\n"},
+        // A lookup by that name finds the earlier section.
+        {"a section at the points' place named like the second",
+         {ranges, kNewFont, kNewFont, kNewFont},
+         "SECOND\r\nA=1\r\nB=2\r\nC=3\r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         writeEnciphered(kFile, c.before);
-        writeFile(kFile, readFile(kFile) + c.extra);
+        std::string extra = c.extra;
+        if (extra.rfind("SECOND", 0) == 0) {
+            const std::string text = readFile(kFile);
+            const size_t second = text.find('[', text.find(']'));
+            extra.replace(0, 6, text.substr(second, text.find(']', second) - second + 1));
+        }
+        writeFile(kFile, readFile(kFile) + extra);
         ASSERT_EQ(settingsfile::Write({{settingsfile::kPoints, {"3", "1", "0"}},
                                        {settingsfile::kListView, settingsfile::NewFileValues(6)}}),
                   settings::WriteOutcome::Written);

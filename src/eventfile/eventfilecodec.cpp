@@ -257,12 +257,12 @@ std::vector<const std::vector<std::string>*> EventFileContent::rows() const
     return out;
 }
 
-EventFileContent readEventContent(const CIniTextFile& file, const CStringCipher& cipher)
+EventFileContent readEventContent(const CIniTextFile& file, const CStringCipher& cipher, ReadLimits limits)
 {
     EventFileContent content;
     std::vector<std::string> names;
     file.GetSectionNames(names);
-    const int count = file.GetSectionCount();
+    const int count = static_cast<int>(std::min<size_t>(static_cast<size_t>(file.GetSectionCount()), limits.sections));
     for (int i = 1; i <= count; ++i) {
         // A section without key lines has no entry of its own in the names
         // list (an empty name would find the unnamed leading part).
@@ -272,6 +272,7 @@ EventFileContent readEventContent(const CIniTextFile& file, const CStringCipher&
         }
         std::vector<std::string> keyNames;
         file.GetKeys(names[i], keyNames);
+        keyNames.resize(std::min(keyNames.size(), limits.values));
         std::vector<std::string> values;
         values.reserve(keyNames.size());
         for (const std::string& key : keyNames)

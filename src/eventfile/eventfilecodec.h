@@ -85,7 +85,13 @@ struct EventFileContent {
     // The row sections' values in file order, sections without keys skipped.
     std::vector<const std::vector<std::string>*> rows() const;
 };
-EventFileContent readEventContent(const CIniTextFile& file, const CStringCipher& cipher);
+// A reader that needs only the beginning of a file says how much: the first
+// `sections` named sections, and of each only its first `values` values.
+struct ReadLimits {
+    size_t sections = static_cast<size_t>(-1);
+    size_t values = static_cast<size_t>(-1);
+};
+EventFileContent readEventContent(const CIniTextFile& file, const CStringCipher& cipher, ReadLimits limits = {});
 
 // The deciphered first value of the first named section (the event type),
 // or nothing when there is no such section or key.

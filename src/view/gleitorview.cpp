@@ -1,8 +1,11 @@
 #include "view/gleitorview.h"
 
 #include "core/language.h"
+#include "entry/aufabsteigerdlg.h"
 #include "entry/bahnkartendlg.h"
+#include "entry/besspielplan.h"
 #include "entry/mannschafteneingebendlg.h"
+#include "entry/mannschaftsschiessenfinaledlg.h"
 #include "platform/paths.h"
 #include "platform/reportlistmodel.h"
 #include "platform/text.h"
@@ -282,6 +285,18 @@ int CGleitorView::RunModalDialog(ViewDialog kind, const std::function<int()>& ru
     if (kind == ViewDialog::LaneCards) {
         // A local object that ends with its modal run.
         CBahnkartenDlg dialog(*this);
+        return dialog.DoModal();
+    }
+    if (kind == ViewDialog::Finals) {
+        CMannschaftsschiessenFinaleDlg dialog(*this, this);
+        return dialog.DoModal();
+    }
+    if (kind == ViewDialog::SpecialScheduleChoice) {
+        CBesSpielplan dialog(*this, this);
+        return dialog.DoModal();
+    }
+    if (kind == ViewDialog::PromotionRelegation) {
+        CAuf_Absteiger_Dlg dialog(*this, this);
         return dialog.DoModal();
     }
     // A dialog not built yet: the stand-in, which never ends with OK.

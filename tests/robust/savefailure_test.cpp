@@ -8,6 +8,7 @@
 #include "app/sprachendlg.h"
 #include "core/inifile.h"
 #include "entry/bahnkartenlogic.h"
+#include "entry/targetentrylogic.h"
 #include "entry/teamentrylogic.h"
 #include "eventfile/lanecardwriters.h"
 #include "platform/filewriter.h"
@@ -389,6 +390,31 @@ TEST_F(SaveFailure, SettingsWriters)
              dialog.Create();
              dialog.OnButtonOk();
              EXPECT_TRUE(dialog.isVisible()) << "the dialog stays open";
+         }},
+    };
+    for (const SaveCase& c : cases)
+        runCase(c);
+}
+
+TEST_F(SaveFailure, TargetEntryNameHistory)
+{
+    const std::vector<SaveCase> cases = {
+        {"The list of names", "Sonstiges/Spieler.ini",
+         [this] { writeProg("Sonstiges/Spieler.ini", "[Spielername]\r\n1=Alt\r\n"); },
+         [] {
+             CGleitorViewData view;
+             view.m_languageName = "deutsch";
+             view.m_modeTarget1 = true;
+             for (int c = 0; c < 10; ++c)
+                 view.m_list.InsertColumn(c, "c");
+             CTargetEntryLogic entry(view, 1);
+             CIniTextFile texts(4);
+             entry.Fill(texts);
+             entry.m_participantName = "Neu";
+             EXPECT_EQ(entry.OnNext(), CTargetEntryLogic::Result::Stay);
+             // The row is written, and the name is offered all the same.
+             EXPECT_EQ(view.m_list.GetItemText(0, 2), "Neu");
+             EXPECT_EQ(entry.m_nameItems, (std::vector<std::string>{"Alt", "Neu"}));
          }},
     };
     for (const SaveCase& c : cases)

@@ -49,13 +49,7 @@ QImage ResourceIcon(int id)
 
 QImage ResourceBitmap(int id)
 {
-    switch (id) {
-    case 172: {
-        QImage blank(48, 48, QImage::Format_RGB32);
-        blank.fill(Qt::white);
-        return blank;
-    }
-    default:
+    if (id <= 0)
         return {};
-    }
+    return QImage(QStringLiteral(":/bitmaps/%1.png").arg(id));
 }

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <algorithm>
 
 namespace {
 
@@ -128,8 +129,11 @@ void CMannschaftenEingebenDlg::BuildControls()
     grid->addWidget(m_cbVereinsname, row, 2, 1, 3);
     ++row;
 
+    // Room for a group's title: the frame below it must not run through the
+    // first row of the group.
+    const auto titleRoom = [](QGroupBox* group) { return std::max(16, group->contentsMargins().top()); };
     const int playersTop = row;
-    grid->setRowMinimumHeight(row++, 16); // room for the group's title
+    grid->setRowMinimumHeight(row++, titleRoom(m_grpSpieler));
     grid->addWidget(m_stMannschaftsfuehrer, row, 1, 1, 2);
     grid->addWidget(m_stPassnummer, row, 3, 1, 2);
     ++row;
@@ -142,7 +146,7 @@ void CMannschaftenEingebenDlg::BuildControls()
     m_grpSpieler->lower();
 
     const int printTop = row;
-    grid->setRowMinimumHeight(row++, 16);
+    grid->setRowMinimumHeight(row++, titleRoom(m_grpAusdruck));
     grid->addWidget(m_stAnzahl, row, 1);
     grid->addWidget(m_cbAnzahl, row, 2);
     grid->addWidget(m_chkUntereinander, row, 3);

@@ -97,7 +97,7 @@ public:
     bool m_finalsWithGroups = false;
     std::string m_specialScheduleMode;
     std::string m_specialScheduleName;
-    std::int16_t m_scheduleLaneCount = 0;
+    std::uint16_t m_scheduleLaneCount = 0;
     int m_scheduleHeatCount = 0;
     std::array<int, 256> m_schedulePairs{};
     int m_scheduleHeat = 0;

@@ -19,6 +19,7 @@
 #include "settings/proppagefont.h"
 #include "settings/proppagelistview.h"
 #include "settings/proppagepoints.h"
+#include "view/gleitorview.h"
 
 #include <QAction>
 #include <QMenu>
@@ -240,6 +241,15 @@ TEST_F(SaveFailure, HeatAndPositionFileWriters)
              view.m_list.SetItemText(0, 9, "Disqualifiziert");
              view.m_list.SetSelectionMark(0);
              view.ApplyStatusToHeatFiles();
+         }},
+        {"The games taken off for an absent team", kGroupFolder + "/Abzug_Nicht_Angetreten.dat", [] {},
+         [&] {
+             CGleitorView view;
+             makeTeamEvent(view, 4);
+             view.m_currentHeat = 1;
+             view.m_list.SetItemText(1, 4, "2"); // team 2 won its game against team 1
+             view.m_list.SetSelectionMark(0);
+             view.OnRowNotPresent();
          }},
         {"Finals pairs exchange their sides", kFinalsFolder + "/Durchgang_Liga_1_1.dat", [] {},
          [&] {

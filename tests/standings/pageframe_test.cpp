@@ -2,9 +2,12 @@
 // event title, the officials and the time line.
 #include "standings_fixture.h"
 
+#include "platform/paths.h"
 #include "support/bmpbuilder.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 using namespace standingstest;
 
@@ -29,7 +32,7 @@ protected:
 
 TEST_F(PageFrame, AHeaderPictureStandsAtItsOwnSizeWithTheRuleAndTheCreditLineUnderIt)
 {
-    show(CGleitorViewData::kAssociationHeader, picture("lev.bmp", 800, 150));
+    show(CGleitorViewData::AssocHeader, picture("lev.bmp", 800, 150));
     view.m_viewWindowRight = 1280;
     double next = 0;
     draw([&](CPrintLayout& page) { next = view.PrintHeaderPicture(page); });
@@ -58,15 +61,15 @@ TEST_F(PageFrame, TheAssociationsPictureComesFirstAndTheFlagsAloneChoose)
 {
     const std::string lev = picture("lev.bmp", 200, 100);
     const std::string club = picture("club.bmp", 300, 50);
-    show(CGleitorViewData::kAssociationHeader, lev);
-    show(CGleitorViewData::kClubHeader, club);
+    show(CGleitorViewData::AssocHeader, lev);
+    show(CGleitorViewData::ClubHeader, club);
     draw([&](CPrintLayout& page) { view.PrintHeaderPicture(page); });
     ASSERT_EQ(surface->images().size(), 1u);
     EXPECT_EQ(surface->images()[0].rect, (plat::DrawRect{0, 0, dev(2.0), dev(1.0)}));
 
     // The association's picture chosen but unreadable: no picture, and the
     // club's is not tried; the rule and the credit line stay.
-    view.m_sponsorPaths[CGleitorViewData::kAssociationHeader] = path("missing.bmp");
+    view.m_sponsorPaths[CGleitorViewData::AssocHeader] = path("missing.bmp");
     double next = 0;
     draw([&](CPrintLayout& page) { next = view.PrintHeaderPicture(page); });
     EXPECT_TRUE(surface->images().empty());
@@ -76,7 +79,7 @@ TEST_F(PageFrame, TheAssociationsPictureComesFirstAndTheFlagsAloneChoose)
     EXPECT_GT(next, 0.05);
 
     // Only the club's flag: the club's picture.
-    view.m_sponsorShow[CGleitorViewData::kAssociationHeader] = false;
+    view.m_sponsorShow[CGleitorViewData::AssocHeader] = false;
     draw([&](CPrintLayout& page) { view.PrintHeaderPicture(page); });
     ASSERT_EQ(surface->images().size(), 1u);
     EXPECT_EQ(surface->images()[0].rect, (plat::DrawRect{0, 0, dev(3.0), dev(0.5)}));
@@ -88,9 +91,43 @@ TEST_F(PageFrame, TheAssociationsPictureComesFirstAndTheFlagsAloneChoose)
     EXPECT_EQ(next, 0.0);
 }
 
+TEST_F(PageFrame, ThePicturesAndTheMarginComeFromTheSettingsFileWhenReadAndStayUntilTheNextReading)
+{
+    const std::string club = picture("club.bmp", 300, 50);
+    const std::string foot = picture("foot.bmp", 200, 40);
+    writeEnciphered("Sonstiges/Landesverband_Sponsoren_neu.ini",
+                    {{"", "0", "", "0", club, "1", foot, "1", "", "0", "0.5"}});
+    // Nothing read yet: no pictures.
+    draw([&](CPrintLayout& page) {
+        view.PrintHeaderPicture(page);
+        view.PrintFooterPicture(page);
+    });
+    EXPECT_TRUE(surface->images().empty());
+
+    view.ReadSponsorTexts();
+    EXPECT_DOUBLE_EQ(view.m_topMargin, 0.5);
+    draw([&](CPrintLayout& page) {
+        view.PrintHeaderPicture(page);
+        view.PrintFooterPicture(page);
+    });
+    ASSERT_EQ(surface->images().size(), 2u);
+    EXPECT_EQ(surface->images()[0].rect, (plat::DrawRect{0, 0, dev(3.0), dev(0.5)}));
+    EXPECT_EQ(surface->images()[1].rect, (plat::DrawRect{0, dev(11.0), dev(2.0), dev(11.4)}));
+
+    // A file of another shape turns the pictures off; a missing one changes nothing.
+    writeEnciphered("Sonstiges/Landesverband_Sponsoren_neu.ini", {{"", "0", "", "0", club, "1", foot, "1", "", "0"}});
+    view.ReadSponsorTexts();
+    EXPECT_EQ(view.m_sponsorShow, (std::array<bool, 5>{}));
+    EXPECT_EQ(view.m_sponsorPaths[CGleitorViewData::ClubHeader], club);
+    view.m_sponsorShow[CGleitorViewData::ClubHeader] = true;
+    std::filesystem::remove(plat::fsPath(path("Sonstiges/Landesverband_Sponsoren_neu.ini")));
+    view.ReadSponsorTexts();
+    EXPECT_TRUE(view.m_sponsorShow[CGleitorViewData::ClubHeader]);
+}
+
 TEST_F(PageFrame, FooterPicturesStandOnTheBottomEdge)
 {
-    show(CGleitorViewData::kClubFooter, picture("foot.bmp", 500, 60));
+    show(CGleitorViewData::ClubFooter, picture("foot.bmp", 500, 60));
     draw([&](CPrintLayout& page) { view.PrintFooterPicture(page); });
     ASSERT_EQ(surface->images().size(), 1u);
     EXPECT_EQ(surface->images()[0].rect, (plat::DrawRect{0, dev(10.80), dev(5.0), dev(11.40)}));
@@ -102,7 +139,7 @@ TEST_F(PageFrame, FooterPicturesStandOnTheBottomEdge)
 
 TEST_F(PageFrame, ALandscapeHeaderFillsItsBoxAndGivesThePicturesHeight)
 {
-    show(CGleitorViewData::kAssociationHeader, picture("wide.bmp", 400, 150));
+    show(CGleitorViewData::AssocHeader, picture("wide.bmp", 400, 150));
     double next = 0;
     draw([&](CPrintLayout& page) { next = view.PrintHeaderPictureLandscape(page); }, 1, true);
     ASSERT_EQ(surface->images().size(), 1u);

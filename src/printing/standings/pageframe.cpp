@@ -4,6 +4,7 @@
 #include "controls/bmpfile.h"
 #include "core/language.h"
 #include "printing/printlayout.h"
+#include "settings/picturesettings.h"
 #include "view/viewdata.h"
 
 #include <QTime>
@@ -41,9 +42,14 @@ QSize pictureSize(const std::string& path)
 
 } // namespace
 
+void CGleitorViewData::ReadSponsorTexts()
+{
+    picturesettings::ApplyToView(picturesettings::Read(), *this);
+}
+
 double CGleitorViewData::PrintHeaderPicture(CPrintLayout& page)
 {
-    const std::string* path = chosenPicture(*this, kAssociationHeader, kClubHeader);
+    const std::string* path = chosenPicture(*this, AssocHeader, ClubHeader);
     if (!path)
         return 0.0;
     const QSize size = pictureSize(*path);
@@ -62,7 +68,7 @@ double CGleitorViewData::PrintCreditLine(CPrintLayout& page, double row)
 
 double CGleitorViewData::PrintHeaderPictureLandscape(CPrintLayout& page)
 {
-    const std::string* path = chosenPicture(*this, kAssociationHeader, kClubHeader);
+    const std::string* path = chosenPicture(*this, AssocHeader, ClubHeader);
     if (!path)
         return 0.0;
     // Fitted into a fixed box, whatever its size; the row is its own height.
@@ -72,7 +78,7 @@ double CGleitorViewData::PrintHeaderPictureLandscape(CPrintLayout& page)
 
 void CGleitorViewData::PrintFooterPicture(CPrintLayout& page)
 {
-    const std::string* path = chosenPicture(*this, kAssociationFooter, kClubFooter);
+    const std::string* path = chosenPicture(*this, AssocFooter, ClubFooter);
     if (!path)
         return;
     const QSize size = pictureSize(*path);
@@ -81,7 +87,7 @@ void CGleitorViewData::PrintFooterPicture(CPrintLayout& page)
 
 void CGleitorViewData::PrintFooterPictureLandscape(CPrintLayout& page)
 {
-    const std::string* path = chosenPicture(*this, kAssociationFooter, kClubFooter);
+    const std::string* path = chosenPicture(*this, AssocFooter, ClubFooter);
     if (!path)
         return;
     const QSize size = pictureSize(*path);

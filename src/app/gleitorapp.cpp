@@ -5,11 +5,12 @@
 #include "app/sprachendlg.h"
 #include "core/language.h"
 #include "platform/text.h"
+#include "platform/ui.h"
 #include "printing/printerdefaults.h"
+#include "printing/printjob.h"
 #include "view/gleitorview.h"
 
 #include <QApplication>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QScreen>
 
@@ -34,6 +35,7 @@ public:
             m_app.Printer().setPageOrientation(orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
     }
     std::string PrinterName() const override { return plat::fromQString(m_app.Printer().printerName()); }
+    QPrinter* Printer() override { return &m_app.Printer(); }
 
 private:
     CGleitorApp& m_app;
@@ -146,8 +148,9 @@ void CGleitorApp::OnAppAbout()
 
 void CGleitorApp::OnFilePrintSetup()
 {
-    QPrintDialog setup(&Printer(), m_mainFrame.get());
-    setup.exec();
+    plat::PrintDialogRequest request;
+    request.setup = true;
+    plat::printDialog(Printer(), request, m_mainFrame.get());
 }
 
 void CGleitorApp::OnAppExit()
@@ -158,7 +161,9 @@ void CGleitorApp::OnAppExit()
 
 QPrinter& CGleitorApp::Printer()
 {
-    if (!m_printer)
+    if (!m_printer) {
         m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        m_printer->setResolution(kPrintResolution);
+    }
     return *m_printer;
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+class QPrinter;
 class QWidget;
 
 namespace plat {
@@ -43,6 +44,14 @@ struct ProcessRequest {
     std::string workingFolder;
 };
 
+// The print dialog of a print job (the printer, its settings and the pages
+// to print) or of printer setup (the printer and its settings only).
+struct PrintDialogRequest {
+    bool setup = false;
+    int minPage = 1; // the pages of the job the user may choose from
+    int maxPage = 1;
+};
+
 class UiHandler {
 public:
     virtual ~UiHandler() = default;
@@ -50,6 +59,10 @@ public:
                            unsigned flags) = 0;
     virtual std::optional<std::string> fileDialog(QWidget* owner, const FileDialogRequest& request) = 0;
     virtual bool startProcess(const ProcessRequest& request) = 0;
+    // Shows the print dialog on `printer`; what the user chooses (printer,
+    // paper, orientation, pages, a file to print into) is set on it. False
+    // when the user cancelled: the printer is then as it was.
+    virtual bool printDialog(QWidget* owner, QPrinter& printer, const PrintDialogRequest& request) = 0;
 };
 
 // Replaces the handler (nullptr restores the Qt one). Not owned.
@@ -60,5 +73,6 @@ int messageBox(const std::string& text, const std::string& caption, unsigned fla
                QWidget* owner = nullptr);
 std::optional<std::string> fileDialog(const FileDialogRequest& request, QWidget* owner = nullptr);
 bool startProcess(const ProcessRequest& request);
+bool printDialog(QPrinter& printer, const PrintDialogRequest& request, QWidget* owner = nullptr);
 
 } // namespace plat

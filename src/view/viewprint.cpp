@@ -425,8 +425,10 @@ CMyPreviewView* CGleitorView::Preview() const
 bool CGleitorView::DoPrintPreview()
 {
     // One preview at a time.
-    if (m_preview)
+    if (m_preview) {
+        ReleaseViewResources();
         OnEndPrintPreview();
+    }
     auto* preview = new CMyPreviewView(*this, JobPrinter());
     m_preview = preview;
     IMainFrameAccess* frame = MainFrameAccess();

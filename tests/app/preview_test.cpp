@@ -52,6 +52,9 @@ TEST_F(PreviewInFrame, ThePreviewTakesTheListsPlaceUntilItsCloseButton)
         snapshots += kind == CGleitorView::ViewDialog::ShowCapture;
         return plat::IDCANCEL;
     });
+    frame.Execute(cmd::PrintParticipantList);
+    ASSERT_NE(view.m_pParticipantListDlg, nullptr);
+    EXPECT_TRUE(view.m_pParticipantListDlg->isVisible());
 
     frame.Execute(cmd::FilePrintPreview);
     CMyPreviewView* preview = frame.GetPreview();
@@ -59,6 +62,7 @@ TEST_F(PreviewInFrame, ThePreviewTakesTheListsPlaceUntilItsCloseButton)
     EXPECT_TRUE(preview->isVisible());
     EXPECT_FALSE(frame.GetMenu()->isVisible());
     EXPECT_FALSE(view.isVisible());
+    EXPECT_FALSE(view.m_pParticipantListDlg->isVisible()) << "open, but hidden while the preview shows";
     EXPECT_FALSE(preview->PageImage(1).isNull());
 
     preview->Button(CMyPreviewView::IdSnapshot)->click();
@@ -70,7 +74,15 @@ TEST_F(PreviewInFrame, ThePreviewTakesTheListsPlaceUntilItsCloseButton)
     EXPECT_EQ(view.Preview(), nullptr);
     EXPECT_TRUE(frame.GetMenu()->isVisible());
     EXPECT_TRUE(view.isVisible());
+    EXPECT_TRUE(view.m_pParticipantListDlg->isVisible());
     EXPECT_TRUE(view.m_hBackground.isNull());
+
+    // The preview's print button: the preview ends, then Print asks.
+    frame.Execute(cmd::FilePrintPreview);
+    ui().printRequests.clear();
+    frame.GetPreview()->Button(CMyPreviewView::IdPrint)->click();
+    EXPECT_EQ(frame.GetPreview(), nullptr);
+    EXPECT_EQ(ui().printRequests.size(), 1u);
 }
 
 TEST_F(PreviewInFrame, PrinterSetupAsksThroughThePrintDialog)

@@ -63,9 +63,32 @@ std::string languageFilePath(std::string_view name)
     return CIniTextFile::PathForName(languageFileName(name));
 }
 
+namespace {
+
+// The language file as it lies on disk: the name as written, the extension in
+// any letter case, as the listing takes it ("Polski.DLL" is listed as Polski).
+std::string languageFileOnDisk(std::string_view name)
+{
+    const std::string path = languageFilePath(name);
+    if (plat::fileExists(path))
+        return path;
+    const std::string folder = plat::folderOf(path);
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(plat::fsPath(folder), ec)) {
+        const std::string file = plat::fromFsPath(entry.path().filename());
+        if (file.size() == name.size() + 4 && std::string_view(file).substr(0, name.size()) == name
+            && plat::equalsNoCase(std::string_view(file).substr(name.size()), ".dll"))
+            return plat::joinPath(folder, file);
+    }
+    return path;
+}
+
+} // namespace
+
 bool loadLanguageFile(CIniTextFile& file, std::string_view name, bool caseInsensitive)
 {
-    return file.Load(languageFileName(name), false, false, caseInsensitive, false);
+    // Only read, so that texts show where the program is installed read-only.
+    return file.LoadPathReadOnly(languageFileOnDisk(name), caseInsensitive);
 }
 
 bool loadLanguageFileOrReport(CIniTextFile& file, std::string_view name, bool caseInsensitive, QWidget* owner)

@@ -28,6 +28,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!screen.isNull() && !printed.isNull() && screen != printed)
         std::abort();
 
+    // Drawing a picture of many millions of pixels only measures Qt's
+    // scaling; the reader has done its work on it above.
+    if (printed.isNull() || static_cast<long long>(printed.width()) * printed.height() > (1 << 20))
+        return 0;
     const std::string path = fuzzsupport::programFolder() + "/picture.bmp";
     if (!plat::writeFileAtomic(path, bytes).ok)
         return 0;

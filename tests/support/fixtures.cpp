@@ -2,11 +2,48 @@
 
 #include "platform/filewriter.h"
 #include "platform/paths.h"
+#include "platform/qtlanguage.h"
 #include "platform/settingsstore.h"
+#include "platform/ui.h"
 
+#include <QApplication>
+#include <QDialog>
+#include <QPushButton>
+#include <QTimer>
 #include <filesystem>
 
 namespace testsupport {
+
+void inspectRealDialog(const std::function<void()>& open, const std::function<void(QWidget*)>& look)
+{
+    QWidget* before = QApplication::activeModalWidget();
+    QTimer poll;
+    poll.setInterval(0);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* shown = QApplication::activeModalWidget();
+        if (!shown || shown == before || !shown->isVisible())
+            return;
+        poll.stop();
+        look(shown);
+        if (auto* dialog = qobject_cast<QDialog*>(shown))
+            dialog->reject();
+        else
+            shown->close();
+    });
+    poll.start();
+    plat::setUiHandler(nullptr);
+    open();
+    plat::setUiHandler(&scriptedUi());
+}
+
+QStringList buttonTexts(QWidget* dialog)
+{
+    QStringList texts;
+    for (QPushButton* button : dialog->findChildren<QPushButton*>())
+        if (button->isVisible())
+            texts << button->text().remove(QLatin1Char('&'));
+    return texts;
+}
 
 std::string builtProgramFolder()
 {
@@ -25,6 +62,7 @@ void ProgramFolderTest::SetUp()
 
 void ProgramFolderTest::TearDown()
 {
+    plat::setQtLanguage({});
     plat::setWriteFaultForTesting(plat::WriteStep::None);
     plat::setProgramFolder({});
     plat::setSettingsFolder({});

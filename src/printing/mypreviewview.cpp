@@ -7,7 +7,6 @@
 #include "platform/ui.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPainter>
 #include <QPrinter>
 #include <QPushButton>

@@ -28,6 +28,9 @@ bool CPrintView::DoPreparePrinting(CPrintInfo& info)
 {
     if (info.m_bPreview || info.m_bDirect || !info.m_pPrinter)
         return info.m_pPrinter != nullptr;
+    // A job of no pages has nothing to choose; it prints nothing.
+    if (info.GetMaxPage() < info.GetMinPage())
+        return true;
     plat::PrintDialogRequest request;
     request.minPage = info.GetMinPage();
     request.maxPage = info.GetMaxPage();

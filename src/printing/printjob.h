@@ -52,8 +52,9 @@ public:
     // Draws page info.m_nCurPage inside info.m_rectDraw.
     virtual void OnPrint(plat::DrawSurface& dc, CPrintInfo& info) = 0;
 
-    // A print job shows the print dialog (unless printed directly); a
-    // preview takes the printer as it is. False when the user cancelled.
+    // A print job shows the print dialog (unless printed directly or it has
+    // no pages); a preview takes the printer as it is. False when the user
+    // cancelled.
     static bool DoPreparePrinting(CPrintInfo& info);
 };
 

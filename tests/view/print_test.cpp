@@ -340,8 +340,10 @@ TEST_F(Printing, APrintOfNoPagesPrintsNothingAndAFailedOneSaysSo)
     payment->state.m_chkNamesPerPage[3] = true; // a page per team, and no team
     printIntoPdf();
     EXPECT_EQ(view->m_pageCount, 0);
+    EXPECT_TRUE(ui().printRequests.empty()) << "nothing to choose";
     EXPECT_FALSE(QFile::exists(QString::fromStdString(pdf())));
     EXPECT_TRUE(ui().messages.empty());
+    ui().printAnswers.clear();
     view->PreviewList();
     ASSERT_NE(view->Preview(), nullptr);
     EXPECT_TRUE(view->Preview()->PageImage(1).isNull());

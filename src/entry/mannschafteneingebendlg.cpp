@@ -1,6 +1,7 @@
 #include "entry/mannschafteneingebendlg.h"
 
 #include "controls/controlid.h"
+#include "controls/grouptitle.h"
 #include "core/inifile.h"
 #include "core/language.h"
 #include "entry/autocompletecombo.h"
@@ -129,11 +130,9 @@ void CMannschaftenEingebenDlg::BuildControls()
     grid->addWidget(m_cbVereinsname, row, 2, 1, 3);
     ++row;
 
-    // Room for a group's title: the frame below it must not run through the
-    // first row of the group.
-    const auto titleRoom = [](QGroupBox* group) { return std::max(16, group->contentsMargins().top()); };
+    const int titleRoom = std::max(16, GroupTitleRoom(this));
     const int playersTop = row;
-    grid->setRowMinimumHeight(row++, titleRoom(m_grpSpieler));
+    grid->setRowMinimumHeight(row++, titleRoom);
     grid->addWidget(m_stMannschaftsfuehrer, row, 1, 1, 2);
     grid->addWidget(m_stPassnummer, row, 3, 1, 2);
     ++row;
@@ -146,7 +145,7 @@ void CMannschaftenEingebenDlg::BuildControls()
     m_grpSpieler->lower();
 
     const int printTop = row;
-    grid->setRowMinimumHeight(row++, titleRoom(m_grpAusdruck));
+    grid->setRowMinimumHeight(row++, titleRoom);
     grid->addWidget(m_stAnzahl, row, 1);
     grid->addWidget(m_cbAnzahl, row, 2);
     grid->addWidget(m_chkUntereinander, row, 3);

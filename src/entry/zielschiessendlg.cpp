@@ -1,6 +1,7 @@
 #include "entry/zielschiessendlg.h"
 
 #include "controls/controlid.h"
+#include "controls/grouptitle.h"
 #include "core/inifile.h"
 #include "core/language.h"
 #include "entry/slotdialog.h"
@@ -18,6 +19,7 @@
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -172,7 +174,7 @@ void CTargetEntryDlg::BuildControls()
         const int top = heat * 4;
         m_groups[heat] = withId(new QGroupBox(this), l.groups[heat]);
         m_groups[heat]->setAlignment(Qt::AlignHCenter);
-        heats->setRowMinimumHeight(top, 18); // room for the group's title
+        heats->setRowMinimumHeight(top, std::max(18, GroupTitleRoom(this))); // room for the group's title
         for (int lane = 0; lane < 4; ++lane) {
             auto* number = new QLabel(QString::number(lane + 1), this);
             number->setAlignment(Qt::AlignCenter);

@@ -208,3 +208,9 @@ TEST_F(TargetEntryDialog, TheEnglishDialogSpeaksEnglish)
 }
 
 } // namespace
+
+TEST_F(TargetEntryDialog, NoGroupFrameRunsThroughItsFirstRow)
+{
+    newEvent(2); // both heats' groups
+    testsupport::expectGroupFramesClear(openFromMenu());
+}

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QGroupBox>
 #include <QPushButton>
 #include <QTimer>
 #include <filesystem>
@@ -34,6 +35,30 @@ void inspectRealDialog(const std::function<void()>& open, const std::function<vo
     plat::setUiHandler(nullptr);
     open();
     plat::setUiHandler(&scriptedUi());
+}
+
+void expectGroupFramesClear(QWidget* dialog)
+{
+    dialog->show();
+    QCoreApplication::sendPostedEvents(); // lay the dialog out
+    int groups = 0;
+    for (QGroupBox* group : dialog->findChildren<QGroupBox*>()) {
+        if (!group->isVisible() || group->parentWidget() != dialog)
+            continue;
+        ++groups;
+        // Below the title and the frame line lies the group's contents area.
+        const int contentsTop = group->y() + group->contentsRect().top();
+        const QRect area = group->geometry();
+        for (QWidget* control : dialog->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            const QRect r = control->geometry();
+            if (qobject_cast<QGroupBox*>(control) || !control->isVisible() || !area.contains(r))
+                continue;
+            EXPECT_GE(r.top(), contentsTop) << group->title().toStdString() << ": "
+                                            << control->metaObject()->className() << " "
+                                            << control->property("text").toString().toStdString();
+        }
+    }
+    EXPECT_GT(groups, 0);
 }
 
 QStringList buttonTexts(QWidget* dialog)

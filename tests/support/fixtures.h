@@ -21,6 +21,10 @@ namespace testsupport {
 void inspectRealDialog(const std::function<void()>& open, const std::function<void(QWidget*)>& look);
 // The texts of a dialog's shown push buttons, in their order, without "&".
 QStringList buttonTexts(QWidget* dialog);
+// Every shown control of `dialog` that stands inside one of its group boxes
+// begins in the group's contents area, below its title and frame line (the
+// line runs through none of them).
+void expectGroupFramesClear(QWidget* dialog);
 
 // The folder the build copies the resources into (the program folder of `make run`).
 std::string builtProgramFolder();

@@ -1,9 +1,12 @@
 // The printed standings of a team round robin.
 #include "standings_fixture.h"
 
+#include "platform/paths.h"
 #include "support/bmpbuilder.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 using namespace standingstest;
 
@@ -326,6 +329,39 @@ TEST_F(TeamStandings, PlaceRangesPrintInTheirFontsAfterAPreviewHasReadThem)
             EXPECT_EQ(club.colour, plat::kBlack) << r;
         }
     }
+}
+
+TEST_F(TeamStandings, ARangeFontReplacesTheOneBeforeAndASectionOfAnotherShapeChangesNothing)
+{
+    const std::vector<std::string> ranges = {"1", "3", "4", "6", "", "", "1"};
+    const std::vector<std::string> red = {"Times New Roman", "125", "1", "0", "0", "0", "255", "0", "0", "1"};
+    const std::vector<std::string> italic = {"Courier New", "160", "0", "1", "0", "1", "0", "0", "9", "1"};
+    writeEnciphered("Sonstiges/Eigenschafts_Werte.ini", {ranges, red, italic});
+    view.LoadPlaceRangeFont(0, 1);
+    view.LoadPlaceRangeFont(0, 2);
+    view.LoadPlaceRangeFont(0, 3);
+    EXPECT_EQ(view.m_placeRange[3], "6");
+    EXPECT_TRUE(view.m_placeFontsInPrint);
+    EXPECT_EQ(view.m_placeFont.face, "Courier New");
+    EXPECT_EQ(view.m_placeFont.size, 16);
+    EXPECT_FALSE(view.m_placeFont.bold);
+    EXPECT_TRUE(view.m_placeFont.italic && view.m_placeFont.underline);
+    EXPECT_EQ(view.m_placeFont.red, 0);
+    EXPECT_EQ(view.m_placeFont.blue, 9);
+
+    // Six range keys, nine font keys, a section that is not there, no file:
+    // what was read stays.
+    std::vector<std::string> sixRanges = {"2", "2", "", "", "", ""};
+    std::vector<std::string> nineFont(red.begin(), red.end() - 1);
+    writeEnciphered("Sonstiges/Eigenschafts_Werte.ini", {sixRanges, nineFont});
+    for (int section : {1, 2, 4}) {
+        view.LoadPlaceRangeFont(0, section);
+        EXPECT_EQ(view.m_placeRange[0], "1") << section;
+        EXPECT_EQ(view.m_placeFont.face, "Courier New") << section;
+    }
+    std::filesystem::remove(plat::fsPath(path("Sonstiges/Eigenschafts_Werte.ini")));
+    view.LoadPlaceRangeFont(0, 1);
+    EXPECT_TRUE(view.m_placeFontsInPrint);
 }
 
 TEST_F(TeamStandings, TheHeatsGamesAndTheOfficialsFollowTheTable)

@@ -2,9 +2,8 @@
 // fonts ("Sonstiges\Eigenschafts_Werte.ini") and the per-event print options
 // the team entry writes beside the player files.
 #include "controls/columnsorter.h"
-#include "core/inifile.h"
 #include "entry/teamplayerfile.h"
-#include "results/heatfiles.h"
+#include "settings/settingsfile.h"
 #include "view/viewdata.h"
 
 #include <optional>
@@ -27,11 +26,6 @@ int PrintOption(const CGleitorViewData& view, size_t position)
     if (!options || !options->values)
         return 0;
     return ReadCellInteger((*options->values)[position]);
-}
-
-bool IsOne(const std::string& value)
-{
-    return ReadCellInteger(value) == 1;
 }
 
 } // namespace
@@ -59,29 +53,26 @@ int CGleitorViewData::ReadPrintOptionSideBySide() const
 
 void CGleitorViewData::LoadPlaceRangeFont(int /*unused*/, int section)
 {
-    CIniTextFile file(4);
-    if (!file.Load("Sonstiges\\Eigenschafts_Werte.ini", false, false, true, false))
+    if (section < settingsfile::kPlaceRanges || section > settingsfile::kFontRange3)
         return;
-    std::string name;
-    std::vector<std::string> keys;
-    if (!heatfile::SectionKeys(file, section, name, keys))
+    // A file, section or key count that does not fit keeps what was read before.
+    const settingsfile::SectionRead read = settingsfile::ReadSection(section);
+    if (!read.values)
         return;
-    std::vector<std::string> v;
-    for (const std::string& key : keys)
-        v.push_back(m_cipher.Decrypt(file.GetValue(name, key, "")));
-    if (section == 1 && v.size() == 7) {
+    const std::vector<std::string>& v = *read.values;
+    if (section == settingsfile::kPlaceRanges) {
         for (size_t i = 0; i < 6; ++i)
             m_placeRange[i] = v[i];
-        m_placeFontsInPrint = IsOne(v[6]);
-    } else if (section != 1 && v.size() == 10) {
-        m_placeFont.face = v[0];
-        m_placeFont.size = ReadCellInteger(v[1]) / 10;
-        m_placeFont.bold = IsOne(v[2]);
-        m_placeFont.italic = IsOne(v[3]);
-        m_placeFont.strikeOut = IsOne(v[4]);
-        m_placeFont.underline = IsOne(v[5]);
-        m_placeFont.red = ReadCellInteger(v[6]);
-        m_placeFont.green = ReadCellInteger(v[7]);
-        m_placeFont.blue = ReadCellInteger(v[8]);
+        m_placeFontsInPrint = settings::IsFlagSet(v[6]);
+        return;
     }
+    m_placeFont.face = v[0];
+    m_placeFont.size = ReadCellInteger(v[1]) / 10;
+    m_placeFont.bold = settings::IsFlagSet(v[2]);
+    m_placeFont.italic = settings::IsFlagSet(v[3]);
+    m_placeFont.strikeOut = settings::IsFlagSet(v[4]);
+    m_placeFont.underline = settings::IsFlagSet(v[5]);
+    m_placeFont.red = ReadCellInteger(v[6]);
+    m_placeFont.green = ReadCellInteger(v[7]);
+    m_placeFont.blue = ReadCellInteger(v[8]);
 }

@@ -122,6 +122,8 @@ bool CIniTextFile::LoadPathReadOnly(std::string_view path, bool caseInsensitive)
     std::string content;
     if (!openAndRead(std::string(path), false, content, true))
         return false;
+    m_filePath = path;
+    m_readOnly = true;
     Parse(content);
     return true;
 }
@@ -266,8 +268,28 @@ std::string CIniTextFile::GetValue(std::string_view section, std::string_view ke
     return cut == std::string::npos ? value : value.substr(0, cut);
 }
 
+std::string CIniTextFile::WithoutLineBreaks(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text)
+        if (c != '\r' && c != '\n')
+            out += c;
+    return out;
+}
+
 void CIniTextFile::SetValue(std::string_view section, std::string_view key, std::string_view value)
 {
+    // A line break inside a name or value would end its line on disk and
+    // start another key or section there ("Neu\r\n2=X\r\n[Land]").
+    std::string sectionBuffer, keyBuffer, valueBuffer;
+    for (auto [text, buffer] : {std::pair{&section, &sectionBuffer}, std::pair{&key, &keyBuffer},
+                                std::pair{&value, &valueBuffer}}) {
+        if (text->find_first_of("\r\n") != std::string_view::npos) {
+            *buffer = WithoutLineBreaks(*text);
+            *text = *buffer;
+        }
+    }
     int s = FindSection(section);
     if (s < 0) {
         m_changed = true;
@@ -298,6 +320,18 @@ bool CIniTextFile::DeleteKey(std::string_view section, std::string_view key)
         return false;
     m_keyLists[s].erase(m_keyLists[s].begin() + k);
     m_valueLists[s].erase(m_valueLists[s].begin() + k);
+    m_keyIndex[static_cast<size_t>(s)].reset();
+    m_changed = true;
+    return true;
+}
+
+bool CIniTextFile::EmptySection(std::string_view section)
+{
+    const int s = FindSection(section);
+    if (s < 0)
+        return false;
+    m_keyLists[s].clear();
+    m_valueLists[s].clear();
     m_keyIndex[static_cast<size_t>(s)].reset();
     m_changed = true;
     return true;
@@ -404,6 +438,14 @@ std::string CIniTextFile::Save(bool backup)
         m_lastSaveError = "no file loaded";
         return {};
     }
+    if (m_readOnly) {
+        // Loaded only to be read, often because it may not be written.
+        m_lastSaveFailed = true;
+        m_lastSaveError = ::access(plat::fsPath(m_filePath).c_str(), W_OK) != 0
+                              ? plat::systemErrorText(errno)
+                              : "opened for reading only";
+        return {};
+    }
 
     if (backup) {
         m_backupPath = MakeBackupName();
@@ -434,4 +476,5 @@ void CIniTextFile::Clear()
     EnsureSection(0);
     m_filePath.clear();
     m_changed = false;
+    m_readOnly = false;
 }

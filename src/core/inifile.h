@@ -31,16 +31,21 @@ public:
     // reading and writing; the key file then holds nothing.
     bool LoadPath(std::string_view path, bool autoSave, bool createIfMissing, bool caseInsensitive,
                   bool backupOnSave);
-    // Reads `path` for reading only: never creates it, and the key file holds
-    // its sections but no file, so nothing is ever written back. A read-only
-    // file loads; a missing or unreadable one gives false and nothing held.
+    // Reads `path` for reading only: never creates it, and nothing is ever
+    // written back (a Save fails, naming the file). A read-only file loads; a
+    // missing or unreadable one gives false and nothing held.
     bool LoadPathReadOnly(std::string_view path, bool caseInsensitive);
 
     // The value of the key's last line in the first section of that name, cut
     // before its last ";"; `def` only when the section or the key is missing.
     std::string GetValue(std::string_view section, std::string_view key, std::string_view def) const;
+    // CR and LF are left out of section, key and value: every line written
+    // stays one line.
     void SetValue(std::string_view section, std::string_view key, std::string_view value);
     bool DeleteKey(std::string_view section, std::string_view key);
+    // Removes every key line of the first section of that name; the section
+    // keeps its place. False when there is no such section.
+    bool EmptySection(std::string_view section);
 
     // Append to `out` (not emptied first); return the number appended.
     int GetSectionNames(std::vector<std::string>& out) const;
@@ -66,6 +71,9 @@ public:
     const std::string& FilePath() const { return m_filePath; }
     const std::string& BackupPath() const { return m_backupPath; }
     bool IsChanged() const { return m_changed; }
+
+    // `text` as SetValue stores it: without CR and LF.
+    static std::string WithoutLineBreaks(std::string_view text);
 
     // The path Load uses for a name relative to the program folder.
     static std::string PathForName(std::string_view name);
@@ -94,6 +102,7 @@ private:
     std::string m_filePath;
     bool m_backupOnSave = false;
     bool m_changed = false;
+    bool m_readOnly = false; // loaded by LoadPathReadOnly
 
     bool m_lastSaveFailed = false;
     std::string m_lastSaveError;

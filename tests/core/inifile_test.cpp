@@ -427,6 +427,19 @@ TEST_F(KeyFile, WriteThatRunsOutOfRoomLeavesTheOldFileWhole)
     EXPECT_EQ(readFile("big.ini"), original);
 }
 
+TEST_F(KeyFile, NoLineBreakIsEverWritten)
+{
+    CIniTextFile f(4);
+    ASSERT_TRUE(f.LoadPath(path("lines.ini"), true, true, true, false));
+    f.SetValue("Vereinsname", "1", "Neu\r\n2=X\r\n[Land]");
+    f.SetValue("A\nB", "k\r", "v");
+    f.Save(false);
+    EXPECT_EQ(readFile("lines.ini"), "[Vereinsname]\r\n1=Neu2=X[Land]\r\n[AB]\r\nk=v\r\n");
+    // What is held is what was written.
+    EXPECT_EQ(f.GetValue("Vereinsname", "1", ""), "Neu2=X[Land]");
+    EXPECT_EQ(f.GetValue("AB", "k", ""), "v");
+}
+
 TEST_F(KeyFile, ReadOnlyLoadReadsButNeverWrites)
 {
     writeFile("ro.ini", "[S]\r\nk=v\r\n");

@@ -91,13 +91,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    fuzzsupport::beginInput();
     if (size == 0)
         return 0;
     const std::uint8_t mode = data[0];
     const std::string rest(reinterpret_cast<const char*>(data) + 1, size - 1);
     const std::string bytes = mode & 1 ? fuzzsupport::encipherKeyFile(rest) : rest;
     const std::vector<std::string> before = besideProgramFolder();
-    fuzzsupport::ui().reset();
 
     if (mode & 2) {
         // The Data menu reads the default name of its kind in the program folder.

@@ -63,6 +63,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    fuzzsupport::beginInput();
     if (size < 4)
         return 0;
     const bool enciphered = data[0] & 1;
@@ -79,7 +80,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzzsupport::writeFile(file, bytes);
     fuzzsupport::writeFile("ev/" + folder + "/Durchgang_" + kKind + "_2_1.dat", bytes);
     plat::createFolders(fuzzsupport::path("ev/" + group));
-    fuzzsupport::ui().reset();
 
     const int operation = (data[0] >> 2) & 3;
     CGleitorViewData view;

@@ -3,6 +3,7 @@
 # Runs one fuzz target for FUZZ_SECONDS seconds (default 5) over its seed
 # corpus. New inputs go to WORK_FOLDER/corpus, never into the repository;
 # a crash, leak or timeout ends the run with its input in WORK_FOLDER/artifacts.
+# The inputs run and the inputs a second go to WORK_FOLDER/speed.txt.
 set -eu
 fuzzer=$1
 seeds=$2
@@ -11,6 +12,10 @@ dict=${4:-}
 seconds=${FUZZ_SECONDS:-5}
 # Leaks of the font libraries beneath Qt are theirs, not the program's.
 export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(dirname "$0")/lsan.supp"
+# A smaller quarantine still catches a use after a recent free; the default
+# 256 MB makes nearly every allocation touch fresh pages, which took more
+# time than the program itself. New memory is not painted either.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=16:max_malloc_fill_size=0"
 mkdir -p "$work/corpus" "$work/artifacts"
 # The targets write files all the time: in memory that costs no disk flushes.
 if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then
@@ -25,4 +30,12 @@ fi
 if [ -n "$dict" ] && [ -f "$dict" ]; then
     set -- "$@" -dict="$dict"
 fi
-exec "$fuzzer" "$@" "$work/corpus" "$seeds"
+# The run's output goes to the log and then here; its speed to speed.txt
+# for the summary that `make fuzz` prints (tools/fuzz_summary.sh).
+status=0
+"$fuzzer" "$@" "$work/corpus" "$seeds" > "$work/log.txt" 2>&1 || status=$?
+cat "$work/log.txt"
+runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$work/log.txt" | tail -n 1)
+rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$work/log.txt" | tail -n 1)
+echo "$(basename "$fuzzer") ${runs:-0} ${rate:-0} $status" > "$work/speed.txt"
+exit $status

@@ -18,7 +18,6 @@
 
 #include <QApplication>
 #include <QMenuBar>
-#include <cstdlib>
 #include <string>
 
 namespace {
@@ -57,15 +56,15 @@ void checkName(const std::string& name)
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(*argc, *argv);
+    // Kept to the end of the process: tearing down the main window's
+    // application at exit trips over Qt's own clean-up.
+    static QApplication* app = new QApplication(*argc, *argv);
+    (void)app;
     fuzzsupport::init();
     lang::setChosenLanguage("deutsch");
     for (int i = 0; i < 3; ++i)
         g_original[i] = plat::readFile(fuzzsupport::path(kFiles[i])).value_or("");
     g_windows = new Windows;
-    // The windows go before the application object does (exit handlers run
-    // in the reverse order of their registration).
-    std::atexit([] { delete g_windows; });
     return 0;
 }
 

@@ -5,6 +5,7 @@
 #include "app/sprachendlg.h"
 #include "core/language.h"
 #include "platform/text.h"
+#include "printing/printerdefaults.h"
 #include "view/gleitorview.h"
 
 #include <QApplication>
@@ -14,7 +15,30 @@
 
 namespace {
 CGleitorApp* g_app = nullptr;
-}
+
+// The printouts reach the printer that printer setup changes through this:
+// orientation and name are its settings, for later pages and jobs alike.
+class AppPrinterDefaults : public IPrinterDefaults {
+public:
+    explicit AppPrinterDefaults(CGleitorApp& app)
+        : m_app(app)
+    {
+    }
+    int Orientation() const override
+    {
+        return m_app.Printer().pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1;
+    }
+    void SetOrientation(int orientation) override
+    {
+        if (orientation == 1 || orientation == 2)
+            m_app.Printer().setPageOrientation(orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
+    }
+    std::string PrinterName() const override { return plat::fromQString(m_app.Printer().printerName()); }
+
+private:
+    CGleitorApp& m_app;
+};
+} // namespace
 
 CGleitorApp* GleitorApp()
 {
@@ -26,12 +50,16 @@ CGleitorApp::CGleitorApp()
 {
     g_app = this;
     RegisterCommands();
+    m_printerDefaults = std::make_unique<AppPrinterDefaults>(*this);
+    SetPrinterDefaults(m_printerDefaults.get());
 }
 
 CGleitorApp::~CGleitorApp()
 {
     // The frame goes first: its view may still reach the application.
     m_mainFrame.reset();
+    if (&PrinterDefaults() == m_printerDefaults.get())
+        SetPrinterDefaults(nullptr);
     if (g_app == this)
         g_app = nullptr;
 }

@@ -17,6 +17,7 @@
 class CGleitorView;
 class CMainFrame;
 class CSprachenDlg;
+class IPrinterDefaults;
 class QPrinter;
 
 // The document holds nothing: the event lives in the view.
@@ -49,7 +50,8 @@ public:
     void OnFilePrintSetup();
     void OnAppExit();
 
-    // The printer that printer setup changes and printing uses.
+    // The printer that printer setup changes and printing uses; the
+    // printouts reach its orientation and name through printerdefaults.h.
     QPrinter& Printer();
 
     // Copies of the recent-file list, index 0 the most recent; refreshed
@@ -75,6 +77,7 @@ private:
     std::unique_ptr<CMainFrame> m_mainFrame;
     CGleitorView* m_view = nullptr; // owned by the main frame
     std::unique_ptr<QPrinter> m_printer;
+    std::unique_ptr<IPrinterDefaults> m_printerDefaults; // what the printouts see of m_printer
 };
 
 // The running application object; null when there is none (most tests).

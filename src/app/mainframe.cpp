@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -468,6 +469,15 @@ bool CMainFrame::BelongsToFrame(QObject* object) const
     if (auto* window = qobject_cast<QWindow*>(object))
         return window == windowHandle();
     return false;
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event)
+{
+    if (m_pView && !m_pView->SaveModified()) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
 }
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event)

@@ -84,6 +84,10 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The close box and "Beenden": the event's changes not saved yet are
+    // offered for saving first; Cancel, or a save that failed, keeps the
+    // program running.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void RegisterCommands();

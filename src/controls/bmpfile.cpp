@@ -13,7 +13,8 @@ constexpr std::int64_t kMaxPixels = std::int64_t(1) << 26;
 struct Reader {
     std::string_view bytes;
     bool has(std::size_t offset, std::size_t n) const { return offset <= bytes.size() && n <= bytes.size() - offset; }
-    std::uint32_t u8(std::size_t o) const { return static_cast<unsigned char>(bytes[o]); }
+    // Bytes beyond the end read as 0.
+    std::uint32_t u8(std::size_t o) const { return o < bytes.size() ? static_cast<unsigned char>(bytes[o]) : 0u; }
     std::uint32_t u16(std::size_t o) const { return u8(o) | (u8(o + 1) << 8); }
     std::uint32_t u32(std::size_t o) const { return u16(o) | (u16(o + 2) << 16); }
     std::int32_t i32(std::size_t o) const { return static_cast<std::int32_t>(u32(o)); }
@@ -55,34 +56,41 @@ struct Channel {
 
 } // namespace
 
-QImage DecodeBmp(std::string_view bytes)
+QImage DecodeBmp(std::string_view bytes, const BmpReadRules& rules)
 {
     const Reader r{bytes};
-    if (!r.has(0, 18) || bytes[0] != 'B' || bytes[1] != 'M')
+    const bool fileHeader = r.has(0, 2) && bytes[0] == 'B' && bytes[1] == 'M';
+    if (!fileHeader && !rules.fileHeaderOptional)
         return {};
-    const std::uint32_t dataOffset = r.u32(10);
-    const std::uint32_t headerSize = r.u32(14);
+    // Where the info header begins.
+    const std::size_t base = fileHeader ? 14 : 0;
+    if (!r.has(base, 4))
+        return {};
+    const std::uint32_t dataOffset = fileHeader ? r.u32(10) : 0;
+    const std::uint32_t headerSize = r.u32(base);
     const bool core = headerSize == 12;
     if (!(core || headerSize == 40 || headerSize == 52 || headerSize == 56 || headerSize == 108 || headerSize == 124))
         return {};
-    if (!r.has(14, headerSize))
+    if (!r.has(base, headerSize))
         return {};
 
     std::int64_t width = 0;
     std::int64_t height = 0;
     int bitCount = 0;
     std::uint32_t compression = 0;
+    std::uint32_t imageSize = 0;
     std::uint32_t colorsUsed = 0;
     if (core) {
-        width = r.u16(18);
-        height = r.u16(20);
-        bitCount = static_cast<int>(r.u16(24));
+        width = r.u16(base + 4);
+        height = r.u16(base + 6);
+        bitCount = static_cast<int>(r.u16(base + 10));
     } else {
-        width = r.i32(18);
-        height = r.i32(22);
-        bitCount = static_cast<int>(r.u16(28));
-        compression = r.u32(30);
-        colorsUsed = r.u32(46);
+        width = r.i32(base + 4);
+        height = r.i32(base + 8);
+        bitCount = static_cast<int>(r.u16(base + 14));
+        compression = r.u32(base + 16);
+        imageSize = r.u32(base + 20);
+        colorsUsed = r.u32(base + 32);
     }
     const bool topDown = height < 0;
     if (topDown)
@@ -97,13 +105,24 @@ QImage DecodeBmp(std::string_view bytes)
     if (compression != 0 && !(bitFields && (bitCount == 16 || bitCount == 32)))
         return {};
 
+    const std::int64_t stride = ((width * bitCount + 31) / 32) * 4;
+    const auto rowBytes = static_cast<std::size_t>(stride * height);
+    if (rules.readShortFiles) {
+        // The headers must agree with themselves: every row inside the image
+        // size, no more colours than the bit count can address.
+        if (imageSize != 0 && imageSize < rowBytes)
+            return {};
+        if (bitCount <= 8 ? colorsUsed > (1u << bitCount) : colorsUsed > 256)
+            return {};
+    }
+
     // Bit-field masks: inside the larger headers, after the 40-byte one.
-    std::size_t afterHeader = 14 + headerSize;
+    std::size_t afterHeader = base + headerSize;
     Channel red, green, blue;
     if (bitFields) {
-        std::size_t maskAt = 54;
+        const std::size_t maskAt = base + 40;
         if (headerSize == 40) {
-            if (!r.has(afterHeader, 12))
+            if (!r.has(afterHeader, 12) && !rules.readShortFiles)
                 return {};
             afterHeader += 12;
         }
@@ -120,16 +139,18 @@ QImage DecodeBmp(std::string_view bytes)
         blue = Channel(0x000000FF);
     }
 
+    // The colour table: the colours used, or as many as the bit count addresses.
+    const std::size_t entry = core ? 3 : 4;
+    std::uint32_t tableEntries = core ? 0 : colorsUsed;
     QList<QRgb> palette;
     if (bitCount <= 8) {
         const std::uint32_t maxColors = 1u << bitCount;
-        const std::uint32_t count = (colorsUsed == 0 || colorsUsed > maxColors) ? maxColors : colorsUsed;
-        const std::size_t entry = core ? 3 : 4;
+        tableEntries = (colorsUsed == 0 || colorsUsed > maxColors) ? maxColors : colorsUsed;
         // Entries missing from a short palette count as black.
-        if (!r.has(afterHeader, entry))
+        if (!r.has(afterHeader, entry) && !rules.readShortFiles)
             return {};
-        const auto present =
-            static_cast<std::uint32_t>(std::min<std::size_t>(count, (bytes.size() - afterHeader) / entry));
+        const std::size_t available = r.has(afterHeader, 0) ? (bytes.size() - afterHeader) / entry : 0;
+        const auto present = static_cast<std::uint32_t>(std::min<std::size_t>(tableEntries, available));
         palette.fill(qRgb(0, 0, 0), static_cast<qsizetype>(maxColors));
         for (std::uint32_t i = 0; i < present; ++i) {
             const std::size_t o = afterHeader + i * entry;
@@ -138,15 +159,23 @@ QImage DecodeBmp(std::string_view bytes)
         }
     }
 
-    const std::int64_t stride = ((width * bitCount + 31) / 32) * 4;
-    if (dataOffset < afterHeader || !r.has(dataOffset, static_cast<std::size_t>(stride * height)))
+    // The pixels: at the file header's offset, else right after the colour table.
+    std::size_t bitsAt = 0;
+    if (fileHeader && (dataOffset != 0 || !rules.fileHeaderOptional)) {
+        if (dataOffset < afterHeader)
+            return {};
+        bitsAt = dataOffset;
+    } else {
+        bitsAt = afterHeader + static_cast<std::size_t>(tableEntries) * entry;
+    }
+    if (!r.has(bitsAt, rowBytes) && !rules.readShortFiles)
         return {};
 
     QImage image(static_cast<int>(width), static_cast<int>(height), QImage::Format_RGB32);
     if (image.isNull())
         return {};
     for (std::int64_t y = 0; y < height; ++y) {
-        const std::size_t row = dataOffset + static_cast<std::size_t>((topDown ? y : height - 1 - y) * stride);
+        const std::size_t row = bitsAt + static_cast<std::size_t>((topDown ? y : height - 1 - y) * stride);
         auto* out = reinterpret_cast<QRgb*>(image.scanLine(static_cast<int>(y)));
         for (std::int64_t x = 0; x < width; ++x) {
             QRgb c = 0;
@@ -182,10 +211,10 @@ QImage DecodeBmp(std::string_view bytes)
     return image;
 }
 
-QImage LoadBmpFile(const std::string& path)
+QImage LoadBmpFile(const std::string& path, const BmpReadRules& rules)
 {
     const std::optional<std::string> bytes = plat::readFile(path);
     if (!bytes)
         return {};
-    return DecodeBmp(*bytes);
+    return DecodeBmp(*bytes, rules);
 }

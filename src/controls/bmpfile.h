@@ -12,6 +12,22 @@
 #include <string>
 #include <string_view>
 
-QImage DecodeBmp(std::string_view bytes);
+// How far a file may stray from the plain form. The defaults suit a picture
+// shown on screen: everything the headers promise must be in the file.
+struct BmpReadRules {
+    // The file may begin with its info header, without the "BM" file header.
+    bool fileHeaderOptional = false;
+    // Palette entries and pixel rows cut off by the file's end read as zeros
+    // (black), as long as the headers agree with themselves: an image size
+    // field too small for the rows, or more colours than the bit count
+    // allows, still give nothing.
+    bool readShortFiles = false;
+
+    // The rules of pictures on printed pages: header pictures cut short keep
+    // printing.
+    static BmpReadRules Printing() { return {true, true}; }
+};
+
+QImage DecodeBmp(std::string_view bytes, const BmpReadRules& rules = {});
 // The file at a Windows-1252 path; null when it cannot be read or decoded.
-QImage LoadBmpFile(const std::string& path);
+QImage LoadBmpFile(const std::string& path, const BmpReadRules& rules = {});

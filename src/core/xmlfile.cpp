@@ -433,6 +433,7 @@ void CXmlFile::ParseAttributes(XmlItem& item, std::string_view text)
 bool CXmlFile::ParseRootItem(std::string_view text)
 {
     m_root.DeleteChildren();
+    m_rootRead = false;
     const std::string expected(xmltext::trim(m_root.GetName()));
     ParsePosition at{text, 0};
     std::string token;
@@ -448,6 +449,7 @@ bool CXmlFile::ParseRootItem(std::string_view text)
         SplitTag(token, name, attributes, selfClosing);
         if (!plat::equalsNoCase(name, expected))
             return false;
+        m_rootRead = true;
         ParseAttributes(m_root, attributes);
         if (!selfClosing)
             ParseItems(m_root, at);

@@ -52,6 +52,9 @@ public:
     virtual bool LoadEx();
 
     const plat::WriteResult& GetLastWriteResult() const { return m_lastWrite; }
+    // Whether the last load met the root element (a text without any tag
+    // loads as an empty document, but holds no root).
+    bool RootElementRead() const { return m_rootRead; }
 
     // The text between "<" and ">" in front of the root element; stored in lower case.
     void SetDeclaration(std::string_view declaration);
@@ -105,6 +108,7 @@ private:
     std::string m_path;
     int m_mode = modeRead;
     bool m_isOpen = false;
+    bool m_rootRead = false;
     std::string m_declaration;
     plat::WriteResult m_lastWrite;
 };

@@ -3,6 +3,7 @@
 #include "platform/paths.h"
 #include "view/viewdata.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -184,6 +185,28 @@ std::vector<Section> buildEventSections(const CGleitorViewData& view, const Writ
     return sections;
 }
 
+std::string eventState(const CGleitorViewData& view)
+{
+    std::string state;
+    for (const HeaderKey& key : kHeaderKeys) {
+        state += view.*key.field;
+        state += '\0';
+    }
+    const auto kind = saveKindOf(view);
+    if (!kind || view.m_pList->GetItemCount() == 0)
+        return state;
+    WriteOptions options;
+    options.kind = *kind;
+    options.rowCount = view.m_pList->GetItemCount();
+    options.pairsColumnCount = view.GetColumnCount();
+    for (const Section& section : buildEventSections(view, options)) {
+        state += '\1' + section.name;
+        for (const auto& [key, value] : section.entries)
+            state += '\2' + key + '\3' + value;
+    }
+    return state;
+}
+
 void fillEnciphered(CIniTextFile& file, const CStringCipher& cipher, const std::vector<Section>& sections)
 {
     for (const Section& section : sections) {
@@ -234,12 +257,12 @@ std::vector<const std::vector<std::string>*> EventFileContent::rows() const
     return out;
 }
 
-EventFileContent readEventContent(const CIniTextFile& file, const CStringCipher& cipher)
+EventFileContent readEventContent(const CIniTextFile& file, const CStringCipher& cipher, ReadLimits limits)
 {
     EventFileContent content;
     std::vector<std::string> names;
     file.GetSectionNames(names);
-    const int count = file.GetSectionCount();
+    const int count = static_cast<int>(std::min<size_t>(static_cast<size_t>(file.GetSectionCount()), limits.sections));
     for (int i = 1; i <= count; ++i) {
         // A section without key lines has no entry of its own in the names
         // list (an empty name would find the unnamed leading part).
@@ -249,6 +272,7 @@ EventFileContent readEventContent(const CIniTextFile& file, const CStringCipher&
         }
         std::vector<std::string> keyNames;
         file.GetKeys(names[i], keyNames);
+        keyNames.resize(std::min(keyNames.size(), limits.values));
         std::vector<std::string> values;
         values.reserve(keyNames.size());
         for (const std::string& key : keyNames)
@@ -270,6 +294,84 @@ std::optional<std::string> readEventType(const CIniTextFile& file, const CString
     if (file.GetKeys(names[1], keyNames) < 1)
         return std::nullopt;
     return cipher.Decrypt(file.GetValue(names[1], keyNames[0], ""));
+}
+
+namespace {
+
+// The keys a writer puts into the header section of `kind`, at the least.
+size_t headerKeysOf(EventKind kind)
+{
+    switch (kind) {
+    case EventKind::Team:
+    case EventKind::SpecialSchedule:
+        return 1 + std::size(kHeaderKeys);
+    case EventKind::FinalsPairs:
+        return 1 + kBaseHeaderKeys + 1;
+    case EventKind::FinalsGroups3:
+    case EventKind::FinalsGroups4:
+    case EventKind::Target1:
+    case EventKind::Target2:
+        // Target events saved by the Data menu leave the promotion keys out.
+        return 1 + kBaseHeaderKeys;
+    }
+    return 0;
+}
+
+// The keys of a row section of `kind`; finals pairs by their result columns.
+size_t rowKeysOf(EventKind kind, int resultColumns)
+{
+    switch (kind) {
+    case EventKind::Team:
+    case EventKind::SpecialSchedule:
+        return std::size(kTeamRow);
+    case EventKind::FinalsGroups3:
+    case EventKind::FinalsGroups4:
+        return std::size(kFinalsGroupRow);
+    case EventKind::FinalsPairs:
+        return std::size(kFinalsPairRow2) - 2 + static_cast<size_t>(std::clamp(resultColumns, 0, 2));
+    case EventKind::Target1:
+        return std::size(kTarget1Row);
+    case EventKind::Target2:
+        return std::size(kTarget2Row);
+    }
+    return 0;
+}
+
+} // namespace
+
+bool isCutShort(const CIniTextFile& file, std::string_view bytes, EventKind kind, const CStringCipher& cipher)
+{
+    // Every line a writer writes ends with CR LF.
+    if (bytes.empty() || bytes.back() != '\n')
+        return true;
+    const int count = file.GetSectionCount();
+    if (count < 1)
+        return false;
+    std::vector<std::string> names;
+    file.GetSectionNames(names);
+    auto keysOf = [&](int i, std::vector<std::string>& keyNames) {
+        // A section without key lines has no name of its own in the list.
+        if (static_cast<size_t>(i) < names.size() && !names[static_cast<size_t>(i)].empty())
+            file.GetKeys(names[static_cast<size_t>(i)], keyNames);
+        return keyNames.size();
+    };
+    std::vector<std::string> last;
+    const size_t keys = keysOf(count, last);
+    if (count == 1)
+        return keys < headerKeysOf(kind);
+    int resultColumns = 0;
+    if (kind == EventKind::FinalsPairs) {
+        std::vector<std::string> header;
+        if (keysOf(1, header) == headerKeysOf(kind)) {
+            // "Spaltenanzahl": its leading digits, as the loader reads them.
+            for (char c : cipher.Decrypt(file.GetValue(names[1], header.back(), ""))) {
+                if (c < '0' || c > '9' || resultColumns > 2)
+                    break;
+                resultColumns = resultColumns * 10 + (c - '0');
+            }
+        }
+    }
+    return keys < rowKeysOf(kind, resultColumns);
 }
 
 void applyHeader(CGleitorViewData& view, const std::vector<std::string>& header, int lastPosition)

@@ -11,6 +11,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -53,6 +54,11 @@ struct WriteOptions {
 // The plain sections of the event as the view holds it.
 std::vector<Section> buildEventSections(const CGleitorViewData& view, const WriteOptions& options);
 
+// What the event holds that Save would write, as one text to compare: the
+// header fields, and once the list has rows the event's type and its rows.
+// An event without rows differs from another only by its header.
+std::string eventState(const CGleitorViewData& view);
+
 // Enciphers every section name once and every key and value on its own into `file`.
 void fillEnciphered(CIniTextFile& file, const CStringCipher& cipher, const std::vector<Section>& sections);
 
@@ -79,11 +85,23 @@ struct EventFileContent {
     // The row sections' values in file order, sections without keys skipped.
     std::vector<const std::vector<std::string>*> rows() const;
 };
-EventFileContent readEventContent(const CIniTextFile& file, const CStringCipher& cipher);
+// A reader that needs only the beginning of a file says how much: the first
+// `sections` named sections, and of each only its first `values` values.
+struct ReadLimits {
+    size_t sections = static_cast<size_t>(-1);
+    size_t values = static_cast<size_t>(-1);
+};
+EventFileContent readEventContent(const CIniTextFile& file, const CStringCipher& cipher, ReadLimits limits = {});
 
 // The deciphered first value of the first named section (the event type),
 // or nothing when there is no such section or key.
 std::optional<std::string> readEventType(const CIniTextFile& file, const CStringCipher& cipher);
+
+// A file cut short shows itself, for the format holds no count of its rows:
+// its last line has no line end, or its last section holds fewer keys than
+// `kind` writes there (a row, or the header while there is no row). `bytes`
+// are the file's bytes, `file` holds them read.
+bool isCutShort(const CIniTextFile& file, std::string_view bytes, EventKind kind, const CStringCipher& cipher);
 
 // Sets the view's header fields from the header values at positions 2
 // ("Veranstaltungsart") to `lastPosition` (11 "Startgeld" or 19 "Absteiger_Eingabe"),

@@ -23,14 +23,17 @@ std::string defaultEventFileName(const std::string& stem, const std::string& dat
     return name + ".dat";
 }
 
-bool writeEventOrReport(const CGleitorViewData& view, const std::string& name, const WriteOptions& options,
+bool writeEventOrReport(CGleitorViewData& view, const std::string& name, const WriteOptions& options,
                         bool backup, const CStringCipher& cipher)
 {
     const std::string path = resolveEventPath(name);
     const WriteOutcome outcome = writeEventFile(path, cipher, buildEventSections(view, options), backup);
-    if (!outcome.ok)
+    if (!outcome.ok) {
         reportSaveFailure(view.m_languageName, path);
-    return outcome.ok;
+        return false;
+    }
+    view.MarkEventSaved();
+    return true;
 }
 
 Texts::Texts(const std::string& languageName)
@@ -84,6 +87,13 @@ void reportUnknownType(const std::string& languageName, const std::string& path)
     const Texts t(languageName);
     show(t, t.get(kMessageSection, "Unbekannter_Typ") + "\n" + path, lang::Caption::Fehler,
          plat::MB_OK | plat::MB_ICONSTOP);
+}
+
+void reportCutFile(const std::string& languageName, const std::string& path)
+{
+    const Texts t(languageName);
+    show(t, t.get(kMessageSection, "Datei_abgeschnitten") + "\n" + path + "\n" + t.get(kMessageSection, "Datei_abgeschnitten_Hinweis"),
+         lang::Caption::Fehler, plat::MB_OK | plat::MB_ICONSTOP);
 }
 
 void reportUnsafeName(const std::string& languageName, const std::string& name)

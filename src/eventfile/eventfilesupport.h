@@ -22,7 +22,8 @@ std::string defaultEventFileName(const std::string& stem, const std::string& dat
 
 // Writes the event as `options` lays it out under `name` (resolved as
 // above); a failed write is reported and leaves the file on disk as it was.
-bool writeEventOrReport(const CGleitorViewData& view, const std::string& name, const WriteOptions& options,
+// A good write leaves the event without changes to save.
+bool writeEventOrReport(CGleitorViewData& view, const std::string& name, const WriteOptions& options,
                         bool backup, const CStringCipher& cipher);
 
 // The texts of the active language, read for one command.
@@ -47,6 +48,8 @@ inline constexpr const char* kMessageSection = "Veranstaltungsdatei";
 void reportSaveFailure(const std::string& languageName, const std::string& path);
 void reportOpenFailure(const std::string& languageName, const std::string& path);
 void reportUnknownType(const std::string& languageName, const std::string& path);
+// The file ends before its event does (see isCutShort).
+void reportCutFile(const std::string& languageName, const std::string& path);
 // `name` is the file or folder name that event kind and date would give.
 void reportUnsafeName(const std::string& languageName, const std::string& name);
 // `folder` may carry the reason on a line of its own; the event stays where it was.

@@ -75,7 +75,8 @@ EventFileContent readEvent(const std::string& path, const CStringCipher& cipher)
 }
 
 // Adds one row per row section in file order; key i of a section goes into
-// the column `columnOf(i)`, values beyond the last column are dropped.
+// the column `columnOf(i)`, values beyond the last column are dropped. The
+// header is read before.
 void fillRows(CGleitorViewData& view, const EventFileContent& content, const std::function<int(int)>& columnOf)
 {
     plat::ReportList& list = *view.m_pList;
@@ -90,6 +91,8 @@ void fillRows(CGleitorViewData& view, const EventFileContent& content, const std
         }
     }
     view.m_rowCount = list.GetItemCount();
+    // Every loader ends with its rows: the event is now as its file holds it.
+    view.MarkEventSaved();
 }
 
 const std::vector<std::string>* acceptedHeader(const EventFileContent& content, std::initializer_list<size_t> sizes)

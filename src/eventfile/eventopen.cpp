@@ -1,6 +1,7 @@
 // Open: choosing an event file and handing it to the loader of its type.
 #include "eventfile/eventfilecodec.h"
 #include "eventfile/eventfilesupport.h"
+#include "platform/filewriter.h"
 #include "platform/ui.h"
 #include "view/mainframeaccess.h"
 #include "view/viewdata.h"
@@ -29,6 +30,28 @@ Loader loaderFor(const std::string& type)
     if (type == "Mannschaftsschiessen_FINALE_4_Gruppen")
         return Loader::FinalsGroups4;
     return Loader::None;
+}
+
+EventKind kindOf(Loader loader)
+{
+    switch (loader) {
+    case Loader::SpecialSchedule:
+        return EventKind::SpecialSchedule;
+    case Loader::Target1:
+        return EventKind::Target1;
+    case Loader::Target2:
+        return EventKind::Target2;
+    case Loader::FinalsPairs:
+        return EventKind::FinalsPairs;
+    case Loader::FinalsGroups3:
+        return EventKind::FinalsGroups3;
+    case Loader::FinalsGroups4:
+        return EventKind::FinalsGroups4;
+    case Loader::Team:
+    case Loader::None:
+        break;
+    }
+    return EventKind::Team;
 }
 
 } // namespace
@@ -74,6 +97,12 @@ bool CGleitorViewData::OpenEventFile(std::string path)
     const Loader loader = loaderFor(type);
     if (loader == Loader::None) {
         reportUnknownType(m_languageName, path);
+        return false;
+    }
+    // A file cut short would open as a smaller event and be saved so.
+    const std::optional<std::string> bytes = plat::readFile(path);
+    if (!bytes || isCutShort(file, *bytes, kindOf(loader), m_cipher)) {
+        reportCutFile(m_languageName, path);
         return false;
     }
 

@@ -181,3 +181,33 @@ void CGleitorViewData::SaveTarget2EventReport()
 {
     saveWithReport(*this, m_modeTarget2, "OnDatenSaveZielschiessen_2_Gaenge", EventKind::Target2, false, false);
 }
+
+// ------------------------------------------------------- changes not saved yet
+
+bool CGleitorViewData::IsEventModified() const
+{
+    return eventState(*this) != m_savedEventState;
+}
+
+void CGleitorViewData::MarkEventSaved()
+{
+    m_savedEventState = eventState(*this);
+}
+
+bool CGleitorViewData::SaveModified()
+{
+    if (!IsEventModified())
+        return true;
+    const Texts texts(m_languageName);
+    std::string question = texts.get(kMessageSection, "Aenderungen_speichern");
+    if (!m_eventFilePath.empty())
+        question += "\n" + m_eventFilePath;
+    const int answer = plat::messageBox(question, texts.caption(lang::Caption::Frage),
+                                        plat::MB_YESNOCANCEL | plat::MB_ICONQUESTION, messageOwner());
+    if (answer == plat::IDNO)
+        return true;
+    if (answer != plat::IDYES)
+        return false;
+    // A save that did not happen (reported, or a name not given) keeps everything.
+    return OnFileSave();
+}

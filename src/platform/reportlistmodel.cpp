@@ -190,6 +190,7 @@ ReportListView::ReportListView(ReportList* list, QWidget* parent)
     });
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &ReportListView::syncSelectionToList);
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this, &ReportListView::syncSelectionToList);
     connect(m_model, &QAbstractItemModel::layoutChanged, this, &ReportListView::syncSelectionFromList);
     applyWidths();
 }
@@ -232,7 +233,12 @@ void ReportListView::syncSelectionToList()
         list->SetSelected(r, false);
     for (const QModelIndex& i : rows)
         list->SetSelected(i.row(), true);
-    if (!rows.isEmpty())
+    // The selection mark is the row the user selected last: the current one
+    // when it is selected, as with several rows selected by Ctrl or Shift.
+    const QModelIndex current = selectionModel()->currentIndex();
+    if (current.isValid() && selectionModel()->isRowSelected(current.row(), QModelIndex()))
+        list->SetSelectionMark(current.row());
+    else if (!rows.isEmpty())
         list->SetSelectionMark(rows.first().row());
     m_syncing = false;
 }

@@ -90,6 +90,12 @@ bool SettingsStore::keyExists(RegRoot root, std::string_view keyPath)
     return s.contains(group + QLatin1Char('/') + kMarker);
 }
 
+bool SettingsStore::canRead(RegRoot root)
+{
+    QSettings s(fileOf(root), QSettings::IniFormat);
+    return s.status() == QSettings::NoError;
+}
+
 bool SettingsStore::createKey(RegRoot root, std::string_view keyPath)
 {
     createFolders(settingsFolder());

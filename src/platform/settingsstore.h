@@ -18,6 +18,9 @@ std::string settingsFolder();
 class SettingsStore {
 public:
     static bool keyExists(RegRoot root, std::string_view keyPath);
+    // False when the root's store exists but cannot be read (a store that
+    // does not exist yet reads as empty).
+    static bool canRead(RegRoot root);
     // Creates the key and its parents; false when the store cannot be written.
     static bool createKey(RegRoot root, std::string_view keyPath);
     // nullopt when the key or the value is missing.

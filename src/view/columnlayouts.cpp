@@ -61,6 +61,16 @@ const std::vector<ColumnSpec>& FinalsGroupColumns()
     return columns;
 }
 
+const std::vector<ColumnSpec>& FinalsGroupSetUpColumns()
+{
+    static const std::vector<ColumnSpec> columns = [] {
+        std::vector<ColumnSpec> team = TeamColumns();
+        team[0].width = 100;
+        return team;
+    }();
+    return columns;
+}
+
 std::vector<ColumnSpec> FinalsPairColumns(int games)
 {
     std::vector<ColumnSpec> columns = {

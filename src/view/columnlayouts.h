@@ -28,6 +28,9 @@ const std::vector<ColumnSpec>& Target2Columns();
 // Finals in groups of 3 or 4: the team columns with "Spalte_Finale_um_Platz"
 // first (100 pixels).
 const std::vector<ColumnSpec>& FinalsGroupColumns();
+// The same list as the finals set-up builds it: the team columns with the
+// rank's own caption, 100 pixels wide.
+const std::vector<ColumnSpec>& FinalsGroupSetUpColumns();
 // Finals in pairs with `games` result columns (0 to 2): rank, start number,
 // club and country, one result per game, the points and the team columns
 // from "Quotient" on.

@@ -1,6 +1,7 @@
 // Commands of the event as a whole: the group switch, the dialogs of the
 // settings menu and the finals set-up, the recent files, the tournament
 // reset and the start of the layout program.
+#include "clubdata/pwddialogs.h"
 #include "controls/columnsorter.h"
 #include "core/inifile.h"
 #include "core/language.h"
@@ -306,6 +307,11 @@ std::string layoutStartText()
 }
 
 } // namespace
+
+void CGleitorView::OnClubDataManager()
+{
+    RunModalDialog(ViewDialog::ClubDataManager, [this] { return clubdata::OpenClubDataManager(this); });
+}
 
 void CGleitorView::OnLayout()
 {

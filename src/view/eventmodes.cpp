@@ -122,6 +122,20 @@ void CGleitorView::SetupTeamGroup(bool groupB)
     }
 }
 
+bool CGleitorView::KeepsTeamLayout() const
+{
+    return !m_modeFinals && m_teamColumnsShown && GetColumnCount() == static_cast<int>(TeamColumns().size());
+}
+
+bool CGleitorView::KeepsTargetLayout(int heats) const
+{
+    const bool one = heats == 1;
+    const bool otherSetUp = one ? m_target2SetUp : m_target1SetUp;
+    const bool ownShown = one ? m_target1ColumnsShown : m_target2ColumnsShown;
+    const size_t columns = (one ? Target1Columns() : Target2Columns()).size();
+    return !otherSetUp && ownShown && GetColumnCount() == static_cast<int>(columns);
+}
+
 void CGleitorView::SetupTarget1Event()
 {
     SetupTargetEvent(1);
@@ -338,6 +352,8 @@ void CGleitorView::OnNewEvent()
     m_Datum.clear();
     m_BeginnZeit.clear();
     m_Startgeld = "00,00  \x80";
+    // The new event has nothing to save yet.
+    MarkEventSaved();
 
     OnContestData();
 }

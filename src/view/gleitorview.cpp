@@ -1,8 +1,11 @@
 #include "view/gleitorview.h"
 
 #include "core/language.h"
+#include "entry/aufabsteigerdlg.h"
 #include "entry/bahnkartendlg.h"
+#include "entry/besspielplan.h"
 #include "entry/mannschafteneingebendlg.h"
+#include "entry/mannschaftsschiessenfinaledlg.h"
 #include "platform/paths.h"
 #include "platform/reportlistmodel.h"
 #include "platform/text.h"
@@ -247,6 +250,9 @@ std::string CGleitorView::DialogTitle(ViewDialog kind) const
     case ViewDialog::Properties:
         key = "Eigenschaften";
         break;
+    case ViewDialog::ClubDataManager:
+        key = "RURuvovUzudava";
+        break;
     }
     // The menu item's text without its mnemonic and shortcut.
     CIniTextFile texts(4);
@@ -279,6 +285,18 @@ int CGleitorView::RunModalDialog(ViewDialog kind, const std::function<int()>& ru
     if (kind == ViewDialog::LaneCards) {
         // A local object that ends with its modal run.
         CBahnkartenDlg dialog(*this);
+        return dialog.DoModal();
+    }
+    if (kind == ViewDialog::Finals) {
+        CMannschaftsschiessenFinaleDlg dialog(*this, this);
+        return dialog.DoModal();
+    }
+    if (kind == ViewDialog::SpecialScheduleChoice) {
+        CBesSpielplan dialog(*this, this);
+        return dialog.DoModal();
+    }
+    if (kind == ViewDialog::PromotionRelegation) {
+        CAuf_Absteiger_Dlg dialog(*this, this);
         return dialog.DoModal();
     }
     // A dialog not built yet: the stand-in, which never ends with OK.
@@ -648,10 +666,25 @@ void CGleitorView::RegisterCommands()
     };
     // Commands whose work is built with a later part of the program.
     auto notYet = [] {};
+    // Commands that put another event in place of the one shown: its changes
+    // not saved yet are offered for saving first, and Cancel stops them.
+    auto replacing = [this](std::function<void()> command) {
+        return [this, command = std::move(command)] {
+            if (SaveModified())
+                command();
+        };
+    };
+    // A mode command starts a new event only when the list holds another layout.
+    auto changingMode = [this](std::function<bool()> keepsRows, std::function<void()> command) {
+        return [this, keepsRows = std::move(keepsRows), command = std::move(command)] {
+            if (RowCount() == 0 || keepsRows() || SaveModified())
+                command();
+        };
+    };
 
     // File
-    on(cmd::FileNew, [this] { OnNewEvent(); });
-    on(cmd::FileOpen, [this] { OnOpenEvent(); });
+    on(cmd::FileNew, replacing([this] { OnNewEvent(); }));
+    on(cmd::FileOpen, replacing([this] { OnOpenEvent(); }));
     on(cmd::FileSave, [this] { OnFileSave(); });
     on(cmd::FileSaveAs, [this] { SaveEventAs(); });
     on(cmd::FilePrint, notYet);
@@ -659,18 +692,23 @@ void CGleitorView::RegisterCommands()
     on(cmd::FilePrintDirect, notYet);
     m_commands.OnRange(cmd::RecentFile1, cmd::RecentFile4, [this](int id) {
         Q_ASSERT(IsUiThread());
-        OnOpenRecentFile(id - cmd::RecentFile1);
+        const int index = id - cmd::RecentFile1;
+        IMainFrameAccess* frame = MainFrameAccess();
+        // An empty entry names no file and replaces nothing.
+        if (frame && !frame->GetRecentFilePath(index).empty() && !SaveModified())
+            return;
+        OnOpenRecentFile(index);
     });
 
     // Event
     on(cmd::ContestData, [this] { OnContestData(); });
-    on(cmd::TeamGroupA, [this] { SetupTeamGroupA(); });
-    on(cmd::SwitchGroups, [this] { OnSwitchGroups(); }, update(&CGleitorView::OnUpdateSwitchGroups));
-    on(cmd::Finals, [this] { OnFinals(); });
-    on(cmd::SpecialSchedule, [this] { OnSpecialSchedule(); });
+    on(cmd::TeamGroupA, changingMode([this] { return KeepsTeamLayout(); }, [this] { SetupTeamGroupA(); }));
+    on(cmd::SwitchGroups, replacing([this] { OnSwitchGroups(); }), update(&CGleitorView::OnUpdateSwitchGroups));
+    on(cmd::Finals, replacing([this] { OnFinals(); }));
+    on(cmd::SpecialSchedule, replacing([this] { OnSpecialSchedule(); }));
     on(cmd::TeamGroupB, [this] { SetupTeamGroupB(); }, update(&CGleitorView::OnUpdateDisabled));
-    on(cmd::Target1Heat, [this] { SetupTarget1Event(); });
-    on(cmd::Target2Heats, [this] { SetupTarget2Event(); });
+    on(cmd::Target1Heat, changingMode([this] { return KeepsTargetLayout(1); }, [this] { SetupTarget1Event(); }));
+    on(cmd::Target2Heats, changingMode([this] { return KeepsTargetLayout(2); }, [this] { SetupTarget2Event(); }));
     on(cmd::TournamentAbort, [this] { OnTournamentAbort(); }, update(&CGleitorView::OnUpdateTournamentAbort));
     on(cmd::ResetTournament, [this] { OnResetTournament(); }, update(&CGleitorView::OnUpdateResetTournament));
 
@@ -724,7 +762,7 @@ void CGleitorView::RegisterCommands()
     on(cmd::PdfReaderPath, [this] { OnPdfReaderPath(); });
 
     // Miscellaneous
-    on(cmd::ClubDataManager, notYet);
+    on(cmd::ClubDataManager, [this] { OnClubDataManager(); });
     on(cmd::Layout, [this] { OnLayout(); });
 
     // The row menu, its only way in

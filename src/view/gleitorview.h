@@ -148,6 +148,9 @@ public:
     void OnOpenRecentFile(int index);
     void OnResetTournament();
 
+    // --- The club-data manager, behind its log-in
+    void OnClubDataManager();
+
     // --- The layout program
     void OnLayout();
     void StartLayoutProgram();
@@ -219,6 +222,7 @@ public:
         AssociationSponsors,
         PdfReaderPath,
         Properties,
+        ClubDataManager,
     };
     // A modeless dialog just constructed, and how to create its window.
     struct SlotDialog {
@@ -267,6 +271,10 @@ private:
     void ShowModeTexts(const char* bannerSection, const char* headerKey);
     void SetupTeamGroup(bool groupB);
     void SetupTargetEvent(int heats);
+    // Whether the mode command keeps the rows of the list: its layout is
+    // there already. Otherwise it empties the list for a new event.
+    bool KeepsTeamLayout() const;
+    bool KeepsTargetLayout(int heats) const;
     // Removes column 0 `count` times; with `forgetFile` each removal also
     // forgets the event file.
     void RemoveColumns(int count, bool forgetFile);

@@ -3,4 +3,6 @@
 CGleitorViewData::CGleitorViewData()
 {
     m_pairing.fill(-1);
+    // A fresh event has nothing to lose.
+    MarkEventSaved();
 }

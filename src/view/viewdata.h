@@ -220,6 +220,21 @@ public:
     void OnDatenSaveMannschaft();
     void SaveTarget1EventReport();
     void SaveTarget2EventReport();
+
+    // Changes not saved yet. The event counts as changed while what Save
+    // would write differs from what was last written or loaded: the header
+    // fields, and the list's rows with the event's type once it has rows.
+    // Whatever command or dialog changes them, nothing has to mark it.
+    bool IsEventModified() const;
+    // The event as it now stands counts as saved. Every write of the whole
+    // event calls it after the file was written, every loader at its end.
+    void MarkEventSaved();
+    // Before the event shown is replaced or the program ends: when it holds
+    // changes, asks whether to save them first (Yes saves as Save does).
+    // False when the caller must stop: Cancel, or a save that failed.
+    bool SaveModified();
+    // What Save would have written at the last MarkEventSaved.
+    std::string m_savedEventState;
     // ===== end of event files =====
 
     // ===== Results engine (src/results/) =====

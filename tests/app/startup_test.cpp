@@ -8,6 +8,10 @@
 #include "app/sprachendlg.h"
 #include "core/inifile.h"
 #include "core/language.h"
+#include "entry/teamentrylogic.h"
+#include "platform/filewriter.h"
+#include "platform/paths.h"
+#include "platform/ui.h"
 #include "platform/reportlistmodel.h"
 #include "platform/text.h"
 #include "view/gleitorview.h"
@@ -439,4 +443,65 @@ TEST_F(Startup, ShippedLanguageFilesHaveEveryMenuText)
         for (const char* key : {"Text7", "HeaderDefaultVoll"})
             EXPECT_NE(f.GetValue("HeaderText", key, ""), "") << file << " " << key;
     }
+}
+
+TEST_F(Startup, QuittingAsksBeforeTheChangesAreLost)
+{
+    auto app = start("deutsch");
+    ASSERT_TRUE(started);
+    CMainFrame& frame = *app->GetMainFrame();
+    CGleitorView& view = *app->GetView();
+    CIniTextFile texts(4);
+    ASSERT_TRUE(texts.Load("Sprachen\\deutsch.dll", false, false, false, false));
+    const std::string question = texts.GetValue("Veranstaltungsdatei", "Aenderungen_speichern", "");
+    ASSERT_FALSE(question.empty());
+
+    // A team added to a saved event.
+    ASSERT_TRUE(frame.Execute(cmd::TeamGroupA));
+    plat::createFolders(path("ev"));
+    view.m_eventFilePath = path("ev/liga.dat");
+    ASSERT_TRUE(view.OnFileSave());
+    {
+        CTeamEntryLogic entry(view);
+        entry.Fill();
+        entry.m_strVereinsname = "ESV";
+        entry.OnOK();
+    }
+    ASSERT_EQ(view.m_list.GetItemCount(), 1);
+
+    // "Beenden", then the close box, each cancelled: the program runs on with the team.
+    for (const char* how : {"Beenden", "close box"}) {
+        SCOPED_TRACE(how);
+        ui().reset();
+        ui().answers = {plat::IDCANCEL};
+        if (std::string(how) == "Beenden")
+            frame.Execute(cmd::AppExit);
+        else
+            EXPECT_FALSE(frame.close());
+        ASSERT_EQ(ui().messages.size(), 1u);
+        EXPECT_EQ(ui().messages[0].text.rfind(question, 0), 0u);
+        EXPECT_EQ(ui().messages[0].flags & 0xF, static_cast<unsigned>(plat::MB_YESNOCANCEL));
+        EXPECT_TRUE(frame.isVisible());
+        EXPECT_EQ(view.m_list.GetItemCount(), 1);
+    }
+
+    // Yes, and the save fails (the file cannot be written, as in a read-only
+    // folder): the program runs on, the failure said.
+    ui().reset();
+    ui().answers = {plat::IDYES};
+    plat::setWriteFaultForTesting(plat::WriteStep::CreateTemp);
+    frame.Execute(cmd::AppExit);
+    plat::setWriteFaultForTesting(plat::WriteStep::None);
+    EXPECT_EQ(ui().messages.size(), 2u);
+    EXPECT_TRUE(frame.isVisible());
+    EXPECT_EQ(view.m_list.GetItemCount(), 1);
+
+    // Yes with a save that works: saved, and the program ends.
+    ui().reset();
+    ui().answers = {plat::IDYES};
+    frame.Execute(cmd::AppExit);
+    EXPECT_FALSE(frame.isVisible());
+    CGleitorViewData saved;
+    ASSERT_TRUE(saved.OpenEventFile(path("ev/liga.dat")));
+    EXPECT_EQ(saved.m_list.GetItemCount(), 1);
 }

@@ -2,6 +2,7 @@
 #include "controls/controlid.h"
 #include "controls/picturectrl.h"
 
+#include "support/bmpbuilder.h"
 #include "support/fixtures.h"
 
 #include <QDialog>
@@ -13,66 +14,10 @@
 namespace {
 
 using Pic = CPictureCtrl;
-
-void put16(std::string& s, std::size_t at, std::uint32_t v)
-{
-    s[at] = static_cast<char>(v & 0xFF);
-    s[at + 1] = static_cast<char>((v >> 8) & 0xFF);
-}
-void put32(std::string& s, std::size_t at, std::uint32_t v)
-{
-    put16(s, at, v & 0xFFFF);
-    put16(s, at + 2, v >> 16);
-}
-
-// A bitmap file with a 40-byte header; `pixel(x, y)` gives the colour of a
-// 24-bit picture, or the palette index at 1, 4 and 8 bits.
-template <typename F>
-std::string makeBmp(int width, int height, int bits, F pixel, int colours = 0)
-{
-    const int paletteSize = bits <= 8 ? (colours ? colours : 1 << bits) : 0;
-    const int stride = ((width * bits + 31) / 32) * 4;
-    const int rows = height < 0 ? -height : height;
-    const std::size_t offset = 54 + static_cast<std::size_t>(paletteSize) * 4;
-    std::string s(offset + static_cast<std::size_t>(stride * rows), '\0');
-    s[0] = 'B';
-    s[1] = 'M';
-    put32(s, 2, static_cast<std::uint32_t>(s.size()));
-    put32(s, 10, static_cast<std::uint32_t>(offset));
-    put32(s, 14, 40);
-    put32(s, 18, static_cast<std::uint32_t>(width));
-    put32(s, 22, static_cast<std::uint32_t>(height));
-    put16(s, 26, 1);
-    put16(s, 28, static_cast<std::uint32_t>(bits));
-    put32(s, 46, static_cast<std::uint32_t>(colours));
-    for (int i = 0; i < paletteSize; ++i) { // index i: red 255, green and blue 10 * i (mod 256)
-        const auto v = static_cast<std::uint32_t>(10 * i) & 0xFF;
-        put32(s, 54 + static_cast<std::size_t>(i) * 4, 0x00FF0000u | v << 8 | v);
-    }
-    for (int y = 0; y < rows; ++y) {
-        const int fileRow = height < 0 ? y : rows - 1 - y;
-        const std::size_t row = offset + static_cast<std::size_t>(fileRow * stride);
-        for (int x = 0; x < width; ++x) {
-            const std::uint32_t v = pixel(x, y);
-            if (bits == 24) {
-                s[row + static_cast<std::size_t>(x) * 3] = static_cast<char>(v & 0xFF);
-                s[row + static_cast<std::size_t>(x) * 3 + 1] = static_cast<char>((v >> 8) & 0xFF);
-                s[row + static_cast<std::size_t>(x) * 3 + 2] = static_cast<char>((v >> 16) & 0xFF);
-            } else {
-                const int perByte = 8 / bits;
-                const std::size_t at = row + static_cast<std::size_t>(x / perByte);
-                const int shift = 8 - bits * (x % perByte + 1);
-                s[at] = static_cast<char>(static_cast<unsigned char>(s[at]) | (v << shift));
-            }
-        }
-    }
-    return s;
-}
-
-std::string solidBmp(int width, int height, std::uint32_t rgb)
-{
-    return makeBmp(width, height, 24, [rgb](int, int) { return rgb; });
-}
+using testsupport::makeBmp;
+using testsupport::put16;
+using testsupport::put32;
+using testsupport::solidBmp;
 
 } // namespace
 

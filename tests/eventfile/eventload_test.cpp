@@ -57,6 +57,12 @@ protected:
             s.entries.emplace_back("k", std::move(v));
         return s;
     }
+    // A row with as many keys as the widest layout: a file ending in it is whole.
+    static Section wholeRow(std::vector<std::string> values)
+    {
+        values.resize(17);
+        return row(std::move(values));
+    }
     // A view showing some other event, to see what a load replaces or keeps.
     static void showOtherEvent(CGleitorViewData& v)
     {
@@ -254,7 +260,7 @@ TEST_F(EventLoad, HeaderOfAnotherSizeIsSkippedAndRowsStillRead)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type + " " + std::to_string(c.headerKeys));
         // Fewer keys than columns leave cells empty.
-        writeEvent("h.dat", {header(c.type, c.headerKeys), row({"a", "b"}), row({"c"})});
+        writeEvent("h.dat", {header(c.type, c.headerKeys), row({"a", "b"}), wholeRow({"c"})});
         CGleitorViewData v;
         v.m_Datum = "alt";
         v.m_Aufsteiger_Platz = "alt";
@@ -271,13 +277,13 @@ TEST_F(EventLoad, HeaderOfAnotherSizeIsSkippedAndRowsStillRead)
 
 TEST_F(EventLoad, SectionWithoutKeysIsSkipped)
 {
-    writeEvent("s.dat", {header("Mannschaftsschiessen", 19), row({"1", "eins"}), row({"2", "zwei"})});
-    // A stray section line without keys between the rows, and one at the end.
+    writeEvent("s.dat", {header("Mannschaftsschiessen", 19), row({"1", "eins"}), wholeRow({"2", "zwei"})});
+    // A stray section line without keys between the rows (one at the end is
+    // what a file cut after a section line looks like).
     std::string text = readFile("s.dat");
     std::string rows = text.substr(text.find('[', 1));
     const size_t second = rows.find('[', 1);
-    text = text.substr(0, text.find('[', 1)) + rows.substr(0, second) + "[LEER]\r\n" + rows.substr(second)
-           + "[ENDE]\r\n";
+    text = text.substr(0, text.find('[', 1)) + rows.substr(0, second) + "[LEER]\r\n" + rows.substr(second);
     writeFile("s.dat", text);
 
     CGleitorViewData v;
@@ -311,7 +317,7 @@ TEST_F(EventLoad, OpenDispatchesOnTheExactType)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
         ui().reset();
-        writeEvent("t.dat", {header(c.type, 11), row({"1"})});
+        writeEvent("t.dat", {header(c.type, 11), wholeRow({"1"})});
         CGleitorViewData v;
         showOtherEvent(v);
         v.m_specialScheduleName = "vorher";
@@ -337,7 +343,7 @@ TEST_F(EventLoad, OpenDispatchesOnTheExactType)
 
 TEST_F(EventLoad, OpenThatFailsKeepsTheEventShownAndCreatesNothing)
 {
-    writeEvent("gut.dat", {header("Mannschaftsschiessen", 19), row({"1"})});
+    writeEvent("gut.dat", {header("Mannschaftsschiessen", 19), wholeRow({"1"})});
     plat::createFolders(path("ordner.dat"));
     writeFile("fremd.dat", "[x]\r\nTyp=Mannschaftsschiessen\r\n"); // not enciphered
 
@@ -377,6 +383,60 @@ TEST_F(EventLoad, OpenThatFailsKeepsTheEventShownAndCreatesNothing)
     EXPECT_EQ(v.m_eventFilePath, path("gut.dat"));
     EXPECT_EQ(v.m_list.GetItemCount(), 1);
     EXPECT_EQ(frame.recentFiles, std::vector<std::string>{path("gut.dat")});
+}
+
+TEST_F(EventLoad, AFileCutShortIsRefusedAndTheEventShownStays)
+{
+    // A saved event of six teams, as the organiser has it on disk.
+    CGleitorViewData saved;
+    fillHeader(saved);
+    setMode(saved, EventKind::Team);
+    saved.m_eventFilePath = path("sechs.dat");
+    Cells teams;
+    for (int r = 0; r < 6; ++r)
+        teams.push_back(namedRow(r, 11));
+    fillList(saved, 11, teams);
+    ASSERT_TRUE(saved.OnFileSave());
+    const std::string whole = readFile("sechs.dat");
+    ASSERT_GT(whole.size(), 8000u);
+
+    // Where a cut can fall: inside a line, at the end of a key line inside a
+    // row, right after a section line, inside the header.
+    const size_t lastRow = whole.rfind("\r\n[") + 2;
+    const size_t inLastRow = whole.find("\r\n", whole.find("\r\n", lastRow) + 2) + 2;
+    struct Cut {
+        const char* name;
+        size_t size;
+    };
+    for (const Cut cut : {Cut{"the first 8,000 bytes", 8000}, Cut{"a row cut after a key line", inLastRow},
+                          Cut{"after a section line", whole.find("\r\n", lastRow) + 2},
+                          Cut{"in the header", whole.find("\r\n[", 1) - 300}}) {
+        SCOPED_TRACE(cut.name);
+        writeFile("kurz.dat", whole.substr(0, cut.size));
+        ui().reset();
+        frame.recentFiles.clear();
+        CGleitorViewData v;
+        showOtherEvent(v);
+        const Cells before = listCells(v);
+        ui().fileAnswers = {path("kurz.dat")};
+        v.OnOpenEvent();
+
+        ASSERT_EQ(ui().messages.size(), 1u);
+        EXPECT_NE(ui().messages[0].text.find("unvollst\xE4ndig"), std::string::npos);
+        EXPECT_NE(ui().messages[0].text.find(path("kurz.dat")), std::string::npos);
+        EXPECT_EQ(listCells(v), before);
+        EXPECT_TRUE(v.m_modeTarget1);
+        EXPECT_EQ(v.m_eventFilePath, "/alt/alt.dat");
+        EXPECT_TRUE(frame.recentFiles.empty());
+    }
+
+    // The whole file opens with its six teams.
+    ui().reset();
+    CGleitorViewData v;
+    ui().fileAnswers = {path("sechs.dat")};
+    v.OnOpenEvent();
+    EXPECT_TRUE(ui().messages.empty());
+    EXPECT_EQ(v.m_list.GetItemCount(), 6);
 }
 
 TEST_F(EventLoad, OpenSetsThePathAndTheLoadersTheirFlags)

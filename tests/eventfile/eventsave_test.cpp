@@ -9,9 +9,11 @@
 #include "platform/ui.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <deque>
 #include <filesystem>
 #include <map>
+#include <sys/mount.h>
 
 using eventfile::EventKind;
 using namespace eftest;
@@ -567,6 +569,26 @@ TEST_F(SaveAsFolders, ACopyThatFailsLeavesTheEventWhereItWas)
     EXPECT_FALSE(saveAs("neu/ev.dat", {plat::IDYES}));
     plat::setWriteFaultForTesting(plat::WriteStep::None);
     EXPECT_EQ(tree(path("neu")), withPlayers);
+}
+
+TEST_F(SaveAsFolders, AFullDiskLeavesTheEventWhereItWas)
+{
+    // A real disk that fills: 64 KB, where four heat files of 24 KB do not fit.
+    plat::createFolders(path("klein"));
+    if (::mount("tmpfs", plat::fsPath(path("klein")).c_str(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "no small file system can be mounted here";
+    struct Unmount {
+        std::string at;
+        ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
+    } unmount{plat::fsPath(path("klein")).string()};
+
+    for (int heat = 1; heat <= 4; ++heat)
+        writeFile(kHeats + "/Durchgang_Meisterschaft_" + std::to_string(heat) + "_1.dat", std::string(24 * 1024, 'x'));
+    EXPECT_FALSE(saveAs("klein/ev.dat"));
+    EXPECT_EQ(view.m_eventFilePath, path("alt/ev.dat"));
+    EXPECT_TRUE(tree(path("klein")).empty());
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_NE(ui().messages[0].text.find(plat::systemErrorText(ENOSPC)), std::string::npos) << ui().messages[0].text;
 }
 
 TEST_F(SaveAsFolders, LinksAreNeverFollowed)

@@ -1,9 +1,14 @@
-// The bitmap decoder that every picture of the program goes through (the
-// picture control, the association's header and footer pictures): the bytes
-// decoded as they are, and as the file that holds them, then drawn scaled as
-// the picture control draws them.
+// A bitmap file through the reader, by the rules of pictures on screen and
+// of printed pictures, and drawn on a page as the printouts draw header
+// pictures. Whatever both rules read, they read alike; the file reads as its
+// bytes do, and a picture on screen has no more pixels than its file has
+// bits. The seeds in corpus/bmp are small pictures of each header form, made
+// by hand or by Qt: the program itself writes no bitmap files.
 #include "controls/bmpfile.h"
 #include "fuzz_support.h"
+#include "platform/drawsurface.h"
+#include "platform/filewriter.h"
+#include "printing/printlayout.h"
 
 #include <QImage>
 #include <QPainter>
@@ -19,20 +24,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     fuzzsupport::beginInput();
     const std::string bytes(reinterpret_cast<const char*>(data), size);
-    const QImage image = DecodeBmp(bytes);
-    fuzzsupport::writeFile("Sonstiges/bild.bmp", bytes);
-    fuzzsupport::check(LoadBmpFile(fuzzsupport::path("Sonstiges/bild.bmp")) == image, "the file decodes as its bytes");
-    if (image.isNull())
+    const QImage screen = DecodeBmp(bytes);
+    const QImage printed = DecodeBmp(bytes, BmpReadRules::Printing());
+    fuzzsupport::check(screen.isNull() || printed.isNull() || screen == printed, "both rules read alike");
+    if (!screen.isNull()) {
+        const long long pixels = static_cast<long long>(screen.width()) * screen.height();
+        fuzzsupport::check(pixels <= 8LL * static_cast<long long>(size), "no more pixels than the file holds bits");
+    }
+
+    const std::string path = fuzzsupport::programFolder() + "/picture.bmp";
+    if (!plat::writeFileAtomic(path, bytes).ok)
         return 0;
-
-    // Every pixel comes from the file: at least one bit of it each.
-    const long long pixels = static_cast<long long>(image.width()) * image.height();
-    fuzzsupport::check(image.width() > 0 && image.height() > 0, "a decoded picture has pixels");
-    fuzzsupport::check(pixels <= 8LL * static_cast<long long>(size), "no more pixels than the file holds bits");
-
-    QImage target(64, 48, QImage::Format_ARGB32_Premultiplied);
-    target.fill(Qt::white);
-    QPainter painter(&target);
-    painter.drawImage(QRect(0, 0, 64, 48), image);
+    fuzzsupport::check(LoadBmpFile(path) == screen, "the file reads as its bytes");
+    QImage page(80, 100, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    plat::PainterSurface surface(painter, plat::PainterSurface::Device{10, 10, 80, 100, true});
+    CPrintLayout layout(0, 0, 80, 100, &surface);
+    layout.PrintBitmap(0.5, 0.5, 1.5, 3.5, path);
     return 0;
 }

@@ -7,10 +7,12 @@
 //          text that is enciphered as the writers do (1), so that the type
 //          and every loader behind it are reached;
 //   bit 1: Open (0) or the Data menu's load of the file's default name (1);
-//   bits 2-3: with a Data load, which of the three.
-// After an Open the event is saved, opened again and saved again: both saves
-// must hold the same event. Nothing may appear, change or go outside the
-// program folder ("outside" beside it holds a bait file).
+//   bits 2-3: with a Data load, which of the three;
+//   bit 4: after an Open, Save As into another folder (1) or the round trip
+//          (0): the event is saved, opened again and saved again, and both
+//          saves must hold the same event.
+// Nothing may appear, change or go outside the program folder ("outside"
+// beside it holds a bait file).
 #include "core/inifile.h"
 #include "core/stringcipher.h"
 #include "eventfile/eventfilecodec.h"
@@ -125,7 +127,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         view.OnOpenEvent();
         const bool opened = view.m_eventFilePath == path && view.GetColumnCount() > 0;
         useHeader(view);
-        if (opened) {
+        if (opened && (mode & 16)) {
+            // Save As into another folder takes the event's folders along.
+            fuzzsupport::ui().fileAnswers.push_back(fuzzsupport::path("ev2/y"));
+            plat::createFolders(fuzzsupport::path("ev2"));
+            view.SaveEventAs();
+        } else if (opened) {
             fuzzsupport::check(view.OnFileSave(), "an opened event can be saved");
             const auto first = decipher(path);
 
@@ -136,11 +143,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             fuzzsupport::check(again.m_eventFilePath == path, "a saved event opens");
             fuzzsupport::check(again.OnFileSave(), "a reopened event can be saved");
             fuzzsupport::check(decipher(path) == first, "saving an opened event keeps it");
-
-            // Save As into another folder takes the event's folders along.
-            fuzzsupport::ui().fileAnswers.push_back(fuzzsupport::path("ev2/y"));
-            plat::createFolders(fuzzsupport::path("ev2"));
-            again.SaveEventAs();
         }
     }
 

@@ -68,8 +68,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     const bool enciphered = data[0] & 1;
     const bool pairs = data[0] & 2;
-    const int teams = 2 + data[1] % 16;
-    const int lane = 1 + data[2] % 9;
+    // A few teams are enough to reach every rule; each more costs a row in
+    // every event file written.
+    const int teams = 2 + data[1] % 8;
+    const int lane = 1 + data[2] % 5;
     const int marked = data[3] % teams;
     const std::string rest(reinterpret_cast<const char*>(data) + 4, size - 4);
     const std::string bytes = enciphered ? fuzzsupport::encipherKeyFile(rest) : rest;

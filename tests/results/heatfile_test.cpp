@@ -134,10 +134,10 @@ TEST_F(HeatFileTest, AMissingHeatFolderIsReportedWithThePathAndItsLength)
     ASSERT_EQ(ui().messages.size(), 1u);
     const std::string shown = path(heat2);
     EXPECT_EQ(ui().messages[0].text, "Die Datei konnte nicht gespeichert werden!\n"
-                                     "Sie l\xE4sst sich weder \xF6" "ffnen noch anlegen:\n" +
+                                     "Sie l\xE4sst sich weder \xF6" "ffnen noch anlegen.\n" +
                                          shown + " (" + std::to_string(shown.size()) + " Zeichen)\n"
-                                         "Bitte pr\xFC" "fen Sie, ob ihr Ordner neben der "
-                                         "Veranstaltungsdatei vorhanden ist.");
+                                         "Bitte pr\xFC" "fen Sie, ob ihr Ordner vorhanden ist und der Pfad "
+                                         "h\xF6" "chstens 260 Zeichen lang ist.");
     EXPECT_EQ(ui().messages[0].caption, "Fehler");
     EXPECT_EQ(ui().messages[0].flags, plat::MB_OK | plat::MB_ICONERROR);
 }

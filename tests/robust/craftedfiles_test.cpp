@@ -358,6 +358,7 @@ TEST_F(CraftedFiles, ClubNamesFromEventRowsNeverNameAPlayerFileOutside)
         ++number;
         sections.push_back({"Mannschaft", {{"Rang", std::to_string(number)}, {"Startnummer", std::to_string(number)},
                                            {"Verein", club}, {"Land", "D"}}});
+        sections.back().entries.resize(11, {"K", ""});
     }
     writeProg(kEventFile, enciphered(sections));
     const auto before = outside();

@@ -1,12 +1,24 @@
-// The group switch, the finals set-up's command, the recent files, the
-// tournament reset and the start of the layout program.
+// The group switch, the finals set-up's, special-schedule and promotion
+// commands with their dialogs, the recent files, the tournament reset and the
+// start of the layout program.
 #include "view_fixture.h"
 
+#include "app/commands.h"
+#include "controls/hoverbutton.h"
 #include "core/inifile.h"
 #include "core/stringcipher.h"
+#include "entry/aufabsteigerdlg.h"
+#include "entry/besspielplan.h"
+#include "entry/mannschaftsschiessenfinaledlg.h"
 #include "eventfile/eventfilecodec.h"
 #include "platform/paths.h"
 #include "platform/ui.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <functional>
 
 using viewtest::ViewTest;
 
@@ -21,6 +33,22 @@ std::string eventType(const std::string& path)
     if (!file.LoadPathReadOnly(path, true))
         return "(none)";
     return eventfile::readEventType(file, CStringCipher()).value_or("(none)");
+}
+
+// Acts on the dialog once its modal run has started.
+template <typename Dialog> void whenShown(std::function<void(Dialog&)> act)
+{
+    QTimer::singleShot(0, [act] {
+        QWidget* modal = QApplication::activeModalWidget();
+        auto* dialog = qobject_cast<Dialog*>(modal);
+        if (!dialog) {
+            ADD_FAILURE() << "the dialog did not run";
+            if (modal)
+                modal->close();
+            return;
+        }
+        act(*dialog);
+    });
 }
 
 } // namespace
@@ -115,6 +143,56 @@ TEST_F(EventCommands, CancelledFinalsLeaveTheGroupEventAsItWas)
     EXPECT_TRUE(finalsDuringSetUp);
     EXPECT_TRUE(view->m_modeFinals && view->m_modeTeamLayout);
     EXPECT_FALSE(view->m_modeTeam || view->m_groupA || view->m_finalsWithGroups);
+}
+
+TEST_F(EventCommands, TheFinalsCommandBuildsTheFinalsThatSaveUnderTheirOwnName)
+{
+    saveTeamEvent("a.dat", {"1", "2", "3"});
+    saveTeamEvent("b.dat", {"4", "5"});
+
+    // Cancelled, the group event stays as it was.
+    whenShown<CMannschaftsschiessenFinaleDlg>([](auto& dialog) { dialog.CancelButton()->click(); });
+    view->OnFinals();
+    EXPECT_TRUE(view->m_modeTeam && view->m_groupA);
+    EXPECT_EQ(view->m_eventFilePath, path("b.dat"));
+
+    ui().fileAnswers = {path("a.dat"), path("b.dat")};
+    whenShown<CMannschaftsschiessenFinaleDlg>([](auto& dialog) {
+        dialog.Picker(CFinalsSetupLogic::GroupA)->click();
+        dialog.Picker(CFinalsSetupLogic::GroupB)->click();
+        dialog.OkButton()->click();
+    });
+    view->OnFinals();
+    EXPECT_TRUE(view->m_modeFinals && !view->m_modeTeam);
+    EXPECT_EQ(column(1), "1,4");
+    EXPECT_EQ(view->m_eventFilePath, "");
+    ASSERT_TRUE(view->OnFileSave());
+    EXPECT_EQ(eventType(path("mannschaft_finale.dat")), "Mannschaftsschiessen_FINALE");
+    EXPECT_EQ(eventType(path("b.dat")), "Mannschaftsschiessen");
+}
+
+TEST_F(EventCommands, TheSpecialScheduleCommandTakesTheChosenSchedule)
+{
+    whenShown<CBesSpielplan>([](CBesSpielplan& dialog) {
+        dialog.KindButton(CBesSpielplanLogic::Gerade2Pausen)->click();
+        dialog.OkButton()->click();
+    });
+    view->OnSpecialSchedule();
+    EXPECT_EQ(view->m_specialScheduleMode, "besgerade2Pausen_4-4-1-2");
+    EXPECT_EQ(view->m_specialScheduleName, "4-4-1-2");
+    EXPECT_TRUE(view->m_modeSpecialSchedule && view->m_specialColumnsShown);
+}
+
+TEST_F(EventCommands, ThePromotionCommandSavesTheSettingsOnOk)
+{
+    saveTeamEvent("a.dat", {"1", "2", "3"});
+    whenShown<CAuf_Absteiger_Dlg>([](CAuf_Absteiger_Dlg& dialog) { dialog.OkButton()->click(); });
+    view->OnPromotionRelegation();
+    EXPECT_EQ(view->m_Absteiger_Platz_2, "5");
+    CGleitorView reopened;
+    ASSERT_TRUE(reopened.OpenEventFile(path("a.dat")));
+    EXPECT_EQ(reopened.m_Aufsteiger_Symbol, "**");
+    EXPECT_EQ(reopened.m_Absteiger_Eingabe, "*)");
 }
 
 TEST_F(EventCommands, ARecentFileOpensWithItsRoundState)
@@ -277,4 +355,17 @@ TEST_F(EventCommands, TheLayoutProgramStartsWithAnEncipheredArgument)
     view->OnLayout();
     ASSERT_EQ(ui().messages.size(), 1u);
     EXPECT_EQ(ui().messages[0].text, text("MESSAGE_BOX", "Titel_Fehler"));
+}
+
+TEST_F(EventCommands, TheClubDataManagerCommandRunsItsLogIn)
+{
+    std::vector<CGleitorView::ViewDialog> runs;
+    view->SetModalRunner([&runs](CGleitorView::ViewDialog kind) {
+        runs.push_back(kind);
+        return static_cast<int>(plat::IDCANCEL);
+    });
+    CommandRouter router;
+    router.SetViewCommands(&view->GetCommandMap());
+    EXPECT_TRUE(router.Execute(cmd::ClubDataManager));
+    EXPECT_EQ(runs, std::vector<CGleitorView::ViewDialog>{CGleitorView::ViewDialog::ClubDataManager});
 }

@@ -1,0 +1,106 @@
+#pragma once
+// The stored form of the club-data manager's lists: file names, the fields of
+// a club and a member record with the list column each one fills, the honour
+// columns the language file adds to a member, the due-date rule of an honour
+// and the year range of the fee file.
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class CIniTextFile;
+
+namespace clubdata {
+
+inline constexpr const char* kRootName = "RURUVOVUZUDAVA";
+inline constexpr const char* kRecordName = "TASK";
+inline constexpr const char* kDeclaration = "?xml version='1.0' encoding='windows-1252' ?";
+
+inline constexpr const char* kClubFile = "RURuvovUzudava_Vereine.xml";
+inline constexpr const char* kMemberFile = "RURuvovUzudava_Mitglieder.xml";
+inline constexpr const char* kFeeFile = "RURuvovUzudava_Beitraege.xml";
+inline constexpr const char* kFeeWorkFile = "RURuvovUzudava_Beitraege_new.xml";
+
+// Language sections the manager reads.
+inline constexpr const char* kManagerSection = "ZT_DATEN_MANAGER";
+inline constexpr const char* kCaptionSection = "SPALTEN_BESCHRIFTUNG";
+inline constexpr const char* kTreeSection = "BAUM";
+inline constexpr const char* kFeeSection = "BEITRAG";
+inline constexpr const char* kLoginSection = "ANMELDEDATEN";
+
+// One list column: the record field it holds, the caption key of section
+// "SPALTEN_BESCHRIFTUNG" and its width in pixels.
+struct ColumnSpec {
+    const char* field;
+    const char* captionKey;
+    int width;
+};
+
+inline constexpr int kClubColumnCount = 23;
+inline constexpr int kFixedMemberColumns = 20;
+extern const std::array<ColumnSpec, kClubColumnCount> kClubColumns;
+extern const std::array<ColumnSpec, kFixedMemberColumns> kMemberColumns;
+
+// Member columns the manager itself looks at.
+enum MemberColumn {
+    colNachname = 2,
+    colVorname = 3,
+    colGebDat = 7,
+    colAusschussmitglied = 9,
+    colEintritt = 11,
+    colAustritt = 12,
+    colWiedereintritt = 13,
+    colFoto = 18,
+};
+inline constexpr int kClubLogoColumn = 22;
+
+// The honour columns follow the fixed member columns in this group order.
+enum class HonourGroup { Officials, Honours, Jubilees };
+inline constexpr std::array<HonourGroup, 3> kHonourGroups = {HonourGroup::Officials, HonourGroup::Honours,
+                                                           HonourGroup::Jubilees};
+
+// The number of columns of a group (the number at the start of its count key).
+int HonourCount(const CIniTextFile& language, HonourGroup group);
+// The caption of honour i of a group: the name of its field in the member file.
+std::string HonourCaption(const CIniTextFile& language, HonourGroup group, int index);
+int HonourColumnWidth(HonourGroup group);
+
+struct HonourColumn {
+    HonourGroup group;
+    std::string caption;
+};
+// Every honour column of the member column set, from column 20 on.
+std::vector<HonourColumn> HonourColumns(const CIniTextFile& language);
+
+// The dates of a member record that decide which honours apply.
+struct MemberDates {
+    std::string ausschussmitglied;
+    std::string eintritt;
+    std::string austritt;
+    std::string wiedereintritt;
+    std::string gebDat;
+};
+// Whether a group's honours apply to the member, and the date they count from.
+bool HonourApplies(HonourGroup group, const MemberDates& dates, std::string& baseDate);
+// The date an honour falls due: the base date's year text (its last four
+// characters) raised by the number the caption starts with, worked on the
+// text alone ("07.03.1990" and "25 Jahre" give "07.03.2015").
+std::string DueDate(const std::string& baseDate, const std::string& caption);
+
+// The fee range of section "BEITRAG": every year number from "Jahr_von" to
+// "Jahr_bis", ascending; empty when the end lies before the start.
+int ReadYearNumber(std::string_view value);
+std::vector<int> FeeYears(const CIniTextFile& language);
+// "2003" for 3, "2012" for 12.
+std::string FeeYearText(int number);
+// The name of a year's field in a fee record: "Year2003".
+std::string FeeYearField(int number);
+
+// The fields of a fee record before the years.
+inline constexpr const char* kFeeNachname = "Nachname";
+inline constexpr const char* kFeeVorname = "Vorname";
+inline constexpr const char* kFeeGebDatum = "Geb.Datum";
+inline constexpr std::string_view kFeeYearPrefix = "Year";
+
+} // namespace clubdata

@@ -1,0 +1,672 @@
+#include "clubdata/datenmanagerlogic.h"
+
+#include "clubdata/clubfields.h"
+#include "controls/columnsorter.h"
+#include "core/language.h"
+#include "platform/paths.h"
+#include "platform/ui.h"
+
+#include <Qt>
+#include <algorithm>
+
+using clubdata::kManagerSection;
+using clubdata::kTreeSection;
+
+namespace {
+
+void runHook(const std::function<void()>& hook)
+{
+    if (hook)
+        hook();
+}
+
+} // namespace
+
+
+CDatenManagerLogic::CDatenManagerLogic()
+{
+    for (int id : {idCancel, idSave, idDelete, idMail, idFont, idChangePassword, idDownload, idPrint, idLabels})
+        m_buttons[id] = true;
+}
+
+CDatenManagerLogic::~CDatenManagerLogic() = default;
+
+// --- Start-up and the end
+
+bool CDatenManagerLogic::OnInitDialog()
+{
+    m_hasWindow = true;
+    m_programFolder = plat::programFolder();
+
+    CIniTextFile sys(4);
+    if (!sys.Load(lang::kLanguageSysFile, false, false, false, false)) {
+        lang::showMissingLanguageFile(CIniTextFile::PathForName(lang::kLanguageSysFile), m_owner);
+        Notify();
+        return false;
+    }
+    if (!lang::loadLanguageFileOrReport(m_language, sys.GetValue(lang::kChosenSection, lang::kLanguageKey, ""),
+                                        false, m_owner)) {
+        Notify();
+        return false;
+    }
+
+    m_windowText = PlainTitle();
+    for (int id : {idSave, idDelete, idPrint, idLabels, idDownload})
+        m_buttons[id] = false;
+    ShowPicture("");
+    BuildTree();
+    BuildClubColumns();
+    m_initialised = true;
+    Notify();
+    return true;
+}
+
+void CDatenManagerLogic::EndDialog(int result)
+{
+    m_ended = true;
+    m_result = result;
+    Notify();
+}
+
+// --- Column sets and tree
+
+void CDatenManagerLogic::BuildClubColumns()
+{
+    m_clubColumns = true;
+    m_memberColumns = false;
+    m_list.DeleteAllItems();
+    while (m_list.GetColumnCount() > 0)
+        m_list.DeleteColumn(0);
+    int column = 0;
+    for (const auto& spec : clubdata::kClubColumns)
+        m_list.InsertColumn(column++, Text(clubdata::kCaptionSection, spec.captionKey), plat::Align::Left,
+                            spec.width);
+    m_listVisible = false;
+    runHook(m_hooks.applyListFont);
+    Notify();
+}
+
+void CDatenManagerLogic::BuildMemberColumns()
+{
+    m_clubColumns = false;
+    m_memberColumns = true;
+    m_clubListLoaded = false;
+    m_list.DeleteAllItems();
+    while (m_list.GetColumnCount() > 0)
+        m_list.DeleteColumn(0);
+    int column = 0;
+    for (const auto& spec : clubdata::kMemberColumns)
+        m_list.InsertColumn(column++, Text(clubdata::kCaptionSection, spec.captionKey), plat::Align::Left,
+                            spec.width);
+    for (const auto& honour : clubdata::HonourColumns(m_language))
+        m_list.InsertColumn(column++, honour.caption, plat::Align::Left, clubdata::HonourColumnWidth(honour.group));
+    m_listVisible = true;
+    Notify();
+}
+
+void CDatenManagerLogic::BuildTree()
+{
+    auto item = [this](const char* key) { return TreeItem{key, Text(kTreeSection, key), {}}; };
+    TreeItem clubs = item("Vereine");
+    for (const char* key : {"Uebersicht", "Neuer_Verein", "Bearbeiten", "Suchen"})
+        clubs.children.push_back(item(key));
+    TreeItem members = item("Mitglieder");
+    for (const char* key : {"Mitgliederliste", "Neu", "Bearbeiten", "Mitgliedsbeitraege", "Suchen"})
+        members.children.push_back(item(key));
+    m_tree = {clubs, members};
+    Notify();
+}
+
+bool CDatenManagerLogic::SelectTreeItem(const std::string& topKey, const std::string& childKey)
+{
+    for (const auto& top : m_tree) {
+        if (top.key != topKey)
+            continue;
+        if (childKey.empty()) {
+            m_selectedTreeText = top.text;
+            return true;
+        }
+        for (const auto& child : top.children) {
+            if (child.key == childKey) {
+                m_selectedTreeText = child.text;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// --- Title and controls
+
+std::string CDatenManagerLogic::PlainTitle() const
+{
+    return Text(kManagerSection, "DlgText");
+}
+
+std::string CDatenManagerLogic::MarkedTitle() const
+{
+    return PlainTitle() + " *";
+}
+
+void CDatenManagerLogic::SetWindowText(const std::string& text)
+{
+    m_windowText = text;
+    Notify();
+}
+
+bool CDatenManagerLogic::IsTitleMarked() const
+{
+    return m_windowText == MarkedTitle();
+}
+
+bool CDatenManagerLogic::IsButtonEnabled(int id) const
+{
+    const auto it = m_buttons.find(id);
+    return it != m_buttons.end() && it->second;
+}
+
+void CDatenManagerLogic::EnableButton(int id, bool enable)
+{
+    m_buttons[id] = enable;
+    Notify();
+}
+
+void CDatenManagerLogic::ShowList(bool show)
+{
+    m_listVisible = show;
+    Notify();
+}
+
+void CDatenManagerLogic::Notify()
+{
+    if (m_stateChanged)
+        m_stateChanged();
+}
+
+// --- Language texts and messages
+
+std::string CDatenManagerLogic::Text(const char* section, const std::string& key) const
+{
+    return m_language.GetValue(section, key, "");
+}
+
+std::string CDatenManagerLogic::Message(int number) const
+{
+    return lang::messageText(m_language, number);
+}
+
+int CDatenManagerLogic::ShowMessage(const std::string& text, const char* captionKey, unsigned flags)
+{
+    return plat::messageBox(text, Text(lang::kCaptionSection, captionKey), flags, m_owner);
+}
+
+void CDatenManagerLogic::ShowMessages(std::initializer_list<int> numbers)
+{
+    std::string text;
+    for (int n : numbers)
+        text += (text.empty() ? "" : "\n") + Message(n);
+    ShowMessage(text, "Titel_Information", plat::MB_OK | plat::MB_ICONEXCLAMATION);
+}
+
+// --- Tree commands
+
+void CDatenManagerLogic::OnTreeActivate()
+{
+    const std::string text = m_selectedTreeText;
+    EnableButton(idSave, true);
+    auto is = [&](const char* key) { return m_initialised && text == Text(kTreeSection, key); };
+
+    if (is("Neuer_Verein")) {
+        if (!m_memberColumns) {
+            m_editClub = false;
+            if (!m_clubListLoaded) {
+                m_list.DeleteAllItems();
+                m_searchVereinsname = m_searchNachname = m_searchBezirk = m_searchLand = false;
+                m_loadClubs = true;
+                LoadDataFile();
+                if (m_lastLoadFailed) {
+                    m_loadClubs = false;
+                    return;
+                }
+            }
+            m_loadClubs = false;
+            ShowList(true);
+            runHook(m_hooks.runClubDialog);
+        } else {
+            ShowMessages({67, 66});
+        }
+    }
+
+    if (is("Uebersicht") && !m_clubListLoaded) {
+        ShowPicture("");
+        if (ConfirmSaveChanges() == SaveAnswer::Failed)
+            return;
+        m_searchMember = m_searchVereinsname = m_searchNachname = m_searchBezirk = m_searchLand = false;
+        m_loadMembers = m_memberListLoaded = false;
+        m_loadClubs = true;
+        EnableButton(idDownload, true);
+        BuildClubColumns();
+        ShowList(true);
+        LoadDataFile();
+    }
+
+    if (is("Mitgliederliste") && !m_memberListLoaded) {
+        if (ConfirmSaveChanges() == SaveAnswer::Failed)
+            return;
+        ShowPicture("");
+        m_clubListLoaded = m_loadClubs = m_searchVereinsname = m_searchMember = false;
+        m_loadMembers = true;
+        EnableButton(idDownload, false);
+        BuildMemberColumns();
+        LoadDataFile();
+    }
+
+    if (is("Neu")) {
+        if (!m_clubColumns) {
+            if (m_searchMember) {
+                m_list.DeleteAllItems();
+                m_searchMember = false;
+                LoadDataFile();
+                if (m_lastLoadFailed)
+                    return;
+            }
+            m_editMember = m_editClub = m_clubListLoaded = m_loadClubs = m_searchVereinsname = false;
+            runHook(m_hooks.runMemberDialog);
+        } else {
+            ShowMessages({67, 69});
+        }
+    }
+
+    if (is("Suchen") && m_clubColumns) {
+        if (!m_clubListLoaded) {
+            ShowMessages({66});
+            return;
+        }
+        const SaveAnswer answer = ConfirmSaveChanges();
+        if (answer == SaveAnswer::Failed)
+            return;
+        if (answer == SaveAnswer::Declined)
+            ReloadClubList();
+        ShowList(true);
+        m_editClub = false;
+        m_loadClubs = false;
+        runHook(m_hooks.runClubSearch);
+    } else if (is("Suchen") && m_memberColumns) {
+        if (!m_memberListLoaded) {
+            ShowMessages({69});
+            return;
+        }
+        const SaveAnswer answer = ConfirmSaveChanges();
+        if (answer == SaveAnswer::Failed)
+            return;
+        if (answer == SaveAnswer::Declined) {
+            m_list.DeleteAllItems();
+            m_loadMembers = true;
+            LoadDataFile();
+        }
+        ShowList(true);
+        m_editMember = false;
+        m_loadClubs = false;
+        runHook(m_hooks.runMemberSearch);
+    }
+
+    if (is("Bearbeiten")) {
+        if (m_clubListLoaded)
+            EditSelectedClub();
+        else if (m_memberListLoaded)
+            EditSelectedMember();
+        else
+            ShowMessages({70, 71});
+    }
+
+    if (is("Mitgliedsbeitraege")) {
+        const SaveAnswer answer = ConfirmSaveChanges();
+        if (answer == SaveAnswer::Failed)
+            return;
+        if (!m_memberColumns) {
+            // The declined changes go, as the unmarked title now says.
+            if (answer == SaveAnswer::Declined && m_clubListLoaded)
+                ReloadClubList();
+            ShowMessages({70, 71});
+        } else {
+            m_loadMembers = true;
+            if (m_searchMember || answer == SaveAnswer::Declined) {
+                m_list.DeleteAllItems();
+                m_searchMember = false;
+                LoadDataFile();
+            }
+            // The fees follow only the whole member list, and only when that
+            // worked does the fee dialog open on them.
+            if (!m_memberListLoaded || !SyncFeesFile())
+                return;
+            const int from = clubdata::ReadYearNumber(Text(clubdata::kFeeSection, "Jahr_von"));
+            const int to = clubdata::ReadYearNumber(Text(clubdata::kFeeSection, "Jahr_bis"));
+            if (to - from > 17) {
+                ShowMessages({100});
+                return;
+            }
+            if (to - from < 0) {
+                ShowMessages({101});
+                return;
+            }
+            runHook(m_hooks.runFeeDialog);
+        }
+    }
+
+    if (m_list.GetItemCount() > 0) {
+        EnableButton(idDelete, true);
+        EnableButton(idPrint, true);
+        EnableButton(idLabels, true);
+    }
+}
+
+void CDatenManagerLogic::ReloadClubList()
+{
+    m_list.DeleteAllItems();
+    m_loadClubs = true;
+    LoadDataFile();
+    m_loadClubs = false;
+}
+
+// --- Saving, the save question and the end
+
+void CDatenManagerLogic::OnSaveList()
+{
+    if (m_memberListLoaded) {
+        if (!SaveMembersFile())
+            return;
+        SetWindowText(PlainTitle());
+        SyncFeesFile();
+    } else if (m_clubListLoaded) {
+        if (!SaveClubsFile())
+            return;
+        SetWindowText(PlainTitle());
+    } else {
+        // A search result or nothing: writing it would replace the file by the selection.
+        ShowMessages({96});
+        return;
+    }
+    ShowMessage(Message(76), "Titel_Information", plat::MB_OK | plat::MB_ICONINFORMATION);
+}
+
+CDatenManagerLogic::SaveAnswer CDatenManagerLogic::ConfirmSaveChanges()
+{
+    if (!IsTitleMarked())
+        return SaveAnswer::Continue;
+    if (ShowMessage(Message(77), "Titel_Frage", plat::MB_YESNO | plat::MB_ICONQUESTION) != plat::IDYES) {
+        SetWindowText(PlainTitle());
+        return SaveAnswer::Declined;
+    }
+    const bool whole = m_clubColumns ? m_clubListLoaded : m_memberColumns && m_memberListLoaded;
+    if (!whole) {
+        ShowMessages({96});
+        SetWindowText(PlainTitle());
+        return SaveAnswer::Declined;
+    }
+    if (!(m_clubColumns ? SaveClubsFile() : SaveMembersFile()))
+        return SaveAnswer::Failed;
+    SetWindowText(PlainTitle());
+    // Every save of the member list brings the fees along, so that a rename
+    // saved here is not lost to them.
+    if (m_memberColumns)
+        SyncFeesFile();
+    return SaveAnswer::Continue;
+}
+
+void CDatenManagerLogic::OnClose()
+{
+    if (ConfirmSaveChanges() == SaveAnswer::Failed)
+        return;
+    OnButtonCancel();
+}
+
+void CDatenManagerLogic::OnButtonCancel()
+{
+    if (ConfirmSaveChanges() == SaveAnswer::Failed)
+        return;
+    EndDialog(plat::IDCANCEL);
+}
+
+// --- Rows
+
+void CDatenManagerLogic::OnDelete()
+{
+    if (m_list.GetFirstSelected() == -1)
+        return;
+    const int row = m_list.GetSelectionMark();
+    if (row < 0 || row >= m_list.GetItemCount())
+        return;
+    if (m_memberListLoaded || m_clubListLoaded) {
+        m_list.DeleteItem(row);
+        MarkUnsaved();
+    }
+}
+
+void CDatenManagerLogic::EditSelectedClub()
+{
+    m_editClub = true;
+    m_selectedRow = m_list.GetSelectionMark();
+    if (m_list.GetFirstSelected() != -1 && m_selectedRow != -1) {
+        m_editRowTexts.clear();
+        for (int c = 0; c < clubdata::kClubColumnCount; ++c)
+            m_editRowTexts.push_back(m_list.GetItemText(m_selectedRow, c));
+        const std::intptr_t data = m_list.GetItemData(m_selectedRow);
+        runHook(m_hooks.runClubDialog);
+        AfterEdit(data);
+    } else {
+        ShowMessage(Message(79), "Titel_Information", plat::MB_OK | plat::MB_ICONEXCLAMATION);
+    }
+}
+
+void CDatenManagerLogic::EditSelectedMember()
+{
+    m_editMember = true;
+    m_selectedRow = m_list.GetSelectionMark();
+    if (m_list.GetFirstSelected() != -1 && m_selectedRow != -1) {
+        m_editRowTexts.clear();
+        for (int c = 0; c < clubdata::kFixedMemberColumns; ++c)
+            m_editRowTexts.push_back(m_list.GetItemText(m_selectedRow, c));
+        const std::intptr_t data = m_list.GetItemData(m_selectedRow);
+        runHook(m_hooks.runMemberDialog);
+        AfterEdit(data);
+    } else {
+        ShowMessage(Message(78), "Titel_Information", plat::MB_OK | plat::MB_ICONEXCLAMATION);
+    }
+}
+
+void CDatenManagerLogic::AfterEdit(std::intptr_t editedData)
+{
+    // The edit dialogs put a new row in the old one's place: what the old row
+    // held besides its cells (its member's fees, fields not shown) goes with it.
+    if (editedData == 0 || m_selectedRow < 0 || m_selectedRow >= m_list.GetItemCount())
+        return;
+    for (int r = 0; r < m_list.GetItemCount(); ++r)
+        if (m_list.GetItemData(r) == editedData)
+            return;
+    if (m_list.GetItemData(m_selectedRow) == 0)
+        m_list.SetItemData(m_selectedRow, editedData);
+}
+
+void CDatenManagerLogic::OnListDblClk()
+{
+    if (m_clubListLoaded)
+        EditSelectedClub();
+    else if (m_memberListLoaded)
+        EditSelectedMember();
+    else
+        ShowMessages({96});
+}
+
+namespace {
+
+std::string picturePath(const CDatenManagerLogic& dlg, int row)
+{
+    if (dlg.m_memberColumns)
+        return dlg.m_list.GetItemText(row, clubdata::colFoto);
+    if (dlg.m_clubColumns)
+        return dlg.m_list.GetItemText(row, clubdata::kClubLogoColumn);
+    return {};
+}
+
+} // namespace
+
+void CDatenManagerLogic::OnListClick()
+{
+    ShowPicture(picturePath(*this, m_list.GetSelectionMark()));
+}
+
+void CDatenManagerLogic::OnListItemChanged(int row)
+{
+    m_lastChangedRow = row;
+    ShowPicture(picturePath(*this, row));
+}
+
+void CDatenManagerLogic::ShowPicture(const std::string& path)
+{
+    m_pictureAttached = true;
+    if (m_hooks.showPicture)
+        m_hooks.showPicture(path);
+}
+
+// --- Buttons handed to other windows
+
+void CDatenManagerLogic::OnMail()
+{
+    runHook(m_hooks.onMail);
+}
+
+void CDatenManagerLogic::OnChangePassword()
+{
+    runHook(m_hooks.runChangePassword);
+}
+
+void CDatenManagerLogic::OnListFont()
+{
+    runHook(m_hooks.onListFont);
+}
+
+void CDatenManagerLogic::OnDownload()
+{
+    runHook(m_hooks.onDownload);
+}
+
+void CDatenManagerLogic::OnPrintList()
+{
+    runHook(m_hooks.onPrintList);
+}
+
+void CDatenManagerLogic::OnPrintLabels()
+{
+    runHook(m_hooks.onPrintLabels);
+}
+
+// --- Keyboard
+
+bool CDatenManagerLogic::OnKeyDown(int qtKey, bool ctrl, Focus focus)
+{
+    if (ctrl) {
+        switch (qtKey) {
+        case Qt::Key_S:
+            if (IsButtonEnabled(idSave))
+                OnSaveList();
+            return false;
+        case Qt::Key_N:
+            if (m_clubListLoaded) {
+                m_editClub = m_loadClubs = false;
+                runHook(m_hooks.runClubDialog);
+                return true;
+            }
+            if (m_memberListLoaded) {
+                m_editMember = false;
+                runHook(m_hooks.runMemberDialog);
+                return true;
+            }
+            break;
+        case Qt::Key_L:
+            if (m_clubListLoaded || m_searchVereinsname) {
+                m_list.DeleteAllItems();
+                m_searchVereinsname = false;
+                m_loadClubs = true;
+                LoadDataFile();
+                m_loadClubs = false;
+                return true;
+            }
+            if (m_memberListLoaded || m_searchMember) {
+                m_list.DeleteAllItems();
+                m_searchMember = false;
+                m_loadMembers = true;
+                LoadDataFile();
+                return true;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    if (qtKey == Qt::Key_Delete) {
+        OnDelete();
+        return true;
+    }
+    if (qtKey == Qt::Key_Space) {
+        if (focus == Focus::List) {
+            if (m_clubListLoaded)
+                EditSelectedClub();
+            else if (m_memberListLoaded)
+                EditSelectedMember();
+        } else if (focus == Focus::Tree) {
+            OnTreeActivate();
+        }
+        return true;
+    }
+    return false;
+}
+
+// --- Column sort
+
+void CDatenManagerLogic::OnColumnClick(int column)
+{
+    if (IsTitleMarked()) {
+        const SaveAnswer answer = ConfirmSaveChanges();
+        if (answer == SaveAnswer::Failed)
+            return;
+        // After Yes the save question has brought the fees along already.
+        if (answer == SaveAnswer::Declined) {
+            m_list.DeleteAllItems();
+            if (m_memberColumns) {
+                m_loadMembers = true;
+                LoadDataFile();
+                if (m_memberListLoaded)
+                    SyncFeesFile();
+            } else if (m_clubColumns) {
+                m_loadClubs = true;
+                LoadDataFile();
+                m_loadClubs = false;
+            }
+        }
+    }
+    const bool wasDescending = IsSortDescending(column);
+    CColumnSorter sorter(m_list, column, IsSpecialSortColumn(column));
+    sorter.Sort(wasDescending);
+    SetSortDescending(column, !wasDescending);
+}
+
+bool CDatenManagerLogic::IsSortDescending(int column) const
+{
+    return column >= 0 && static_cast<std::size_t>(column) < m_sortDescending.size() &&
+           m_sortDescending[static_cast<std::size_t>(column)];
+}
+
+void CDatenManagerLogic::SetSortDescending(int column, bool value)
+{
+    if (column < 0)
+        return;
+    const auto index = static_cast<std::size_t>(column);
+    if (index >= m_sortDescending.size())
+        m_sortDescending.resize(index + 1, false);
+    m_sortDescending[index] = value;
+}
+
+bool CDatenManagerLogic::IsSpecialSortColumn(int column) const
+{
+    return std::find(m_numericColumns.begin(), m_numericColumns.end(), column) != m_numericColumns.end();
+}

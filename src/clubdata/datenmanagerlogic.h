@@ -1,0 +1,276 @@
+#pragma once
+// The club-data manager without its window: the report list that holds the
+// club or member list (every row a record, every cell a field), the mode
+// flags, the tree's texts, the title with its unsaved marker, the loading and
+// saving of the club, member and fee files, and every command of the main
+// dialog. CDatenManagerDlg shows this state and forwards its controls'
+// events here; tests drive it without a window.
+//
+// The other windows of the manager (club, member, search, fee, mail, print
+// and download dialogs, the list font and the row tooltip) plug in through
+// CDatenManagerHooks; a hook that is not set does nothing.
+
+#include "core/inifile.h"
+#include "core/stringcipher.h"
+#include "platform/reportlist.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+class CXmlFile;
+class QWidget;
+class XmlItem;
+
+// The one-byte mode flags of the main dialog, named as the other windows
+// read and set them.
+struct CDatenManagerFlags {
+    bool m_clubListLoaded = false;   // the whole club file is in the list
+    bool m_memberListLoaded = false; // the whole member file is in the list
+    bool m_loadClubs = false;        // the next load reads the club file
+    bool m_loadMembers = false;      // the next load reads the member file
+    bool m_clubColumns = false;      // the club column set is up
+    bool m_memberColumns = false;    // the member column set is up
+    bool m_editClub = false;         // the club dialog edits the selected row
+    bool m_editMember = false;       // the member dialog edits the selected row
+    bool m_searchVereinsname = false;
+    bool m_searchNachname = false;
+    bool m_searchBezirk = false;
+    bool m_searchLand = false;
+    bool m_searchMember = false;
+    bool m_pictureAttached = false;
+};
+
+// The fields of a search the search readers are asked for.
+enum class ClubSearchField { Vereinsname, Nachname, Bezirk, Land, MemberNachname };
+
+struct CDatenManagerHooks {
+    std::function<void()> runClubDialog;   // new or edit, as m_editClub says
+    std::function<void()> runMemberDialog; // new or edit, as m_editMember says
+    std::function<void()> runClubSearch;
+    std::function<void()> runMemberSearch;
+    std::function<void()> runFeeDialog;
+    // Replaces the rows by the records of the file at `path` whose field matches.
+    std::function<void(ClubSearchField field, const std::string& path, const std::string& text)> readSearch;
+    std::function<void()> applyListFont;    // after the club columns are built
+    std::function<void()> onListFont;       // button "Schrift"
+    std::function<std::string(int row)> rowTooltip;
+    std::function<void()> showDueReminders; // after every full member load
+    std::function<void()> onDownload;       // button "HTTP-Verbindung"
+    std::function<void()> onPrintList;      // button "Drucken"
+    std::function<void()> onPrintLabels;    // button "Etiketten drucken"
+    std::function<void()> onMail;           // button "eMail"
+    std::function<void()> runChangePassword;
+    std::function<void(const std::string& path)> showPicture;
+};
+
+class CDatenManagerLogic : public CDatenManagerFlags {
+public:
+    // Control numbers of the main dialog.
+    enum Control {
+        idCancel = 2,
+        idTree = 2003,
+        idList = 2005,
+        idSave = 2043,
+        idDelete = 2044,
+        idMail = 2045,
+        idFont = 2084,
+        idPicture = 2087,
+        idInfo = 2089,
+        idChangePassword = 2118,
+        idDownload = 2119,
+        idPrint = 2120,
+        idLabels = 2121,
+    };
+    // Where the keyboard focus is when a key arrives.
+    enum class Focus { List, Tree, Other };
+    // What the save question leaves the caller to do.
+    enum class SaveAnswer {
+        Continue, // saved, or nothing to save: go on with the list as it is
+        Declined, // the user said No (or the shown list cannot be written)
+        Failed,   // the file could not be written: the caller stops
+    };
+
+    CDatenManagerLogic();
+    ~CDatenManagerLogic();
+    CDatenManagerLogic(const CDatenManagerLogic&) = delete;
+    CDatenManagerLogic& operator=(const CDatenManagerLogic&) = delete;
+
+    CDatenManagerHooks m_hooks;
+    // The window message boxes belong to (none in tests).
+    QWidget* m_owner = nullptr;
+    // Called whenever the title, the list's visibility, the columns or a
+    // button's state changed, so that a window can show it.
+    std::function<void()> m_stateChanged;
+
+    // --- Start-up and the end
+    // False when the language file is missing: the dialog then stays up
+    // without tree and columns, and no list can be loaded in it.
+    bool OnInitDialog();
+    bool IsInitialised() const { return m_initialised; }
+    bool HasWindow() const { return m_hasWindow && !m_ended; }
+    bool HasEnded() const { return m_ended; }
+    int Result() const { return m_result; }
+    void EndDialog(int result);
+
+    // --- Column sets and tree
+    void BuildClubColumns();
+    void BuildMemberColumns();
+    struct TreeItem {
+        std::string key; // the language key of its text
+        std::string text;
+        std::vector<TreeItem> children;
+    };
+    void BuildTree();
+    const std::vector<TreeItem>& Tree() const { return m_tree; }
+    // The text of the selected tree item ("" for none).
+    void SelectTreeText(const std::string& text) { m_selectedTreeText = text; }
+    // Selects a child by its key ("" picks the top item itself).
+    bool SelectTreeItem(const std::string& topKey, const std::string& childKey);
+    const std::string& SelectedTreeText() const { return m_selectedTreeText; }
+
+    // --- Title and controls
+    std::string PlainTitle() const;
+    std::string MarkedTitle() const;
+    const std::string& WindowText() const { return m_windowText; }
+    void SetWindowText(const std::string& text);
+    bool IsTitleMarked() const;
+    // The unsaved marker, as the club, member and download windows set it.
+    void MarkUnsaved() { SetWindowText(MarkedTitle()); }
+    bool IsButtonEnabled(int id) const;
+    void EnableButton(int id, bool enable);
+    bool IsListVisible() const { return m_listVisible; }
+    void ShowList(bool show);
+
+    // --- Files (club and member lists)
+    std::string BuildDataFilePath(const std::string& fileName);
+    void LoadDataFile();
+    // Whether the last LoadDataFile read a file that exists but did not load.
+    bool LastLoadFailed() const { return m_lastLoadFailed; }
+    bool SaveMembersFile();
+    bool SaveClubsFile();
+
+    // --- Fee file
+    // Brings the fee file into line with the member list. False when it
+    // could not (after a message); the fee file then holds what it held.
+    bool SyncFeesFile();
+
+    // --- Commands
+    void OnTreeActivate();
+    void OnSaveList();
+    SaveAnswer ConfirmSaveChanges();
+    void OnClose();
+    void OnButtonCancel();
+    void OnDelete();
+    void EditSelectedClub();
+    void EditSelectedMember();
+    void OnListDblClk();
+    void OnListClick();
+    void OnListItemChanged(int row);
+    void ShowPicture(const std::string& path);
+    void OnMail();
+    void OnChangePassword();
+    void OnListFont();
+    void OnDownload();
+    void OnPrintList();
+    void OnPrintLabels();
+    // A key pressed with the focus in the dialog; true when it was used up.
+    bool OnKeyDown(int qtKey, bool ctrl, Focus focus);
+
+    // --- Column sort
+    void OnColumnClick(int column);
+    bool IsSortDescending(int column) const;
+    void SetSortDescending(int column, bool value);
+    bool IsSpecialSortColumn(int column) const;
+
+    // --- Language texts
+    std::string Text(const char* section, const std::string& key) const;
+    std::string Message(int number) const;
+
+    // --- State the other windows read and write
+    plat::ReportList m_list;
+    CIniTextFile m_language{4};
+    CStringCipher m_cipher;
+    std::string m_programFolder;
+    int m_selectedRow = -1;
+    std::vector<std::string> m_editRowTexts;
+    std::string m_searchText;
+    int m_lastChangedRow = 0;
+    int m_memberCount = 0;
+    std::vector<std::string> m_printColumns;
+    bool m_portrait = false;
+    // The list font and colour (the list-font settings fill them).
+    struct ListFont {
+        unsigned colour = 0;
+        std::string face = "Arial";
+        int bold = 0;
+        bool italic = false;
+        bool strikeOut = false;
+        bool underline = false;
+        int size = 140;
+        int red = 0;
+        int green = 0;
+        int blue = 0;
+    } m_listFont;
+    // Column numbers compared as whole numbers; nothing adds one.
+    std::vector<int> m_numericColumns;
+
+private:
+    // A member as the fee file knows it.
+    struct Identity {
+        std::string nachname, vorname, gebDat;
+    };
+    static bool SameMember(const Identity& a, const Identity& b);
+    Identity CurrentIdentity(int row) const;
+    // What a row holds besides its cells, kept under its item data: the
+    // member it was loaded or last synchronised as (to find its fees after
+    // a rename), and the stored fields the list does not show.
+    struct RowRecord {
+        bool hasIdentity = false;
+        Identity identity;
+        std::vector<std::pair<std::string, std::string>> hiddenFields;
+    };
+    RowRecord* RecordOf(int row);
+    RowRecord& MakeRecord(int row);
+    void ForgetUnusedRecords();
+    const std::string* HiddenValue(const RowRecord* record, const std::string& name) const;
+
+    int ReadDataFile(const std::string& path, bool clubFile);
+    bool ReadFullList(const std::string& path, bool clubFile);
+    void ReportUnreadable(const std::string& path);
+    void AppendClubRow(const XmlItem& task);
+    bool AppendMemberRow(const XmlItem& task);
+    bool SaveListFile(CXmlFile& document, const char* fileName);
+    void ReloadClubList();
+
+    enum class RewriteResult { Written, NoRecords, NotLoaded, SaveFailed };
+    RewriteResult RewriteFeesFile(const std::string& workPath);
+    void AdoptCurrentIdentities();
+    void FeeMessage(const char* key, const std::string& path, bool error = true);
+
+    void AfterEdit(std::intptr_t editedData);
+    void Notify();
+    int ShowMessage(const std::string& text, const char* captionKey, unsigned flags);
+    void ShowError(const std::string& text);
+    void ShowMessages(std::initializer_list<int> numbers);
+
+    bool m_initialised = false;
+    bool m_hasWindow = false;
+    bool m_ended = false;
+    int m_result = 0;
+    bool m_lastLoadFailed = false;
+    bool m_listVisible = false;
+    std::string m_windowText;
+    std::map<int, bool> m_buttons;
+    std::vector<TreeItem> m_tree;
+    std::string m_selectedTreeText;
+    std::vector<bool> m_sortDescending;
+    std::map<std::intptr_t, RowRecord> m_records;
+    // Members saved under a new name whose fees still stand under the old one
+    // (the fee file was not brought along): the name in the member file, and
+    // the name in the fee file. A reload takes the fee file's name up again.
+    std::vector<std::pair<Identity, Identity>> m_pendingRenames;
+    std::intptr_t m_nextRecord = 1;
+};

@@ -1,0 +1,356 @@
+// Texts on the page: the row-and-column operations, texts in rectangles, and
+// the format codes of PrintEx.
+#include "printing/formatargs.h"
+#include "printing/printlayout.h"
+
+#include <cstdlib>
+
+
+int CPrintLayout::PrintRaw(std::string_view text, int column, int flags, int pointSize)
+{
+    const int right = SetRightMarginDev(0);
+    const int bottom = SetBottomMarginDev(0);
+    if (column > right || m_state.top > bottom)
+        return m_state.top;
+    m_state.text = text;
+    if (pointSize > 0)
+        m_state.pointSize = pointSize;
+    if (flags != kPrintKeep)
+        m_state.textFlags = static_cast<unsigned>(flags);
+    m_state.left = column == -1 ? m_state.lastRight : column;
+    m_primitives.DrawText(m_state, m_lineSpacing);
+    m_nextColumn = m_state.lastRight;
+    return m_state.lastRect.bottom;
+}
+
+int CPrintLayout::ExtraSpacing() const
+{
+    if (!(m_lineSpacing > 1.0))
+        return 0;
+    return TruncateToInt(ToDeviceUnits(m_state.pointSize / 72.0, Axis::Down) * (m_lineSpacing - 1.0));
+}
+
+int CPrintLayout::PrintAtRowDev(int row, int column, int flags, int pointSize, const std::string& text)
+{
+    m_state.top = row;
+    const int next = PrintRaw(text, column, flags, pointSize);
+    return next + ExtraSpacing();
+}
+
+double CPrintLayout::Print(double row, double column, const char* format, ...)
+{
+    PRINT_FORMAT_ARGS(text, format);
+    ConvertPoint(row, column);
+    return ToInches(PrintAtRowDev(static_cast<int>(row), static_cast<int>(column), kPrintKeep, 0, text), Axis::Down);
+}
+
+int CPrintLayout::PrintDev(int row, int column, const char* format, ...)
+{
+    PRINT_FORMAT_ARGS(text, format);
+    return PrintAtRowDev(row, column, kPrintKeep, 0, text);
+}
+
+double CPrintLayout::PrintEx(double row, double column, int flags, int pointSize, const char* format, ...)
+{
+    PRINT_FORMAT_ARGS(text, format);
+    if (text.find('~') != std::string::npos)
+        return PrintFormatted(row, column, flags, pointSize, std::move(text));
+    ConvertPoint(row, column);
+    return ToInches(PrintAtRowDev(static_cast<int>(row), static_cast<int>(column), flags, pointSize, text),
+                    Axis::Down);
+}
+
+int CPrintLayout::PrintExDev(int row, int column, int flags, int pointSize, const char* format, ...)
+{
+    PRINT_FORMAT_ARGS(text, format);
+    return PrintAtRowDev(row, column, flags, pointSize, text);
+}
+
+double CPrintLayout::ContinueText(double row, double& column, int flags, int pointSize, const std::string& text)
+{
+    double r = row;
+    double c = column;
+    ConvertPoint(r, c);
+    const int next = PrintAtRowDev(static_cast<int>(r), static_cast<int>(c), flags, pointSize, text);
+    column = GetNextColumn(1, 0);
+    return ToInches(next, Axis::Down);
+}
+
+double CPrintLayout::PrintContinue(double row, double& column, int flags, int pointSize, const char* format, ...)
+{
+    PRINT_FORMAT_ARGS(text, format);
+    return ContinueText(row, column, flags, pointSize, text);
+}
+
+int CPrintLayout::PrintContinueDev(int row, int& column, int flags, int pointSize, const char* format, ...)
+{
+    PRINT_FORMAT_ARGS(text, format);
+    const int next = PrintAtRowDev(row, column, flags, pointSize, text);
+    column = static_cast<int>(GetNextColumn(0, 0));
+    return next;
+}
+
+double CPrintLayout::PrintProvided(double row, double column, int id)
+{
+    if (!m_provider)
+        return 0.0;
+    const std::string text = m_provider(id);
+    ConvertPoint(row, column);
+    return ToInches(PrintAtRowDev(static_cast<int>(row), static_cast<int>(column), kPrintKeep, 0, text), Axis::Down);
+}
+
+int CPrintLayout::PrintProvidedDev(int row, int column, int id)
+{
+    if (!m_provider)
+        return 0;
+    return PrintAtRowDev(row, column, kPrintKeep, 0, m_provider(id));
+}
+
+double CPrintLayout::PrintProvidedEx(double row, double column, int flags, int pointSize, int id)
+{
+    if (!m_provider)
+        return 0.0;
+    const std::string text = m_provider(id);
+    ConvertPoint(row, column);
+    return ToInches(PrintAtRowDev(static_cast<int>(row), static_cast<int>(column), flags, pointSize, text),
+                    Axis::Down);
+}
+
+int CPrintLayout::PrintProvidedExDev(int row, int column, int flags, int pointSize, int id)
+{
+    if (!m_provider)
+        return 0;
+    return PrintAtRowDev(row, column, flags, pointSize, m_provider(id));
+}
+
+// A text in a rectangle of the page, or of a region (offset, held inside it
+// and coloured for its fill). The page's next column follows the text.
+void CPrintLayout::PrintInRectState(const CPrintRegion* region, int top, int left, int bottom, int right, int flags,
+                                    int pointSize, std::string_view text)
+{
+    PushState();
+    m_state.text = text;
+    if (pointSize > 0)
+        m_state.pointSize = pointSize;
+    if (flags != kPrintKeep)
+        m_state.textFlags = static_cast<unsigned>(flags);
+    if (region)
+        OffsetAndLimit(region, top, left, bottom, right);
+    SetStateRect(top, left, bottom, right);
+    const RegionColours colours = ApplyRegionColours(region);
+    m_primitives.DrawText(m_state, m_lineSpacing);
+    colours.Restore();
+    m_nextColumn = m_state.lastRight;
+    PopState();
+}
+
+void CPrintLayout::PrintInRect(double top, double left, double bottom, double right, int flags, int pointSize,
+                               std::string_view text)
+{
+    if (left > SetRightMargin(0) || top > SetBottomMargin(0))
+        return;
+    PrintInRectState(nullptr, ToDeviceUnits(top, Axis::Down), ToDeviceUnits(left, Axis::Across),
+                     ToDeviceUnits(bottom, Axis::Down), ToDeviceUnits(right, Axis::Across), flags, pointSize, text);
+}
+
+void CPrintLayout::PrintInRectDev(int top, int left, int bottom, int right, int flags, int pointSize,
+                                  std::string_view text)
+{
+    if (left > SetRightMarginDev(0) || top > SetBottomMarginDev(0))
+        return;
+    PrintInRectState(nullptr, top, left, bottom, right, flags, pointSize, text);
+}
+
+void CPrintLayout::PrintProvidedInRect(double top, double left, double bottom, double right, int flags, int pointSize,
+                                       int id)
+{
+    if (m_provider)
+        PrintInRect(top, left, bottom, right, flags, pointSize, m_provider(id));
+}
+
+void CPrintLayout::PrintProvidedInRectDev(int top, int left, int bottom, int right, int flags, int pointSize, int id)
+{
+    if (m_provider)
+        PrintInRectDev(top, left, bottom, right, flags, pointSize, m_provider(id));
+}
+
+// --- Format codes -------------------------------------------------------------
+
+double CPrintLayout::PrintFormatted(double row, double column, int flags, int pointSize, std::string text)
+{
+    return RunFormattedText(nullptr, row, column, flags, pointSize, std::move(text));
+}
+
+double CPrintLayout::PrintFormattedInRegion(CPrintRegion* region, double row, double column, int flags,
+                                            int pointSize, std::string text)
+{
+    return RunFormattedText(region, row, column, flags, pointSize, std::move(text));
+}
+
+// The text is printed in runs between the codes, each from the right edge of
+// the run before; the runs of one line share its row. On the page a run
+// goes through PrintContinue, in a region through PrintInRegion.
+double CPrintLayout::RunFormattedText(CPrintRegion* region, double row, double column, int flags, int pointSize,
+                                      std::string text)
+{
+    WrapFormattedText(row, column, flags, pointSize, text, region);
+
+    // "Keep the flags" must not become every flag once centring is taken out.
+    const int startFlags = (flags == kPrintKeep ? static_cast<int>(m_state.textFlags) : flags) & ~PT_CENTER;
+    const int startPointSize = pointSize;
+    int runFlags = startFlags;
+    int runPointSize = pointSize;
+    double runRow = row;
+    double runColumn = column;
+    double highest = row;
+    std::string faceToReturnTo;
+    bool faceRemembered = false;
+    std::string run;
+
+    auto printRun = [&](const std::string& piece) {
+        if (!region)
+            return ContinueText(runRow, runColumn, runFlags, runPointSize, piece);
+        const double next = RegionTextInches(region, runRow, runColumn, runFlags, runPointSize, piece);
+        runColumn = GetNextColumnInRegion(region, 1, 0);
+        return next;
+    };
+
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+    while (i < n) {
+        if (text[i] != '~') {
+            run += text[i++];
+            continue;
+        }
+        if (!run.empty()) {
+            const double next = printRun(run);
+            if (next >= highest)
+                highest = next;
+            run.clear();
+        } else if (i + 1 < n && (text[i + 1] == 'n' || text[i + 1] == 'N')) {
+            // An empty line still takes a line's height; a taller run
+            // before it on the same line keeps its height.
+            const double next = printRun(" ");
+            if (next >= highest)
+                highest = next;
+        }
+        if (i + 1 >= n)
+            break;
+        const char code = text[i + 1];
+        i += 2;
+        switch (code) {
+        case 'P':
+        case 'p': {
+            const std::string digits = text.substr(i, 2);
+            const int size = std::atoi(digits.c_str());
+            runPointSize = size != 0 ? size : startPointSize;
+            i += digits.size();
+            break;
+        }
+        case 'F':
+        case 'f': {
+            if (i < n)
+                ++i; // the "["
+            const std::size_t close = text.find(']', i);
+            const std::string face = text.substr(i, close == std::string::npos ? std::string::npos : close - i);
+            i = close == std::string::npos ? n : close + 1;
+            if (face == "*") {
+                if (faceRemembered)
+                    SetFontFace(faceToReturnTo.c_str());
+            } else {
+                std::string previous = SetFontFace(face.c_str());
+                if (!faceRemembered) {
+                    faceToReturnTo = std::move(previous);
+                    faceRemembered = true;
+                }
+            }
+            break;
+        }
+        case 'B':
+        case 'b':
+            runFlags ^= PT_BOLD;
+            break;
+        case 'I':
+        case 'i':
+            runFlags ^= PT_ITALIC;
+            break;
+        case 'U':
+        case 'u':
+            runFlags ^= PT_UNDERLINE;
+            break;
+        case 'N':
+        case 'n':
+            runRow = highest;
+            runColumn = column;
+            break;
+        default:
+            break;
+        }
+    }
+    const double result = run.empty() ? highest : printRun(run);
+    if (faceRemembered)
+        SetFontFace(faceToReturnTo.c_str());
+    return result;
+}
+
+// Inserts "~n" where a line of the text is full: before the last blank (or
+// tilde) before that point, so that the blank begins the next line. The
+// width of a line is the number of characters of the whole text, in its
+// starting font and size, that fit between the column and the right bound.
+void CPrintLayout::WrapFormattedText(double row, double column, int flags, int pointSize, std::string& text,
+                                     const CPrintRegion* region)
+{
+    std::string work;
+    work.reserve(text.size() + text.size() / 16);
+    PushState();
+    ConvertPoint(row, column);
+    if (!region) {
+        m_state.top = static_cast<int>(row);
+        m_state.left = static_cast<int>(column);
+    } else {
+        m_state.top = static_cast<int>(row) + region->m_innerTop;
+        m_state.left = static_cast<int>(column) + region->m_innerLeft;
+        m_state.bottom = region->m_bottom;
+        m_state.right = region->m_right;
+    }
+    m_state.text = text;
+    if (pointSize > 0)
+        m_state.pointSize = pointSize;
+    if (flags != kPrintKeep)
+        m_state.textFlags = static_cast<unsigned>(flags);
+    m_primitives.MeasureText(m_state, m_lineSpacing);
+    const int fit = m_state.fitCount;
+
+    int count = 0;
+    const std::size_t n = text.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const char c = text[i];
+        work += c;
+        if (i == 0 || text[i - 1] != '~') {
+            if (c != '~')
+                ++count;
+        } else if (c == 'n' || c == 'N') {
+            count = 0;
+        } else if (c == 'P' || c == 'p') {
+            count -= 2;
+        } else if (c == 'F' || c == 'f') {
+            const std::size_t close = i + 2 <= n ? text.find(']', i + 2) : std::string::npos;
+            const std::size_t length = close == std::string::npos ? n - (i + 1) : close - i;
+            count -= static_cast<int>(length);
+        }
+        if (count + 1 == fit) {
+            std::size_t at = work.size();
+            bool found = false;
+            while (at-- > 0) {
+                if (work[at] == ' ' || work[at] == '~') {
+                    found = true;
+                    break;
+                }
+            }
+            work.insert(found ? at : 0, "~n");
+            count = 0;
+        }
+    }
+    text = std::move(work);
+    PopState();
+}

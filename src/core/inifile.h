@@ -9,6 +9,7 @@
 // line is "key=value" split at the first "=". Nothing is trimmed, unquoted or
 // unescaped, and duplicate keys and sections stay in the file as they are.
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,6 +36,11 @@ public:
     // written back (a Save fails, naming the file). A read-only file loads; a
     // missing or unreadable one gives false and nothing held.
     bool LoadPathReadOnly(std::string_view path, bool caseInsensitive);
+    // LoadPath with every flag clear but `caseInsensitive`, for a file the
+    // program only reads, one window after another (the language files):
+    // what was read of the file is shared with the other key files that
+    // loaded it unchanged this way, so it is read and taken apart once.
+    bool LoadPathShared(std::string_view path, bool caseInsensitive);
 
     // The value of the key's last line in the first section of that name, cut
     // before its last ";"; `def` only when the section or the key is missing.
@@ -87,14 +93,13 @@ private:
     void EnsureSection(int number);
     std::string MakeBackupName() const;
     std::string Serialize() const;
-    // The name as lookups compare it: letter case folded in a case-insensitive file.
-    std::string Fold(std::string_view name) const;
     void ForgetLookups();
 
-    std::vector<std::vector<std::string>> m_keyLists;
-    std::vector<std::vector<std::string>> m_valueLists;
-    std::vector<std::string> m_sectionNames;
-    int m_lastSection = 0;
+    // What the file holds, shared with other key files that loaded the same
+    // unchanged file through LoadPathShared until one of them changes it.
+    struct Content;
+    Content& Own();
+    std::shared_ptr<Content> m_content;
     int m_growBy = 4;
     bool m_caseInsensitive = true;
     bool m_autoSave = false;
@@ -109,8 +114,18 @@ private:
 
     // Lookups by name, built when first needed, so that walking a file of
     // many sections or keys by name stays linear: the first section of each
-    // (folded) name, and per section the last line of each key.
-    using Index = std::unordered_map<std::string, int>;
-    mutable std::optional<Index> m_sectionIndex;
-    mutable std::vector<std::optional<Index>> m_keyIndex;
+    // name, and per section the last line of each key. Names compare as
+    // Equal does (letter case folded in a case-insensitive file) without a
+    // folded copy being made for each lookup.
+    struct NameHash {
+        using is_transparent = void;
+        bool fold = false;
+        size_t operator()(std::string_view name) const;
+    };
+    struct NameEqual {
+        using is_transparent = void;
+        bool fold = false;
+        bool operator()(std::string_view a, std::string_view b) const;
+    };
+    using Index = std::unordered_map<std::string, int, NameHash, NameEqual>;
 };

@@ -98,7 +98,8 @@ std::string languageFilePath(std::string_view name)
 
 bool loadLanguageFile(CIniTextFile& file, std::string_view name, bool caseInsensitive)
 {
-    return file.Load(languageFileName(name), false, false, caseInsensitive, false);
+    // Every window and message loads the file anew: it is read once and shared.
+    return file.LoadPathShared(languageFilePath(name), caseInsensitive);
 }
 
 bool loadLanguageFileOrReport(CIniTextFile& file, std::string_view name, bool caseInsensitive, QWidget* owner)

@@ -12,10 +12,11 @@ dict=${4:-}
 seconds=${FUZZ_SECONDS:-5}
 # Leaks of the font libraries beneath Qt are theirs, not the program's.
 export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(dirname "$0")/lsan.supp"
-# A smaller quarantine still catches a use after a recent free; the default
-# 256 MB makes nearly every allocation touch fresh pages, which took more
-# time than the program itself. New memory is not painted either.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=16:max_malloc_fill_size=0"
+# The sanitizer's bookkeeping cost more than the program itself: a smaller
+# quarantine (still catching a use after a recent free; the default 256 MB
+# makes nearly every allocation touch fresh pages), no painting of new
+# memory, and shorter allocation stacks in reports.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=16:max_malloc_fill_size=0:malloc_context_size=8"
 mkdir -p "$work/corpus" "$work/artifacts"
 # The targets write files all the time: in memory that costs no disk flushes.
 if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then
@@ -37,5 +38,11 @@ status=0
 cat "$work/log.txt"
 runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$work/log.txt" | tail -n 1)
 rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$work/log.txt" | tail -n 1)
-echo "$(basename "$fuzzer") ${runs:-0} ${rate:-0} $status" > "$work/speed.txt"
+# The processor time the run took (user and system, from `times`, whose
+# second line is what the finished children used; run in this shell, not in
+# a command substitution, which would count its own): inputs per second of it
+# are inputs per second on one core, however busy the machine was.
+times > "$work/times.txt"
+cpu=$(tail -n 1 "$work/times.txt" | awk '{ t = 0; for (i = 1; i <= 2; i++) { split($i, a, "m"); sub("s", "", a[2]); t += a[1] * 60 + a[2] } printf "%.2f", t }')
+echo "$(basename "$fuzzer") ${runs:-0} ${rate:-0} ${cpu:-0} $status" > "$work/speed.txt"
 exit $status

@@ -145,19 +145,23 @@ bool CIniTextFile::Load(std::string_view name, bool autoSave, bool createIfMissi
     return LoadPath(PathForName(name), autoSave, createIfMissing, caseInsensitive, backupOnSave);
 }
 
-bool CIniTextFile::LoadPath(std::string_view path, bool autoSave, bool createIfMissing, bool caseInsensitive,
-                            bool backupOnSave)
+void CIniTextFile::StartLoad(bool autoSave, bool caseInsensitive, bool backupOnSave)
 {
     // The file held so far goes back to disk first when it changed, whatever
     // its autoSave flag.
     if (!m_filePath.empty())
         Save(false);
     Clear();
-
     m_caseInsensitive = caseInsensitive;
     m_content->fold = caseInsensitive;
     m_autoSave = autoSave;
     m_backupOnSave = backupOnSave;
+}
+
+bool CIniTextFile::LoadPath(std::string_view path, bool autoSave, bool createIfMissing, bool caseInsensitive,
+                            bool backupOnSave)
+{
+    StartLoad(autoSave, caseInsensitive, backupOnSave);
 
     const std::string file(path);
     std::string content;
@@ -170,14 +174,7 @@ bool CIniTextFile::LoadPath(std::string_view path, bool autoSave, bool createIfM
 
 bool CIniTextFile::LoadPathReadOnly(std::string_view path, bool caseInsensitive)
 {
-    if (!m_filePath.empty())
-        Save(false);
-    Clear();
-
-    m_caseInsensitive = caseInsensitive;
-    m_content->fold = caseInsensitive;
-    m_autoSave = false;
-    m_backupOnSave = false;
+    StartLoad(false, caseInsensitive, false);
 
     std::string content;
     if (!openAndRead(std::string(path), false, content, true))
@@ -190,14 +187,7 @@ bool CIniTextFile::LoadPathReadOnly(std::string_view path, bool caseInsensitive)
 
 bool CIniTextFile::LoadPathShared(std::string_view path, bool caseInsensitive)
 {
-    if (!m_filePath.empty())
-        Save(false);
-    Clear();
-
-    m_caseInsensitive = caseInsensitive;
-    m_content->fold = caseInsensitive;
-    m_autoSave = false;
-    m_backupOnSave = false;
+    StartLoad(false, caseInsensitive, false);
 
     // Opened as LoadPath opens, so that it loads exactly when LoadPath would.
     const std::string file(path);

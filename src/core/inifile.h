@@ -85,6 +85,8 @@ public:
     static std::string PathForName(std::string_view name);
 
 private:
+    // What every load does first: the file held so far saved and forgotten.
+    void StartLoad(bool autoSave, bool caseInsensitive, bool backupOnSave);
     void Parse(const std::string& content);
     int FindSection(std::string_view section) const;
     int FindKey(int section, std::string_view key) const;

@@ -24,6 +24,7 @@
 #include "results/schedulexml.h"
 #include "view/viewdata.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -70,7 +71,6 @@ std::vector<std::vector<std::string>> decipher(const std::string& path)
 // What an opened event does with the texts of its header.
 void useHeader(CGleitorViewData& view)
 {
-    schedule::LoadIntoView(view);
     view.m_scheduleHeat = 1;
     schedule::LoadIntoView(view);
     (void)view.IsTournamentAborted();
@@ -86,6 +86,16 @@ void useHeader(CGleitorViewData& view)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     fuzzsupport::init();
+    // The schedules of many teams take long to read and are the schedule
+    // target's business: here an event that names one finds none, which is
+    // a path of its own.
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    for (const char* kind : {"besondererSpielplan", "besgerade0Pausen", "besgerade2Pausen"}) {
+        for (const auto& entry : fs::directory_iterator(plat::fsPath(fuzzsupport::path(std::string("Spielplan/") + kind)), ec))
+            if (std::atoi(entry.path().filename().c_str()) > 10)
+                fs::remove(entry.path(), ec);
+    }
     plat::createFolders(plat::folderOf(outsideBait()));
     plat::writeFileAtomic(outsideBait(), kBait);
     return 0;

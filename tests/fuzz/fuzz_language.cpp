@@ -17,6 +17,7 @@
 #include "view/gleitorview.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QMenuBar>
 #include <string>
 
@@ -109,5 +110,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     for (int i = 0; i < 3; ++i)
         fuzzsupport::writeFile(kFiles[i], g_original[i]);
+    // The menus a language switch replaced go now, as the event loop would
+    // let them go.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return 0;
 }

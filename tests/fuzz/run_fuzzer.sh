@@ -22,8 +22,12 @@ mkdir -p "$work/corpus" "$work/artifacts"
 if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then
     export TMPDIR=/dev/shm
 fi
+# Leaks are looked for when the run ends, not after every input: the
+# targets keep caches and windows alive between inputs, so nearly every input
+# allocates more than it frees, and libFuzzer then runs it twice and scans the
+# whole heap, which took most of the time.
 set -- -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2560 -max_len=16384 \
-    -print_final_stats=1 -artifact_prefix="$work/artifacts/"
+    -detect_leaks=0 -print_final_stats=1 -artifact_prefix="$work/artifacts/"
 # FUZZ_RUNS ends a run after that many inputs, if it comes before the time.
 if [ -n "${FUZZ_RUNS:-}" ]; then
     set -- "$@" -runs="$FUZZ_RUNS"

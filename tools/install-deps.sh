@@ -6,7 +6,7 @@ set -eu
 PACKAGES="
 cmake make g++ pkg-config
 clang libclang-rt-14-dev
-qt6-base-dev qt6-qpa-plugins libgl-dev
+qt6-base-dev qt6-qpa-plugins qt6-translations-l10n libgl-dev
 libgtest-dev libgmock-dev libbenchmark-dev
 libhpdf-dev libcrypto++-dev zlib1g-dev libjpeg-dev
 poppler-utils

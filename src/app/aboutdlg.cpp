@@ -1,5 +1,7 @@
 #include "app/aboutdlg.h"
 
+#include "controls/picturectrl.h"
+
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -42,9 +44,10 @@ CAboutDlg::CAboutDlg(QWidget* parent)
 {
     setWindowTitle(QString::fromUtf8("Info über Velmora"));
 
-    auto* picture = new QLabel(this);
-    picture->setPixmap(VelmoraIcon().pixmap(48, 48));
-    picture->setAlignment(Qt::AlignTop);
+    m_picture = new CPictureCtrl(this);
+    m_picture->setFixedSize(120, 90);
+    m_picture->SetMode(CPictureCtrl::ModeFitInside);
+    m_picture->LoadBitmap(147);
 
     auto* texts = new QVBoxLayout;
     auto* name = new QLabel(QStringLiteral("Velmora Version " VELMORA_VERSION), this);
@@ -58,7 +61,7 @@ CAboutDlg::CAboutDlg(QWidget* parent)
     texts->addStretch(1);
 
     auto* top = new QHBoxLayout;
-    top->addWidget(picture);
+    top->addWidget(m_picture, 0, Qt::AlignTop);
     top->addSpacing(12);
     top->addLayout(texts, 1);
 

@@ -4,10 +4,18 @@
 
 #include <QDialog>
 
+class CPictureCtrl;
+
 class CAboutDlg : public QDialog {
     Q_OBJECT
 public:
     explicit CAboutDlg(QWidget* parent = nullptr);
+
+    // The picture: the program's bitmap 147.
+    CPictureCtrl* Picture() const { return m_picture; }
+
+private:
+    CPictureCtrl* m_picture = nullptr;
 };
 
 // The program's picture, used as the window icon and in the About box.

@@ -4,6 +4,7 @@
 #include "app/mainframe.h"
 #include "app/sprachendlg.h"
 #include "core/language.h"
+#include "platform/qtlanguage.h"
 #include "platform/text.h"
 #include "printing/printerdefaults.h"
 #include "view/gleitorview.h"
@@ -92,6 +93,7 @@ bool CGleitorApp::InitInstance()
 
     const std::string language = lang::readLanguageName(m_languageFile);
     lang::loadLanguageFile(m_languageFile, language);
+    plat::setQtLanguage(language);
 
     // Where no window manager maximises, the window still fills the screen.
     if (QScreen* screen = m_mainFrame->screen())

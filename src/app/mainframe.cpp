@@ -5,6 +5,7 @@
 #include "app/gradientbar.h"
 #include "app/menuresource.h"
 #include "core/language.h"
+#include "platform/qtlanguage.h"
 #include "platform/text.h"
 #include "view/gleitorview.h"
 
@@ -313,6 +314,7 @@ void CMainFrame::SwitchLanguage(int item)
     const std::string name = plat::fromQString(action->text());
 
     lang::writeLanguageNameOrReport(m_languageFile, name, this);
+    plat::setQtLanguage(name);
 
     BuildMenu();
     if (isVisible())

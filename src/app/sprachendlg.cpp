@@ -1,6 +1,7 @@
 #include "app/sprachendlg.h"
 
 #include "core/language.h"
+#include "platform/reportlistmodel.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 
@@ -32,6 +33,7 @@ CSprachenDlg::CSprachenDlg(QWidget* parent)
     m_list->setRootIsDecorated(false);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->header()->hide();
+    m_list->setItemDelegate(new plat::ReportListDelegate(m_list));
     m_list->viewport()->installEventFilter(this);
 
     m_okButton = new QPushButton(QStringLiteral("Ok"), this);

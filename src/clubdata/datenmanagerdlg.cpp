@@ -74,6 +74,7 @@ void CDatenManagerDlg::BuildControls()
     m_tree->setHeaderHidden(true);
     m_tree->setRootIsDecorated(true);
     m_tree->setExpandsOnDoubleClick(false);
+    m_tree->setItemDelegate(new plat::ReportListDelegate(m_tree));
     m_tree->setFixedWidth(190);
 
     m_listView = new plat::ReportListView(&m_logic.m_list, this);

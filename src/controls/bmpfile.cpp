@@ -171,42 +171,43 @@ QImage DecodeBmp(std::string_view bytes, const BmpReadRules& rules)
     if (!r.has(bitsAt, rowBytes) && !rules.readShortFiles)
         return {};
 
+    auto pixel = [&](std::size_t row, std::int64_t x) -> QRgb {
+        switch (bitCount) {
+        case 1:
+            return palette[(r.u8(row + static_cast<std::size_t>(x / 8)) >> (7 - x % 8)) & 1];
+        case 4:
+            return palette[(r.u8(row + static_cast<std::size_t>(x / 2)) >> (x % 2 ? 0 : 4)) & 0xF];
+        case 8:
+            return palette[r.u8(row + static_cast<std::size_t>(x))];
+        case 16: {
+            const std::uint32_t p = r.u16(row + static_cast<std::size_t>(x * 2));
+            return qRgb(red.value(p), green.value(p), blue.value(p));
+        }
+        case 24: {
+            const std::size_t o = row + static_cast<std::size_t>(x * 3);
+            return qRgb(static_cast<int>(r.u8(o + 2)), static_cast<int>(r.u8(o + 1)), static_cast<int>(r.u8(o)));
+        }
+        default: {
+            const std::uint32_t p = r.u32(row + static_cast<std::size_t>(x * 4));
+            return qRgb(red.value(p), green.value(p), blue.value(p));
+        }
+        }
+    };
+
     QImage image(static_cast<int>(width), static_cast<int>(height), QImage::Format_RGB32);
     if (image.isNull())
         return {};
+    // Rows beyond the end of a file cut short are all zero bytes.
+    const QRgb missing = pixel(bytes.size(), 0);
     for (std::int64_t y = 0; y < height; ++y) {
         const std::size_t row = bitsAt + static_cast<std::size_t>((topDown ? y : height - 1 - y) * stride);
         auto* out = reinterpret_cast<QRgb*>(image.scanLine(static_cast<int>(y)));
-        for (std::int64_t x = 0; x < width; ++x) {
-            QRgb c = 0;
-            switch (bitCount) {
-            case 1:
-                c = palette[(r.u8(row + static_cast<std::size_t>(x / 8)) >> (7 - x % 8)) & 1];
-                break;
-            case 4:
-                c = palette[(r.u8(row + static_cast<std::size_t>(x / 2)) >> (x % 2 ? 0 : 4)) & 0xF];
-                break;
-            case 8:
-                c = palette[r.u8(row + static_cast<std::size_t>(x))];
-                break;
-            case 16: {
-                const std::uint32_t p = r.u16(row + static_cast<std::size_t>(x * 2));
-                c = qRgb(red.value(p), green.value(p), blue.value(p));
-                break;
-            }
-            case 24: {
-                const std::size_t o = row + static_cast<std::size_t>(x * 3);
-                c = qRgb(static_cast<int>(r.u8(o + 2)), static_cast<int>(r.u8(o + 1)), static_cast<int>(r.u8(o)));
-                break;
-            }
-            default: {
-                const std::uint32_t p = r.u32(row + static_cast<std::size_t>(x * 4));
-                c = qRgb(red.value(p), green.value(p), blue.value(p));
-                break;
-            }
-            }
-            out[x] = c;
+        if (row >= bytes.size()) {
+            std::fill(out, out + width, missing);
+            continue;
         }
+        for (std::int64_t x = 0; x < width; ++x)
+            out[x] = pixel(row, x);
     }
     return image;
 }

@@ -4,14 +4,13 @@
 
 #include <QHeaderView>
 #include <QPainter>
-#include <QStyledItemDelegate>
 
 namespace {
 
-class CellStyleDelegate : public QStyledItemDelegate {
+class CellStyleDelegate : public plat::ReportListDelegate {
 public:
     explicit CellStyleDelegate(CCellStyleListCtrl* ctrl)
-        : QStyledItemDelegate(ctrl)
+        : plat::ReportListDelegate(ctrl)
         , m_ctrl(ctrl)
     {
     }
@@ -77,7 +76,7 @@ int CCellStyleListCtrl::InsertColumn(int column, const std::string& heading, int
 {
     if (column < 0)
         return -1;
-    const int w = width >= 0 ? width : header()->defaultSectionSize();
+    const int w = width >= 0 ? width : listWidth(header()->defaultSectionSize());
     const int index = m_ownList->InsertColumn(column, heading, alignOfFormat(format), w);
     const size_t columns = static_cast<size_t>(m_ownList->GetColumnCount());
     for (auto& [key, rec] : m_records) {

@@ -1,6 +1,7 @@
 #include "controls/propertysheet.h"
 
 #include "controls/resourceimages.h"
+#include "platform/qtlanguage.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 
@@ -122,12 +123,13 @@ void CMyPropertySheet::OnInitDialog()
         m_buttons[which] = new QPushButton(text, this);
         column->addWidget(m_buttons[which]);
     };
-    addButton(ButtonOk, tr("OK"));
-    addButton(ButtonCancel, tr("Cancel"));
+    // Qt's own texts of these buttons, in the language chosen.
+    addButton(ButtonOk, plat::standardButtonText(QDialogButtonBox::Ok));
+    addButton(ButtonCancel, plat::standardButtonText(QDialogButtonBox::Cancel));
     if (!(m_psh.dwFlags & PSH_NOAPPLYNOW))
-        addButton(ButtonApply, tr("Apply"));
+        addButton(ButtonApply, plat::standardButtonText(QDialogButtonBox::Apply));
     if (m_psh.dwFlags & PSH_HASHELP)
-        addButton(ButtonHelp, tr("Help"));
+        addButton(ButtonHelp, plat::standardButtonText(QDialogButtonBox::Help));
     column->addStretch(1);
     m_buttons[ButtonOk]->setDefault(true);
     connect(m_buttons[ButtonOk], &QPushButton::clicked, this, &CMyPropertySheet::accept);

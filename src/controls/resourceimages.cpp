@@ -47,7 +47,9 @@ QImage ResourceIcon(int id)
     }
 }
 
-QImage ResourceBitmap(int)
+QImage ResourceBitmap(int id)
 {
-    return {};
+    if (id <= 0)
+        return {};
+    return QImage(QStringLiteral(":/bitmaps/%1.png").arg(id));
 }

@@ -1,7 +1,13 @@
 #pragma once
 // The program's own small pictures, found by the resource numbers the
-// dialogs use for them. They are drawn here rather than shipped as files.
-//   2149  open folder, 16 x 16 (the open and browse buttons)
+// dialogs use for them.
+//   2149  open folder, 16 x 16 (the open and browse buttons), drawn here
+// The bitmaps are files compiled in through Qt's resource system
+// (resources/bitmaps, drawn by tools/bitmapgen):
+//   144   the competition data dialog's picture
+//   147   the About box's picture
+//   156   the sort mark of the list captions, 9 x 9
+//   172   a plain white 48 x 48 picture (no picture chosen yet)
 // Unknown numbers give a null picture, as a missing resource would.
 
 #include <QImage>

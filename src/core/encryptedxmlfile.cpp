@@ -136,13 +136,15 @@ bool EncryptedXmlFile::Decrypt(const std::optional<std::string>& password)
             return true;
         }
         tried.push_back(pw);
+        // No password is ever asked for, and the same one would only fail
+        // again: another try needs a password not tried yet, which only the
+        // stored one can be, after a password given to this call failed.
+        if (std::find(tried.begin(), tried.end(), m_password) != tried.end()) {
+            plat::messageBox(MessageText(kNotDecryptedText), kCaption, plat::MB_OK | plat::MB_ICONEXCLAMATION);
+            return false;
+        }
         if (plat::messageBox(MessageText(kWrongPasswordText), kCaption, plat::MB_YESNO | plat::MB_ICONQUESTION)
             != plat::IDYES)
-            return false;
-        // The same password would only fail again, and no password is ever
-        // asked for: another try needs a password that has not been tried,
-        // which only the stored one can be after an explicit password failed.
-        if (std::find(tried.begin(), tried.end(), m_password) != tried.end())
             return false;
         pw = m_password;
     }

@@ -20,11 +20,14 @@ struct VelmoraEncryptionInterface;
 class EncryptedXmlFile : public CXmlFile {
 public:
     static constexpr std::string_view kDataLenName = "DATALEN";
-    // The two built-in messages; "%s" stands for the file's path.
+    // The built-in messages; "%s" stands for the file's path. The question
+    // is asked only while another password is left to try.
     static constexpr std::string_view kMissingComponentsText =
         "The file '%s' is encrypted, but you do not have the necessary components installed to decrypt it.";
     static constexpr std::string_view kWrongPasswordText =
-        "The file '%s' could not be decrypted using the supplied password.\n\nWound you like to try again?";
+        "The file '%s' could not be decrypted using the supplied password.\n\nWould you like to try again?";
+    static constexpr std::string_view kNotDecryptedText =
+        "The file '%s' could not be decrypted using the supplied password.";
 
     explicit EncryptedXmlFile(std::string_view rootName, std::string_view password = {});
     ~EncryptedXmlFile() override;
@@ -41,8 +44,8 @@ public:
     // plug-in or a failed encryption.
     virtual bool Encrypt(const std::optional<std::string>& password = std::nullopt);
     // Decrypts the encrypted form into the root; true for a plain file.
-    // False when the plug-in is missing (after a message) or no password
-    // decrypts the content (after a question).
+    // False when the plug-in is missing or no password decrypts the content
+    // (after a message, or a question that the user answered No).
     virtual bool Decrypt(const std::optional<std::string>& password = std::nullopt);
 
     const std::string& GetPassword() const { return m_password; }

@@ -189,9 +189,8 @@ bool CIniTextFile::LoadPathShared(std::string_view path, bool caseInsensitive)
 {
     StartLoad(false, caseInsensitive, false);
 
-    // Opened as LoadPath opens, so that it loads exactly when LoadPath would.
     const std::string file(path);
-    const int fd = openForLoad(file, false, false);
+    const int fd = openForLoad(file, false, true);
     if (fd < 0)
         return false;
     struct stat st {};
@@ -202,6 +201,7 @@ bool CIniTextFile::LoadPathShared(std::string_view path, bool caseInsensitive)
             ::close(fd);
             m_content = std::static_pointer_cast<Content>(it->content);
             m_filePath = file;
+            m_readOnly = true;
             return true;
         }
     }
@@ -211,6 +211,7 @@ bool CIniTextFile::LoadPathShared(std::string_view path, bool caseInsensitive)
     if (!read)
         return false;
     m_filePath = file;
+    m_readOnly = true;
     Parse(content);
     if (known) {
         std::erase_if(shared, [&](const SharedFile& f) { return f.path == file && f.fold == caseInsensitive; });

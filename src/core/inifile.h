@@ -36,10 +36,10 @@ public:
     // written back (a Save fails, naming the file). A read-only file loads; a
     // missing or unreadable one gives false and nothing held.
     bool LoadPathReadOnly(std::string_view path, bool caseInsensitive);
-    // LoadPath with every flag clear but `caseInsensitive`, for a file the
-    // program only reads, one window after another (the language files):
-    // what was read of the file is shared with the other key files that
-    // loaded it unchanged this way, so it is read and taken apart once.
+    // LoadPathReadOnly for a file the program reads one window after another
+    // (the language files): what was read of the file is shared with the
+    // other key files that loaded it unchanged this way, so it is read and
+    // taken apart once.
     bool LoadPathShared(std::string_view path, bool caseInsensitive);
 
     // The value of the key's last line in the first section of that name, cut

@@ -30,10 +30,7 @@ bool isListedLanguage(std::string_view name)
 {
     // The listed names are file names in "Sprachen": none climbs out of it.
     const std::vector<std::string> listed = listLanguages(false);
-    const std::string wanted = plat::toLowerCp1252(name);
-    return !name.empty() && std::any_of(listed.begin(), listed.end(), [&wanted](const std::string& listedName) {
-               return plat::toLowerCp1252(listedName) == wanted;
-           });
+    return !name.empty() && std::find(listed.begin(), listed.end(), name) != listed.end();
 }
 
 std::string readLanguageName(CIniTextFile& file, SysFileMode mode)
@@ -96,10 +93,33 @@ std::string languageFilePath(std::string_view name)
     return CIniTextFile::PathForName(languageFileName(name));
 }
 
+namespace {
+
+// The language file as it lies on disk: the name as written, the extension in
+// any letter case, as the listing takes it ("Polski.DLL" is listed as Polski).
+std::string languageFileOnDisk(std::string_view name)
+{
+    const std::string path = languageFilePath(name);
+    if (plat::fileExists(path))
+        return path;
+    const std::string folder = plat::folderOf(path);
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(plat::fsPath(folder), ec)) {
+        const std::string file = plat::fromFsPath(entry.path().filename());
+        if (file.size() == name.size() + 4 && std::string_view(file).substr(0, name.size()) == name
+            && plat::equalsNoCase(std::string_view(file).substr(name.size()), ".dll"))
+            return plat::joinPath(folder, file);
+    }
+    return path;
+}
+
+} // namespace
+
 bool loadLanguageFile(CIniTextFile& file, std::string_view name, bool caseInsensitive)
 {
-    // Every window and message loads the file anew: it is read once and shared.
-    return file.LoadPathShared(languageFilePath(name), caseInsensitive);
+    // Only read, so that texts show where the program is installed read-only;
+    // every window and message loads the file anew, so it is read once and shared.
+    return file.LoadPathShared(languageFileOnDisk(name), caseInsensitive);
 }
 
 bool loadLanguageFileOrReport(CIniTextFile& file, std::string_view name, bool caseInsensitive, QWidget* owner)

@@ -38,8 +38,8 @@ std::string readLanguageName(CIniTextFile& file, SysFileMode mode = SysFileMode:
 // The same with a key file of its own.
 std::string readLanguageName(SysFileMode mode = SysFileMode::CreateAndKeep);
 
-// Whether a file "<name>.dll" is listed in "Sprachen" (see listLanguages),
-// letter case aside.
+// Whether a file "<name>.dll" is listed in "Sprachen" (see listLanguages)
+// under exactly this name, the one it loads by.
 bool isListedLanguage(std::string_view name);
 // The language chosen in this run; writeLanguageName records it too.
 void setChosenLanguage(std::string_view name);
@@ -57,8 +57,10 @@ std::string languageFileName(std::string_view name);
 // The full path that loading it tries (what the missing-file message shows).
 std::string languageFilePath(std::string_view name);
 
-// Loads the language file read-only (names compared exactly unless
-// `caseInsensitive`). Nothing is shown when it fails.
+// Loads the language file for reading only, its ".dll" matched in any letter
+// case (names compared exactly unless `caseInsensitive`). The key file holds
+// no file afterwards, so nothing is ever written back. Nothing is shown when
+// it fails.
 bool loadLanguageFile(CIniTextFile& file, std::string_view name, bool caseInsensitive = false);
 // The same, showing the missing-language-file message when it fails.
 bool loadLanguageFileOrReport(CIniTextFile& file, std::string_view name, bool caseInsensitive = false,

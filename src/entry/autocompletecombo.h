@@ -29,3 +29,19 @@ signals:
     // The user changed the field's text (never a change made by the program).
     void editChanged();
 };
+
+// The completion switch of one dialog, set by every key pressed in its
+// windows: a key that deletes (Delete, Backspace) or comes with Shift held
+// turns completion off until the next key.
+class CCompletionKeyWatch {
+public:
+    // Call for every key press that reaches the dialog's windows.
+    void KeyPressed(int key, Qt::KeyboardModifiers modifiers)
+    {
+        m_autoComplete = key != Qt::Key_Delete && key != Qt::Key_Backspace && !(modifiers & Qt::ShiftModifier);
+    }
+    bool AutoComplete() const { return m_autoComplete; }
+
+private:
+    bool m_autoComplete = true;
+};

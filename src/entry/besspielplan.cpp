@@ -56,6 +56,8 @@ void CBesSpielplan::BuildControls()
     column->addLayout(buttons);
 
     connect(m_btnOK, &QPushButton::clicked, this, [this] {
+        // The entry the list shows, however it was chosen.
+        OnSelectEntry(m_comboModus->currentIndex());
         OnButtonOk();
         accept();
     });

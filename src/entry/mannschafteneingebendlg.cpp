@@ -1,9 +1,12 @@
 #include "entry/mannschafteneingebendlg.h"
 
 #include "controls/controlid.h"
+#include "controls/grouptitle.h"
 #include "core/inifile.h"
 #include "core/language.h"
 #include "entry/autocompletecombo.h"
+#include "entry/slotdialog.h"
+#include "entry/updownbuttons.h"
 #include "platform/text.h"
 #include "view/viewdata.h"
 
@@ -17,8 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QToolButton>
-#include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -73,19 +75,7 @@ void CMannschaftenEingebenDlg::BuildControls()
     m_edStartnummer->setAlignment(Qt::AlignCenter);
     m_edStartnummer->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_edStartnummer));
-    m_spinStartnummer = withId(new QWidget(this), 1002);
-    auto* arrows = new QVBoxLayout(m_spinStartnummer);
-    arrows->setContentsMargins(0, 0, 0, 0);
-    arrows->setSpacing(0);
-    m_btnUp = new QToolButton(m_spinStartnummer);
-    m_btnUp->setArrowType(Qt::UpArrow);
-    m_btnDown = new QToolButton(m_spinStartnummer);
-    m_btnDown->setArrowType(Qt::DownArrow);
-    for (QToolButton* b : {m_btnUp, m_btnDown}) {
-        b->setFocusPolicy(Qt::NoFocus);
-        b->setFixedSize(16, 11);
-        arrows->addWidget(b);
-    }
+    m_spinStartnummer = withId(new CUpDownButtons(m_edStartnummer, this), 1002);
     auto* startRow = new QHBoxLayout;
     startRow->setSpacing(0);
     startRow->addWidget(m_edStartnummer);
@@ -140,8 +130,9 @@ void CMannschaftenEingebenDlg::BuildControls()
     grid->addWidget(m_cbVereinsname, row, 2, 1, 3);
     ++row;
 
+    const int titleRoom = std::max(16, GroupTitleRoom(this));
     const int playersTop = row;
-    grid->setRowMinimumHeight(row++, 16); // room for the group's title
+    grid->setRowMinimumHeight(row++, titleRoom);
     grid->addWidget(m_stMannschaftsfuehrer, row, 1, 1, 2);
     grid->addWidget(m_stPassnummer, row, 3, 1, 2);
     ++row;
@@ -154,7 +145,7 @@ void CMannschaftenEingebenDlg::BuildControls()
     m_grpSpieler->lower();
 
     const int printTop = row;
-    grid->setRowMinimumHeight(row++, 16);
+    grid->setRowMinimumHeight(row++, titleRoom);
     grid->addWidget(m_stAnzahl, row, 1);
     grid->addWidget(m_cbAnzahl, row, 2);
     grid->addWidget(m_chkUntereinander, row, 3);
@@ -170,8 +161,7 @@ void CMannschaftenEingebenDlg::BuildControls()
     grid->addLayout(buttons, row, 0, 1, 6);
 
     connect(m_edStartnummer, &QLineEdit::textEdited, this, [this] { OnUpdateStartnummer(); });
-    connect(m_btnUp, &QToolButton::clicked, this, [this] { OnDeltaposStartnummer(-1); });
-    connect(m_btnDown, &QToolButton::clicked, this, [this] { OnDeltaposStartnummer(1); });
+    connect(m_spinStartnummer, &CUpDownButtons::stepped, this, [this](int delta) { OnDeltaposStartnummer(delta); });
     connect(m_edRang, &QLineEdit::textEdited, this,
             [this](const QString& text) { m_logic.OnChangeRang(plat::fromQString(text)); });
     connect(m_cbVereinsname, &CAutoCompleteCombo::editChanged, this, [this] { OnEditchangeVereinsname(); });
@@ -364,7 +354,7 @@ void CMannschaftenEingebenDlg::OnEditchangeVereinsname()
 
 void CMannschaftenEingebenDlg::CompleteIfAllowed(CAutoCompleteCombo* combo)
 {
-    if (m_bAutoComplete && !m_exchanging)
+    if (m_keyWatch.AutoComplete() && !m_exchanging)
         combo->CompleteComboText();
 }
 
@@ -399,33 +389,16 @@ void CMannschaftenEingebenDlg::CloseThroughView()
     if (m_closing)
         return;
     m_closing = true;
-    hide();
-    if (m_closeHandler) {
-        // The view destroys the dialog: nothing of it is touched afterwards.
-        const CloseHandler handler = m_closeHandler;
-        handler();
-        return;
-    }
-    if (m_view.m_pTeamEntryDlg == this)
-        m_view.m_pTeamEntryDlg = nullptr;
-    m_view.m_saveOnDialogClose = false;
-    deleteLater();
+    if (!m_closeHandler)
+        m_view.m_saveOnDialogClose = false;
+    EndSlotDialog(this, m_closeHandler, m_view.m_pTeamEntryDlg);
 }
 
 bool CMannschaftenEingebenDlg::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        m_bAutoComplete = true;
-        if (key->key() == Qt::Key_Delete || key->key() == Qt::Key_Backspace)
-            m_bAutoComplete = false;
-        if (key->modifiers() & Qt::ShiftModifier)
-            m_bAutoComplete = false;
-        // The arrow keys step the start number as its arrows do.
-        if (watched == m_edStartnummer && (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down)) {
-            OnDeltaposStartnummer(key->key() == Qt::Key_Up ? -1 : 1);
-            return true;
-        }
+        m_keyWatch.KeyPressed(key->key(), key->modifiers());
     }
     return QDialog::eventFilter(watched, event);
 }

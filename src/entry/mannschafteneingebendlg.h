@@ -11,21 +11,21 @@
 // is the view's CloseTeamEntryDialog, which must delete the dialog with
 // deleteLater() because the call comes from one of the dialog's own slots.
 
+#include "entry/autocompletecombo.h"
 #include "entry/teamentrylogic.h"
 
 #include <QDialog>
 #include <array>
 #include <functional>
 
-class CAutoCompleteCombo;
 class CGleitorViewData;
+class CUpDownButtons;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QToolButton;
 
 class CMannschaftenEingebenDlg : public QDialog {
     Q_OBJECT
@@ -74,15 +74,11 @@ private:
     bool m_closing = false;
     bool m_exchanging = false;
     int m_shownItemsRevision = -1;
-    // The completion switch: set by every key press, cleared for Delete,
-    // Backspace and keys typed with Shift held.
-    bool m_bAutoComplete = true;
+    CCompletionKeyWatch m_keyWatch;
 
     QLabel* m_stStartnummer = nullptr;
     QLineEdit* m_edStartnummer = nullptr;
-    QWidget* m_spinStartnummer = nullptr;
-    QToolButton* m_btnUp = nullptr;
-    QToolButton* m_btnDown = nullptr;
+    CUpDownButtons* m_spinStartnummer = nullptr;
     QLabel* m_stRang = nullptr;
     QLineEdit* m_edRang = nullptr;
     QLabel* m_stLand = nullptr;

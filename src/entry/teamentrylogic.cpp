@@ -1,6 +1,7 @@
 #include "entry/teamentrylogic.h"
 
-#include "core/language.h"
+#include "entry/entrytexts.h"
+#include "entry/histories.h"
 #include "entry/teamplayerfile.h"
 #include "eventfile/eventfilesupport.h"
 #include "platform/paths.h"
@@ -10,87 +11,9 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <set>
 #include <system_error>
 
 namespace {
-
-constexpr const char* kTeamListFile = "Sonstiges\\Mannschaften.ini";
-constexpr const char* kPlayerListFile = "Sonstiges\\Spieler.ini";
-constexpr const char* kCountrySection = "Land";
-constexpr const char* kClubSection = "Vereinsname";
-constexpr const char* kPlayerSection = "Spielername";
-constexpr const char* kPassSection = "Passnummer";
-
-// The language file, loaded for one message as every handler does.
-class Texts {
-public:
-    explicit Texts(const std::string& languageName) { lang::loadLanguageFile(m_file, languageName); }
-    std::string msg(int number) const { return lang::messageText(m_file, number); }
-    std::string get(const char* section, const char* key) const { return m_file.GetValue(section, key, ""); }
-    int show(const std::string& text, lang::Caption caption, unsigned flags) const
-    {
-        return plat::messageBox(text, lang::captionText(m_file, caption), flags);
-    }
-
-private:
-    CIniTextFile m_file{4};
-};
-
-// The values of a completion list, found by its section's name whatever its
-// position in the file, in the order of their keys.
-std::vector<std::string> listValues(const CIniTextFile& file, const char* section)
-{
-    std::vector<std::string> keys;
-    file.GetKeys(section, keys);
-    std::vector<std::string> values;
-    std::set<std::string> seen;
-    for (const auto& key : keys)
-        if (seen.insert(plat::toLowerAscii(key)).second)
-            values.push_back(file.GetValue(section, key, ""));
-    return values;
-}
-
-// Adds the values that are new to the list of `section` under the next keys
-// that are free; returns the values added. Compared with the list as it was
-// before, case and all. Into a list that has entries an empty value is never
-// added (it counts as present); a list that is not there yet starts with the
-// first value even when it is empty, so that the section exists.
-std::vector<std::string> appendToList(CIniTextFile& file, const char* section,
-                                      const std::vector<std::string>& candidates, bool startWithEmpty)
-{
-    std::vector<std::string> keys;
-    file.GetKeys(section, keys);
-    const std::vector<std::string> before = listValues(file, section);
-    std::set<std::string> usedKeys;
-    for (const auto& key : keys)
-        usedKeys.insert(plat::toLowerAscii(key));
-
-    std::vector<std::string> added;
-    int next = static_cast<int>(keys.size()) + 1;
-    auto addUnderNextKey = [&](const std::string& value) {
-        while (usedKeys.count(std::to_string(next)))
-            ++next;
-        file.SetValue(section, std::to_string(next), value);
-        usedKeys.insert(std::to_string(next));
-        added.push_back(value);
-    };
-
-    if (keys.empty() && startWithEmpty && !candidates.empty() && candidates.front().empty()) {
-        addUnderNextKey(candidates.front());
-        return added;
-    }
-    for (const auto& typed : candidates) {
-        // Compared as the file will hold it: a line break would be dropped there.
-        const std::string value = CIniTextFile::WithoutLineBreaks(typed);
-        if (value.empty())
-            continue;
-        if (std::find(before.begin(), before.end(), value) != before.end())
-            continue;
-        addUnderNextKey(value);
-    }
-    return added;
-}
 
 bool isAccessError(const std::error_code& ec)
 {
@@ -185,7 +108,7 @@ bool CTeamEntryLogic::MakePlayerFolder()
     std::error_code ec;
     const bool created =
         std::filesystem::create_directory(plat::fsPath(TeamPlayerFile::FullPath(m_strEventFolder, *name)), ec);
-    const Texts t(m_view.m_languageName);
+    const CEntryTexts t(m_view.m_languageName);
     if (created) {
         t.show(t.msg(30) + "\n" + shown + "\n" + t.msg(31), lang::Caption::Information,
                plat::MB_OK | plat::MB_ICONINFORMATION);
@@ -212,7 +135,7 @@ bool CTeamEntryLogic::StartNumberTaken() const
 
 void CTeamEntryLogic::ResetStartNumber()
 {
-    const Texts t(m_view.m_languageName);
+    const CEntryTexts t(m_view.m_languageName);
     t.show(t.msg(23), lang::Caption::Warnung, plat::MB_OKCANCEL | plat::MB_ICONEXCLAMATION);
     m_strStartnummer = m_list->GetItemText(m_list->GetSelectionMark(), 1);
 }
@@ -270,7 +193,7 @@ CTeamEntryLogic::Result CTeamEntryLogic::Store(Command command)
         return m_editMode ? StoreShownTeam(command) : Result::Stay;
 
     if (m_strVereinsname.empty()) {
-        const Texts t(m_view.m_languageName);
+        const CEntryTexts t(m_view.m_languageName);
         t.show(t.msg(18), lang::Caption::Warnung, plat::MB_OK | plat::MB_ICONEXCLAMATION | plat::MB_DEFBUTTON2);
         m_focus = Focus::Dialog;
         return Result::Stay;
@@ -281,12 +204,12 @@ CTeamEntryLogic::Result CTeamEntryLogic::Store(Command command)
     const int count = m_list->GetItemCount();
     if (m_view.m_modeSpecialSchedule
         && TeamPlayerFile::TextNumber(m_view.m_specialScheduleName.substr(0, 2)) == count) {
-        const Texts t(m_view.m_languageName);
+        const CEntryTexts t(m_view.m_languageName);
         t.show(t.msg(97), lang::Caption::Information, plat::MB_OK | plat::MB_ICONINFORMATION);
         return Result::Close;
     }
     if (StartNumberTaken()) {
-        const Texts t(m_view.m_languageName);
+        const CEntryTexts t(m_view.m_languageName);
         if (t.show(t.msg(23), lang::Caption::Warnung, plat::MB_OKCANCEL | plat::MB_ICONEXCLAMATION)
             == plat::IDCANCEL) {
             if (command == Command::Weiter)
@@ -372,7 +295,7 @@ CTeamEntryLogic::Result CTeamEntryLogic::ShowRow(Command command, int row)
 
 void CTeamEntryLogic::OnLoeschen()
 {
-    const Texts t(m_view.m_languageName);
+    const CEntryTexts t(m_view.m_languageName);
     if (!m_editMode)
         return;
     const char* section = m_view.m_modeTeam ? "Message_Mannschaft_Kontext" : "Message_Zielschiessen_Kontext";
@@ -408,87 +331,74 @@ void CTeamEntryLogic::Extend()
 
 void CTeamEntryLogic::AddItem(std::vector<std::string>& items, const std::string& item)
 {
-    const std::string key = plat::toLowerCp1252(item);
-    const auto at = std::upper_bound(items.begin(), items.end(), key, [](const std::string& k, const std::string& e) {
-        return k < plat::toLowerCp1252(e);
-    });
-    items.insert(at, item);
+    history::InsertSorted(items, item);
     ++m_itemsRevision;
 }
 
 void CTeamEntryLogic::LoadCountryList()
 {
-    CIniTextFile file(4);
-    if (!file.LoadPathReadOnly(CIniTextFile::PathForName(kTeamListFile), false)) {
+    history::CHistoryFile file;
+    if (!file.OpenForReading(history::kTeamFile)) {
         for (const char* country : {"A", "D", "I"})
             AddItem(m_countryItems, country);
         return;
     }
-    for (const auto& value : listValues(file, kCountrySection))
+    for (const auto& value : file.List(history::kCountryList))
         AddItem(m_countryItems, value);
 }
 
 void CTeamEntryLogic::LoadClubList()
 {
-    CIniTextFile file(4);
-    if (!file.LoadPathReadOnly(CIniTextFile::PathForName(kTeamListFile), false))
+    history::CHistoryFile file;
+    if (!file.OpenForReading(history::kTeamFile))
         return;
-    for (const auto& value : listValues(file, kClubSection))
+    for (const auto& value : file.List(history::kClubList))
         AddItem(m_clubItems, value);
 }
 
 void CTeamEntryLogic::LoadPlayerLists()
 {
-    CIniTextFile file(4);
-    if (!file.LoadPathReadOnly(CIniTextFile::PathForName(kPlayerListFile), false))
+    history::CHistoryFile file;
+    if (!file.OpenForReading(history::kPlayerFile))
         return;
-    for (const auto& value : listValues(file, kPlayerSection))
+    for (const auto& value : file.List(history::kPlayerList))
         AddItem(m_playerItems, value);
-    for (const auto& value : listValues(file, kPassSection))
+    for (const auto& value : file.List(history::kPassList))
         AddItem(m_passItems, value);
 }
 
 void CTeamEntryLogic::AddClubAndCountryToLists()
 {
-    CIniTextFile file(4);
-    if (!file.Load(kTeamListFile, false, true, true, false))
+    using history::EmptyValue;
+    history::CHistoryFile file;
+    if (!file.OpenForAdding(history::kTeamFile))
         return;
-    for (const auto& added : appendToList(file, kCountrySection, {m_strLand}, true))
+    for (const auto& added : file.Add(history::kCountryList, m_strLand, EmptyValue::StartsList))
         AddItem(m_countryItems, added);
-    for (const auto& added : appendToList(file, kClubSection, {m_strVereinsname}, true))
+    for (const auto& added : file.Add(history::kClubList, m_strVereinsname, EmptyValue::StartsList))
         AddItem(m_clubItems, added);
-    file.Save(false);
-    ReportListNotSaved(file);
+    if (!file.Save())
+        history::ReportNotSaved(m_view.m_languageName, "Mannschaft eingeben", file.File());
 }
 
 void CTeamEntryLogic::AddPlayersToLists()
 {
+    using history::EmptyValue;
     if (m_strSpieler[0].empty())
         return;
-    CIniTextFile file(4);
-    if (!file.Load(kPlayerListFile, false, true, true, false))
+    history::CHistoryFile file;
+    if (!file.OpenForAdding(history::kPlayerFile))
         return;
     const std::vector<std::string> names(m_strSpieler.begin(), m_strSpieler.end());
-    for (const auto& added : appendToList(file, kPlayerSection, names, false))
+    for (const auto& added : file.Add(history::kPlayerList, names, EmptyValue::Skipped))
         AddItem(m_playerItems, added);
     if (!m_strPassNr[0].empty()) {
         const std::vector<std::string> passes(m_strPassNr.begin(), m_strPassNr.end());
-        for (const auto& added : appendToList(file, kPassSection, passes, false))
+        for (const auto& added : file.Add(history::kPassList, passes, EmptyValue::Skipped))
             AddItem(m_passItems, added);
     }
-    file.Save(false);
-    ReportListNotSaved(file);
-}
-
-void CTeamEntryLogic::ReportListNotSaved(const CIniTextFile& file)
-{
-    // The list on disk stays as it was; the boxes offer the new entries for
-    // as long as the dialog is open.
-    if (!file.LastSaveFailed())
-        return;
-    const Texts t(m_view.m_languageName);
-    t.show(t.get("Mannschaft eingeben", "Liste_nicht_gespeichert") + "\n" + file.FilePath() + "\n" + file.LastSaveError(),
-           lang::Caption::Warnung, plat::MB_OK | plat::MB_ICONEXCLAMATION);
+    if (!file.Save())
+        history::ReportNotSaved(m_view.m_languageName, "Mannschaft eingeben", file.File());
 }
 
 void CTeamEntryLogic::OnEditchangeVereinsname()
@@ -496,7 +406,7 @@ void CTeamEntryLogic::OnEditchangeVereinsname()
     // The club name becomes part of a file name.
     if (m_strVereinsname.find_first_of("/\\:*?\"<>|()") == std::string::npos)
         return;
-    const Texts t(m_view.m_languageName);
+    const CEntryTexts t(m_view.m_languageName);
     t.show(t.msg(105) + "\n" + t.msg(106) + "\n" + t.msg(107), lang::Caption::Fehler,
            plat::MB_OK | plat::MB_ICONSTOP);
     m_strVereinsname.clear();
@@ -549,7 +459,7 @@ void CTeamEntryLogic::ReadPlayerFile(int row)
 
 void CTeamEntryLogic::ReportPlayerFileFailure(const std::string& path)
 {
-    const Texts t(m_view.m_languageName);
+    const CEntryTexts t(m_view.m_languageName);
     if (!m_writeError.empty()) {
         t.show(t.get("Mannschaft eingeben", "Datei_nicht_geschrieben") + "\n" + path + "\n" + m_writeError,
                lang::Caption::Warnung, plat::MB_OK | plat::MB_ICONEXCLAMATION);
@@ -637,7 +547,7 @@ void CTeamEntryLogic::OnSelchangeAnzahl(int index)
 void CTeamEntryLogic::OnEditchangeAnzahl()
 {
     if (TeamPlayerFile::TextNumber(m_strAnzahl) > m_list->GetItemCount()) {
-        const Texts t(m_view.m_languageName);
+        const CEntryTexts t(m_view.m_languageName);
         t.show(t.msg(38), lang::Caption::Warnung, plat::MB_OK | plat::MB_ICONEXCLAMATION);
         m_strAnzahl = "0";
         return;

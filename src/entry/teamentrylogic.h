@@ -16,7 +16,6 @@
 #include <vector>
 
 class CGleitorViewData;
-class CIniTextFile;
 
 class CTeamEntryLogic : private plat::ReportListObserver {
 public:
@@ -98,8 +97,6 @@ public:
     Focus m_focus = Focus::None;
 
 private:
-    // Tells the user when a completion list could not be written.
-    void ReportListNotSaved(const CIniTextFile& file);
     enum class Command { Weiter, Zurueck, OK };
     Result Store(Command command);
     Result StoreNewTeam(Command command);

@@ -175,6 +175,11 @@ std::vector<Section> buildEventSections(const CGleitorViewData& view, const Writ
         break;
     }
 
+    if (!options.statusKey)
+        row.erase(std::remove_if(row.begin(), row.end(),
+                                 [](const RowKey& k) { return std::string_view(k.key) == "Status"; }),
+                  row.end());
+
     const plat::ReportList& list = *view.m_pList;
     for (int r = 0; r < options.rowCount; ++r) {
         Section section{rowSectionName(kind, r + 1), {}};

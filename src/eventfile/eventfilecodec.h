@@ -49,6 +49,8 @@ struct WriteOptions {
     int pairsColumnCount = 0;
     // The eight promotion and relegation keys after the header keys (never in finals).
     bool promotionKeys = true;
+    // The rows' "Status" key (the Data menu's 2-heat target save writes none).
+    bool statusKey = true;
 };
 
 // The plain sections of the event as the view holds it.

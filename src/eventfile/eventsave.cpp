@@ -137,7 +137,7 @@ namespace {
 // The Data menu's save commands share their checks and differ in mode,
 // language section, layout and the backup copy.
 void saveWithReport(CGleitorViewData& view, bool modeSet, const char* section, EventKind kind, bool promotionKeys,
-                    bool backup)
+                    bool backup, bool statusKey = true)
 {
     if (!modeSet) {
         lang::loadLanguageFile(view.m_languageFile, view.m_languageName);
@@ -161,6 +161,7 @@ void saveWithReport(CGleitorViewData& view, bool modeSet, const char* section, E
     options.kind = kind;
     options.rowCount = view.m_pList->GetItemCount();
     options.promotionKeys = promotionKeys;
+    options.statusKey = statusKey;
     writeEventOrReport(view, name, options, backup, view.m_cipher);
 }
 
@@ -179,7 +180,9 @@ void CGleitorViewData::SaveTarget1EventReport()
 
 void CGleitorViewData::SaveTarget2EventReport()
 {
-    saveWithReport(*this, m_modeTarget2, "OnDatenSaveZielschiessen_2_Gaenge", EventKind::Target2, false, false);
+    // Its rows hold no "Status": a file written here loads without the status texts.
+    saveWithReport(*this, m_modeTarget2, "OnDatenSaveZielschiessen_2_Gaenge", EventKind::Target2, false, false,
+                   false);
 }
 
 // ------------------------------------------------------- changes not saved yet

@@ -7,6 +7,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+#include <cmath>
+
 namespace plat {
 
 ReportListModel::ReportListModel(ReportList* list, QObject* parent)
@@ -82,19 +85,17 @@ QVariant ReportListModel::headerData(int section, Qt::Orientation orientation, i
 
 QPixmap ReportListModel::sortMarkPixmap()
 {
-    // G dark grey, W white, '.' the face colour.
-    static const char* rows[9] = {"GGGGGGGGG", "G.......W", ".G.....W.", ".G.....W.", "..G...W..",
-                                  "..G...W..", "...G.W...", "...G.W...", "....G...."};
-    QImage image(9, 9, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    for (int y = 0; y < 9; ++y)
-        for (int x = 0; x < 9; ++x) {
-            if (rows[y][x] == 'G')
-                image.setPixel(x, y, qRgb(128, 128, 128));
-            else if (rows[y][x] == 'W')
-                image.setPixel(x, y, qRgb(255, 255, 255));
-        }
-    return QPixmap::fromImage(image);
+    // The program's sort-mark bitmap; its light grey is the caption's face
+    // and lets the caption show through.
+    static const QImage mark = [] {
+        QImage image = QImage(QStringLiteral(":/bitmaps/156.png")).convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixel(x, y) == qRgb(192, 192, 192))
+                    image.setPixel(x, y, qRgba(0, 0, 0, 0));
+        return image;
+    }();
+    return QPixmap::fromImage(mark);
 }
 
 void ReportListModel::aboutToChangeColumns()
@@ -161,11 +162,31 @@ void ReportListModel::listDestroyed()
     endResetModel();
 }
 
+QSize ReportListDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    size.setHeight(std::max(size.height(), rowHeight(option.font)));
+    return size;
+}
+
+int ReportListDelegate::rowHeight(const QFont& font)
+{
+    const QFontMetrics fm(font);
+    // The ink of the code page's tallest and deepest letters can reach past
+    // the font's own ascent and descent.
+    const QRect ink = fm.boundingRect(QString::fromUtf8("ÄÖÜÅÉÂÇÑgjpqyÿ|"));
+    const int above = std::max(fm.ascent(), -ink.top());
+    const int below = std::max(fm.descent(), ink.bottom() + 1);
+    const int padding = 2;
+    return std::max(fm.lineSpacing(), above + below) + 2 * padding;
+}
+
 ReportListView::ReportListView(ReportList* list, QWidget* parent)
     : QTreeView(parent)
     , m_model(new ReportListModel(list, this))
 {
     setModel(m_model);
+    setItemDelegate(new ReportListDelegate(this));
     setRootIsDecorated(false);
     setItemsExpandable(false);
     setUniformRowHeights(true);
@@ -181,12 +202,19 @@ ReportListView::ReportListView(ReportList* list, QWidget* parent)
 
     connect(m_model, &ReportListModel::columnLayoutChanged, this, &ReportListView::applyWidths);
     connect(m_model, &ReportListModel::columnWidthChanged, this, [this](int column) {
-        if (column >= 0 && column < m_model->columnCount())
-            header()->resizeSection(column, m_model->list()->GetColumnWidth(column));
+        if (column < 0 || column >= m_model->columnCount())
+            return;
+        // A width the program sets is laid out afresh; a caption or sort mark
+        // that changes leaves a width the user dragged as it is.
+        if (listWidth(header()->sectionSize(column)) != m_model->list()->GetColumnWidth(column))
+            m_userSized.remove(column);
+        resizeColumn(column);
     });
     connect(header(), &QHeaderView::sectionResized, this, [this](int column, int, int size) {
-        if (!m_syncing && m_model->list())
-            m_model->list()->SetColumnWidth(column, size);
+        if (m_syncing || !m_model->list())
+            return;
+        m_userSized.insert(column);
+        m_model->list()->SetColumnWidth(column, listWidth(size));
     });
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &ReportListView::syncSelectionToList);
@@ -212,14 +240,60 @@ bool ReportListView::eventFilter(QObject* watched, QEvent* event)
     return QTreeView::eventFilter(watched, event);
 }
 
+void ReportListView::changeEvent(QEvent* event)
+{
+    QTreeView::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        applyWidths();
+}
+
+double ReportListView::widthScale() const
+{
+    static const QString letters = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    const double average = QFontMetricsF(font()).horizontalAdvance(letters) / letters.size();
+    return average > 0 ? average / kLayoutFontCharWidth : 1.0;
+}
+
+int ReportListView::shownWidth(int listWidth) const
+{
+    return listWidth <= 0 ? 0 : std::max(1, static_cast<int>(std::lround(listWidth * widthScale())));
+}
+
+int ReportListView::listWidth(int shownWidth) const
+{
+    return shownWidth <= 0 ? 0 : std::max(1, static_cast<int>(std::lround(shownWidth / widthScale())));
+}
+
+int ReportListView::laidOutWidth(int column) const
+{
+    const int width = shownWidth(m_model->list()->GetColumnWidth(column));
+    if (width == 0 || m_userSized.contains(column))
+        return width;
+    // A column meant to be seen holds its caption (and sort mark) whole.
+    return std::max(width, header()->sectionSizeHint(column));
+}
+
+void ReportListView::resizeColumn(int column)
+{
+    const int current = header()->sectionSize(column);
+    if (m_userSized.contains(column) && listWidth(current) == m_model->list()->GetColumnWidth(column))
+        return; // as dragged
+    const int width = laidOutWidth(column);
+    if (current == width)
+        return;
+    const bool syncing = m_syncing;
+    m_syncing = true;
+    header()->resizeSection(column, width);
+    m_syncing = syncing;
+}
+
 void ReportListView::applyWidths()
 {
     if (!m_model->list())
         return;
-    m_syncing = true;
+    m_userSized.clear();
     for (int c = 0; c < m_model->columnCount(); ++c)
-        header()->resizeSection(c, m_model->list()->GetColumnWidth(c));
-    m_syncing = false;
+        resizeColumn(c);
 }
 
 void ReportListView::syncSelectionToList()

@@ -5,6 +5,8 @@
 #include "platform/reportlist.h"
 
 #include <QAbstractTableModel>
+#include <QSet>
+#include <QStyledItemDelegate>
 #include <QTreeView>
 
 namespace plat {
@@ -22,7 +24,8 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
-    // The picture of the sort mark: a downward triangle, 9 by 9 pixels.
+    // The picture of the sort mark: a downward triangle, 9 by 9 pixels
+    // (the program's bitmap 156).
     static QPixmap sortMarkPixmap();
 
 signals:
@@ -45,9 +48,29 @@ private:
     ReportList* m_list;
 };
 
+// The item delegate of every report list: a row is as high as the font's
+// tallest marks need (the dots of capital umlauts, accents, descenders), with
+// a little room above and below. Lists that paint their cells themselves
+// derive their delegate from this one.
+class ReportListDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+    // The height of a row of text in `font`.
+    static int rowHeight(const QFont& font);
+};
+
 // A report-style list widget over a ReportList: column widths follow the
 // list, the selection is written back into it, and caption clicks are
 // reported with the mouse button (0 left, 1 right, 2 middle).
+//
+// The list keeps its columns' widths as the layouts give them: pixels of the
+// Windows dialog font. On screen each width is scaled by how much wider this
+// list's font is than that one (its average character width), so a layout
+// keeps its proportions at any font, and a column is never narrower than its
+// caption; a width of 0 (a hidden column) stays 0. A column the user drags
+// keeps the width dragged, stored back into the list unscaled.
 class ReportListView : public QTreeView {
     Q_OBJECT
 public:
@@ -55,19 +78,34 @@ public:
     ReportList* list() const { return m_model->list(); }
     ReportListModel* reportModel() const { return m_model; }
 
+    // Shown width per list width, from the list's font.
+    double widthScale() const;
+    int shownWidth(int listWidth) const;
+    int listWidth(int shownWidth) const;
+
+    // The average character width of the Windows dialog font the layouts'
+    // widths were made for (its horizontal dialog base unit), in pixels.
+    static constexpr double kLayoutFontCharWidth = 6.0;
+
 signals:
     void headerClicked(int column, int button);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    // The width a column is shown with.
+    int laidOutWidth(int column) const;
+    void resizeColumn(int column);
     void applyWidths();
     void syncSelectionToList();
     void syncSelectionFromList();
 
     ReportListModel* m_model;
     bool m_syncing = false;
+    // Columns the user has dragged since the layout was set.
+    QSet<int> m_userSized;
 };
 
 } // namespace plat

@@ -6,6 +6,8 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include <algorithm>
+
 namespace plat {
 
 namespace {
@@ -43,11 +45,59 @@ QString groupOf(std::string_view keyPath)
 
 const QString kMarker = QStringLiteral(".key");
 
-QString fullKey(std::string_view keyPath, std::string_view valueName)
+QString join(const QString& group, const QString& name)
 {
-    const QString group = groupOf(keyPath);
-    const QString value = toQString(valueName);
-    return group.isEmpty() ? value : group + QLatin1Char('/') + value;
+    return group.isEmpty() ? name : group + QLatin1Char('/') + name;
+}
+
+// The names directly below `group` ("" the top): its keys or its values.
+QStringList childrenOf(QSettings& s, const QString& group, bool keys)
+{
+    if (!group.isEmpty())
+        s.beginGroup(group);
+    const QStringList names = keys ? s.childGroups() : s.childKeys();
+    if (!group.isEmpty())
+        s.endGroup();
+    return names;
+}
+
+// The registry ignores letter case in key and value names and keeps the
+// spelling a name was created with. Each part of `group` is matched without
+// regard to case against what is stored; parts not stored yet keep the
+// spelling given.
+QString storedGroup(QSettings& s, const QString& group)
+{
+    QString resolved;
+    bool stored = true;
+    for (const QString& part : group.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        QString name = part;
+        if (stored) {
+            const QStringList children = childrenOf(s, resolved, true);
+            const auto it = std::find_if(children.begin(), children.end(), [&](const QString& child) {
+                return child.compare(part, Qt::CaseInsensitive) == 0;
+            });
+            if (it != children.end())
+                name = *it;
+            else
+                stored = false;
+        }
+        resolved = join(resolved, name);
+    }
+    return resolved;
+}
+
+// The full name of a value under its stored key, the value's name matched
+// without regard to case as well.
+QString fullKey(QSettings& s, std::string_view keyPath, std::string_view valueName)
+{
+    const QString group = storedGroup(s, groupOf(keyPath));
+    QString value = toQString(valueName);
+    for (const QString& stored : childrenOf(s, group, false))
+        if (stored.compare(value, Qt::CaseInsensitive) == 0) {
+            value = stored;
+            break;
+        }
+    return join(group, value);
 }
 
 bool markKey(QSettings& s, const QString& group)
@@ -83,11 +133,10 @@ std::string settingsFolder()
 
 bool SettingsStore::keyExists(RegRoot root, std::string_view keyPath)
 {
-    const QString group = groupOf(keyPath);
-    if (group.isEmpty())
+    if (groupOf(keyPath).isEmpty())
         return true;
     QSettings s(fileOf(root), QSettings::IniFormat);
-    return s.contains(group + QLatin1Char('/') + kMarker);
+    return s.contains(storedGroup(s, groupOf(keyPath)) + QLatin1Char('/') + kMarker);
 }
 
 bool SettingsStore::canRead(RegRoot root)
@@ -100,7 +149,7 @@ bool SettingsStore::createKey(RegRoot root, std::string_view keyPath)
 {
     createFolders(settingsFolder());
     QSettings s(fileOf(root), QSettings::IniFormat);
-    markKey(s, groupOf(keyPath));
+    markKey(s, storedGroup(s, groupOf(keyPath)));
     s.sync();
     return s.status() == QSettings::NoError;
 }
@@ -109,7 +158,7 @@ std::optional<std::string> SettingsStore::readString(RegRoot root, std::string_v
                                                      std::string_view valueName)
 {
     QSettings s(fileOf(root), QSettings::IniFormat);
-    const QString key = fullKey(keyPath, valueName);
+    const QString key = fullKey(s, keyPath, valueName);
     if (!s.contains(key))
         return std::nullopt;
     return fromQString(s.value(key).toString());
@@ -120,8 +169,8 @@ bool SettingsStore::writeString(RegRoot root, std::string_view keyPath, std::str
 {
     createFolders(settingsFolder());
     QSettings s(fileOf(root), QSettings::IniFormat);
-    markKey(s, groupOf(keyPath));
-    s.setValue(fullKey(keyPath, valueName), toQString(value));
+    markKey(s, storedGroup(s, groupOf(keyPath)));
+    s.setValue(fullKey(s, keyPath, valueName), toQString(value));
     s.sync();
     return s.status() == QSettings::NoError;
 }
@@ -129,7 +178,7 @@ bool SettingsStore::writeString(RegRoot root, std::string_view keyPath, std::str
 bool SettingsStore::deleteValue(RegRoot root, std::string_view keyPath, std::string_view valueName)
 {
     QSettings s(fileOf(root), QSettings::IniFormat);
-    s.remove(fullKey(keyPath, valueName));
+    s.remove(fullKey(s, keyPath, valueName));
     s.sync();
     return s.status() == QSettings::NoError;
 }

@@ -5,10 +5,15 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QMainWindow>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QStringList>
+
+#include <algorithm>
 
 namespace plat {
 
@@ -51,13 +56,35 @@ QString qtFilter(const std::string& filter)
     return out.join(QStringLiteral(";;"));
 }
 
+// A dialog that places itself over the window it belongs to once its size is
+// final, just before it appears (a message box sizes itself only then).
+template <class Dialog> class CentredDialog : public Dialog {
+public:
+    using Dialog::Dialog;
+    QPointer<QWidget> over;
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        Dialog::showEvent(event);
+        centreOver(this, over);
+    }
+};
+
+bool isShownWindow(const QWidget* w)
+{
+    const Qt::WindowType type = w->windowType();
+    return w->isVisible() && (type == Qt::Window || type == Qt::Dialog);
+}
+
 class QtUiHandler final : public UiHandler {
 public:
     int messageBox(QWidget* owner, const std::string& text, const std::string& caption,
                    unsigned flags) override
     {
-        QMessageBox box(iconOf(flags), toQString(caption), toQString(text), QMessageBox::NoButton,
-                        owner ? owner : QApplication::activeWindow());
+        CentredDialog<QMessageBox> box(iconOf(flags), toQString(caption), toQString(text), QMessageBox::NoButton,
+                                       owner ? owner : dialogOwner(nullptr));
+        box.over = dialogOwner(owner);
         std::vector<std::pair<QPushButton*, int>> buttons;
         auto add = [&](QMessageBox::StandardButton b, int id) {
             buttons.emplace_back(box.addButton(b), id);
@@ -104,9 +131,13 @@ public:
 
     std::optional<std::string> fileDialog(QWidget* owner, const FileDialogRequest& request) override
     {
-        QFileDialog dialog(owner ? owner : QApplication::activeWindow(), toQString(request.title),
-                           QString::fromStdString(fsPath(request.initialPath).string()),
-                           qtFilter(request.filter));
+        CentredDialog<QFileDialog> dialog(owner ? owner : dialogOwner(nullptr), toQString(request.title),
+                                          QString::fromStdString(fsPath(request.initialPath).string()),
+                                          qtFilter(request.filter));
+        dialog.over = dialogOwner(owner);
+        // Qt's own dialog: it speaks the program's language and opens where
+        // the program puts it, whatever the desktop's dialog would do.
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
         dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
         if (!request.defaultSuffix.empty())
@@ -138,6 +169,41 @@ QtUiHandler& qtHandler()
 UiHandler* g_handler = nullptr;
 
 } // namespace
+
+QWidget* dialogOwner(QWidget* owner)
+{
+    if (owner && isShownWindow(owner->window()))
+        return owner->window();
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    QWidget* any = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!isShownWindow(w))
+            continue;
+        if (qobject_cast<QMainWindow*>(w))
+            return w;
+        if (!any)
+            any = w;
+    }
+    return any;
+}
+
+void centreOver(QWidget* dialog, QWidget* over)
+{
+    if (!dialog || !over)
+        return;
+    QWidget* window = over->window();
+    QRect box = dialog->frameGeometry();
+    box.moveCenter(window->frameGeometry().center());
+    if (QScreen* screen = window->screen()) {
+        const QRect free = screen->availableGeometry();
+        box.moveLeft(std::max(free.left(), std::min(box.left(), free.right() + 1 - box.width())));
+        box.moveTop(std::max(free.top(), std::min(box.top(), free.bottom() + 1 - box.height())));
+    }
+    dialog->move(box.topLeft());
+}
 
 void setUiHandler(UiHandler* handler)
 {

@@ -11,7 +11,9 @@ class QWidget;
 
 namespace plat {
 
-// Buttons, icons and answers of a message box, with the values the Parts use.
+// Buttons, icons and answers of a message box: the numbers the program's
+// callers combine (buttons in the low four bits, the icon in the next four,
+// the default button above them) and the answers the box returns.
 enum MessageBoxFlags : unsigned {
     MB_OK = 0x0,
     MB_OKCANCEL = 0x1,
@@ -33,7 +35,7 @@ struct FileDialogRequest {
     bool save = false;
     std::string title;         // Windows-1252
     std::string initialPath;   // folder or file, Windows-1252
-    std::string filter;        // "Name (*.dat)|*.dat|All (*.*)|*.*" as the Parts write them
+    std::string filter;        // "Name (*.dat)|*.dat|All (*.*)|*.*": name and patterns, each pair split by "|"
     std::string defaultSuffix; // without the point, added to a typed name without one
 };
 
@@ -56,9 +58,19 @@ public:
 void setUiHandler(UiHandler* handler);
 UiHandler& uiHandler();
 
+// A box or file dialog belongs to `owner`'s window; without an owner, to the
+// modal dialog in front, else the active window, else the program's main
+// window. It opens centred over that window.
 int messageBox(const std::string& text, const std::string& caption, unsigned flags = MB_OK,
                QWidget* owner = nullptr);
 std::optional<std::string> fileDialog(const FileDialogRequest& request, QWidget* owner = nullptr);
+
+// The window a box asked for `owner` belongs to (see above); null when the
+// program shows no window.
+QWidget* dialogOwner(QWidget* owner);
+// Moves the top-level `dialog` so that it stands centred over `over`'s
+// window, kept inside that screen's free area. Nothing without `over`.
+void centreOver(QWidget* dialog, QWidget* over);
 bool startProcess(const ProcessRequest& request);
 
 } // namespace plat

@@ -7,12 +7,14 @@
 #include "eventfile/lanecardwriters.h"
 #include "platform/paths.h"
 #include "platform/ui.h"
+#include "results/deductions.h"
 #include "results/lanecardresults.h"
 #include "results/schedulexml.h"
 #include "results/standings.h"
 #include "view/viewdata.h"
 
 #include <map>
+#include <set>
 
 namespace {
 
@@ -125,9 +127,26 @@ CLaneCardResults::CardShown CLaneCardResults::ShowCard(bool finalsFolder, Header
 void CLaneCardResults::RemoveHeatFromStandings()
 {
     const bool finalsGroups = m_view.m_finals3 || m_view.m_finals4;
-    const standings::StatusTexts status = standings::LoadStatusTexts(m_view.m_languageName);
-    const standings::Points points = standings::PointsOf(m_view);
-    plat::ReportList& list = m_view.m_list;
+    // The teams of the heat taken out; the others' games stay as they are.
+    const std::set<int> teams = standings::TeamsOf(heatfile::ReadGames(m_IniFile, m_view.m_cipher));
+    const auto shown = heatfile::HeatFileName(m_view.m_Veranstaltungsart, m_view.m_Datum, finalsGroups,
+                                              m_nDurchgang, m_view.m_currentRound);
+    RebuildStandings(teams, shown ? heatfile::PathBesideEvent(m_view.m_eventFilePath, *shown) : std::string());
+
+    m_view.RankList();
+    if (!m_view.m_modeFinals)
+        eventfile::SaveTeamEventForLaneCard(m_view);
+    else if (finalsGroups)
+        eventfile::SaveFinalsEventForLaneCard(m_view);
+}
+
+void CLaneCardResults::RebuildStandings(const std::set<int>& teams, const std::string& leftOut)
+{
+    const bool finalsGroups = m_view.m_finals3 || m_view.m_finals4;
+    standings::Rebuild rule;
+    rule.status = standings::LoadStatusTexts(m_view.m_languageName);
+    rule.points = standings::PointsOf(m_view);
+    rule.zeroQuotient = standings::FormatQuotient(0.0);
 
     // The heats in the standings are those up to the position the last OK
     // recorded; a heat stored beyond it is still being entered.
@@ -135,32 +154,25 @@ void CLaneCardResults::RemoveHeatFromStandings()
     const bool bounded = heatfile::ReadRoundPosition(m_view.m_eventFilePath, m_view.m_Veranstaltungsart,
                                                      m_view.m_Datum, finalsGroups, m_view.m_cipher, lastHeat,
                                                      lastRound) == heatfile::PositionState::Read;
-
-    standings::ResetForRebuild(list, status, standings::FormatQuotient(0.0));
+    std::vector<std::vector<heatfile::GameValues>> heats;
     heatfile::DamagedCards damaged;
     for (const auto& [round, heat] :
          heatfile::StoredHeats(m_view.m_eventFilePath, m_view.m_Veranstaltungsart, m_view.m_Datum, finalsGroups)) {
-        if (round == m_view.m_currentRound && heat == m_nDurchgang)
-            continue;
-        if (bounded && (round > lastRound || (round == lastRound && heat > lastHeat)))
-            continue;
         const auto rel = heatfile::HeatFileName(m_view.m_Veranstaltungsart, m_view.m_Datum, finalsGroups, heat, round);
+        if (!rel)
+            continue;
+        const std::string path = heatfile::PathBesideEvent(m_view.m_eventFilePath, *rel);
+        if (path == leftOut || (bounded && (round > lastRound || (round == lastRound && heat > lastHeat))))
+            continue;
         CIniTextFile file(4);
-        if (!rel || !file.LoadPathReadOnly(heatfile::PathBesideEvent(m_view.m_eventFilePath, *rel), true))
+        if (!file.LoadPathReadOnly(path, true))
             continue;
         std::vector<int> lanes;
-        standings::AddGames(list, heatfile::ReadGames(file, m_view.m_cipher, &lanes), status, points,
-                            standings::RowMatch::Every, standings::QuotientStyle::Rounded);
+        heats.push_back(heatfile::ReadGames(file, m_view.m_cipher, &lanes));
         damaged.Add(heat, round, lanes);
     }
-    standings::DeductPenalties(list, status);
+    standings::RebuildTeams(m_view.m_list, heats, teams, rule, deductions::Record::Load(m_view, finalsGroups));
     damaged.Report(m_view.m_languageName, m_owner);
-
-    m_view.RankList();
-    if (!m_view.m_modeFinals)
-        eventfile::SaveTeamEventForLaneCard(m_view);
-    else if (finalsGroups)
-        eventfile::SaveFinalsEventForLaneCard(m_view);
 }
 
 void CLaneCardResults::RemoveFinalHeatFromStandings()

@@ -12,6 +12,7 @@
 #include "results/pairing.h"
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -101,10 +102,16 @@ public:
     CardShown LoadFinalCard();
 
     // Before a heat that holds games is entered again (the key file holds its
-    // file): the heat leaves the standings, which are rebuilt from the other
-    // stored heats with the points and statuses of now; then the list is
+    // file): the heat leaves the standings. The rows of its teams are built
+    // again from the other stored heats with the points and statuses of now,
+    // and keep what lives in the list alone (penalties, games taken off for
+    // an absent team); every other row keeps every cell. Then the list is
     // ranked and the event saved.
     void RemoveHeatFromStandings();
+    // The rows of `teams` built again, as above, from the heats in the
+    // standings (up to the round position), leaving out the heat file at
+    // `leftOut`.
+    void RebuildStandings(const std::set<int>& teams, const std::string& leftOut);
     // The same for finals in pairs: the heat's result cells are emptied or go
     // back to game 1, the points are summed again over the games left.
     void RemoveFinalHeatFromStandings();

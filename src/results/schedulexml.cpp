@@ -101,7 +101,7 @@ bool LoadIntoView(CGleitorViewData& view)
     if (!read.loaded)
         return true;
     if (read.variantFound)
-        view.m_scheduleLaneCount = static_cast<std::int16_t>(read.lanes);
+        view.m_scheduleLaneCount = read.lanes;
     view.m_scheduleHeatCount = read.heatCount;
     size_t j = 0;
     for (const auto& [starter, opponent] : read.games) {

@@ -4,6 +4,7 @@
 #include "core/inifile.h"
 #include "core/language.h"
 #include "platform/reportlist.h"
+#include "results/deductions.h"
 #include "view/viewdata.h"
 
 #include <cstdio>
@@ -156,7 +157,7 @@ void ApplyGame(plat::ReportList& list, int row, int own, int opp, bool selfAbsen
 }
 
 void AddGames(plat::ReportList& list, const std::vector<heatfile::GameValues>& games, const StatusTexts& status,
-              const Points& points, RowMatch match, QuotientStyle style)
+              const Points& points, RowMatch match, QuotientStyle style, const std::function<bool(int row)>& include)
 {
     const int rows = list.GetItemCount();
     for (const heatfile::GameValues& game : games) {
@@ -183,6 +184,8 @@ void AddGames(plat::ReportList& list, const std::vector<heatfile::GameValues>& g
         for (int r = 0; r < rows; ++r) {
             if (match == RowMatch::FirstOnly && starterFound && opponentFound)
                 break;
+            if (include && !include(r))
+                continue;
             const int number = ReadCellInteger(list.GetItemText(r, kColStartNumber));
             if (number == starter && !(match == RowMatch::FirstOnly && starterFound)) {
                 ApplyGame(list, r, starterNet, opponentNet, starterAbsent, opponentAbsent, 1, points, style);
@@ -196,18 +199,49 @@ void AddGames(plat::ReportList& list, const std::vector<heatfile::GameValues>& g
     }
 }
 
-void ResetForRebuild(plat::ReportList& list, const StatusTexts& status, const std::string& quotient)
+namespace {
+
+void resetRow(plat::ReportList& list, int r, const StatusTexts& status, const std::string& quotient)
 {
+    const bool none = !status.IsAny(list.GetItemText(r, kColStatus));
+    list.SetItemText(r, kColPoints, "0");
+    list.SetItemText(r, kColLostPoints, "0");
+    list.SetItemText(r, kColStockPoints, "0 : 0");
+    list.SetItemText(r, kColQuotient, quotient);
+    list.SetItemText(r, kColDifference, none ? "0" : "-10000");
+}
+
+} // namespace
+
+std::set<int> TeamsOf(const std::vector<heatfile::GameValues>& games)
+{
+    std::set<int> teams;
+    for (const heatfile::GameValues& game : games) {
+        teams.insert(ReadCellInteger(game.starterNumber));
+        teams.insert(ReadCellInteger(game.opponentNumber));
+    }
+    return teams;
+}
+
+void RebuildTeams(plat::ReportList& list, const std::vector<std::vector<heatfile::GameValues>>& heats,
+                  const std::set<int>& teams, const Rebuild& rule, const deductions::Record& deducted)
+{
+    std::vector<bool> rebuilt(static_cast<size_t>(list.GetItemCount()), false);
     for (int r = 0; r < list.GetItemCount(); ++r) {
-        const std::string state = list.GetItemText(r, kColStatus);
-        if (status.LeavesGameOut(state))
+        if (rule.status.LeavesGameOut(list.GetItemText(r, kColStatus))
+            || !teams.count(ReadCellInteger(list.GetItemText(r, kColStartNumber))))
             continue;
-        const bool none = !status.IsAny(state);
-        list.SetItemText(r, kColPoints, "0");
-        list.SetItemText(r, kColLostPoints, "0");
-        list.SetItemText(r, kColStockPoints, "0 : 0");
-        list.SetItemText(r, kColQuotient, quotient);
-        list.SetItemText(r, kColDifference, none ? "0" : "-10000");
+        rebuilt[static_cast<size_t>(r)] = true;
+        resetRow(list, r, rule.status, rule.zeroQuotient);
+    }
+    const auto include = [&rebuilt](int row) { return rebuilt[static_cast<size_t>(row)]; };
+    for (const auto& games : heats)
+        AddGames(list, games, rule.status, rule.points, rule.match, rule.style, include);
+    for (int r = 0; r < list.GetItemCount(); ++r) {
+        if (!rebuilt[static_cast<size_t>(r)])
+            continue;
+        DeductPenalty(list, r);
+        deducted.TakeOffAgain(list, r, rule.status, rule.style);
     }
 }
 
@@ -220,16 +254,6 @@ bool DeductPenalty(plat::ReportList& list, int row, int pointsColumn, int penalt
                      number(SaturateInt(static_cast<long long>(ReadCellInteger(list.GetItemText(row, pointsColumn)))
                                         - ReadCellInteger(penalty))));
     return true;
-}
-
-bool DeductPenalties(plat::ReportList& list, const StatusTexts& status)
-{
-    bool any = false;
-    for (int r = 0; r < list.GetItemCount(); ++r) {
-        if (!status.LeavesGameOut(list.GetItemText(r, kColStatus)))
-            any = DeductPenalty(list, r) || any;
-    }
-    return any;
 }
 
 FinalsColumns FinalsLayout(int columnCount)

@@ -5,12 +5,18 @@
 
 #include "results/heatfiles.h"
 
+#include <functional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 class CGleitorViewData;
 class CIniTextFile;
+
+namespace deductions {
+class Record;
+}
 
 namespace plat {
 class ReportList;
@@ -82,23 +88,37 @@ enum class RowMatch { Every, FirstOnly };
 
 // Adds the games of one heat file to the team rows. A game with a
 // disqualified or excused team on either side (its start-number text equal to
-// the game's) is left out; a team marked absent counts as absent.
+// the game's) is left out; a team marked absent counts as absent. With
+// `include`, only the rows it accepts are found and changed.
 void AddGames(plat::ReportList& list, const std::vector<heatfile::GameValues>& games, const StatusTexts& status,
-              const Points& points, RowMatch match, QuotientStyle style);
+              const Points& points, RowMatch match, QuotientStyle style,
+              const std::function<bool(int row)>& include = {});
 
-// Before the standings are rebuilt from the heat files: every row whose games
-// count again starts from nothing. Rows without a status get "0", "0",
-// "0 : 0", `quotient`, "0" in columns 4 to 8; rows marked absent the same in
-// columns 4 to 7 and their sort key "-10000" in Differenz. Rows of
-// disqualified and excused teams keep their cells: their games never count.
-void ResetForRebuild(plat::ReportList& list, const StatusTexts& status, const std::string& quotient);
+// The start numbers of the teams that play in `games`, as rows are matched.
+std::set<int> TeamsOf(const std::vector<heatfile::GameValues>& games);
+
+// What a rebuild from the heat files needs besides the games.
+struct Rebuild {
+    StatusTexts status;
+    Points points;
+    RowMatch match = RowMatch::Every;
+    QuotientStyle style = QuotientStyle::Rounded;
+    // The quotient text of a row that starts from nothing.
+    std::string zeroQuotient;
+};
+
+// The standings of the teams in `teams` (start numbers) summed again from
+// `heats`, every heat in the standings, with the statuses and points of now;
+// then what lives in the list alone is taken off again: penalty points and
+// the games taken off for teams that did not appear (`deducted`). Every other
+// row keeps every cell, and so do the rows of disqualified and excused teams.
+void RebuildTeams(plat::ReportList& list, const std::vector<std::vector<heatfile::GameValues>>& heats,
+                  const std::set<int>& teams, const Rebuild& rule, const deductions::Record& deducted);
 
 // Penalty points are taken off Punkte when they are given and stand in
 // Strafpunkte. Points summed again from the heat files lack them, so they are
-// taken off once more: from `row` (false when it has none), or from every row
-// ResetForRebuild starts afresh (false when none has any).
+// taken off `row` once more (false when it has none).
 bool DeductPenalty(plat::ReportList& list, int row, int pointsColumn = kColPoints, int penaltyColumn = kColPenalty);
-bool DeductPenalties(plat::ReportList& list, const StatusTexts& status);
 
 // Finals in pairs: where a layout keeps its results.
 struct FinalsColumns {

@@ -5,10 +5,13 @@
 #include "core/language.h"
 #include "eventfile/eventfilesupport.h"
 #include "platform/ui.h"
+#include "results/deductions.h"
 #include "results/heatfiles.h"
 #include "results/schedulexml.h"
 #include "results/standings.h"
 #include "view/viewdata.h"
+
+#include <set>
 
 namespace {
 
@@ -44,11 +47,6 @@ void reportNotWritten(const std::string& languageName, const std::vector<std::st
 }
 
 } // namespace
-
-std::string CGleitorViewData::FormatQuotient(double value)
-{
-    return standings::FormatQuotientCut(value);
-}
 
 void CGleitorViewData::RecomputeStandings()
 {
@@ -90,16 +88,15 @@ bool CGleitorViewData::ApplyStatusToHeatFiles()
         return false;
     }
 
-    // The rows of absent teams are rebuilt as well: games they won or lost
-    // count for them, and would count twice on top of their old sums.
-    standings::ResetForRebuild(m_list, status, "0");
-
     // Rounds 1 to the current one, heats 1 to `heats`, in that order; only the
     // files that are there are visited, for the current round comes from the
     // round position file and may lie far beyond the rounds played.
     const standings::Points points = standings::PointsOf(*this);
     std::vector<std::string> notWritten;
     heatfile::DamagedCards damaged;
+    std::vector<std::vector<heatfile::GameValues>> stored;
+    // The teams that played the marked one: their games change, no other's.
+    std::set<int> opponents;
     for (const auto& [round, heat] : heatfile::StoredHeats(m_eventFilePath, m_Veranstaltungsart, m_Datum, finalsGroups)) {
         if (round > m_currentRound || heat > heats)
             continue;
@@ -121,6 +118,7 @@ bool CGleitorViewData::ApplyStatusToHeatFiles()
         for (heatfile::GameValues& game : games) {
             if (game.starterNumber != number && game.opponentNumber != number)
                 continue;
+            opponents.insert(ReadCellInteger(game.starterNumber == number ? game.opponentNumber : game.starterNumber));
             zeroGame(file, m_cipher, game.position);
             game.starterNet = "0";
             game.opponentNet = "0";
@@ -133,12 +131,18 @@ bool CGleitorViewData::ApplyStatusToHeatFiles()
             }
             onDisk = games;
         }
-        if (file.GetSectionCount() > 0) {
-            standings::AddGames(m_list, games, status, points, standings::RowMatch::FirstOnly,
-                                standings::QuotientStyle::Cut);
-            RankList();
-        }
+        stored.push_back(std::move(games));
     }
+
+    // The marked team's games count for nobody now, so nothing is taken off
+    // for it any more: its opponents are built again without it. (A record
+    // that keeps it takes nothing off while the team has this status.)
+    deductions::Record deducted = deductions::Record::Load(*this, finalsGroups);
+    if (deducted.Forget(number))
+        deducted.Save(*this, finalsGroups);
+    standings::Rebuild rule{status, points, standings::RowMatch::FirstOnly, standings::QuotientStyle::Cut, "0"};
+    standings::RebuildTeams(m_list, stored, opponents, rule, deducted);
+    RankList();
     if (!notWritten.empty())
         reportNotWritten(m_languageName, notWritten);
     damaged.Report(m_languageName, eventfile::messageOwner());

@@ -9,6 +9,7 @@
 #include "platform/settingsstore.h"
 #include "platform/text.h"
 #include "platform/ui.h"
+#include "results/deductions.h"
 #include "results/heatfiles.h"
 #include "results/ranking.h"
 #include "view/gleitorview.h"
@@ -154,10 +155,11 @@ bool allDigits(std::string_view text)
 
 // The files of a heat folder that the reset throws away: the heat files
 // "Durchgang_<kind>_<heat>_<round>.dat" with their numbered copies, the
-// round position file and the abort marker. Anything else stays.
+// round position file, the abort marker and the record of the games taken
+// off for absent teams. Anything else stays.
 bool ownedByReset(const std::string& name, const std::string& kind)
 {
-    if (name == "Durchgang_Runde.dat" || name == "Turnierabbruch.ini")
+    if (name == "Durchgang_Runde.dat" || name == "Turnierabbruch.ini" || name == deductions::kFileName)
         return true;
     const std::string prefix = "Durchgang_" + kind + "_";
     if (name.compare(0, prefix.size(), prefix) != 0)

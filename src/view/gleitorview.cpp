@@ -6,6 +6,7 @@
 #include "entry/besspielplan.h"
 #include "entry/mannschafteneingebendlg.h"
 #include "entry/mannschaftsschiessenfinaledlg.h"
+#include "entry/zielschiessendlg.h"
 #include "platform/paths.h"
 #include "platform/reportlistmodel.h"
 #include "platform/text.h"
@@ -271,6 +272,14 @@ CGleitorView::SlotDialog CGleitorView::CreateSlotDialog(ViewDialog kind)
         auto* dialog = new CMannschaftenEingebenDlg(*this, [this] { CloseTeamEntryDialog(); }, this);
         return {dialog, [dialog] { return dialog->CreateAndInit(); }};
     }
+    if (kind == ViewDialog::Target1Names) {
+        auto* dialog = new CZielschiessen1Dlg(*this, [this] { CloseTarget1NamesDialog(); }, this);
+        return {dialog, [dialog] { return dialog->CreateAndInit(); }};
+    }
+    if (kind == ViewDialog::Target2Names) {
+        auto* dialog = new CZielschiessen2Dlg(*this, [this] { CloseTarget2NamesDialog(); }, this);
+        return {dialog, [dialog] { return dialog->CreateAndInit(); }};
+    }
     // Every kind whose dialog is not built yet gets the stand-in.
     auto* dialog = new CStandInDialog(this, DialogTitle(kind), [this, kind] { CloseDialog(kind); });
     return {dialog, [dialog] { return dialog->CreateAndInit(); }};
@@ -391,10 +400,20 @@ void CGleitorView::OnInputTeams()
 
 void CGleitorView::OnInputTargetNames()
 {
-    if (!m_pTarget1Dlg && m_modeTarget1)
-        OpenDialogInSlot(m_pTarget1Dlg, ViewDialog::Target1Names);
-    if (!m_pTarget2Dlg && m_modeTarget2)
-        OpenDialogInSlot(m_pTarget2Dlg, ViewDialog::Target2Names);
+    // A dialog that is open already keeps its mode and the participant it
+    // shows; it only comes to the front.
+    auto openOrRaise = [this](DialogSlot& slot, ViewDialog kind) {
+        if (!slot) {
+            OpenDialogInSlot(slot, kind);
+            return;
+        }
+        slot->raise();
+        slot->activateWindow();
+    };
+    if (m_modeTarget1)
+        openOrRaise(m_pTarget1Dlg, ViewDialog::Target1Names);
+    if (m_modeTarget2)
+        openOrRaise(m_pTarget2Dlg, ViewDialog::Target2Names);
 }
 
 void CGleitorView::OnContestData()

@@ -7,6 +7,7 @@
 #include "core/language.h"
 #include "platform/text.h"
 #include "platform/ui.h"
+#include "results/deductions.h"
 #include "results/heatfiles.h"
 #include "results/standings.h"
 #include "view/gleitorview.h"
@@ -231,33 +232,10 @@ void CGleitorView::MarkAndRecompute(RowStatus status)
     MarkRow(layout, row, status, status == RowStatus::Disqualified ? texts->disqualified : texts->excused);
     if (layout != RowLayout::Team)
         return;
-
-    // The others without a status start afresh and are built again from the
-    // heat files; marked rows keep their cells.
-    plat::ReportList& list = *m_pList;
-    for (int r = 0; r < list.GetItemCount(); ++r) {
-        if (r == row || texts->IsAny(list.GetItemText(r, standings::kColStatus)))
-            continue;
-        for (const auto& [column, value] : {std::pair{standings::kColPoints, "0"},
-                                            {standings::kColLostPoints, "0"},
-                                            {standings::kColStockPoints, "0 : 0"},
-                                            {standings::kColQuotient, "0"},
-                                            {standings::kColDifference, "0"}})
-            list.SetItemText(r, column, value);
-    }
-    const bool rebuilt = ApplyStatusToHeatFiles();
-
-    // Points summed afresh lack the penalties: they are taken off again, but
-    // only there, for a row that kept its cells has them taken off already.
-    bool penalised = false;
-    for (int r = 0; r < list.GetItemCount(); ++r) {
-        const std::string state = list.GetItemText(r, standings::kColStatus);
-        if (texts->IsAny(state) && !(rebuilt && texts->IsAbsent(state)))
-            continue;
-        penalised = standings::DeductPenalty(list, r) || penalised;
-    }
-    if (penalised)
-        RankList();
+    // The teams that played the marked one are built again from the heat
+    // files; every other row keeps its cells.
+    ApplyStatusToHeatFiles();
+    RankList();
     SaveAfterStatusChange();
 }
 
@@ -284,11 +262,21 @@ void CGleitorView::OnRowNotPresent()
         MarkRow(layout, row, RowStatus::Absent, texts->absent);
         return;
     }
-    // The games against this team were taken off its opponents when it was
-    // marked: never twice.
+    // The games against this team are taken off its opponents once: a
+    // question cancelled before took nothing off, so it is asked again.
     plat::ReportList& list = *m_pList;
-    if (list.GetItemText(row, standings::kColStatus) == texts->absent)
+    const bool finalsGroupsMode = m_modeFinals && (m_finals3 || m_finals4);
+    if (deductions::Record::Load(*this, finalsGroupsMode).Has(list.GetItemText(row, standings::kColStartNumber))) {
+        MarkRow(layout, row, RowStatus::Absent, texts->absent);
+        plat::messageBox(textOr(m_languageFile, kMenuSection, "Abzug_schon_gemacht",
+                                "Die Spiele gegen diese Mannschaft wurden schon abgezogen.\n"
+                                "The games against this team were taken off before."),
+                         lang::captionText(m_languageFile, lang::Caption::Information),
+                         plat::MB_OK | plat::MB_ICONINFORMATION, this);
+        RankList();
+        SaveAfterStatusChange();
         return;
+    }
 
     bool anyPoints = false;
     for (int r = 0; r < list.GetItemCount(); ++r)
@@ -328,6 +316,9 @@ void CGleitorView::DeductAbsentTeamGames(int row)
     const std::string absent = list.GetItemText(row, standings::kColStartNumber);
     const bool finalsGroups = m_modeFinals && (m_finals3 || m_finals4);
     const int heats = HeatsPerRound();
+    // What is taken off is written down: the standings built again from the
+    // heat files take it off once more, and it is never taken twice.
+    deductions::AbsentTeam taken{absent, {}};
 
     // Every heat of the rounds before the current one; in the current round
     // the heats up to the one reached, the others are not in the standings.
@@ -362,31 +353,18 @@ void CGleitorView::DeductAbsentTeamGames(int row)
                         opponent = r;
                 if (opponent < 0 || !list.GetItemText(opponent, standings::kColStatus).empty())
                     continue;
-
-                const int points = SaturateInt(
-                    static_cast<long long>(ReadCellInteger(list.GetItemText(opponent, standings::kColPoints)))
-                    - m_pointsWin);
-                if (points < 0)
+                if (ReadCellInteger(list.GetItemText(opponent, standings::kColPoints)) < m_pointsWin)
                     continue;
-                list.SetItemText(opponent, standings::kColPoints, number(points));
-                std::istringstream parts(list.GetItemText(opponent, standings::kColStockPoints));
-                std::vector<std::string> words;
-                for (std::string word; parts >> word;)
-                    words.push_back(word);
-                if (words.size() > 2) {
-                    const int plus = SaturateInt(static_cast<long long>(ReadCellInteger(words[0])) - 6);
-                    const int minus = ReadCellInteger(words[2]);
-                    list.SetItemText(opponent, standings::kColStockPoints, number(plus) + " : " + number(minus));
-                    list.SetItemText(opponent, standings::kColQuotient,
-                                     standings::FormatQuotientCut(standings::QuotientOf(plus, minus)));
-                }
-                list.SetItemText(opponent, standings::kColDifference,
-                                 number(SaturateInt(static_cast<long long>(ReadCellInteger(
-                                                        list.GetItemText(opponent, standings::kColDifference)))
-                                                    - 6)));
+                deductions::TakeOffGame(list, opponent, m_pointsWin, standings::QuotientStyle::Cut);
+                taken.games.push_back({opponentNumber, m_pointsWin});
             }
         }
     }
+
+    deductions::Record record = deductions::Record::Load(*this, finalsGroups);
+    record.Add(std::move(taken));
+    if (!record.Save(*this, finalsGroups))
+        deductions::ReportNotRecorded(*this, finalsGroups);
     damaged.Report(m_languageName, this);
 }
 

@@ -97,7 +97,7 @@ public:
     bool m_finalsWithGroups = false;
     std::string m_specialScheduleMode;
     std::string m_specialScheduleName;
-    std::int16_t m_scheduleLaneCount = 0;
+    std::uint16_t m_scheduleLaneCount = 0;
     int m_scheduleHeatCount = 0;
     std::array<int, 256> m_schedulePairs{};
     int m_scheduleHeat = 0;
@@ -270,22 +270,20 @@ public:
     void RankOnCaptionClick(int column);
 
     // The status commands (disqualified, excused) call this once the row at
-    // the selection mark carries its status and the other rows without a
-    // status are reset. Every game of that team in the heat files of rounds
-    // 1 to m_currentRound gets "0" for both sides' values (net values always,
-    // the others where not empty), each change saved behind a numbered backup;
-    // the standings are rebuilt file by file and ranked after each. Finals in
-    // pairs visit no file. A file that cannot be written is reported, and its
-    // games count as they stand on disk. True when the standings were built
-    // again: the rows without a status and those of absent teams then hold
-    // the sums of the heat files alone.
+    // the selection mark carries its status. Every game of that team in the
+    // heat files of rounds 1 to m_currentRound gets "0" for both sides'
+    // values (net values always, the others where not empty), each change
+    // saved behind a numbered backup. The rows of the teams that played it
+    // are built again from the heat files and keep what lives in the list
+    // alone (penalties, games taken off for absent teams); every other row
+    // keeps every cell. Then the list is ranked. Finals in pairs visit no
+    // file. A file that cannot be written is reported, and its games count as
+    // they stand on disk. True when the heat files were walked.
     bool ApplyStatusToHeatFiles();
     // Adds every game of the heat file m_languageFile holds to the standings
     // (only the upper row of a start number; cut quotients) and ranks. Does
     // nothing when the file holds no section.
     void RecomputeStandings();
-    // The view's quotient text: three decimals, cut (2/3 gives 0.666).
-    static std::string FormatQuotient(double value);
 
     // The tournament abort (command 32918). Its update handler enables the
     // item exactly when TournamentAbortEnabled() (it reads the schedule and

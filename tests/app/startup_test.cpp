@@ -1,19 +1,21 @@
 // The program started as main() starts it, with the language chooser answered
 // by the test: title, translated menu, language switch, banner rotation and
 // accelerators.
+#include "app/aboutdlg.h"
 #include "app/gleitorapp.h"
 #include "app/gradientbar.h"
 #include "app/mainframe.h"
 #include "app/menuresource.h"
 #include "app/sprachendlg.h"
+#include "controls/picturectrl.h"
 #include "core/inifile.h"
 #include "core/language.h"
 #include "entry/teamentrylogic.h"
 #include "platform/filewriter.h"
 #include "platform/paths.h"
-#include "platform/ui.h"
 #include "platform/reportlistmodel.h"
 #include "platform/text.h"
+#include "platform/ui.h"
 #include "view/gleitorview.h"
 #include "view/mainframeaccess.h"
 
@@ -193,6 +195,45 @@ TEST_F(Startup, SwitchingLanguageTranslatesMenuAndTitleAgain)
     frame.Execute(cmd::LanguageFirst + 1);
     EXPECT_EQ(frame.GetMenu(), menu);
     EXPECT_TRUE(frame.GetLanguageMenu()->actions()[1]->isChecked());
+}
+
+TEST_F(Startup, QtsOwnButtonsSpeakTheChosenLanguage)
+{
+    auto app = start("deutsch");
+    ASSERT_TRUE(started);
+    CMainFrame& frame = *app->GetMainFrame();
+
+    // The buttons of a question and of the save dialog, as the user sees them.
+    const auto questionButtons = [&] {
+        QStringList texts;
+        testsupport::inspectRealDialog(
+            [&] { plat::messageBox("?", "Frage", plat::MB_YESNOCANCEL | plat::MB_ICONQUESTION, &frame); },
+            [&](QWidget* box) { texts = testsupport::buttonTexts(box); });
+        return texts;
+    };
+    const auto saveDialogButtons = [&] {
+        QStringList texts;
+        plat::FileDialogRequest request;
+        request.save = true;
+        request.initialPath = folder();
+        request.filter = "Veranstaltung (*.dat)|*.dat||";
+        testsupport::inspectRealDialog([&] { plat::fileDialog(request, &frame); },
+                                       [&](QWidget* dialog) { texts = testsupport::buttonTexts(dialog); });
+        texts.sort();
+        return texts;
+    };
+
+    EXPECT_EQ(questionButtons(), (QStringList{"Ja", "Nein", "Abbrechen"}));
+    EXPECT_EQ(saveDialogButtons(), (QStringList{"Abbrechen", "Speichern"}));
+
+    // Switched to English while the program runs.
+    ASSERT_TRUE(frame.Execute(cmd::LanguageFirst + 1));
+    EXPECT_EQ(questionButtons(), (QStringList{"Yes", "No", "Cancel"}));
+    EXPECT_EQ(saveDialogButtons(), (QStringList{"Cancel", "Save"}));
+
+    // And back.
+    ASSERT_TRUE(frame.Execute(cmd::LanguageFirst));
+    EXPECT_EQ(questionButtons(), (QStringList{"Ja", "Nein", "Abbrechen"}));
 }
 
 TEST_F(Startup, ChosenMenuItemRunsItsCommandAfterTheMenuCloses)
@@ -443,6 +484,24 @@ TEST_F(Startup, ShippedLanguageFilesHaveEveryMenuText)
         for (const char* key : {"Text7", "HeaderDefaultVoll"})
             EXPECT_NE(f.GetValue("HeaderText", key, ""), "") << file << " " << key;
     }
+}
+
+TEST_F(Startup, TheAboutBoxShowsItsPicture)
+{
+    CAboutDlg about;
+    about.show();
+    CPictureCtrl* picture = about.Picture();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(about.windowTitle(), QString::fromUtf8("Info über Velmora"));
+    ASSERT_EQ(picture->GetBitmap().size(), QSize(120, 90));
+    EXPECT_EQ(picture->GetMode(), CPictureCtrl::ModeFitInside);
+
+    // What is on screen is the picture, pixel for pixel.
+    const QImage shown = picture->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage bitmap = picture->GetBitmap().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shown.size(), bitmap.size());
+    for (const QPoint p : {QPoint(60, 5), QPoint(48, 70), QPoint(100, 80), QPoint(2, 45)})
+        EXPECT_EQ(shown.pixel(p), bitmap.pixel(p)) << p.x() << "," << p.y();
 }
 
 TEST_F(Startup, QuittingAsksBeforeTheChangesAreLost)

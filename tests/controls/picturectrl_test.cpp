@@ -1,6 +1,7 @@
 #include "controls/bmpfile.h"
 #include "controls/controlid.h"
 #include "controls/picturectrl.h"
+#include "controls/resourceimages.h"
 
 #include "support/bmpbuilder.h"
 #include "support/fixtures.h"
@@ -235,6 +236,47 @@ TEST_F(PictureFileTest, LoadFromFileWithoutAWindowGivesThePictureSize)
         EXPECT_EQ(pic.GetImageWidth(), 0) << name;
         EXPECT_EQ(pic.GetBitmapHeight(), 0) << name;
     }
+    EXPECT_FALSE(pic.LoadBitmap(2140));
+    EXPECT_TRUE(pic.GetBitmap().isNull());
+}
+
+TEST(PictureCtrl, EveryBitmapTheDialogsLoadIsShipped)
+{
+    const struct {
+        int id;
+        QSize size;
+    } bitmaps[] = {
+        {144, QSize(123, 91)}, // competition data
+        {147, QSize(120, 90)}, // About box
+        {156, QSize(9, 9)},    // sort mark
+        {172, QSize(48, 48)},  // blank picture
+    };
+    for (const auto& b : bitmaps) {
+        Pic pic;
+        pic.resize(200, 100);
+        EXPECT_TRUE(pic.LoadBitmap(b.id)) << b.id;
+        EXPECT_EQ(pic.GetBitmap().size(), b.size) << b.id;
+    }
+
+    // The blank picture is white throughout; the sort mark is the triangle of dark grey and white.
+    const QImage blank = ResourceBitmap(172);
+    for (int y = 0; y < blank.height(); ++y)
+        for (int x = 0; x < blank.width(); ++x)
+            ASSERT_EQ(blank.pixel(x, y), qRgb(255, 255, 255)) << x << "," << y;
+    static const char* const rows[9] = {"GGGGGGGGG", "G.......W", ".G.....W.", ".G.....W.", "..G...W..",
+                                        "..G...W..", "...G.W...", "...G.W...", "....G...."};
+    const QImage mark = ResourceBitmap(156);
+    for (int y = 0; y < 9; ++y)
+        for (int x = 0; x < 9; ++x) {
+            const QRgb expected = rows[y][x] == 'G'   ? qRgb(128, 128, 128)
+                                  : rows[y][x] == 'W' ? qRgb(255, 255, 255)
+                                                      : qRgb(192, 192, 192);
+            EXPECT_EQ(mark.pixel(x, y), expected) << x << "," << y;
+        }
+
+    // A number the program has no bitmap for leaves the control empty.
+    Pic pic;
+    ASSERT_TRUE(pic.LoadBitmap(147));
     EXPECT_FALSE(pic.LoadBitmap(2140));
     EXPECT_TRUE(pic.GetBitmap().isNull());
 }

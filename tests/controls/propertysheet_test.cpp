@@ -1,5 +1,6 @@
 #include "controls/propertysheet.h"
 
+#include "platform/qtlanguage.h"
 #include "platform/ui.h"
 
 #include <QPushButton>
@@ -165,4 +166,20 @@ TEST(PropertySheet, CancelTellsTheCreatedPages)
     EXPECT_EQ(s.sheet->result(), QDialog::Rejected);
     EXPECT_EQ(s.font.cancels, 1);
     EXPECT_EQ(s.points.cancels, 0);
+}
+
+TEST(PropertySheet, ItsButtonsReadAsQtsOwnInTheChosenLanguage)
+{
+    const auto texts = [] {
+        Sheet s(3, PSH_HASHELP);
+        QStringList out;
+        for (int which : {CMyPropertySheet::ButtonOk, CMyPropertySheet::ButtonCancel, CMyPropertySheet::ButtonApply,
+                          CMyPropertySheet::ButtonHelp})
+            out << s.sheet->Button(which)->text().remove(QLatin1Char('&'));
+        return out;
+    };
+    ASSERT_TRUE(plat::setQtLanguage("deutsch"));
+    EXPECT_EQ(texts(), (QStringList{"OK", "Abbrechen", "Anwenden", "Hilfe"}));
+    plat::setQtLanguage("englisch");
+    EXPECT_EQ(texts(), (QStringList{"OK", "Cancel", "Apply", "Help"}));
 }

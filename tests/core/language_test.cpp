@@ -6,6 +6,10 @@
 
 #include "support/fixtures.h"
 
+#include <filesystem>
+#include <sys/inotify.h>
+#include <unistd.h>
+
 namespace {
 class Language : public testsupport::ProgramFolderTest {};
 } // namespace
@@ -32,7 +36,7 @@ TEST_F(Language, ActiveLanguageIsRecordedInLanguageSys)
     const std::string name = lang::readLanguageName(f);
     EXPECT_EQ(name, "englisch");
     ASSERT_TRUE(lang::loadLanguageFile(f, name));
-    EXPECT_EQ(f.FilePath(), path("Sprachen/englisch.dll"));
+    EXPECT_EQ(f.FilePath(), ""); // held for reading only
     EXPECT_EQ(f.GetValue("PROGRAM_HEADER", "MainHeader", ""), "Title");
 }
 
@@ -56,6 +60,48 @@ TEST_F(Language, ANameNoChooserCouldListIsNotUsed)
     writeFile("languageSys.dat", "[choosen]\r\nlanguage=../x\r\n");
     EXPECT_EQ(lang::readLanguageName(), "");
     EXPECT_EQ(readFile("languageSys.dat"), "[choosen]\r\nlanguage=../x\r\n");
+}
+
+TEST_F(Language, LanguageFilesAreOpenedForReadingOnlyWhateverTheExtensionsCase)
+{
+    const struct {
+        const char* file;
+        const char* name;
+        std::filesystem::perms mode;
+        bool loads;
+    } cases[] = {
+        {"deutsch.dll", "deutsch", std::filesystem::perms::owner_read | std::filesystem::perms::group_read, true},
+        {"Polski.DLL", "Polski", std::filesystem::perms::owner_all, true},
+        {"Cesky.Dll", "Cesky", std::filesystem::perms::owner_read, true},
+        {"Cesky.Dll", "cesky", std::filesystem::perms::owner_read, false}, // the name as listed, exactly
+        {"x.dll.bak", "x", std::filesystem::perms::owner_all, false},
+    };
+    for (const auto& c : cases) {
+        const std::string rel = std::string("Sprachen/") + c.file;
+        writeFile(rel, "[MESSAGE_BOX]\r\nTitel_Fehler=Fehler\r\n");
+        const auto file = plat::fsPath(path(rel));
+        std::filesystem::permissions(file, c.mode, std::filesystem::perm_options::replace);
+
+        // Whoever opens a file for writing is seen closing it so, even with
+        // rights that ignore its mode.
+        const int watcher = ::inotify_init1(IN_NONBLOCK);
+        ASSERT_GE(watcher, 0);
+        ASSERT_GE(::inotify_add_watch(watcher, file.c_str(), IN_CLOSE_WRITE), 0);
+
+        CIniTextFile f(4);
+        EXPECT_EQ(lang::loadLanguageFile(f, c.name), c.loads) << c.file << " " << c.name;
+        EXPECT_EQ(f.GetValue("MESSAGE_BOX", "Titel_Fehler", ""), c.loads ? "Fehler" : "") << c.file;
+        EXPECT_EQ(lang::languageFileHasSections(c.name), c.loads) << c.file << " " << c.name;
+        f.SetValue("MESSAGE_BOX", "Titel_Fehler", "changed");
+        f.Save(false);
+
+        char events[4096];
+        EXPECT_LT(::read(watcher, events, sizeof events), 0) << c.file << " was opened for writing";
+        ::close(watcher);
+        std::filesystem::permissions(file, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
+        EXPECT_EQ(readFile(rel), "[MESSAGE_BOX]\r\nTitel_Fehler=Fehler\r\n") << c.file;
+        std::filesystem::remove(file);
+    }
 }
 
 TEST_F(Language, WritingTheNameReportsAFailedWrite)

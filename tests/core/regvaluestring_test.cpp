@@ -62,3 +62,37 @@ TEST_F(RegValue, UnwritableStoreIsReported)
     EXPECT_NE(v.SetValue("secret"), CRegValueString::Success);
     EXPECT_FALSE(v.IsRead());
 }
+
+TEST_F(RegValue, KeyAndValueNamesAreFoundWhateverTheirLetterCase)
+{
+    {
+        CRegValueString stored("K\\Version\\User", "");
+        ASSERT_EQ(stored.SetValue("anna"), CRegValueString::Success);
+    }
+    const struct {
+        const char* path;
+        const char* read;
+    } cases[] = {
+        {"k\\version\\user", "anna"}, {"K\\VERSION\\USER", "anna"}, {"\\k\\Version\\uSER", "anna"},
+        {"K\\Version\\Users", "dflt"}, // another value: the default
+        {"K\\Versio\\User", "ERROR"},  // another key
+    };
+    for (const auto& c : cases) {
+        CRegValueString v(c.path, "dflt");
+        EXPECT_EQ(v.Read(), c.read) << c.path;
+    }
+
+    // Written under another spelling, the value stays the one value, and the
+    // names keep the spelling they were made with.
+    CRegValueString other("k\\VERSION\\user", "");
+    ASSERT_EQ(other.SetValue("bert"), CRegValueString::Success);
+    EXPECT_EQ(CRegValueString("K\\Version\\User", "").Read(), "bert");
+    EXPECT_TRUE(SettingsStore::keyExists(RegRoot::ClassesRoot, "k\\version"));
+    ASSERT_TRUE(SettingsStore::deleteValue(RegRoot::ClassesRoot, "k\\version", "USER"));
+    EXPECT_EQ(CRegValueString("K\\Version\\User", "dflt").Read(), "dflt");
+
+    QSettings ini(QString::fromStdString(plat::settingsFolder() + "/HKEY_CLASSES_ROOT.ini"), QSettings::IniFormat);
+    EXPECT_EQ(ini.childGroups(), QStringList{"K"});
+    ini.beginGroup("K");
+    EXPECT_EQ(ini.childGroups(), QStringList{"Version"});
+}

@@ -5,7 +5,9 @@
 #include "platform/plugin.h"
 #include "support/fixtures.h"
 
+#include <deque>
 #include <dlfcn.h>
+#include <optional>
 #include <filesystem>
 #include <regex>
 #include <vector>
@@ -182,40 +184,52 @@ TEST_F(EncryptedXml, TwoCDataSectionsAreAPlainFile)
     EXPECT_NE(file.m_root.GetItem(XmlItem::kCDataName)->GetNextSibling(), nullptr);
 }
 
-TEST_F(EncryptedXml, WrongPasswordAsksOnceWhenNoOtherPasswordIsLeft)
+TEST_F(EncryptedXml, TryAgainIsAskedOnlyWhileAnotherPasswordIsLeft)
 {
     installPlugin();
     writeEncrypted("enc.xml", "geheim");
+    const std::string failed = "The file '" + path("enc.xml") + "' could not be decrypted using the supplied password.";
+    const std::string question = failed + "\n\nWould you like to try again?";
 
-    // "Yes" first: trying the same password again cannot help.
-    ui().answers = {plat::IDYES, plat::IDNO};
-    DataXmlFile file("SPIELPLAN", "");
-    EXPECT_FALSE(file.Load(path("enc.xml"), true));
-    ASSERT_EQ(ui().messages.size(), 1u);
-    EXPECT_EQ(ui().messages[0].text, "The file '" + path("enc.xml")
-                                         + "' could not be decrypted using the supplied password.\n\n"
-                                           "Wound you like to try again?");
-    EXPECT_EQ(ui().messages[0].flags & 0xF, static_cast<unsigned>(plat::MB_YESNO));
-    EXPECT_EQ(pluginCounter("TestPluginDecryptCalls"), 1);
-}
-
-TEST_F(EncryptedXml, YesTriesTheStoredPasswordAfterAnotherOneFailed)
-{
-    installPlugin();
-    writeEncrypted("enc.xml", "geheim");
-    DataXmlFile file("SPIELPLAN", "geheim");
-    ASSERT_TRUE(file.Load(path("enc.xml"), false));
-
-    ui().answers = {plat::IDNO};
-    EXPECT_FALSE(file.Decrypt(std::string("falsch")));
-    EXPECT_EQ(ui().messages.size(), 1u);
-
-    ui().reset();
-    ui().answers = {plat::IDYES};
-    EXPECT_TRUE(file.Decrypt(std::string("falsch")));
-    EXPECT_EQ(ui().messages.size(), 1u);
-    EXPECT_EQ(file.m_root.GetItemInt("ART", "MANNSCHAFTEN"), 8);
-    EXPECT_EQ(file.GetPassword(), "geheim");
+    const struct {
+        const char* stored;
+        std::optional<std::string> given; // none: the load's own decryption with the stored one
+        std::deque<int> answers;
+        bool decrypted;
+        std::vector<std::pair<std::string, unsigned>> messages; // text and buttons
+    } cases[] = {
+        // Nothing else to try: a plain statement, no Yes that would fail like No.
+        {"", std::nullopt, {plat::IDYES}, false, {{failed, plat::MB_OK}}},
+        {"falsch", std::string("falsch"), {plat::IDYES}, false, {{failed, plat::MB_OK}}},
+        // The stored password is still untried: the question, and Yes tries it.
+        {"geheim", std::string("falsch"), {plat::IDNO}, false, {{question, plat::MB_YESNO}}},
+        {"geheim", std::string("falsch"), {plat::IDYES}, true, {{question, plat::MB_YESNO}}},
+        {"anders", std::string("falsch"), {plat::IDYES}, false, {{question, plat::MB_YESNO}, {failed, plat::MB_OK}}},
+    };
+    for (const auto& c : cases) {
+        const std::string label = std::string(c.stored) + "/" + c.given.value_or("(stored)");
+        ui().reset();
+        ui().answers = c.answers;
+        DataXmlFile file("SPIELPLAN", c.stored);
+        bool ok = false;
+        if (c.given) {
+            ASSERT_TRUE(file.Load(path("enc.xml"), false)) << label;
+            ok = file.Decrypt(c.given);
+        } else {
+            ok = file.Load(path("enc.xml"), true);
+        }
+        EXPECT_EQ(ok, c.decrypted) << label;
+        ASSERT_EQ(ui().messages.size(), c.messages.size()) << label;
+        for (size_t i = 0; i < c.messages.size(); ++i) {
+            EXPECT_EQ(ui().messages[i].text, c.messages[i].first) << label;
+            EXPECT_EQ(ui().messages[i].caption, ui().messages[0].caption) << label;
+            EXPECT_EQ(ui().messages[i].flags & 0xF, c.messages[i].second) << label;
+        }
+        if (c.decrypted) {
+            EXPECT_EQ(file.m_root.GetItemInt("ART", "MANNSCHAFTEN"), 8) << label;
+            EXPECT_EQ(file.GetPassword(), "geheim") << label;
+        }
+    }
 }
 
 TEST_F(EncryptedXml, DataLenMustMatchTheDecodedBytes)

@@ -2,10 +2,12 @@
 #include "lanecard_fixture.h"
 
 #include "platform/paths.h"
+#include "platform/text.h"
 #include "view/gleitorview.h"
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 
@@ -163,3 +165,28 @@ TEST_F(LaneCardDialogTest, TheViewsCommandRunsTheDialog)
 }
 
 } // namespace
+
+TEST_F(LaneCardDialogTest, ItsMessageBoxStandsCentredOverIt)
+{
+    makeTeamList(5);
+    CBahnkartenDlg dlg(view);
+    ASSERT_TRUE(dlg.InitDialog());
+    dlg.setModal(true);
+    dlg.show();
+    dlg.move(20, 40);
+
+    // "weiter" without the starting team's result: "Bitte geben Sie das Ergebnis des Anspielers ein!"
+    QRect box;
+    QString text;
+    testsupport::inspectRealDialog([&] { dlg.WeiterButton()->click(); },
+                                   [&](QWidget* shown) {
+                                       box = shown->frameGeometry();
+                                       if (auto* message = qobject_cast<QMessageBox*>(shown))
+                                           text = message->text();
+                                   });
+    EXPECT_EQ(text, plat::toQString(msg(39)));
+    ASSERT_TRUE(box.isValid());
+    const QPoint off = box.center() - dlg.frameGeometry().center();
+    EXPECT_LE(off.manhattanLength(), 2) << off.x() << "," << off.y();
+    EXPECT_TRUE(dlg.isVisible()); // the card stays open
+}

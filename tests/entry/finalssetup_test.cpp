@@ -139,6 +139,7 @@ TEST_F(FinalsSetUp, PairsTakeTheKthTeamsOfBothGroupsWithTheirGameColumns)
     for (const auto& [games, columns] : {std::pair{"2", 11}, std::pair{"1", 10}}) {
         SCOPED_TRACE(games);
         showGroupEvent();
+        view.MarkEventSaved();
         view.m_finals3 = true; // left from an earlier set-up
         Logic logic(view);
         logic.OnInitDialog();
@@ -163,6 +164,8 @@ TEST_F(FinalsSetUp, PairsTakeTheKthTeamsOfBothGroupsWithTheirGameColumns)
         EXPECT_EQ(view.m_list.GetColumn(columns - 5).caption,
                   text("ID_VER_MANNSCHAFTEN1", "Spalte_Finale_Gesamtpunkte"));
         EXPECT_EQ(view.m_eventFilePath, "");
+        // The finals are a new event, not saved yet.
+        EXPECT_TRUE(view.IsEventModified());
         EXPECT_EQ(frame.banner.GetText(), text("Open_INI_Mannschaft", "Header"));
         EXPECT_EQ(frame.header.GetText(), text("Open_INI_Mannschaft", "HeaderDefault_Finale"));
         EXPECT_TRUE(ui().messages.empty());
@@ -296,6 +299,7 @@ TEST_F(FinalsSetUp, ARefusedOkLeavesTheEventShownAsItWas)
         while (view.m_list.GetColumnCount() > 0)
             view.m_list.DeleteColumn(0);
         showGroupEvent();
+        view.MarkEventSaved();
         const std::vector<std::string> before = rows();
         Logic logic(view);
         logic.OnInitDialog();
@@ -314,6 +318,7 @@ TEST_F(FinalsSetUp, ARefusedOkLeavesTheEventShownAsItWas)
         EXPECT_EQ(frame.banner.GetText(), "Willkommen");
         EXPECT_EQ(frame.timerKills, 0);
         EXPECT_FALSE(view.m_finals3 || view.m_finals4);
+        EXPECT_FALSE(view.IsEventModified());
     }
 }
 

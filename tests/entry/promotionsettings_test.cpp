@@ -89,6 +89,7 @@ TEST_F(PromotionSettings, ANewEventShowsTheDefaultsAndOkStoresAndSavesThem)
     EXPECT_TRUE(ui().messages.empty());
     EXPECT_EQ(viewSettings(), kDefaults);
     EXPECT_EQ(stored(), kDefaults);
+    EXPECT_FALSE(view.IsEventModified());
 }
 
 TEST_F(PromotionSettings, PlacesAndSymbolsAreCheckedAsTheyAreTyped)
@@ -158,6 +159,7 @@ TEST_F(PromotionSettings, OkRefusesAPlaceThatWasRefusedAndNotCorrected)
 TEST_F(PromotionSettings, CancelWritesNothingButTheViewKeepsWhatWasTyped)
 {
     view.OnFileSave();
+    EXPECT_FALSE(view.IsEventModified());
     const std::string before = readFile("ev/liga.dat");
     CAuf_Absteiger_Dlg dialog(view);
     dialog.InitDialog();
@@ -180,6 +182,8 @@ TEST_F(PromotionSettings, CancelWritesNothingButTheViewKeepsWhatWasTyped)
     EXPECT_EQ(view.m_Aufsteiger_Platz_2, "3");
     EXPECT_EQ(view.m_Aufsteiger_Eingabe, "**) Aufstieg\r\nLandesliga");
     EXPECT_EQ(view.m_Absteiger_Symbol, "*+");
+    // What the dialog wrote into the event waits to be saved.
+    EXPECT_TRUE(view.IsEventModified());
 
     // Opened again, the text shows on its two lines.
     CAuf_Absteiger_Dlg again(view);

@@ -201,3 +201,9 @@ TEST_F(TeamEntryDialog, FiveTeamsEnteredComeBackFromTheSavedEvent)
 }
 
 } // namespace
+
+TEST_F(TeamEntryDialog, NoGroupFrameRunsThroughItsFirstRow)
+{
+    addTeams(2);
+    testsupport::expectGroupFramesClear(open());
+}

@@ -700,7 +700,8 @@ TEST_F(EventSave, DataSaveCommandsWriteTheirLayouts)
     EXPECT_EQ(view.m_rowCount, 7);
     EXPECT_TRUE(ui().messages.empty());
 
-    // Target commands: an 11-key header and no copy; 2 heats keep their status.
+    // Target commands: an 11-key header and no copy; the 2-heat rows hold 14
+    // keys, cells 3, 9 and the status left out.
     setMode(view, EventKind::Target2);
     fillList(view, 17, {namedRow(0, 17)});
     view.SaveTarget2EventReport();
@@ -708,8 +709,15 @@ TEST_F(EventSave, DataSaveCommandsWriteTheirLayouts)
     ASSERT_EQ(file.size(), 2u);
     EXPECT_EQ(file[0].keys(), kHeader11);
     EXPECT_EQ(file[0].entries[0].second, "Zielschiessen_2_Gaenge");
-    ASSERT_EQ(file[1].entries.size(), 15u);
-    EXPECT_EQ(file[1].entries.back(), (std::pair<std::string, std::string>{"Status", "r0c16"}));
+    EXPECT_EQ(file[1].keys(),
+              (std::vector<std::string>{"Rang", "Startnummer", "Name", "Bahn_1_Gang_1", "Bahn_2_Gang_1",
+                                        "Bahn_3_Gang_1", "Bahn_4_Gang_1", "Summe_1_Gang", "Bahn_1_Gang_2",
+                                        "Bahn_2_Gang_2", "Bahn_3_Gang_2", "Bahn_4_Gang_2", "Summe_2_Gang",
+                                        "Gesamtsumme"}));
+    EXPECT_EQ(file[1].entries.back(), (std::pair<std::string, std::string>{"Gesamtsumme", "r0c15"}));
+    // Save keeps writing the status of the same event.
+    view.OnFileSave();
+    EXPECT_EQ(saved()[1].entries.back(), (std::pair<std::string, std::string>{"Status", "r0c16"}));
 
     setMode(view, EventKind::Target1);
     fillList(view, 10, {namedRow(0, 10)});

@@ -32,6 +32,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzzsupport::check(pixels <= 8LL * static_cast<long long>(size), "no more pixels than the file holds bits");
     }
 
+    // Drawing a picture of many millions of pixels only measures Qt's
+    // scaling; the reader has done its work on it above.
+    if (printed.isNull() || static_cast<long long>(printed.width()) * printed.height() > (1 << 20))
+        return 0;
     const std::string path = fuzzsupport::programFolder() + "/picture.bmp";
     if (!plat::writeFileAtomic(path, bytes).ok)
         return 0;

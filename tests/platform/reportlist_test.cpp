@@ -1,6 +1,7 @@
 #include "platform/reportlist.h"
 #include "platform/reportlistmodel.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -90,7 +91,7 @@ TEST(ReportListTable, ModelAndViewFollowTheList)
     EXPECT_EQ(model->columnCount(), 2);
     EXPECT_EQ(model->data(model->index(0, 1)).toString(), QString::fromUtf8("M\xC3\xBCnchen"));
     EXPECT_EQ(model->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Platz"));
-    EXPECT_EQ(view.header()->sectionSize(1), 120);
+    EXPECT_EQ(view.header()->sectionSize(1), view.shownWidth(120));
 
     list.SetSortMark(1, true);
     EXPECT_TRUE(model->headerData(1, Qt::Horizontal, Qt::DecorationRole).isValid());
@@ -113,4 +114,71 @@ TEST(ReportListTable, ModelSurvivesTheListGoingFirst)
     list.reset();
     EXPECT_EQ(model.rowCount(), 0);
     EXPECT_EQ(model.columnCount(), 0);
+}
+
+TEST(ReportListView, WidthsAreScaledByTheFontAndHiddenColumnsStayHidden)
+{
+    for (const QFont& font : {QFont(), QFont(QStringLiteral("Liberation Sans"), 14), [] {
+             QFont f(QStringLiteral("Arial"));
+             f.setPixelSize(14);
+             return f;
+         }()}) {
+        ReportList list;
+        plat::ReportListView view(&list);
+        view.setFont(font);
+        list.InsertColumn(0, "Rang", plat::Align::Left, 50);
+        list.InsertColumn(1, "Quotient", plat::Align::Center, 0);
+        list.InsertColumn(2, "Verein", plat::Align::Left, 250);
+
+        // The scale is the ratio of this font's average letter to the layouts' 6 pixels.
+        const QString letters = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
+        const double scale = QFontMetricsF(view.font()).horizontalAdvance(letters) / 52.0 / 6.0;
+        EXPECT_NEAR(view.widthScale(), scale, 1e-9) << font.toString().toStdString();
+        EXPECT_NEAR(view.header()->sectionSize(2), 250 * scale, 0.5) << font.toString().toStdString();
+        EXPECT_NEAR(view.header()->sectionSize(0), 50 * scale, 0.5);
+        EXPECT_EQ(view.header()->sectionSize(1), 0);
+        // The list keeps the layout's widths.
+        EXPECT_EQ(list.GetColumnWidth(2), 250);
+        EXPECT_EQ(list.GetColumnWidth(1), 0);
+
+        // A width set by the program is scaled; one dragged by the user is
+        // stored back unscaled, and stays as dragged.
+        list.SetColumnWidth(0, 80);
+        EXPECT_EQ(view.header()->sectionSize(0), view.shownWidth(80));
+        view.header()->resizeSection(2, 333);
+        EXPECT_EQ(view.header()->sectionSize(2), 333);
+        EXPECT_EQ(list.GetColumnWidth(2), view.listWidth(333));
+        view.header()->resizeSection(1, 40);
+        EXPECT_EQ(list.GetColumnWidth(1), view.listWidth(40));
+        EXPECT_GT(list.GetColumnWidth(1), 0);
+    }
+}
+
+TEST(ReportListView, ARowHoldsTheDotsOfCapitalUmlautsAndTheDescenders)
+{
+    QFont small;
+    small.setPixelSize(11);
+    QFont arial(QStringLiteral("Arial"));
+    arial.setPixelSize(14); // the list font the settings give by default
+    for (const QFont& font : {QFont(), small, arial, QFont(QStringLiteral("DejaVu Serif"), 16)}) {
+        ReportList list;
+        plat::ReportListView view(&list);
+        view.setFont(font);
+        list.InsertColumn(0, "Verein", plat::Align::Left, 200);
+        fill(list, {{"\xD6sterreich \xDC\xC4"}, {"Gmunden gjpqy"}});
+        view.resize(300, 200);
+        view.show();
+
+        // Text is centred in its row as a cell draws it; the ink of "ÖÜÄ" and
+        // of "gjpqy" must lie inside the row.
+        const QFontMetrics fm(view.font());
+        for (int row : {0, 1}) {
+            const QRect cell = view.visualRect(view.reportModel()->index(row, 0));
+            const int baseline = cell.top() + (cell.height() - fm.height()) / 2 + fm.ascent();
+            const QRect ink = fm.boundingRect(view.reportModel()->data(view.reportModel()->index(row, 0)).toString());
+            EXPECT_GE(baseline + ink.top(), cell.top()) << font.toString().toStdString() << " row " << row;
+            EXPECT_LE(baseline + ink.bottom(), cell.bottom()) << font.toString().toStdString() << " row " << row;
+            EXPECT_GE(cell.height(), fm.lineSpacing());
+        }
+    }
 }

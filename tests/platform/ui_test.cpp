@@ -2,6 +2,10 @@
 
 #include "support/fixtures.h"
 
+#include <QDialog>
+#include <QMainWindow>
+#include <functional>
+
 class UiSeam : public testsupport::ProgramFolderTest {};
 
 TEST_F(UiSeam, CallsReachTheReplacedHandler)
@@ -25,4 +29,52 @@ TEST_F(UiSeam, CallsReachTheReplacedHandler)
     EXPECT_TRUE(plat::startProcess(p));
     ASSERT_EQ(ui().processes.size(), 1u);
     EXPECT_EQ(ui().processes[0].arguments[0], "a b; rm -rf /");
+}
+
+namespace {
+
+// Where a box or file dialog asked with `owner` stands, through Qt's own handler.
+QRect shownAt(const std::function<void()>& ask)
+{
+    QRect where;
+    testsupport::inspectRealDialog(ask, [&](QWidget* dialog) { where = dialog->frameGeometry(); });
+    return where;
+}
+
+} // namespace
+
+TEST_F(UiSeam, BoxesAndFileDialogsStandCentredOverTheWindowTheyBelongTo)
+{
+    QMainWindow main;
+    main.setGeometry(40, 30, 700, 500);
+    main.show();
+    QDialog dialog(&main);
+    dialog.setGeometry(230, 170, 360, 240);
+    dialog.setModal(true);
+    dialog.show();
+    QDialog hidden; // a dialog still setting itself up
+
+    const auto box = [](QWidget* owner) {
+        return [owner] { plat::messageBox("Bitte geben Sie das Ergebnis ein!", "Fehler", plat::MB_OK, owner); };
+    };
+    plat::FileDialogRequest request;
+    request.initialPath = folder();
+    const struct {
+        const char* what;
+        std::function<void()> ask;
+        QWidget* over;
+    } cases[] = {
+        {"box of the dialog", box(&dialog), &dialog},
+        {"box of a control in the dialog", box(new QWidget(&dialog)), &dialog},
+        {"box without an owner: the modal dialog in front", box(nullptr), &dialog},
+        {"box of a hidden window: the one in front", box(&hidden), &dialog},
+        {"file dialog of the main window", [&] { plat::fileDialog(request, &main); }, &main},
+        {"file dialog without an owner", [&] { plat::fileDialog(request); }, &dialog},
+    };
+    for (const auto& c : cases) {
+        const QRect where = shownAt(c.ask);
+        ASSERT_TRUE(where.isValid()) << c.what;
+        const QPoint off = where.center() - c.over->frameGeometry().center();
+        EXPECT_LE(off.manhattanLength(), 2) << c.what << ": " << off.x() << "," << off.y();
+    }
 }

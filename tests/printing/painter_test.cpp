@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPrinter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <fstream>
@@ -37,6 +38,15 @@ bool inked(const QImage& image, const QRect& area)
         }
     }
     return false;
+}
+
+QString pdfText(const QString& path)
+{
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    if (!pdftotext.waitForFinished(30000))
+        return {};
+    return QString::fromUtf8(pdftotext.readAllStandardOutput());
 }
 
 } // namespace
@@ -109,13 +119,30 @@ TEST(PainterSurface, APageWrittenToAPdfFile)
         page.PrintTable(table);
         page.PrintTableCell(table, 0, 0, 0, 0x420, "%s", "EC Eisstock");
     }
-    QProcess pdftotext;
-    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    ASSERT_TRUE(pdftotext.waitForFinished(30000));
-    const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    const QString text = pdfText(path);
     EXPECT_TRUE(text.contains(QStringLiteral("Mannschaftswertung"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QString::fromUtf8("Größe 80€"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Mannschaft"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Punkte"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("EC Eisstock"))) << text.toStdString();
+}
+
+TEST(PainterSurface, APrinterGivesItsResolutionAndPrintableArea)
+{
+    PrinterDefaults().SetOrientation(1);
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/printed.pdf");
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    {
+        QPainter painter(&printer);
+        plat::PainterSurface surface(painter);
+        EXPECT_EQ(surface.dpiX(), printer.resolution());
+        EXPECT_EQ(surface.pageWidth(), printer.pageLayout().paintRectPixels(printer.resolution()).width());
+        CPrintLayout page(0, 0, surface.pageWidth(), surface.pageHeight(), &surface);
+        page.PrintEx(1.0, 1.0, 0x420, 12, "%s", "Bahnkarte");
+    }
+    EXPECT_TRUE(pdfText(path).contains(QStringLiteral("Bahnkarte")));
 }

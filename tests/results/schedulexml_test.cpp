@@ -234,6 +234,19 @@ TEST_F(ScheduleTest, NothingIsWrittenBeyondThePairingTable)
     EXPECT_EQ(view.m_schedulePairs[255], 1);
 }
 
+TEST_F(ScheduleTest, TheViewsLaneCountIsAnUnsigned16BitNumber)
+{
+    writeFile("Spielplan/besgerade2Pausen/2-1-9-0.xml",
+              "<SPIELPLAN><ART MANNSCHAFTEN=\"2\" BAHNEN=\"-1\"><DURCHGANG DURCHGANG=\"1\">"
+              "<BAHN BAHN=\"1\" ANSPIELER=\"1\" GEGNER=\"2\"/></DURCHGANG></ART></SPIELPLAN>");
+    view.m_specialScheduleName = "2-1-9-0";
+    makeTeamList(2);
+    view.m_scheduleHeat = 1;
+    EXPECT_TRUE(schedule::LoadIntoView(view));
+    EXPECT_EQ(view.m_scheduleLaneCount, 65535);
+    EXPECT_EQ(view.m_schedulePairs[0], 1);
+}
+
 TEST_F(ScheduleTest, TheViewsReaderSetsCountsAndTheGamesOfItsHeat)
 {
     makeTeamList(8);

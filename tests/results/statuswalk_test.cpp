@@ -19,6 +19,16 @@ protected:
         writeHeat(3, 1, {record(3, 4, "5", "5")});
     }
 
+    // The standings as the three heats' OKs left them.
+    void enterHeats()
+    {
+        for (int heat = 1; heat <= 3; ++heat) {
+            ASSERT_TRUE(view.m_languageFile.LoadPathReadOnly(path(file(heat)), true));
+            view.RecomputeStandings();
+        }
+        view.m_languageFile.Clear();
+    }
+
     // What the status command does before the walk.
     void mark(int team, const std::string& status)
     {
@@ -29,11 +39,15 @@ protected:
                 view.m_list.SetItemText(r, 8, "-11000");
                 view.m_list.SetItemText(r, 9, status);
                 view.m_list.SetSelectionMark(r);
-            } else if (cell(r, 9).empty()) {
-                for (auto [c, text] : {std::pair{4, "0"}, {5, "0"}, {6, "0 : 0"}, {7, "0"}, {8, "0"}})
-                    view.m_list.SetItemText(r, c, text);
             }
         }
+    }
+    std::vector<std::vector<std::string>> rows() const
+    {
+        std::vector<std::vector<std::string>> out;
+        for (int r = 0; r < view.m_list.GetItemCount(); ++r)
+            out.push_back(view.m_list.GetRow(r).cells);
+        return out;
     }
 
     std::string file(int heat) const { return kGroupFolder + "/Durchgang_Liga_" + std::to_string(heat) + "_1.dat"; }
@@ -43,6 +57,8 @@ protected:
 
 TEST_F(StatusWalkTest, TheMarkedTeamsGamesBecomeZeroAndTheStandingsAreRebuilt)
 {
+    enterHeats();
+    EXPECT_EQ(standings(rowOf(2)), "0, 4, 7 : 16, 0.437, -9");
     const auto heat1 = decipher(file(1));
     const std::string heat3 = readFile(file(3));
     ASSERT_TRUE(view.m_languageFile.Load("Sprachen\\deutsch.dll", false, false, false, false));
@@ -68,7 +84,8 @@ TEST_F(StatusWalkTest, TheMarkedTeamsGamesBecomeZeroAndTheStandingsAreRebuilt)
     EXPECT_EQ(readFile(file(3)), heat3);
     EXPECT_FALSE(exists(file(3) + ".001"));
 
-    // The games of the others, summed again; quotients cut (2 / 3 is 0.666).
+    // The games of its opponents, summed again; quotients cut (2 / 3 is
+    // 0.666). Team 4 never met team 1: its games, and its cells, stay.
     EXPECT_EQ(standings(rowOf(2)), "0, 2, 2 : 3, 0.666, -1");
     EXPECT_EQ(standings(rowOf(3)), "3, 1, 11 : 9, 1.222, 2");
     EXPECT_EQ(standings(rowOf(4)), "3, 3, 12 : 13, 0.923, -1");
@@ -89,24 +106,34 @@ TEST_F(StatusWalkTest, TheMarkedTeamsGamesBecomeZeroAndTheStandingsAreRebuilt)
 TEST_F(StatusWalkTest, AnAbsentTeamsGamesAreCountedOnce)
 {
     // Team 4 did not appear in heat 3; its row holds its games so far.
+    enterHeats();
     const int absent = rowOf(4);
     for (auto [c, text] : {std::pair{4, "2"}, {5, "2"}, {6, "7 : 8"}, {7, "0.875"}, {8, "-10000"}})
         view.m_list.SetItemText(absent, c, text);
     view.m_list.SetItemText(absent, 9, "Nicht angetreten");
     mark(1, "Entschuldigt");
     view.ApplyStatusToHeatFiles();
-    EXPECT_EQ(standings(rowOf(4)), "2, 2, 7 : 8, 0.875, -1");
+    // It never met team 1, so its row keeps every cell.
+    EXPECT_EQ(standings(rowOf(4)), "2, 2, 7 : 8, 0.875, -10000");
     // The draw against the absent team counts as a win for team 3.
     EXPECT_EQ(standings(rowOf(3)), "4, 0, 11 : 9, 1.222, 2");
+
+    // Team 3 excused as well: team 4 met it, and its games count again from
+    // the heat files, the two against team 3 left out.
+    mark(3, "Entschuldigt");
+    view.ApplyStatusToHeatFiles();
+    EXPECT_EQ(standings(rowOf(4)), "2, 0, 3 : 2, 1.500, 1");
 }
 
 TEST_F(StatusWalkTest, NoWalkWithoutAStatusTextOrInFinalsInPairs)
 {
+    enterHeats();
     const std::string heat1 = readFile(file(1));
     mark(1, "gesperrt");
+    const auto before = rows();
     view.ApplyStatusToHeatFiles();
     EXPECT_EQ(readFile(file(1)), heat1);
-    EXPECT_EQ(standings(rowOf(2)), "0, 0, 0 : 0, 0, 0");
+    EXPECT_EQ(rows(), before);
 
     writeHeat(1, 1, {record(1, 2, "13", "5")}, true);
     const std::string finals = readFile(kFinalsFolder + "/Durchgang_Liga_1_1.dat");

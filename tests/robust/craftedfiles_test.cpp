@@ -252,10 +252,13 @@ TEST_F(CraftedFiles, AHeatFileNamedTwiceCountsOnce)
     writeProg(kGroupFolder + "/Durchgang_Liga_1_001.dat", game);
     EXPECT_EQ(heatfile::StoredHeats(prog(kEventFile), kKind, kDate, false), (std::vector<std::pair<int, int>>{{1, 1}}));
 
-    // Heat 2 entered again: the standings are rebuilt from heat 1 alone.
+    // Heat 2, a game of the same teams, entered again: their standings are
+    // rebuilt from heat 1 alone.
+    writeProg(kGroupFolder + "/Durchgang_Liga_2_1.dat", heatFile({card(2, 1, 5, 5)}));
     CGleitorViewData view;
     makeTeamEvent(view, 2);
     CIniTextFile iniFile(4);
+    ASSERT_TRUE(iniFile.LoadPathReadOnly(prog(kGroupFolder + "/Durchgang_Liga_2_1.dat"), true));
     CLaneCardResults cards(view, iniFile);
     cards.m_nDurchgang = 2;
     cards.RemoveHeatFromStandings();
@@ -291,14 +294,17 @@ TEST_F(CraftedFiles, NumbersBeyondAnIntStayAtItsEnds)
     first[heatfile::kOpponentNet] = second[heatfile::kOpponentNet] = "-2147483648";
     writeProg(kGroupFolder + "/Durchgang_Liga_1_1.dat", heatFile({first, second}));
 
+    writeProg(kGroupFolder + "/Durchgang_Liga_2_1.dat", heatFile({card(1, 4, 1, 0)}));
+
     CGleitorViewData view;
     makeTeamEvent(view, 4);
     view.m_pointsWin = 2147483647;
     view.m_pointsLoss = -2147483647 - 1;
     CIniTextFile iniFile(4);
+    ASSERT_TRUE(iniFile.LoadPathReadOnly(prog(kGroupFolder + "/Durchgang_Liga_2_1.dat"), true));
     CLaneCardResults cards(view, iniFile);
     cards.m_nDurchgang = 2;
-    cards.RemoveHeatFromStandings(); // the standings rebuilt from heat 1
+    cards.RemoveHeatFromStandings(); // team 1's standings rebuilt from heat 1
     ASSERT_EQ(view.m_list.GetItemText(0, 1), "1");
     EXPECT_EQ(view.m_list.GetItemText(0, 4), "2147483647");
     EXPECT_EQ(view.m_list.GetItemText(0, 5), "-2147483648");

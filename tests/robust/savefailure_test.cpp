@@ -8,11 +8,13 @@
 #include "app/sprachendlg.h"
 #include "core/inifile.h"
 #include "entry/bahnkartenlogic.h"
+#include "entry/targetentrylogic.h"
 #include "entry/teamentrylogic.h"
 #include "eventfile/lanecardwriters.h"
 #include "platform/filewriter.h"
 #include "platform/paths.h"
 #include "results/lanecardresults.h"
+#include "view/gleitorview.h"
 
 #include <QAction>
 #include <QMenu>
@@ -235,6 +237,15 @@ TEST_F(SaveFailure, HeatAndPositionFileWriters)
              view.m_list.SetSelectionMark(0);
              view.ApplyStatusToHeatFiles();
          }},
+        {"The games taken off for an absent team", kGroupFolder + "/Abzug_Nicht_Angetreten.dat", [] {},
+         [&] {
+             CGleitorView view;
+             makeTeamEvent(view, 4);
+             view.m_currentHeat = 1;
+             view.m_list.SetItemText(1, 4, "2"); // team 2 won its game against team 1
+             view.m_list.SetSelectionMark(0);
+             view.OnRowNotPresent();
+         }},
         {"Finals pairs exchange their sides", kFinalsFolder + "/Durchgang_Liga_1_1.dat", [] {},
          [&] {
              CGleitorViewData view;
@@ -346,6 +357,31 @@ TEST_F(SaveFailure, TeamEntryWriters)
              entry.Fill();
              plat::setWriteFaultForTesting(currentStep);
              entry.OnNebeneinander();
+         }},
+    };
+    for (const SaveCase& c : cases)
+        runCase(c);
+}
+
+TEST_F(SaveFailure, TargetEntryNameHistory)
+{
+    const std::vector<SaveCase> cases = {
+        {"The list of names", "Sonstiges/Spieler.ini",
+         [this] { writeProg("Sonstiges/Spieler.ini", "[Spielername]\r\n1=Alt\r\n"); },
+         [] {
+             CGleitorViewData view;
+             view.m_languageName = "deutsch";
+             view.m_modeTarget1 = true;
+             for (int c = 0; c < 10; ++c)
+                 view.m_list.InsertColumn(c, "c");
+             CTargetEntryLogic entry(view, 1);
+             CIniTextFile texts(4);
+             entry.Fill(texts);
+             entry.m_participantName = "Neu";
+             EXPECT_EQ(entry.OnNext(), CTargetEntryLogic::Result::Stay);
+             // The row is written, and the name is offered all the same.
+             EXPECT_EQ(view.m_list.GetItemText(0, 2), "Neu");
+             EXPECT_EQ(entry.m_nameItems, (std::vector<std::string>{"Alt", "Neu"}));
          }},
     };
     for (const SaveCase& c : cases)

@@ -4,14 +4,76 @@
 #include "platform/filewriter.h"
 #include "platform/foldercopy.h"
 #include "platform/paths.h"
+#include "platform/qtlanguage.h"
 #include "platform/settingsstore.h"
+#include "platform/ui.h"
 
+#include <QApplication>
+#include <QDialog>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QTimer>
 #include <filesystem>
 #include <linux/capability.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 namespace testsupport {
+
+void inspectRealDialog(const std::function<void()>& open, const std::function<void(QWidget*)>& look)
+{
+    QWidget* before = QApplication::activeModalWidget();
+    QTimer poll;
+    poll.setInterval(0);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* shown = QApplication::activeModalWidget();
+        if (!shown || shown == before || !shown->isVisible())
+            return;
+        poll.stop();
+        look(shown);
+        if (auto* dialog = qobject_cast<QDialog*>(shown))
+            dialog->reject();
+        else
+            shown->close();
+    });
+    poll.start();
+    plat::setUiHandler(nullptr);
+    open();
+    plat::setUiHandler(&scriptedUi());
+}
+
+void expectGroupFramesClear(QWidget* dialog)
+{
+    dialog->show();
+    QCoreApplication::sendPostedEvents(); // lay the dialog out
+    int groups = 0;
+    for (QGroupBox* group : dialog->findChildren<QGroupBox*>()) {
+        if (!group->isVisible() || group->parentWidget() != dialog)
+            continue;
+        ++groups;
+        // Below the title and the frame line lies the group's contents area.
+        const int contentsTop = group->y() + group->contentsRect().top();
+        const QRect area = group->geometry();
+        for (QWidget* control : dialog->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            const QRect r = control->geometry();
+            if (qobject_cast<QGroupBox*>(control) || !control->isVisible() || !area.contains(r))
+                continue;
+            EXPECT_GE(r.top(), contentsTop) << group->title().toStdString() << ": "
+                                            << control->metaObject()->className() << " "
+                                            << control->property("text").toString().toStdString();
+        }
+    }
+    EXPECT_GT(groups, 0);
+}
+
+QStringList buttonTexts(QWidget* dialog)
+{
+    QStringList texts;
+    for (QPushButton* button : dialog->findChildren<QPushButton*>())
+        if (button->isVisible())
+            texts << button->text().remove(QLatin1Char('&'));
+    return texts;
+}
 
 std::string builtProgramFolder()
 {
@@ -68,6 +130,7 @@ void ProgramFolderTest::SetUp()
 
 void ProgramFolderTest::TearDown()
 {
+    plat::setQtLanguage({});
     plat::setWriteFaultForTesting(plat::WriteStep::None);
     plat::setCopyFaultForTesting(0);
     plat::setDurabilityLogForTesting(nullptr);

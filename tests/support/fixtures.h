@@ -4,12 +4,27 @@
 
 #include "support/scripted_ui.h"
 
+#include <QStringList>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <string_view>
 
+class QWidget;
+
 namespace testsupport {
+
+// Runs `open`, which asks a message box or file dialog through Qt's own
+// handler (not the script), and hands that dialog to `look` as soon as it
+// shows; then closes it as Escape would. The script answers again afterwards.
+void inspectRealDialog(const std::function<void()>& open, const std::function<void(QWidget*)>& look);
+// The texts of a dialog's shown push buttons, in their order, without "&".
+QStringList buttonTexts(QWidget* dialog);
+// Every shown control of `dialog` that stands inside one of its group boxes
+// begins in the group's contents area, below its title and frame line (the
+// line runs through none of them).
+void expectGroupFramesClear(QWidget* dialog);
 
 // The folder the build copies the resources into (the program folder of `make run`).
 std::string builtProgramFolder();

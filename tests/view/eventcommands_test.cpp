@@ -232,7 +232,7 @@ TEST_F(EventCommands, ResetDeletesTheHeatFilesAndSetsTheTeamsBack)
     eventWithRows(0, {"3", "1", "5", "2", "4"});
     const std::vector<std::string> owned = {"Durchgang_Liga_1_1.dat", "Durchgang_Liga_12_3.dat",
                                             "Durchgang_Liga_2_1.dat.001", "Durchgang_Runde.dat",
-                                            "Turnierabbruch.ini"};
+                                            "Turnierabbruch.ini", "Abzug_Nicht_Angetreten.dat"};
     for (const std::string& file : owned)
         writeFile(kHeatFolder + "/" + file, "x");
     // Not the reset's: they stay.

@@ -4,6 +4,9 @@
 
 #include "core/inifile.h"
 #include "platform/reportlist.h"
+#include "platform/reportlistmodel.h"
+
+#include <QHeaderView>
 
 #include <functional>
 
@@ -98,6 +101,27 @@ TEST_F(EventModes, EachModeBuildsItsLayoutTitleAndBanner)
     EXPECT_EQ(view->m_list.GetColumnWidth(2), 250);
     EXPECT_EQ(view->m_list.GetColumn(2).align, plat::Align::Left);
     EXPECT_EQ(view->m_list.GetColumn(1).align, plat::Align::Center);
+}
+
+TEST_F(EventModes, EveryCaptionFitsItsColumnAtTheDefaultFont)
+{
+    for (const char* language : {"deutsch", "englisch"}) {
+        chooseLanguage(language);
+        for (const Mode& mode : modes()) {
+            view = std::make_unique<CGleitorView>();
+            view->OnInitialUpdate();
+            mode.run(*view);
+            QHeaderView* header = view->GetListView()->header();
+            for (int c = 0; c < mode.columns; ++c) {
+                const std::string caption = view->m_list.GetColumnCaption(c);
+                if (view->m_list.GetColumnWidth(c) == 0) {
+                    EXPECT_EQ(header->sectionSize(c), 0) << language << " " << caption; // hidden stays hidden
+                    continue;
+                }
+                EXPECT_LE(header->sectionSizeHint(c), header->sectionSize(c)) << language << " " << caption;
+            }
+        }
+    }
 }
 
 TEST_F(EventModes, ASecondModeLeavesNoColumnOfTheFirst)

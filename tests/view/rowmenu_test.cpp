@@ -151,18 +151,21 @@ TEST_F(RowMenu, ARightClickSelectsTheRowAndRunsTheChosenCommand)
     EXPECT_EQ(menus, 1);
 }
 
-TEST_F(RowMenu, DisqualifyingRebuildsTheOthersAndSubtractsTheirPenalties)
+TEST_F(RowMenu, DisqualifyingRebuildsTheTeamsThatPlayedItAndSubtractsTheirPenalties)
 {
-    // Without heat files the others keep no game; a penalty still counts.
-    teamEvent({{"1", "6", "0", "30 : 10", "3.000", "20", "", ""},
-               {"2", "4", "2", "20 : 15", "1.333", "5", "", "2"},
+    // Team 1 beat team 2 (which has a penalty of two); team 3 has not met
+    // team 1, and its cells stay whatever they hold.
+    teamEvent({{"1", "2", "0", "6 : 2", "3.000", "4", "", ""},
+               {"2", "-2", "2", "2 : 6", "0.333", "-4", "", "2"},
                {"3", "2", "4", "10 : 20", "0.500", "-10", "", ""}});
+    view->m_currentRound = 1;
+    writeEnciphered(kHeatFolder + "/Durchgang_Liga_1_1.dat", {game(1, 2, 6, 2)});
     select(0);
     view->OnRowDisqualify();
 
     EXPECT_EQ(standings("1"), "||||-11000|" + status("Disqualifizieren") + "|");
     EXPECT_EQ(standings("2"), "-2|0|0 : 0|0|0||2");
-    EXPECT_EQ(standings("3"), "0|0|0 : 0|0|0||");
+    EXPECT_EQ(standings("3"), "2|4|10 : 20|0.500|-10||");
     EXPECT_EQ(column(1), "3,1,2"); // ranked: points, then the sort key
     EXPECT_TRUE(plat::fileExists(path("ev/liga.dat")));
 
@@ -183,6 +186,8 @@ TEST_F(RowMenu, APenaltyIsTakenOffAgainOnlyWhereTheStandingsAreBuiltAgain)
     teamEvent({{"1", "4", "0", "10 : 2", "5.000", "8", "", ""},
                {"2", "2", "2", "6 : 6", "1.000", "0", "", ""},
                {"3", "0", "4", "2 : 10", "0.200", "-8", "", ""}});
+    view->m_currentRound = 1;
+    writeEnciphered(kHeatFolder + "/Durchgang_Liga_1_1.dat", {game(1, 2, 10, 2)});
     // Team 3 excused, then given a big penalty; team 1 a small one.
     select(rowOf("3"));
     view->OnRowExcused();
@@ -192,16 +197,16 @@ TEST_F(RowMenu, APenaltyIsTakenOffAgainOnlyWhereTheStandingsAreBuiltAgain)
     view->OnRowSmallPenalty();
     EXPECT_EQ(standings("3"), "-2|0|0 : 0|0|-9000|" + status("Entschuldigt") + "|2");
 
-    // Disqualifying team 2 builds team 1's standings again (no heat file
-    // holds a game) and takes its penalty off; team 3 keeps its cells, and its
-    // penalty stays taken off once.
+    // Disqualifying team 2 builds the standings of team 1, which played it,
+    // again (its only game is left out) and takes its penalty off; team 3
+    // keeps its cells, and its penalty stays taken off once.
     select(rowOf("2"));
     view->OnRowDisqualify();
     EXPECT_EQ(standings("1"), "-1|0|0 : 0|0|0||1");
     EXPECT_EQ(standings("3"), "-2|0|0 : 0|0|-9000|" + status("Entschuldigt") + "|2");
 }
 
-TEST_F(RowMenu, AnAbsentTeamKeepsItsCellsUnlessTheHeatFilesBuildThemAgain)
+TEST_F(RowMenu, AnAbsentTeamKeepsItsCellsUnlessItPlayedTheMarkedTeam)
 {
     const std::string absent = status("Nicht_Angetreten");
     auto event = [&] {
@@ -212,24 +217,24 @@ TEST_F(RowMenu, AnAbsentTeamKeepsItsCellsUnlessTheHeatFilesBuildThemAgain)
     };
 
     // A special schedule without its file: nothing is built again, so the
-    // absent team's sums and its penalty stay as they were.
+    // sums and the penalty stay as they were.
     event();
     view->m_modeSpecialSchedule = true;
     select(rowOf("1"));
     view->OnRowDisqualify();
     EXPECT_EQ(standings("2"), "1|2|9 : 4|2.250|-10000|" + absent + "|1");
-    EXPECT_EQ(standings("3"), "0|0|0 : 0|0|0||");
+    EXPECT_EQ(standings("3"), "0|2|2 : 10|0.200|-8||");
 
-    // With the heat files the absent team's sums come from its games, less
-    // its penalty.
+    // The absent team played team 1: its sums come from its other games,
+    // less its penalty. Team 3 did not: its row stays as it is.
     event();
     view->m_modeSpecialSchedule = false;
-    writeEnciphered(kHeatFolder + "/Durchgang_Liga_1_1.dat", {game(2, 3, 7, 3)});
+    writeEnciphered(kHeatFolder + "/Durchgang_Liga_1_1.dat", {game(1, 2, 9, 4), game(2, 3, 7, 3)});
     select(rowOf("1"));
     view->OnRowDisqualify();
     EXPECT_EQ(cell(rowOf("2"), 4), "1");
     EXPECT_EQ(cell(rowOf("2"), 6), "7 : 3");
-    EXPECT_EQ(standings("3"), "0|2|3 : 7|0.428|-4||");
+    EXPECT_EQ(standings("3"), "0|2|2 : 10|0.200|-8||");
 }
 
 TEST_F(RowMenu, MarksWriteTheCellsOfTheirLayout)
@@ -349,6 +354,47 @@ TEST_F(RowMenu, NotPresentCancelledDeductsNothingAndSavesNothing)
     view->OnRowNotPresent();
     EXPECT_EQ(allCells(), before);
     EXPECT_FALSE(plat::fileExists(path("ev/liga.dat")));
+}
+
+TEST_F(RowMenu, NotPresentCancelledAsksAgainAndDeductsOnlyOnce)
+{
+    // Finals in groups of three: the row is marked before the question.
+    teamEvent({{"1", "0", "2", "0 : 6", "0.000", "-6", "", ""},
+               {"2", "2", "0", "6 : 0", "100.000", "6", "", ""},
+               {"3", "0", "0", "0 : 0", "0.000", "0", "", ""}});
+    view->m_modeTeam = view->m_groupA = false;
+    view->m_modeFinals = view->m_finals3 = true;
+    view->m_currentRound = view->m_currentHeat = 1;
+    writeEnciphered("ev/Durchg\xE4nge_Finale_Liga_12.10.2024/Durchgang_Liga_1_1.dat", {game(2, 1, 6, 0)});
+    const std::string question = status("Spielpunkte_Abzug");
+
+    // Cancel: marked, nothing taken off.
+    select(rowOf("1"));
+    ui().answers = {plat::IDCANCEL};
+    view->OnRowNotPresent();
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_EQ(cell(rowOf("1"), 9), status("Nicht_Angetreten"));
+    EXPECT_EQ(standings("2"), "2|0|6 : 0|100.000|6||");
+
+    // Chosen again: asked again, and OK takes the game off.
+    ui().reset();
+    select(rowOf("1"));
+    view->OnRowNotPresent();
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_EQ(ui().messages[0].text, question);
+    EXPECT_EQ(standings("2"), "0|0|0 : 0|0.000|0||");
+
+    // Never a second time, also once the event was opened again.
+    ASSERT_TRUE(view->OpenEventFile(path("ev/liga.dat")));
+    view->m_currentRound = view->m_currentHeat = 1;
+    for (int time = 0; time < 2; ++time) {
+        ui().reset();
+        select(rowOf("1"));
+        view->OnRowNotPresent();
+        ASSERT_EQ(ui().messages.size(), 1u);
+        EXPECT_EQ(ui().messages[0].text, status("Abzug_schon_gemacht"));
+        EXPECT_EQ(standings("2"), "0|0|0 : 0|0.000|0||");
+    }
 }
 
 TEST_F(RowMenu, PenaltiesChangePointsAndPenaltyPointsOfTheLayout)

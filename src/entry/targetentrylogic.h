@@ -1,0 +1,108 @@
+#pragma once
+// What the target entry dialogs do, without their windows: start number, name
+// and the four lane scores of one or two heats of a participant, with the sum
+// of each heat and the total following the lanes. CZielschiessen1Dlg and
+// CZielschiessen2Dlg copy their fields into these members before a handler
+// and show them afterwards.
+//
+// The mode is fixed when the dialog opens. Opened from the menu it appends
+// participant after participant to the view's list; opened by a row
+// activation it shows that row, and Weiter and Zurück write it back and walk
+// on. The row shown is known by its item data, so it is followed through the
+// view's sorts, inserts and deletes, and the values of a row that is gone
+// are never written into another row.
+
+#include "platform/reportlist.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CGleitorViewData;
+class CIniTextFile;
+
+class CTargetEntryLogic : private plat::ReportListObserver {
+public:
+    // `heats` is 1 or 2.
+    CTargetEntryLogic(CGleitorViewData& view, int heats);
+    ~CTargetEntryLogic() override;
+    CTargetEntryLogic(const CTargetEntryLogic&) = delete;
+    CTargetEntryLogic& operator=(const CTargetEntryLogic&) = delete;
+
+    // Whether the dialog stays open after a handler, or is to be closed
+    // through the view (nothing of it may be touched afterwards).
+    enum class Result { Stay, Close };
+
+    // The dialog's section of the language file.
+    static const char* Section(int heats);
+    int Heats() const { return m_heats; }
+
+    // Fills the members when the window exists: the highest lane score from
+    // the dialog's section of `texts`, the name list, then the mode (read
+    // here, once) with the first participant to show.
+    void Fill(const CIniTextFile& texts);
+
+    bool IsEditMode() const { return m_editMode; }
+    // The list row shown in row-editing mode; -1 in new-entry mode and once
+    // the row shown is gone.
+    int ShownRow() const;
+
+    // --- Handlers (the members hold what the fields show)
+    // Lane `lane` (0 to 3) of heat `heat` (0 or 1) was changed.
+    void OnChangeLane(int heat, int lane);
+    void OnChangeStartNumber();
+    // delta -1 is the up arrow, every other delta the down arrow.
+    void OnDeltaPosStartNumber(int delta);
+    Result OnOK();
+    Result OnNext();
+    Result OnBack();
+    Result OnDelete();
+
+    // --- Members exchanged with the fields
+    std::string m_startNumber;
+    std::string m_participantName;
+    // Lanes 1 to 4 of heat 1 and of heat 2 (the second unused with one heat).
+    std::array<std::array<std::string, 4>, 2> m_laneScore;
+    std::array<int, 2> m_heatSum{};
+    int m_totalSum = 0;
+    // Column 0 of the row shown, written back unchanged.
+    std::string m_rankText;
+    int m_maxLaneScore = 60;
+
+    // The name field's item list (sorted without regard to case); the
+    // revision rises whenever it changes.
+    std::vector<std::string> m_nameItems;
+    int m_itemsRevision = 0;
+    // Set by a handler after which the name field takes the keyboard focus.
+    bool m_focusName = false;
+
+private:
+    enum class Command { Next, Back, OK };
+    Result Step(Command command);
+    Result ShowRowOrClose(int row);
+    void ClearParticipant();
+    void LoadRow(int row);
+    void WriteRow(int row);
+    void AppendRow();
+    void RecomputeHeatSum(int heat);
+    void RecomputeSums();
+    void CheckStartNumber() const;
+    bool EventStillFits() const;
+    void FillNameList();
+    void AddNameToHistory();
+
+    // ReportListObserver: notes where the row shown stood when it goes.
+    void rowsInserted(int first, int count) override;
+    void aboutToRemoveRows(int first, int count) override;
+    void listDestroyed() override;
+
+    CGleitorViewData& m_view;
+    plat::ReportList* m_list;
+    const int m_heats;
+    bool m_editMode = false;
+    // The item data of the row shown; 0 while none is shown.
+    std::intptr_t m_shownRow = 0;
+    // Where the row shown stood when it was deleted (browsing goes on from there).
+    int m_goneAt = 0;
+};

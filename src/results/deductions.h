@@ -1,0 +1,80 @@
+#pragma once
+// The games taken off the opponents of a team that did not appear. They live
+// only in the list's cells, so they are written down beside the heat files
+// ("Abzug_Nicht_Angetreten.dat" in the event's heat folder): the standings
+// built again from the heat files take them off once more, and a team's games
+// are taken off only once. Like the heat files, every section name, key and
+// value is enciphered on its own and read by position: one section per team,
+// its start number first, then each opponent with the points taken off.
+
+#include <string>
+#include <vector>
+
+class CGleitorViewData;
+
+namespace plat {
+class ReportList;
+}
+
+namespace standings {
+struct StatusTexts;
+enum class QuotientStyle;
+} // namespace standings
+
+namespace deductions {
+
+// What one game against the absent team took off its opponent: the points,
+// and always 6 off the plus stock points and the difference.
+constexpr int kStockPoints = 6;
+
+struct Deduction {
+    std::string opponent; // start number as the list shows it
+    int points = 0;
+};
+
+struct AbsentTeam {
+    std::string number;
+    std::vector<Deduction> games;
+};
+
+class Record {
+public:
+    // The record of the event's heat folder (the finals folder for finals in
+    // groups); empty when there is none or it cannot be read.
+    static Record Load(const CGleitorViewData& view, bool finalsGroups);
+    // Writes it back whole; false when the event kind and date name no heat
+    // folder or the file could not be written (the file stays as it was).
+    bool Save(const CGleitorViewData& view, bool finalsGroups) const;
+
+    // Whether the games of the team with that start number were taken off.
+    bool Has(const std::string& absent) const;
+    // The team's games were taken off (`games` may be empty: none was found).
+    void Add(AbsentTeam team);
+    // The team's games count for nobody any more: what was taken off for it
+    // is no longer to be taken off again.
+    bool Forget(const std::string& absent);
+    const std::vector<AbsentTeam>& Teams() const { return m_teams; }
+
+    // Takes off `row` again what was taken off its team for the absent teams
+    // whose games still count (not disqualified or excused now). True when
+    // the row changed.
+    bool TakeOffAgain(plat::ReportList& list, int row, const standings::StatusTexts& status,
+                      standings::QuotientStyle style) const;
+
+private:
+    std::vector<AbsentTeam> m_teams;
+};
+
+// Takes one game against an absent team off `row`: `points`, and 6 off the
+// plus stock points (the quotient follows) and the difference.
+void TakeOffGame(plat::ReportList& list, int row, int points, standings::QuotientStyle style);
+
+// "<heat folder>/Abzug_Nicht_Angetreten.dat".
+inline constexpr const char* kFileName = "Abzug_Nicht_Angetreten.dat";
+// Where the record of the event's heat folder lies, as messages show it;
+// empty when event kind and date name no heat folder.
+std::string RecordPath(const CGleitorViewData& view, bool finalsGroups);
+// Tells the user that the record could not be written.
+void ReportNotRecorded(const CGleitorViewData& view, bool finalsGroups);
+
+} // namespace deductions

@@ -1,0 +1,428 @@
+// What the target entry dialogs do, without their windows: appending
+// participants, walking and rewriting rows, the lane checks and sums, the
+// start-number warning, Delete, the name history, and the rows kept apart
+// when the list changes under an open dialog.
+#include "entry/targetentrylogic.h"
+#include "core/inifile.h"
+#include "core/language.h"
+#include "platform/text.h"
+#include "view/viewdata.h"
+
+#include "support/fixtures.h"
+
+#include <memory>
+
+namespace {
+
+using Row = std::vector<std::string>;
+using Result = CTargetEntryLogic::Result;
+
+class TargetEntry : public testsupport::ProgramFolderTest {
+protected:
+    void SetUp() override
+    {
+        ProgramFolderTest::SetUp();
+        copyShippedResources();
+        chooseLanguage("deutsch");
+        writeFile("Sonstiges/.keep", "");
+        view.m_languageName = "deutsch";
+        view.m_eventFilePath = path("ziel.dat");
+    }
+
+    // A target event of `heats` heats with participants 1..n: start number
+    // and name, lanes 1, 2, 3, 4 in every heat.
+    void makeEvent(int heats, int participants)
+    {
+        heatCount = heats;
+        view.m_modeTarget = true;
+        (heats == 1 ? view.m_modeTarget1 : view.m_modeTarget2) = true;
+        for (int c = 0; c < (heats == 1 ? 10 : 17); ++c)
+            view.m_list.InsertColumn(c, "Spalte" + std::to_string(c));
+        for (int i = 1; i <= participants; ++i) {
+            const int r = view.m_list.InsertItem(i - 1, std::to_string(i));
+            view.m_list.SetItemText(r, 1, std::to_string(i));
+            view.m_list.SetItemText(r, 2, "Name " + std::to_string(i));
+            for (int h = 0; h < heats; ++h) {
+                for (int l = 0; l < 4; ++l)
+                    view.m_list.SetItemText(r, 4 + 6 * h + l, std::to_string(l + 1));
+                view.m_list.SetItemText(r, 8 + 6 * h, "10");
+            }
+            if (heats == 2)
+                view.m_list.SetItemText(r, 15, "20");
+        }
+        view.m_rowCount = participants;
+    }
+    // The dialog opened from the menu (new entries) or by activating `row`.
+    std::unique_ptr<CTargetEntryLogic> open(int activatedRow = -1)
+    {
+        if (activatedRow >= 0) {
+            view.m_saveOnDialogClose = true;
+            view.m_activatedRow = activatedRow;
+        }
+        auto logic = std::make_unique<CTargetEntryLogic>(view, heatCount);
+        CIniTextFile texts(4);
+        lang::loadLanguageFile(texts, "deutsch");
+        logic->Fill(texts);
+        return logic;
+    }
+    static void type(CTargetEntryLogic& logic, int heat, const std::array<const char*, 4>& lanes)
+    {
+        for (int l = 0; l < 4; ++l) {
+            logic.m_laneScore[heat][l] = lanes[l];
+            logic.OnChangeLane(heat, l);
+        }
+    }
+    Row row(int index) const { return view.m_list.GetRow(index).cells; }
+    std::vector<std::string> names() const
+    {
+        std::vector<std::string> out;
+        for (int r = 0; r < view.m_list.GetItemCount(); ++r)
+            out.push_back(view.m_list.GetItemText(r, 2));
+        return out;
+    }
+
+    CGleitorViewData view;
+    int heatCount = 1;
+};
+
+// ---------------------------------------------------------------- new entries
+
+TEST_F(TargetEntry, NewEntriesAreAppendedWithTheNextStartNumber)
+{
+    makeEvent(1, 5);
+    view.m_rowCount = 0; // set from the list when the dialog opens
+    auto logic = open();
+    EXPECT_FALSE(logic->IsEditMode());
+    EXPECT_EQ(view.m_rowCount, 5);
+    EXPECT_EQ(logic->m_startNumber, "6");
+
+    logic->m_participantName = "Anna Huber";
+    type(*logic, 0, {"10", "", "7", "9"});
+    EXPECT_EQ(logic->m_heatSum[0], 26);
+    EXPECT_EQ(logic->OnNext(), Result::Stay);
+    EXPECT_EQ(row(5), (Row{"6", "6", "Anna Huber", "", "10", "", "7", "9", "26", ""}));
+    EXPECT_EQ(view.m_rowCount, 6);
+    // The next participant starts empty.
+    EXPECT_EQ(logic->m_startNumber, "7");
+    EXPECT_EQ(logic->m_participantName, "");
+    EXPECT_EQ(logic->m_laneScore[0], (std::array<std::string, 4>{"0", "0", "0", "0"}));
+    EXPECT_EQ(logic->m_heatSum[0], 0);
+
+    logic->m_participantName = "Berta";
+    EXPECT_EQ(logic->OnOK(), Result::Close);
+    EXPECT_EQ(row(6), (Row{"7", "7", "Berta", "", "0", "0", "0", "0", "0", ""}));
+    EXPECT_EQ(view.m_rowCount, 7);
+    EXPECT_TRUE(ui().messages.empty());
+}
+
+TEST_F(TargetEntry, TwoHeatsSumEachHeatAndTheTotal)
+{
+    makeEvent(2, 1);
+    auto logic = open();
+    logic->m_participantName = "Carl";
+    type(*logic, 0, {"10", "9", "8", "7"});
+    type(*logic, 1, {"6", "5", "4", "3"});
+    EXPECT_EQ(logic->m_heatSum, (std::array<int, 2>{34, 18}));
+    EXPECT_EQ(logic->m_totalSum, 52);
+
+    // A refused heat-2 score lowers its heat and the total at once.
+    logic->m_laneScore[1][0] = "61";
+    logic->OnChangeLane(1, 0);
+    EXPECT_EQ(logic->m_laneScore[1][0], "");
+    EXPECT_EQ(logic->m_heatSum, (std::array<int, 2>{34, 12}));
+    EXPECT_EQ(logic->m_totalSum, 46);
+    logic->m_laneScore[1][0] = "6";
+    logic->OnChangeLane(1, 0);
+
+    EXPECT_EQ(logic->OnNext(), Result::Stay);
+    EXPECT_EQ(row(1), (Row{"2", "2", "Carl", "", "10", "9", "8", "7", "34", "", "6", "5", "4", "3", "18", "52", ""}));
+    EXPECT_EQ(logic->m_heatSum, (std::array<int, 2>{0, 0}));
+    EXPECT_EQ(logic->m_totalSum, 0);
+    EXPECT_EQ(logic->m_laneScore[1], (std::array<std::string, 4>{"0", "0", "0", "0"}));
+}
+
+// ---------------------------------------------------------------- checks
+
+TEST_F(TargetEntry, LaneScoresAboveTheHighestOrBelowZeroAreRefused)
+{
+    makeEvent(1, 0);
+    auto logic = open();
+    EXPECT_EQ(logic->m_maxLaneScore, 60);
+    type(*logic, 0, {"60", "5", "0", "0"});
+    EXPECT_TRUE(ui().messages.empty());
+    EXPECT_EQ(logic->m_heatSum[0], 65);
+
+    logic->m_laneScore[0][1] = "61";
+    logic->OnChangeLane(0, 1);
+    EXPECT_EQ(logic->m_laneScore[0][1], "");
+    EXPECT_EQ(logic->m_heatSum[0], 60);
+    logic->m_laneScore[0][2] = "-3";
+    logic->OnChangeLane(0, 2);
+    EXPECT_EQ(logic->m_laneScore[0][2], "");
+
+    const auto& m = ui().messages;
+    ASSERT_EQ(m.size(), 2u);
+    EXPECT_EQ(m[0].text, "Dieses Ergebnis ist h\xF6her, als es auf einer Bahn m\xF6glich ist!");
+    EXPECT_EQ(m[1].text, "Ein Bahnergebnis kann nicht kleiner als 0 sein!");
+    for (const auto& box : m) {
+        EXPECT_EQ(box.caption, "Information");
+        EXPECT_EQ(box.flags, plat::MB_OK | plat::MB_ICONEXCLAMATION);
+    }
+}
+
+TEST_F(TargetEntry, TheHighestLaneScoreComesFromTheLanguageFileAndIsAtLeastOne)
+{
+    makeEvent(1, 0);
+    const std::vector<std::pair<const char*, int>> cases = {
+        {nullptr, 60}, {"0", 60}, {"-5", 60}, {"abc", 60}, {"45", 45}, {"1", 1}};
+    for (const auto& [value, expected] : cases) {
+        CIniTextFile texts(4);
+        texts.SetValue("Zielschiessen 1", "DlgText", "x");
+        if (value)
+            texts.SetValue("Zielschiessen 1", "Hoechster_Wert", value);
+        CTargetEntryLogic logic(view, 1);
+        logic.Fill(texts);
+        EXPECT_EQ(logic.m_maxLaneScore, expected) << (value ? value : "(none)");
+    }
+}
+
+TEST_F(TargetEntry, ATakenStartNumberIsAWarningOnly)
+{
+    makeEvent(1, 3);
+    auto logic = open();
+    for (int answer : {plat::IDOK, plat::IDCANCEL}) {
+        ui().reset();
+        ui().answers.push_back(answer);
+        logic->m_startNumber = "2";
+        logic->OnChangeStartNumber();
+        ASSERT_EQ(ui().messages.size(), 1u);
+        EXPECT_EQ(ui().messages[0].text, "Diese Startnummer ist schon vergeben!");
+        EXPECT_EQ(ui().messages[0].caption, "Warnung");
+        EXPECT_EQ(ui().messages[0].flags, plat::MB_OKCANCEL | plat::MB_ICONEXCLAMATION);
+        EXPECT_EQ(logic->m_startNumber, "2");
+    }
+    logic->m_participantName = "Doppelt";
+    EXPECT_EQ(logic->OnNext(), Result::Stay);
+    EXPECT_EQ(row(3)[1], "2");
+
+    // Stepping never goes below 0, and a step onto a taken number warns too.
+    const std::vector<std::tuple<const char*, int, const char*>> steps = {
+        {"0", 1, "0"}, {"0", -1, "1"}, {"", -1, "1"}, {"7", 1, "6"}, {"4", 1, "3"}};
+    for (const auto& [from, delta, to] : steps) {
+        ui().reset();
+        logic->m_startNumber = from;
+        logic->OnDeltaPosStartNumber(delta);
+        EXPECT_EQ(logic->m_startNumber, to) << from << " " << delta;
+        EXPECT_EQ(ui().messages.size(), std::string(to) == "1" || std::string(to) == "3" ? 1u : 0u) << to;
+    }
+}
+
+TEST_F(TargetEntry, AnEmptyNameWritesNothing)
+{
+    makeEvent(1, 2);
+    auto logic = open();
+    type(*logic, 0, {"5", "5", "5", "5"});
+    for (auto handler : {&CTargetEntryLogic::OnOK, &CTargetEntryLogic::OnNext}) {
+        ui().reset();
+        EXPECT_EQ(((*logic).*handler)(), Result::Stay);
+        ASSERT_EQ(ui().messages.size(), 1u);
+        EXPECT_EQ(ui().messages[0].text, "Bitte geben Sie einen Namen ein!");
+        EXPECT_EQ(ui().messages[0].caption, "Warnung");
+        EXPECT_EQ(view.m_list.GetItemCount(), 2);
+        EXPECT_EQ(logic->m_heatSum[0], 20);
+    }
+    // Editing a row whose name was emptied.
+    auto editing = open(1);
+    editing->m_participantName.clear();
+    EXPECT_EQ(editing->OnBack(), Result::Stay);
+    EXPECT_EQ(row(1)[2], "Name 2");
+}
+
+// ---------------------------------------------------------------- editing rows
+
+TEST_F(TargetEntry, EditingWalksTheRowsAndEndsAtEitherEnd)
+{
+    makeEvent(1, 3);
+    view.m_list.SetItemText(1, 0, "7"); // a rank the dialog writes back as it is
+    view.m_list.SetItemText(1, 8, "99"); // not the lanes' sum: shown as it stands
+    auto logic = open(1);
+    EXPECT_TRUE(logic->IsEditMode());
+    EXPECT_EQ(logic->ShownRow(), 1);
+    EXPECT_EQ(logic->m_rankText, "7");
+    EXPECT_EQ(logic->m_heatSum[0], 99);
+
+    logic->m_participantName = "Zweite";
+    EXPECT_EQ(logic->OnNext(), Result::Stay);
+    EXPECT_EQ(row(1), (Row{"7", "2", "Zweite", "", "1", "2", "3", "4", "10", ""}));
+    EXPECT_EQ(logic->ShownRow(), 2);
+    EXPECT_EQ(view.m_activatedRow, 2);
+    EXPECT_EQ(logic->m_participantName, "Name 3");
+    // After the last row Next closes; before the first Back does.
+    EXPECT_EQ(logic->OnNext(), Result::Close);
+    EXPECT_EQ(view.m_activatedRow, 3);
+
+    auto back = open(0);
+    EXPECT_EQ(back->OnBack(), Result::Close);
+    EXPECT_EQ(view.m_activatedRow, -1);
+    // Back in new-entry mode does nothing.
+    view.m_saveOnDialogClose = false;
+    auto fresh = open();
+    fresh->m_participantName = "Neu";
+    EXPECT_EQ(fresh->OnBack(), Result::Stay);
+    EXPECT_EQ(view.m_list.GetItemCount(), 3);
+}
+
+TEST_F(TargetEntry, ARowWithAStatusShowsItsSumAndKeepsItsStatus)
+{
+    makeEvent(1, 2);
+    for (int c = 4; c < 8; ++c)
+        view.m_list.SetItemText(0, c, "");
+    view.m_list.SetItemText(0, 8, "-2");
+    view.m_list.SetItemText(0, 9, "Disqualifiziert");
+    auto logic = open(0);
+    EXPECT_EQ(logic->m_heatSum[0], -2);
+    EXPECT_EQ(logic->OnOK(), Result::Close);
+    EXPECT_EQ(row(0), (Row{"1", "1", "Name 1", "", "", "", "", "", "0", "Disqualifiziert"}));
+}
+
+TEST_F(TargetEntry, ATwoHeatRowWithAStatusIsWrittenBackWithItsSums)
+{
+    makeEvent(2, 1);
+    for (int c : {4, 5, 6, 7, 8, 10, 11, 12, 13, 14})
+        view.m_list.SetItemText(0, c, "");
+    view.m_list.SetItemText(0, 15, "-3");
+    view.m_list.SetItemText(0, 16, "Nicht angetreten");
+    auto logic = open(0);
+    EXPECT_EQ(logic->m_heatSum, (std::array<int, 2>{0, 0}));
+    EXPECT_EQ(logic->m_totalSum, -3);
+    EXPECT_EQ(logic->OnOK(), Result::Close);
+    EXPECT_EQ(row(0), (Row{"1", "1", "Name 1", "", "", "", "", "", "0", "", "", "", "", "", "0", "0",
+                           "Nicht angetreten"}));
+}
+
+// Deleting removed the row at the list's selection mark, and the values shown
+// were then written into the participant after it.
+TEST_F(TargetEntry, DeleteRemovesTheRowShownAndShowsTheOneInItsPlace)
+{
+    makeEvent(1, 4);
+    view.m_list.SetSelectionMark(0);
+    auto logic = open(1);
+
+    ui().answers.push_back(plat::IDCANCEL);
+    EXPECT_EQ(logic->OnDelete(), Result::Stay);
+    EXPECT_EQ(view.m_list.GetItemCount(), 4);
+    EXPECT_EQ(ui().messages.back().text,
+              "Soll dieser Teilnehmer wirklich gel\xF6scht werden?\nSeine Zeile wird aus der Liste entfernt.");
+    EXPECT_EQ(ui().messages.back().caption, "Information");
+
+    EXPECT_EQ(logic->OnDelete(), Result::Stay);
+    EXPECT_EQ(names(), (std::vector<std::string>{"Name 1", "Name 3", "Name 4"}));
+    EXPECT_EQ(view.m_rowCount, 3);
+    EXPECT_EQ(logic->ShownRow(), 1);
+    EXPECT_EQ(logic->m_participantName, "Name 3");
+    logic->m_participantName = "Dritte";
+    EXPECT_EQ(logic->OnOK(), Result::Close);
+    EXPECT_EQ(names(), (std::vector<std::string>{"Name 1", "Dritte", "Name 4"}));
+
+    // The last row: the one before is shown; the only row: the dialog closes.
+    auto last = open(2);
+    EXPECT_EQ(last->OnDelete(), Result::Stay);
+    EXPECT_EQ(last->m_participantName, "Dritte");
+    EXPECT_EQ(last->OnDelete(), Result::Stay);
+    EXPECT_EQ(last->m_participantName, "Name 1");
+    EXPECT_EQ(last->OnDelete(), Result::Close);
+    EXPECT_EQ(view.m_list.GetItemCount(), 0);
+}
+
+// ---------------------------------------------------------------- the list changing under the dialog
+
+// A row activation made an open new-entry dialog rewrite the activated row.
+TEST_F(TargetEntry, AnActivationLeavesANewEntryDialogAppending)
+{
+    makeEvent(1, 3);
+    auto logic = open();
+    view.m_saveOnDialogClose = true; // as the activation of row 1 sets them
+    view.m_activatedRow = 1;
+    logic->m_participantName = "Neu";
+    EXPECT_EQ(logic->OnNext(), Result::Stay);
+    EXPECT_EQ(names(), (std::vector<std::string>{"Name 1", "Name 2", "Name 3", "Neu"}));
+    EXPECT_FALSE(logic->IsEditMode());
+    EXPECT_EQ(logic->m_startNumber, "5");
+}
+
+// Rows deleted through the view made the next write land in another
+// participant's row.
+TEST_F(TargetEntry, TheRowShownIsFollowedThroughDeletesAndSorts)
+{
+    makeEvent(1, 5);
+    auto logic = open(3);
+    view.m_list.DeleteItem(0);
+    // Sorted by name, backwards: "Name 4" stands at index 1 now.
+    view.m_list.SortRows([](const plat::ReportRow& a, const plat::ReportRow& b) {
+        return b.cells[2].compare(a.cells[2]);
+    });
+    ASSERT_EQ(logic->ShownRow(), 1);
+    logic->m_participantName = "Vierte";
+    EXPECT_EQ(logic->OnNext(), Result::Stay);
+    EXPECT_EQ(names(), (std::vector<std::string>{"Name 5", "Vierte", "Name 3", "Name 2"}));
+    EXPECT_EQ(logic->m_participantName, "Name 3");
+
+    // The row shown deleted by the view: its values go nowhere; Next goes on
+    // with the row that took its place, Back with the one before it.
+    view.m_list.DeleteItem(2);
+    logic->m_participantName = "Verloren";
+    EXPECT_EQ(logic->OnNext(), Result::Stay);
+    EXPECT_EQ(names(), (std::vector<std::string>{"Name 5", "Vierte", "Name 2"}));
+    EXPECT_EQ(logic->m_participantName, "Name 2");
+    view.m_list.DeleteItem(2);
+    EXPECT_EQ(logic->OnBack(), Result::Stay);
+    EXPECT_EQ(logic->m_participantName, "Vierte");
+    view.m_list.DeleteItem(1);
+    EXPECT_EQ(logic->OnOK(), Result::Close);
+    EXPECT_EQ(names(), (std::vector<std::string>{"Name 5"}));
+
+    // A new entry after the view deleted rows is appended at the end.
+    view.m_saveOnDialogClose = false;
+    auto appending = open();
+    view.m_list.DeleteItem(0);
+    appending->m_participantName = "Neu";
+    EXPECT_EQ(appending->OnOK(), Result::Close);
+    EXPECT_EQ(row(0)[0], "1");
+    EXPECT_EQ(names(), (std::vector<std::string>{"Neu"}));
+}
+
+TEST_F(TargetEntry, AnotherKindOfEventInTheViewTakesNothing)
+{
+    makeEvent(1, 2);
+    auto logic = open(0);
+    view.m_modeTarget1 = false;
+    view.m_modeTeam = true;
+    logic->m_participantName = "Fremd";
+    EXPECT_EQ(logic->OnNext(), Result::Close);
+    EXPECT_EQ(names(), (std::vector<std::string>{"Name 1", "Name 2"}));
+}
+
+// ---------------------------------------------------------------- name history
+
+TEST_F(TargetEntry, NamesGoIntoTheHistoryAtOnceAndTheListIsReadAfresh)
+{
+    writeFile("Sonstiges/Spieler.ini", "[Passnummer]\r\n1=P-1\r\n[Spielername]\r\n1=Anna\r\n");
+    makeEvent(1, 2);
+    auto logic = open();
+    EXPECT_EQ(logic->m_nameItems, (std::vector<std::string>{"Anna"}));
+    logic->m_participantName = "Huber";
+    EXPECT_EQ(logic->OnNext(), Result::Stay);
+    EXPECT_EQ(readFile("Sonstiges/Spieler.ini"), "[Passnummer]\r\n1=P-1\r\n[Spielername]\r\n1=Anna\r\n2=Huber\r\n");
+    EXPECT_EQ(logic->m_nameItems, (std::vector<std::string>{"Anna", "Huber"}));
+    logic->m_participantName = "Anna";
+    EXPECT_EQ(logic->OnNext(), Result::Stay);
+    EXPECT_EQ(logic->m_nameItems, (std::vector<std::string>{"Anna", "Huber"}));
+
+    // Rows loaded while walking add their names too.
+    auto editing = open(0);
+    EXPECT_EQ(editing->OnNext(), Result::Stay);
+    EXPECT_EQ(readFile("Sonstiges/Spieler.ini"),
+              "[Passnummer]\r\n1=P-1\r\n[Spielername]\r\n1=Anna\r\n2=Huber\r\n3=Name 1\r\n4=Name 2\r\n");
+}
+
+} // namespace

@@ -36,7 +36,7 @@ TEST_F(Language, ActiveLanguageIsRecordedInLanguageSys)
     const std::string name = lang::readLanguageName(f);
     EXPECT_EQ(name, "englisch");
     ASSERT_TRUE(lang::loadLanguageFile(f, name));
-    EXPECT_EQ(f.FilePath(), ""); // held for reading only
+    EXPECT_EQ(f.FilePath(), path("Sprachen/englisch.dll")); // named when a save is refused
     EXPECT_EQ(f.GetValue("PROGRAM_HEADER", "MainHeader", ""), "Title");
 }
 

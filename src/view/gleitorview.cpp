@@ -11,6 +11,7 @@
 #include "platform/reportlistmodel.h"
 #include "platform/text.h"
 #include "platform/ui.h"
+#include "printing/druckenbahnkartendlg.h"
 #include "printing/mypreviewview.h"
 #include "view/mainframeaccess.h"
 #include "view/printdialogs.h"
@@ -280,14 +281,18 @@ CGleitorView::SlotDialog CGleitorView::CreateSlotDialog(ViewDialog kind)
         auto* dialog = new CZielschiessen2Dlg(*this, [this] { CloseTarget2NamesDialog(); }, this);
         return {dialog, [dialog] { return dialog->CreateAndInit(); }};
     }
+    if (kind == ViewDialog::LaneCardPrint) {
+        CDruckenBahnkartenDlg::ViewCalls calls{[this] { PrintList(); }, [this] { PreviewList(); },
+                                               [this] { CloseLaneCardPrintDialog(); }};
+        auto* dialog = new CDruckenBahnkartenDlg(*this, std::move(calls), this);
+        return {dialog, [dialog] { return dialog->CreateAndInit(); }};
+    }
     // Every kind whose dialog is not built yet gets a stand-in; those of the
     // print dialogs hold what printing reads of them.
     const std::string title = DialogTitle(kind);
     auto closed = [this, kind] { CloseDialog(kind); };
     CStandInDialog* dialog = nullptr;
-    if (kind == ViewDialog::LaneCardPrint)
-        dialog = new CLaneCardPrintStandIn(*this, this, title, closed);
-    else if (kind == ViewDialog::Payment)
+    if (kind == ViewDialog::Payment)
         dialog = new CPaymentPrintStandIn(this, title, closed);
     else if (kind == ViewDialog::ParticipantList)
         dialog = new CParticipantListPrintStandIn(this, title, closed);
@@ -496,6 +501,9 @@ void CGleitorView::OpenLaneCardPrintDialog(bool& printout)
     m_printBlankTeamStripes = false;
     m_printGameResults = false;
     printout = true;
+    // The dialog's texts and choices follow the printout just chosen.
+    if (auto* dialog = dynamic_cast<CDruckenBahnkartenDlg*>(m_pLaneCardPrintDlg))
+        dialog->SetUpForPrintout();
 }
 
 void CGleitorView::OnPrintLaneCards()

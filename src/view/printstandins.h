@@ -51,6 +51,8 @@ private:
     CGleitorViewData& m_view;
 };
 
+// The program's lane-card print dialog is CDruckenBahnkartenDlg; this one
+// records the dispatch for the tests of printing.
 class CLaneCardPrintStandIn : public CStandInDialog, public ILaneCardPrintDialog {
     Q_OBJECT
 public:

@@ -70,17 +70,7 @@ protected:
         ui().printAnswers.push_back(testsupport::PrintAnswer{pdf()});
         view->OnFilePrint();
     }
-    int pdfPages() const
-    {
-        QProcess info;
-        info.start(QStringLiteral("pdfinfo"), {QString::fromStdString(pdf())});
-        if (!info.waitForFinished(30000))
-            return -1;
-        for (const QString& line : QString::fromUtf8(info.readAllStandardOutput()).split(QLatin1Char('\n')))
-            if (line.startsWith(QStringLiteral("Pages:")))
-                return line.mid(6).trimmed().toInt();
-        return -1;
-    }
+    int pdfPages() const { return viewtest::pdfPageCount(pdf()); }
 
     CStandInPrintouts* printouts = nullptr;
     CLaneCardPrintStandIn* laneCards = nullptr;

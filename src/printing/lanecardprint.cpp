@@ -41,13 +41,6 @@ std::string heatLine(const std::string& label, int number)
     return label + ":  " + std::to_string(number);
 }
 
-// One end table of a card: its row rules, the lower rule of the sum cell,
-// the rules of the label and end columns and those of the sum column, in
-// the order drawn, relative to the card's top and the table's left edge.
-struct Rule {
-    double row1, col1, row2, col2;
-};
-
 // An end table with its top at `top` and rows `step` apart: a heading row
 // and three rows across the label column (0.3), six end columns (0.4) and
 // the sum column (0.7), with one more cell under the sum column. The right

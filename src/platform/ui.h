@@ -40,6 +40,19 @@ struct FileDialogRequest {
     std::string defaultSuffix; // without the point, added to a typed name without one
 };
 
+// A font with its text colour, as the font-and-colour dialog shows and returns it.
+struct FontChoice {
+    std::string face;     // Windows-1252
+    int sizeTenths = 100; // tenths of a point
+    int weight = 400;     // 100 to 900; 400 normal, 700 bold
+    bool italic = false;
+    bool strikeOut = false;
+    bool underline = false;
+    int red = 0; // 0 to 255
+    int green = 0;
+    int blue = 0;
+};
+
 struct ProcessRequest {
     std::string program;               // path, Windows-1252
     std::vector<std::string> arguments; // each one argument, never parsed by a shell
@@ -65,6 +78,9 @@ public:
     // paper, orientation, pages, a file to print into) is set on it. False
     // when the user cancelled: the printer is then as it was.
     virtual bool printDialog(QWidget* owner, QPrinter& printer, const PrintDialogRequest& request) = 0;
+    // The font-and-colour dialog (platform/fontdialog.h): the choice, or
+    // nothing when cancelled.
+    virtual std::optional<FontChoice> fontDialog(QWidget* owner, const FontChoice& initial);
 };
 
 // Replaces the handler (nullptr restores the Qt one). Not owned.
@@ -86,5 +102,6 @@ QWidget* dialogOwner(QWidget* owner);
 void centreOver(QWidget* dialog, QWidget* over);
 bool startProcess(const ProcessRequest& request);
 bool printDialog(QPrinter& printer, const PrintDialogRequest& request, QWidget* owner = nullptr);
+std::optional<FontChoice> fontDialog(const FontChoice& initial, QWidget* owner = nullptr);
 
 } // namespace plat

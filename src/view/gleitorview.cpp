@@ -47,7 +47,7 @@ CGleitorView::~CGleitorView()
 {
     delete m_preview.data();
     for (DialogSlot* slot : {&m_pTeamEntryDlg, &m_pTarget1Dlg, &m_pTarget2Dlg, &m_pContestDataDlg, &m_pPaymentDlg,
-                             &m_pLaneCardPrintDlg, &m_pParticipantListDlg}) {
+                             &m_pLaneCardPrintDlg, &m_pParticipantListDlg, &m_pSponsorDlg}) {
         if (QWidget* dialog = *slot) {
             *slot = nullptr;
             dialog->hide();
@@ -405,6 +405,11 @@ void CGleitorView::CloseLaneCardPrintDialog()
 void CGleitorView::CloseParticipantListDialog()
 {
     CloseDialogInSlot(m_pParticipantListDlg);
+}
+
+void CGleitorView::CloseSponsorDialog()
+{
+    CloseDialogInSlot(m_pSponsorDlg);
 }
 
 // ------------------------------------------------------------- input commands

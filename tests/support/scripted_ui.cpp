@@ -14,6 +14,8 @@ void ScriptedUi::reset()
     processResult = true;
     printRequests.clear();
     printAnswers.clear();
+    fontRequests.clear();
+    fontAnswers.clear();
 }
 
 int ScriptedUi::messageBox(QWidget*, const std::string& text, const std::string& caption, unsigned flags)
@@ -71,6 +73,16 @@ bool ScriptedUi::printDialog(QWidget*, QPrinter& printer, const plat::PrintDialo
         printer.setFromTo(0, 0);
     }
     return true;
+}
+
+std::optional<plat::FontChoice> ScriptedUi::fontDialog(QWidget*, const plat::FontChoice& initial)
+{
+    fontRequests.push_back(initial);
+    if (fontAnswers.empty())
+        return std::nullopt;
+    auto a = fontAnswers.front();
+    fontAnswers.pop_front();
+    return a;
 }
 
 ScriptedUi& scriptedUi()

@@ -38,6 +38,8 @@ public:
 
     std::vector<plat::PrintDialogRequest> printRequests;
     std::deque<std::optional<PrintAnswer>> printAnswers; // when empty: cancelled
+    std::vector<plat::FontChoice> fontRequests; // the dialog's initial fonts
+    std::deque<std::optional<plat::FontChoice>> fontAnswers; // when empty: cancelled
 
     void reset();
 
@@ -46,6 +48,7 @@ public:
     std::optional<std::string> fileDialog(QWidget* owner, const plat::FileDialogRequest& request) override;
     bool startProcess(const plat::ProcessRequest& request) override;
     bool printDialog(QWidget* owner, QPrinter& printer, const plat::PrintDialogRequest& request) override;
+    std::optional<plat::FontChoice> fontDialog(QWidget* owner, const plat::FontChoice& initial) override;
 };
 
 // The handler the test main installs for every test.

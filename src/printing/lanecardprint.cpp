@@ -374,66 +374,7 @@ void CLaneCardPrint::DrawCutLine(CPrintLayout& page, double row)
     rule(page, row, 0.0, row, 7.8);
 }
 
-// ------------------------------------------------ other printouts (stand-ins)
-
-void CLaneCardPrint::StandInPage(CPrintLayout& page, const char* what)
-{
-    // Until the stripe and result layouts are built: the page's frame, what
-    // it will hold and its number, so a preview shows which pages come.
-    const double height = page.ToInches(page.State().pageHeight, CPrintLayout::Axis::Down);
-    page.Box(0.5, 0.5, height - 0.5, 7.5, kPen, PF_NONE, PL_DOT);
-    const double row = page.PrintEx(height / 2 - 1.0, 0.0, PT_CENTER | PT_SINGLELINE | PT_NOCLIP, 14, "%s", what);
-    page.PrintEx(row + 0.2, 0.0, PT_CENTER | PT_SINGLELINE | PT_NOCLIP, 48, "%d", m_view.m_currentPage);
-}
-
-void CLaneCardPrint::PrintTeamStripes1PerPage(CPrintLayout& page, int)
-{
-    StandInPage(page, "Mannschaftsstreifen");
-}
-void CLaneCardPrint::PrintTeamStripes2PerPage(CPrintLayout& page, int)
-{
-    StandInPage(page, "Mannschaftsstreifen");
-}
-void CLaneCardPrint::PrintGameResults1PerPage(CPrintLayout& page, int)
-{
-    StandInPage(page, "Spielergebnisse");
-}
-void CLaneCardPrint::PrintGameResults2PerPage(CPrintLayout& page, int)
-{
-    StandInPage(page, "Spielergebnisse");
-}
-void CLaneCardPrint::PrintBlankTeamStripes1PerPage(CPrintLayout& page, int)
-{
-    StandInPage(page, "Mannschaftsstreifen ohne Namen");
-}
-void CLaneCardPrint::PrintBlankTeamStripes2PerPage(CPrintLayout& page, int)
-{
-    StandInPage(page, "Mannschaftsstreifen ohne Namen");
-}
-void CLaneCardPrint::PrintScheduleTeamStripes1PerPage(CPrintLayout& page, int)
-{
-    StandInPage(page, "Mannschaftsstreifen");
-}
-void CLaneCardPrint::PrintScheduleTeamStripes2PerPage(CPrintLayout& page, int)
-{
-    StandInPage(page, "Mannschaftsstreifen");
-}
-void CLaneCardPrint::PrintScheduleGameResults1PerPage(CPrintLayout& page, int)
-{
-    StandInPage(page, "Spielergebnisse");
-}
-void CLaneCardPrint::PrintScheduleGameResults2PerPage(CPrintLayout& page, int)
-{
-    StandInPage(page, "Spielergebnisse");
-}
-void CLaneCardPrint::PrintScheduleBlankTeamStripes1PerPage(CPrintLayout& page, int)
-{
-    StandInPage(page, "Mannschaftsstreifen ohne Namen");
-}
-void CLaneCardPrint::PrintScheduleBlankTeamStripes2PerPage(CPrintLayout& page, int)
-{
-    StandInPage(page, "Mannschaftsstreifen ohne Namen");
-}
+// ------------------------------------------------------ other printouts
 
 void CLaneCardPrint::DispatchOtherPrintout(CPrintLayout& page, int count, bool twoPerPage, bool schedule)
 {

@@ -129,8 +129,9 @@ public:
     void PrintScheduleLaneCards2PerPage(CPrintLayout& page, int count) override;
     void PrintScheduleLaneCards4PerPage(CPrintLayout& page, int count) override;
 
-    // --- Team stripes, blank stripes and game-result sheets: stand-ins that
-    // frame the page and name it, until their layouts are built.
+    // --- Team stripes, blank stripes and game-result sheets (teamstripes.cpp).
+    // Page p carries team p (two to a page: 2p - 1 and 2p), whatever was laid
+    // out before, so a preview shows what printing puts on the page.
     virtual void PrintTeamStripes1PerPage(CPrintLayout& page, int count);
     virtual void PrintTeamStripes2PerPage(CPrintLayout& page, int count);
     virtual void PrintGameResults1PerPage(CPrintLayout& page, int count);
@@ -143,6 +144,38 @@ public:
     virtual void PrintScheduleGameResults2PerPage(CPrintLayout& page, int count);
     virtual void PrintScheduleBlankTeamStripes1PerPage(CPrintLayout& page, int count);
     virtual void PrintScheduleBlankTeamStripes2PerPage(CPrintLayout& page, int count);
+
+    // The band metrics of the line-height box and the cell size of the
+    // font-size box.
+    struct StripeMetrics {
+        double band = 0.2, text = 0.04, strike = 0.12;
+        int cellSize = 0;
+    };
+    StripeMetrics ReadStripeMetrics() const;
+
+    // What one heat holds for a team: its games (a faulty schedule may list
+    // more than one) and whether it pauses.
+    struct HeatGame {
+        int lane = 0, starter = 0, opponent = 0;
+    };
+    struct TeamHeat {
+        std::vector<HeatGame> games;
+        bool pause = false;
+    };
+    // The heats of the printout: the pairing's team count, or the schedule's
+    // heat count (loaded for heat 1).
+    int SheetHeatCount(bool schedule);
+    // Team `team` in heat HeatCounter: from the computed pairing (a team
+    // without a game pauses) or from the loaded schedule (it pauses only when
+    // the heat lists it among its pauses).
+    TeamHeat LookUpTeamInHeat(int team, bool schedule);
+    // The games of `team` in a computed pairing of `teams` teams.
+    static TeamHeat TeamInPairing(const ::PairingTable& table, int teams, int team);
+
+    // The stored game of start number `startNumber` in `heat`, as one row of
+    // fifteen cells at rowTop + offset.
+    void ReadRoundResults(CPrintLayout& page, int heat, std::string startNumber, double rowTop, float offset,
+                          int pointSize);
 
     // --- The card's texts and teams.
     struct CardTexts {
@@ -196,7 +229,19 @@ private:
     // the teams' heats and the chosen last heat.
     bool ComputedHeatShown(int heat) const;
     void DispatchOtherPrintout(CPrintLayout& page, int count, bool twoPerPage, bool schedule);
-    void StandInPage(CPrintLayout& page, const char* what);
+
+    // The stripes and sheets of one page, and one of them with its top at
+    // `origin`; returns the row below it that the next one starts from.
+    enum class SheetKind { Stripes, BlankStripes, Results };
+    void LayOutSheetPage(CPrintLayout& page, SheetKind kind, bool twoPerPage, bool schedule);
+    struct SheetPlace {
+        double origin = 0.0;   // titles at origin + 0.1, 0.3, 0.6
+        bool twoPerPage = false;
+        bool second = false;   // the grid's top follows the heading's text
+        bool closingRule = true;
+    };
+    double DrawSheet(CPrintLayout& page, SheetKind kind, bool schedule, int index, const SheetPlace& place,
+                     const StripeMetrics& m);
 
     CGleitorViewData& m_view;
 };

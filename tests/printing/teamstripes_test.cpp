@@ -16,6 +16,7 @@
 #include <QPdfWriter>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <cmath>
 #include <map>
 #include <optional>
 
@@ -24,9 +25,10 @@ namespace {
 using Surface = testsupport::RecordingSurface;
 using Layouter = void (CLaneCardPrint::*)(CPrintLayout&, int);
 
+// Inches summed in a test land on the place the layout gives them.
 int dev(double inches)
 {
-    return static_cast<int>(inches * 600);
+    return static_cast<int>(std::round(inches * 1e6) / 1e6 * 600);
 }
 
 class TeamStripes : public testsupport::ProgramFolderTest {
@@ -531,10 +533,10 @@ TEST_F(TeamStripes, AScheduleTeamListedAmongTheHeatsPausesHasAPauseBand)
                             "<DURCHGANG DURCHGANG=\"3\"><BAHN BAHN=\"1\" ANSPIELER=\"2\" GEGNER=\"3\"/>"
                             "<PAUSE PAUSE_1=\"1\"/></DURCHGANG>\n"
                             "</ART>\n</SPIELPLAN>\n";
-    writeFile("Spielplan/besondererSpielplan/3er.xml", xml);
+    writeFile("Spielplan/besondererSpielplan/3-1-3-1.xml", xml);
     view.m_modeSpecialSchedule = true;
     view.m_specialScheduleMode = "besondererSpielplan";
-    view.m_specialScheduleName = "3er";
+    view.m_specialScheduleName = "3-1-3-1";
     EXPECT_EQ(bands(draw(&CLaneCardPrint::PrintScheduleTeamStripes1PerPage, 1), 3),
               (std::vector<std::string>{"1/1/Team 2   (2)", "1/3/Team 3   (3)", "Pause"}));
     EXPECT_EQ(bands(draw(&CLaneCardPrint::PrintScheduleTeamStripes1PerPage, 3), 3),

@@ -12,9 +12,12 @@
 #include "support/recordingsurface.h"
 
 #include <gtest/gtest.h>
+#include "platform/drawsurface.h"
+
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cmath>
 #include <map>
@@ -548,6 +551,65 @@ TEST_F(TeamStripes, AScheduleTeamListedAmongTheHeatsPausesHasAPauseBand)
     blank(3);
     EXPECT_EQ(bands(draw(&CLaneCardPrint::PrintScheduleBlankTeamStripes1PerPage, 2), 3),
               (std::vector<std::string>{"1/1/(1)", "Pause", "1/2/(3)"}));
+}
+
+// ------------------------------------------------------------ through Qt to PDF
+
+QString run(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(30000))
+        return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+TEST_F(ResultSheets, EachPrintoutWrittenToAPdfHasItsPagesAndTeamsInOrder)
+{
+    setTeams(5);
+    QTemporaryDir dir;
+    struct Case {
+        Layouter layouter;
+        bool results;
+        int pages;
+        const char* firstTitle;
+    };
+    for (const Case& c : {Case{&CLaneCardPrint::PrintTeamStripes1PerPage, false, 5, "Mannschaftsstreifen"},
+                          Case{&CLaneCardPrint::PrintTeamStripes2PerPage, false, 3, "Mannschaftsstreifen"},
+                          Case{&CLaneCardPrint::PrintGameResults1PerPage, true, 5, "Spielergebnisse"},
+                          Case{&CLaneCardPrint::PrintGameResults2PerPage, true, 3, "Spielergebnisse"}}) {
+        view.m_printTeamStripes = !c.results;
+        view.m_printGameResults = c.results;
+        const QString path = dir.path() + QStringLiteral("/out.pdf");
+        {
+            QPdfWriter writer(path);
+            writer.setResolution(300);
+            writer.setPageSize(QPageSize(QPageSize::A4));
+            writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+            QPainter painter(&writer);
+            plat::PainterSurface surface(painter);
+            for (int p = 1; p <= c.pages; ++p) {
+                if (p > 1)
+                    writer.newPage();
+                view.m_currentPage = p;
+                CPrintLayout page(0, 0, surface.pageWidth(), surface.pageHeight(), &surface);
+                (print.*c.layouter)(page, 0);
+            }
+        }
+        EXPECT_TRUE(run(QStringLiteral("pdfinfo"), {path}).contains(
+            QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(c.pages))));
+        const QString text = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+        EXPECT_TRUE(text.contains(QLatin1String(c.firstTitle)));
+        // The team lines in order 1 to 5; team 1 plays team 4 in heat 1 and pauses in heat 5.
+        qsizetype at = 0;
+        for (int t = 1; t <= 5; ++t) {
+            at = text.indexOf(QRegularExpression(QStringLiteral("%1:\\s+Team %1").arg(t)), at);
+            EXPECT_GE(at, 0) << "team " << t;
+        }
+        const qsizetype heat1 = text.indexOf(QRegularExpression(QStringLiteral("Team 4\\s+\\(4\\)")));
+        const qsizetype heat5 = text.indexOf(QStringLiteral("Pause"));
+        EXPECT_TRUE(heat1 >= 0 && heat5 > heat1) << text.left(3000).toStdString();
+    }
 }
 
 } // namespace

@@ -4,8 +4,11 @@
 #include "entry/aufabsteigerdlg.h"
 #include "entry/bahnkartendlg.h"
 #include "entry/besspielplan.h"
+#include "entry/ergebnislistedlg.h"
 #include "entry/mannschafteneingebendlg.h"
 #include "entry/mannschaftsschiessenfinaledlg.h"
+#include "entry/teilnehmerlistedlg.h"
+#include "entry/wettkampfdatendlg.h"
 #include "entry/zielschiessendlg.h"
 #include "platform/paths.h"
 #include "platform/reportlistmodel.h"
@@ -35,6 +38,8 @@ CGleitorView::CGleitorView(QWidget* parent)
             OnRowActivate(index.row());
     });
     RegisterCommands();
+    // "Ergebnisse" of the lane-card entry opens the result list.
+    CBahnkartenDlg::SetResultListFactory(&CErgebnisListeDlg::Open);
 }
 
 CGleitorView::~CGleitorView()
@@ -280,6 +285,30 @@ CGleitorView::SlotDialog CGleitorView::CreateSlotDialog(ViewDialog kind)
         auto* dialog = new CZielschiessen2Dlg(*this, [this] { CloseTarget2NamesDialog(); }, this);
         return {dialog, [dialog] { return dialog->CreateAndInit(); }};
     }
+    if (kind == ViewDialog::ContestData) {
+        auto* dialog = new CWettkampfdatenDlg(*this, [this] { CloseContestDataDialog(); }, this);
+        return {dialog, [dialog] { return dialog->CreateAndInit(); }};
+    }
+    if (kind == ViewDialog::ParticipantList) {
+        CTeilnehmerlisteDlg::Handlers handlers{
+            [this] { m_commands.Run(cmd::FilePrint); },
+            [this] { m_commands.Run(cmd::FilePrintPreview); },
+            [this] { CloseParticipantListDialog(); },
+        };
+        auto* dialog = new CTeilnehmerlisteDlg(*this, std::move(handlers), this);
+        dialog->m_scheduleMode = m_participantListForSchedule;
+        return {dialog, [this, dialog] {
+                    if (!dialog->CreateAndInit())
+                        return false;
+                    // The command names the window.
+                    CIniTextFile texts(4);
+                    lang::loadLanguageFile(texts, m_languageName);
+                    dialog->setWindowTitle(plat::toQString(
+                        dialog->m_scheduleMode ? texts.GetValue("Drucken_Mannschaft_Bahnkarten", "DlgText_Spielplan", "")
+                                               : texts.GetValue("Teilnehmerliste_drucken", "DlgText", "")));
+                    return true;
+                }};
+    }
     // Every kind whose dialog is not built yet gets the stand-in.
     auto* dialog = new CStandInDialog(this, DialogTitle(kind), [this, kind] { CloseDialog(kind); });
     return {dialog, [dialog] { return dialog->CreateAndInit(); }};
@@ -464,11 +493,18 @@ void CGleitorView::OnPrintPaymentConfirmation()
 
 void CGleitorView::OnPrintParticipantList()
 {
+    // An open window keeps its list or schedule.
+    if (m_pParticipantListDlg)
+        return;
+    m_participantListForSchedule = false;
     OpenDialogInSlot(m_pParticipantListDlg, ViewDialog::ParticipantList);
 }
 
 void CGleitorView::OnPrintSchedule()
 {
+    if (m_pParticipantListDlg)
+        return;
+    m_participantListForSchedule = true;
     OpenDialogInSlot(m_pParticipantListDlg, ViewDialog::ParticipantList);
 }
 

@@ -253,6 +253,8 @@ protected:
 
 private:
     SlotDialogFactory m_slotDialogFactory;
+    // Whether the participant-list window is made for the schedule.
+    bool m_participantListForSchedule = false;
     ModalRunner m_modalRunner;
     PopupMenuRunner m_popupMenuRunner;
 

@@ -9,10 +9,13 @@
 #include "view/viewdata.h"
 
 #include <QHBoxLayout>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -150,6 +153,14 @@ void CErgebnisListeDlg::Fill(bool finalPairs)
     }
     m_resultList->SetExtendedStyle(L::LVS_EX_FULLROWSELECT | L::LVS_EX_GRIDLINES);
     m_resultList->setFont(m_listFont);
+
+    // The widths follow the list's large font: the window takes them all in.
+    int total = 0;
+    for (int column = 0; column < m_resultList->GetColumnCount(); ++column)
+        total += m_resultList->header()->sectionSize(column);
+    const int frame = m_resultList->frameWidth() * 2 + m_resultList->verticalScrollBar()->sizeHint().width();
+    const int margins = layout()->contentsMargins().left() + layout()->contentsMargins().right();
+    resize(std::max(width(), total + frame + margins), height());
 }
 
 void CErgebnisListeDlg::ReleaseThroughOwner()

@@ -78,7 +78,7 @@ bool CTeilnehmerlisteDlg::CreateAndInit()
     CIniTextFile texts(4);
     lang::loadLanguageFile(texts, m_view.m_languageName);
     auto text = [&texts](const char* key) { return plat::toQString(texts.GetValue(kSection, key, "")); };
-    m_listGroup->setTitle(text(m_scheduleMode ? "DlgText_Spielplan_" : "DlgText_Teilnehmerliste"));
+    m_listGroup->setTitle(text(m_state.m_bSchedule ? "DlgText_Spielplan_" : "DlgText_Teilnehmerliste"));
     m_oneListCheck->setText(text("1_Liste"));
     m_twoListsCheck->setText(text("2_Listen"));
     m_printButton->setText(text("Drucken"));
@@ -96,6 +96,7 @@ void CTeilnehmerlisteDlg::OnCheckOneList()
     m_previewButton->setEnabled(true);
     m_oneListCheck->setChecked(true);
     m_twoListsCheck->setChecked(false);
+    m_state.m_chk1ListPerPage = true;
 }
 
 void CTeilnehmerlisteDlg::OnButtonPrint()

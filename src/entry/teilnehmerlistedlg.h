@@ -2,9 +2,12 @@
 // The small modeless window of the print commands "Teilnehmerliste" and
 // "Spielplan" (the view's slot m_pParticipantListDlg). While it is open the
 // view's printing prints the participant list, or with ScheduleMode the game
-// schedule, one list per page once "1 Liste / Seite" is checked. The window
-// prints nothing itself: its buttons hand over to the view's print and
-// preview and to the view's close of its slot.
+// schedule, one list per page once "1 Liste / Seite" is checked (what
+// printing reads is its ParticipantListPrintState). The window prints
+// nothing itself: its buttons hand over to the view's print and preview and
+// to the view's close of its slot.
+
+#include "view/printdialogs.h"
 
 #include <QDialog>
 #include <functional>
@@ -14,7 +17,7 @@ class QCheckBox;
 class QGroupBox;
 class QPushButton;
 
-class CTeilnehmerlisteDlg : public QDialog {
+class CTeilnehmerlisteDlg : public QDialog, public IParticipantListPrintDialog {
     Q_OBJECT
 public:
     // What the window calls of the view.
@@ -27,12 +30,12 @@ public:
     // itself later, as the view's close would.
     CTeilnehmerlisteDlg(CGleitorViewData& view, Handlers handlers, QWidget* parent = nullptr);
 
-    // Set by the "Spielplan" command before CreateAndInit.
-    bool m_scheduleMode = false;
-    // Whether the page shows one list ("1 Liste / Seite", check box 1108).
+    // m_bSchedule: set by the "Spielplan" command before CreateAndInit.
+    // m_chk1ListPerPage: "1 Liste / Seite" (check box 1108) is checked.
+    CParticipantListPrintState& ParticipantListPrintState() override { return m_state; }
     bool OneListPerPage() const;
 
-    // Builds the window, sets its texts (the group box's by m_scheduleMode),
+    // Builds the window, sets its texts (the group box's by m_bSchedule),
     // disables "Drucken" and "Seitenansicht" and shows it.
     bool CreateAndInit();
 
@@ -57,6 +60,7 @@ private:
 
     CGleitorViewData& m_view;
     Handlers m_handlers;
+    CParticipantListPrintState m_state;
     bool m_closing = false;
 
     QGroupBox* m_listGroup = nullptr;

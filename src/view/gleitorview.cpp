@@ -14,7 +14,10 @@
 #include "platform/reportlistmodel.h"
 #include "platform/text.h"
 #include "platform/ui.h"
+#include "printing/mypreviewview.h"
 #include "view/mainframeaccess.h"
+#include "view/printdialogs.h"
+#include "view/printstandins.h"
 #include "view/standindialog.h"
 
 #include <QDir>
@@ -22,10 +25,12 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QPrinter>
 #include <QThread>
 
 CGleitorView::CGleitorView(QWidget* parent)
     : CMultiColumnSortListView(parent)
+    , m_printouts(std::make_unique<CStandInPrintouts>(*this))
 {
     // The event's data exists only now, so the list is made here.
     OnCreate(*this);
@@ -44,6 +49,7 @@ CGleitorView::CGleitorView(QWidget* parent)
 
 CGleitorView::~CGleitorView()
 {
+    delete m_preview.data();
     for (DialogSlot* slot : {&m_pTeamEntryDlg, &m_pTarget1Dlg, &m_pTarget2Dlg, &m_pContestDataDlg, &m_pPaymentDlg,
                              &m_pLaneCardPrintDlg, &m_pParticipantListDlg, &m_pSponsorDlg}) {
         if (QWidget* dialog = *slot) {
@@ -124,10 +130,10 @@ void CGleitorView::OnDraw(QPainter& painter, const QRect& client)
         PaintBitmap(painter, client, m_hBackground, client);
 }
 
-void CGleitorView::PaintBitmap(QPainter& painter, const QRect& destination, const QPixmap& bitmap,
+void CGleitorView::PaintBitmap(QPainter& painter, const QRect& destination, const QImage& bitmap,
                                const QRect& source)
 {
-    painter.drawPixmap(destination, bitmap, source);
+    painter.drawImage(destination, bitmap, source);
 }
 
 bool CGleitorView::eventFilter(QObject* watched, QEvent* event)
@@ -171,14 +177,6 @@ void CGleitorView::AutoSizeColumn(int column)
     GetListView()->setUpdatesEnabled(false);
     GetListView()->resizeColumnToContents(column);
     GetListView()->setUpdatesEnabled(true);
-}
-
-void CGleitorView::ReleaseViewResources()
-{
-}
-
-void CGleitorView::SnapshotPreview()
-{
 }
 
 // ------------------------------------------------------- modeless dialog slots
@@ -259,6 +257,8 @@ std::string CGleitorView::DialogTitle(ViewDialog kind) const
     case ViewDialog::ClubDataManager:
         key = "RURuvovUzudava";
         break;
+    case ViewDialog::ShowCapture:
+        break;
     }
     // The menu item's text without its mnemonic and shortcut.
     CIniTextFile texts(4);
@@ -291,26 +291,37 @@ CGleitorView::SlotDialog CGleitorView::CreateSlotDialog(ViewDialog kind)
     }
     if (kind == ViewDialog::ParticipantList) {
         CTeilnehmerlisteDlg::Handlers handlers{
-            [this] { m_commands.Run(cmd::FilePrint); },
-            [this] { m_commands.Run(cmd::FilePrintPreview); },
+            [this] { PrintList(); },
+            [this] { PreviewList(); },
             [this] { CloseParticipantListDialog(); },
         };
         auto* dialog = new CTeilnehmerlisteDlg(*this, std::move(handlers), this);
-        dialog->m_scheduleMode = m_participantListForSchedule;
-        return {dialog, [this, dialog] {
+        const bool schedule = m_participantListForSchedule;
+        dialog->ParticipantListPrintState().m_bSchedule = schedule;
+        return {dialog, [this, dialog, schedule] {
                     if (!dialog->CreateAndInit())
                         return false;
                     // The command names the window.
                     CIniTextFile texts(4);
                     lang::loadLanguageFile(texts, m_languageName);
-                    dialog->setWindowTitle(plat::toQString(
-                        dialog->m_scheduleMode ? texts.GetValue("Drucken_Mannschaft_Bahnkarten", "DlgText_Spielplan", "")
-                                               : texts.GetValue("Teilnehmerliste_drucken", "DlgText", "")));
+                    const std::string caption = schedule
+                                                    ? texts.GetValue("Drucken_Mannschaft_Bahnkarten", "DlgText_Spielplan", "")
+                                                    : texts.GetValue("Teilnehmerliste_drucken", "DlgText", "");
+                    dialog->setWindowTitle(plat::toQString(caption));
                     return true;
                 }};
     }
-    // Every kind whose dialog is not built yet gets the stand-in.
-    auto* dialog = new CStandInDialog(this, DialogTitle(kind), [this, kind] { CloseDialog(kind); });
+    // Every kind whose dialog is not built yet gets a stand-in; those of the
+    // print dialogs hold what printing reads of them.
+    const std::string title = DialogTitle(kind);
+    auto closed = [this, kind] { CloseDialog(kind); };
+    CStandInDialog* dialog = nullptr;
+    if (kind == ViewDialog::LaneCardPrint)
+        dialog = new CLaneCardPrintStandIn(*this, this, title, closed);
+    else if (kind == ViewDialog::Payment)
+        dialog = new CPaymentPrintStandIn(this, title, closed);
+    else
+        dialog = new CStandInDialog(this, title, closed);
     return {dialog, [dialog] { return dialog->CreateAndInit(); }};
 }
 
@@ -502,15 +513,20 @@ void CGleitorView::OnPrintParticipantList()
     if (m_pParticipantListDlg)
         return;
     m_participantListForSchedule = false;
-    OpenDialogInSlot(m_pParticipantListDlg, ViewDialog::ParticipantList);
+    if (OpenDialogInSlot(m_pParticipantListDlg, ViewDialog::ParticipantList))
+        if (IParticipantListPrintDialog* dialog = ParticipantListPrintDialog())
+            dialog->ParticipantListPrintState().m_bSchedule = false;
 }
 
 void CGleitorView::OnPrintSchedule()
 {
+    // An open window keeps its list or schedule.
     if (m_pParticipantListDlg)
         return;
     m_participantListForSchedule = true;
-    OpenDialogInSlot(m_pParticipantListDlg, ViewDialog::ParticipantList);
+    if (OpenDialogInSlot(m_pParticipantListDlg, ViewDialog::ParticipantList))
+        if (IParticipantListPrintDialog* dialog = ParticipantListPrintDialog())
+            dialog->ParticipantListPrintState().m_bSchedule = true;
 }
 
 void CGleitorView::OpenLaneCardPrintDialog(bool& printout)
@@ -747,9 +763,9 @@ void CGleitorView::RegisterCommands()
     on(cmd::FileOpen, replacing([this] { OnOpenEvent(); }));
     on(cmd::FileSave, [this] { OnFileSave(); });
     on(cmd::FileSaveAs, [this] { SaveEventAs(); });
-    on(cmd::FilePrint, notYet);
-    on(cmd::FilePrintPreview, notYet);
-    on(cmd::FilePrintDirect, notYet);
+    on(cmd::FilePrint, [this] { OnFilePrint(); });
+    on(cmd::FilePrintPreview, [this] { OnFilePrintPreview(); });
+    on(cmd::FilePrintDirect, [this] { OnFilePrintDirect(); });
     m_commands.OnRange(cmd::RecentFile1, cmd::RecentFile4, [this](int id) {
         Q_ASSERT(IsUiThread());
         const int index = id - cmd::RecentFile1;
@@ -788,9 +804,12 @@ void CGleitorView::RegisterCommands()
     on(cmd::PrintGameResults, [this] { OnPrintGameResults(); }, update(&CGleitorView::OnUpdatePrintGameResults));
     on(cmd::PrintBlankTeamStripes, [this] { OnPrintBlankTeamStripes(); },
        update(&CGleitorView::OnUpdatePrintBlankTeamStripes));
-    on(cmd::PrintAssociationResults, notYet, update(&CGleitorView::OnUpdatePrintAssociationResults));
+    on(cmd::PrintAssociationResults, [this] { OnAssociationResults(); },
+       update(&CGleitorView::OnUpdatePrintAssociationResults));
+    on(cmd::PrintResultList, [this] { OnResultListPrint(); });
+    on(cmd::PreviewResultList, [this] { OnResultListPreview(); });
     for (int id : {cmd::PdfRefereeReport, cmd::PdfStartCardFront, cmd::PdfStartCardBack, cmd::PdfStartCardBothSides,
-                   cmd::PdfTargetStartCards, cmd::PreviewResultList, cmd::PrintResultList})
+                   cmd::PdfTargetStartCards})
         on(id, notYet);
     on(cmd::PdfCertificates, notYet, update(&CGleitorView::OnUpdateCertificate));
 

@@ -235,6 +235,7 @@ TEST_F(ParticipantList, PrintingWaitsForTheChoiceAndEndsTheWindow)
     QTest::mouseClick(dialog->OneListCheck(), Qt::LeftButton);
     QTest::mouseClick(dialog->OneListCheck(), Qt::LeftButton);
     EXPECT_TRUE(dialog->OneListPerPage()); // a second click keeps it checked
+    EXPECT_TRUE(dialog->ParticipantListPrintState().m_chk1ListPerPage);
     EXPECT_TRUE(dialog->PrintButton()->isEnabled());
 
     QTest::mouseClick(dialog->PreviewButton(), Qt::LeftButton);
@@ -253,14 +254,14 @@ TEST_F(ParticipantList, TheScheduleCommandOpensTheScheduleWindowOnce)
     view.OnPrintSchedule();
     auto* dialog = qobject_cast<CTeilnehmerlisteDlg*>(view.m_pParticipantListDlg);
     ASSERT_NE(dialog, nullptr);
-    EXPECT_TRUE(dialog->m_scheduleMode);
+    EXPECT_TRUE(dialog->ParticipantListPrintState().m_bSchedule);
     EXPECT_EQ(dialog->ListGroup()->title(), QStringLiteral("Spielplan"));
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Spielplan drucken"));
 
     // The participant-list command finds the slot filled and changes nothing.
     view.OnPrintParticipantList();
     EXPECT_EQ(view.m_pParticipantListDlg, dialog);
-    EXPECT_TRUE(dialog->m_scheduleMode);
+    EXPECT_TRUE(dialog->ParticipantListPrintState().m_bSchedule);
     EXPECT_EQ(dialog->ListGroup()->title(), QStringLiteral("Spielplan"));
 
     QTest::keyClick(dialog, Qt::Key_Escape);
@@ -268,7 +269,7 @@ TEST_F(ParticipantList, TheScheduleCommandOpensTheScheduleWindowOnce)
     view.OnPrintParticipantList();
     dialog = qobject_cast<CTeilnehmerlisteDlg*>(view.m_pParticipantListDlg);
     ASSERT_NE(dialog, nullptr);
-    EXPECT_FALSE(dialog->m_scheduleMode);
+    EXPECT_FALSE(dialog->ParticipantListPrintState().m_bSchedule);
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Teilnehmerliste drucken"));
 }
 

@@ -210,6 +210,9 @@ void CDruckenBahnkartenDlg::SetTexts(const CIniTextFile& texts)
     m_chkPortraitBox->setText(value("Hochformat"));
     m_grpRound->setTitle(value("Einstellung_Runde"));
     m_lblRound->setText(value("Einstellung_Runde_Runde"));
+    m_btnPrint->setText(value("Button_Drucken"));
+    m_btnPreview->setText(value("Button_Seitenansicht"));
+    m_btnClose->setText(value("Button_Schliessen"));
 }
 
 void CDruckenBahnkartenDlg::EnableGroup(QGroupBox* group, bool enable)

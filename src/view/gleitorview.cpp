@@ -4,8 +4,11 @@
 #include "entry/aufabsteigerdlg.h"
 #include "entry/bahnkartendlg.h"
 #include "entry/besspielplan.h"
+#include "entry/ergebnislistedlg.h"
 #include "entry/mannschafteneingebendlg.h"
 #include "entry/mannschaftsschiessenfinaledlg.h"
+#include "entry/teilnehmerlistedlg.h"
+#include "entry/wettkampfdatendlg.h"
 #include "entry/zielschiessendlg.h"
 #include "platform/paths.h"
 #include "platform/reportlistmodel.h"
@@ -41,6 +44,8 @@ CGleitorView::CGleitorView(QWidget* parent)
             OnRowActivate(index.row());
     });
     RegisterCommands();
+    // "Ergebnisse" of the lane-card entry opens the result list.
+    CBahnkartenDlg::SetResultListFactory(&CErgebnisListeDlg::Open);
 }
 
 CGleitorView::~CGleitorView()
@@ -287,6 +292,32 @@ CGleitorView::SlotDialog CGleitorView::CreateSlotDialog(ViewDialog kind)
         auto* dialog = new CDruckenBahnkartenDlg(*this, std::move(calls), this);
         return {dialog, [dialog] { return dialog->CreateAndInit(); }};
     }
+    if (kind == ViewDialog::ContestData) {
+        auto* dialog = new CWettkampfdatenDlg(*this, [this] { CloseContestDataDialog(); }, this);
+        return {dialog, [dialog] { return dialog->CreateAndInit(); }};
+    }
+    if (kind == ViewDialog::ParticipantList) {
+        CTeilnehmerlisteDlg::Handlers handlers{
+            [this] { PrintList(); },
+            [this] { PreviewList(); },
+            [this] { CloseParticipantListDialog(); },
+        };
+        auto* dialog = new CTeilnehmerlisteDlg(*this, std::move(handlers), this);
+        const bool schedule = m_participantListForSchedule;
+        dialog->ParticipantListPrintState().m_bSchedule = schedule;
+        return {dialog, [this, dialog, schedule] {
+                    if (!dialog->CreateAndInit())
+                        return false;
+                    // The command names the window.
+                    CIniTextFile texts(4);
+                    lang::loadLanguageFile(texts, m_languageName);
+                    const std::string caption = schedule
+                                                    ? texts.GetValue("Drucken_Mannschaft_Bahnkarten", "DlgText_Spielplan", "")
+                                                    : texts.GetValue("Teilnehmerliste_drucken", "DlgText", "");
+                    dialog->setWindowTitle(plat::toQString(caption));
+                    return true;
+                }};
+    }
     // Every kind whose dialog is not built yet gets a stand-in; those of the
     // print dialogs hold what printing reads of them.
     const std::string title = DialogTitle(kind);
@@ -294,8 +325,6 @@ CGleitorView::SlotDialog CGleitorView::CreateSlotDialog(ViewDialog kind)
     CStandInDialog* dialog = nullptr;
     if (kind == ViewDialog::Payment)
         dialog = new CPaymentPrintStandIn(this, title, closed);
-    else if (kind == ViewDialog::ParticipantList)
-        dialog = new CParticipantListPrintStandIn(this, title, closed);
     else
         dialog = new CStandInDialog(this, title, closed);
     return {dialog, [dialog] { return dialog->CreateAndInit(); }};
@@ -485,6 +514,10 @@ void CGleitorView::OnPrintPaymentConfirmation()
 
 void CGleitorView::OnPrintParticipantList()
 {
+    // An open window keeps its list or schedule.
+    if (m_pParticipantListDlg)
+        return;
+    m_participantListForSchedule = false;
     if (OpenDialogInSlot(m_pParticipantListDlg, ViewDialog::ParticipantList))
         if (IParticipantListPrintDialog* dialog = ParticipantListPrintDialog())
             dialog->ParticipantListPrintState().m_bSchedule = false;
@@ -492,6 +525,10 @@ void CGleitorView::OnPrintParticipantList()
 
 void CGleitorView::OnPrintSchedule()
 {
+    // An open window keeps its list or schedule.
+    if (m_pParticipantListDlg)
+        return;
+    m_participantListForSchedule = true;
     if (OpenDialogInSlot(m_pParticipantListDlg, ViewDialog::ParticipantList))
         if (IParticipantListPrintDialog* dialog = ParticipantListPrintDialog())
             dialog->ParticipantListPrintState().m_bSchedule = true;

@@ -3,6 +3,7 @@
 #include "view_fixture.h"
 
 #include "controls/controlid.h"
+#include "platform/text.h"
 #include "printing/druckenbahnkartendlg.h"
 #include "printing/mypreviewview.h"
 #include "printing/printerdefaults.h"
@@ -53,6 +54,7 @@ TEST_F(LaneCardPrintDialog, TheLaneCardCommandOpensItReadyForLaneCards)
     EXPECT_TRUE(view->m_printLaneCards);
     EXPECT_EQ(dialog()->windowTitle().toStdString(), text("Drucken_Mannschaft_Bahnkarten", "DlgText"));
     EXPECT_EQ(box(1067)->text().toStdString(), text("Drucken_Mannschaft_Bahnkarten", "1_Bahnkarte"));
+    EXPECT_EQ(plat::fromQString(button(2)->text()), text("Drucken_Mannschaft_Bahnkarten", "Button_Schliessen"));
     EXPECT_EQ(combo(1054)->currentText(), QStringLiteral("1"));
     EXPECT_EQ(combo(1056)->currentText(), QStringLiteral("10"));
     EXPECT_EQ(combo(1056)->count(), 10);

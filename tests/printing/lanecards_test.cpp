@@ -177,21 +177,9 @@ protected:
             out.push_back(card.substr(0, card.find(' ')));
         return out;
     }
-    static std::optional<Surface::Text> find(const Surface& surface, const std::string& text)
-    {
-        for (const Surface::Text& t : surface.texts())
-            if (t.text == text)
-                return t;
-        return std::nullopt;
-    }
     static bool hasLine(const Surface& surface, double row1, double col1, double row2, double col2)
     {
-        const QPoint from(dev(col1), dev(row1)), to(dev(col2), dev(row2));
-        for (const Surface::Line& l : surface.lines())
-            if (l.points.size() == 2 && l.points[0] == from && l.points[1] == to && l.pen.width == 3 &&
-                l.pen.style == plat::PenStyle::Solid)
-                return true;
-        return false;
+        return surface.hasSolidLine(QPoint(dev(col1), dev(row1)), QPoint(dev(col2), dev(row2)), 3);
     }
     static std::vector<int> fullWidthRules(const Surface& surface)
     {
@@ -240,14 +228,14 @@ TEST_F(LaneCards, TheOnePerPageCardStandsWhereTheRefereesExpectIt)
     // Heat 1, lane 1: teams 1 and 4. Team B's lines end two blanks short,
     // and each signature names the other team.
     EXPECT_EQ(cards(s), (std::vector<std::string>{"1/1 1-4"}));
-    std::optional<Surface::Text> numberB(find(s, "Gegner Startnummer:  4  "));
+    std::optional<Surface::Text> numberB(s.findText("Gegner Startnummer:  4  "));
     ASSERT_TRUE(numberB);
     EXPECT_TRUE(numberB->format & plat::DT_RIGHT);
-    std::optional<Surface::Text> nameB(find(s, "Team 4  "));
+    std::optional<Surface::Text> nameB(s.findText("Team 4  "));
     ASSERT_TRUE(nameB);
     EXPECT_EQ(nameB->rect.top, dev(4.4));
-    EXPECT_TRUE(find(s, "Unterschrift Team 1") .has_value());
-    std::optional<Surface::Text> heatLine(find(s, "Durchgang:  1"));
+    EXPECT_TRUE(s.findText("Unterschrift Team 1").has_value());
+    std::optional<Surface::Text> heatLine(s.findText("Durchgang:  1"));
     ASSERT_TRUE(heatLine);
     EXPECT_EQ(heatLine->rect.top, dev(3.7));
 }
@@ -259,8 +247,8 @@ TEST_F(LaneCards, ATextWithAPercentSignIsPrintedAsItStands)
     choose("1", "1", 1);
     startPrint();
     const Surface s = draw(&CLaneCardPrint::PrintLaneCards1PerPage, 1);
-    EXPECT_TRUE(find(s, "100% Eis") .has_value());
-    EXPECT_TRUE(find(s, "Unterschrift 100% Eis") .has_value());
+    EXPECT_TRUE(s.findText("100% Eis").has_value());
+    EXPECT_TRUE(s.findText("Unterschrift 100% Eis").has_value());
 }
 
 // ------------------------------------------------ computed round robin
@@ -316,10 +304,10 @@ TEST_F(LaneCards, TwoPerPageRunOnIntoTheNextHeatAndEndWithTheLastHeatChosen)
     EXPECT_EQ(lanes(draw(&CLaneCardPrint::PrintLaneCards2PerPage, 1)), (V{"1/1", "1/2"}));
     EXPECT_EQ(lanes(page2), (V{"1/3", "2/1"}));
     EXPECT_EQ(lanes(draw(&CLaneCardPrint::PrintLaneCards2PerPage, 3)), (V{"2/2", "2/3"}));
-    std::optional<Surface::Text> upperHeat(find(page2, "Durchgang:  1"));
+    std::optional<Surface::Text> upperHeat(page2.findText("Durchgang:  1"));
     ASSERT_TRUE(upperHeat);
     EXPECT_EQ(upperHeat->rect.top, dev(0.7));
-    std::optional<Surface::Text> lowerHeat(find(page2, "Durchgang:  2"));
+    std::optional<Surface::Text> lowerHeat(page2.findText("Durchgang:  2"));
     ASSERT_TRUE(lowerHeat);
     EXPECT_EQ(lowerHeat->rect.top, dev(6.6));
     EXPECT_TRUE(hasLine(page2, 4.3, 2.4, 4.3, 5.4)) << "the upper referee line";

@@ -100,21 +100,9 @@ protected:
         const auto found = at(s, row, column);
         return found.empty() ? std::string() : found.back().text;
     }
-    static std::optional<Surface::Text> find(const Surface& s, const std::string& text)
-    {
-        for (const Surface::Text& t : s.texts())
-            if (t.text == text)
-                return t;
-        return std::nullopt;
-    }
     static bool hasLine(const Surface& s, double row1, double col1, double row2, double col2)
     {
-        const QPoint from(dev(col1), dev(row1)), to(dev(col2), dev(row2));
-        for (const Surface::Line& l : s.lines())
-            if (l.points.size() == 2 && l.points[0] == from && l.points[1] == to && l.pen.width == 3 &&
-                l.pen.style == plat::PenStyle::Solid)
-                return true;
-        return false;
+        return s.hasSolidLine(QPoint(dev(col1), dev(row1)), QPoint(dev(col2), dev(row2)), 3);
     }
     // What heat band `d` of a stripe with grid top `top` and band height h
     // shows: "lane/Ans/opponent", "Pause" or "".
@@ -337,7 +325,7 @@ TEST_F(TeamStripes, TwoPerPageTheSecondStripeBelowTheCutLine)
         EXPECT_EQ(textAt(s, 0.9, 0.0), "1:  Team 1");
         EXPECT_TRUE(hasLine(s, 1.2, 0.0, 1.2, 3.0));
         EXPECT_EQ(hasLine(s, B + 0.9, 0.0, B + 0.9, 7.8), cut);
-        const auto second = find(s, "2:  Team 2");
+        const auto second = s.findText("2:  Team 2");
         ASSERT_TRUE(second);
         EXPECT_GT(second->rect.top, dev(B + 0.9));
         EXPECT_EQ(bands(s, 4, 1.2).front(), "1/1/Team 4   (4)");
@@ -352,14 +340,14 @@ TEST_F(TeamStripes, BlankStripesNumbersOnlyInTheirSizes)
     const Surface s = draw(&CLaneCardPrint::PrintBlankTeamStripes1PerPage, 1);
     EXPECT_EQ(teamLines(s), (std::vector<std::string>{"1:  "}));
     EXPECT_EQ(bands(s, 2), (std::vector<std::string>{"1/1/(2)", "Pause"}));
-    EXPECT_FALSE(find(s, "wuggi"));
+    EXPECT_FALSE(s.findText("wuggi"));
     print.m_cbFontSize = "14";
     const Surface one = draw(&CLaneCardPrint::PrintBlankTeamStripes1PerPage, 2);
-    EXPECT_EQ(find(one, "(1)")->font.height, one.fontHeight(9));
-    EXPECT_EQ(find(one, "1")->font.height, one.fontHeight(14));
+    EXPECT_EQ(one.findText("(1)")->font.height, one.fontHeight(9));
+    EXPECT_EQ(one.findText("1")->font.height, one.fontHeight(14));
     const Surface two = draw(&CLaneCardPrint::PrintBlankTeamStripes2PerPage, 1);
     EXPECT_EQ(teamLines(two), (std::vector<std::string>{"1:  ", "2:  "}));
-    EXPECT_EQ(find(two, "(2)")->font.height, two.fontHeight(14));
+    EXPECT_EQ(two.findText("(2)")->font.height, two.fontHeight(14));
 }
 
 // --------------------------------------------------------- game-result sheets

@@ -365,6 +365,8 @@ private:
     std::unique_ptr<QPrinter> m_ownPrinter;
 
     SlotDialogFactory m_slotDialogFactory;
+    // Whether the participant-list window is made for the schedule.
+    bool m_participantListForSchedule = false;
     ModalRunner m_modalRunner;
     PopupMenuRunner m_popupMenuRunner;
 

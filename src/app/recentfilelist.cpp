@@ -8,6 +8,10 @@
 #include <QMenu>
 #include <QVariant>
 
+#include <optional>
+#include <utility>
+#include <vector>
+
 CRecentFileList::CRecentFileList(std::string keyPath, std::string entryFormat, int size, int displayLength)
     : m_keyPath(std::move(keyPath))
     , m_entryFormat(std::move(entryFormat))
@@ -62,22 +66,24 @@ void CRecentFileList::Remove(int index)
 
 void CRecentFileList::ReadList()
 {
+    std::vector<std::string> entries;
     for (int i = 0; i < GetSize(); ++i)
-        m_names[static_cast<size_t>(i)] =
-            plat::SettingsStore::readString(plat::RegRoot::CurrentUser, m_keyPath, entryName(m_entryFormat, i + 1))
-                .value_or(std::string());
+        entries.push_back(entryName(m_entryFormat, i + 1));
+    const auto values = plat::SettingsStore::readStrings(plat::RegRoot::CurrentUser, m_keyPath, entries);
+    for (size_t i = 0; i < values.size(); ++i)
+        m_names[i] = values[i].value_or(std::string());
 }
 
 void CRecentFileList::WriteList() const
 {
+    // Empty places are deleted from the store.
+    std::vector<std::pair<std::string, std::optional<std::string>>> values;
     for (int i = 0; i < GetSize(); ++i) {
-        const std::string value = entryName(m_entryFormat, i + 1);
         const std::string& name = m_names[static_cast<size_t>(i)];
-        if (name.empty())
-            plat::SettingsStore::deleteValue(plat::RegRoot::CurrentUser, m_keyPath, value);
-        else
-            plat::SettingsStore::writeString(plat::RegRoot::CurrentUser, m_keyPath, value, name);
+        values.emplace_back(entryName(m_entryFormat, i + 1),
+                            name.empty() ? std::nullopt : std::optional<std::string>(name));
     }
+    plat::SettingsStore::writeValues(plat::RegRoot::CurrentUser, m_keyPath, values);
 }
 
 std::string CRecentFileList::GetDisplayName(int index) const

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <filesystem>
@@ -56,6 +57,15 @@ bool openAndRead(const std::string& path, bool create, std::string& content, boo
     return read;
 }
 
+// Whether `text` holds a CR or an LF. (Two scans of the whole text: a search
+// for either of two characters looks at the two for every character.)
+bool hasLineBreak(std::string_view text)
+{
+    return !text.empty()
+           && (std::memchr(text.data(), '\r', text.size()) != nullptr
+               || std::memchr(text.data(), '\n', text.size()) != nullptr);
+}
+
 // The leading decimal digits of `text` as a number, 0 when it begins otherwise.
 int leadingNumber(std::string_view text)
 {
@@ -92,6 +102,7 @@ struct SharedFile {
     std::string path;
     bool fold = false;
     struct stat st {};
+    std::string bytes;             // what was read
     std::shared_ptr<void> content; // a key file's Content
 };
 
@@ -212,12 +223,21 @@ bool CIniTextFile::LoadPathShared(std::string_view path, bool caseInsensitive)
         return false;
     m_filePath = file;
     m_readOnly = true;
+    // A file written anew with the same bytes (a language file put back)
+    // needs no taking apart either.
+    for (auto it = shared.begin(); known && it != shared.end(); ++it) {
+        if (it->path == file && it->fold == caseInsensitive && it->bytes == content) {
+            it->st = st;
+            m_content = std::static_pointer_cast<Content>(it->content);
+            return true;
+        }
+    }
     Parse(content);
     if (known) {
         std::erase_if(shared, [&](const SharedFile& f) { return f.path == file && f.fold == caseInsensitive; });
         if (shared.size() >= 8)
             shared.erase(shared.begin());
-        shared.push_back(SharedFile{file, caseInsensitive, st, m_content});
+        shared.push_back(SharedFile{file, caseInsensitive, st, std::move(content), m_content});
     }
     return true;
 }
@@ -267,20 +287,33 @@ bool CIniTextFile::Equal(std::string_view a, std::string_view b) const
 
 namespace {
 
-char foldChar(char c)
-{
-    // The folding of plat::equalsNoCase, which Equal uses.
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
+// The folding of plat::equalsNoCase, which Equal uses (ASCII letters only), as
+// a table: names are hashed and compared for every lookup, and a table costs
+// no branch per character.
+struct FoldTable {
+    unsigned char to[256];
+    constexpr FoldTable()
+        : to()
+    {
+        for (int c = 0; c < 256; ++c)
+            to[c] = static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    }
+};
+constexpr FoldTable kFold;
 
 } // namespace
 
 size_t CIniTextFile::NameHash::operator()(std::string_view name) const
 {
     size_t h = 14695981039346656037ull;
-    for (char c : name) {
-        h ^= static_cast<unsigned char>(fold ? foldChar(c) : c);
-        h *= 1099511628211ull;
+    const auto* p = reinterpret_cast<const unsigned char*>(name.data());
+    const size_t n = name.size();
+    if (fold) {
+        for (size_t i = 0; i < n; ++i)
+            h = (h ^ kFold.to[p[i]]) * 1099511628211ull;
+    } else {
+        for (size_t i = 0; i < n; ++i)
+            h = (h ^ p[i]) * 1099511628211ull;
     }
     return h;
 }
@@ -289,12 +322,17 @@ bool CIniTextFile::NameEqual::operator()(std::string_view a, std::string_view b)
 {
     if (a.size() != b.size())
         return false;
+    // Most names are looked up as they were written.
+    if (a == b)
+        return true;
     if (!fold)
-        return a == b;
+        return false;
+    const auto* x = reinterpret_cast<const unsigned char*>(a.data());
+    const auto* y = reinterpret_cast<const unsigned char*>(b.data());
+    unsigned differ = 0;
     for (size_t i = 0; i < a.size(); ++i)
-        if (foldChar(a[i]) != foldChar(b[i]))
-            return false;
-    return true;
+        differ |= static_cast<unsigned>(kFold.to[x[i]] ^ kFold.to[y[i]]);
+    return differ == 0;
 }
 
 void CIniTextFile::ForgetLookups()
@@ -406,7 +444,7 @@ void CIniTextFile::SetValue(std::string_view section, std::string_view key, std:
     std::string sectionBuffer, keyBuffer, valueBuffer;
     for (auto [text, buffer] : {std::pair{&section, &sectionBuffer}, std::pair{&key, &keyBuffer},
                                 std::pair{&value, &valueBuffer}}) {
-        if (text->find_first_of("\r\n") != std::string_view::npos) {
+        if (hasLineBreak(*text)) {
             *buffer = WithoutLineBreaks(*text);
             *text = *buffer;
         }

@@ -28,6 +28,18 @@ void setChosenLanguage(std::string_view name)
 
 bool isListedLanguage(std::string_view name)
 {
+    if (name.empty())
+        return false;
+    // Nearly always the name of a file "<name>.dll" right in "Sprachen": one
+    // look at that file instead of a listing of the folder (every window
+    // checks the name it reads).
+    static constexpr char kNotInAFileName[] = {'/', '\\', '\0'};
+    if (name.find_first_of(std::string_view(kNotInAFileName, 3)) == std::string_view::npos) {
+        const std::string file = plat::joinPath(plat::joinPath(plat::programFolder(), "Sprachen"), name) + ".dll";
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(plat::fsPath(file), ec))
+            return true;
+    }
     // The listed names are file names in "Sprachen": none climbs out of it.
     const std::vector<std::string> listed = listLanguages(false);
     return !name.empty() && std::find(listed.begin(), listed.end(), name) != listed.end();

@@ -243,15 +243,24 @@ bool ReportListView::eventFilter(QObject* watched, QEvent* event)
 void ReportListView::changeEvent(QEvent* event)
 {
     QTreeView::changeEvent(event);
+    if (event->type() == QEvent::StyleChange)
+        m_captionWidths.clear();
     if (event->type() == QEvent::FontChange)
         applyWidths();
 }
 
 double ReportListView::widthScale() const
 {
-    static const QString letters = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
-    const double average = QFontMetricsF(font()).horizontalAdvance(letters) / letters.size();
-    return average > 0 ? average / kLayoutFontCharWidth : 1.0;
+    // Measured once per font: every column laid out asks for it, and setting
+    // up a mode inserts columns one by one, each laying out all of them.
+    const QFont& current = font();
+    if (!m_scale || m_scaleFont != current) {
+        static const QString letters = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
+        const double average = QFontMetricsF(current).horizontalAdvance(letters) / letters.size();
+        m_scale = average > 0 ? average / kLayoutFontCharWidth : 1.0;
+        m_scaleFont = current;
+    }
+    return *m_scale;
 }
 
 int ReportListView::shownWidth(int listWidth) const
@@ -270,7 +279,28 @@ int ReportListView::laidOutWidth(int column) const
     if (width == 0 || m_userSized.contains(column))
         return width;
     // A column meant to be seen holds its caption (and sort mark) whole.
-    return std::max(width, header()->sectionSizeHint(column));
+    return std::max(width, captionWidth(column));
+}
+
+int ReportListView::captionWidth(int column) const
+{
+    // The header measures a caption by laying its text out. Every column is
+    // laid out again after each column inserted or deleted, so the widths are
+    // kept per caption (and sort mark) while the header's font and style stay.
+    const QHeaderView* head = header();
+    if (m_captionFont != head->font() || m_captionStyle != head->style() || m_captionWidths.size() > 512) {
+        m_captionWidths.clear();
+        m_captionFont = head->font();
+        m_captionStyle = head->style();
+    }
+    ReportList* list = m_model->list();
+    const QString key = (list->HasSortMark(column) ? QLatin1Char('1') : QLatin1Char('0'))
+                        + toQString(list->GetColumnCaption(column));
+    if (const auto it = m_captionWidths.constFind(key); it != m_captionWidths.constEnd())
+        return *it;
+    const int width = head->sectionSizeHint(column);
+    m_captionWidths.insert(key, width);
+    return width;
 }
 
 void ReportListView::resizeColumn(int column)

@@ -5,9 +5,12 @@
 #include "platform/reportlist.h"
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QSet>
 #include <QStyledItemDelegate>
 #include <QTreeView>
+
+#include <optional>
 
 namespace plat {
 
@@ -97,6 +100,8 @@ protected:
 private:
     // The width a column is shown with.
     int laidOutWidth(int column) const;
+    // The width the header needs for the column's caption and sort mark.
+    int captionWidth(int column) const;
     void resizeColumn(int column);
     void applyWidths();
     void syncSelectionToList();
@@ -106,6 +111,13 @@ private:
     bool m_syncing = false;
     // Columns the user has dragged since the layout was set.
     QSet<int> m_userSized;
+    // widthScale() of m_scaleFont.
+    mutable std::optional<double> m_scale;
+    mutable QFont m_scaleFont;
+    // captionWidth() per sort mark and caption, for m_captionFont and m_captionStyle.
+    mutable QHash<QString, int> m_captionWidths;
+    mutable QFont m_captionFont;
+    mutable const QStyle* m_captionStyle = nullptr;
 };
 
 } // namespace plat

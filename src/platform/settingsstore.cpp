@@ -183,4 +183,51 @@ bool SettingsStore::deleteValue(RegRoot root, std::string_view keyPath, std::str
     return s.status() == QSettings::NoError;
 }
 
+std::vector<std::optional<std::string>> SettingsStore::readStrings(RegRoot root, std::string_view keyPath,
+                                                                   const std::vector<std::string>& valueNames)
+{
+    QSettings s(fileOf(root), QSettings::IniFormat);
+    std::vector<std::optional<std::string>> values;
+    values.reserve(valueNames.size());
+    for (const std::string& name : valueNames) {
+        const QString key = fullKey(s, keyPath, name);
+        if (s.contains(key))
+            values.emplace_back(fromQString(s.value(key).toString()));
+        else
+            values.emplace_back(std::nullopt);
+    }
+    return values;
+}
+
+bool SettingsStore::writeValues(RegRoot root, std::string_view keyPath,
+                                const std::vector<std::pair<std::string, std::optional<std::string>>>& values)
+{
+    const bool writes = std::any_of(values.begin(), values.end(), [](const auto& v) { return v.second.has_value(); });
+    if (writes)
+        createFolders(settingsFolder());
+    QSettings s(fileOf(root), QSettings::IniFormat);
+    if (writes)
+        markKey(s, storedGroup(s, groupOf(keyPath)));
+    bool changed = writes;
+    for (const auto& [name, value] : values) {
+        const QString key = fullKey(s, keyPath, name);
+        if (value) {
+            s.setValue(key, toQString(*value));
+            continue;
+        }
+        // A value that is not there is not deleted: the store is written
+        // only when something changes.
+        s.beginGroup(key);
+        const bool below = !s.allKeys().isEmpty();
+        s.endGroup();
+        if (s.contains(key) || below) {
+            s.remove(key);
+            changed = true;
+        }
+    }
+    if (changed)
+        s.sync();
+    return s.status() == QSettings::NoError;
+}
+
 } // namespace plat

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace plat {
 
@@ -30,6 +32,14 @@ public:
     static bool writeString(RegRoot root, std::string_view keyPath, std::string_view valueName,
                             std::string_view value);
     static bool deleteValue(RegRoot root, std::string_view keyPath, std::string_view valueName);
+
+    // Several values of one key at once, as readString, writeString and
+    // deleteValue one after another would (the store is read and written
+    // once): each value with a text is written, each without is deleted.
+    static std::vector<std::optional<std::string>> readStrings(RegRoot root, std::string_view keyPath,
+                                                               const std::vector<std::string>& valueNames);
+    static bool writeValues(RegRoot root, std::string_view keyPath,
+                            const std::vector<std::pair<std::string, std::optional<std::string>>>& values);
 };
 
 } // namespace plat

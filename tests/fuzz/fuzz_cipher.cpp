@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -64,7 +63,7 @@ public:
         Use(passphrase);
         const size_t index = m_uses[text]++;
         // A text and its salt make the same hex every time: made once.
-        std::string& out = m_made[std::make_pair(index, text)];
+        std::string& out = m_made[MadeKey{index, text}];
         if (out.empty()) {
             out = Build(SaltAt(index), text);
             Remember(out, {text.substr(0, text.find('\0')), true});
@@ -171,7 +170,15 @@ private:
     std::vector<Salt> m_salts;
     std::unordered_map<std::string, size_t> m_uses;
     std::unordered_map<std::string, Deciphered> m_known;
-    std::map<std::pair<size_t, std::string>, std::string> m_made;
+    struct MadeKey {
+        size_t index;
+        std::string text;
+        bool operator==(const MadeKey&) const = default;
+    };
+    struct MadeHash {
+        size_t operator()(const MadeKey& k) const { return std::hash<std::string>()(k.text) * 31 + k.index; }
+    };
+    std::unordered_map<MadeKey, std::string, MadeHash> m_made;
 };
 
 FastCipher& engine()

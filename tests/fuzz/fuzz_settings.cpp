@@ -61,6 +61,26 @@ void teamList(CGleitorViewData& data)
     }
 }
 
+// The settings pages, made once as the property sheet makes them; each
+// input sets them up again from the file, as opening the sheet does.
+struct Pages {
+    CGleitorViewData data;
+    CPropPagePoints points;
+    CPropPageListView list;
+    CPropPageFont font{data, &points, &list};
+    Pages()
+    {
+        teamList(data);
+        points.m_strLanguage = list.m_strLanguage = data.m_languageName;
+    }
+};
+
+Pages& settingsPages()
+{
+    static Pages* pages = new Pages;
+    return *pages;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
@@ -113,12 +133,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         entry.LoadPlayerLists();
     } else if (which == 5) {
         fuzzsupport::writeFile("Sonstiges/Eigenschafts_Werte.ini", bytes);
-        CGleitorViewData data;
-        teamList(data);
-        CPropPagePoints points;
-        CPropPageListView list;
-        CPropPageFont font(data, &points, &list);
-        points.m_strLanguage = list.m_strLanguage = data.m_languageName;
+        Pages& pages = settingsPages();
+        CPropPagePoints& points = pages.points;
+        CPropPageListView& list = pages.list;
+        CPropPageFont& font = pages.font;
         font.OnInitDialog();
         points.OnInitDialog();
         list.OnInitDialog();

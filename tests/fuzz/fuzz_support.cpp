@@ -8,9 +8,11 @@
 #include "platform/settingsstore.h"
 
 #include <QCoreApplication>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace fuzzsupport {
@@ -141,9 +143,26 @@ std::string path(std::string_view rel)
 
 void writeFile(std::string_view rel, std::string_view bytes)
 {
+    // Put in place under a new name and renamed, as the program's writer does
+    // (a file read before is then a new file), but without its flushes: this
+    // is the target's set-up, not what it fuzzes.
     const std::string p = path(rel);
-    plat::createFolders(plat::folderOf(p));
-    if (!plat::writeFileAtomic(p, bytes).ok) {
+    const fs::path target = plat::fsPath(p);
+    const fs::path temp = target.parent_path() / ".fuzz-input";
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0 && errno == ENOENT) {
+        plat::createFolders(plat::folderOf(p));
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    }
+    bool ok = fd >= 0;
+    for (size_t done = 0; ok && done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        ok = n > 0;
+        done += ok ? static_cast<size_t>(n) : 0;
+    }
+    if (fd >= 0)
+        ok = ::close(fd) == 0 && ok;
+    if (!ok || ::rename(temp.c_str(), target.c_str()) != 0) {
         std::fprintf(stderr, "cannot write %s\n", p.c_str());
         std::abort();
     }

@@ -39,3 +39,27 @@ TEST_F(Store, UnwritableStoreIsReported)
     EXPECT_FALSE(SettingsStore::writeString(RegRoot::CurrentUser, "K", "V", "x"));
     EXPECT_FALSE(SettingsStore::createKey(RegRoot::CurrentUser, "K"));
 }
+
+TEST_F(Store, SeveralValuesOfAKeyAtOnce)
+{
+    ASSERT_TRUE(SettingsStore::writeString(RegRoot::CurrentUser, "Velmora\\Recent", "File1", "a.dat"));
+    ASSERT_TRUE(SettingsStore::writeString(RegRoot::CurrentUser, "Velmora\\Recent", "File3", "c.dat"));
+
+    // Names and the key match without regard to letter case, as one by one.
+    ASSERT_TRUE(SettingsStore::writeValues(RegRoot::CurrentUser, "velmora\\RECENT",
+                                           {{"file1", std::nullopt}, {"File2", "b.dat"}, {"FILE3", "d.dat"},
+                                            {"File4", std::nullopt}}));
+    const std::vector<std::optional<std::string>> read =
+        SettingsStore::readStrings(RegRoot::CurrentUser, "Velmora\\Recent", {"File1", "file2", "File3", "File4"});
+    EXPECT_EQ(read, (std::vector<std::optional<std::string>>{std::nullopt, "b.dat", "d.dat", std::nullopt}));
+    EXPECT_EQ(SettingsStore::readString(RegRoot::CurrentUser, "Velmora\\Recent", "File3"), "d.dat");
+    EXPECT_TRUE(SettingsStore::keyExists(RegRoot::CurrentUser, "Velmora\\Recent"));
+
+    // Deleting only what is not there leaves no key behind.
+    ASSERT_TRUE(SettingsStore::writeValues(RegRoot::ClassesRoot, "K", {{"V", std::nullopt}}));
+    EXPECT_FALSE(SettingsStore::keyExists(RegRoot::ClassesRoot, "K"));
+
+    writeFile("blocked", "a file where the folder should be");
+    plat::setSettingsFolder(path("blocked"));
+    EXPECT_FALSE(SettingsStore::writeValues(RegRoot::CurrentUser, "K", {{"V", "x"}}));
+}

@@ -5,6 +5,7 @@
 #include "controls/columnsorter.h"
 #include "core/inifile.h"
 #include "core/language.h"
+#include "pdf/acrobatreader.h"
 #include "platform/paths.h"
 #include "platform/settingsstore.h"
 #include "platform/text.h"
@@ -83,7 +84,10 @@ void CGleitorView::OnAssociationSponsors()
 
 void CGleitorView::OnPdfReaderPath()
 {
-    RunModalDialog(ViewDialog::PdfReaderPath);
+    RunModalDialog(ViewDialog::PdfReaderPath, [this] {
+        CAcrobatReader dialog(*this);
+        return dialog.DoModal();
+    });
 }
 
 void CGleitorView::OnFinals()

@@ -753,10 +753,14 @@ void CGleitorView::RegisterCommands()
     on(cmd::PrintBlankTeamStripes, [this] { OnPrintBlankTeamStripes(); },
        update(&CGleitorView::OnUpdatePrintBlankTeamStripes));
     on(cmd::PrintAssociationResults, notYet, update(&CGleitorView::OnUpdatePrintAssociationResults));
-    for (int id : {cmd::PdfRefereeReport, cmd::PdfStartCardFront, cmd::PdfStartCardBack, cmd::PdfStartCardBothSides,
-                   cmd::PdfTargetStartCards, cmd::PreviewResultList, cmd::PrintResultList})
+    on(cmd::PdfRefereeReport, [this] { OnPdfRefereeReport(); });
+    on(cmd::PdfStartCardFront, [this] { OnPdfStartCardFront(); });
+    on(cmd::PdfStartCardBack, [this] { OnPdfStartCardBack(); });
+    on(cmd::PdfStartCardBothSides, [this] { OnPdfStartCardBothSides(); });
+    on(cmd::PdfTargetStartCards, [this] { OnPdfTargetStartCards(); });
+    on(cmd::PdfCertificates, [this] { OnPdfCertificates(); }, update(&CGleitorView::OnUpdateCertificate));
+    for (int id : {cmd::PreviewResultList, cmd::PrintResultList})
         on(id, notYet);
-    on(cmd::PdfCertificates, notYet, update(&CGleitorView::OnUpdateCertificate));
 
     // Data: the six saves and loads are never offered.
     on(cmd::DataSaveTeam, [this] { OnDatenSaveMannschaft(); }, update(&CGleitorView::OnUpdateDisabled));
@@ -768,9 +772,12 @@ void CGleitorView::RegisterCommands()
     on(cmd::Sort, [this] { RankList(); }, update(&CGleitorView::OnUpdateSort));
 
     // Blank sheets
-    for (int id : {cmd::SheetTeamCardFront, cmd::SheetTeamCardBack, cmd::SheetTarget, cmd::SheetRefereeReport,
-                   cmd::SheetPlayerPass, cmd::SheetTournaments})
-        on(id, notYet);
+    on(cmd::SheetTeamCardFront, [this] { OpenBlankSheet("Mannschaftskarte_Vorderseite"); });
+    on(cmd::SheetTeamCardBack, [this] { OpenBlankSheet("Mannschaftskarte_Rueckseite"); });
+    on(cmd::SheetTarget, [this] { OpenBlankSheet("Zielbewerb"); });
+    on(cmd::SheetRefereeReport, [this] { OpenBlankSheet("Spielbericht"); });
+    on(cmd::SheetPlayerPass, [this] { OpenBlankSheet("Spielerpass"); });
+    on(cmd::SheetTournaments, [this] { OpenBlankSheet("Turniere"); });
 
     // Settings
     on(cmd::ShowQuotient, [this] { OnShowQuotient(); }, update(&CGleitorView::OnUpdateShowQuotient));

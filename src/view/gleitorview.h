@@ -166,6 +166,16 @@ public:
     void OnPrintBlankTeamStripes();
     void OnPrintGameResults();
 
+    // --- PDF documents: each writes its file into "Dokumente" and shows it
+    void OnPdfRefereeReport();
+    void OnPdfStartCardFront();
+    void OnPdfStartCardBack();
+    void OnPdfStartCardBothSides();
+    void OnPdfTargetStartCards();
+    void OnPdfCertificates();
+    // The association's and the club's pictures from their settings file.
+    void ReadSponsorTexts();
+
     // --- Display settings
     void OnShowQuotient();
     void OnHideQuotient();

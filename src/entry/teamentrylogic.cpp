@@ -487,21 +487,15 @@ bool CTeamEntryLogic::LoadPrintSettings()
     if (!rel)
         return false;
     m_strFilePath = TeamPlayerFile::DisplayPath(m_strEventFolder, *rel);
-    CIniTextFile file(4);
-    if (!file.LoadPathReadOnly(TeamPlayerFile::FullPath(m_strEventFolder, *rel), false))
+    const auto settings = TeamPlayerFile::ReadPrintSettings(m_strEventFolder, *rel, m_view.m_cipher);
+    if (!settings.opened)
         return false;
-    std::vector<std::string> names;
-    file.GetSectionNames(names);
-    if (names.size() < 2)
+    if (!settings.values)
         return true;
-    std::vector<std::string> keys;
-    file.GetKeys(names[1], keys);
-    if (keys.size() != 3)
-        return true;
-    const CStringCipher& cipher = m_view.m_cipher;
-    m_strAnzahl = cipher.Decrypt(file.GetValue(names[1], keys[0], ""));
-    m_bUntereinander = TeamPlayerFile::TextNumber(cipher.Decrypt(file.GetValue(names[1], keys[1], ""))) != 0;
-    m_bNebeneinander = TeamPlayerFile::TextNumber(cipher.Decrypt(file.GetValue(names[1], keys[2], ""))) != 0;
+    const std::array<std::string, 3>& values = *settings.values;
+    m_strAnzahl = values[0];
+    m_bUntereinander = TeamPlayerFile::TextNumber(values[1]) != 0;
+    m_bNebeneinander = TeamPlayerFile::TextNumber(values[2]) != 0;
     return true;
 }
 

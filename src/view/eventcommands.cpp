@@ -5,7 +5,6 @@
 #include "controls/columnsorter.h"
 #include "core/inifile.h"
 #include "core/language.h"
-#include "pdf/acrobatreader.h"
 #include "platform/paths.h"
 #include "platform/settingsstore.h"
 #include "platform/text.h"
@@ -84,10 +83,7 @@ void CGleitorView::OnAssociationSponsors()
 
 void CGleitorView::OnPdfReaderPath()
 {
-    RunModalDialog(ViewDialog::PdfReaderPath, [this] {
-        CAcrobatReader dialog(*this);
-        return dialog.DoModal();
-    });
+    RunModalDialog(ViewDialog::PdfReaderPath);
 }
 
 void CGleitorView::OnFinals()

@@ -1,7 +1,6 @@
 // The PDF commands of the menu "Drucken_": each writes one document into
 // "Dokumente" beside the program and shows it in the external reader.
 #include "pdf/pdfausgabe.h"
-#include "settings/picturesettings.h"
 #include "view/gleitorview.h"
 
 namespace {
@@ -19,11 +18,6 @@ void writeAndShow(CGleitorView& view, std::string (CPdfAusgabe::*write)(const st
 }
 
 } // namespace
-
-void CGleitorView::ReadSponsorTexts()
-{
-    picturesettings::ApplyToView(picturesettings::Read(), *this);
-}
 
 void CGleitorView::OnPdfRefereeReport()
 {

@@ -132,7 +132,7 @@ TEST_F(TeamLists, ForbiddenCharactersEmptyTheClubName)
         EXPECT_EQ(logic.m_strVereinsname, "") << typed;
         ASSERT_EQ(ui().messages.size(), 1u);
         EXPECT_EQ(ui().messages[0].caption, "Fehler");
-        EXPECT_EQ(ui().messages[0].text.rfind("Der Vereinsname wird Teil eines Dateinamens", 0), 0u);
+        EXPECT_EQ(ui().messages[0].text.rfind("Veranstaltung, Gruppenbezeichnung und Vereinsname werden Teil", 0), 0u);
     }
     ui().reset();
     logic.m_strVereinsname = "EC St. Johann-Ost";

@@ -1,9 +1,15 @@
 // The PDF commands and the blank forms from the view's command table.
 #include "view_fixture.h"
 
+#include "controls/controlid.h"
+#include "entry/spielberichtdlg.h"
+#include "entry/zielbewerbdlg.h"
 #include "pdf/pdfausgabe.h"
 #include "platform/paths.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QTimer>
 #include <filesystem>
 
 using viewtest::ViewTest;
@@ -83,4 +89,62 @@ TEST_F(PdfCommands, TargetCardsShowThemselvesOnce)
     EXPECT_TRUE(router.Execute(cmd::PdfTargetStartCards));
     ASSERT_EQ(ui().processes.size(), 1u);
     EXPECT_EQ(ui().processes[0].arguments, std::vector<std::string>{path("Dokumente/Zielbewerb.pdf")});
+}
+
+namespace {
+
+// Ends the next modal dialog with its button `id` once it shows, and tells
+// which dialog it was.
+QString answerNextDialog(const std::function<void()>& open, int id)
+{
+    QString shownClass;
+    QTimer poll;
+    poll.setInterval(0);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* shown = QApplication::activeModalWidget();
+        if (!shown || !shown->isVisible())
+            return;
+        poll.stop();
+        shownClass = QString::fromLatin1(shown->metaObject()->className());
+        if (auto* button = qobject_cast<QAbstractButton*>(FindDlgItem(shown, id)))
+            button->click();
+    });
+    poll.start();
+    open();
+    return shownClass;
+}
+
+} // namespace
+
+// Without runners set, the commands ask through the program's own dialogs:
+// OK writes and shows the document with what the dialog held, Cancel
+// writes and shows nothing.
+TEST_F(PdfCommands, TheProgramsOwnDialogsAskForTheDocuments)
+{
+    view->m_VeranstaltungsVerein = "EV Testdorf";
+    view->m_list.InsertColumn(0, "Platz");
+    view->m_list.InsertColumn(1, "Nr");
+    view->m_list.InsertColumn(2, "Name");
+    view->m_list.InsertItem(0, "1");
+    struct Case {
+        int command;
+        const char* dialog;
+        const char* file;
+    };
+    const Case cases[] = {{cmd::PdfRefereeReport, "CSpielberichtDlg", "Dokumente/Spielbericht_Schiedsrichter.pdf"},
+                          {cmd::PdfTargetStartCards, "CZielbewerbDlg", "Dokumente/Zielbewerb.pdf"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dialog);
+        ui().reset();
+        EXPECT_EQ(answerNextDialog([&] { router.Execute(c.command); }, plat::IDCANCEL), QString::fromLatin1(c.dialog));
+        EXPECT_FALSE(exists(c.file));
+        EXPECT_TRUE(ui().processes.empty());
+
+        EXPECT_EQ(answerNextDialog([&] { router.Execute(c.command); }, plat::IDOK), QString::fromLatin1(c.dialog));
+        ASSERT_TRUE(exists(c.file));
+        ASSERT_EQ(ui().processes.size(), 1u);
+        EXPECT_EQ(ui().processes[0].arguments, std::vector<std::string>{path(c.file)});
+    }
+    // The report is uncompressed: the host club preset in the dialog is in it.
+    EXPECT_NE(readFile("Dokumente/Spielbericht_Schiedsrichter.pdf").find("(EV Testdorf)"), std::string::npos);
 }

@@ -27,8 +27,9 @@ bool CPdfAusgabe::WriteBlankPlayerPass(const std::string& path)
             canvas.line(145, y, 395, y);
             y -= 30;
         }
-        DrawTextOverRule(canvas, 55, 520, "Anschrift:");
-        DrawTextOverRule(canvas, 55, 490, "");
+        canvas.text(m_pBoldTextFont, 10, 55, 507, "Anschrift:");
+        canvas.line(145, 505, 535, 505);
+        canvas.line(55, 475, 535, 475);
         canvas.text(m_pTextFont, 10, 55, 420,
                     "Der Antragsteller best\xE4tigt die Richtigkeit der Angaben und erkennt die Satzung");
         canvas.text(m_pTextFont, 10, 55, 406, "und die Sportordnung des Verbandes an.");

@@ -4,6 +4,7 @@
 
 #include "view/viewdata.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -158,10 +159,15 @@ void CPdfAusgabe::DrawRefereeReport(pdf::Document& doc, pdf::Canvas& canvas, con
         canvas.line(55, 190, 535, 253);
 
     // Dispatch and signature
-    canvas.text(B, 10, 55, 162, "An Norvand - Schiedsrichterobmann senden:");
-    canvas.text(R, 10, 260, 162, "1 Spielbericht - 2 Ergebnislisten - Turnierbewilligungskarte");
-    canvas.text(B, 10, 55, 152, "An Bezirksschiedsrichterobmann senden:");
-    canvas.text(R, 10, 260, 152, "1 Spielbericht und Ergebnisliste");
+    const std::string toAssociation = "An Norvand - Schiedsrichterobmann senden:";
+    const std::string toDistrict = "An Bezirksschiedsrichterobmann senden:";
+    // What to send follows the wider recipient, never over it.
+    const double sendX = std::max(260.0, 55 + 6 + std::max(canvas.textWidth(B, 10, toAssociation),
+                                                           canvas.textWidth(B, 10, toDistrict)));
+    canvas.text(B, 10, 55, 162, toAssociation);
+    canvas.text(R, 10, sendX, 162, "1 Spielbericht - 2 Ergebnislisten - Turnierbewilligungskarte");
+    canvas.text(B, 10, 55, 152, toDistrict);
+    canvas.text(R, 10, sendX, 152, "1 Spielbericht und Ergebnisliste");
     canvas.text(R, 10, 55, 142,
                 "Hinweis: Name und Adresse in Blockschrift. Bei Platzmangel bitte R\xFC" "ckseite verwenden.");
     DrawTextOnLine(canvas, 180, 420, 110, 1, "");

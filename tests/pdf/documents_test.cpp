@@ -75,6 +75,20 @@ TEST_F(RefereeReport, EmptyFormCarriesFixedTextsRulesAndCrossOuts)
     ASSERT_TRUE(findWord(all, "€"));
     expectAt(all, "Unterschrift", 240, 102);
     EXPECT_FALSE(findWord(all, "1b."));
+    // What to send stands right of the wider recipient, on both lines.
+    double recipientRight = 0;
+    for (const auto& w : all)
+        if (w.text == "senden:" && std::abs(w.baseline - 162) < 0.6)
+            recipientRight = w.x + 38; // "senden:" in bold 10 pt
+    ASSERT_GT(recipientRight, 0);
+    int sendLines = 0;
+    for (const auto& w : all) {
+        if (w.text != "1" || (std::abs(w.baseline - 162) > 0.6 && std::abs(w.baseline - 152) > 0.6))
+            continue;
+        ++sendLines;
+        EXPECT_GT(w.x, recipientRight) << w.baseline;
+    }
+    EXPECT_EQ(sendLines, 2);
 }
 
 TEST_F(RefereeReport, TypedValuesReplaceTheCrossOuts)

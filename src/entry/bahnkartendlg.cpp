@@ -366,13 +366,35 @@ void CBahnkartenDlg::ReleaseResultList()
 void CBahnkartenDlg::paintEvent(QPaintEvent* event)
 {
     QDialog::paintEvent(event);
-    // A blue line parts the penalty rows from the net values on both cards.
+    // The card's grid on both sides, along the edges of its cells: it shows
+    // in the gaps between them. A blue line parts the penalty row from the
+    // plus and minus rows.
     QPainter painter(this);
-    painter.setPen(QPen(QColor(0, 0, 255), 2));
     for (int side = 0; side < 2; ++side) {
-        const QRect first = m_cellWidgets[static_cast<size_t>(EndCell(side, 2, 1))]->geometry();
-        const QRect sum = m_cellWidgets[static_cast<size_t>(SumCell(side, 2))]->geometry();
-        const int y = first.bottom() + 2;
-        painter.drawLine(first.left(), y, sum.right(), y);
+        const auto& labels = side ? m_editRowLabelGegner : m_editRowLabelAnspieler;
+        const auto& numbers = side ? m_editEndNumberGegner : m_editEndNumberAnspieler;
+        const QRect sum = m_cellWidgets[static_cast<size_t>(SumCell(side, 0))]->geometry();
+        const QRect net = m_cellWidgets[static_cast<size_t>(side ? kOpponentNet : kStarterNet)]->geometry();
+        const int left = labels[0]->geometry().left();
+        const int right = sum.left() + sum.width();
+        const int top = numbers[0]->geometry().top();
+        const int plusTop = labels[0]->geometry().top();
+        const int minusTop = labels[1]->geometry().top();
+        const int penaltyTop = labels[2]->geometry().top();
+        const int netTop = net.top();
+        const int netBottom = net.top() + net.height();
+
+        painter.setPen(QPen(Qt::black, 1));
+        for (int y : {top, plusTop, minusTop, netTop})
+            painter.drawLine(left, y, right, y);
+        painter.drawLine(sum.left(), netBottom, right, netBottom);
+        painter.drawLine(left, top, left, netTop);
+        for (const QLineEdit* number : numbers)
+            painter.drawLine(number->geometry().left(), top, number->geometry().left(), netTop);
+        for (int x : {sum.left(), right})
+            painter.drawLine(x, top, x, netBottom);
+
+        painter.setPen(QPen(QColor(0, 0, 255), 2));
+        painter.drawLine(left, penaltyTop, right, penaltyTop);
     }
 }

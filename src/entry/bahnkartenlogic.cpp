@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 #include <system_error>
 
 namespace {
@@ -204,12 +205,6 @@ int CBahnkartenLogic::Show(const std::string& text, lang::Caption caption, unsig
     return plat::messageBox(text, lang::captionText(language, caption), flags, m_owner);
 }
 
-void CBahnkartenLogic::ShowNoCardMessage()
-{
-    Show(Msg(12) + " " + std::to_string(m_nBahn) + " " + Msg(13), lang::Caption::Fehler,
-         plat::MB_OK | plat::MB_ICONSTOP);
-}
-
 bool CBahnkartenLogic::OpenLanguageFile()
 {
     return lang::loadLanguageFileOrReport(m_IniFile, m_view.m_languageName, false, m_owner);
@@ -243,6 +238,7 @@ bool CBahnkartenLogic::OnInitDialog()
     if (ready) {
         m_strStartDurchgang = m_heatText;
         m_strStartRunde = m_strRunde;
+        CardShown();
     }
     return ready;
 }
@@ -317,7 +313,7 @@ bool CBahnkartenLogic::InitCommon(HeaderKind kind)
             if (m_end != End::None)
                 return false;
         } else {
-            m_enteredHeats.push_back(HeatFilePath());
+            RememberHeat(false);
         }
         break;
     }
@@ -579,11 +575,19 @@ bool CBahnkartenLogic::LoadCard()
     const CLaneCardResults::CardShown shown = pairs ? m_results.LoadFinalCard() : m_results.LoadCard();
     if (shown.notStored)
         return false;
-    // The stored texts reach the cells as the card's texts: each cell shows
-    // what its rule leaves of the stored value.
-    for (int i = 1; i < kCellCount; ++i)
-        if (i != heatfile::kOpponentNumber)
-            m_cells[static_cast<size_t>(i)] = m_results.m_card[static_cast<size_t>(i)];
+    if (shown.found) {
+        // The stored texts are given to the cells one by one in record order,
+        // as typed text is: each cell shows what its rule leaves of the stored
+        // value. An empty stored end leaves its cell as clearing left it.
+        ClearScoreCells();
+        for (int i = 1; i < kCellCount; ++i) {
+            const std::string& value = m_results.m_card[static_cast<size_t>(i)];
+            if (i == heatfile::kOpponentNumber || (KindOf(i) == CellKind::ScoreEnd && value.empty())
+                || (KindOf(i) == CellKind::PenaltyEnd && value.empty()))
+                continue;
+            SetCellText(i, value);
+        }
+    }
     UpdateHeader(pairs ? HeaderKind::Final : GeneralHeaderKind());
     // No card: the lane reached starts empty, keeping only the net values its
     // own header preset, not those of the lane shown before.
@@ -591,6 +595,7 @@ bool CBahnkartenLogic::LoadCard()
         ClearScoreCells();
     if (shown.disableNext)
         m_buttons.weiter = false;
+    CardShown();
     return shown.found;
 }
 
@@ -711,6 +716,7 @@ void CBahnkartenLogic::OnWeiter()
         UpdateCardHeader(GeneralHeaderKind());
     }
     ClearScoreCells();
+    CardShown();
 }
 
 void CBahnkartenLogic::OnZurueck()
@@ -752,6 +758,7 @@ void CBahnkartenLogic::OnZurueck()
     if (m_nBahn == 1)
         m_buttons.zurueck = false;
     m_buttons.weiter = true;
+    CardShown();
 }
 
 void CBahnkartenLogic::OnErgebnisse()
@@ -765,6 +772,8 @@ void CBahnkartenLogic::OnErgebnisse()
     } else if (!Cell(kStarterNet).empty() || !Cell(kOpponentNet).empty()) {
         if (!StoreCard(HeatSections() < m_nBahn))
             return;
+        // Stored: what is on the screen is in the heat file now.
+        CardShown();
         LoadHeatFile(false);
     }
     if (!HasResultList())
@@ -856,20 +865,18 @@ void CBahnkartenLogic::ViewStoredHeat(bool /*pairs*/)
 
 void CBahnkartenLogic::EnterHeat(bool pairs, bool heldCards)
 {
-    const std::string path = HeatFilePath();
-    const bool enteredHere = std::find(m_enteredHeats.begin(), m_enteredHeats.end(), path) != m_enteredHeats.end();
     // Cards typed in this run were never added to the standings, so there is
     // nothing to take out for them.
+    const bool enteredHere = EnteredHeat(HeatFilePath()) != nullptr;
+    if (!enteredHere)
+        RememberHeat(heldCards);
     if (heldCards && !enteredHere) {
-        RememberReenteredHeat();
         SyncResults();
         if (pairs)
             m_results.RemoveFinalHeatFromStandings();
         else
             m_results.RemoveHeatFromStandings();
     }
-    if (!enteredHere)
-        m_enteredHeats.push_back(path);
 
     if (LoadHeatFile(false) && HoldsCards())
         EmptyHeldHeatFile();
@@ -892,6 +899,7 @@ void CBahnkartenLogic::EnterHeat(bool pairs, bool heldCards)
     } else {
         UpdateCardHeader(GeneralHeaderKind());
     }
+    CardShown();
 }
 
 void CBahnkartenLogic::EmptyHeldHeatFile()
@@ -913,17 +921,25 @@ void CBahnkartenLogic::EmptyHeldHeatFile()
              lang::Caption::Fehler, plat::MB_OK | plat::MB_ICONERROR);
 }
 
-// ---------------------------------------------------------------- re-entry safety
+// ---------------------------------------------------------------- nothing typed is lost
 
-void CBahnkartenLogic::RememberReenteredHeat()
+const CBahnkartenLogic::HeatSnapshot* CBahnkartenLogic::EnteredHeat(const std::string& path) const
 {
-    const std::string path = m_IniFile.FilePath();
-    const bool known = std::any_of(m_reentered.begin(), m_reentered.end(),
-                                   [&](const HeatSnapshot& s) { return s.path == path; });
-    if (!known)
-        if (const auto bytes = plat::readFile(path))
-            m_reentered.push_back({path, *bytes});
-    if (m_standingsSaved)
+    for (const HeatSnapshot& heat : m_heatsBefore)
+        if (heat.path == path)
+            return &heat;
+    return nullptr;
+}
+
+void CBahnkartenLogic::RememberHeat(bool reentered)
+{
+    const std::string path = HeatFilePath();
+    if (path.empty() || EnteredHeat(path))
+        return;
+    const auto bytes = plat::readFile(path);
+    m_heatsBefore.push_back({path, m_nDurchgang, m_view.m_currentRound, bytes.has_value(), bytes.value_or(""),
+                             reentered});
+    if (!reentered || m_standingsSaved)
         return;
     const plat::ReportList& list = m_view.m_list;
     m_rowsBefore.clear();
@@ -935,36 +951,117 @@ void CBahnkartenLogic::RememberReenteredHeat()
     m_standingsSaved = true;
 }
 
-void CBahnkartenLogic::RestoreReenteredHeats()
+void CBahnkartenLogic::RestoreFile(const HeatSnapshot& heat)
 {
-    if (m_reentered.empty() && !m_standingsSaved)
-        return;
+    // The key file lets go of the heat file first: it would write it back.
     m_IniFile.Save(false);
     m_IniFile.Clear();
-    for (const HeatSnapshot& s : m_reentered) {
-        const plat::WriteResult written = plat::writeFileAtomic(s.path, s.bytes);
-        if (!written.ok)
-            Show(Text(kSection, "Wiederherstellen_fehlgeschlagen") + "\n" + s.path + "\n" + written.error,
-                 lang::Caption::Fehler, plat::MB_OK | plat::MB_ICONERROR);
+    plat::WriteResult written{true, {}};
+    if (heat.existed) {
+        written = plat::writeFileAtomic(heat.path, heat.bytes);
+    } else {
+        std::error_code ec;
+        std::filesystem::remove(plat::fsPath(heat.path), ec);
+        written = {!ec, ec.message()};
     }
-    m_reentered.clear();
-    if (!m_standingsSaved)
+    if (!written.ok)
+        Show(Text(kSection, "Wiederherstellen_fehlgeschlagen") + "\n" + heat.path + "\n" + written.error,
+             lang::Caption::Fehler, plat::MB_OK | plat::MB_ICONERROR);
+}
+
+void CBahnkartenLogic::ReportRestored(const std::vector<HeatSnapshot>& heats)
+{
+    if (heats.empty())
         return;
-    plat::ReportList& list = m_view.m_list;
-    const int rows = std::min(list.GetItemCount(), static_cast<int>(m_rowsBefore.size()));
-    for (int r = 0; r < rows; ++r) {
-        const plat::ReportRow& row = m_rowsBefore[static_cast<size_t>(r)];
-        for (int c = 0; c < static_cast<int>(row.cells.size()); ++c)
-            list.SetItemText(r, c, row.cells[static_cast<size_t>(c)]);
-        list.SetItemData(r, row.data);
+    std::string text = Text(kSection, "Durchgang_wiederhergestellt");
+    for (const HeatSnapshot& heat : heats)
+        text += "\n" + Text(kSection, "StaticDurchgang") + " " + std::to_string(heat.heat) + ", "
+                + Text(kSection, "StaticRunde") + " " + std::to_string(heat.round);
+    Show(text, lang::Caption::Information, plat::MB_OK | plat::MB_ICONINFORMATION);
+}
+
+void CBahnkartenLogic::RestoreReenteredHeats()
+{
+    std::vector<HeatSnapshot> restored;
+    for (const HeatSnapshot& heat : m_heatsBefore)
+        if (heat.reentered)
+            restored.push_back(heat);
+    if (restored.empty() && !m_standingsSaved)
+        return;
+    for (const HeatSnapshot& heat : restored)
+        RestoreFile(heat);
+    std::erase_if(m_heatsBefore, [](const HeatSnapshot& h) { return h.reentered; });
+    if (m_standingsSaved) {
+        plat::ReportList& list = m_view.m_list;
+        const int rows = std::min(list.GetItemCount(), static_cast<int>(m_rowsBefore.size()));
+        for (int r = 0; r < rows; ++r) {
+            const plat::ReportRow& row = m_rowsBefore[static_cast<size_t>(r)];
+            for (int c = 0; c < static_cast<int>(row.cells.size()); ++c)
+                list.SetItemText(r, c, row.cells[static_cast<size_t>(c)]);
+            list.SetItemData(r, row.data);
+        }
+        for (int c = 0; c < std::min(list.GetColumnCount(), static_cast<int>(m_sortMarksBefore.size())); ++c)
+            list.SetSortMark(c, m_sortMarksBefore[static_cast<size_t>(c)]);
+        m_standingsSaved = false;
+        if (m_view.m_modeFinals)
+            eventfile::SaveFinalsEventForLaneCard(m_view);
+        else
+            eventfile::SaveTeamEventForLaneCard(m_view);
     }
-    for (int c = 0; c < std::min(list.GetColumnCount(), static_cast<int>(m_sortMarksBefore.size())); ++c)
-        list.SetSortMark(c, m_sortMarksBefore[static_cast<size_t>(c)]);
+    ReportRestored(restored);
+}
+
+void CBahnkartenLogic::GiveBackReenteredHeats(const std::string& storedPath)
+{
+    std::vector<HeatSnapshot> restored;
+    for (const HeatSnapshot& heat : m_heatsBefore)
+        if (heat.reentered && heat.path != storedPath)
+            restored.push_back(heat);
+    m_heatsBefore.clear();
     m_standingsSaved = false;
-    if (m_view.m_modeFinals)
+    if (restored.empty())
+        return;
+
+    // The games of the heats given back count again, with those stored by OK.
+    std::set<int> teams;
+    std::vector<std::string> paths;
+    for (const HeatSnapshot& heat : restored) {
+        RestoreFile(heat);
+        CIniTextFile file(4);
+        if (!file.LoadPathReadOnly(heat.path, true))
+            continue;
+        const std::vector<heatfile::GameValues> games = heatfile::ReadGames(file, m_view.m_cipher);
+        if (FinalsInPairs()) {
+            m_results.AddFinalHeatBack(games, heat.heat);
+        } else {
+            teams.merge(standings::TeamsOf(games));
+            paths.push_back(heat.path);
+        }
+    }
+    if (FinalsInPairs()) {
         eventfile::SaveFinalsEventForLaneCard(m_view);
-    else
-        eventfile::SaveTeamEventForLaneCard(m_view);
+    } else {
+        m_results.RebuildStandings(teams, std::string(), paths);
+        m_view.RankList();
+        if (m_view.m_modeFinals)
+            eventfile::SaveFinalsEventForLaneCard(m_view);
+        else
+            eventfile::SaveTeamEventForLaneCard(m_view);
+    }
+    ReportRestored(restored);
+}
+
+bool CBahnkartenLogic::HasCardsToLose() const
+{
+    if (m_bReadOnly)
+        return false;
+    // Typed on the lane shown.
+    if (m_cells != m_cellsShown)
+        return true;
+    // Confirmed in this run with weiter, zurück or Ergebnisse.
+    const HeatSnapshot* entered = EnteredHeat(HeatFilePath());
+    CIniTextFile file(4);
+    return entered && file.LoadPathReadOnly(entered->path, true) && file.GetSectionCount() > 0;
 }
 
 void CBahnkartenLogic::Leave(End end)
@@ -1014,9 +1111,9 @@ void CBahnkartenLogic::OnButtonOk()
     SyncResults();
     m_results.WriteRoundPosition(heatText, m_strRunde);
     copyPairing();
-    // The heat is in the standings now: nothing is given back any more.
-    m_reentered.clear();
-    m_standingsSaved = false;
+    // The heat shown is in the standings now; any other heat entered again
+    // and left comes back as it was.
+    GiveBackReenteredHeats(m_bReadOnly ? std::string() : HeatFilePath());
     Leave(End::Accepted);
 }
 
@@ -1025,8 +1122,21 @@ void CBahnkartenLogic::OnButtonCancel()
     // A dialog that has ended discards nothing any more.
     if (m_end != End::None)
         return;
+    if (HasCardsToLose()
+        && Show(Text(kSection, "Verwerfen_Frage"), lang::Caption::Frage,
+                plat::MB_YESNO | plat::MB_ICONQUESTION | plat::MB_DEFBUTTON2)
+               != plat::IDYES)
+        return; // kept: back to the card as it is
     ReleaseResultList();
-    if (!m_bReadOnly && LoadHeatFile(false) && HoldsCards())
-        EmptyHeldHeatFile();
+    if (!m_bReadOnly) {
+        // The heat shown goes back to what it held before this run.
+        // (A heat entered again comes back with the standings as the dialog ends.)
+        if (const HeatSnapshot* entered = EnteredHeat(HeatFilePath())) {
+            if (!entered->reentered)
+                RestoreFile(*entered);
+        } else if (LoadHeatFile(false) && HoldsCards()) {
+            EmptyHeldHeatFile();
+        }
+    }
     Leave(End::Cancelled);
 }

@@ -182,7 +182,6 @@ private:
     bool HoldsCards() const { return HeatSections() >= 1; }
     bool LoadCard();
     bool StoreCard(bool append);
-    bool StoreCardIfNew();
     void SyncResults();
     bool NetCheck(bool noGameException);
     bool TakeHeatFromCombo();
@@ -196,27 +195,49 @@ private:
     void EmptyHeldHeatFile();
     void ArriveAtLastLane();
 
-    // Re-entry safety: a re-entered heat's file and the standings before it
-    // was taken out, given back when the dialog is left without OK.
-    void RememberReenteredHeat();
+    // Nothing typed is lost unasked: every heat file this run enters is
+    // remembered as it was. A heat entered again (its games taken out of the
+    // standings) that is not stored again by OK is given back, file and
+    // standings, whenever the dialog ends; the heat shown goes back to what it
+    // held when its cards are discarded.
+    struct HeatSnapshot {
+        std::string path;
+        int heat = 0;
+        int round = 0;
+        bool existed = false;
+        std::string bytes;
+        bool reentered = false; // its games were in the standings
+    };
+    const HeatSnapshot* EnteredHeat(const std::string& path) const;
+    // Remembers the heat shown (its file as it is on disk now); a heat
+    // entered again also the standings, once per run.
+    void RememberHeat(bool reentered);
+    // Writes a remembered file back (removes it when it was not there).
+    void RestoreFile(const HeatSnapshot& heat);
+    // The dialog ends without OK: every heat entered again, file and
+    // standings as before.
     void RestoreReenteredHeats();
+    // OK stored heat `storedPath`: every other heat entered again comes
+    // back, its games into the standings of now.
+    void GiveBackReenteredHeats(const std::string& storedPath);
+    // Tells which heats were given back.
+    void ReportRestored(const std::vector<HeatSnapshot>& heats);
+    // Cancel, Escape or the close box would throw away cards typed on the
+    // lane shown or stored in this run for the heat shown.
+    bool HasCardsToLose() const;
     void Leave(End end);
 
     // Messages (texts from a key file of their own).
     std::string Text(const char* section, const char* key) const;
     std::string Msg(int number) const;
     int Show(const std::string& text, lang::Caption caption, unsigned flags) const;
-    void ShowNoCardMessage();
 
     heatfile::LaneCardRecord m_cells;
+    // The cells as the program showed them on the lane: what differs is typed.
+    heatfile::LaneCardRecord m_cellsShown;
+    void CardShown() { m_cellsShown = m_cells; }
 
-    struct HeatSnapshot {
-        std::string path;
-        std::string bytes;
-    };
-    std::vector<HeatSnapshot> m_reentered;
-    // Heat files entered in this run whose games are not in the standings.
-    std::vector<std::string> m_enteredHeats;
+    std::vector<HeatSnapshot> m_heatsBefore;
     bool m_standingsSaved = false;
     std::vector<plat::ReportRow> m_rowsBefore;
     std::vector<bool> m_sortMarksBefore;

@@ -181,15 +181,12 @@ CTeamEntryLogic::Result CTeamEntryLogic::Store(Command command)
     if (command != Command::OK)
         ReloadLists();
 
-    if (m_editMode && m_shownRow < 0) {
-        // The team shown was deleted: there is no row left to store it in, and
-        // no other team's row may take its place. Browsing goes on from where
-        // it stood.
-        if (command == Command::OK)
-            return Result::Close;
-        return ShowRow(command, command == Command::Weiter ? m_deletedAt : m_deletedAt - 1);
-    }
-    if (command == Command::Zurueck)
+    // The team shown was deleted: no other team's row may take what is typed
+    // now. Going back with nothing typed browses on from where it stood.
+    const bool deleted = m_editMode && m_shownRow < 0;
+    if (deleted && command == Command::Zurueck && m_strVereinsname.empty())
+        return ShowRow(command, m_deletedAt - 1);
+    if (command == Command::Zurueck && !deleted)
         return m_editMode ? StoreShownTeam(command) : Result::Stay;
 
     if (m_strVereinsname.empty()) {
@@ -197,6 +194,13 @@ CTeamEntryLogic::Result CTeamEntryLogic::Store(Command command)
         t.show(t.msg(18), lang::Caption::Warnung, plat::MB_OK | plat::MB_ICONEXCLAMATION | plat::MB_DEFBUTTON2);
         m_focus = Focus::Dialog;
         return Result::Stay;
+    }
+    if (deleted) {
+        // A team typed after the delete is a team of its own, in the place
+        // of the one deleted.
+        m_shownRow = InsertTeamRow(m_deletedAt);
+        m_deletedAt = -1;
+        m_view.m_activatedRow = m_shownRow;
     }
     if (m_editMode)
         return StoreShownTeam(command);
@@ -220,12 +224,9 @@ CTeamEntryLogic::Result CTeamEntryLogic::Store(Command command)
     return StoreNewTeam(command);
 }
 
-CTeamEntryLogic::Result CTeamEntryLogic::StoreNewTeam(Command command)
+int CTeamEntryLogic::InsertTeamRow(int index)
 {
-    // Appended at the list's end as it is now, whatever rows the view deleted
-    // meanwhile, and the cells are set on the row that was inserted.
-    const int count = m_list->GetItemCount();
-    const int row = m_list->InsertItem(count, std::to_string(count + 1));
+    const int row = m_list->InsertItem(index, std::to_string(index + 1));
     m_list->SetItemText(row, 0, std::to_string(row + 1));
     m_list->SetItemText(row, 1, m_strStartnummer);
     m_list->SetItemText(row, 2, m_strVereinsname);
@@ -235,6 +236,14 @@ CTeamEntryLogic::Result CTeamEntryLogic::StoreNewTeam(Command command)
     m_list->SetItemText(row, 6, "0 : 0");
     m_list->SetItemText(row, 7, "0.000");
     m_view.m_rowCount = m_list->GetItemCount();
+    return row;
+}
+
+CTeamEntryLogic::Result CTeamEntryLogic::StoreNewTeam(Command command)
+{
+    // Appended at the list's end as it is now, whatever rows the view deleted
+    // meanwhile, and the cells are set on the row that was inserted.
+    InsertTeamRow(m_list->GetItemCount());
 
     Extend();
     if (command == Command::OK)
@@ -249,6 +258,8 @@ CTeamEntryLogic::Result CTeamEntryLogic::StoreShownTeam(Command command)
 {
     // Columns 4 to 10 (points, stock points, status ...) keep their texts.
     const int row = m_shownRow;
+    const std::string formerClub = m_list->GetItemText(row, 2);
+    const std::string formerNumber = m_list->GetItemText(row, 1);
     m_list->SetItemText(row, 0, m_strRang);
     m_list->SetItemText(row, 1, m_strStartnummer);
     m_list->SetItemText(row, 2, m_strVereinsname);
@@ -262,6 +273,9 @@ CTeamEntryLogic::Result CTeamEntryLogic::StoreShownTeam(Command command)
         m_focus = Focus::Dialog;
         return Result::Stay;
     }
+    // The players moved with a new club name or start number: the file of the
+    // old name goes, unless another row still is that team.
+    RemoveFormerPlayerFile(formerClub, formerNumber);
     if (command == Command::OK) {
         Extend();
         return Result::Close;
@@ -436,6 +450,22 @@ bool CTeamEntryLogic::WritePlayerFile()
     return !file.LastSaveFailed();
 }
 
+void CTeamEntryLogic::RemoveFormerPlayerFile(const std::string& club, const std::string& number)
+{
+    const auto former = TeamPlayerFile::FileName(m_view.m_Veranstaltungsart, m_view.m_Datum, club, number);
+    // Start numbers "01" and "1" name one file: the one just written.
+    if (!former || former == TeamPlayerFile::FileName(m_view.m_Veranstaltungsart, m_view.m_Datum,
+                                                      m_strVereinsname, m_strStartnummer))
+        return;
+    for (int r = 0; r < m_list->GetItemCount(); ++r)
+        if (TeamPlayerFile::FileName(m_view.m_Veranstaltungsart, m_view.m_Datum, m_list->GetItemText(r, 2),
+                                     m_list->GetItemText(r, 1))
+            == former)
+            return;
+    std::error_code ec;
+    std::filesystem::remove(plat::fsPath(TeamPlayerFile::FullPath(m_strEventFolder, *former)), ec);
+}
+
 void CTeamEntryLogic::ReadPlayerFile(int row)
 {
     m_strSpieler.fill({});
@@ -445,8 +475,9 @@ void CTeamEntryLogic::ReadPlayerFile(int row)
     if (!rel)
         return;
     m_strFilePath = TeamPlayerFile::DisplayPath(m_strEventFolder, *rel);
+    // Only read: a team without players gets its file when it is stored.
     CIniTextFile file(4);
-    if (!TeamPlayerFile::Open(file, m_strEventFolder, *rel, false, true))
+    if (!TeamPlayerFile::Open(file, m_strEventFolder, *rel, false, false))
         return;
     if (const auto players = TeamPlayerFile::ReadPlayers(file, m_view.m_cipher)) {
         std::copy_n(players->begin(), 5, m_strSpieler.begin());

@@ -101,6 +101,10 @@ private:
     Result Store(Command command);
     Result StoreNewTeam(Command command);
     Result StoreShownTeam(Command command);
+    // A row at `index` with the fields' team and a new team's standings.
+    int InsertTeamRow(int index);
+    // After a store under another club name or start number.
+    void RemoveFormerPlayerFile(const std::string& club, const std::string& number);
     Result ShowRow(Command command, int row);
     void ReloadLists();
     void Extend();

@@ -165,30 +165,37 @@ void CTargetEntryDlg::BuildControls()
     top->setColumnStretch(1, 1);
     outer->addLayout(top);
 
-    // The heats, with the total of both beside them.
+    // The heats, each in its group box (laid under its controls), with the
+    // total of both beside them.
     auto* heats = new QGridLayout;
-    heats->setColumnMinimumWidth(0, 8);
-    heats->setColumnMinimumWidth(6, 8);
-    heats->setHorizontalSpacing(10);
+    heats->setColumnMinimumWidth(0, 10);
+    heats->setColumnMinimumWidth(2, 10);
+    heats->setColumnMinimumWidth(3, 10);
     for (int heat = 0; heat < l.heats; ++heat) {
-        const int top = heat * 4;
+        const int top = heat * 3;
         m_groups[heat] = withId(new QGroupBox(this), l.groups[heat]);
         m_groups[heat]->setAlignment(Qt::AlignHCenter);
-        heats->setRowMinimumHeight(top, std::max(18, GroupTitleRoom(this))); // room for the group's title
+        heats->setRowMinimumHeight(top, std::max(20, GroupTitleRoom(this))); // room for the group's title
+        heats->setRowMinimumHeight(top + 2, 8);
+        auto* row = new QHBoxLayout;
+        row->setSpacing(10);
+        auto addColumn = [row](QLabel* label, QLineEdit* field) {
+            label->setAlignment(Qt::AlignCenter);
+            auto* column = new QVBoxLayout;
+            column->setSpacing(2);
+            column->addWidget(label);
+            column->addWidget(field);
+            row->addLayout(column);
+        };
         for (int lane = 0; lane < 4; ++lane) {
-            auto* number = new QLabel(QString::number(lane + 1), this);
-            number->setAlignment(Qt::AlignCenter);
-            heats->addWidget(number, top + 1, lane + 1);
             m_lanes[heat][lane] = numberField(this, l.lanes[heat][lane], false);
-            heats->addWidget(m_lanes[heat][lane], top + 2, lane + 1);
+            addColumn(new QLabel(QString::number(lane + 1), this), m_lanes[heat][lane]);
         }
         m_sumLabels[heat] = withId(new QLabel(this), l.sumLabels[heat]);
-        m_sumLabels[heat]->setAlignment(Qt::AlignCenter);
-        heats->addWidget(m_sumLabels[heat], top + 1, 5);
         m_sums[heat] = numberField(this, l.sums[heat], true);
-        heats->addWidget(m_sums[heat], top + 2, 5);
-        heats->setRowMinimumHeight(top + 3, 8);
-        heats->addWidget(m_groups[heat], top, 0, 4, 7);
+        addColumn(m_sumLabels[heat], m_sums[heat]);
+        heats->addLayout(row, top + 1, 1);
+        heats->addWidget(m_groups[heat], top, 0, 3, 3);
         m_groups[heat]->lower();
     }
     if (l.heats == 2) {
@@ -200,7 +207,7 @@ void CTargetEntryDlg::BuildControls()
         total->addWidget(m_totalLabel);
         total->addWidget(m_total, 0, Qt::AlignHCenter);
         total->addStretch(1);
-        heats->addLayout(total, 0, 7, 8, 1);
+        heats->addLayout(total, 0, 4, 6, 1);
     }
     outer->addLayout(heats);
 

@@ -13,8 +13,10 @@
 #include "results/standings.h"
 #include "view/viewdata.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
+#include <tuple>
 
 namespace {
 
@@ -129,7 +131,8 @@ void CLaneCardResults::RemoveHeatFromStandings()
         eventfile::SaveFinalsEventForLaneCard(m_view);
 }
 
-void CLaneCardResults::RebuildStandings(const std::set<int>& teams, const std::string& leftOut)
+void CLaneCardResults::RebuildStandings(const std::set<int>& teams, const std::string& leftOut,
+                                        const std::vector<std::string>& counting)
 {
     const bool finalsGroups = m_view.m_finals3 || m_view.m_finals4;
     standings::Rebuild rule;
@@ -150,7 +153,9 @@ void CLaneCardResults::RebuildStandings(const std::set<int>& teams, const std::s
         if (!rel)
             continue;
         const std::string path = heatfile::PathBesideEvent(m_view.m_eventFilePath, *rel);
-        if (path == leftOut || (bounded && (round > lastRound || (round == lastRound && heat > lastHeat))))
+        const bool counts = std::find(counting.begin(), counting.end(), path) != counting.end();
+        if (path == leftOut
+            || (!counts && bounded && (round > lastRound || (round == lastRound && heat > lastHeat))))
             continue;
         CIniTextFile file(4);
         if (file.LoadPathReadOnly(path, true))
@@ -223,6 +228,39 @@ void CLaneCardResults::RemoveFinalHeatFromStandings()
     }
 
     eventfile::SaveFinalsEventForLaneCard(m_view);
+}
+
+void CLaneCardResults::AddFinalHeatBack(const std::vector<heatfile::GameValues>& games, int heat)
+{
+    plat::ReportList& list = m_view.m_list;
+    const standings::FinalsColumns columns = standings::FinalsLayout(m_view.m_teamColumnCount);
+    if (list.GetColumnCount() < columns.difference + 3 || (heat == 2 && columns.result2 < 0))
+        return;
+    const standings::Points points = standings::PointsOf(m_view);
+    for (const heatfile::GameValues& game : games) {
+        const int starterNet = ReadCellInteger(game.starterNet);
+        const int opponentNet = ReadCellInteger(game.opponentNet);
+        const standings::FinalsRows rows = standings::FindFinalsRows(list, ReadCellInteger(game.starterNumber),
+                                                                     ReadCellInteger(game.opponentNumber));
+        for (const auto& [row, own, opp] : {std::tuple{rows.starter, starterNet, opponentNet},
+                                            std::tuple{rows.opponent, opponentNet, starterNet}}) {
+            if (row < 0)
+                continue;
+            standings::ApplyFinalGame(list, row, heat, own, opp, columns, points);
+            // Game 1 comes back after game 2 was played: both count.
+            const std::string second = columns.result2 >= 0 ? list.GetItemText(row, columns.result2) : "";
+            if (heat == 1 && !second.empty()) {
+                int own2 = 0, opp2 = 0;
+                standings::SplitPair(second, own2, opp2);
+                const int ownTotal = SaturateInt(static_cast<long long>(own) + own2);
+                const int oppTotal = SaturateInt(static_cast<long long>(opp) + opp2);
+                list.SetItemText(row, columns.difference,
+                                 std::to_string(SaturateInt(static_cast<long long>(ownTotal) - oppTotal)));
+                list.SetItemText(row, columns.quotient,
+                                 standings::FormatQuotient(standings::QuotientOf(ownTotal, oppTotal)));
+            }
+        }
+    }
 }
 
 CLaneCardResults::ScheduleLoad CLaneCardResults::LoadScheduleXml()

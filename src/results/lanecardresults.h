@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <vector>
 
 class CGleitorViewData;
 class CIniTextFile;
@@ -107,9 +108,14 @@ public:
     // ranked and the event saved.
     void RemoveHeatFromStandings();
     // The rows of `teams` built again, as above, from the heats in the
-    // standings (up to the round position), leaving out the heat file at
-    // `leftOut`.
-    void RebuildStandings(const std::set<int>& teams, const std::string& leftOut);
+    // standings (up to the round position, and the heat files at `counting`
+    // in any case), leaving out the heat file at `leftOut`.
+    void RebuildStandings(const std::set<int>& teams, const std::string& leftOut,
+                          const std::vector<std::string>& counting = {});
+    // Finals in pairs: the games of heat `heat` (1 or 2) go back into the
+    // pairs' cells after the heat was taken out (the other heat's result
+    // stays, difference and quotient cover both).
+    void AddFinalHeatBack(const std::vector<heatfile::GameValues>& games, int heat);
     // The same for finals in pairs: the heat's result cells are emptied or go
     // back to game 1, the points are summed again over the games left.
     void RemoveFinalHeatFromStandings();

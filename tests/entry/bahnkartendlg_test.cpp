@@ -190,3 +190,62 @@ TEST_F(LaneCardDialogTest, ItsMessageBoxStandsCentredOverIt)
     EXPECT_LE(off.manhattanLength(), 2) << off.x() << "," << off.y();
     EXPECT_TRUE(dlg.isVisible()); // the card stays open
 }
+
+TEST_F(LaneCardDialogTest, EscapeAndTheCloseBoxAskBeforeConfirmedLanesAreThrownAway)
+{
+    makeTeamList(6);
+    CBahnkartenDlg dlg(view);
+    ASSERT_TRUE(dlg.InitDialog());
+    dlg.show();
+    // Two lanes confirmed with weiter, the third typed.
+    for (const char* nets : {"86", "75"}) {
+        QTest::keyClicks(dlg.CellEdit(L::kStarterNet), QString(QChar(nets[0])));
+        QTest::keyClicks(dlg.CellEdit(L::kOpponentNet), QString(QChar(nets[1])));
+        dlg.WeiterButton()->click();
+    }
+    QTest::keyClicks(dlg.CellEdit(L::kStarterNet), "4");
+    const std::string heat = readFile(heatFile(1));
+
+    // Escape, then the close box, answered "keep": still open on lane 3 with its value.
+    ui().reset();
+    ui().answers = {plat::IDNO, plat::IDNO};
+    QTest::keyClick(&dlg, Qt::Key_Escape);
+    EXPECT_FALSE(dlg.close());
+    EXPECT_EQ(ui().messages.size(), 2u);
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_EQ(dlg.m_nBahn, 3);
+    EXPECT_EQ(text(dlg.CellEdit(L::kStarterNet)), "4");
+    EXPECT_EQ(readFile(heatFile(1)), heat);
+
+    // "Discard": the heat holds what it held before the dialog opened.
+    ui().answers = {plat::IDYES};
+    QTest::keyClick(&dlg, Qt::Key_Escape);
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(dlg.result(), QDialog::Rejected);
+    EXPECT_FALSE(exists(heatFile(1)));
+}
+
+TEST_F(LaneCardDialogTest, TheCardIsDrawnWithItsGrid)
+{
+    makeTeamList(6);
+    CBahnkartenDlg dlg(view);
+    ASSERT_TRUE(dlg.InitDialog());
+    dlg.show();
+    const QImage image = dlg.grab().toImage();
+    for (int side = 0; side < 2; ++side) {
+        SCOPED_TRACE(side);
+        const QRect end1 = dlg.CellEdit(L::EndCell(side, 0, 1))->geometry();
+        const QRect end2 = dlg.CellEdit(L::EndCell(side, 0, 2))->geometry();
+        const QRect penalty = dlg.CellEdit(L::EndCell(side, 2, 1))->geometry();
+        // Between two end cells the top line of the plus row shows, and the
+        // blue line over the penalty row.
+        const int gap = end1.right() + 1;
+        ASSERT_LT(gap, end2.left());
+        EXPECT_EQ(image.pixelColor(gap, end1.top()), QColor(Qt::black));
+        EXPECT_EQ(image.pixelColor(gap, penalty.top()), QColor(0, 0, 255));
+        // Between the plus and the minus row the left edge of end cell 2.
+        const int rowGap = end2.bottom() + 1;
+        ASSERT_LT(rowGap, dlg.CellEdit(L::EndCell(side, 1, 2))->geometry().top());
+        EXPECT_EQ(image.pixelColor(end2.left(), rowGap), QColor(Qt::black));
+    }
+}

@@ -324,13 +324,88 @@ TEST_F(TeamEntry, LoeschenDeletesTheTeamShownAndNothingElse)
     EXPECT_EQ(logic.m_strVereinsname, "");
     EXPECT_EQ(view.m_rowCount, 4);
 
-    // A club typed now must not land on the team that followed.
+}
+
+TEST_F(TeamEntry, ATeamTypedAfterLoeschenIsStoredAsATeamOfItsOwn)
+{
+    addTeams(5);
+    activateRow(2);
+    CTeamEntryLogic logic(view);
+    logic.Fill();
+    logic.OnLoeschen();
     const Row following = row(2);
+
+    // Weiter and OK stop at the message and keep what is typed.
+    logic.m_strStartnummer = "9";
+    logic.m_strSpieler[0] = "Zoe";
+    for (auto command : {&CTeamEntryLogic::OnWeiter, &CTeamEntryLogic::OnOK}) {
+        ui().reset();
+        EXPECT_EQ((logic.*command)(), Result::Stay);
+        ASSERT_EQ(ui().messages.size(), 1u);
+        EXPECT_EQ(ui().messages[0].text, kM1);
+        EXPECT_EQ(view.m_list.GetItemCount(), 4);
+        EXPECT_EQ(logic.m_strStartnummer, "9");
+        EXPECT_EQ(logic.m_strSpieler[0], "Zoe");
+    }
+
+    // With its club it takes the deleted team's place, never the next team's.
     logic.m_strVereinsname = "Fremd";
     EXPECT_EQ(logic.OnWeiter(), Result::Stay);
-    EXPECT_EQ(row(2), following);
-    EXPECT_EQ(logic.ShownRow(), 2);
-    EXPECT_EQ(logic.m_strVereinsname, "Verein 4");
+    ASSERT_EQ(view.m_list.GetItemCount(), 5);
+    EXPECT_EQ(row(2), (Row{"3", "9", "Fremd", "A", "0", "0", "0 : 0", "0.000", "", "", ""}));
+    EXPECT_EQ(row(3), following);
+    EXPECT_EQ(TeamPlayerFile::Read(view, "Fremd", "9")[0], "Zoe");
+    // ... and browsing goes on with the team after it.
+    EXPECT_EQ(logic.ShownRow(), 3);
+    EXPECT_EQ(logic.m_strVereinsname, following[2]);
+
+    // OK stores a team typed after a delete as well; going back with nothing
+    // typed stores nothing.
+    logic.OnLoeschen();
+    logic.m_strVereinsname = "Neu";
+    EXPECT_EQ(logic.OnOK(), Result::Close);
+    EXPECT_EQ(row(3)[2], "Neu");
+    CTeamEntryLogic back(view);
+    view.m_activatedRow = 1;
+    back.Fill();
+    back.OnLoeschen();
+    EXPECT_EQ(back.OnZurueck(), Result::Stay);
+    EXPECT_EQ(view.m_list.GetItemCount(), 4);
+    EXPECT_EQ(back.ShownRow(), 0);
+}
+
+TEST_F(TeamEntry, ARenamedTeamTakesItsPlayerFileAlongAndLeavesNoneBehind)
+{
+    addTeams(3);
+    activateRow(0);
+    writePlayerFile(playerFile("Verein 1", 1), {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"},
+                    {"Anna", "", "", "", "", "A1", "", "", "", ""});
+    CTeamEntryLogic logic(view);
+    logic.Fill();
+
+    // Renamed: the players are under the new name, the old file is gone.
+    logic.m_strVereinsname = "ESV Neu";
+    EXPECT_EQ(logic.OnWeiter(), Result::Stay);
+    EXPECT_EQ(TeamPlayerFile::Read(view, "ESV Neu", "1")[0], "Anna");
+    EXPECT_FALSE(exists(playerFile("Verein 1", 1)));
+
+    // Browsing to a team without players makes no file for it; renamed, it
+    // leaves none under its old name either.
+    EXPECT_EQ(logic.ShownRow(), 1);
+    EXPECT_FALSE(exists(playerFile("Verein 2", 2)));
+    logic.m_strVereinsname = "SC Zwei";
+    logic.m_strStartnummer = "12";
+    EXPECT_EQ(logic.OnOK(), Result::Close);
+    EXPECT_FALSE(exists(playerFile("Verein 2", 2)));
+    EXPECT_TRUE(exists(playerFile("SC Zwei", 12)));
+
+    // A start number written otherwise names the same file: it stays.
+    CTeamEntryLogic again(view);
+    view.m_activatedRow = 1;
+    again.Fill();
+    again.m_strStartnummer = "012";
+    EXPECT_EQ(again.OnOK(), Result::Close);
+    EXPECT_TRUE(exists(playerFile("SC Zwei", 12)));
 }
 
 TEST_F(TeamEntry, LoeschenCancelledKeepsEverything)

@@ -1,0 +1,242 @@
+// Leaving the lane-card dialog loses nothing unasked: a heat entered again
+// and not stored again comes back whichever way the dialog ends, cards of the
+// heat shown are discarded only after a question, and a stored card shown
+// again goes through the rules of its cells.
+#include "lanecard_fixture.h"
+
+#include "platform/filewriter.h"
+#include "platform/ui.h"
+#include "results/heatfiles.h"
+#include "results/standings.h"
+
+#include <map>
+
+using namespace lanecardtest;
+using L = CBahnkartenLogic;
+
+namespace {
+
+class LeavingTest : public LaneCardTest {
+protected:
+    // Columns 4 to 8 of every team as the stored heats 1..`heats` give them.
+    std::map<int, std::string> standingsFromHeatFiles(int heats) const
+    {
+        struct Sum {
+            int points = 0, lost = 0, plus = 0, minus = 0;
+        };
+        std::map<int, Sum> sums;
+        for (int heat = 1; heat <= heats; ++heat) {
+            for (const auto& game : decipher(heatFile(heat))) {
+                // A lane without a game stores no start numbers.
+                if (game[heatfile::kStarterNumber] == "0")
+                    continue;
+                const int teams[2] = {std::stoi(game[heatfile::kStarterNumber]),
+                                      std::stoi(game[heatfile::kOpponentNumber])};
+                const int nets[2] = {std::stoi(game[heatfile::kStarterNet]), std::stoi(game[heatfile::kOpponentNet])};
+                for (int side = 0; side < 2; ++side) {
+                    Sum& s = sums[teams[side]];
+                    const int own = nets[side], opp = nets[1 - side];
+                    s.points += own > opp ? 2 : own == opp ? 1 : 0;
+                    s.lost += own < opp ? 2 : own == opp ? 1 : 0;
+                    s.plus += own;
+                    s.minus += opp;
+                }
+            }
+        }
+        std::map<int, std::string> out;
+        for (const auto& [team, s] : sums)
+            out[team] = std::to_string(s.points) + ", " + std::to_string(s.lost) + ", " + std::to_string(s.plus)
+                        + " : " + std::to_string(s.minus) + ", "
+                        + standings::FormatQuotient(standings::QuotientOf(s.plus, s.minus)) + ", "
+                        + std::to_string(s.plus - s.minus);
+        return out;
+    }
+    std::map<int, std::string> standingsShown() const
+    {
+        std::map<int, std::string> out;
+        for (int team = 1; team <= view.m_list.GetItemCount(); ++team)
+            out[team] = standingsOf(team);
+        return out;
+    }
+    std::string restoredMessage(int heat) const
+    {
+        CIniTextFile language(4);
+        language.Load("Sprachen\\deutsch.dll", false, false, false, false);
+        return language.GetValue("Bahnkarten eingeben", "Durchgang_wiederhergestellt", "") + "\nDurchgang "
+               + std::to_string(heat) + ", Runde 1";
+    }
+};
+
+TEST_F(LeavingTest, AHeatEnteredAgainAndLeftForAnotherComesBackOnOk)
+{
+    makeTeamList(4);
+    keyLanesAndOk(*open(), {{"10", "4"}, {"7", "7"}});
+    keyLanesAndOk(*open(), {{"3", "8"}, {"6", "1"}});
+    const std::string heat1 = readFile(heatFile(1));
+
+    // Heat 1 entered again, then heat 3 chosen, keyed and finished with OK.
+    auto logic = open();
+    ASSERT_EQ(logic->m_nDurchgang, 3);
+    ui().answers = {plat::IDOK};
+    logic->OnSelchangeDurchgang(0);
+    ASSERT_TRUE(decipher(heatFile(1)).empty());
+    logic->OnSelchangeDurchgang(2);
+    ui().reset();
+    keyLanesAndOk(*logic, {{"9", "2"}, {"4", "5"}});
+    ASSERT_EQ(logic->m_end, L::End::Accepted);
+
+    EXPECT_EQ(readFile(heatFile(1)), heat1);
+    EXPECT_EQ(standingsShown(), standingsFromHeatFiles(3));
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_EQ(ui().messages[0].text, restoredMessage(1));
+    // The event file holds them as well.
+    EXPECT_EQ(decipher("ev/x.dat")[1 + rowOf(1)][4], standingsOf(1).substr(0, standingsOf(1).find(',')));
+}
+
+TEST_F(LeavingTest, EveryWayOutWithoutOkGivesTheHeatBackAndSaysSo)
+{
+    makeTeamList(4);
+    keyLanesAndOk(*open(), {{"10", "4"}, {"7", "7"}});
+    const std::string heat1 = readFile(heatFile(1));
+    const auto standings = standingsShown();
+
+    // Cancel (cards keyed, so asked: discard), the close box, and Cancel in
+    // the question of an emptied heat field.
+    for (const char* way : {"Cancel", "close box", "heat field"}) {
+        SCOPED_TRACE(way);
+        auto logic = open();
+        ui().answers = {plat::IDOK};
+        logic->OnSelchangeDurchgang(0);
+        typeNets(*logic, "1", "2");
+        ui().reset();
+        if (std::string(way) == "Cancel") {
+            ui().answers = {plat::IDYES};
+            logic->OnButtonCancel();
+        } else if (std::string(way) == "close box") {
+            ui().answers = {plat::IDYES};
+            logic->OnClose();
+        } else {
+            ui().answers = {plat::IDCANCEL};
+            logic->m_heatText.clear();
+            logic->OnEditchangeDurchgang();
+        }
+        EXPECT_EQ(logic->m_end, L::End::Cancelled);
+        EXPECT_EQ(readFile(heatFile(1)), heat1);
+        EXPECT_EQ(standingsShown(), standings);
+        ASSERT_FALSE(ui().messages.empty());
+        EXPECT_EQ(ui().messages.back().text, restoredMessage(1));
+    }
+}
+
+TEST_F(LeavingTest, FinalsInPairsGetTheirHeatBackOnOk)
+{
+    const char* captions[] = {"Rang",   "Startnummer", "Verein",    "Land",   "Ergebnis_1_Gang", "Ergebnis_2_Gang",
+                              "Punkte", "Quotient",    "Differenz", "Status", "Strafpunkte"};
+    for (int c = 0; c < 11; ++c)
+        view.m_list.InsertColumn(c, captions[c]);
+    for (int r = 0; r < 2; ++r) {
+        view.m_list.InsertItem(r, "");
+        view.m_list.SetItemText(r, 1, std::to_string(r + 1));
+    }
+    view.m_teamColumnCount = 11;
+    view.m_modeTeam = false;
+    view.m_modeFinals = true;
+    keyLanesAndOk(*open(), {{"13", "5"}});
+    const std::string folder = "ev/Durchg\xE4nge_Finale_Liga_12.10.2024/";
+    const std::string heat1 = readFile(folder + "Durchgang_Liga_1_1.dat");
+
+    // Heat 1 entered again and left; heat 2 keyed and OK.
+    auto logic = open();
+    ASSERT_EQ(logic->m_nDurchgang, 2);
+    ui().answers = {plat::IDOK};
+    logic->OnSelchangeDurchgang(0);
+    EXPECT_EQ(cell(0, 4), "");
+    logic->OnSelchangeDurchgang(1);
+    keyLanesAndOk(*logic, {{"4", "9"}});
+    ASSERT_EQ(logic->m_end, L::End::Accepted);
+
+    EXPECT_EQ(readFile(folder + "Durchgang_Liga_1_1.dat"), heat1);
+    auto row = [this](int r) {
+        std::string out;
+        for (int c = 4; c <= 8; ++c)
+            out += (c > 4 ? "|" : "") + cell(r, c);
+        return out;
+    };
+    EXPECT_EQ(row(0), "13 : 5|4 : 9|2|1.214|3");
+    EXPECT_EQ(row(1), "5 : 13|9 : 4|2|0.824|-3");
+}
+
+TEST_F(LeavingTest, CancelAsksBeforeCardsOfTheHeatAreDiscarded)
+{
+    makeTeamList(6);
+    const bool existed = exists(heatFile(1));
+
+    // Nothing typed or confirmed: no question.
+    auto untouched = open();
+    ui().reset(); // the heat folder was made
+    untouched->OnButtonCancel();
+    EXPECT_TRUE(ui().messages.empty());
+    EXPECT_EQ(untouched->m_end, L::End::Cancelled);
+
+    // Typed on the first lane only, or two lanes confirmed with weiter.
+    for (const int confirmed : {0, 2}) {
+        SCOPED_TRACE(std::to_string(confirmed) + " lanes confirmed");
+        auto logic = open();
+        for (int lane = 0; lane < confirmed; ++lane) {
+            typeNets(*logic, "8", std::to_string(lane));
+            logic->OnWeiter();
+        }
+        typeNets(*logic, "5", "5");
+        const auto cells = logic->Cell(L::kStarterNet) + logic->Cell(L::kOpponentNet);
+
+        // Keep: back on the same lane with its values, nothing written.
+        ui().reset();
+        ui().answers = {plat::IDNO};
+        logic->OnButtonCancel();
+        ASSERT_EQ(ui().messages.size(), 1u);
+        EXPECT_EQ(ui().messages[0].flags,
+                  plat::MB_YESNO | plat::MB_ICONQUESTION | plat::MB_DEFBUTTON2);
+        EXPECT_EQ(logic->m_end, L::End::None);
+        EXPECT_EQ(logic->m_nBahn, confirmed + 1);
+        EXPECT_EQ(logic->Cell(L::kStarterNet) + logic->Cell(L::kOpponentNet), cells);
+        EXPECT_EQ(decipher(heatFile(1)).size(), static_cast<size_t>(confirmed));
+
+        // Discard: the heat's file holds what it held before the dialog opened.
+        ui().answers = {plat::IDYES};
+        logic->OnButtonCancel();
+        EXPECT_EQ(logic->m_end, L::End::Cancelled);
+        EXPECT_EQ(exists(heatFile(1)), existed);
+    }
+}
+
+TEST_F(LeavingTest, AStoredCardGoesThroughTheRulesOfItsCells)
+{
+    makeTeamList(4);
+    keyLanesAndOk(*open(), {{"10", "4"}, {"7", "7"}});
+    // Lane 1 as another program might have left it.
+    CIniTextFile file(4);
+    ASSERT_TRUE(file.LoadPath(path(heatFile(1)), false, false, true, false));
+    std::vector<std::string> names;
+    file.GetSectionNames(names);
+    std::vector<std::string> keys;
+    file.GetKeys(names[1], keys);
+    auto set = [&](int index, const std::string& value) { file.SetValue(names[1], keys[index], cipher.Encrypt(value)); };
+    set(heatfile::kStarterPlusEnd1, "3");
+    set(heatfile::kStarterPlusEnd1 + 1, "5");  // no end holds 5
+    set(heatfile::kStarterPlusTotal, "12");
+    set(heatfile::kStarterNet, "60");          // above 54
+    set(heatfile::kOpponentNet, "4");
+    file.Save(false);
+
+    auto logic = open();
+    ui().answers = {plat::IDCANCEL}; // only view heat 1
+    logic->OnSelchangeDurchgang(0);
+    ASSERT_TRUE(logic->m_bReadOnly);
+    EXPECT_EQ(logic->Cell(L::EndCell(0, 0, 1)), "3");
+    EXPECT_EQ(logic->Cell(L::EndCell(0, 0, 2)), "");
+    EXPECT_EQ(logic->Cell(L::SumCell(0, 0)), "12");
+    EXPECT_EQ(logic->Cell(L::kStarterNet), "");
+    EXPECT_EQ(logic->Cell(L::kOpponentNet), "4");
+}
+
+} // namespace

@@ -52,7 +52,6 @@ struct CDatenManagerHooks {
     std::function<void()> runFeeDialog;
     // Sets the font and text colour of m_listFont on the list's window.
     std::function<void()> applyListFont;
-    std::function<void()> onListFont; // button "Schrift"
     std::function<void()> showDueReminders; // after every full member load
     std::function<void()> onDownload;       // button "HTTP-Verbindung"
     std::function<void()> onPrintList;      // button "Drucken"

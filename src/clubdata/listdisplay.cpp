@@ -96,8 +96,32 @@ bool CDatenManagerLogic::SaveListFontSettings()
 
 void CDatenManagerLogic::OnListFont()
 {
-    if (m_hooks.onListFont)
-        m_hooks.onListFont();
+    LoadListFontSettings();
+    plat::FontChoice initial;
+    initial.face = m_listFont.face;
+    // The dialog offers whole points.
+    initial.sizeTenths = m_listFont.size / 10 * 10;
+    initial.weight = m_listFont.bold == 1 ? 700 : 400;
+    initial.italic = m_listFont.italic;
+    initial.strikeOut = m_listFont.strikeOut;
+    initial.underline = m_listFont.underline;
+    initial.red = m_listFont.red & 0xFF;
+    initial.green = m_listFont.green & 0xFF;
+    initial.blue = m_listFont.blue & 0xFF;
+    if (const std::optional<plat::FontChoice> chosen = plat::fontDialog(initial, m_owner)) {
+        m_listFont.colour = static_cast<unsigned>(chosen->red & 0xFF) |
+                            static_cast<unsigned>(chosen->green & 0xFF) << 8 |
+                            static_cast<unsigned>(chosen->blue & 0xFF) << 16;
+        m_listFont.face = chosen->face;
+        m_listFont.size = chosen->sizeTenths;
+        m_listFont.bold = chosen->weight == 700 ? 1 : 0;
+        m_listFont.italic = chosen->italic;
+        m_listFont.strikeOut = chosen->strikeOut;
+        m_listFont.underline = chosen->underline;
+        SaveListFontSettings();
+    }
+    // Read back from the file: a save that failed shows the old font again.
+    ApplyListFont();
 }
 
 // --- Row tooltip

@@ -6,6 +6,7 @@
 #include "core/stringcipher.h"
 #include "platform/filewriter.h"
 #include "platform/reportlistmodel.h"
+#include "platform/ui.h"
 
 using namespace clubtest;
 using L = CDatenManagerLogic;
@@ -145,4 +146,36 @@ TEST_F(ListDisplay, TheRowTooltipListsEveryColumnInTwoTables)
               "<tr><td width=70 bgcolor=buttonface>Verein</td><td width=130 bgcolor=window>EC ?Nord></td></tr>");
     EXPECT_EQ(L::ShortenTooltipValue(std::string(31, 'w')), std::string(26, 'w') + " ...");
     EXPECT_EQ(L::ShortenTooltipValue(std::string(30, 'm')), std::string(30, 'm'));
+}
+
+TEST_F(ListDisplay, TheFontButtonStoresTheChoiceAndTheListShowsIt)
+{
+    CDatenManagerDlg window;
+    ASSERT_TRUE(window.OnInitDialog());
+    CDatenManagerLogic& dlg = window.Logic();
+    EXPECT_EQ(window.ListView()->font().pixelSize(), 14);
+
+    // Cancelled: nothing written, the dialog started from the stored font.
+    dlg.OnListFont();
+    ASSERT_EQ(ui().fontRequests.size(), 1u);
+    EXPECT_EQ(ui().fontRequests[0].face, "Arial");
+    EXPECT_EQ(ui().fontRequests[0].sizeTenths, 140);
+    EXPECT_FALSE(exists(kFontFile));
+
+    plat::FontChoice times;
+    times.face = "Times New Roman";
+    times.sizeTenths = 120;
+    times.italic = true;
+    times.weight = 600; // semi-bold is not bold
+    times.red = 255;
+    ui().fontAnswers.push_back(times);
+    dlg.OnListFont();
+    EXPECT_EQ(sections().at(0).second.size(), 9u);
+    EXPECT_EQ(sections().at(0).second[2], "Bold=0");
+    const QFont font = window.ListView()->font();
+    EXPECT_EQ(font.family(), QStringLiteral("Times New Roman"));
+    EXPECT_EQ(font.pixelSize(), 12);
+    EXPECT_TRUE(font.italic());
+    EXPECT_FALSE(font.bold());
+    EXPECT_EQ(window.ListView()->palette().color(QPalette::Text), QColor(255, 0, 0));
 }

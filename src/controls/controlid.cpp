@@ -32,3 +32,15 @@ QWidget* GetDlgItem(const QWidget* parent, int id)
             return child;
     return nullptr;
 }
+
+QWidget* FindDlgItem(const QWidget* parent, int id)
+{
+    if (!parent || id == 0)
+        return nullptr;
+    if (QWidget* direct = GetDlgItem(parent, id))
+        return direct;
+    for (QWidget* child : parent->findChildren<QWidget*>())
+        if (!child->isWindow() && GetDlgCtrlID(child) == id)
+            return child;
+    return nullptr;
+}

@@ -8,3 +8,6 @@ void SetDlgCtrlID(QWidget* widget, int id);
 int GetDlgCtrlID(const QWidget* widget);
 // The direct child of `parent` with that number, or nullptr.
 QWidget* GetDlgItem(const QWidget* parent, int id);
+// The same among all of the parent's descendants (controls inside group
+// boxes), the direct children first.
+QWidget* FindDlgItem(const QWidget* parent, int id);

@@ -35,6 +35,30 @@ QImage openFolderIcon()
     return image;
 }
 
+// An upright sheet with a folded corner and a few lines of text.
+QImage portraitPageIcon()
+{
+    QImage image(32, 32, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setPen(QColor(64, 64, 64));
+    p.setBrush(Qt::white);
+    QPainterPath sheet;
+    sheet.moveTo(7.5, 1.5);
+    sheet.lineTo(19.5, 1.5);
+    sheet.lineTo(25.5, 7.5);
+    sheet.lineTo(25.5, 30.5);
+    sheet.lineTo(7.5, 30.5);
+    sheet.closeSubpath();
+    p.drawPath(sheet);
+    p.drawLine(QPointF(19.5, 1.5), QPointF(19.5, 7.5));
+    p.drawLine(QPointF(19.5, 7.5), QPointF(25.5, 7.5));
+    p.setPen(QColor(0, 0, 160));
+    for (int row = 11; row <= 26; row += 3)
+        p.drawLine(10, row, 22, row);
+    return image;
+}
+
 } // namespace
 
 QImage ResourceIcon(int id)
@@ -42,6 +66,8 @@ QImage ResourceIcon(int id)
     switch (id) {
     case 2149:
         return openFolderIcon();
+    case 186:
+        return portraitPageIcon();
     default:
         return {};
     }

@@ -2,6 +2,7 @@
 // The program's own small pictures, found by the resource numbers the
 // dialogs use for them.
 //   2149  open folder, 16 x 16 (the open and browse buttons), drawn here
+//   186   an upright page, 32 x 32 (the lane-card print dialog's portrait), drawn here
 // The bitmaps are files compiled in through Qt's resource system
 // (resources/bitmaps, drawn by tools/bitmapgen):
 //   144   the competition data dialog's picture

@@ -51,6 +51,7 @@ public:
     const CBannerCtrl& Banner() const { return m_Banner; }
 
     // What the result list reads of its owner.
+    CGleitorViewData& GetView() const { return m_view; }
     const PairingTable& GetPairing() const { return m_Pairing; }
     int GetHeat() const { return m_nDurchgang; }
     std::string GetHeatComboText() const;

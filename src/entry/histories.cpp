@@ -11,10 +11,6 @@ namespace history {
 
 namespace {
 
-// The names a group list starts with after the group typed first.
-constexpr const char* kFixedGroups[] = {"Finale",      "Gruppe A",   "Gruppe B",        "Gruppe C",   "Gruppe D",
-                                        "Gruppe blau", "Gruppe rot", "Gruppe gr\xFCn", "Gruppe gelb"};
-
 // The values of a list, found by its section's name, in the order of their
 // keys (a key that stands twice counts once, with its last value).
 std::vector<std::string> listValues(const CIniTextFile& file, const char* section)
@@ -89,7 +85,9 @@ std::vector<std::string> CHistoryFile::Add(const char* list, const std::vector<s
         added.push_back(values.front());
         return added;
     }
-    for (const auto& value : values) {
+    for (const auto& typed : values) {
+        // Compared as the file will hold it: a line break would be dropped there.
+        const std::string value = CIniTextFile::WithoutLineBreaks(typed);
         if (value.empty() || std::find(before.begin(), before.end(), value) != before.end())
             continue;
         keys.Set(value);
@@ -109,7 +107,7 @@ std::vector<std::string> CHistoryFile::AddGroup(const std::string& value)
     std::vector<std::string> added{value};
     keys.Set(value);
     const std::string typed = plat::toUpperCp1252(value);
-    for (const char* group : kFixedGroups) {
+    for (const std::string& group : FixedGroupNames()) {
         if (plat::toUpperCp1252(group) == typed)
             continue;
         keys.Set(group);
@@ -122,6 +120,13 @@ bool CHistoryFile::Save()
 {
     m_file.Save(false);
     return !m_file.LastSaveFailed();
+}
+
+const std::vector<std::string>& FixedGroupNames()
+{
+    static const std::vector<std::string> names{"Finale",      "Gruppe A",   "Gruppe B",        "Gruppe C",   "Gruppe D",
+                                                "Gruppe blau", "Gruppe rot", "Gruppe gr\xFCn", "Gruppe gelb"};
+    return names;
 }
 
 void InsertSorted(std::vector<std::string>& items, const std::string& item)

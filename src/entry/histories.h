@@ -77,6 +77,10 @@ private:
     CIniTextFile m_file{4};
 };
 
+// The group names a group list starts with after the group typed first, and
+// the groups offered while no group list is there.
+const std::vector<std::string>& FixedGroupNames();
+
 // Puts `item` into the item list of a sorted combo box: alphabetically,
 // letter case aside, after the items that compare equal.
 void InsertSorted(std::vector<std::string>& items, const std::string& item);

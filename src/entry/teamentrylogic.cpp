@@ -433,12 +433,14 @@ bool CTeamEntryLogic::WritePlayerFile()
     const auto rel = TeamPlayerFile::FileName(m_view.m_Veranstaltungsart, m_view.m_Datum, m_strVereinsname,
                                               m_strStartnummer);
     if (!rel) {
+        m_writeError.clear();
         m_strFilePath = TeamPlayerFile::DisplayPath(
             m_strEventFolder, TeamPlayerFile::FileNameAsTyped(m_view.m_Veranstaltungsart, m_view.m_Datum,
                                                               m_strVereinsname, m_strStartnummer));
         return false;
     }
     m_strFilePath = TeamPlayerFile::DisplayPath(m_strEventFolder, *rel);
+    m_writeError.clear();
     CIniTextFile file(4);
     if (!TeamPlayerFile::Open(file, m_strEventFolder, *rel, false, true))
         return false;
@@ -447,6 +449,7 @@ bool CTeamEntryLogic::WritePlayerFile()
     std::copy(m_strPassNr.begin(), m_strPassNr.end(), players.begin() + 5);
     TeamPlayerFile::FillPlayers(file, TeamPlayerFile::TextNumber(m_strStartnummer), players, m_view.m_cipher);
     file.Save(false);
+    m_writeError = file.LastSaveError();
     return !file.LastSaveFailed();
 }
 
@@ -488,6 +491,11 @@ void CTeamEntryLogic::ReadPlayerFile(int row)
 void CTeamEntryLogic::ReportPlayerFileFailure(const std::string& path)
 {
     const CEntryTexts t(m_view.m_languageName);
+    if (!m_writeError.empty()) {
+        t.show(t.get("Mannschaft eingeben", "Datei_nicht_geschrieben") + "\n" + path + "\n" + m_writeError,
+               lang::Caption::Warnung, plat::MB_OK | plat::MB_ICONEXCLAMATION);
+        return;
+    }
     t.show(t.msg(19) + "\n" + t.msg(20) + "\n" + path + " (" + std::to_string(path.size()) + " " + t.msg(21) + "\n"
                + t.msg(22),
            lang::Caption::Warnung, plat::MB_OK | plat::MB_ICONEXCLAMATION);
@@ -502,21 +510,15 @@ bool CTeamEntryLogic::LoadPrintSettings()
     if (!rel)
         return false;
     m_strFilePath = TeamPlayerFile::DisplayPath(m_strEventFolder, *rel);
-    CIniTextFile file(4);
-    if (!file.LoadPathReadOnly(TeamPlayerFile::FullPath(m_strEventFolder, *rel), false))
+    const auto settings = TeamPlayerFile::ReadPrintSettings(m_strEventFolder, *rel, m_view.m_cipher);
+    if (!settings.opened)
         return false;
-    std::vector<std::string> names;
-    file.GetSectionNames(names);
-    if (names.size() < 2)
+    if (!settings.values)
         return true;
-    std::vector<std::string> keys;
-    file.GetKeys(names[1], keys);
-    if (keys.size() != 3)
-        return true;
-    const CStringCipher& cipher = m_view.m_cipher;
-    m_strAnzahl = cipher.Decrypt(file.GetValue(names[1], keys[0], ""));
-    m_bUntereinander = TeamPlayerFile::TextNumber(cipher.Decrypt(file.GetValue(names[1], keys[1], ""))) != 0;
-    m_bNebeneinander = TeamPlayerFile::TextNumber(cipher.Decrypt(file.GetValue(names[1], keys[2], ""))) != 0;
+    const std::array<std::string, 3>& values = *settings.values;
+    m_strAnzahl = values[0];
+    m_bUntereinander = TeamPlayerFile::TextNumber(values[1]) != 0;
+    m_bNebeneinander = TeamPlayerFile::TextNumber(values[2]) != 0;
     return true;
 }
 
@@ -529,6 +531,7 @@ void CTeamEntryLogic::SavePrintSettings()
         return;
     }
     m_strFilePath = TeamPlayerFile::DisplayPath(m_strEventFolder, *rel);
+    m_writeError.clear();
     CIniTextFile file(4);
     if (TeamPlayerFile::Open(file, m_strEventFolder, *rel, false, true)) {
         if (file.GetSectionCount() > 0)
@@ -541,6 +544,7 @@ void CTeamEntryLogic::SavePrintSettings()
         file.Save(false);
         if (!file.LastSaveFailed())
             return;
+        m_writeError = file.LastSaveError();
     }
     ReportPlayerFileFailure(m_strFilePath);
 }

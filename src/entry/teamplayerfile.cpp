@@ -69,6 +69,31 @@ std::optional<std::string> TeamPlayerFile::PrintSettingsName(std::string_view ki
     return *folder + "/Einstellungen_Ausdruck.ini";
 }
 
+TeamPlayerFile::PrintSettings TeamPlayerFile::ReadPrintSettings(std::string_view eventFolder,
+                                                                std::string_view relName,
+                                                                const CStringCipher& cipher)
+{
+    PrintSettings settings;
+    CIniTextFile file(4);
+    settings.opened = file.LoadPathReadOnly(FullPath(eventFolder, relName), false);
+    if (!settings.opened)
+        return settings;
+    std::vector<std::string> names;
+    file.GetSectionNames(names);
+    if (names.size() < 2)
+        return settings;
+    // Entry 0 is the part before the first section line.
+    std::vector<std::string> keys;
+    file.GetKeys(names[1], keys);
+    if (keys.size() != 3)
+        return settings;
+    std::array<std::string, 3> values;
+    for (size_t i = 0; i < values.size(); ++i)
+        values[i] = cipher.Decrypt(file.GetValue(names[1], keys[i], ""));
+    settings.values = values;
+    return settings;
+}
+
 std::string TeamPlayerFile::EventFolder(std::string_view eventPath)
 {
     const auto cut = eventPath.find_last_of("/\\");

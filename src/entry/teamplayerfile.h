@@ -39,6 +39,15 @@ public:
                                        std::string_view startNumber);
     // "Spieler_<kind>_<date>/Einstellungen_Ausdruck.ini".
     static std::optional<std::string> PrintSettingsName(std::string_view kind, std::string_view date);
+    // That file's one section, "Anzahl", "Untereinander", "Nebeneinander", as
+    // stored (deciphered). `opened`: the file could be read; the values are
+    // there when its first section holds exactly these three keys.
+    struct PrintSettings {
+        bool opened = false;
+        std::optional<std::array<std::string, 3>> values;
+    };
+    static PrintSettings ReadPrintSettings(std::string_view eventFolder, std::string_view relName,
+                                           const CStringCipher& cipher);
 
     // The folder of the event file with its trailing separator; empty when
     // the path holds none (names are then taken in the program folder).

@@ -19,6 +19,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CPrintLayout;
@@ -28,6 +29,13 @@ struct PrintTableColumn {
     double ColumnWidth = 0.0;
     std::string ColumnHeading; // empty: "Col n", n counted from 1
     int ColumnFill = 0;        // fill flags of the column's cells
+
+    void Set(double width, std::string_view heading, int fill)
+    {
+        ColumnWidth = width;
+        ColumnHeading = heading;
+        ColumnFill = fill;
+    }
 };
 
 struct PrintTableLayout {

@@ -58,7 +58,7 @@ CLEVSponsorDlg::CLEVSponsorDlg(CGleitorViewData& view, CloseHandler onClose, QWi
 {
     setWindowTitle(QStringLiteral("Landesverband/Sponsoren einstellen"));
 
-    auto makeField = [this](QWidget* parent, const LabelledField& ids, QLabel*& label) {
+    auto makeField = [](QWidget* parent, const LabelledField& ids, QLabel*& label) {
         label = new QLabel(plat::toQString(ids.text), parent);
         SetDlgCtrlID(label, ids.label);
         auto* edit = new QLineEdit(parent);

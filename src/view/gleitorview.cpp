@@ -4,14 +4,19 @@
 #include "entry/aufabsteigerdlg.h"
 #include "entry/bahnkartendlg.h"
 #include "entry/besspielplan.h"
+#include "entry/ergebnislistedlg.h"
 #include "entry/mannschafteneingebendlg.h"
 #include "entry/mannschaftsschiessenfinaledlg.h"
+#include "entry/teilnehmerlistedlg.h"
+#include "entry/wettkampfdatendlg.h"
 #include "entry/zielschiessendlg.h"
 #include "platform/paths.h"
 #include "platform/reportlistmodel.h"
 #include "platform/text.h"
 #include "platform/ui.h"
+#include "printing/druckenbahnkartendlg.h"
 #include "printing/mypreviewview.h"
+#include "view/listprintouts.h"
 #include "view/mainframeaccess.h"
 #include "view/printdialogs.h"
 #include "view/printstandins.h"
@@ -27,7 +32,7 @@
 
 CGleitorView::CGleitorView(QWidget* parent)
     : CMultiColumnSortListView(parent)
-    , m_printouts(std::make_unique<CStandInPrintouts>(*this))
+    , m_printouts(std::make_unique<CListPrintouts>(*this))
 {
     // The event's data exists only now, so the list is made here.
     OnCreate(*this);
@@ -40,6 +45,8 @@ CGleitorView::CGleitorView(QWidget* parent)
             OnRowActivate(index.row());
     });
     RegisterCommands();
+    // "Ergebnisse" of the lane-card entry opens the result list.
+    CBahnkartenDlg::SetResultListFactory(&CErgebnisListeDlg::Open);
 }
 
 CGleitorView::~CGleitorView()
@@ -75,6 +82,11 @@ int CGleitorView::RowCount() const
 void CGleitorView::SetLoadedListStyle()
 {
     SetExtendedStyle(LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT | LVS_EX_TWOCLICKACTIVATE);
+}
+
+int CGleitorView::ViewWindowRight() const
+{
+    return mapToGlobal(QPoint(width(), 0)).x();
 }
 
 void CGleitorView::OnInitialUpdate()
@@ -280,17 +292,45 @@ CGleitorView::SlotDialog CGleitorView::CreateSlotDialog(ViewDialog kind)
         auto* dialog = new CZielschiessen2Dlg(*this, [this] { CloseTarget2NamesDialog(); }, this);
         return {dialog, [dialog] { return dialog->CreateAndInit(); }};
     }
+    if (kind == ViewDialog::LaneCardPrint) {
+        CDruckenBahnkartenDlg::ViewCalls calls{[this] { PrintList(); }, [this] { PreviewList(); },
+                                               [this] { CloseLaneCardPrintDialog(); }};
+        auto* dialog = new CDruckenBahnkartenDlg(*this, std::move(calls), this);
+        return {dialog, [dialog] { return dialog->CreateAndInit(); }};
+    }
+    if (kind == ViewDialog::ContestData) {
+        auto* dialog = new CWettkampfdatenDlg(*this, [this] { CloseContestDataDialog(); }, this);
+        return {dialog, [dialog] { return dialog->CreateAndInit(); }};
+    }
+    if (kind == ViewDialog::ParticipantList) {
+        CTeilnehmerlisteDlg::Handlers handlers{
+            [this] { PrintList(); },
+            [this] { PreviewList(); },
+            [this] { CloseParticipantListDialog(); },
+        };
+        auto* dialog = new CTeilnehmerlisteDlg(*this, std::move(handlers), this);
+        const bool schedule = m_participantListForSchedule;
+        dialog->ParticipantListPrintState().m_bSchedule = schedule;
+        return {dialog, [this, dialog, schedule] {
+                    if (!dialog->CreateAndInit())
+                        return false;
+                    // The command names the window.
+                    CIniTextFile texts(4);
+                    lang::loadLanguageFile(texts, m_languageName);
+                    const std::string caption = schedule
+                                                    ? texts.GetValue("Drucken_Mannschaft_Bahnkarten", "DlgText_Spielplan", "")
+                                                    : texts.GetValue("Teilnehmerliste_drucken", "DlgText", "");
+                    dialog->setWindowTitle(plat::toQString(caption));
+                    return true;
+                }};
+    }
     // Every kind whose dialog is not built yet gets a stand-in; those of the
     // print dialogs hold what printing reads of them.
     const std::string title = DialogTitle(kind);
     auto closed = [this, kind] { CloseDialog(kind); };
     CStandInDialog* dialog = nullptr;
-    if (kind == ViewDialog::LaneCardPrint)
-        dialog = new CLaneCardPrintStandIn(*this, this, title, closed);
-    else if (kind == ViewDialog::Payment)
+    if (kind == ViewDialog::Payment)
         dialog = new CPaymentPrintStandIn(this, title, closed);
-    else if (kind == ViewDialog::ParticipantList)
-        dialog = new CParticipantListPrintStandIn(this, title, closed);
     else
         dialog = new CStandInDialog(this, title, closed);
     return {dialog, [dialog] { return dialog->CreateAndInit(); }};
@@ -480,6 +520,10 @@ void CGleitorView::OnPrintPaymentConfirmation()
 
 void CGleitorView::OnPrintParticipantList()
 {
+    // An open window keeps its list or schedule.
+    if (m_pParticipantListDlg)
+        return;
+    m_participantListForSchedule = false;
     if (OpenDialogInSlot(m_pParticipantListDlg, ViewDialog::ParticipantList))
         if (IParticipantListPrintDialog* dialog = ParticipantListPrintDialog())
             dialog->ParticipantListPrintState().m_bSchedule = false;
@@ -487,6 +531,10 @@ void CGleitorView::OnPrintParticipantList()
 
 void CGleitorView::OnPrintSchedule()
 {
+    // An open window keeps its list or schedule.
+    if (m_pParticipantListDlg)
+        return;
+    m_participantListForSchedule = true;
     if (OpenDialogInSlot(m_pParticipantListDlg, ViewDialog::ParticipantList))
         if (IParticipantListPrintDialog* dialog = ParticipantListPrintDialog())
             dialog->ParticipantListPrintState().m_bSchedule = true;
@@ -501,6 +549,9 @@ void CGleitorView::OpenLaneCardPrintDialog(bool& printout)
     m_printBlankTeamStripes = false;
     m_printGameResults = false;
     printout = true;
+    // The dialog's texts and choices follow the printout just chosen.
+    if (auto* dialog = dynamic_cast<CDruckenBahnkartenDlg*>(m_pLaneCardPrintDlg))
+        dialog->SetUpForPrintout();
 }
 
 void CGleitorView::OnPrintLaneCards()

@@ -52,6 +52,8 @@ public:
     static std::string GetProgramFolder();
 
     void SetLoadedListStyle() override;
+    // The right edge of the view's window on screen, in pixels.
+    int ViewWindowRight() const override;
 
     // Runs once, when the main frame first shows the view.
     virtual void OnInitialUpdate();
@@ -363,6 +365,8 @@ private:
     std::unique_ptr<QPrinter> m_ownPrinter;
 
     SlotDialogFactory m_slotDialogFactory;
+    // Whether the participant-list window is made for the schedule.
+    bool m_participantListForSchedule = false;
     ModalRunner m_modalRunner;
     PopupMenuRunner m_popupMenuRunner;
 

@@ -51,42 +51,10 @@ private:
     CGleitorViewData& m_view;
 };
 
-class CLaneCardPrintStandIn : public CStandInDialog, public ILaneCardPrintDialog {
-    Q_OBJECT
-public:
-    CLaneCardPrintStandIn(CGleitorViewData& view, QWidget* parent, const std::string& title,
-                          std::function<void()> onClosed = {});
-    CLaneCardPrintState state;
-    std::vector<PrintCall> calls;
-
-    CLaneCardPrintState& LaneCardPrintState() override { return state; }
-    void PrintLaneCards1PerPage(CPrintLayout& page, int count) override;
-    void PrintLaneCards2PerPage(CPrintLayout& page, int count) override;
-    void PrintLaneCards4PerPage(CPrintLayout& page, int count) override;
-    void PrintFinalLaneCards1PerPage(CPrintLayout& page, int count) override;
-    void PrintFinalLaneCards2PerPage(CPrintLayout& page, int count) override;
-    void PrintFinalLaneCards4PerPage(CPrintLayout& page, int count) override;
-    void PrintScheduleLaneCards1PerPage(CPrintLayout& page, int count) override;
-    void PrintScheduleLaneCards2PerPage(CPrintLayout& page, int count) override;
-    void PrintScheduleLaneCards4PerPage(CPrintLayout& page, int count) override;
-
-private:
-    void Lay(const char* what, CPrintLayout& page);
-    CGleitorViewData& m_view;
-};
-
 class CPaymentPrintStandIn : public CStandInDialog, public IPaymentPrintDialog {
     Q_OBJECT
 public:
     using CStandInDialog::CStandInDialog;
     CPaymentPrintState state;
     CPaymentPrintState& PaymentPrintState() override { return state; }
-};
-
-class CParticipantListPrintStandIn : public CStandInDialog, public IParticipantListPrintDialog {
-    Q_OBJECT
-public:
-    using CStandInDialog::CStandInDialog;
-    CParticipantListPrintState state;
-    CParticipantListPrintState& ParticipantListPrintState() override { return state; }
 };

@@ -12,10 +12,12 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class QWidget;
 class CMyPropertySheet;
+class CPrintLayout;
 
 // The modeless dialogs of the view's slots are QWidgets owned by the view.
 using DialogSlot = QWidget*;
@@ -149,12 +151,26 @@ public:
     std::string m_strSponsorsShowFlag;
     bool m_bShowAssociation = false;
     bool m_bShowSponsors = false;
+    // The right edge of the view's window in screen pixels: it sets how far
+    // the rule under the header picture reaches. Without a window the field
+    // stands in for it.
+    int m_viewWindowRight = 0;
+    virtual int ViewWindowRight() const { return m_viewWindowRight; }
+    // The time of day the printouts show; the local time unless a test sets
+    // a clock.
+    struct PrintTime {
+        int hour = 0;
+        int minute = 0;
+        int second = 0;
+    };
+    std::function<PrintTime()> m_printClock;
     std::string m_externalProgramPath;
     bool m_pdfPrintOnly = false;
 
+    // The print font of a place range, as LoadPlaceRangeFont read it last.
     struct PlaceFont {
         std::string face;
-        int size = 120; // tenths of a point
+        int size = 12; // points (the settings file keeps tenths)
         bool bold = false;
         bool italic = false;
         bool strikeOut = false;
@@ -163,6 +179,7 @@ public:
         int green = 0;
         int blue = 0;
     };
+    // From and to of the three place ranges, as texts.
     std::array<std::string, 6> m_placeRange;
     bool m_placeFontsInPrint = false;
     PlaceFont m_placeFont;
@@ -326,4 +343,52 @@ public:
     // schedule, else the number of teams.
     int TournamentHeatBound() const;
     // ===== end of results engine =====
+
+    // ===== Standings printouts (src/printing/standings/) =====
+    // Each painter draws page m_currentPage of its printout on `page`; the
+    // page count is not used. Nothing is kept from one page to the next but
+    // the language name and file the painters reload.
+    void PrintTeamStandings(CPrintLayout& page, int pageCount);
+    // The games of the current heat under the standings, from `row`; returns
+    // the row of the last lane printed, or `row` when nothing was printed.
+    double PrintHeatResults(CPrintLayout& page, double row);
+    void PrintTargetOneHeatResults(CPrintLayout& page, int pageCount);
+    void PrintTargetTwoHeatsResults(CPrintLayout& page, int pageCount);
+    void PrintTargetAssociationResults(CPrintLayout& page, int pageCount);
+
+    // The page frame. The picture settings from their file (the preview
+    // commands call it; a print uses what the last reading left).
+    void ReadSponsorTexts();
+    // The portrait header picture with the rule and the credit line under
+    // it; returns the row below them, 0.0 without a picture.
+    double PrintHeaderPicture(CPrintLayout& page);
+    double PrintCreditLine(CPrintLayout& page, double row);
+    // The landscape header picture in a box of 4.0 x 1.0 inches; returns the
+    // picture's own height in inches, 0.0 without a picture.
+    double PrintHeaderPictureLandscape(CPrintLayout& page);
+    void PrintFooterPicture(CPrintLayout& page);
+    void PrintFooterPictureLandscape(CPrintLayout& page);
+    // The event's club, kind, lanes and place with date, centred in
+    // `pointSize`; returns the row below them.
+    double PrintEventTitleBlock(CPrintLayout& page, double row, int pointSize);
+    // The three officials (one below the other with the time, or side by
+    // side) in `pointSize` (0 keeps the page's size).
+    double PrintOfficialsBlock(CPrintLayout& page, double row, int pointSize);
+    // "<label>:  9:05:07" at the moment of drawing.
+    std::string PrintTimeLine(const std::string& label) const;
+
+    // The print fonts: section 1 of the settings file gives the place ranges
+    // and whether they count in printouts, sections 2 to 4 the font of range
+    // 1 to 3. The first argument is not used.
+    void LoadPlaceRangeFont(int unused, int section);
+    // The per-event print options the team entry writes: how many teams are
+    // printed with their players, and how the players stand.
+    bool HasPrintOptionsFile() const;
+    int ReadPrintOptionCount() const;
+    int ReadPrintOptionOneBelowOther() const;
+    int ReadPrintOptionSideBySide() const;
+    // Reloads the active language's name and file into m_languageFile, as
+    // every painter does at the start of a page.
+    void LoadPrintLanguage();
+    // ===== end of standings printouts =====
 };

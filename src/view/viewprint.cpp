@@ -8,9 +8,9 @@
 #include "printing/mypreviewview.h"
 #include "printing/printerdefaults.h"
 #include "printing/printlayout.h"
+#include "view/listprintouts.h"
 #include "view/mainframeaccess.h"
 #include "view/printdialogs.h"
-#include "view/printstandins.h"
 
 #include <QPrinter>
 #include <algorithm>
@@ -136,7 +136,7 @@ IParticipantListPrintDialog* CGleitorView::ParticipantListPrintDialog() const
 
 void CGleitorView::SetPrintouts(std::unique_ptr<IListPrintouts> printouts)
 {
-    m_printouts = printouts ? std::move(printouts) : std::make_unique<CStandInPrintouts>(*this);
+    m_printouts = printouts ? std::move(printouts) : std::make_unique<CListPrintouts>(*this);
 }
 
 QPrinter& CGleitorView::JobPrinter()

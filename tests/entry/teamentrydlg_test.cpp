@@ -153,9 +153,9 @@ TEST_F(TeamEntryDialog, AParenthesisInTheClubNameIsReportedAndEmptiesIt)
     EXPECT_EQ(text(1228), "");
     ASSERT_EQ(ui().messages.size(), 1u);
     EXPECT_EQ(ui().messages[0].flags, plat::MB_OK | plat::MB_ICONSTOP);
-    EXPECT_EQ(ui().messages[0].text, "Der Vereinsname wird Teil eines Dateinamens und darf diese Zeichen nicht "
-                                     "enthalten:\n/ \\ : * ? \" < > | ( )\nBitte geben Sie den Namen ohne diese "
-                                     "Zeichen ein.");
+    EXPECT_EQ(ui().messages[0].text, "Veranstaltung, Gruppenbezeichnung und Vereinsname werden Teil von Datei- und "
+                                     "Ordnernamen und d\xFCrfen diese Zeichen nicht enthalten:\n/ \\ : * ? \" < > | "
+                                     "( )\nBitte geben Sie den Namen ohne diese Zeichen ein.");
 }
 
 // New, team mode, five teams through the dialog, Save, and the event opened again.

@@ -209,7 +209,7 @@ TEST_F(AddHeatTest, AMissingNetValueKeepsTheDialogOpenAndStoresNothing)
     EXPECT_EQ(view.m_currentHeat, 0);
 
     // A lane without a game needs no net values.
-    outcome = ok(4, 1, 0, 0, "", "", "KEIN SPIEL AUF DIESER BAHN");
+    outcome = ok(4, 1, 0, 0, "", "", "SPIELFREI");
     EXPECT_TRUE(outcome.close);
     EXPECT_EQ(ui().messages.size(), 2u);
     EXPECT_EQ(all(), untouched);

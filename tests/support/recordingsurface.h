@@ -20,6 +20,7 @@
 
 #include <QImage>
 #include <deque>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -88,6 +89,24 @@ public:
     std::vector<Fill> fills() const { return only<Fill>(); }
     std::vector<Image> images() const { return only<Image>(); }
     void clear() { m_ops.clear(); }
+
+    // The first text drawn with exactly these characters.
+    std::optional<Text> findText(std::string_view text) const
+    {
+        for (const Text& t : texts())
+            if (t.text == text)
+                return t;
+        return std::nullopt;
+    }
+    // Whether a solid straight line of that width runs from one point to the other.
+    bool hasSolidLine(QPoint from, QPoint to, int width) const
+    {
+        for (const Line& l : lines())
+            if (l.points.size() == 2 && l.points[0] == from && l.points[1] == to && l.pen.width == width &&
+                l.pen.style == plat::PenStyle::Solid)
+                return true;
+        return false;
+    }
 
     // The font height the engine asks for at a point size.
     int fontHeight(int points) const { return plat::mulDiv(points, m_options.dpiY, 72); }

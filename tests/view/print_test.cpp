@@ -6,6 +6,7 @@
 #include "printing/printerdefaults.h"
 #include "view/printstandins.h"
 
+#include <QDialog>
 #include <QFile>
 #include <QProcess>
 #include <QPushButton>
@@ -15,6 +16,55 @@ namespace {
 
 using Kind = CGleitorView::ViewDialog;
 using Calls = std::vector<PrintCall>;
+
+// The print dialogs of the tests: they record the pages the view asks of
+// them and draw a numbered page for each.
+class LaneCardRecorder : public QDialog, public ILaneCardPrintDialog {
+public:
+    LaneCardRecorder(CGleitorViewData& view, QWidget* parent)
+        : QDialog(parent)
+        , m_view(view)
+    {
+    }
+    CLaneCardPrintState state;
+    std::vector<PrintCall> calls;
+
+    CLaneCardPrintState& LaneCardPrintState() override { return state; }
+    void PrintLaneCards1PerPage(CPrintLayout& page, int) override { Lay("PrintLaneCards1PerPage", page); }
+    void PrintLaneCards2PerPage(CPrintLayout& page, int) override { Lay("PrintLaneCards2PerPage", page); }
+    void PrintLaneCards4PerPage(CPrintLayout& page, int) override { Lay("PrintLaneCards4PerPage", page); }
+    void PrintFinalLaneCards1PerPage(CPrintLayout& page, int) override { Lay("PrintFinalLaneCards1PerPage", page); }
+    void PrintFinalLaneCards2PerPage(CPrintLayout& page, int) override { Lay("PrintFinalLaneCards2PerPage", page); }
+    void PrintFinalLaneCards4PerPage(CPrintLayout& page, int) override { Lay("PrintFinalLaneCards4PerPage", page); }
+    void PrintScheduleLaneCards1PerPage(CPrintLayout& page, int) override
+    {
+        Lay("PrintScheduleLaneCards1PerPage", page);
+    }
+    void PrintScheduleLaneCards2PerPage(CPrintLayout& page, int) override
+    {
+        Lay("PrintScheduleLaneCards2PerPage", page);
+    }
+    void PrintScheduleLaneCards4PerPage(CPrintLayout& page, int) override
+    {
+        Lay("PrintScheduleLaneCards4PerPage", page);
+    }
+
+private:
+    void Lay(const char* what, CPrintLayout& page)
+    {
+        calls.push_back({what, m_view.m_currentPage});
+        DrawStandInPage(page, m_view.m_currentPage);
+        m_view.m_lastPage = m_view.m_currentPage;
+    }
+    CGleitorViewData& m_view;
+};
+
+class ParticipantListRecorder : public QDialog, public IParticipantListPrintDialog {
+public:
+    using QDialog::QDialog;
+    CParticipantListPrintState state;
+    CParticipantListPrintState& ParticipantListPrintState() override { return state; }
+};
 
 class Printing : public viewtest::ViewTest {
 protected:
@@ -29,13 +79,13 @@ protected:
         view->SetSlotDialogFactory([this](Kind kind) -> CGleitorView::SlotDialog {
             switch (kind) {
             case Kind::LaneCardPrint:
-                laneCards = new CLaneCardPrintStandIn(*view, view.get(), "");
+                laneCards = new LaneCardRecorder(*view, view.get());
                 return {laneCards, {}};
             case Kind::Payment:
                 payment = new CPaymentPrintStandIn(view.get(), "");
                 return {payment, {}};
             case Kind::ParticipantList:
-                participants = new CParticipantListPrintStandIn(view.get(), "");
+                participants = new ParticipantListRecorder(view.get());
                 return {participants, {}};
             default:
                 return {};
@@ -70,22 +120,12 @@ protected:
         ui().printAnswers.push_back(testsupport::PrintAnswer{pdf()});
         view->OnFilePrint();
     }
-    int pdfPages() const
-    {
-        QProcess info;
-        info.start(QStringLiteral("pdfinfo"), {QString::fromStdString(pdf())});
-        if (!info.waitForFinished(30000))
-            return -1;
-        for (const QString& line : QString::fromUtf8(info.readAllStandardOutput()).split(QLatin1Char('\n')))
-            if (line.startsWith(QStringLiteral("Pages:")))
-                return line.mid(6).trimmed().toInt();
-        return -1;
-    }
+    int pdfPages() const { return viewtest::pdfPageCount(pdf()); }
 
     CStandInPrintouts* printouts = nullptr;
-    CLaneCardPrintStandIn* laneCards = nullptr;
+    LaneCardRecorder* laneCards = nullptr;
     CPaymentPrintStandIn* payment = nullptr;
-    CParticipantListPrintStandIn* participants = nullptr;
+    ParticipantListRecorder* participants = nullptr;
 };
 
 TEST_F(Printing, TheFinalsQuestionKeepsItsAnswerInAPrintButNotInAPreview)
@@ -451,14 +491,14 @@ TEST_F(Printing, ThePainterOfEachPage)
 }
 
 // Records the schedule's heat count while the finals' lane cards are laid out.
-class HeatCountRecorder : public CLaneCardPrintStandIn {
+class HeatCountRecorder : public LaneCardRecorder {
 public:
-    using CLaneCardPrintStandIn::CLaneCardPrintStandIn;
+    using LaneCardRecorder::LaneCardRecorder;
     std::vector<int> heats;
     void PrintScheduleLaneCards1PerPage(CPrintLayout& page, int count) override
     {
         heats.push_back(view->m_scheduleHeatCount);
-        CLaneCardPrintStandIn::PrintScheduleLaneCards1PerPage(page, count);
+        LaneCardRecorder::PrintScheduleLaneCards1PerPage(page, count);
     }
     CGleitorView* view = nullptr;
 };
@@ -467,7 +507,7 @@ TEST_F(Printing, FinalsInGroupsAreLaidOutFromThreeHeats)
 {
     HeatCountRecorder* recorder = nullptr;
     view->SetSlotDialogFactory([&](Kind) -> CGleitorView::SlotDialog {
-        recorder = new HeatCountRecorder(*view, view.get(), "");
+        recorder = new HeatCountRecorder(*view, view.get());
         recorder->view = view.get();
         return {recorder, {}};
     });

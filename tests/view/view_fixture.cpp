@@ -3,7 +3,21 @@
 #include "core/inifile.h"
 #include "core/stringcipher.h"
 
+#include <QProcess>
+
 namespace viewtest {
+
+int pdfPageCount(const std::string& path)
+{
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {QString::fromStdString(path)});
+    if (!info.waitForFinished(30000))
+        return -1;
+    for (const QString& line : QString::fromUtf8(info.readAllStandardOutput()).split(QLatin1Char('\n')))
+        if (line.startsWith(QStringLiteral("Pages:")))
+            return line.mid(6).trimmed().toInt();
+    return -1;
+}
 
 void ViewTest::SetUp()
 {

@@ -33,6 +33,9 @@ public:
     std::string GetRecentFilePath(int index) override { return recent.at(static_cast<size_t>(index)); }
 };
 
+// The pages of a PDF file as pdfinfo counts them; -1 when it cannot tell.
+int pdfPageCount(const std::string& path);
+
 class ViewTest : public testsupport::ProgramFolderTest {
 protected:
     void SetUp() override;

@@ -1,0 +1,311 @@
+#include "entry/wettkampfdatenlogic.h"
+
+#include "entry/entrytexts.h"
+#include "entry/histories.h"
+#include "entry/teamplayerfile.h"
+#include "platform/text.h"
+#include "results/heatfiles.h"
+#include "view/viewdata.h"
+
+#include <QDate>
+#include <cstdio>
+
+namespace contestdata {
+
+namespace {
+
+constexpr std::string_view kGroupOpen = " ( ";
+
+// Reads the numbers of `text` separated by `separator`, blanks around each
+// number allowed; nothing unless there are exactly `count` of them.
+std::optional<std::vector<int>> numbers(std::string_view text, char separator, size_t count)
+{
+    std::vector<int> values;
+    size_t i = 0;
+    auto skipBlanks = [&] {
+        while (i < text.size() && text[i] == ' ')
+            ++i;
+    };
+    while (true) {
+        skipBlanks();
+        const size_t first = i;
+        long value = 0;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9' && i - first < 6)
+            value = value * 10 + (text[i++] - '0');
+        if (i == first || (i < text.size() && text[i] >= '0' && text[i] <= '9'))
+            return std::nullopt;
+        values.push_back(static_cast<int>(value));
+        skipBlanks();
+        if (i == text.size())
+            break;
+        if (text[i] != separator)
+            return std::nullopt;
+        ++i;
+    }
+    if (values.size() != count)
+        return std::nullopt;
+    return values;
+}
+
+} // namespace
+
+KindAndGroup SplitEventKind(std::string_view veranstaltungsart)
+{
+    const size_t open = veranstaltungsart.find(kGroupOpen);
+    if (open == std::string_view::npos)
+        return {std::string(veranstaltungsart), {}};
+    std::string_view group = veranstaltungsart.substr(open + kGroupOpen.size());
+    // The closing " )".
+    group = group.substr(0, group.size() >= 2 ? group.size() - 2 : 0);
+    return {std::string(veranstaltungsart.substr(0, open)), std::string(group)};
+}
+
+std::string JoinEventKind(std::string_view kind, std::string_view group)
+{
+    if (group.empty())
+        return std::string(kind);
+    return std::string(kind) + std::string(kGroupOpen) + std::string(group) + " )";
+}
+
+std::optional<Date> ParseDate(std::string_view text)
+{
+    const auto v = numbers(text, '.', 3);
+    if (!v || !QDate::isValid((*v)[2], (*v)[1], (*v)[0]))
+        return std::nullopt;
+    return Date{(*v)[0], (*v)[1], (*v)[2]};
+}
+
+std::optional<Time> ParseTime(std::string_view text)
+{
+    const auto v = numbers(text, ':', 3);
+    if (!v || (*v)[0] > 23 || (*v)[1] > 59 || (*v)[2] > 59)
+        return std::nullopt;
+    return Time{(*v)[0], (*v)[1], (*v)[2]};
+}
+
+std::string FormatDate(const Date& date)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%02d.%02d.%04d", date.day, date.month, date.year);
+    return text;
+}
+
+std::string FormatStartTime(const Time& time)
+{
+    char text[32];
+    if (time.minute < 10)
+        std::snprintf(text, sizeof text, "%d:0%d:%d", time.hour, time.minute, time.second);
+    else
+        std::snprintf(text, sizeof text, "%d:%d:%d", time.hour, time.minute, time.second);
+    return text;
+}
+
+std::string CompleteEntryFee(std::string_view fee)
+{
+    std::string text(fee);
+    if (text.find(kEuro) != std::string::npos)
+        return text;
+    if (text.find(',') == std::string::npos)
+        text += ",00";
+    return text + "  " + kEuro;
+}
+
+std::vector<std::string> EntryFeeItems()
+{
+    std::vector<std::string> items;
+    for (int amount = 0; amount < 100; ++amount) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%02d,00  ", amount);
+        items.push_back(std::string(text) + kEuro);
+    }
+    return items;
+}
+
+const std::vector<std::string>& FixedEventKinds()
+{
+    static const std::vector<std::string> kinds{
+        "DUO-Turnier",          "TRIO-Turnier",
+        "Bezirksmeisterschaft", "Unterliga",
+        "Oberliga",             "Landesmeisterschaft",
+        "Landesliga",           "Bundesliga",
+        "Vereinsmeisterschaft", "Norvander Meisterschaft",
+        "\xD6sterreichische Meisterschaft", "Jubil\xE4umsturnier",
+        "Wettbewerbstraining",  "Mannschaftsturnier"};
+    return kinds;
+}
+
+const std::vector<std::string>& FixedLaneTypes()
+{
+    static const std::vector<std::string> types{"Asphaltbahn", "Natureisbahn", "Kunsteisbahn", "Halle (Kunsteis)"};
+    return types;
+}
+
+bool HasForbiddenCharacter(std::string_view text)
+{
+    return text.find_first_of("/\\:*?\"<>|()") != std::string_view::npos;
+}
+
+} // namespace contestdata
+
+// ---------------------------------------------------------------- the dialog's logic
+
+namespace {
+
+constexpr const char* kDialogSection = "Wettkampfdaten eingeben";
+constexpr const char* kEventFileSection = "Veranstaltungsdatei";
+
+// The list of a history file, or `fixed` while the file holds none.
+std::vector<std::string> sortedList(const history::CHistoryFile& file, const char* list,
+                                    const std::vector<std::string>* fixed)
+{
+    std::vector<std::string> values = file.List(list);
+    if (values.empty() && fixed)
+        values = *fixed;
+    std::vector<std::string> sorted;
+    for (const auto& value : values)
+        history::InsertSorted(sorted, value);
+    return sorted;
+}
+
+} // namespace
+
+CWettkampfdatenLogic::CWettkampfdatenLogic(CGleitorViewData& view)
+    : m_view(view)
+{
+}
+
+void CWettkampfdatenLogic::Fill(const contestdata::Date& today, const contestdata::Time& now)
+{
+    using namespace contestdata;
+    m_place = m_view.m_Veranstaltungsort;
+    m_clubName = m_view.m_VeranstaltungsVerein;
+    m_referee = m_view.m_Spielleiter;
+    m_competitionLeader = m_view.m_Wettbewerbsleiter;
+    m_evaluation = m_view.m_Wettkampfauswertung;
+    m_entryFee = m_view.m_Startgeld;
+    m_eventDate = ParseDate(m_view.m_Datum).value_or(today);
+    m_startTime = ParseTime(m_view.m_BeginnZeit).value_or(now);
+    const KindAndGroup split = SplitEventKind(m_view.m_Veranstaltungsart);
+    m_eventKind = split.kind;
+    m_groupName = split.group;
+    m_laneType = m_view.m_Bahnanlage;
+
+    history::CHistoryFile competition;
+    competition.OpenForReading(history::kCompetitionFile);
+    m_kindItems = sortedList(competition, history::kKindList, &FixedEventKinds());
+    m_laneTypeItems = sortedList(competition, history::kLaneTypeList, &FixedLaneTypes());
+    m_placeItems = sortedList(competition, history::kPlaceList, nullptr);
+    m_groupItems = sortedList(competition, history::kGroupList, &history::FixedGroupNames());
+    m_feeItems = EntryFeeItems();
+    history::CHistoryFile teams;
+    teams.OpenForReading(history::kTeamFile);
+    m_clubItems = sortedList(teams, history::kClubList, nullptr);
+    ++m_itemsRevision;
+}
+
+void CWettkampfdatenLogic::ShowNameRefusal() const
+{
+    const CEntryTexts t(m_view.m_languageName);
+    t.show(t.msg(105) + "\n" + t.msg(106) + "\n" + t.msg(107), lang::Caption::Fehler,
+           plat::MB_OK | plat::MB_ICONSTOP);
+}
+
+bool CWettkampfdatenLogic::CheckTypedName(const std::string& text) const
+{
+    if (!contestdata::HasForbiddenCharacter(text))
+        return true;
+    ShowNameRefusal();
+    return false;
+}
+
+std::string CWettkampfdatenLogic::NewVeranstaltungsart() const
+{
+    return contestdata::JoinEventKind(m_eventKind, m_groupName);
+}
+
+std::string CWettkampfdatenLogic::NewDatum() const
+{
+    return contestdata::FormatDate(m_eventDate);
+}
+
+bool CWettkampfdatenLogic::MoveEventFolders()
+{
+    using contestdata::RenamePlan;
+    const std::string folder = heatfile::EventFolder(m_view.m_eventFilePath);
+    const RenamePlan plan = contestdata::PlanEventFolderRenames(
+        folder, m_view.m_modeFinals, {m_view.m_Veranstaltungsart, m_view.m_Datum},
+        {NewVeranstaltungsart(), NewDatum()});
+    if (plan.status == RenamePlan::Status::UnsafeName) {
+        ShowNameRefusal();
+        return false;
+    }
+    const CEntryTexts t(m_view.m_languageName);
+    auto report = [&t](const std::string& text) {
+        t.show(text + "\n" + t.get(kEventFileSection, "Umbenennen_nichts_geaendert"), lang::Caption::Fehler,
+               plat::MB_OK | plat::MB_ICONSTOP);
+    };
+    if (plan.status == RenamePlan::Status::TargetExists) {
+        report(t.get(kEventFileSection, "Umbenennen_Ziel_vorhanden") + "\n" + plan.problem);
+        return false;
+    }
+    const contestdata::RenameOutcome outcome = contestdata::ExecuteRenames(plan.steps);
+    if (!outcome.done) {
+        report(t.get(kEventFileSection, "Umbenennen_fehlgeschlagen") + "\n" + outcome.failed + "\n"
+               + plat::utf8ToCp1252(outcome.reason));
+        return false;
+    }
+    return true;
+}
+
+void CWettkampfdatenLogic::AddToHistories()
+{
+    using history::EmptyValue;
+    history::CHistoryFile competition;
+    if (competition.OpenForAdding(history::kCompetitionFile)) {
+        competition.Add(history::kKindList, m_eventKind, EmptyValue::StartsList);
+        competition.Add(history::kLaneTypeList, m_laneType, EmptyValue::StartsList);
+        competition.Add(history::kPlaceList, m_place, EmptyValue::Skipped);
+        competition.AddGroup(m_groupName);
+        if (!competition.Save())
+            history::ReportNotSaved(m_view.m_languageName, kDialogSection, competition.File());
+    }
+}
+
+CWettkampfdatenLogic::Result CWettkampfdatenLogic::OnOk()
+{
+    // Kind, group and date name folders and files, whether typed, picked
+    // from a list or taken from the event.
+    const std::string kind = NewVeranstaltungsart();
+    const std::string date = NewDatum();
+    if (!heatfile::HeatFolderName(kind, date, false) || !TeamPlayerFile::FolderName(kind, date)
+        || !heatfile::HeatFileName(kind, date, false, 1, 1)) {
+        ShowNameRefusal();
+        return Result::Stay;
+    }
+    if (!m_view.m_eventFilePath.empty() && !MoveEventFolders())
+        return Result::Stay;
+
+    if (!m_clubName.empty()) {
+        history::CHistoryFile teams;
+        if (teams.OpenForAdding(history::kTeamFile)) {
+            teams.Add(history::kClubList, m_clubName, history::EmptyValue::Skipped);
+            if (!teams.Save())
+                history::ReportNotSaved(m_view.m_languageName, kDialogSection, teams.File());
+        }
+    }
+
+    m_view.m_Bahnanlage = m_laneType;
+    m_view.m_Veranstaltungsart = kind;
+    m_view.m_Veranstaltungsort = m_place;
+    m_view.m_VeranstaltungsVerein = m_clubName;
+    m_view.m_Spielleiter = m_referee;
+    m_view.m_Wettbewerbsleiter = m_competitionLeader;
+    m_view.m_Wettkampfauswertung = m_evaluation;
+    m_view.m_Datum = date;
+    m_view.m_BeginnZeit = contestdata::FormatStartTime(m_startTime);
+    m_view.m_Startgeld = contestdata::CompleteEntryFee(m_entryFee);
+    m_view.SaveEvent();
+
+    AddToHistories();
+    return Result::Close;
+}

@@ -1,0 +1,247 @@
+#pragma once
+// The working state of the printouts that go with a team competition: lane
+// cards one, two or four to a page for the computed round robin, the final in
+// pairs and schedules read from XML, and the hand-over of the same pages to
+// the team stripes, blank stripes and game-result sheets. The lane-card print
+// dialog (druckenbahnkartendlg.h) is this class with a window; the schedule
+// printout uses it without one, for its pairing table.
+//
+// Every layouter lays out page m_currentPage of the view. A preview draws its
+// pages in any order (one step, a jump, two pages side by side), so each page
+// is placed by its number alone, exactly as the print run places it; the
+// counters below are left as the page leaves them.
+
+#include "results/pairing.h"
+#include "view/printdialogs.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+class CGleitorViewData;
+class CIniTextFile;
+class CPrintLayout;
+class QWidget;
+class XmlItem;
+
+class CLaneCardPrint : public ILaneCardPrintDialog {
+public:
+    static constexpr int kGameStrings = 512;
+    static constexpr int kPauseEntries = 30;
+
+    explicit CLaneCardPrint(CGleitorViewData& view);
+    ~CLaneCardPrint() override = default;
+    CLaneCardPrint(const CLaneCardPrint&) = delete;
+    CLaneCardPrint& operator=(const CLaneCardPrint&) = delete;
+
+    CLaneCardPrintState& LaneCardPrintState() override { return m_state; }
+    CGleitorViewData& View() const { return m_view; }
+
+    // --- The choices, as the dialog's controls hold them.
+    CLaneCardPrintState m_state; // per-page boxes, "von", "bis", team count, heat counter
+    bool m_chkCutLine = false;   // "Schneidlinie"
+    bool m_chkPortrait = true;   // "Hochformat"
+    std::string m_cbLineHeight = "0.2";
+    std::string m_cbFontSize = "9";
+    std::string m_cbRunde;
+
+    // --- Working state.
+    ::PairingTable m_PairingTable{};
+    std::array<std::string, kGameStrings> m_GameStrings;
+    std::vector<std::string> GameList;
+    int LanesPerHeat = 0;
+    int LaneCounter = 1;
+    int LaneAfterLastPage = 0;
+    int PairingIndex = 0;
+    int StripeCounter = 0; // the stripe and result-sheet layouters' own
+    int FirstHeat = 1;
+    int StepScratch = 0;
+    // The heat of the card being laid out (the view's page count sets it to "von").
+    int& HeatCounter() { return m_state.m_nHeat; }
+    int HeatCounter() const { return m_state.m_nHeat; }
+    // Working texts of the result sheets.
+    bool m_bRowHasStatus = false;
+    std::string m_strTeamStatus;
+    std::string m_strTeamPoints;
+    std::string m_strTeamLostPoints;
+    std::string m_strTeamStockPoints;
+    std::string m_strTeamQuotient;
+    // An XML schedule's pauses (-2: no entry) and values.
+    std::array<int, kPauseEntries> m_PauseTable{};
+    int m_nScheduleHeatCount = 0;
+    std::uint16_t m_nScheduleLanes = 0;
+    std::uint16_t m_nScheduleTeams = 0;
+
+    // --- What the view's modes mean here.
+    // A special schedule read from XML (not a final).
+    bool IsXmlSchedule() const;
+    // A final in groups of 3 or 4, played along its XML schedule.
+    bool IsFinalInGroups() const;
+    // The teams the computed pairing is for: the typed count while blank
+    // stripes are chosen, else the list's rows.
+    int PairingTeamCount() const;
+    // Games per heat by the print kind and mode as they stand now.
+    int ComputeLanesPerHeat() const;
+    // The first list row names a team.
+    bool ListHasTeams() const;
+
+    // --- Drucken and Seitenansicht, before the view's print or preview.
+    // The stepping of a new preview starts at lane 1 of the "von" heat.
+    void ResetStepping();
+    // Lanes per heat, the heats chosen and the game tables. False, with the
+    // reason shown, when nothing may be printed: the last heat lies before
+    // the first ("msgFehler42"), or the pairing cannot hold the team count.
+    bool PrepareRun(QWidget* owner);
+    void PrepareGameTables();
+
+    // --- The computed round robin.
+    // The pairing table for HeatCounter; false when the team count does not fit.
+    bool FillPairingForHeat();
+    void ComputeFirstRoundLanes();
+    void ComputeRoundPairing();
+    void BuildGameListOdd(int teams);
+    void BuildGameListEven(int teams);
+    // Places the card of page m_currentPage (one per page): sets HeatCounter
+    // and LaneCounter from the page number and returns the pairing-table
+    // position of the lane's game; -1 when the heat has no lane.
+    int NextLaneIndex();
+
+    // --- XML schedules: the loaders read the mode's file through
+    // schedule::ChooseFile; a file that is missing or refused changes nothing.
+    void LoadScheduleXml();          // heat HeatCounter into the pairing, game and pause tables
+    void LoadScheduleXmlForPrint();  // heats "von" to "bis" into the game table
+    void LoadFinalScheduleXml();     // the same from the file of the final in groups
+    void ParseScheduleXml(const std::string& path);
+    void ParseScheduleXmlForPrint(const std::string& path);
+    void ParseFinalScheduleXml(const std::string& path);
+
+    // --- The layouters of the view's page dispatch.
+    void PrintLaneCards1PerPage(CPrintLayout& page, int count) override;
+    void PrintLaneCards2PerPage(CPrintLayout& page, int count) override;
+    void PrintLaneCards4PerPage(CPrintLayout& page, int count) override;
+    void PrintFinalLaneCards1PerPage(CPrintLayout& page, int count) override;
+    void PrintFinalLaneCards2PerPage(CPrintLayout& page, int count) override;
+    void PrintFinalLaneCards4PerPage(CPrintLayout& page, int count) override;
+    void PrintScheduleLaneCards1PerPage(CPrintLayout& page, int count) override;
+    void PrintScheduleLaneCards2PerPage(CPrintLayout& page, int count) override;
+    void PrintScheduleLaneCards4PerPage(CPrintLayout& page, int count) override;
+
+    // --- Team stripes, blank stripes and game-result sheets (teamstripes.cpp).
+    // Page p carries team p (two to a page: 2p - 1 and 2p), whatever was laid
+    // out before, so a preview shows what printing puts on the page.
+    virtual void PrintTeamStripes1PerPage(CPrintLayout& page, int count);
+    virtual void PrintTeamStripes2PerPage(CPrintLayout& page, int count);
+    virtual void PrintGameResults1PerPage(CPrintLayout& page, int count);
+    virtual void PrintGameResults2PerPage(CPrintLayout& page, int count);
+    virtual void PrintBlankTeamStripes1PerPage(CPrintLayout& page, int count);
+    virtual void PrintBlankTeamStripes2PerPage(CPrintLayout& page, int count);
+    virtual void PrintScheduleTeamStripes1PerPage(CPrintLayout& page, int count);
+    virtual void PrintScheduleTeamStripes2PerPage(CPrintLayout& page, int count);
+    virtual void PrintScheduleGameResults1PerPage(CPrintLayout& page, int count);
+    virtual void PrintScheduleGameResults2PerPage(CPrintLayout& page, int count);
+    virtual void PrintScheduleBlankTeamStripes1PerPage(CPrintLayout& page, int count);
+    virtual void PrintScheduleBlankTeamStripes2PerPage(CPrintLayout& page, int count);
+
+    // The band metrics of the line-height box and the cell size of the
+    // font-size box.
+    struct StripeMetrics {
+        double band = 0.2, text = 0.04, strike = 0.12;
+        int cellSize = 0;
+    };
+    StripeMetrics ReadStripeMetrics() const;
+
+    // What one heat holds for a team: its games (a faulty schedule may list
+    // more than one) and whether it pauses.
+    struct HeatGame {
+        int lane = 0, starter = 0, opponent = 0;
+    };
+    struct TeamHeat {
+        std::vector<HeatGame> games;
+        bool pause = false;
+    };
+    // The heats of the printout: the pairing's team count, or the schedule's
+    // heat count (loaded for heat 1).
+    int SheetHeatCount(bool schedule);
+    // Team `team` in heat HeatCounter: from the computed pairing (a team
+    // without a game pauses) or from the loaded schedule (it pauses only when
+    // the heat lists it among its pauses).
+    TeamHeat LookUpTeamInHeat(int team, bool schedule);
+    // The games of `team` in a computed pairing of `teams` teams.
+    static TeamHeat TeamInPairing(const ::PairingTable& table, int teams, int team);
+
+    // The stored game of start number `startNumber` in `heat`, as one row of
+    // fifteen cells at rowTop + offset.
+    void ReadRoundResults(CPrintLayout& page, int heat, std::string startNumber, double rowTop, float offset,
+                          int pointSize);
+
+    // --- The card's texts and teams.
+    struct CardTexts {
+        std::string event, date; // the view's "Veranstaltungsart" and "Datum"
+        std::string heat;        // the heat line's label
+        std::string lane, starter, opponent, number, sum, signature, referee;
+    };
+    // The heat line's label is "zeile1" of "Mannschaft_Durchgang_Header" on
+    // one card per page, else "Header_Durchgang" of "Bahnkarten eingeben".
+    CardTexts ReadCardTexts(bool onePerPage) const;
+    struct CardTeams {
+        std::string numberA, nameA, numberB, nameB;
+    };
+    // The rows whose start number (column 1) is `starter` and `opponent`;
+    // a later row wins, none leaves the texts empty.
+    CardTeams LookUpTeams(int starter, int opponent) const;
+    // The teams of final pair `pair` (from 1): its two rows.
+    CardTeams FinalPair(int pair) const;
+
+    // One card of the one- and two-per-page layouts with its top at `top`;
+    // the referee's line `refereeRow` below the top. No heat line without
+    // `heat`. Returns the row below the referee's text.
+    static double DrawLargeCard(CPrintLayout& page, double top, double refereeRow, const CardTexts& texts,
+                                std::optional<int> heat, int lane, const CardTeams& teams);
+    // One card of the four-per-page layouts; the cut line below it with
+    // `cutLine`. Returns the row below team B's signature text.
+    static double DrawSmallCard(CPrintLayout& page, double top, const CardTexts& texts, std::optional<int> heat,
+                                int lane, const CardTeams& teams, bool cutLine);
+
+    // A rule across the page between cards.
+    static void DrawCutLine(CPrintLayout& page, double row);
+
+    // A game text "heat;lane;starter;opponent"; missing fields read 0.
+    struct Game {
+        int heat = 0, lane = 0, starter = 0, opponent = 0;
+        bool hasSeparator = false;
+        bool played() const { return starter != opponent; }
+    };
+    static Game ParseGame(const std::string& text);
+
+private:
+    struct BahnGame {
+        int lane, starter, opponent;
+    };
+    static BahnGame readBahn(const XmlItem& bahn);
+    void AppendChosenHeats(const XmlItem& art, size_t& n, int laneLimit);
+    // The heat and lane of game `index` (from 0) of the heats from FirstHeat
+    // on; false when the heat has no lane.
+    bool PlaceGame(int index, int& heat, int& lane) const;
+    // The card of computed game `index` may be drawn: its heat lies within
+    // the teams' heats and the chosen last heat.
+    bool ComputedHeatShown(int heat) const;
+    void DispatchOtherPrintout(CPrintLayout& page, int count, bool twoPerPage, bool schedule);
+
+    // The stripes and sheets of one page, and one of them with its top at
+    // `origin`; returns the row below it that the next one starts from.
+    enum class SheetKind { Stripes, BlankStripes, Results };
+    void LayOutSheetPage(CPrintLayout& page, SheetKind kind, bool twoPerPage, bool schedule);
+    struct SheetPlace {
+        double origin = 0.0;   // titles at origin + 0.1, 0.3, 0.6
+        bool twoPerPage = false;
+        bool second = false;   // the grid's top follows the heading's text
+        bool closingRule = true;
+    };
+    double DrawSheet(CPrintLayout& page, SheetKind kind, bool schedule, int index, const SheetPlace& place,
+                     const StripeMetrics& m);
+
+    CGleitorViewData& m_view;
+};

@@ -1,0 +1,107 @@
+#include "printing/standings/standingsprint.h"
+
+#include "controls/columnsorter.h"
+#include "printing/printlayout.h"
+#include "view/viewdata.h"
+
+#include <algorithm>
+
+namespace standingsprint {
+
+void DrawTextsTransparent(CPrintLayout& page)
+{
+    page.State().dc->setBkMode(plat::BkMode::Transparent);
+}
+
+PageRows RowsOfPage(int rows, int perPage, int page)
+{
+    PageRows slice;
+    if (perPage < 1 || page < 1)
+        return slice;
+    const long long first = static_cast<long long>(page - 1) * perPage;
+    if (first >= rows)
+        return slice;
+    slice.first = static_cast<int>(first);
+    slice.count = std::min(perPage, rows - slice.first);
+    return slice;
+}
+
+RankMarks::RankMarks(const CGleitorViewData& view)
+    : m_promotionFrom(ReadCellInteger(view.m_Aufsteiger_Platz))
+    , m_promotionTo(ReadCellInteger(view.m_Aufsteiger_Platz_2))
+    , m_relegationFrom(ReadCellInteger(view.m_Absteiger_Platz))
+    , m_relegationTo(ReadCellInteger(view.m_Absteiger_Platz_2))
+    , m_promotionMark(view.m_Aufsteiger_Symbol)
+    , m_relegationMark(view.m_Absteiger_Symbol)
+{
+}
+
+std::string RankMarks::Next(std::string_view rankText)
+{
+    const int promotionSpan = m_promotionTo - m_promotionFrom;
+    const int relegationSpan = m_relegationTo - m_relegationFrom;
+    const int rank = ReadCellInteger(rankText);
+    // Unmarked ranks get as many blanks as a one- or two-character mark takes.
+    const size_t width = m_promotionMark.size();
+    std::string mark;
+    if (rank == m_promotionFrom || rank == m_promotionTo)
+        mark = m_promotionMark;
+    else if (rank == m_relegationFrom || rank == m_relegationTo)
+        mark = (width == 2 ? " " : "") + m_relegationMark;
+    else if (width == 2)
+        mark = "  ";
+    else if (width == 1)
+        mark = " ";
+    if (promotionSpan > 1 && rank == m_promotionFrom)
+        ++m_promotionFrom;
+    if (relegationSpan > 1 && rank == m_relegationFrom)
+        ++m_relegationFrom;
+    return mark;
+}
+
+double PrintPortraitTargetHead(CGleitorViewData& view, CPrintLayout& page)
+{
+    double row = view.PrintHeaderPicture(page) + view.m_topMargin;
+    row = page.Print(row, 0.0, " ");
+    auto line = [&page](double at, int pointSize, const std::string& text) {
+        return page.PrintEx(at, 0.0, PT_CENTER, pointSize, "%s", text.c_str());
+    };
+    row = line(row + 0.1, 16, view.m_VeranstaltungsVerein);
+    row = line(row + 0.1, 16, view.m_Veranstaltungsart);
+    if (!view.m_Bahnanlage.empty())
+        row = line(row + 0.1, 16, "( " + view.m_Bahnanlage + " )");
+    row = line(row + 0.1, 16, view.m_Veranstaltungsort + " - " + view.m_Datum);
+    return line(row, 10, " ");
+}
+
+void PrintTargetFooterLines(CGleitorViewData& view, CPrintLayout& page, double bottom)
+{
+    auto line = [&page](double row, double column, int flags, const std::string& text) {
+        return page.PrintEx(row, column, flags, 10, "%s", text.c_str());
+    };
+    if (!view.m_Aufsteiger_Eingabe.empty())
+        line(bottom + 0.05, 0.5, PT_PLAIN, view.m_Aufsteiger_Eingabe);
+    if (!view.m_Absteiger_Eingabe.empty())
+        line(bottom + 0.2, 0.5, PT_PLAIN, view.m_Absteiger_Eingabe);
+
+    const CIniTextFile& texts = view.m_languageFile;
+    auto label = [&texts](const char* key) { return texts.GetValue("Mannschaft_Durchgang_Footer", key, ""); };
+    const std::string manager = label("Competition_Manager");
+    const std::string referee = label("Referee");
+    const std::string valuation = label("Competition_Valuation");
+    if (view.m_refereeStacked) {
+        line(bottom + 0.4, 0.5, PT_PLAIN, manager + ": " + view.m_Wettbewerbsleiter);
+        line(bottom + 0.6, 0.5, PT_PLAIN, referee + ": " + view.m_Spielleiter);
+        line(bottom + 0.8, 0.5, PT_PLAIN, valuation + ": " + view.m_Wettkampfauswertung);
+        line(bottom + 1.0, 0.5, PT_PLAIN, view.PrintTimeLine(label("Time")));
+        return;
+    }
+    line(bottom + 0.4, 0.0, PT_PLAIN, manager);
+    line(bottom + 0.4, 0.0, PT_CENTER, referee);
+    const double names = line(bottom + 0.4, 0.0, PT_RIGHT, valuation) + 0.2;
+    line(names, 0.0, PT_PLAIN, view.m_Wettbewerbsleiter);
+    line(names, 0.0, PT_CENTER, view.m_Spielleiter);
+    line(names, 0.0, PT_RIGHT, view.m_Wettkampfauswertung);
+}
+
+} // namespace standingsprint

@@ -1,0 +1,276 @@
+// The three small dialogs that printouts and PDF documents run first: the
+// target sheet's header, the referee report and the participant-list window.
+#include "controls/controlid.h"
+#include "entry/spielberichtdlg.h"
+#include "entry/teilnehmerlistedlg.h"
+#include "entry/zielbewerbdlg.h"
+#include "platform/text.h"
+#include "platform/ui.h"
+#include "view/gleitorview.h"
+
+#include "entry_fixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+QWidget* byId(const QWidget* dialog, int id)
+{
+    return FindDlgItem(dialog, id);
+}
+
+QLineEdit* editOf(const QWidget* dialog, int id)
+{
+    QWidget* w = byId(dialog, id);
+    if (auto* combo = qobject_cast<QComboBox*>(w))
+        return combo->lineEdit();
+    return qobject_cast<QLineEdit*>(w);
+}
+
+std::string textOf(const QWidget* dialog, int id)
+{
+    return plat::fromQString(editOf(dialog, id)->text());
+}
+
+// ---------------------------------------------------------------- target sheet
+
+class TargetSheet : public entrytest::TeamEntryTest {
+protected:
+    void addParticipant(const std::string& number, const std::string& nameCell)
+    {
+        const int r = view.m_list.InsertItem(view.m_list.GetItemCount(), "");
+        view.m_list.SetItemText(r, 1, number);
+        view.m_list.SetItemText(r, 2, nameCell);
+    }
+    void select(int row)
+    {
+        view.m_list.SetSelected(row, true);
+        view.m_list.SetSelectionMark(row);
+    }
+};
+
+TEST_F(TargetSheet, TheSelectedRowAndTheHeaderAreProposed)
+{
+    view.m_Veranstaltungsart = "Vereinsmeisterschaft";
+    view.m_Veranstaltungsort = "Au";
+    view.m_Datum = "12. 05. 2006";
+    EXPECT_TRUE(ProposeTargetSheet(view).rangeItems.empty());
+
+    addParticipant("7", "Hans Maier (EV Au)");
+    addParticipant("8", "Eva Berger");
+    CTargetSheetProposal p = ProposeTargetSheet(view);
+    EXPECT_EQ(p.rangeItems, (std::vector<std::string>{"0", "1", "2"}));
+    EXPECT_EQ(p.startNumber, "");
+    EXPECT_EQ(p.participantName, "");
+    EXPECT_EQ(p.clubName, "");
+    EXPECT_EQ(p.sheetDate, QDate(2006, 5, 12));
+    EXPECT_EQ(p.competition, "Vereinsmeisterschaft");
+    EXPECT_EQ(p.place, "Au");
+
+    select(0);
+    p = ProposeTargetSheet(view);
+    EXPECT_EQ(p.startNumber, "7");
+    EXPECT_EQ(p.participantName, "Hans Maier ");
+    EXPECT_EQ(p.clubName, "EV Au");
+    select(1);
+    p = ProposeTargetSheet(view);
+    EXPECT_EQ(p.participantName, "Eva Berger");
+    EXPECT_EQ(p.clubName, "");
+
+    view.m_Datum = "";
+    EXPECT_FALSE(ProposeTargetSheet(view).sheetDate.has_value());
+}
+
+TEST_F(TargetSheet, PrintAsksForTheReaderAndOkRecordsTheEntries)
+{
+    addParticipant("7", "Hans Maier (EV Au)");
+    select(0);
+    view.m_Veranstaltungsart = "Vereinsmeisterschaft";
+    view.m_pdfPrintOnly = true; // from an earlier run
+
+    CZielbewerbDlg dialog(view);
+    dialog.m_fromStartNumber = "1";
+    dialog.m_toStartNumber = "1";
+    dialog.OnInitDialog();
+    EXPECT_FALSE(view.m_pdfPrintOnly);
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Zielbewerb - Startkarten"));
+    EXPECT_EQ(textOf(&dialog, 1290), "Hans Maier ");
+    EXPECT_EQ(textOf(&dialog, 1305), "1");
+    EXPECT_EQ(static_cast<QComboBox*>(byId(&dialog, 1306))->count(), 2);
+
+    editOf(&dialog, 1301)->setText("3");
+    editOf(&dialog, 1310)->setText("Au");
+    editOf(&dialog, 1306)->setText("0");
+    QTest::mouseClick(static_cast<QPushButton*>(byId(&dialog, 1292)), Qt::LeftButton);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_TRUE(view.m_pdfPrintOnly);
+    EXPECT_EQ(dialog.m_laneNumber, "3");
+    EXPECT_EQ(dialog.m_place, "Au");
+    EXPECT_EQ(dialog.m_toStartNumber, "0");
+    EXPECT_EQ(readFile("Sonstiges/Spieler.ini"), "[Spielername]\r\n1=Hans Maier \r\n");
+    EXPECT_EQ(readFile("Sonstiges/Mannschaften.ini"), "[Vereinsname]\r\n1=EV Au\r\n");
+    EXPECT_EQ(readFile("Sonstiges/Wettkampfdaten.ini"),
+              "[Veranstaltungsart]\r\n1=Vereinsmeisterschaft\r\n[Veranstaltungsort]\r\n1=Au\r\n");
+
+    // The next run opens the PDF unless Drucken is pressed again.
+    CZielbewerbDlg again(view);
+    again.OnInitDialog();
+    again.OnOkButton();
+    EXPECT_FALSE(view.m_pdfPrintOnly);
+}
+
+TEST_F(TargetSheet, CancelWritesNoHistory)
+{
+    addParticipant("7", "Hans Maier (EV Au)");
+    select(0);
+    CZielbewerbDlg dialog(view);
+    dialog.OnInitDialog();
+    dialog.reject();
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_FALSE(exists("Sonstiges/Spieler.ini"));
+    EXPECT_FALSE(exists("Sonstiges/Mannschaften.ini"));
+    EXPECT_FALSE(exists("Sonstiges/Wettkampfdaten.ini"));
+}
+
+// ---------------------------------------------------------------- referee report
+
+class RefereeReport : public testsupport::ProgramFolderTest {
+protected:
+    void SetUp() override
+    {
+        ProgramFolderTest::SetUp();
+        copyShippedResources();
+        chooseLanguage("deutsch");
+    }
+};
+
+TEST_F(RefereeReport, PresetsOpenTheDialogAndOkHandsTheFieldsBack)
+{
+    CSpielberichtDlg dialog;
+    dialog.m_presetExecutor = "EV Au";
+    dialog.OnInitDialog();
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Spielbericht des Schiedsrichters"));
+    EXPECT_EQ(textOf(&dialog, 1221), "EV Au");
+    EXPECT_EQ(textOf(&dialog, 1200), "");
+    EXPECT_EQ(static_cast<QDateEdit*>(byId(&dialog, 1206))->date(), QDate::currentDate());
+    EXPECT_FALSE(static_cast<QCheckBox*>(byId(&dialog, 1190))->isChecked());
+    EXPECT_EQ(static_cast<QPushButton*>(byId(&dialog, 2))->text(), QStringLiteral("Abbrechen"));
+
+    editOf(&dialog, 1197)->setText(QString::fromUtf8("Schnee auf Bahn 3"));
+    editOf(&dialog, 1209)->setText("Eva Berger");
+    editOf(&dialog, 1224)->setText("B-17");
+    static_cast<QDateEdit*>(byId(&dialog, 1212))->setDate(QDate(1990, 3, 4));
+    QTest::mouseClick(static_cast<QPushButton*>(byId(&dialog, 1)), Qt::LeftButton);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.m_executor, "EV Au");
+    EXPECT_EQ(dialog.m_shortReport[3], "Schnee auf Bahn 3");
+    EXPECT_EQ(dialog.m_absentPlayer[2], "Eva Berger");
+    EXPECT_EQ(dialog.m_permitNumber, "B-17");
+    EXPECT_EQ(dialog.m_showPermitNumber, 0);
+    EXPECT_EQ(dialog.m_offenderBirthDate, QDate(1990, 3, 4));
+    EXPECT_EQ(dialog.m_absentBirthDate[0], QDate::currentDate());
+}
+
+TEST_F(RefereeReport, CancelHandsNothingBack)
+{
+    CSpielberichtDlg dialog;
+    QTimer::singleShot(0, &dialog, [&dialog] {
+        editOf(&dialog, 1211)->setText("Hans Maier");
+        static_cast<QCheckBox*>(byId(&dialog, 1190))->setChecked(true);
+        dialog.reject();
+    });
+    EXPECT_EQ(dialog.DoModal(), plat::IDCANCEL);
+    EXPECT_EQ(dialog.m_offenderName, "");
+    EXPECT_EQ(dialog.m_showPermitNumber, 0);
+}
+
+TEST_F(RefereeReport, WithoutItsLanguageFileTheDialogKeepsItsOwnTexts)
+{
+    chooseLanguage("fehlt");
+    CSpielberichtDlg dialog;
+    dialog.OnInitDialog();
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_EQ(ui().messages[0].caption, "Error");
+    EXPECT_EQ(static_cast<QGroupBox*>(byId(&dialog, 1191))->title(), QStringLiteral("1. Kurzbericht"));
+}
+
+// ---------------------------------------------------------------- participant list
+
+class ParticipantList : public testsupport::ProgramFolderTest {
+protected:
+    void SetUp() override
+    {
+        ProgramFolderTest::SetUp();
+        copyShippedResources();
+        chooseLanguage("deutsch");
+        view.m_languageName = "deutsch";
+    }
+
+    CGleitorView view;
+};
+
+TEST_F(ParticipantList, PrintingWaitsForTheChoiceAndEndsTheWindow)
+{
+    CGleitorViewData data;
+    data.m_languageName = "deutsch";
+    int printed = 0;
+    int previewed = 0;
+    auto* dialog = new CTeilnehmerlisteDlg(data, {[&] { ++printed; }, [&] { ++previewed; }, {}});
+    data.m_pParticipantListDlg = dialog;
+    QPointer<CTeilnehmerlisteDlg> alive(dialog);
+    ASSERT_TRUE(dialog->CreateAndInit());
+    EXPECT_EQ(dialog->ListGroup()->title(), QStringLiteral("Teilnehmerliste"));
+    EXPECT_FALSE(dialog->PrintButton()->isEnabled());
+    EXPECT_FALSE(dialog->PreviewButton()->isEnabled());
+    EXPECT_FALSE(dialog->OneListPerPage());
+
+    QTest::mouseClick(dialog->OneListCheck(), Qt::LeftButton);
+    QTest::mouseClick(dialog->OneListCheck(), Qt::LeftButton);
+    EXPECT_TRUE(dialog->OneListPerPage()); // a second click keeps it checked
+    EXPECT_TRUE(dialog->ParticipantListPrintState().m_chk1ListPerPage);
+    EXPECT_TRUE(dialog->PrintButton()->isEnabled());
+
+    QTest::mouseClick(dialog->PreviewButton(), Qt::LeftButton);
+    EXPECT_EQ(previewed, 1);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(data.m_pParticipantListDlg, dialog);
+
+    QTest::mouseClick(dialog->PrintButton(), Qt::LeftButton);
+    EXPECT_EQ(printed, 1);
+    EXPECT_EQ(data.m_pParticipantListDlg, nullptr);
+    QTRY_VERIFY(alive.isNull());
+}
+
+TEST_F(ParticipantList, TheScheduleCommandOpensTheScheduleWindowOnce)
+{
+    view.OnPrintSchedule();
+    auto* dialog = qobject_cast<CTeilnehmerlisteDlg*>(view.m_pParticipantListDlg);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->ParticipantListPrintState().m_bSchedule);
+    EXPECT_EQ(dialog->ListGroup()->title(), QStringLiteral("Spielplan"));
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Spielplan drucken"));
+
+    // The participant-list command finds the slot filled and changes nothing.
+    view.OnPrintParticipantList();
+    EXPECT_EQ(view.m_pParticipantListDlg, dialog);
+    EXPECT_TRUE(dialog->ParticipantListPrintState().m_bSchedule);
+    EXPECT_EQ(dialog->ListGroup()->title(), QStringLiteral("Spielplan"));
+
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    EXPECT_EQ(view.m_pParticipantListDlg, nullptr);
+    view.OnPrintParticipantList();
+    dialog = qobject_cast<CTeilnehmerlisteDlg*>(view.m_pParticipantListDlg);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(dialog->ParticipantListPrintState().m_bSchedule);
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Teilnehmerliste drucken"));
+}
+
+} // namespace

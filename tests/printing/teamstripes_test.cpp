@@ -1,0 +1,603 @@
+// Team stripes, blank stripes and game-result sheets: which team each page
+// shows, the grid, the games and pauses of every heat, and the stored results
+// read back from the heat files.
+#include "printing/lanecardprint.h"
+#include "printing/printerdefaults.h"
+#include "printing/printlayout.h"
+#include "core/stringcipher.h"
+#include "results/heatfiles.h"
+#include "view/viewdata.h"
+
+#include "support/fixtures.h"
+#include "support/recordingsurface.h"
+
+#include <gtest/gtest.h>
+#include "platform/drawsurface.h"
+
+#include <QPainter>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <cmath>
+#include <map>
+#include <optional>
+
+namespace {
+
+using Surface = testsupport::RecordingSurface;
+using Layouter = void (CLaneCardPrint::*)(CPrintLayout&, int);
+
+// Inches summed in a test land on the place the layout gives them.
+int dev(double inches)
+{
+    return static_cast<int>(std::round(inches * 1e6) / 1e6 * 600);
+}
+
+class TeamStripes : public testsupport::ProgramFolderTest {
+protected:
+    void SetUp() override
+    {
+        ProgramFolderTest::SetUp();
+        copyShippedResources();
+        PrinterDefaults().SetOrientation(1);
+        view.m_languageName = "deutsch";
+        view.m_Veranstaltungsart = "Herbstturnier";
+        view.m_Datum = "12.10.2026";
+        view.m_printTeamStripes = true;
+        view.m_printing = true;
+        for (int c = 0; c < 10; ++c)
+            view.m_list.InsertColumn(c, "");
+    }
+
+    // Rows in the order of `numbers`; team n is "Team n".
+    void setTeams(const std::vector<int>& numbers)
+    {
+        view.m_list.DeleteAllItems();
+        for (size_t i = 0; i < numbers.size(); ++i) {
+            const int row = view.m_list.InsertItem(static_cast<int>(i), "");
+            view.m_list.SetItemText(row, 1, std::to_string(numbers[i]));
+            view.m_list.SetItemText(row, 2, "Team " + std::to_string(numbers[i]));
+        }
+        view.m_rowCount = static_cast<int>(numbers.size());
+    }
+    void setTeams(int n)
+    {
+        std::vector<int> numbers;
+        for (int i = 1; i <= n; ++i)
+            numbers.push_back(i);
+        setTeams(numbers);
+    }
+    void blank(int teams)
+    {
+        view.m_printTeamStripes = false;
+        view.m_printBlankTeamStripes = true;
+        print.m_state.m_cbTeamCount = std::to_string(teams);
+    }
+
+    Surface draw(Layouter layouter, int number)
+    {
+        Surface surface;
+        view.m_currentPage = number;
+        {
+            CPrintLayout page(0, 0, surface.pageWidth(), surface.pageHeight(), &surface);
+            (print.*layouter)(page, 0);
+        }
+        return surface;
+    }
+
+    static std::vector<Surface::Text> at(const Surface& s, double row, double column)
+    {
+        std::vector<Surface::Text> out;
+        for (const Surface::Text& t : s.texts())
+            if (t.rect.top == dev(row) && t.rect.left == dev(column))
+                out.push_back(t);
+        return out;
+    }
+    // The one text at (row, column), or "" when there is none.
+    static std::string textAt(const Surface& s, double row, double column)
+    {
+        const auto found = at(s, row, column);
+        return found.empty() ? std::string() : found.back().text;
+    }
+    static bool hasLine(const Surface& s, double row1, double col1, double row2, double col2)
+    {
+        return s.hasSolidLine(QPoint(dev(col1), dev(row1)), QPoint(dev(col2), dev(row2)), 3);
+    }
+    // What heat band `d` of a stripe with grid top `top` and band height h
+    // shows: "lane/Ans/opponent", "Pause" or "".
+    static std::string band(const Surface& s, double top, double h, double offset, int d)
+    {
+        const double row = top + d * h + offset;
+        if (textAt(s, row, 1.9) == "Pause")
+            return "Pause";
+        const std::string lane = textAt(s, row, 0.6);
+        if (lane.empty())
+            return "";
+        return lane + "/" + textAt(s, row, 0.9) + "/" + textAt(s, row, 1.2);
+    }
+    static std::vector<std::string> bands(const Surface& s, int heats, double top = 1.4, double h = 0.2,
+                                          double offset = 0.04)
+    {
+        std::vector<std::string> out;
+        for (int d = 1; d <= heats; ++d)
+            out.push_back(band(s, top, h, offset, d));
+        return out;
+    }
+    // The team lines of a page (their text at column 0 left-aligned, 15 pt).
+    static std::vector<std::string> teamLines(const Surface& s)
+    {
+        std::vector<std::string> out;
+        for (const Surface::Text& t : s.texts())
+            if (t.rect.left == 0 && !(t.format & plat::DT_CENTER) && t.font.height == s.fontHeight(15))
+                out.push_back(t.text);
+        return out;
+    }
+
+    CGleitorViewData view;
+    CLaneCardPrint print{view};
+};
+
+// ------------------------------------------------------------ the heat lookup
+
+TEST_F(TeamStripes, EveryTeamPlaysEveryOtherOnceAndPausesOnceForTwoTo254Teams)
+{
+    // Also 104, 108, ... teams, where a count list used to put a Pause over
+    // a real game.
+    for (int n = 2; n <= 254; ++n) {
+        std::vector<int> games(static_cast<size_t>(n + 1), 0), pauses(static_cast<size_t>(n + 1), 0);
+        std::vector<std::vector<bool>> met(static_cast<size_t>(n + 1), std::vector<bool>(static_cast<size_t>(n + 1)));
+        PairingTable table{};
+        for (int heat = 1; heat <= n; ++heat) {
+            ComputeRoundPairing(table, n, heat);
+            for (int t = 1; t <= n; ++t) {
+                const CLaneCardPrint::TeamHeat h = CLaneCardPrint::TeamInPairing(table, n, t);
+                ASSERT_LE(h.games.size(), 1u) << n << " teams, heat " << heat << ", team " << t;
+                if (h.pause) {
+                    ++pauses[static_cast<size_t>(t)];
+                    continue;
+                }
+                const auto& g = h.games[0];
+                ++games[static_cast<size_t>(t)];
+                met[static_cast<size_t>(t)][static_cast<size_t>(g.opponent)] = true;
+                // The lane is the pair's position plus one.
+                ASSERT_TRUE(table[static_cast<size_t>(2 * g.lane - 2)] == t ||
+                            table[static_cast<size_t>(2 * g.lane - 1)] == t);
+                ASSERT_EQ(g.starter, table[static_cast<size_t>(2 * g.lane - 2)]);
+            }
+        }
+        for (int t = 1; t <= n; ++t) {
+            ASSERT_EQ(games[static_cast<size_t>(t)], n - 1) << n << " teams, team " << t;
+            ASSERT_EQ(pauses[static_cast<size_t>(t)], 1) << n << " teams, team " << t;
+            for (int o = 1; o <= n; ++o)
+                ASSERT_EQ(met[static_cast<size_t>(t)][static_cast<size_t>(o)], o != t) << n << ": " << t << "-" << o;
+        }
+    }
+}
+
+TEST_F(TeamStripes, FourTeamsTheStripeOfTeamTwo)
+{
+    setTeams(4);
+    const Surface s = draw(&CLaneCardPrint::PrintTeamStripes1PerPage, 2);
+    EXPECT_EQ(bands(s, 4), (std::vector<std::string>{"2/3/Team 3   (3)", "2/2/Team 1   (1)", "Pause",
+                                                      "2/4/Team 4   (4)"}));
+}
+
+TEST_F(TeamStripes, FiveTeamsPauseWhereThePairingLeavesThemOutWhateverTheListOrder)
+{
+    // The pause of a team follows from the pairing, not from its row: a
+    // ranked list once hid a game under a Pause and left heat 1 of team 5 empty.
+    for (const std::vector<int>& order : {std::vector<int>{1, 2, 3, 4, 5}, std::vector<int>{2, 1, 3, 5, 4}}) {
+        setTeams(order);
+        std::map<int, std::vector<std::string>> stripes;
+        for (int page = 1; page <= 5; ++page) {
+            const Surface s = draw(&CLaneCardPrint::PrintTeamStripes1PerPage, page);
+            stripes[order[static_cast<size_t>(page - 1)]] = bands(s, 5);
+        }
+        for (const auto& [team, b] : stripes) {
+            int pausesSeen = 0;
+            for (const std::string& x : b) {
+                EXPECT_FALSE(x.empty()) << "team " << team;
+                pausesSeen += x == "Pause";
+            }
+            EXPECT_EQ(pausesSeen, 1) << "team " << team;
+        }
+        EXPECT_EQ(stripes[5][0], "Pause");
+        EXPECT_EQ(stripes[4][1], "Pause");
+        EXPECT_EQ(stripes[1][4], "Pause");
+    }
+}
+
+TEST_F(TeamStripes, TwoTeamsAGameAgainstANumberTheListLacksIsAPause)
+{
+    setTeams({1, 7});
+    const Surface s = draw(&CLaneCardPrint::PrintTeamStripes1PerPage, 1);
+    EXPECT_EQ(bands(s, 2), (std::vector<std::string>{"Pause", "Pause"}));
+    setTeams(4);
+    view.m_list.SetItemText(3, 1, "9"); // team 1's opponent cell stays empty, lane and "Ans" print
+    const Surface t = draw(&CLaneCardPrint::PrintTeamStripes1PerPage, 1);
+    EXPECT_EQ(band(t, 1.4, 0.2, 0.04, 1), "1/1/");
+}
+
+// ------------------------------------------------------------------ the grid
+
+TEST_F(TeamStripes, OnePerPageTitlesGridAndPauseBand)
+{
+    setTeams(4);
+    print.m_cbLineHeight = "0.3";
+    print.m_cbFontSize = "11";
+    const Surface s = draw(&CLaneCardPrint::PrintTeamStripes1PerPage, 2);
+    struct Expect {
+        double row, column;
+        std::string text;
+        int size;
+        bool bold, centred;
+    };
+    const double T = 1.4, h = 0.3, d = 0.06;
+    const std::vector<Expect> expected = {
+        {0.1, 0.0, "Herbstturnier", 15, false, true},
+        {0.3, 0.0, "12.10.2026", 15, false, true},
+        {0.6, 0.0, "Mannschaftsstreifen", 15, false, true},
+        {1.1, 0.0, "2:  Team 2", 15, false, false},
+        {1.2, 3.5, "Gewonnene Stockpunkte", 10, false, false},
+        {1.2, 5.7, "Verlorene Stockpunkte", 10, false, false},
+        {T + d, 0.05, "Spiel", 11, false, false},
+        {T + d, 1.9, "Gegner", 11, false, false},
+        {T + d, 3.2, " 1", 10, false, false},
+        {T + d, 5.0, "S", 10, true, false},
+        {T + d, 6.9, " 6", 10, false, false},
+        {T + d, 7.2, "S", 10, true, false},
+        {T + d, 7.5, "Pkt", 11, true, false},
+        {T + h + d, 0.1, " 1", 11, false, false},
+        {T + h + d, 7.5, "  :  ", 10, false, false},
+        {T + 3 * h + d, 1.9, "Pause", 11, false, false},
+        {T + 5 * h + d, 6.5, "Gesamtpunkte", 11, true, false},
+        {T + 5 * h + d, 7.5, "  :  ", 10, false, false},
+    };
+    for (const Expect& e : expected) {
+        const auto found = at(s, e.row, e.column);
+        ASSERT_EQ(found.size(), 1u) << e.text;
+        EXPECT_EQ(found[0].text, e.text);
+        EXPECT_EQ(found[0].font.height, s.fontHeight(e.size)) << e.text;
+        EXPECT_EQ(found[0].bold(), e.bold) << e.text;
+        EXPECT_EQ(static_cast<bool>(found[0].format & plat::DT_CENTER), e.centred) << e.text;
+    }
+    const double B = T + 5 * h;
+    EXPECT_TRUE(hasLine(s, T, 0.0, T, 3.0));
+    EXPECT_TRUE(hasLine(s, B, 5.3, B, 7.4));
+    EXPECT_FALSE(hasLine(s, T, 7.4, T, 7.8)) << "no points box in the heading band";
+    EXPECT_TRUE(hasLine(s, T + h, 7.4, T + h, 7.8));
+    EXPECT_TRUE(hasLine(s, B + h, 7.4, B + h, 7.8));
+    EXPECT_TRUE(hasLine(s, T, 1.1, B, 1.1));
+    EXPECT_TRUE(hasLine(s, T + h, 7.8, B + h, 7.8));
+    EXPECT_TRUE(hasLine(s, B + 0.9, 0.0, B + 0.9, 7.8)) << "the closing rule";
+    const double strike = T + 3 * h + 0.16;
+    for (const auto& [from, to] : std::vector<std::pair<double, double>>{{0.4, 3.0}, {3.1, 5.2}, {5.3, 7.4}, {7.4, 7.8}})
+        EXPECT_TRUE(hasLine(s, strike, from, strike, to)) << from;
+    for (const Surface::Line& l : s.lines())
+        EXPECT_EQ(l.pen.width, 3);
+}
+
+TEST_F(TeamStripes, LineHeightsAndFontSizes)
+{
+    setTeams(20);
+    struct Case {
+        const char* lineHeight;
+        double band, text;
+    };
+    for (const Case& c : {Case{"0.5", 0.5, 0.2}, Case{"0.4", 0.4, 0.12}, Case{"0.35", 0.2, 0.04},
+                          Case{"0.50", 0.2, 0.04}, Case{"0.2", 0.2, 0.04}}) {
+        print.m_cbLineHeight = c.lineHeight;
+        const Surface s = draw(&CLaneCardPrint::PrintTeamStripes1PerPage, 1);
+        const double B = 1.4 + 21 * c.band;
+        EXPECT_TRUE(hasLine(s, 1.4, 0.0, B, 0.0)) << c.lineHeight; // 11.9 for "0.5": not cut short
+        EXPECT_TRUE(hasLine(s, B + 0.9, 0.0, B + 0.9, 7.8)) << c.lineHeight;
+        EXPECT_EQ(textAt(s, 1.4 + c.band + c.text, 0.1), " 1") << c.lineHeight;
+    }
+}
+
+// ---------------------------------------------------------------- the pages
+
+TEST_F(TeamStripes, PagePShowsTeamPAndAPreviewShowsWhatPrintingDoes)
+{
+    setTeams(5);
+    for (int page = 1; page <= 5; ++page)
+        EXPECT_EQ(teamLines(draw(&CLaneCardPrint::PrintTeamStripes1PerPage, page)),
+                  (std::vector<std::string>{std::to_string(page) + ":  Team " + std::to_string(page)}));
+    const std::vector<std::vector<std::string>> twoPerPage = {
+        {"1:  Team 1", "2:  Team 2"}, {"3:  Team 3", "4:  Team 4"}, {"5:  Team 5"}};
+    for (int page = 1; page <= 3; ++page)
+        EXPECT_EQ(teamLines(draw(&CLaneCardPrint::PrintTeamStripes2PerPage, page)), twoPerPage[static_cast<size_t>(page - 1)]);
+    view.m_printing = false;
+    view.m_lastPage = 0;
+    for (const int page : {1, 2, 3, 2, 2, 3})
+        EXPECT_EQ(teamLines(draw(&CLaneCardPrint::PrintTeamStripes2PerPage, page)), twoPerPage[static_cast<size_t>(page - 1)])
+            << page;
+}
+
+TEST_F(TeamStripes, TwoPerPageTheSecondStripeBelowTheCutLine)
+{
+    setTeams(4);
+    for (const bool cut : {false, true}) {
+        print.m_chkCutLine = cut;
+        const Surface s = draw(&CLaneCardPrint::PrintTeamStripes2PerPage, 1);
+        const double B = 1.2 + 5 * 0.2;
+        EXPECT_EQ(textAt(s, 0.9, 0.0), "1:  Team 1");
+        EXPECT_TRUE(hasLine(s, 1.2, 0.0, 1.2, 3.0));
+        EXPECT_EQ(hasLine(s, B + 0.9, 0.0, B + 0.9, 7.8), cut);
+        const auto second = s.findText("2:  Team 2");
+        ASSERT_TRUE(second);
+        EXPECT_GT(second->rect.top, dev(B + 0.9));
+        EXPECT_EQ(bands(s, 4, 1.2).front(), "1/1/Team 4   (4)");
+    }
+}
+
+// -------------------------------------------------------------- blank stripes
+
+TEST_F(TeamStripes, BlankStripesNumbersOnlyInTheirSizes)
+{
+    blank(2);
+    const Surface s = draw(&CLaneCardPrint::PrintBlankTeamStripes1PerPage, 1);
+    EXPECT_EQ(teamLines(s), (std::vector<std::string>{"1:  "}));
+    EXPECT_EQ(bands(s, 2), (std::vector<std::string>{"1/1/(2)", "Pause"}));
+    EXPECT_FALSE(s.findText("wuggi"));
+    print.m_cbFontSize = "14";
+    const Surface one = draw(&CLaneCardPrint::PrintBlankTeamStripes1PerPage, 2);
+    EXPECT_EQ(one.findText("(1)")->font.height, one.fontHeight(9));
+    EXPECT_EQ(one.findText("1")->font.height, one.fontHeight(14));
+    const Surface two = draw(&CLaneCardPrint::PrintBlankTeamStripes2PerPage, 1);
+    EXPECT_EQ(teamLines(two), (std::vector<std::string>{"1:  ", "2:  "}));
+    EXPECT_EQ(two.findText("(2)")->font.height, two.fontHeight(14));
+}
+
+// --------------------------------------------------------- game-result sheets
+
+class ResultSheets : public TeamStripes {
+protected:
+    void SetUp() override
+    {
+        TeamStripes::SetUp();
+        view.m_printTeamStripes = false;
+        view.m_printGameResults = true;
+        print.m_cbRunde = "1";
+        setTeams(4);
+    }
+    // A lane section: the starting team's values, then the opponent's, each
+    // (number, plus 1-6, minus 1-6, penalty 1-6, plus, minus, penalty, net).
+    struct Side {
+        std::string number;
+        std::array<std::string, 6> plus, minus, penalty;
+        std::string total;
+    };
+    static std::vector<std::string> record(const Side& a, const Side& b)
+    {
+        std::vector<std::string> v;
+        for (const Side* s : {&a, &b}) {
+            v.push_back(s->number);
+            for (const auto* part : {&s->plus, &s->minus, &s->penalty})
+                v.insert(v.end(), part->begin(), part->end());
+            v.insert(v.end(), {"", "", "", s->total});
+        }
+        return v;
+    }
+    void writeHeat(int heat, const std::vector<std::vector<std::string>>& lanes, bool finals = false,
+                   int extraKeys = 0)
+    {
+        CStringCipher cipher;
+        std::string text;
+        for (size_t l = 0; l < lanes.size(); ++l) {
+            text += "[" + cipher.Encrypt("Bahn_" + std::to_string(l + 1)) + "]\n";
+            for (int e = 0; e < extraKeys; ++e)
+                text += cipher.Encrypt("extra") + "=" + cipher.Encrypt("x") + "\n";
+            for (size_t k = 0; k < lanes[l].size(); ++k)
+                text += cipher.Encrypt(heatfile::kRecordKeys[k]) + "=" + cipher.Encrypt(lanes[l][k]) + "\n";
+        }
+        const auto rel = heatfile::HeatFileName(view.m_Veranstaltungsart, view.m_Datum, finals, heat, 1);
+        ASSERT_TRUE(rel);
+        writeFile(*rel, text);
+    }
+    // The fifteen cells of the row of heat d on a one-per-page sheet.
+    static std::vector<std::string> row(const Surface& s, int d, double h = 0.2, double t = 0.04)
+    {
+        std::vector<std::string> out;
+        const double r = 1.4 + d * h + t;
+        for (const double c : {3.2, 3.5, 3.8, 4.1, 4.4, 4.7, 5.0, 5.4, 5.7, 6.0, 6.3, 6.6, 6.9, 7.2, 7.5})
+            out.push_back(textAt(s, r, c));
+        return out;
+    }
+};
+
+TEST_F(ResultSheets, HeadTotalsAndStatus)
+{
+    view.m_list.SetItemText(2, 9, "disq.");
+    view.m_list.SetItemText(1, 4, "4");
+    view.m_list.SetItemText(1, 5, "2");
+    view.m_list.SetItemText(1, 6, "31");
+    view.m_list.SetItemText(1, 7, "1,250");
+    const Surface two = draw(&CLaneCardPrint::PrintGameResults1PerPage, 2);
+    EXPECT_EQ(textAt(two, 0.6, 0.0), "Spielergebnisse");
+    EXPECT_EQ(textAt(two, 1.1, 0.0), "2:  Team 2");
+    // Heat 1: team 2 against team 3, which has a status.
+    EXPECT_EQ(band(two, 1.4, 0.2, 0.04, 1), "2/3/3   (disq.)");
+    const auto pkt = at(two, 1.44, 7.5);
+    ASSERT_EQ(pkt.size(), 1u);
+    EXPECT_TRUE(pkt[0].bold());
+    EXPECT_EQ(pkt[0].font.height, two.fontHeight(8));
+    const double A = 1.4 + 5 * 0.2;
+    EXPECT_EQ(textAt(two, A + 0.04, 7.5), "4:2");
+    EXPECT_EQ(textAt(two, A + 0.2, 0.0), "Stockpunkte");
+    EXPECT_EQ(textAt(two, A + 0.4, 0.0), "31");
+    EXPECT_EQ(textAt(two, A + 0.6, 0.0), "Quotient");
+    EXPECT_EQ(textAt(two, A + 0.8, 0.0), "1,250");
+
+    const Surface three = draw(&CLaneCardPrint::PrintGameResults1PerPage, 3);
+    EXPECT_EQ(textAt(three, 1.1, 0.0), "3:  Team 3 (disq. )");
+    EXPECT_EQ(textAt(three, A + 0.04, 7.5), "0:0");
+}
+
+TEST_F(ResultSheets, AStartNumberWithoutARowShowsNothingOfTheTeamBefore)
+{
+    view.m_list.SetItemText(0, 4, "6");
+    view.m_list.SetItemText(0, 5, "0");
+    view.m_list.SetItemText(0, 9, "n.a.");
+    view.m_list.SetItemText(2, 1, "7"); // no row for start number 3
+    draw(&CLaneCardPrint::PrintGameResults1PerPage, 1);
+    const Surface s = draw(&CLaneCardPrint::PrintGameResults1PerPage, 3);
+    EXPECT_EQ(textAt(s, 1.1, 0.0), "3:  ");
+    EXPECT_EQ(textAt(s, 1.4 + 5 * 0.2 + 0.04, 7.5), "0:0");
+}
+
+TEST_F(ResultSheets, StoredEndsTotalsAndPoints)
+{
+    // Heat 1 of four teams: lane 1 = 1 against 4, lane 2 = 3 against 2.
+    Side one{"1", {"4", "4", "3", "", "", ""}, {"", "", "", "2", "", ""}, {"1", "1", "", "", "", ""}, "7"};
+    Side four{"4", {}, {}, {}, "3"};
+    Side three{"3", {}, {}, {}, "5"};
+    Side two{"2", {}, {}, {}, "5"};
+    writeHeat(1, {record(one, four), record(three, two)});
+    const Surface s1 = draw(&CLaneCardPrint::PrintGameResults1PerPage, 1);
+    EXPECT_EQ(row(s1, 1), (std::vector<std::string>{"3", "4", "3", "-2", "---", "---", "7", "---", "---", "---", "---",
+                                                     "---", "---", "3", "2 : 0"}));
+    const Surface s4 = draw(&CLaneCardPrint::PrintGameResults1PerPage, 4);
+    EXPECT_EQ(row(s4, 1), (std::vector<std::string>{"---", "---", "---", "---", "---", "---", "3", "4", "4", "3", "-2",
+                                                     "---", "---", "7", "0 : 2"}));
+    EXPECT_TRUE(at(s4, 1.44, 5.0)[0].bold());
+    const Surface s2 = draw(&CLaneCardPrint::PrintGameResults1PerPage, 2);
+    EXPECT_EQ(row(s2, 1).back(), "1 : 1");
+    view.m_list.SetItemText(2, 9, "disq.");
+    const Surface s2status = draw(&CLaneCardPrint::PrintGameResults1PerPage, 2);
+    EXPECT_EQ(row(s2status, 1).back(), "0 : 0");
+    // Heat 2 is not stored: the row keeps lane, "Ans" and opponent only.
+    EXPECT_EQ(row(s2status, 2), std::vector<std::string>(15));
+    EXPECT_EQ(band(s2status, 1.4, 0.2, 0.04, 2), "2/2/Team 1   (1)");
+}
+
+TEST_F(ResultSheets, DashTotalsPrefixNumbersAndShortSections)
+{
+    writeHeat(1, {record({"1", {}, {}, {}, "-"}, {"4", {}, {}, {}, "-"}),
+                  record({"3", {}, {}, {}, "-"}, {"2", {}, {}, {}, "0"})});
+    EXPECT_EQ(row(draw(&CLaneCardPrint::PrintGameResults1PerPage, 1), 1).back(), " - : -");
+    EXPECT_EQ(row(draw(&CLaneCardPrint::PrintGameResults1PerPage, 2), 1).back(), "1 : 1");
+    // "12" is no "1"; a section short of a record reads its missing keys
+    // (here the starting team's number and first ends) as empty.
+    std::vector<std::string> shortRecord = record({"5", {}, {}, {}, "9"}, {"1", {}, {}, {}, "2"});
+    shortRecord.erase(shortRecord.begin(), shortRecord.begin() + 10);
+    writeHeat(1, {record({"12", {"4"}, {}, {}, "4"}, {"6", {}, {}, {}, "0"}), shortRecord});
+    const std::vector<std::string> cells = row(draw(&CLaneCardPrint::PrintGameResults1PerPage, 1), 1);
+    EXPECT_EQ(cells[0], "---");
+    EXPECT_EQ(cells[6], "2");
+    EXPECT_EQ(cells[7], "---");
+    EXPECT_EQ(cells[13], "9");
+    EXPECT_EQ(cells[14], "0 : 2");
+}
+
+TEST_F(ResultSheets, TheFinalInGroupsReadsItsOwnHeatFolderAndUnsafeNamesReadNothing)
+{
+    writeHeat(1, {record({"1", {"2"}, {}, {}, "2"}, {"4", {}, {}, {}, "0"})}, true);
+    auto cellsOf = [&] {
+        Surface s;
+        {
+            CPrintLayout page(0, 0, s.pageWidth(), s.pageHeight(), &s);
+            print.ReadRoundResults(page, 1, "1", 1.6, 0.04f, 9);
+        }
+        return s.texts().size();
+    };
+    EXPECT_EQ(cellsOf(), 0u) << "no finals heat outside the finals";
+    view.m_modeFinals = true;
+    view.m_finals4 = true;
+    EXPECT_EQ(cellsOf(), 15u);
+    view.m_Veranstaltungsart = "../x";
+    EXPECT_EQ(cellsOf(), 0u);
+}
+
+// ------------------------------------------------------------- XML schedules
+
+TEST_F(TeamStripes, AScheduleTeamListedAmongTheHeatsPausesHasAPauseBand)
+{
+    setTeams(3);
+    const std::string xml = "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<SPIELPLAN>\n"
+                            "<ART MANNSCHAFTEN=\"3\" BAHNEN=\"1\">\n"
+                            "<DURCHGANG DURCHGANG=\"1\"><BAHN BAHN=\"1\" ANSPIELER=\"1\" GEGNER=\"2\"/>"
+                            "<PAUSE PAUSE_1=\"3\"/></DURCHGANG>\n"
+                            "<DURCHGANG DURCHGANG=\"2\"><BAHN BAHN=\"7\" ANSPIELER=\"3\" GEGNER=\"1\"/>"
+                            "<PAUSE PAUSE_1=\"2\"/></DURCHGANG>\n"
+                            "<DURCHGANG DURCHGANG=\"3\"><BAHN BAHN=\"1\" ANSPIELER=\"2\" GEGNER=\"3\"/>"
+                            "<PAUSE PAUSE_1=\"1\"/></DURCHGANG>\n"
+                            "</ART>\n</SPIELPLAN>\n";
+    writeFile("Spielplan/besondererSpielplan/3-1-3-1.xml", xml);
+    view.m_modeSpecialSchedule = true;
+    view.m_specialScheduleMode = "besondererSpielplan";
+    view.m_specialScheduleName = "3-1-3-1";
+    EXPECT_EQ(bands(draw(&CLaneCardPrint::PrintScheduleTeamStripes1PerPage, 1), 3),
+              (std::vector<std::string>{"1/1/Team 2   (2)", "1/3/Team 3   (3)", "Pause"}));
+    EXPECT_EQ(bands(draw(&CLaneCardPrint::PrintScheduleTeamStripes1PerPage, 3), 3),
+              (std::vector<std::string>{"Pause", "1/3/Team 1   (1)", "1/2/Team 2   (2)"}));
+    view.m_printTeamStripes = false;
+    view.m_printGameResults = true;
+    EXPECT_EQ(bands(draw(&CLaneCardPrint::PrintScheduleGameResults1PerPage, 2), 3),
+              (std::vector<std::string>{"1/1/Team 1   (1)", "Pause", "1/2/Team 3   (3)"}));
+    blank(3);
+    EXPECT_EQ(bands(draw(&CLaneCardPrint::PrintScheduleBlankTeamStripes1PerPage, 2), 3),
+              (std::vector<std::string>{"1/1/(1)", "Pause", "1/2/(3)"}));
+}
+
+// ------------------------------------------------------------ through Qt to PDF
+
+QString run(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(30000))
+        return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+TEST_F(ResultSheets, EachPrintoutWrittenToAPdfHasItsPagesAndTeamsInOrder)
+{
+    setTeams(5);
+    QTemporaryDir dir;
+    struct Case {
+        Layouter layouter;
+        bool results;
+        int pages;
+        const char* firstTitle;
+    };
+    for (const Case& c : {Case{&CLaneCardPrint::PrintTeamStripes1PerPage, false, 5, "Mannschaftsstreifen"},
+                          Case{&CLaneCardPrint::PrintTeamStripes2PerPage, false, 3, "Mannschaftsstreifen"},
+                          Case{&CLaneCardPrint::PrintGameResults1PerPage, true, 5, "Spielergebnisse"},
+                          Case{&CLaneCardPrint::PrintGameResults2PerPage, true, 3, "Spielergebnisse"}}) {
+        view.m_printTeamStripes = !c.results;
+        view.m_printGameResults = c.results;
+        const QString path = dir.path() + QStringLiteral("/out.pdf");
+        {
+            QPdfWriter writer(path);
+            writer.setResolution(300);
+            writer.setPageSize(QPageSize(QPageSize::A4));
+            writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+            QPainter painter(&writer);
+            plat::PainterSurface surface(painter);
+            for (int p = 1; p <= c.pages; ++p) {
+                if (p > 1)
+                    writer.newPage();
+                view.m_currentPage = p;
+                CPrintLayout page(0, 0, surface.pageWidth(), surface.pageHeight(), &surface);
+                (print.*c.layouter)(page, 0);
+            }
+        }
+        EXPECT_TRUE(run(QStringLiteral("pdfinfo"), {path}).contains(
+            QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(c.pages))));
+        const QString text = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+        EXPECT_TRUE(text.contains(QLatin1String(c.firstTitle)));
+        // The team lines in order 1 to 5; team 1 plays team 4 in heat 1 and pauses in heat 5.
+        qsizetype at = 0;
+        for (int t = 1; t <= 5; ++t) {
+            at = text.indexOf(QRegularExpression(QStringLiteral("%1:\\s+Team %1").arg(t)), at);
+            EXPECT_GE(at, 0) << "team " << t;
+        }
+        const qsizetype heat1 = text.indexOf(QRegularExpression(QStringLiteral("Team 4\\s+\\(4\\)")));
+        const qsizetype heat5 = text.indexOf(QStringLiteral("Pause"));
+        EXPECT_TRUE(heat1 >= 0 && heat5 > heat1) << text.left(3000).toStdString();
+    }
+}
+
+} // namespace

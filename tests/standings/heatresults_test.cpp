@@ -1,0 +1,219 @@
+// The games of the current heat under the team standings.
+#include "standings_fixture.h"
+
+#include "printing/printerdefaults.h"
+
+#include <gtest/gtest.h>
+
+using namespace standingstest;
+
+namespace {
+
+class HeatResults : public StandingsTest {
+protected:
+    void SetUp() override
+    {
+        StandingsTest::SetUp();
+        makeTeamList(8);
+        view.m_currentHeat = 3;
+        view.m_currentRound = 1;
+        view.m_pointsWin = 3;
+        view.m_pointsDraw = 1;
+        view.m_pointsLoss = 0;
+    }
+    // Keeps the first `count` teams: the lanes are half as many.
+    void teams(int count)
+    {
+        while (view.m_list.GetItemCount() > count)
+            view.m_list.DeleteItem(view.m_list.GetItemCount() - 1);
+    }
+    // Lane i (from 1) between start numbers `starter` and `opponent`.
+    void pair(int lane, int starter, int opponent)
+    {
+        view.m_pairing[static_cast<size_t>(2 * (lane - 1))] = starter;
+        view.m_pairing[static_cast<size_t>(2 * (lane - 1) + 1)] = opponent;
+    }
+    // The texts whose box begins at `left` inches, top to bottom.
+    std::vector<std::string> column(double left) const
+    {
+        std::vector<std::string> out;
+        for (const Text& t : surface->texts()) {
+            if (t.rect.left == dev(left) && t.text != " ")
+                out.push_back(t.text);
+        }
+        return out;
+    }
+    double print(double row = 2.0)
+    {
+        double result = 0;
+        draw([&](CPrintLayout& page) { result = view.PrintHeatResults(page, row); });
+        return result;
+    }
+    std::string status(const char* key) const { return german("KONTEXT", key); }
+    std::string heading(const char* key) const { return german("Ergebnisliste", key); }
+};
+
+TEST_F(HeatResults, EachLaneShowsItsTeamsTheResultAndTheGamePoints)
+{
+    pair(1, 1, 4);
+    pair(2, 3, 2);
+    pair(3, 5, 6);
+    pair(4, 7, 8);
+    view.m_list.SetItemText(7, 9, status("Nicht_Angetreten"));
+    writeHeat(3, 1, {record(1, 4, "7", "12"), record(3, 2, "10", "9"), record(5, 6, "10", "10"),
+                     record(7, 8, "10", "10")});
+    const double last = print();
+
+    const Text title = only(heading("Header_Ergebnisse_fuer_Durchgang") + " 3");
+    EXPECT_TRUE(title.format & plat::DT_CENTER);
+    EXPECT_EQ(title.rect.right, dev(8.0));
+    EXPECT_EQ(title.font.face, "Arial");
+
+    EXPECT_EQ(column(0.7), (std::vector<std::string>{heading("Spalte0")}));
+    EXPECT_EQ(column(0.8), (std::vector<std::string>{"1", "2", "3", "4"}));
+    EXPECT_EQ(column(1.4), (std::vector<std::string>{heading("Spalte2"), "Verein 1", "Verein 3", "Verein 5",
+                                                      "Verein 7"}));
+    EXPECT_EQ(column(3.5), (std::vector<std::string>{heading("Spalte4"), "Verein 4", "Verein 2", "Verein 6",
+                                                      "Verein 8 (" + status("Nicht_Angetreten") + " )"}));
+    EXPECT_EQ(column(5.6), (std::vector<std::string>{heading("Spalte5"), "  7 : 12", "10 : 9  ", "10 : 10",
+                                                      "10 : 10"}));
+    EXPECT_EQ(column(6.5), (std::vector<std::string>{german("Open_INI_Mannschaft", "Spalte4"), "0 : 3", "3 : 0",
+                                                      "1 : 1", "3 : 0"}));
+    // Every cell in 10 pt, one line of the caller's size apart; the row of
+    // the last lane comes back.
+    const auto lanes = textsReading("4");
+    ASSERT_EQ(lanes.size(), 1u);
+    EXPECT_EQ(lanes[0].font.height, height(10));
+    EXPECT_NEAR(last, lanes[0].rect.top / 600.0, 1.0 / 600);
+    EXPECT_EQ(only("1").rect.right, dev(1.2));
+    EXPECT_EQ(only("  7 : 12").rect.right, dev(6.4));
+}
+
+TEST_F(HeatResults, ALaneWithOneTeamTwiceIsAByeEvenWhenTheFileHoldsAGame)
+{
+    teams(4);
+    pair(1, 3, 3);
+    pair(2, 1, 2);
+    writeHeat(3, 1, {record(3, 3, "5", "4"), record(1, 2, "4", "5")});
+    print();
+    const std::string bye = "SPIELFREI";
+    ASSERT_EQ(german("Drucken_Mannschaft_Bahnkarten", "kein_spiel"), "Spielfrei");
+    EXPECT_EQ(column(1.4), (std::vector<std::string>{heading("Spalte2"), bye, "Verein 1"}));
+    EXPECT_EQ(column(3.5), (std::vector<std::string>{heading("Spalte4"), bye, "Verein 2"}));
+    EXPECT_EQ(column(5.6), (std::vector<std::string>{heading("Spalte5"), bye, "  4 : 5  "}));
+    EXPECT_EQ(column(6.5), (std::vector<std::string>{german("Open_INI_Mannschaft", "Spalte4"), bye, "0 : 3"}));
+}
+
+TEST_F(HeatResults, ALaneWithoutAResultSaysSoAndShowsNoPoints)
+{
+    teams(6);
+    pair(1, 1, 2);
+    pair(2, 3, 4);
+    pair(3, 5, 6);
+    // Lane 2's card has no net points yet; lane 3 has no card at all.
+    writeHeat(3, 1, {record(1, 2, "6", "6"), record(3, 4, "", "8")});
+    print();
+    const std::string none = german("Drucken_Mannschaft_Bahnkarten", "kein_ergebnis");
+    ASSERT_FALSE(none.empty());
+    const auto missing = textsReading(none);
+    ASSERT_EQ(missing.size(), 2u);
+    for (const Text& t : missing) {
+        EXPECT_EQ(t.rect.left, dev(5.6));
+        EXPECT_EQ(t.rect.right, dev(6.3));
+        EXPECT_FALSE(t.format & plat::DT_CENTER);
+    }
+    EXPECT_EQ(column(6.5), (std::vector<std::string>{german("Open_INI_Mannschaft", "Spalte4"), "1 : 1"}));
+    EXPECT_EQ(column(1.4).size(), 4u); // the teams still stand
+}
+
+TEST_F(HeatResults, ADrawnGameScoresAsTheStatusesSay)
+{
+    teams(2);
+    view.m_pointsWin = 2;
+    view.m_pointsDraw = 1;
+    pair(1, 1, 2);
+    writeHeat(3, 1, {record(1, 2, "0", "0")});
+    const std::string none;
+    const std::string dis = status("Disqualifizieren");
+    const std::string absent = status("Nicht_Angetreten");
+    const std::string excused = status("Entschuldigt");
+    struct Case {
+        std::string starter, opponent, points;
+    };
+    for (const Case& c : {Case{none, none, "1 : 1"}, Case{none, absent, "2 : 0"}, Case{absent, none, "0 : 2"},
+                          Case{none, dis, "0 : 0"}, Case{none, excused, "0 : 0"}, Case{dis, none, "0 : 0"},
+                          Case{excused, absent, "0 : 0"}, Case{absent, absent, "0 : 0"},
+                          Case{absent, dis, "0 : 0"}}) {
+        view.m_list.SetItemText(0, 9, c.starter);
+        view.m_list.SetItemText(1, 9, c.opponent);
+        print();
+        const auto points = column(6.5);
+        ASSERT_EQ(points.size(), 2u) << c.starter << " / " << c.opponent;
+        EXPECT_EQ(points[1], c.points) << c.starter << " / " << c.opponent;
+    }
+}
+
+TEST_F(HeatResults, WithoutAPairingOrAHeatFileTheBlockIsLeftOut)
+{
+    pair(1, 1, 2);
+    EXPECT_EQ(print(3.25), 3.25); // no heat file
+    EXPECT_TRUE(surface->ops().empty());
+
+    writeHeat(3, 1, {record(1, 2, "6", "6")});
+    view.m_pairing[0] = -1;
+    EXPECT_EQ(print(3.25), 3.25);
+    EXPECT_TRUE(surface->ops().empty());
+}
+
+TEST_F(HeatResults, KindAndDateThatAreNoFolderNameFindNoHeatFile)
+{
+    teams(2);
+    pair(1, 1, 2);
+    // Where a name built without the check would lead: a folder below the
+    // heat folder.
+    view.m_Datum = "12.10.2024/sub";
+    writeHeat(3, 1, {record(1, 2, "6", "6")});
+    writeFile(resultstest::kGroupFolder + "/sub/Durchgang_Liga_3_1.dat", readFile(resultstest::kGroupFolder +
+                                                                                   "/Durchgang_Liga_3_1.dat"));
+    EXPECT_EQ(print(3.0), 3.0);
+    EXPECT_TRUE(surface->ops().empty());
+
+    // What the program itself writes is a folder name.
+    view.m_Veranstaltungsart = "Liga ( Gruppe A )";
+    view.m_Datum = "12. 10. 2024";
+    writeFile("ev/Durchg\xE4nge_Liga ( Gruppe A )_12. 10. 2024/Durchgang_Liga ( Gruppe A )_3_1.dat",
+              readFile(resultstest::kGroupFolder + "/Durchgang_Liga_3_1.dat"));
+    print(3.0);
+    EXPECT_EQ(column(6.5).size(), 2u);
+}
+
+TEST_F(HeatResults, NoLaneIsReadBeyondThePairingTable)
+{
+    // 300 teams would make 150 lanes, a schedule may claim more: the table
+    // holds 127.
+    for (int r = 8; r < 300; ++r) {
+        view.m_list.InsertItem(r, "");
+        view.m_list.SetItemText(r, 1, std::to_string(r + 1));
+    }
+    for (int lane = 1; lane <= 127; ++lane)
+        pair(lane, 2 * lane - 1, 2 * lane);
+    writeHeat(3, 1, {record(1, 2, "6", "6")});
+    auto laneNumbers = [this] { return column(0.8).size(); };
+    Surface::Options tall;
+    tall.pageHeight = dev(200.0);
+    auto drawTall = [&] {
+        PrinterDefaults().SetOrientation(1);
+        surface = std::make_unique<Surface>(tall);
+        CPrintLayout page(0, 0, tall.pageWidth, tall.pageHeight, surface.get());
+        view.PrintHeatResults(page, 1.0);
+    };
+    drawTall();
+    EXPECT_EQ(laneNumbers(), 127u);
+
+    view.m_modeSpecialSchedule = true;
+    view.m_scheduleLaneCount = 1000;
+    drawTall();
+    EXPECT_EQ(laneNumbers(), 127u);
+}
+
+} // namespace

@@ -1,0 +1,171 @@
+// The lane-card print dialog as the print commands open it: its choices,
+// the refusals of Drucken and Seitenansicht, and the print run it starts.
+#include "view_fixture.h"
+
+#include "controls/controlid.h"
+#include "platform/text.h"
+#include "printing/druckenbahnkartendlg.h"
+#include "printing/mypreviewview.h"
+#include "printing/printerdefaults.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+class LaneCardPrintDialog : public viewtest::ViewTest {
+protected:
+    void SetUp() override
+    {
+        ViewTest::SetUp();
+        PrinterDefaults().SetOrientation(1);
+        view->m_modeTeam = true;
+        view->m_Veranstaltungsart = "Herbstturnier";
+    }
+    void setRows(int n)
+    {
+        for (int i = 0; i < n; ++i) {
+            const int row = view->m_list.InsertItem(i, std::to_string(i + 1));
+            view->m_list.SetItemText(row, 1, std::to_string(i + 1));
+            view->m_list.SetItemText(row, 2, "Team " + std::to_string(i + 1));
+        }
+        view->m_rowCount = n;
+    }
+    CDruckenBahnkartenDlg* dialog() const { return dynamic_cast<CDruckenBahnkartenDlg*>(view->m_pLaneCardPrintDlg); }
+    template <typename W> W* item(int id) const { return qobject_cast<W*>(GetDlgItem(dialog(), id)); }
+    QCheckBox* box(int id) const { return item<QCheckBox>(id); }
+    QComboBox* combo(int id) const { return item<QComboBox>(id); }
+    QPushButton* button(int id) const { return item<QPushButton>(id); }
+    void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+    std::string pdf() const { return path("cards.pdf"); }
+    int pdfPages() const { return viewtest::pdfPageCount(pdf()); }
+};
+
+TEST_F(LaneCardPrintDialog, TheLaneCardCommandOpensItReadyForLaneCards)
+{
+    setRows(10);
+    view->OnPrintLaneCards();
+    ASSERT_NE(dialog(), nullptr);
+    EXPECT_TRUE(view->m_printLaneCards);
+    EXPECT_EQ(dialog()->windowTitle().toStdString(), text("Drucken_Mannschaft_Bahnkarten", "DlgText"));
+    EXPECT_EQ(box(1067)->text().toStdString(), text("Drucken_Mannschaft_Bahnkarten", "1_Bahnkarte"));
+    EXPECT_EQ(plat::fromQString(button(2)->text()), text("Drucken_Mannschaft_Bahnkarten", "Button_Schliessen"));
+    EXPECT_EQ(combo(1054)->currentText(), QStringLiteral("1"));
+    EXPECT_EQ(combo(1056)->currentText(), QStringLiteral("10"));
+    EXPECT_EQ(combo(1056)->count(), 10);
+    EXPECT_TRUE(box(1077)->isChecked());
+    EXPECT_TRUE(box(1075)->isChecked());
+    EXPECT_EQ(combo(1058)->count(), 4);
+    EXPECT_EQ(combo(1059)->count(), 14);
+    EXPECT_EQ(combo(1059)->currentText(), QStringLiteral("9"));
+    EXPECT_FALSE(combo(1057)->isEnabled()) << "the blank stripes' count";
+    EXPECT_FALSE(combo(1058)->isEnabled()) << "stripe settings";
+    EXPECT_TRUE(combo(1054)->isEnabled());
+
+    // Drucken and Seitenansicht wait for a number per page; one box at most.
+    EXPECT_FALSE(button(1055)->isEnabled());
+    EXPECT_FALSE(button(1066)->isEnabled());
+    box(1067)->click();
+    EXPECT_TRUE(button(1055)->isEnabled());
+    EXPECT_TRUE(button(1066)->isEnabled());
+    box(1068)->click();
+    EXPECT_FALSE(box(1067)->isChecked());
+    EXPECT_TRUE(box(1068)->isChecked());
+    box(1075)->click();
+    EXPECT_TRUE(box(1075)->isChecked()) << "Hochformat stays checked";
+
+    // A second print command leaves the open dialog as it is.
+    view->OnPrintTeamStripes();
+    EXPECT_TRUE(view->m_printLaneCards);
+}
+
+TEST_F(LaneCardPrintDialog, HeatsOutOfOrderAreRefusedAndTheDialogStaysOpen)
+{
+    setRows(10);
+    view->OnPrintLaneCards();
+    box(1067)->click();
+    combo(1054)->setEditText(QStringLiteral("3"));
+    combo(1056)->setEditText(QStringLiteral("2"));
+    ui().printAnswers.push_back(testsupport::PrintAnswer{pdf()});
+    button(1055)->click();
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_EQ(ui().messages[0].text, text("Meldung_Fehler_Veranstaltung", "msgFehler42"));
+    EXPECT_EQ(ui().messages[0].caption, text("MESSAGE_BOX", "Titel_Information"));
+    EXPECT_EQ(ui().messages[0].flags, plat::MB_OK | plat::MB_ICONEXCLAMATION);
+    EXPECT_TRUE(ui().printRequests.empty()) << "nothing printed";
+    EXPECT_NE(dialog(), nullptr);
+
+    button(1066)->click();
+    EXPECT_EQ(ui().messages.size(), 2u);
+    EXPECT_EQ(view->Preview(), nullptr);
+}
+
+TEST_F(LaneCardPrintDialog, DruckenPrintsTheChosenHeatAndCloses)
+{
+    setRows(10);
+    view->OnPrintLaneCards();
+    box(1067)->click();
+    combo(1054)->setEditText(QStringLiteral("2"));
+    combo(1056)->setEditText(QStringLiteral("2"));
+    ui().printAnswers.push_back(testsupport::PrintAnswer{pdf()});
+    button(1055)->click();
+    EXPECT_TRUE(ui().messages.empty());
+    EXPECT_EQ(view->m_pLaneCardPrintDlg, nullptr);
+    flushDeletes();
+    EXPECT_EQ(pdfPages(), 5) << "one heat of five lanes";
+
+    // The command opens a new one.
+    view->OnPrintLaneCards();
+    EXPECT_NE(dialog(), nullptr);
+}
+
+TEST_F(LaneCardPrintDialog, SeitenansichtPreviewsAndStaysOpen)
+{
+    setRows(6);
+    view->OnPrintLaneCards();
+    box(1068)->click();
+    view->m_lastPage = 7;
+    button(1066)->click();
+    ASSERT_NE(view->Preview(), nullptr);
+    EXPECT_NE(dialog(), nullptr);
+    EXPECT_EQ(view->m_pageCount, 9) << "six heats of three lanes, two to a page";
+    view->OnEndPrintPreview();
+}
+
+TEST_F(LaneCardPrintDialog, BlankStripesRefuseATeamCountThePairingCannotHold)
+{
+    view->OnPrintBlankTeamStripes();
+    ASSERT_NE(dialog(), nullptr);
+    EXPECT_TRUE(combo(1057)->isEnabled());
+    EXPECT_EQ(combo(1057)->count(), 29);
+    EXPECT_EQ(combo(1057)->currentText(), QStringLiteral("2"));
+    EXPECT_FALSE(box(1071)->isEnabled());
+    EXPECT_FALSE(combo(1054)->isEnabled());
+    box(1067)->click();
+    combo(1057)->setEditText(QStringLiteral("600"));
+    ui().printAnswers.push_back(testsupport::PrintAnswer{pdf()});
+    button(1055)->click();
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_EQ(ui().messages[0].text.rfind(text("Auswertung", "Zu_viele_Mannschaften"), 0), 0u);
+    EXPECT_TRUE(ui().printRequests.empty());
+    EXPECT_NE(dialog(), nullptr);
+}
+
+TEST_F(LaneCardPrintDialog, TheFinalOffersNoHeats)
+{
+    view->m_modeTeam = false;
+    view->m_modeFinals = true;
+    setRows(4);
+    view->OnPrintLaneCards();
+    ASSERT_NE(dialog(), nullptr);
+    EXPECT_FALSE(combo(1054)->isEnabled());
+    EXPECT_EQ(combo(1054)->currentText(), QString());
+    EXPECT_TRUE(box(1067)->isEnabled());
+}
+
+} // namespace

@@ -39,6 +39,19 @@ struct FileDialogRequest {
     std::string defaultSuffix; // without the point, added to a typed name without one
 };
 
+// A font with its text colour, as the font-and-colour dialog shows and returns it.
+struct FontChoice {
+    std::string face;     // Windows-1252
+    int sizeTenths = 100; // tenths of a point
+    int weight = 400;     // 100 to 900; 400 normal, 700 bold
+    bool italic = false;
+    bool strikeOut = false;
+    bool underline = false;
+    int red = 0; // 0 to 255
+    int green = 0;
+    int blue = 0;
+};
+
 struct ProcessRequest {
     std::string program;               // path, Windows-1252
     std::vector<std::string> arguments; // each one argument, never parsed by a shell
@@ -52,6 +65,9 @@ public:
                            unsigned flags) = 0;
     virtual std::optional<std::string> fileDialog(QWidget* owner, const FileDialogRequest& request) = 0;
     virtual bool startProcess(const ProcessRequest& request) = 0;
+    // The font-and-colour dialog (platform/fontdialog.h): the choice, or
+    // nothing when cancelled.
+    virtual std::optional<FontChoice> fontDialog(QWidget* owner, const FontChoice& initial);
 };
 
 // Replaces the handler (nullptr restores the Qt one). Not owned.
@@ -72,5 +88,6 @@ QWidget* dialogOwner(QWidget* owner);
 // window, kept inside that screen's free area. Nothing without `over`.
 void centreOver(QWidget* dialog, QWidget* over);
 bool startProcess(const ProcessRequest& request);
+std::optional<FontChoice> fontDialog(const FontChoice& initial, QWidget* owner = nullptr);
 
 } // namespace plat

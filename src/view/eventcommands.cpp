@@ -12,6 +12,7 @@
 #include "results/deductions.h"
 #include "results/heatfiles.h"
 #include "results/ranking.h"
+#include "settings/levsponsorenneudlg.h"
 #include "view/gleitorview.h"
 #include "view/mainframeaccess.h"
 
@@ -74,7 +75,10 @@ void CGleitorView::OnPromotionRelegation()
 
 void CGleitorView::OnAssociationSponsors()
 {
-    RunModalDialog(ViewDialog::AssociationSponsors);
+    RunModalDialog(ViewDialog::AssociationSponsors, [this] {
+        CLEVSponsorenNeuDlg dialog(*this, nullptr);
+        return dialog.DoModal();
+    });
 }
 
 void CGleitorView::OnPdfReaderPath()

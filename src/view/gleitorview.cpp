@@ -40,7 +40,7 @@ CGleitorView::CGleitorView(QWidget* parent)
 CGleitorView::~CGleitorView()
 {
     for (DialogSlot* slot : {&m_pTeamEntryDlg, &m_pTarget1Dlg, &m_pTarget2Dlg, &m_pContestDataDlg, &m_pPaymentDlg,
-                             &m_pLaneCardPrintDlg, &m_pParticipantListDlg}) {
+                             &m_pLaneCardPrintDlg, &m_pParticipantListDlg, &m_pSponsorDlg}) {
         if (QWidget* dialog = *slot) {
             *slot = nullptr;
             dialog->hide();
@@ -389,6 +389,11 @@ void CGleitorView::CloseLaneCardPrintDialog()
 void CGleitorView::CloseParticipantListDialog()
 {
     CloseDialogInSlot(m_pParticipantListDlg);
+}
+
+void CGleitorView::CloseSponsorDialog()
+{
+    CloseDialogInSlot(m_pSponsorDlg);
 }
 
 // ------------------------------------------------------------- input commands

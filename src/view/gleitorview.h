@@ -103,6 +103,8 @@ public:
     void ClosePaymentDialog();
     void CloseLaneCardPrintDialog();
     void CloseParticipantListDialog();
+    // The old association dialog's slot, which nothing fills.
+    void CloseSponsorDialog();
 
     // --- The row menu: status and penalties of the selected row
     // The list layouts the row menu tells apart, and what it marks a row with.

@@ -125,9 +125,28 @@ public:
     std::array<std::string, 7> m_paymentTexts;
     int m_paymentCounter1 = 0;
     int m_paymentCounter2 = 0;
+    // The association's and the club's pictures for the printouts and the
+    // PDF documents, their show flags and the top margin in inches, as the
+    // pictures dialog and the printouts' reader take them from
+    // "Sonstiges\Landesverband_Sponsoren_neu.ini"; indexed by SponsorPicture.
+    enum SponsorPicture { AssocHeader, AssocFooter, ClubHeader, ClubFooter, AssocPdf };
     std::array<std::string, 5> m_sponsorPaths;
     std::array<bool, 5> m_sponsorShow{};
     double m_topMargin = 0;
+    // The association's particulars, logos and sponsors of
+    // "Sonstiges\Landesverband_Sponsoren.ini" (the old association dialog).
+    std::string m_strAssocTitle;
+    std::string m_strAssocFoundingYear;
+    std::string m_strAssocHomepage;
+    std::string m_strAssocArea;
+    std::string m_strAssocAddress;
+    std::string m_strAssocLogoLeft;
+    std::string m_strAssocLogoRight;
+    std::array<std::string, 5> m_strAssocSponsorPaths;
+    std::string m_strAssocShowFlag;
+    std::string m_strSponsorsShowFlag;
+    bool m_bShowAssociation = false;
+    bool m_bShowSponsors = false;
     std::string m_externalProgramPath;
     bool m_pdfPrintOnly = false;
 
@@ -171,6 +190,8 @@ public:
     DialogSlot m_pPaymentDlg = nullptr;
     DialogSlot m_pLaneCardPrintDlg = nullptr;
     DialogSlot m_pParticipantListDlg = nullptr;
+    // The old association dialog's slot; nothing opens that dialog.
+    DialogSlot m_pSponsorDlg = nullptr;
     bool m_saveOnDialogClose = false;
     int m_activatedRow = 0;
 

@@ -8,39 +8,17 @@
 #include "platform/reportlistmodel.h"
 #include "platform/text.h"
 #include "platform/ui.h"
-#include "results/heatfiles.h"
+#include "settings/proppagefont.h"
+#include "settings/proppagelistview.h"
+#include "settings/proppagepoints.h"
+#include "settings/settingsfile.h"
 #include "view/gleitorview.h"
 
 #include <QPalette>
 
 namespace {
 
-constexpr const char* kSettingsFile = "Sonstiges\\Eigenschafts_Werte.ini";
 constexpr const char* kSheetSection = "EIGENSCHAFTEN";
-// Named sections of the settings file, counted from 1.
-constexpr int kPointsSection = 5;
-constexpr int kListViewSection = 6;
-
-// Section names, keys and values are each enciphered with a fresh salt, so
-// the file is read by position: the deciphered values of the section at
-// `position`, in key order; nothing when there is no such section.
-std::optional<std::vector<std::string>> sectionValues(const CIniTextFile& file, const CStringCipher& cipher,
-                                                      int position)
-{
-    std::string section;
-    std::vector<std::string> keys;
-    if (!heatfile::SectionKeys(file, position, section, keys))
-        return std::nullopt;
-    std::vector<std::string> values;
-    for (const std::string& key : keys)
-        values.push_back(cipher.Decrypt(file.GetValue(section, key, "")));
-    return values;
-}
-
-bool flag(const std::string& value)
-{
-    return ReadCellInteger(value) == 1;
-}
 
 } // namespace
 
@@ -49,35 +27,33 @@ void CGleitorView::ReadPoints()
     m_pointsWin = 2;
     m_pointsDraw = 1;
     m_pointsLoss = 0;
-    CIniTextFile file(4);
-    if (!file.Load(kSettingsFile, false, false, true, false))
+    const settingsfile::SectionRead read = settingsfile::ReadSection(settingsfile::kPoints);
+    if (!read.values)
         return;
-    const auto values = sectionValues(file, m_cipher, kPointsSection);
-    if (!values || values->size() != 3)
-        return;
-    m_pointsWin = ReadCellInteger((*values)[0]);
-    m_pointsDraw = ReadCellInteger((*values)[1]);
-    m_pointsLoss = ReadCellInteger((*values)[2]);
+    const std::vector<std::string>& v = *read.values;
+    m_pointsWin = ReadCellInteger(v[0]);
+    m_pointsDraw = ReadCellInteger(v[1]);
+    m_pointsLoss = ReadCellInteger(v[2]);
 }
 
 void CGleitorView::ReadListFont(plat::ReportListView* list)
 {
     const ListFont defaults;
-    CIniTextFile file(4);
-    if (!file.Load(kSettingsFile, false, false, true, false) || file.GetSectionCount() < kListViewSection) {
+    const settingsfile::SectionRead read = settingsfile::ReadSection(settingsfile::kListView);
+    if (!read.opened || read.sectionCount < settingsfile::kListView) {
         m_listFont = defaults;
-    } else if (const auto values = sectionValues(file, m_cipher, kListViewSection); values && values->size() == 11) {
-        const std::vector<std::string>& v = *values;
+    } else if (read.values) {
+        const std::vector<std::string>& v = *read.values;
         m_listFont.face = v[0];
         m_listFont.size = ReadCellInteger(v[1]) / 10; // tenths of a point
-        m_listFont.bold = flag(v[2]);
-        m_listFont.italic = flag(v[3]);
-        m_listFont.strikeOut = flag(v[4]);
-        m_listFont.underline = flag(v[5]);
+        m_listFont.bold = settings::IsFlagSet(v[2]);
+        m_listFont.italic = settings::IsFlagSet(v[3]);
+        m_listFont.strikeOut = settings::IsFlagSet(v[4]);
+        m_listFont.underline = settings::IsFlagSet(v[5]);
         m_listFont.red = ReadCellInteger(v[6]);
         m_listFont.green = ReadCellInteger(v[7]);
         m_listFont.blue = ReadCellInteger(v[8]);
-        m_listColouring = flag(v[9]);
+        m_listColouring = settings::IsFlagSet(v[9]);
     }
     m_listFont.weight = m_listFont.bold ? 700 : 400;
     // The stored font shows only together with its colour.
@@ -122,11 +98,12 @@ void CGleitorView::OnProperties()
     m_pPropertySheet = &sheet;
     sheet.m_psh.dwFlags |= PSH_NOAPPLYNOW;
 
-    // The pages of the fonts by place range, the points and the list font;
-    // plain pages hold their places until the settings pages are built.
-    CPropertyPage pointsPage(text("Punkte_Tab_Titel"));
-    CPropertyPage listPage(text("ListView_Tab_Titel"));
-    CPropertyPage fontPage(text("Schrift_Tab_Titel"));
+    CPropPagePoints pointsPage;
+    CPropPageListView listPage;
+    CPropPageFont fontPage(*this, &pointsPage, &listPage);
+    fontPage.SetTitle(text("Schrift_Tab_Titel"));
+    pointsPage.SetTitle(text("Punkte_Tab_Titel"));
+    listPage.SetTitle(text("ListView_Tab_Titel"));
 
     auto header = [&text](const char* titleKey, const QColor& colour) {
         CMyPropertySheet::PageHeader entry;
@@ -135,6 +112,8 @@ void CGleitorView::OnProperties()
         return entry;
     };
     sheet.AddPage(&fontPage, header("Titel_Schrift", QColor(23, 130, 210)));
+    pointsPage.m_strLanguage = m_languageName;
+    listPage.m_strLanguage = m_languageName;
     sheet.AddPage(&pointsPage, header("Titel_Punkte", QColor(123, 130, 210)));
     sheet.AddPage(&listPage, header("Titel_ListView", QColor(128, 255, 255)));
 

@@ -1,16 +1,26 @@
 // The settings files and their readers: the view's points and list font from
 // "Sonstiges\Eigenschafts_Werte.ini" (with the list then drawn in that font),
+// the settings pages' loaders and the file's writer on what was there (each
+// section written reads back in its place), the pictures file and the
+// association file (read, written anew, read back),
 // the team entry's completion lists "Sonstiges\Mannschaften.ini" and
 // "Sonstiges\Spieler.ini" (read, then extended and written back), a team's
 // player file and the printout settings beside the event.
 //
 // Byte 0: bit 0 whether the rest is the file as on disk (0) or a plain
 // key-file text to encipher (1, for the enciphered files); bits 1-3 the file.
+// The settings file comes as 0 (the view) and 5 (the pages and the writer).
 #include "entry/teamentrylogic.h"
 #include "entry/teamplayerfile.h"
 #include "fuzz_support.h"
 #include "platform/paths.h"
 #include "platform/reportlistmodel.h"
+#include "settings/associationfile.h"
+#include "settings/picturesettings.h"
+#include "settings/proppagefont.h"
+#include "settings/proppagelistview.h"
+#include "settings/proppagepoints.h"
+#include "settings/settingsfile.h"
 #include "view/gleitorview.h"
 
 #include <QApplication>
@@ -67,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0)
         return 0;
     const bool enciphered = data[0] & 1;
-    const int which = (data[0] >> 1) % 5;
+    const int which = (data[0] >> 1) % 8;
     const std::string rest(reinterpret_cast<const char*>(data) + 1, size - 1);
     const std::string bytes = enciphered ? fuzzsupport::encipherKeyFile(rest) : rest;
     fuzzsupport::ui().reset();
@@ -101,6 +111,48 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         entry.LoadCountryList();
         entry.LoadClubList();
         entry.LoadPlayerLists();
+    } else if (which == 5) {
+        fuzzsupport::writeFile("Sonstiges/Eigenschafts_Werte.ini", bytes);
+        CGleitorViewData data;
+        teamList(data);
+        CPropPagePoints points;
+        CPropPageListView list;
+        CPropPageFont font(data, &points, &list);
+        points.m_strLanguage = list.m_strLanguage = data.m_languageName;
+        font.OnInitDialog();
+        points.OnInitDialog();
+        list.OnInitDialog();
+        font.SaveSettings(settingsfile::kPlaceRanges);
+        const auto ranges = settingsfile::ReadSection(settingsfile::kPlaceRanges).values;
+        fuzzsupport::check(ranges && ranges->size() == 7, "the place ranges read back");
+        const std::vector<settingsfile::SectionWrite> writes = {{settingsfile::kPoints, points.Values()},
+                                                                {settingsfile::kListView, list.Values()}};
+        fuzzsupport::check(settingsfile::Write(writes) == settings::WriteOutcome::Written, "the settings written");
+        for (const auto& w : writes)
+            fuzzsupport::check(settingsfile::ReadSection(w.position).values == w.values, "a section in its place");
+    } else if (which == 6) {
+        fuzzsupport::writeFile("Sonstiges/Landesverband_Sponsoren_neu.ini", bytes);
+        CGleitorViewData data;
+        const picturesettings::Reading read = picturesettings::Read();
+        picturesettings::ApplyToView(read, data);
+        picturesettings::Values values = read.values.value_or(picturesettings::Values());
+        values.flags[0] = "1";
+        fuzzsupport::check(picturesettings::Write(values) == settings::WriteOutcome::Written, "the pictures written");
+        const picturesettings::Reading back = picturesettings::Read();
+        fuzzsupport::check(back.values && back.values->paths == values.paths
+                               && back.values->topMargin == values.topMargin && back.FlagSet(0),
+                           "the pictures read back");
+    } else if (which == 7) {
+        fuzzsupport::writeFile("Sonstiges/Landesverband_Sponsoren.ini", bytes);
+        const associationfile::Reading read = associationfile::Read();
+        (void)associationfile::ReadTitle();
+        const auto association = read.association.value_or(std::vector<std::string>(8));
+        const auto sponsors = read.sponsors.value_or(std::vector<std::string>(7));
+        fuzzsupport::check(associationfile::Write(association, sponsors) == settings::WriteOutcome::Written,
+                           "the association written");
+        const associationfile::Reading back = associationfile::Read();
+        fuzzsupport::check(back.association == association && back.sponsors == sponsors,
+                           "the association read back");
     } else {
         const auto rel = which == 3 ? TeamPlayerFile::FileName(kKind, kDate, "Verein", "1")
                                     : TeamPlayerFile::PrintSettingsName(kKind, kDate);

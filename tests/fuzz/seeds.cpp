@@ -15,6 +15,9 @@
 #include "platform/plugin.h"
 #include "results/heatfiles.h"
 #include "results/lanecardresults.h"
+#include "settings/associationfile.h"
+#include "settings/picturesettings.h"
+#include "settings/settingsfile.h"
 #include "view/viewdata.h"
 
 #include <cstdio>
@@ -308,6 +311,24 @@ void settingsSeeds()
     seed("settings", "print-settings", std::string(1, '\x08') + readBack("ev/" + players + "/Einstellungen_Ausdruck.ini"));
     seed("settings", "print-settings-plain", "\x09[Einstellungen]\r\nAnzahl=2\r\nUntereinander=1\r\nNebeneinander=0\r\n");
     fuzzsupport::removeAll("ev");
+
+    // The settings sheet's file as its writer leaves it, the pictures and
+    // the association file as their dialogs write them.
+    plat::createFolders(fuzzsupport::path("Sonstiges"));
+    settingsfile::Write({{settingsfile::kPoints, {"3", "1", "0"}},
+                         {settingsfile::kListView,
+                          {"Courier", "95", "1", "0", "0", "1", "200", "10", "10", "1", "0"}}});
+    seed("settings", "sheet", std::string(1, '\x0A') + readBack("Sonstiges/Eigenschafts_Werte.ini"));
+    picturesettings::Values pictures;
+    pictures.paths = {"C:\\Bilder\\lev.bmp", "", "/bilder/verein.bmp", "", ""};
+    pictures.flags = {"1", "0", "0", "0", "1"};
+    pictures.topMargin = "0.5";
+    picturesettings::Write(pictures);
+    seed("settings", "pictures", std::string(1, '\x0C') + readBack("Sonstiges/Landesverband_Sponsoren_neu.ini"));
+    associationfile::Write({"Verband", "1950", "www.example.org", "Nord", "Hauptstr. 1", "links.bmp", "1", ""},
+                           {"s1.bmp", "", "", "", "", "1", "0"});
+    seed("settings", "association", std::string(1, '\x0E') + readBack("Sonstiges/Landesverband_Sponsoren.ini"));
+    fuzzsupport::removeAll("Sonstiges");
 }
 
 } // namespace

@@ -14,6 +14,11 @@
 #include "platform/filewriter.h"
 #include "platform/paths.h"
 #include "results/lanecardresults.h"
+#include "settings/levsponsordlg.h"
+#include "settings/levsponsorenneudlg.h"
+#include "settings/proppagefont.h"
+#include "settings/proppagelistview.h"
+#include "settings/proppagepoints.h"
 #include "view/gleitorview.h"
 
 #include <QAction>
@@ -357,6 +362,44 @@ TEST_F(SaveFailure, TeamEntryWriters)
              entry.Fill();
              plat::setWriteFaultForTesting(currentStep);
              entry.OnNebeneinander();
+         }},
+    };
+    for (const SaveCase& c : cases)
+        runCase(c);
+}
+
+TEST_F(SaveFailure, SettingsWriters)
+{
+    const std::vector<SaveCase> cases = {
+        {"The settings sheet's file", "Sonstiges/Eigenschafts_Werte.ini",
+         [this] { writeProg("Sonstiges/Eigenschafts_Werte.ini", "old settings"); },
+         [this] {
+             CGleitorViewData view;
+             makeTeamEvent(view, 2);
+             CPropPagePoints points;
+             CPropPageListView list;
+             CPropPageFont font(view, &points, &list);
+             font.SaveSettings(1);
+         }},
+        {"The pictures", "Sonstiges/Landesverband_Sponsoren_neu.ini",
+         [this] { writeProg("Sonstiges/Landesverband_Sponsoren_neu.ini", "old pictures"); },
+         [this] {
+             CGleitorViewData view;
+             makeTeamEvent(view, 2);
+             CLEVSponsorenNeuDlg dialog(view);
+             dialog.OnInitDialog();
+             dialog.OnClickedOk();
+             EXPECT_NE(dialog.result(), QDialog::Accepted) << "the dialog stays open";
+         }},
+        {"The association and its sponsors", "Sonstiges/Landesverband_Sponsoren.ini",
+         [this] { writeProg("Sonstiges/Landesverband_Sponsoren.ini", "old association"); },
+         [this] {
+             CGleitorViewData view;
+             makeTeamEvent(view, 2);
+             CLEVSponsorDlg dialog(view);
+             dialog.Create();
+             dialog.OnButtonOk();
+             EXPECT_TRUE(dialog.isVisible()) << "the dialog stays open";
          }},
     };
     for (const SaveCase& c : cases)

@@ -10,6 +10,8 @@ void ScriptedUi::reset()
     fileAnswers.clear();
     processes.clear();
     processResult = true;
+    fontRequests.clear();
+    fontAnswers.clear();
 }
 
 int ScriptedUi::messageBox(QWidget*, const std::string& text, const std::string& caption, unsigned flags)
@@ -45,6 +47,16 @@ bool ScriptedUi::startProcess(const plat::ProcessRequest& request)
 {
     processes.push_back(request);
     return processResult;
+}
+
+std::optional<plat::FontChoice> ScriptedUi::fontDialog(QWidget*, const plat::FontChoice& initial)
+{
+    fontRequests.push_back(initial);
+    if (fontAnswers.empty())
+        return std::nullopt;
+    auto a = fontAnswers.front();
+    fontAnswers.pop_front();
+    return a;
 }
 
 ScriptedUi& scriptedUi()

@@ -28,12 +28,16 @@ public:
     std::vector<plat::ProcessRequest> processes;
     bool processResult = true;
 
+    std::vector<plat::FontChoice> fontRequests; // the dialog's initial fonts
+    std::deque<std::optional<plat::FontChoice>> fontAnswers; // when empty: cancelled
+
     void reset();
 
     int messageBox(QWidget* owner, const std::string& text, const std::string& caption,
                    unsigned flags) override;
     std::optional<std::string> fileDialog(QWidget* owner, const plat::FileDialogRequest& request) override;
     bool startProcess(const plat::ProcessRequest& request) override;
+    std::optional<plat::FontChoice> fontDialog(QWidget* owner, const plat::FontChoice& initial) override;
 };
 
 // The handler the test main installs for every test.

@@ -1,0 +1,70 @@
+#include "settings/picturesettings.h"
+
+#include "controls/columnsorter.h"
+#include "view/viewdata.h"
+
+#include <vector>
+
+namespace picturesettings {
+
+namespace {
+
+const std::vector<const char*> kKeys = {
+    "Pfad_LEV_Kopfzeile",    "Anzeige_LEV_Kopfzeile",    "Pfad_LEV_Fusszeile",   "Anzeige_LEV_Fusszeile",
+    "Pfad_VEREIN_Kopfzeile", "Anzeige_VEREIN_Kopfzeile", "Pfad_VEREIN_Fusszeile", "Anzeige_VEREIN_Fusszeile",
+    "Pfad_LEV_pdf",          "Pfad_LEV_pdf_Anzeige",     "Oberer_Rand"};
+
+} // namespace
+
+bool Reading::FlagSet(size_t picture) const
+{
+    return opened && values && picture < kPictureCount && settings::IsFlagSet(values->flags[picture]);
+}
+
+Reading Read()
+{
+    const settings::SectionsRead read = settings::ReadSections(kFileName, {{1, kKeyCount}});
+    Reading reading;
+    reading.opened = read.opened;
+    if (!read.opened || !read.values[0])
+        return reading;
+    const std::vector<std::string>& v = *read.values[0];
+    Values values;
+    for (size_t i = 0; i < kPictureCount; ++i) {
+        values.paths[i] = v[2 * i];
+        values.flags[i] = v[2 * i + 1];
+    }
+    values.topMargin = v[10];
+    reading.values = std::move(values);
+    return reading;
+}
+
+float TopMarginValue(const std::string& text)
+{
+    return static_cast<float>(ReadCellReal(text));
+}
+
+void ApplyToView(const Reading& reading, CGleitorViewData& view)
+{
+    if (!reading.opened)
+        return;
+    if (reading.values) {
+        view.m_sponsorPaths = reading.values->paths;
+        view.m_topMargin = TopMarginValue(reading.values->topMargin);
+    }
+    for (size_t i = 0; i < kPictureCount; ++i)
+        view.m_sponsorShow[i] = reading.FlagSet(i);
+}
+
+settings::WriteOutcome Write(const Values& values)
+{
+    std::vector<std::string> plain;
+    for (size_t i = 0; i < kPictureCount; ++i) {
+        plain.push_back(values.paths[i]);
+        plain.push_back(values.flags[i]);
+    }
+    plain.push_back(values.topMargin);
+    return settings::WriteAnew(kFileName, {{"Landesverband", kKeys, std::move(plain)}});
+}
+
+} // namespace picturesettings

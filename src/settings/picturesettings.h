@@ -1,0 +1,59 @@
+#pragma once
+// "Sonstiges\Landesverband_Sponsoren_neu.ini": the association's and the
+// club's header and footer pictures, the association's picture for the PDF
+// start cards, a show flag for each, and the top margin of the printed lists.
+// One enciphered section ("Landesverband") of eleven keys, taken by position:
+//   0 path, 1 flag   the association's header picture
+//   2 path, 3 flag   the association's footer picture
+//   4 path, 5 flag   the club's header picture
+//   6 path, 7 flag   the club's footer picture
+//   8 path, 9 flag   the association's PDF picture
+//   10               the top margin as typed (a number of inches)
+// One reader serves the pictures dialog, the view's refresh before printing
+// and the certificate settings; the dialog alone writes the file.
+
+#include "settings/cipheredsettings.h"
+
+#include <array>
+#include <optional>
+#include <string>
+
+class CGleitorViewData;
+
+namespace picturesettings {
+
+inline constexpr const char* kFileName = "Sonstiges\\Landesverband_Sponsoren_neu.ini";
+inline constexpr size_t kKeyCount = 11;
+inline constexpr size_t kPictureCount = 5;
+
+// The eleven values in plain text.
+struct Values {
+    std::array<std::string, kPictureCount> paths;
+    std::array<std::string, kPictureCount> flags;
+    std::string topMargin;
+};
+
+struct Reading {
+    // The file could be read. Only then do its flags count: each set when
+    // its text is 1, all cleared when the values were not read.
+    bool opened = false;
+    // The first named section held exactly eleven keys.
+    std::optional<Values> values;
+
+    bool FlagSet(size_t picture) const;
+};
+
+Reading Read();
+
+// The view's picture settings from a reading: the paths and the margin
+// when the values were read, the flags whenever the file was opened; a file
+// that was not opened changes nothing.
+void ApplyToView(const Reading& reading, CGleitorViewData& view);
+
+// The margin's number value, as the view keeps it.
+float TopMarginValue(const std::string& text);
+
+// Empties the file and writes the one section anew.
+settings::WriteOutcome Write(const Values& values);
+
+} // namespace picturesettings

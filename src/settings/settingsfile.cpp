@@ -1,0 +1,192 @@
+#include "settings/settingsfile.h"
+
+
+#include <algorithm>
+#include <utility>
+
+namespace settingsfile {
+
+namespace {
+
+const std::vector<const char*> kPlaceRangeKeys = {"Font_Von",  "Font_Bis",  "Font2_Von",          "Font2_Bis",
+                                                  "Font3_Von", "Font3_Bis", "Anzeige_in_Ausdruck"};
+const std::vector<const char*> kFontKeys = {"Facename", "Size",    "Bold",       "Italic",    "Strikeout",
+                                            "Underline", "ColorRot", "ColorGruen", "ColorBlau", "Anzeige_in_ListView"};
+const std::vector<const char*> kPointsKeys = {"Punkte_Sieg", "Punkte_Unentschieden", "Punkte_Niederlage"};
+const std::vector<const char*> kListViewKeys = {"Facename",  "Size",     "Bold",       "Italic",
+                                                "Strikeout", "Underline", "ColorRot",   "ColorGruen",
+                                                "ColorBlau", "Anzeige_in_ListView", "Standardeinstellungen"};
+const std::vector<const char*> kNoKeys;
+
+bool isLayoutPosition(int position)
+{
+    return position >= 1 && position <= kSectionCount;
+}
+
+void append(CIniTextFile& file, const CStringCipher& cipher, int position, const std::vector<std::string>& values)
+{
+    settings::AppendSection(file, cipher, SectionName(position), KeyNames(position), values);
+}
+
+// Replaces the keys of the section at the position, or appends it after the
+// sections missing before it. False when the section at the position cannot
+// be reached by its name.
+bool writeInPlace(CIniTextFile& file, const CStringCipher& cipher, const SectionWrite& write)
+{
+    const int count = file.GetSectionCount();
+    if (count < write.position) {
+        for (int missing = count + 1; missing < write.position; ++missing)
+            append(file, cipher, missing, NewFileValues(missing));
+        append(file, cipher, write.position, write.values);
+        return true;
+    }
+    std::vector<std::string> names;
+    file.GetSectionNames(names);
+    if (!settings::SectionReachable(names, write.position))
+        return false;
+    const std::string section = names[static_cast<size_t>(write.position)];
+    std::vector<std::string> keys;
+    file.GetKeys(section, keys);
+    for (const std::string& key : keys)
+        file.DeleteKey(section, key);
+    const std::vector<const char*>& keyNames = KeyNames(write.position);
+    for (size_t i = 0; i < keyNames.size(); ++i)
+        file.SetValue(section, cipher.Encrypt(keyNames[i]),
+                      cipher.Encrypt(i < write.values.size() ? write.values[i] : ""));
+    return true;
+}
+
+// A section that cannot be reached by its name (one without key lines, or
+// one named like a section before it) stands where a section is to be
+// written: the file is written anew in layout order. Sections that can be
+// reached keep their lines, the others in the layout get their new-file
+// values, and those after it are left out.
+void rebuild(CIniTextFile& file, const CStringCipher& cipher, const std::vector<SectionWrite>& writes)
+{
+    struct Kept {
+        std::string name;
+        std::vector<std::pair<std::string, std::string>> lines;
+    };
+    const int count = file.GetSectionCount();
+    std::vector<std::string> names;
+    file.GetSectionNames(names);
+    std::vector<std::optional<Kept>> kept(static_cast<size_t>(count) + 1);
+    for (int p = 1; p <= count; ++p) {
+        const size_t at = static_cast<size_t>(p);
+        if (!settings::SectionReachable(names, p))
+            continue;
+        Kept section{names[at], {}};
+        std::vector<std::string> keys;
+        file.GetKeys(names[at], keys);
+        for (const std::string& key : keys)
+            section.lines.emplace_back(key, file.GetValue(names[at], key, ""));
+        kept[at] = std::move(section);
+    }
+
+    file.EmptyAll();
+    for (int p = 1; p <= std::max<int>(count, kSectionCount); ++p) {
+        const auto written = std::find_if(writes.begin(), writes.end(),
+                                          [p](const SectionWrite& w) { return w.position == p; });
+        if (written != writes.end()) {
+            append(file, cipher, p, written->values);
+        } else if (p <= count && kept[static_cast<size_t>(p)]) {
+            const Kept& section = *kept[static_cast<size_t>(p)];
+            for (const auto& [key, value] : section.lines)
+                file.SetValue(section.name, key, value);
+        } else if (isLayoutPosition(p)) {
+            append(file, cipher, p, NewFileValues(p));
+        }
+    }
+}
+
+} // namespace
+
+std::string SectionName(int position)
+{
+    switch (position) {
+    case kPoints:
+        return "Page_2_Points";
+    case kListView:
+        return "Page_3_ListView";
+    default:
+        return "Page_1_Font_" + std::to_string(position);
+    }
+}
+
+const std::vector<const char*>& KeyNames(int position)
+{
+    switch (position) {
+    case kPlaceRanges:
+        return kPlaceRangeKeys;
+    case kFontRange1:
+    case kFontRange2:
+    case kFontRange3:
+        return kFontKeys;
+    case kPoints:
+        return kPointsKeys;
+    case kListView:
+        return kListViewKeys;
+    default:
+        return kNoKeys;
+    }
+}
+
+size_t KeyCount(int position)
+{
+    return KeyNames(position).size();
+}
+
+std::vector<std::string> NewFileValues(int position)
+{
+    switch (position) {
+    case kPlaceRanges:
+        return {"1", "2", "3", "4", "5", "6", "0"};
+    case kPoints:
+        return {"2", "1", "0"};
+    case kListView:
+        // "Bold" holds the normal weight, which every reader takes as not bold.
+        return {"Arial", "140", "400", "0", "0", "0", "0", "0", "0", "0", "0"};
+    default:
+        if (position >= kFontRange1 && position <= kFontRange3)
+            return {"Arial", "140", "400", "0", "0", "0", "0", "0", "0", "0"};
+        return {};
+    }
+}
+
+SectionRead ReadSection(int position)
+{
+    const settings::SectionsRead read =
+        settings::ReadSections(kFileName, {{position, KeyCount(position)}});
+    SectionRead section;
+    section.opened = read.opened;
+    section.sectionCount = read.sectionCount;
+    if (read.opened)
+        section.values = read.values[0];
+    return section;
+}
+
+settings::WriteOutcome Write(const std::vector<SectionWrite>& sections)
+{
+    bool existed = false;
+    CIniTextFile file(4);
+    if (!settings::OpenForWriting(file, kFileName, existed))
+        return settings::WriteOutcome::OpenFailed;
+    const CStringCipher cipher;
+    if (!existed)
+        for (int p = 1; p <= kSectionCount; ++p)
+            append(file, cipher, p, NewFileValues(p));
+
+    std::vector<SectionWrite> writes;
+    for (const SectionWrite& s : sections)
+        if (isLayoutPosition(s.position))
+            writes.push_back(s);
+    for (const SectionWrite& s : writes) {
+        if (!writeInPlace(file, cipher, s)) {
+            rebuild(file, cipher, writes);
+            break;
+        }
+    }
+    return settings::SaveWritten(file, existed);
+}
+
+} // namespace settingsfile

@@ -1,0 +1,143 @@
+// The settings sheet's file: its layout, the writer's places for each
+// section, and what a failed write leaves.
+#include "settings_fixture.h"
+
+#include "platform/filewriter.h"
+#include "settings/settingsfile.h"
+
+#include <filesystem>
+
+using settingstest::SettingsTest;
+
+namespace {
+
+const char* kFile = "Sonstiges/Eigenschafts_Werte.ini";
+
+const std::vector<std::string> kSectionNames = {"Page_1_Font_1", "Page_1_Font_2", "Page_1_Font_3",
+                                                "Page_1_Font_4", "Page_2_Points", "Page_3_ListView"};
+const std::vector<std::string> kNewFont = {"Arial", "140", "400", "0", "0", "0", "0", "0", "0", "0"};
+
+std::vector<std::string> names(const std::vector<testsupport::PlainSection>& sections)
+{
+    std::vector<std::string> out;
+    for (const auto& s : sections)
+        out.push_back(s.name);
+    return out;
+}
+
+} // namespace
+
+class SettingsFile : public SettingsTest {};
+
+TEST_F(SettingsFile, ANewFileHoldsTheSixSectionsWithTheWrittenOneInItsPlace)
+{
+    const std::vector<std::string> font = {"Courier", "125", "1", "0", "1", "0", "10", "20", "30", "1"};
+    ASSERT_EQ(settingsfile::Write({{settingsfile::kFontRange2, font}}), settings::WriteOutcome::Written);
+
+    const auto sections = deciphered(kFile);
+    EXPECT_EQ(names(sections), kSectionNames);
+    ASSERT_EQ(sections.size(), 6u);
+    EXPECT_EQ(sections[0].keys(), (std::vector<std::string>{"Font_Von", "Font_Bis", "Font2_Von", "Font2_Bis",
+                                                            "Font3_Von", "Font3_Bis", "Anzeige_in_Ausdruck"}));
+    EXPECT_EQ(sections[0].values(), (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "0"}));
+    EXPECT_EQ(sections[1].values(), kNewFont);
+    EXPECT_EQ(sections[2].values(), font);
+    EXPECT_EQ(sections[3].values(), kNewFont);
+    EXPECT_EQ(sections[4].keys(),
+              (std::vector<std::string>{"Punkte_Sieg", "Punkte_Unentschieden", "Punkte_Niederlage"}));
+    EXPECT_EQ(sections[4].values(), (std::vector<std::string>{"2", "1", "0"}));
+    EXPECT_EQ(sections[5].keys().back(), "Standardeinstellungen");
+    EXPECT_EQ(sections[5].values(),
+              (std::vector<std::string>{"Arial", "140", "400", "0", "0", "0", "0", "0", "0", "0", "0"}));
+
+    // Read back by position, as every reader does.
+    const settingsfile::SectionRead read = settingsfile::ReadSection(settingsfile::kFontRange2);
+    EXPECT_TRUE(read.opened);
+    EXPECT_EQ(read.sectionCount, 6);
+    EXPECT_EQ(read.values, font);
+}
+
+TEST_F(SettingsFile, SavingTwiceKeepsThePlainValuesButEnciphersAfresh)
+{
+    ASSERT_EQ(settingsfile::Write({{settingsfile::kPoints, {"3", "1", "0"}}}), settings::WriteOutcome::Written);
+    const std::string first = readFile(kFile);
+    const auto plainFirst = deciphered(kFile);
+    ASSERT_EQ(settingsfile::Write({{settingsfile::kPoints, {"3", "1", "0"}}}), settings::WriteOutcome::Written);
+    EXPECT_NE(readFile(kFile), first);
+    const auto plainSecond = deciphered(kFile);
+    ASSERT_EQ(plainSecond.size(), plainFirst.size());
+    for (size_t i = 0; i < plainFirst.size(); ++i)
+        EXPECT_EQ(plainSecond[i].entries, plainFirst[i].entries) << i;
+}
+
+// A file that lacks the sections before the one written (an empty file, one
+// cut short, one whose section stands there without keys) gets them with
+// their new-file values, so each section stays where its readers look.
+TEST_F(SettingsFile, SectionsMissingBeforeTheWrittenOneAreAddedFirst)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::vector<std::string>> before;
+        std::string extra; // raw lines after them
+    };
+    const std::vector<std::string> ranges = {"2", "3", "4", "5", "6", "7", "1"};
+    const std::vector<Case> cases = {
+        {"an empty file", {}, ""},
+        {"a file cut short after the place ranges", {ranges}, ""},
+        {"a section without keys at the points' place",
+         {ranges, kNewFont, kNewFont, kNewFont},
+         "[4F2A]\r\n"},
+        // A lookup by that name finds the earlier section.
+        {"a section at the points' place named like the second",
+         {ranges, kNewFont, kNewFont, kNewFont},
+         "SECOND\r\nA=1\r\nB=2\r\nC=3\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeEnciphered(kFile, c.before);
+        std::string extra = c.extra;
+        if (extra.rfind("SECOND", 0) == 0) {
+            const std::string text = readFile(kFile);
+            const size_t second = text.find('[', text.find(']'));
+            extra.replace(0, 6, text.substr(second, text.find(']', second) - second + 1));
+        }
+        writeFile(kFile, readFile(kFile) + extra);
+        ASSERT_EQ(settingsfile::Write({{settingsfile::kPoints, {"3", "1", "0"}},
+                                       {settingsfile::kListView, settingsfile::NewFileValues(6)}}),
+                  settings::WriteOutcome::Written);
+        const auto sections = deciphered(kFile);
+        EXPECT_EQ(sections.size(), 6u);
+        if (sections.size() == 6u) {
+            EXPECT_EQ(sections[4].name, "Page_2_Points");
+            EXPECT_EQ(sections[4].values(), (std::vector<std::string>{"3", "1", "0"}));
+            EXPECT_EQ(sections[5].values().size(), 11u);
+            if (!c.before.empty()) {
+                EXPECT_EQ(sections[0].values(), ranges) << "the sections there keep their values";
+            }
+        }
+        view->ReadPoints();
+        EXPECT_EQ(view->m_pointsWin, 3);
+        std::filesystem::remove(plat::fsPath(path(kFile)));
+    }
+}
+
+TEST_F(SettingsFile, AWriteThatFailsLeavesTheFileAsItWas)
+{
+    // No folder to create the file in.
+    std::filesystem::remove_all(plat::fsPath(path("Sonstiges")));
+    EXPECT_EQ(settingsfile::Write({{settingsfile::kPoints, {"3", "1", "0"}}}), settings::WriteOutcome::OpenFailed);
+
+    // A new file that cannot be written is not left behind empty.
+    std::filesystem::create_directory(plat::fsPath(path("Sonstiges")));
+    plat::setWriteFaultForTesting(plat::WriteStep::Rename);
+    EXPECT_EQ(settingsfile::Write({{settingsfile::kPoints, {"3", "1", "0"}}}), settings::WriteOutcome::WriteFailed);
+    EXPECT_FALSE(exists(kFile));
+
+    // An existing one keeps its bytes.
+    plat::setWriteFaultForTesting(plat::WriteStep::None);
+    ASSERT_EQ(settingsfile::Write({{settingsfile::kPoints, {"5", "1", "0"}}}), settings::WriteOutcome::Written);
+    const std::string before = readFile(kFile);
+    plat::setWriteFaultForTesting(plat::WriteStep::Write);
+    EXPECT_EQ(settingsfile::Write({{settingsfile::kPoints, {"3", "1", "0"}}}), settings::WriteOutcome::WriteFailed);
+    EXPECT_EQ(readFile(kFile), before);
+}

@@ -54,6 +54,12 @@ enum : int {
     PreviousPane = 57681,
     // The print preview's toolbar
     PreviewClose = 58112,
+    PreviewNumPage = 58113,
+    PreviewNext = 58114,
+    PreviewPrev = 58115,
+    PreviewPrint = 58116,
+    PreviewZoomIn = 58117,
+    PreviewZoomOut = 58118,
     PreviewSnapshot = 58119,
 
     // Event

@@ -6,11 +6,12 @@
 #include "core/language.h"
 #include "platform/qtlanguage.h"
 #include "platform/text.h"
+#include "platform/ui.h"
 #include "printing/printerdefaults.h"
+#include "printing/printjob.h"
 #include "view/gleitorview.h"
 
 #include <QApplication>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QScreen>
 
@@ -35,6 +36,7 @@ public:
             m_app.Printer().setPageOrientation(orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
     }
     std::string PrinterName() const override { return plat::fromQString(m_app.Printer().printerName()); }
+    QPrinter* Printer() override { return &m_app.Printer(); }
 
 private:
     CGleitorApp& m_app;
@@ -148,8 +150,9 @@ void CGleitorApp::OnAppAbout()
 
 void CGleitorApp::OnFilePrintSetup()
 {
-    QPrintDialog setup(&Printer(), m_mainFrame.get());
-    setup.exec();
+    plat::PrintDialogRequest request;
+    request.setup = true;
+    plat::printDialog(Printer(), request, m_mainFrame.get());
 }
 
 void CGleitorApp::OnAppExit()
@@ -160,7 +163,9 @@ void CGleitorApp::OnAppExit()
 
 QPrinter& CGleitorApp::Printer()
 {
-    if (!m_printer)
+    if (!m_printer) {
         m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        m_printer->setResolution(kPrintResolution);
+    }
     return *m_printer;
 }

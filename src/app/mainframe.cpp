@@ -7,6 +7,7 @@
 #include "core/language.h"
 #include "platform/qtlanguage.h"
 #include "platform/text.h"
+#include "printing/mypreviewview.h"
 #include "view/gleitorview.h"
 
 #include <QAction>
@@ -116,8 +117,10 @@ void CMainFrame::RegisterCommands()
         m_commands.OnUpdate(id, [](CCmdUI& ui) { ui.Enable(false); });
 
     m_commands.On(cmd::PreviewClose, [this] {
-        if (m_pView)
-            m_pView->ReleaseViewResources();
+        if (!m_pView)
+            return;
+        m_pView->ReleaseViewResources();
+        m_pView->OnEndPrintPreview();
     });
     m_commands.On(cmd::PreviewSnapshot, [this] {
         if (m_pView)
@@ -473,6 +476,59 @@ bool CMainFrame::BelongsToFrame(QObject* object) const
     return false;
 }
 
+bool CMainFrame::ShowPrintPreview(CMyPreviewView* preview)
+{
+    if (!preview)
+        return false;
+    m_preview = preview;
+    m_hiddenForPreview.clear();
+    auto hide = [this](QWidget* widget) {
+        if (widget && widget->isVisible()) {
+            widget->hide();
+            m_hiddenForPreview.emplace_back(widget);
+        }
+    };
+    hide(m_menu);
+    hide(m_toolBar);
+    hide(m_bannerBar);
+    hide(m_headerBar);
+    hide(m_pView);
+    // The modeless dialogs stay open, hidden, while the preview is shown.
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window == this || !window->isVisible())
+            continue;
+        for (QWidget* owner = window->parentWidget(); owner; owner = owner->parentWidget())
+            if (owner == this) {
+                hide(window);
+                break;
+            }
+    }
+    centralWidget()->layout()->addWidget(preview);
+    connect(preview, &CMyPreviewView::commandRequested, this, [this](int id) { Execute(id); });
+    preview->show();
+    preview->setFocus();
+    return true;
+}
+
+void CMainFrame::EndPrintPreview()
+{
+    // Its print button asks for Print after the close: the connection stays.
+    if (m_preview)
+        m_preview->hide();
+    m_preview = nullptr;
+    for (const QPointer<QWidget>& widget : m_hiddenForPreview)
+        if (widget)
+            widget->show();
+    m_hiddenForPreview.clear();
+    if (m_pView)
+        m_pView->setFocus();
+}
+
+CMyPreviewView* CMainFrame::GetPreview() const
+{
+    return m_preview.data();
+}
+
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
     if (m_pView && !m_pView->SaveModified()) {
@@ -485,7 +541,8 @@ void CMainFrame::closeEvent(QCloseEvent* event)
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
-    if ((type == QEvent::KeyPress || type == QEvent::ShortcutOverride) && BelongsToFrame(watched) &&
+    // The preview has keys of its own; the menu's are gone with the menu.
+    if ((type == QEvent::KeyPress || type == QEvent::ShortcutOverride) && BelongsToFrame(watched) && !m_preview &&
         !QApplication::activePopupWidget() && !QApplication::activeModalWidget()) {
         auto* keyEvent = static_cast<QKeyEvent*>(event);
         const Qt::KeyboardModifiers mods =

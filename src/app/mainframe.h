@@ -11,12 +11,14 @@
 
 #include <QKeyCombination>
 #include <QMainWindow>
+#include <QPointer>
 #include <QTimer>
 #include <string>
 #include <vector>
 
 class CGradientBar;
 class CGleitorView;
+class CMyPreviewView;
 class QLabel;
 class QMenu;
 class QMenuBar;
@@ -46,6 +48,10 @@ public:
     void OnLanguage(int item) override;
     void LoadBannerTexts() override;
     std::string GetRecentFilePath(int index) override;
+    bool ShowPrintPreview(CMyPreviewView* preview) override;
+    void EndPrintPreview() override;
+    // The preview while one is shown.
+    CMyPreviewView* GetPreview() const;
 
     // Replaces every text of the menu by its language text, then rebuilds the
     // language submenu.
@@ -116,4 +122,7 @@ private:
     CommandMap m_commands;
     CommandRouter m_router;
     CGleitorView* m_pView = nullptr;
+    QPointer<CMyPreviewView> m_preview;
+    // What the preview hid, shown again when it ends.
+    std::vector<QPointer<QWidget>> m_hiddenForPreview;
 };

@@ -8,11 +8,12 @@
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QStringList>
-
 #include <algorithm>
 
 namespace plat {
@@ -158,6 +159,29 @@ public:
                                    : QString::fromStdString(fsPath(request.workingFolder).string());
         return QProcess::startDetached(program, args, folder);
     }
+
+    bool printDialog(QWidget* owner, QPrinter& printer, const PrintDialogRequest& request) override
+    {
+        CentredDialog<QPrintDialog> dialog(&printer, owner ? owner : dialogOwner(nullptr));
+        dialog.over = dialogOwner(owner);
+        QAbstractPrintDialog::PrintDialogOptions options = dialog.options();
+        if (request.setup) {
+            options &= ~(QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintCurrentPage |
+                         QAbstractPrintDialog::PrintSelection);
+        } else {
+            options |= QAbstractPrintDialog::PrintPageRange;
+            dialog.setMinMax(request.minPage, std::max(request.minPage, request.maxPage));
+        }
+        dialog.setOptions(options);
+        // A cancelled dialog leaves the printer as it was.
+        const QPageLayout layout = printer.pageLayout();
+        const QString name = printer.printerName();
+        if (dialog.exec() == QDialog::Accepted)
+            return true;
+        printer.setPrinterName(name);
+        printer.setPageLayout(layout);
+        return false;
+    }
 };
 
 QtUiHandler& qtHandler()
@@ -228,6 +252,11 @@ std::optional<std::string> fileDialog(const FileDialogRequest& request, QWidget*
 bool startProcess(const ProcessRequest& request)
 {
     return uiHandler().startProcess(request);
+}
+
+bool printDialog(QPrinter& printer, const PrintDialogRequest& request, QWidget* owner)
+{
+    return uiHandler().printDialog(owner, printer, request);
 }
 
 } // namespace plat

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+class QPrinter;
 class QWidget;
 
 namespace plat {
@@ -58,6 +59,14 @@ struct ProcessRequest {
     std::string workingFolder;
 };
 
+// The print dialog of a print job (the printer, its settings and the pages
+// to print) or of printer setup (the printer and its settings only).
+struct PrintDialogRequest {
+    bool setup = false;
+    int minPage = 1; // the pages of the job the user may choose from
+    int maxPage = 1;
+};
+
 class UiHandler {
 public:
     virtual ~UiHandler() = default;
@@ -65,6 +74,10 @@ public:
                            unsigned flags) = 0;
     virtual std::optional<std::string> fileDialog(QWidget* owner, const FileDialogRequest& request) = 0;
     virtual bool startProcess(const ProcessRequest& request) = 0;
+    // Shows the print dialog on `printer`; what the user chooses (printer,
+    // paper, orientation, pages, a file to print into) is set on it. False
+    // when the user cancelled: the printer is then as it was.
+    virtual bool printDialog(QWidget* owner, QPrinter& printer, const PrintDialogRequest& request) = 0;
     // The font-and-colour dialog (platform/fontdialog.h): the choice, or
     // nothing when cancelled.
     virtual std::optional<FontChoice> fontDialog(QWidget* owner, const FontChoice& initial);
@@ -88,6 +101,7 @@ QWidget* dialogOwner(QWidget* owner);
 // window, kept inside that screen's free area. Nothing without `over`.
 void centreOver(QWidget* dialog, QWidget* over);
 bool startProcess(const ProcessRequest& request);
+bool printDialog(QPrinter& printer, const PrintDialogRequest& request, QWidget* owner = nullptr);
 std::optional<FontChoice> fontDialog(const FontChoice& initial, QWidget* owner = nullptr);
 
 } // namespace plat

@@ -7,12 +7,16 @@
 
 #include <string>
 
+class QPrinter;
+
 class IPrinterDefaults {
 public:
     virtual ~IPrinterDefaults() = default;
     virtual int Orientation() const = 0; // 1 portrait, 2 landscape
     virtual void SetOrientation(int orientation) = 0;
     virtual std::string PrinterName() const = 0; // Windows-1252; empty when there is no printer
+    // The printer print jobs and previews use; null without the application.
+    virtual QPrinter* Printer() { return nullptr; }
 };
 
 // The settings in force: the installed ones, or the program's own.

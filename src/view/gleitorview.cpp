@@ -11,7 +11,10 @@
 #include "platform/reportlistmodel.h"
 #include "platform/text.h"
 #include "platform/ui.h"
+#include "printing/mypreviewview.h"
 #include "view/mainframeaccess.h"
+#include "view/printdialogs.h"
+#include "view/printstandins.h"
 #include "view/standindialog.h"
 
 #include <QDir>
@@ -19,10 +22,12 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QPrinter>
 #include <QThread>
 
 CGleitorView::CGleitorView(QWidget* parent)
     : CMultiColumnSortListView(parent)
+    , m_printouts(std::make_unique<CStandInPrintouts>(*this))
 {
     // The event's data exists only now, so the list is made here.
     OnCreate(*this);
@@ -39,6 +44,7 @@ CGleitorView::CGleitorView(QWidget* parent)
 
 CGleitorView::~CGleitorView()
 {
+    delete m_preview.data();
     for (DialogSlot* slot : {&m_pTeamEntryDlg, &m_pTarget1Dlg, &m_pTarget2Dlg, &m_pContestDataDlg, &m_pPaymentDlg,
                              &m_pLaneCardPrintDlg, &m_pParticipantListDlg, &m_pSponsorDlg}) {
         if (QWidget* dialog = *slot) {
@@ -119,10 +125,10 @@ void CGleitorView::OnDraw(QPainter& painter, const QRect& client)
         PaintBitmap(painter, client, m_hBackground, client);
 }
 
-void CGleitorView::PaintBitmap(QPainter& painter, const QRect& destination, const QPixmap& bitmap,
+void CGleitorView::PaintBitmap(QPainter& painter, const QRect& destination, const QImage& bitmap,
                                const QRect& source)
 {
-    painter.drawPixmap(destination, bitmap, source);
+    painter.drawImage(destination, bitmap, source);
 }
 
 bool CGleitorView::eventFilter(QObject* watched, QEvent* event)
@@ -166,14 +172,6 @@ void CGleitorView::AutoSizeColumn(int column)
     GetListView()->setUpdatesEnabled(false);
     GetListView()->resizeColumnToContents(column);
     GetListView()->setUpdatesEnabled(true);
-}
-
-void CGleitorView::ReleaseViewResources()
-{
-}
-
-void CGleitorView::SnapshotPreview()
-{
 }
 
 // ------------------------------------------------------- modeless dialog slots
@@ -254,6 +252,8 @@ std::string CGleitorView::DialogTitle(ViewDialog kind) const
     case ViewDialog::ClubDataManager:
         key = "RURuvovUzudava";
         break;
+    case ViewDialog::ShowCapture:
+        break;
     }
     // The menu item's text without its mnemonic and shortcut.
     CIniTextFile texts(4);
@@ -280,8 +280,19 @@ CGleitorView::SlotDialog CGleitorView::CreateSlotDialog(ViewDialog kind)
         auto* dialog = new CZielschiessen2Dlg(*this, [this] { CloseTarget2NamesDialog(); }, this);
         return {dialog, [dialog] { return dialog->CreateAndInit(); }};
     }
-    // Every kind whose dialog is not built yet gets the stand-in.
-    auto* dialog = new CStandInDialog(this, DialogTitle(kind), [this, kind] { CloseDialog(kind); });
+    // Every kind whose dialog is not built yet gets a stand-in; those of the
+    // print dialogs hold what printing reads of them.
+    const std::string title = DialogTitle(kind);
+    auto closed = [this, kind] { CloseDialog(kind); };
+    CStandInDialog* dialog = nullptr;
+    if (kind == ViewDialog::LaneCardPrint)
+        dialog = new CLaneCardPrintStandIn(*this, this, title, closed);
+    else if (kind == ViewDialog::Payment)
+        dialog = new CPaymentPrintStandIn(this, title, closed);
+    else if (kind == ViewDialog::ParticipantList)
+        dialog = new CParticipantListPrintStandIn(this, title, closed);
+    else
+        dialog = new CStandInDialog(this, title, closed);
     return {dialog, [dialog] { return dialog->CreateAndInit(); }};
 }
 
@@ -469,12 +480,16 @@ void CGleitorView::OnPrintPaymentConfirmation()
 
 void CGleitorView::OnPrintParticipantList()
 {
-    OpenDialogInSlot(m_pParticipantListDlg, ViewDialog::ParticipantList);
+    if (OpenDialogInSlot(m_pParticipantListDlg, ViewDialog::ParticipantList))
+        if (IParticipantListPrintDialog* dialog = ParticipantListPrintDialog())
+            dialog->ParticipantListPrintState().m_bSchedule = false;
 }
 
 void CGleitorView::OnPrintSchedule()
 {
-    OpenDialogInSlot(m_pParticipantListDlg, ViewDialog::ParticipantList);
+    if (OpenDialogInSlot(m_pParticipantListDlg, ViewDialog::ParticipantList))
+        if (IParticipantListPrintDialog* dialog = ParticipantListPrintDialog())
+            dialog->ParticipantListPrintState().m_bSchedule = true;
 }
 
 void CGleitorView::OpenLaneCardPrintDialog(bool& printout)
@@ -711,9 +726,9 @@ void CGleitorView::RegisterCommands()
     on(cmd::FileOpen, replacing([this] { OnOpenEvent(); }));
     on(cmd::FileSave, [this] { OnFileSave(); });
     on(cmd::FileSaveAs, [this] { SaveEventAs(); });
-    on(cmd::FilePrint, notYet);
-    on(cmd::FilePrintPreview, notYet);
-    on(cmd::FilePrintDirect, notYet);
+    on(cmd::FilePrint, [this] { OnFilePrint(); });
+    on(cmd::FilePrintPreview, [this] { OnFilePrintPreview(); });
+    on(cmd::FilePrintDirect, [this] { OnFilePrintDirect(); });
     m_commands.OnRange(cmd::RecentFile1, cmd::RecentFile4, [this](int id) {
         Q_ASSERT(IsUiThread());
         const int index = id - cmd::RecentFile1;
@@ -752,9 +767,12 @@ void CGleitorView::RegisterCommands()
     on(cmd::PrintGameResults, [this] { OnPrintGameResults(); }, update(&CGleitorView::OnUpdatePrintGameResults));
     on(cmd::PrintBlankTeamStripes, [this] { OnPrintBlankTeamStripes(); },
        update(&CGleitorView::OnUpdatePrintBlankTeamStripes));
-    on(cmd::PrintAssociationResults, notYet, update(&CGleitorView::OnUpdatePrintAssociationResults));
+    on(cmd::PrintAssociationResults, [this] { OnAssociationResults(); },
+       update(&CGleitorView::OnUpdatePrintAssociationResults));
+    on(cmd::PrintResultList, [this] { OnResultListPrint(); });
+    on(cmd::PreviewResultList, [this] { OnResultListPreview(); });
     for (int id : {cmd::PdfRefereeReport, cmd::PdfStartCardFront, cmd::PdfStartCardBack, cmd::PdfStartCardBothSides,
-                   cmd::PdfTargetStartCards, cmd::PreviewResultList, cmd::PrintResultList})
+                   cmd::PdfTargetStartCards})
         on(id, notYet);
     on(cmd::PdfCertificates, notYet, update(&CGleitorView::OnUpdateCertificate));
 

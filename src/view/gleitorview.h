@@ -10,27 +10,36 @@
 //                   [this](CCmdUI& ui) { OnUpdateInputTeams(ui); });
 
 #include "app/commands.h"
+#include "printing/printjob.h"
 #include "results/standings.h"
 #include "view/multicolumnsortlistview.h"
 #include "view/viewdata.h"
 
 #include <QColor>
-#include <QPixmap>
+#include <QImage>
+#include <QPointer>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 class CCaptionedPopupMenu;
+class CMyPreviewView;
+class CPrintLayout;
+class ILaneCardPrintDialog;
+class IListPrintouts;
+class IParticipantListPrintDialog;
+class IPaymentPrintDialog;
 class QAction;
 class QMenu;
 class QPainter;
+class QPrinter;
 
 namespace plat {
 class ReportListView;
 }
 
-class CGleitorView : public CMultiColumnSortListView, public CGleitorViewData {
+class CGleitorView : public CMultiColumnSortListView, public CGleitorViewData, public CPrintView {
     Q_OBJECT
 public:
     explicit CGleitorView(QWidget* parent = nullptr);
@@ -59,7 +68,7 @@ public:
     void OnDraw(QPainter& painter, const QRect& client);
     // Paints `source` of the picture into `destination`, stretched when the
     // sizes differ.
-    static void PaintBitmap(QPainter& painter, const QRect& destination, const QPixmap& bitmap, const QRect& source);
+    static void PaintBitmap(QPainter& painter, const QRect& destination, const QImage& bitmap, const QRect& source);
     // Widths that fit caption and contents, of every column or of one.
     void AutoSizeAllColumns();
     void AutoSizeColumn(int column);
@@ -199,13 +208,100 @@ public:
 
     CommandMap& GetCommandMap() { return m_commands; }
 
-    // The print preview's toolbar buttons, forwarded by the main frame.
+    // --- Printing and the print preview (viewprint.cpp)
+    // Print (57607) and the print dialogs' Drucken: the finals question,
+    // then the print dialog and the pages.
+    void OnFilePrint();
+    void PrintList();
+    // Direct print (57608): the pages on the printer as it is set, without
+    // the print dialog and the finals question.
+    void OnFilePrintDirect();
+    // Preview (57609) re-reads the place ranges in the team modes first;
+    // the print dialogs' Seitenansicht and the result list's preview do not.
+    void OnFilePrintPreview();
+    void PreviewList();
+    // The association's short list of a two-heat target event (32825).
+    void OnAssociationResults();
+    void OnResultListPrint();
+    void OnResultListPreview();
+    // In finals mode with no print dialog open: whether the finals are
+    // printed with the group tables, and the finals set-up after OK. In a
+    // preview a cancelled set-up means without them.
+    void AskFinalsWithGroups(bool preview);
+
+    // The page count: the rules for the mode and the open print dialog,
+    // each leaving m_pageCount as it was where it has nothing to count.
+    bool OnPreparePrinting(CPrintInfo& info) override;
+    void CountPages();
+    // Each page: its number, and the orientation of the mode or dialog.
+    void OnPrepareDC(CPrintInfo& info) override;
+    // 1 portrait, 2 landscape, 0 leaves the printer's orientation.
+    int PageOrientation() const;
+    // One page object for the page, handed to exactly one painter.
+    void OnPrint(plat::DrawSurface& dc, CPrintInfo& info) override;
+    void OnEndPrintPreview();
+
+    // Who draws page m_currentPage.
+    enum class PagePainter {
+        None,
+        TeamStandings,
+        FinalPairsStandings,
+        FinalPairsWithGroupTables,
+        FinalGroupsStandings,
+        FinalGroupsWithGroupTables,
+        TargetOneHeatResults,
+        TargetAssociationResults,
+        TargetTwoHeatsResults,
+        PaymentConfirmations1,
+        PaymentConfirmations2,
+        PaymentConfirmations3,
+        Schedule,
+        ParticipantList,
+        LaneCards1PerPage,
+        LaneCards2PerPage,
+        LaneCards4PerPage,
+        FinalLaneCards1PerPage,
+        FinalLaneCards2PerPage,
+        FinalLaneCards4PerPage,
+        ScheduleLaneCards1PerPage,
+        ScheduleLaneCards2PerPage,
+        ScheduleLaneCards4PerPage,
+    };
+    PagePainter ChoosePagePainter() const;
+    void PaintPage(PagePainter painter, CPrintLayout& page);
+
+    // The open print dialogs as printing sees them; null while closed or
+    // when the dialog in the slot has no print record.
+    IPaymentPrintDialog* PaymentPrintDialog() const;
+    ILaneCardPrintDialog* LaneCardPrintDialog() const;
+    IParticipantListPrintDialog* ParticipantListPrintDialog() const;
+    // The printouts of the list (stand-ins until they are built); tests put
+    // their own in place.
+    IListPrintouts& Printouts() { return *m_printouts; }
+    void SetPrintouts(std::unique_ptr<IListPrintouts> printouts);
+    // The printer of print jobs and previews: the application's, or the
+    // view's own without the application.
+    QPrinter& JobPrinter();
+    // The preview while one is shown.
+    CMyPreviewView* Preview() const;
+
+    // --- The preview's snapshot (viewsnapshot.cpp)
+    // The preview toolbar's close and snapshot buttons, forwarded by the main
+    // frame: the snapshot is kept until the preview closes.
     void ReleaseViewResources();
     void SnapshotPreview();
+    // Captures `window` (the window under the centre of the preview's page
+    // area `preview`), shows the picture and saves it on "Speichern".
+    void CaptureAndShowSnapshot(QWidget* preview, QWidget* window);
+    // The part of `window` inside `clip` that the screen shows; null when
+    // there is no window or nothing of it is on the screen.
+    static QImage CaptureWindowBitmap(QWidget* window, QWidget* clip);
+    // The save dialog and the picture file of the snapshot.
+    void SaveSnapshotAs();
 
-    // A picture drawn as the view's background (set by the preview snapshot).
+    // The picture of the last snapshot, held until the preview closes.
     bool m_hasBackground = false;
-    QPixmap m_hBackground;
+    QImage m_hBackground;
 
     // The dialogs the view creates.
     enum class ViewDialog {
@@ -225,6 +321,7 @@ public:
         PdfReaderPath,
         Properties,
         ClubDataManager,
+        ShowCapture,
     };
     // A modeless dialog just constructed, and how to create its window.
     struct SlotDialog {
@@ -254,6 +351,17 @@ protected:
     CommandMap m_commands;
 
 private:
+    bool DoPrintPreview();
+    void RunPrint(bool direct);
+    void RunPreview(bool fromMenu, bool associationList);
+    // The preview's commands when no main frame shows it.
+    void OnPreviewCommand(int id);
+    void CountLaneCardPages(ILaneCardPrintDialog& dialog, int rows);
+
+    std::unique_ptr<IListPrintouts> m_printouts;
+    QPointer<CMyPreviewView> m_preview;
+    std::unique_ptr<QPrinter> m_ownPrinter;
+
     SlotDialogFactory m_slotDialogFactory;
     ModalRunner m_modalRunner;
     PopupMenuRunner m_popupMenuRunner;

@@ -9,6 +9,7 @@
 class QWidget;
 class CGradientBar;
 class CGleitorView;
+class CMyPreviewView;
 
 class IMainFrameAccess {
 public:
@@ -36,6 +37,12 @@ public:
     // Path `index` (0 to 3) of the application's copy of the recent-file
     // list, as last refreshed; empty for an empty entry.
     virtual std::string GetRecentFilePath(int index) { (void)index; return {}; }
+
+    // The print preview takes the place of the view, the menu and the bars,
+    // and the open modeless windows hide, until EndPrintPreview; the frame
+    // carries out the preview's commands. False when the frame shows none.
+    virtual bool ShowPrintPreview(CMyPreviewView* preview) { (void)preview; return false; }
+    virtual void EndPrintPreview() {}
 };
 
 // The registered main frame, or null.

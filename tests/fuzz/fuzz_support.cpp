@@ -71,6 +71,11 @@ bool QuietUi::startProcess(const plat::ProcessRequest&)
     return false;
 }
 
+bool QuietUi::printDialog(QWidget*, QPrinter&, const plat::PrintDialogRequest&)
+{
+    return false;
+}
+
 QuietUi& ui()
 {
     static QuietUi handler;

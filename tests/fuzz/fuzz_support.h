@@ -18,7 +18,8 @@ namespace fuzzsupport {
 
 // Answers message boxes: scripted answers first, then "No" to yes/no
 // questions, "Cancel" to OK/Cancel ones and "OK" otherwise. File dialogs
-// take scripted paths, else they are cancelled. Processes never start.
+// take scripted paths, else they are cancelled. Processes never start; print
+// dialogs are cancelled.
 class QuietUi : public plat::UiHandler {
 public:
     std::deque<int> answers;
@@ -29,6 +30,7 @@ public:
     int messageBox(QWidget* owner, const std::string& text, const std::string& caption, unsigned flags) override;
     std::optional<std::string> fileDialog(QWidget* owner, const plat::FileDialogRequest& request) override;
     bool startProcess(const plat::ProcessRequest& request) override;
+    bool printDialog(QWidget* owner, QPrinter& printer, const plat::PrintDialogRequest& request) override;
 };
 
 // Once per process (from LLVMFuzzerInitialize): the program folder with

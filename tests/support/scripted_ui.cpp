@@ -1,5 +1,7 @@
 #include "support/scripted_ui.h"
 
+#include <QPrinter>
+
 namespace testsupport {
 
 void ScriptedUi::reset()
@@ -10,6 +12,8 @@ void ScriptedUi::reset()
     fileAnswers.clear();
     processes.clear();
     processResult = true;
+    printRequests.clear();
+    printAnswers.clear();
     fontRequests.clear();
     fontAnswers.clear();
 }
@@ -47,6 +51,28 @@ bool ScriptedUi::startProcess(const plat::ProcessRequest& request)
 {
     processes.push_back(request);
     return processResult;
+}
+
+bool ScriptedUi::printDialog(QWidget*, QPrinter& printer, const plat::PrintDialogRequest& request)
+{
+    printRequests.push_back(request);
+    if (printAnswers.empty() || !printAnswers.front()) {
+        if (!printAnswers.empty())
+            printAnswers.pop_front();
+        return false;
+    }
+    const PrintAnswer answer = *printAnswers.front();
+    printAnswers.pop_front();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(answer.pdfPath));
+    if (answer.fromPage > 0) {
+        printer.setPrintRange(QPrinter::PageRange);
+        printer.setFromTo(answer.fromPage, answer.toPage);
+    } else {
+        printer.setPrintRange(QPrinter::AllPages);
+        printer.setFromTo(0, 0);
+    }
+    return true;
 }
 
 std::optional<plat::FontChoice> ScriptedUi::fontDialog(QWidget*, const plat::FontChoice& initial)

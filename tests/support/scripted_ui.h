@@ -11,6 +11,14 @@
 
 namespace testsupport {
 
+// A print dialog's answer: print into this PDF file, all pages or from
+// `fromPage` to `toPage`.
+struct PrintAnswer {
+    std::string pdfPath; // UTF-8
+    int fromPage = 0;
+    int toPage = 0;
+};
+
 struct RecordedMessage {
     std::string text;
     std::string caption;
@@ -28,6 +36,8 @@ public:
     std::vector<plat::ProcessRequest> processes;
     bool processResult = true;
 
+    std::vector<plat::PrintDialogRequest> printRequests;
+    std::deque<std::optional<PrintAnswer>> printAnswers; // when empty: cancelled
     std::vector<plat::FontChoice> fontRequests; // the dialog's initial fonts
     std::deque<std::optional<plat::FontChoice>> fontAnswers; // when empty: cancelled
 
@@ -37,6 +47,7 @@ public:
                    unsigned flags) override;
     std::optional<std::string> fileDialog(QWidget* owner, const plat::FileDialogRequest& request) override;
     bool startProcess(const plat::ProcessRequest& request) override;
+    bool printDialog(QWidget* owner, QPrinter& printer, const plat::PrintDialogRequest& request) override;
     std::optional<plat::FontChoice> fontDialog(QWidget* owner, const plat::FontChoice& initial) override;
 };
 

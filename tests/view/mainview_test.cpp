@@ -42,7 +42,7 @@ TEST_F(MainView, TheBackgroundIsDrawnOnlyWhenSet)
     }
     EXPECT_EQ(canvas.pixel(5, 5), QColor(Qt::white).rgb());
 
-    QPixmap picture(60, 60);
+    QImage picture(60, 60, QImage::Format_RGB32);
     picture.fill(Qt::blue);
     view->m_hBackground = picture;
     view->m_hasBackground = true;

@@ -1,0 +1,78 @@
+#pragma once
+// Print jobs and the pages of a print preview, run over a print view: the
+// view counts the pages and, through DoPreparePrinting, lets the print dialog
+// choose the printer and the pages; then for each page it prepares the page
+// (its number and the paper's orientation, CPrintLayout::SetPrinterOrientation)
+// and draws it on a surface over the printer or over the preview's picture.
+
+#include "platform/drawsurface.h"
+
+#include <QImage>
+
+class QPrinter;
+class QWidget;
+
+// The resolution print jobs ask of the printer: the printouts' pen widths are
+// device units, made for 600 dots per inch.
+constexpr int kPrintResolution = 600;
+
+struct CPrintInfo {
+    bool m_bPreview = false;
+    bool m_bDirect = false;          // printed without the print dialog
+    int m_nCurPage = 1;              // the page being prepared and drawn
+    plat::DrawRect m_rectDraw;       // the printable area of the page, device units
+    QPrinter* m_pPrinter = nullptr;  // the job's printer
+    QWidget* m_pOwner = nullptr;     // the owner of the print dialog
+
+    void SetMinPage(int page) { m_nMinPage = page; }
+    void SetMaxPage(int page) { m_nMaxPage = page; }
+    int GetMinPage() const { return m_nMinPage; }
+    int GetMaxPage() const { return m_nMaxPage; }
+    // The pages the job prints: those chosen in the print dialog, held
+    // within the job's first and last page; none (from > to) when the job
+    // has no pages.
+    int GetFromPage() const;
+    int GetToPage() const;
+
+private:
+    int m_nMinPage = 1;
+    int m_nMaxPage = 0xFFFF;
+};
+
+class CPrintView {
+public:
+    virtual ~CPrintView() = default;
+
+    // Before a job or a preview: sets the job's last page and returns what
+    // DoPreparePrinting returns. False ends the job.
+    virtual bool OnPreparePrinting(CPrintInfo& info) = 0;
+    // Before each page: its number is info.m_nCurPage; the orientation the
+    // printer settings hold afterwards is the paper's for this page.
+    virtual void OnPrepareDC(CPrintInfo& info) = 0;
+    // Draws page info.m_nCurPage inside info.m_rectDraw.
+    virtual void OnPrint(plat::DrawSurface& dc, CPrintInfo& info) = 0;
+
+    // A print job shows the print dialog (unless printed directly or it has
+    // no pages); a preview takes the printer as it is. False when the user
+    // cancelled.
+    static bool DoPreparePrinting(CPrintInfo& info);
+};
+
+enum class PrintJobResult {
+    Printed,   // every page chosen went to the printer
+    Cancelled, // the view or the user ended the job before its first page
+    NoPages,   // the job had no page to print; the printer was not opened
+    Failed,    // the printer (or the file printed into) could not be opened
+};
+
+// One print job on `printer`, page by page in order.
+PrintJobResult RunPrintJob(CPrintView& view, QPrinter& printer, bool direct, QWidget* owner);
+
+// The paper of page info.m_nCurPage as the printer prints it, white, at
+// `dotsPerInch`: OnPrepareDC, then OnPrint with the printer's resolution and
+// printable area on a painter scaled to the picture.
+QImage DrawPreviewPage(CPrintView& view, CPrintInfo& info, QPrinter& printer, double dotsPerInch);
+
+// The printer takes the orientation of the printer settings (1 portrait,
+// 2 landscape), which the page preparation may have changed.
+void ApplyPrinterOrientation(QPrinter& printer);

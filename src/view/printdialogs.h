@@ -1,0 +1,99 @@
+#pragma once
+// What printing reads and calls of the three modeless print dialogs, and of
+// the printouts of the list. While a print dialog is open in its view slot,
+// its printout is printed: the payment confirmation first, then the lane-card
+// print dialog, then the participant list (the first open one decides).
+//
+// Each print dialog derives from its interface and owns its record; the
+// printouts of the list are one object the view holds. Until they are built,
+// stand-ins take their place (printstandins.h).
+
+#include <array>
+#include <string>
+
+class CPrintLayout;
+
+// --- The lane-card print dialog: lane cards, team stripes, game results and
+// blank team stripes of the team competition.
+struct CLaneCardPrintState {
+    // The cards (stripes, sheets) per page; the first checked decides.
+    bool m_chk1PerPage = false;
+    bool m_chk2PerPage = false;
+    bool m_chk4PerPage = false;
+    bool m_chkLandscape = false; // "Querformat": the dialog keeps it hidden
+    // The texts of the combo boxes "von", "bis" (heats) and the team count of
+    // the blank stripes, read as numbers where they are used.
+    std::string m_cbVon;
+    std::string m_cbBis;
+    std::string m_cbTeamCount;
+    // The heat the layouters start from (the page count sets it to "von").
+    int m_nHeat = 1;
+};
+
+class ILaneCardPrintDialog {
+public:
+    virtual ~ILaneCardPrintDialog() = default;
+    virtual CLaneCardPrintState& LaneCardPrintState() = 0;
+    // The layouters: each lays out page m_currentPage of the view on `page`,
+    // stepping from the page it laid out last (m_lastPage). `count` is the
+    // job's page count; none of them reads it.
+    virtual void PrintLaneCards1PerPage(CPrintLayout& page, int count) = 0;
+    virtual void PrintLaneCards2PerPage(CPrintLayout& page, int count) = 0;
+    virtual void PrintLaneCards4PerPage(CPrintLayout& page, int count) = 0;
+    virtual void PrintFinalLaneCards1PerPage(CPrintLayout& page, int count) = 0;
+    virtual void PrintFinalLaneCards2PerPage(CPrintLayout& page, int count) = 0;
+    virtual void PrintFinalLaneCards4PerPage(CPrintLayout& page, int count) = 0;
+    virtual void PrintScheduleLaneCards1PerPage(CPrintLayout& page, int count) = 0;
+    virtual void PrintScheduleLaneCards2PerPage(CPrintLayout& page, int count) = 0;
+    virtual void PrintScheduleLaneCards4PerPage(CPrintLayout& page, int count) = 0;
+};
+
+// --- The payment-confirmation dialog.
+struct CPaymentPrintState {
+    // "1 Name / Seite", "2 Namen / Seite", "3 Namen / Seite" of the group
+    // "Zielschiessen", then the same three of "Mannschaftsschiessen".
+    std::array<bool, 6> m_chkNamesPerPage{};
+};
+
+class IPaymentPrintDialog {
+public:
+    virtual ~IPaymentPrintDialog() = default;
+    virtual CPaymentPrintState& PaymentPrintState() = 0;
+};
+
+// --- The participant-list and schedule dialog.
+struct CParticipantListPrintState {
+    bool m_bSchedule = false;        // opened by the schedule command
+    bool m_chk1ListPerPage = false;  // "1 Liste / Seite"
+};
+
+class IParticipantListPrintDialog {
+public:
+    virtual ~IParticipantListPrintDialog() = default;
+    virtual CParticipantListPrintState& ParticipantListPrintState() = 0;
+};
+
+// --- The printouts of the list: each painter draws page m_currentPage of the
+// view on `page`; `count` is the job's page count, which none of them reads.
+class IListPrintouts {
+public:
+    virtual ~IListPrintouts() = default;
+    virtual void PrintTeamStandings(CPrintLayout& page, int count) = 0;
+    virtual void PrintFinalPairsStandings(CPrintLayout& page, int count) = 0;
+    virtual void PrintFinalPairsWithGroupTables(CPrintLayout& page, int count) = 0;
+    virtual void PrintFinalGroupsStandings(CPrintLayout& page, int count) = 0;
+    virtual void PrintFinalGroupsWithGroupTables(CPrintLayout& page, int count) = 0;
+    virtual void PrintTargetOneHeatResults(CPrintLayout& page, int count) = 0;
+    virtual void PrintTargetAssociationResults(CPrintLayout& page, int count) = 0;
+    virtual void PrintTargetTwoHeatsResults(CPrintLayout& page, int count) = 0;
+    virtual void PrintPaymentConfirmations1(CPrintLayout& page, int count) = 0;
+    virtual void PrintPaymentConfirmations2(CPrintLayout& page, int count) = 0;
+    virtual void PrintPaymentConfirmations3(CPrintLayout& page, int count) = 0;
+    virtual void PrintSchedule(CPrintLayout& page, int count) = 0;
+    virtual void PrintParticipantList(CPrintLayout& page, int count) = 0;
+    // Before a preview: the header and footer pictures of the association
+    // and the club ("Sonstiges\Landesverband_Sponsoren_neu.ini"), and one
+    // section of the place-range fonts ("Sonstiges\Eigenschafts_Werte.ini").
+    virtual void ReadSponsorTexts() = 0;
+    virtual void LoadPlaceRangeFont(int section) = 0;
+};

@@ -1,0 +1,480 @@
+// Print and preview: the commands, the finals question, the page count, the
+// orientation of each page and the painter it goes to, and the preview.
+#include "view/gleitorview.h"
+
+#include "controls/columnsorter.h"
+#include "core/language.h"
+#include "platform/ui.h"
+#include "printing/mypreviewview.h"
+#include "printing/printerdefaults.h"
+#include "printing/printlayout.h"
+#include "view/mainframeaccess.h"
+#include "view/printdialogs.h"
+#include "view/printstandins.h"
+
+#include <QPrinter>
+#include <algorithm>
+
+namespace {
+
+// x / n, plus 1 when there is a remainder; never below 0.
+int up(int x, int n)
+{
+    if (x <= 0)
+        return 0;
+    return x / n + (x % n != 0 ? 1 : 0);
+}
+
+} // namespace
+
+// ----------------------------------------------------------------- commands
+
+void CGleitorView::OnFilePrint()
+{
+    PrintList();
+}
+
+void CGleitorView::PrintList()
+{
+    m_printing = true;
+    AskFinalsWithGroups(false);
+    RunPrint(false);
+}
+
+void CGleitorView::OnFilePrintDirect()
+{
+    // The layouters place every printed page by its number alone.
+    m_printing = true;
+    RunPrint(true);
+}
+
+void CGleitorView::OnFilePrintPreview()
+{
+    RunPreview(true, false);
+}
+
+void CGleitorView::PreviewList()
+{
+    RunPreview(false, false);
+}
+
+void CGleitorView::OnAssociationResults()
+{
+    m_printAssociationList = true;
+    RunPreview(false, true);
+}
+
+void CGleitorView::OnResultListPrint()
+{
+    PrintList();
+}
+
+void CGleitorView::OnResultListPreview()
+{
+    PreviewList();
+}
+
+void CGleitorView::RunPrint(bool direct)
+{
+    const PrintJobResult result = RunPrintJob(*this, JobPrinter(), direct, this);
+    if (result != PrintJobResult::Failed)
+        return;
+    CIniTextFile texts(4);
+    lang::loadLanguageFile(texts, m_languageName);
+    lang::showMessage(texts, 45, lang::Caption::Fehler, plat::MB_OK | plat::MB_ICONERROR, this);
+}
+
+void CGleitorView::RunPreview(bool fromMenu, bool associationList)
+{
+    m_printing = false;
+    AskFinalsWithGroups(true);
+    // Only the association list's own command previews the short list.
+    if (!associationList)
+        m_printAssociationList = false;
+    m_printouts->ReadSponsorTexts();
+    // The standings show the place ranges as last saved.
+    if (fromMenu && (m_modeTeam || m_groupA || m_groupB))
+        m_printouts->LoadPlaceRangeFont(1);
+    DoPrintPreview();
+}
+
+void CGleitorView::AskFinalsWithGroups(bool preview)
+{
+    if (!m_modeFinals || m_pPaymentDlg || m_pLaneCardPrintDlg || m_pParticipantListDlg)
+        return;
+    lang::loadLanguageFile(m_languageFile, m_languageName);
+    const int answer = plat::messageBox(m_languageFile.GetValue(lang::kCaptionSection, "Finale_mit_Gruppe", ""),
+                                        lang::captionText(m_languageFile, lang::Caption::Gruppe),
+                                        plat::MB_OKCANCEL | plat::MB_ICONQUESTION, this);
+    if (answer != plat::IDOK) {
+        m_finalsWithGroups = false;
+        return;
+    }
+    m_finalsWithGroups = true;
+    const int setUp = RunModalDialog(ViewDialog::Finals);
+    // A print keeps the answer whatever the set-up ends with.
+    if (preview && setUp != plat::IDOK)
+        m_finalsWithGroups = false;
+}
+
+// ------------------------------------------------------------ the print dialogs
+
+IPaymentPrintDialog* CGleitorView::PaymentPrintDialog() const
+{
+    return dynamic_cast<IPaymentPrintDialog*>(m_pPaymentDlg);
+}
+
+ILaneCardPrintDialog* CGleitorView::LaneCardPrintDialog() const
+{
+    return dynamic_cast<ILaneCardPrintDialog*>(m_pLaneCardPrintDlg);
+}
+
+IParticipantListPrintDialog* CGleitorView::ParticipantListPrintDialog() const
+{
+    return dynamic_cast<IParticipantListPrintDialog*>(m_pParticipantListDlg);
+}
+
+void CGleitorView::SetPrintouts(std::unique_ptr<IListPrintouts> printouts)
+{
+    m_printouts = printouts ? std::move(printouts) : std::make_unique<CStandInPrintouts>(*this);
+}
+
+QPrinter& CGleitorView::JobPrinter()
+{
+    if (QPrinter* printer = PrinterDefaults().Printer())
+        return *printer;
+    if (!m_ownPrinter) {
+        m_ownPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        m_ownPrinter->setResolution(kPrintResolution);
+    }
+    return *m_ownPrinter;
+}
+
+// --------------------------------------------------------------- page count
+
+bool CGleitorView::OnPreparePrinting(CPrintInfo& info)
+{
+    CountPages();
+    info.SetMaxPage(m_pageCount);
+    return DoPreparePrinting(info);
+}
+
+void CGleitorView::CountPages()
+{
+    const int rows = RowCount();
+    IParticipantListPrintDialog* participants = ParticipantListPrintDialog();
+    const CParticipantListPrintState list =
+        participants ? participants->ParticipantListPrintState() : CParticipantListPrintState{};
+
+    // The participant list prints 20 rows a page, whatever the mode.
+    if (m_pParticipantListDlg && !m_pPaymentDlg && !m_pLaneCardPrintDlg && !list.m_bSchedule &&
+        list.m_chk1ListPerPage) {
+        m_pageCount = std::max(1, up(rows, 20));
+        return;
+    }
+    // The result lists of the target modes: 20 rows a page with two heats,
+    // 25 with one.
+    if (m_modeTarget2 && !m_pPaymentDlg) {
+        m_pageCount = std::max(1, up(rows, 20));
+        return;
+    }
+    if (m_modeTarget1 && !m_pPaymentDlg) {
+        m_pageCount = std::max(1, up(rows, 25));
+        return;
+    }
+    if (m_pPaymentDlg) {
+        IPaymentPrintDialog* payment = PaymentPrintDialog();
+        const CPaymentPrintState state = payment ? payment->PaymentPrintState() : CPaymentPrintState{};
+        const auto& names = state.m_chkNamesPerPage;
+        if (names[0] || names[3])
+            m_pageCount = rows;
+        else if (names[1] || names[4])
+            m_pageCount = up(rows, 2);
+        else if (names[2] || names[5])
+            m_pageCount = up(rows, 3);
+        return;
+    }
+    if (m_pLaneCardPrintDlg) {
+        if (ILaneCardPrintDialog* laneCards = LaneCardPrintDialog())
+            CountLaneCardPages(*laneCards, rows);
+        return;
+    }
+    if (m_pParticipantListDlg) {
+        if (list.m_bSchedule && list.m_chk1ListPerPage)
+            m_pageCount = rows / 2 > 11 ? 2 : 1;
+        return;
+    }
+    m_pageCount = 1;
+}
+
+void CGleitorView::CountLaneCardPages(ILaneCardPrintDialog& dialog, int rows)
+{
+    CLaneCardPrintState& state = dialog.LaneCardPrintState();
+    const int density = state.m_chk1PerPage ? 1 : state.m_chk2PerPage ? 2 : state.m_chk4PerPage ? 4 : 0;
+    if (density == 0)
+        return;
+
+    if (m_modeFinals) {
+        if (m_finals3) {
+            m_pageCount = density == 1 ? rows : density == 2 ? up(rows, 2) : up(rows, 3);
+        } else if (m_finals4) {
+            // A group of four plays six games: rows + rows / 2 cards.
+            const int extra = rows % 4 != 0 ? 1 : 0;
+            if (density == 1)
+                m_pageCount = m_printTeamStripes ? 2 * (rows / 2) : rows + rows / 2;
+            else if (density == 2)
+                m_pageCount = (m_printTeamStripes ? 2 * (rows / 4) : rows / 2 + rows / 4) + extra;
+            else
+                m_pageCount = up(rows + rows / 2, 4);
+        } else {
+            m_pageCount = density == 1 ? rows / 2 : density == 2 ? up(rows, 4) : up(rows, 8);
+        }
+        return;
+    }
+
+    // The computed round robin, or a schedule read from XML.
+    const int lanes = m_modeSpecialSchedule ? int(m_scheduleLaneCount) : rows / 2;
+    if (m_printLaneCards) {
+        const int from = ReadCellInteger(state.m_cbVon);
+        const int to = ReadCellInteger(state.m_cbBis);
+        state.m_nHeat = from;
+        const long long cards = std::max(0LL, (static_cast<long long>(to) - from + 1) * lanes);
+        const int n = static_cast<int>(std::min<long long>(cards, 1 << 24));
+        m_pageCount = density == 1 ? n : density == 2 ? up(n, 2) : up(n, 4);
+    } else if (m_printTeamStripes || m_printGameResults) {
+        if (density != 4)
+            m_pageCount = density == 1 ? rows : up(rows, 2);
+    } else if (m_printBlankTeamStripes) {
+        const int teams = std::max(0, ReadCellInteger(state.m_cbTeamCount));
+        if (density != 4)
+            m_pageCount = density == 1 ? teams : up(teams, 2);
+    }
+}
+
+// ------------------------------------------------------------- page dispatch
+
+void CGleitorView::OnPrepareDC(CPrintInfo& info)
+{
+    m_currentPage = info.m_nCurPage;
+    if (const int orientation = PageOrientation())
+        CPrintLayout::SetPrinterOrientation(nullptr, orientation);
+}
+
+int CGleitorView::PageOrientation() const
+{
+    if (m_pPaymentDlg)
+        return 1;
+    if (m_pLaneCardPrintDlg) {
+        ILaneCardPrintDialog* laneCards = LaneCardPrintDialog();
+        return laneCards && laneCards->LaneCardPrintState().m_chkLandscape ? 2 : 1;
+    }
+    if (m_pParticipantListDlg)
+        return 1;
+    if (m_modeTeam || m_modeTarget1)
+        return 1;
+    if (m_modeTarget2)
+        return m_printAssociationList ? 1 : 2;
+    if (m_modeFinals)
+        return 1;
+    return 0;
+}
+
+void CGleitorView::OnPrint(plat::DrawSurface& dc, CPrintInfo& info)
+{
+    const plat::DrawRect& rect = info.m_rectDraw;
+    CPrintLayout page(rect.left, rect.top, rect.right, rect.bottom, &dc, 1);
+    PaintPage(ChoosePagePainter(), page);
+}
+
+CGleitorView::PagePainter CGleitorView::ChoosePagePainter() const
+{
+    const bool rows = RowCount() > 0;
+    if (m_pPaymentDlg) {
+        IPaymentPrintDialog* payment = PaymentPrintDialog();
+        const CPaymentPrintState state = payment ? payment->PaymentPrintState() : CPaymentPrintState{};
+        const auto& names = state.m_chkNamesPerPage;
+        if (names[0] || (names[3] && rows))
+            return PagePainter::PaymentConfirmations1;
+        if (names[1] || (names[4] && rows))
+            return PagePainter::PaymentConfirmations2;
+        if (names[2] || (names[5] && rows))
+            return PagePainter::PaymentConfirmations3;
+        return PagePainter::None;
+    }
+    if (m_pLaneCardPrintDlg) {
+        ILaneCardPrintDialog* laneCards = LaneCardPrintDialog();
+        if (!laneCards)
+            return PagePainter::None;
+        const CLaneCardPrintState& state = laneCards->LaneCardPrintState();
+        const int density = state.m_chk1PerPage ? 0 : state.m_chk2PerPage ? 1 : state.m_chk4PerPage ? 2 : -1;
+        if (density < 0)
+            return PagePainter::None;
+        auto pick = [density](PagePainter one, PagePainter two, PagePainter four) {
+            return density == 0 ? one : density == 1 ? two : four;
+        };
+        if (m_modeFinals) {
+            if (!rows)
+                return PagePainter::None;
+            if (m_finals3 || m_finals4)
+                return pick(PagePainter::ScheduleLaneCards1PerPage, PagePainter::ScheduleLaneCards2PerPage,
+                            PagePainter::ScheduleLaneCards4PerPage);
+            return pick(PagePainter::FinalLaneCards1PerPage, PagePainter::FinalLaneCards2PerPage,
+                        PagePainter::FinalLaneCards4PerPage);
+        }
+        if (m_modeSpecialSchedule) {
+            if (rows)
+                return pick(PagePainter::ScheduleLaneCards1PerPage, PagePainter::ScheduleLaneCards2PerPage,
+                            PagePainter::ScheduleLaneCards4PerPage);
+            if (m_printBlankTeamStripes)
+                return pick(PagePainter::ScheduleLaneCards1PerPage, PagePainter::ScheduleLaneCards2PerPage,
+                            PagePainter::None);
+            return PagePainter::None;
+        }
+        if (!rows && !m_printBlankTeamStripes)
+            return PagePainter::None;
+        return pick(PagePainter::LaneCards1PerPage, PagePainter::LaneCards2PerPage,
+                    rows ? PagePainter::LaneCards4PerPage : PagePainter::None);
+    }
+    if (m_pParticipantListDlg) {
+        IParticipantListPrintDialog* participants = ParticipantListPrintDialog();
+        if (!participants || !participants->ParticipantListPrintState().m_chk1ListPerPage || !rows)
+            return PagePainter::None;
+        return participants->ParticipantListPrintState().m_bSchedule ? PagePainter::Schedule
+                                                                      : PagePainter::ParticipantList;
+    }
+    if (m_modeTarget2)
+        return m_printAssociationList ? PagePainter::TargetAssociationResults : PagePainter::TargetTwoHeatsResults;
+    if (m_modeTarget1)
+        return PagePainter::TargetOneHeatResults;
+    if (m_modeTeam)
+        return PagePainter::TeamStandings;
+    if (m_modeFinals) {
+        const bool groups = m_finals3 || m_finals4;
+        if (m_finalsWithGroups)
+            return groups ? PagePainter::FinalGroupsWithGroupTables : PagePainter::FinalPairsWithGroupTables;
+        return groups ? PagePainter::FinalGroupsStandings : PagePainter::FinalPairsStandings;
+    }
+    return PagePainter::None;
+}
+
+void CGleitorView::PaintPage(PagePainter painter, CPrintLayout& page)
+{
+    using ListPainter = void (IListPrintouts::*)(CPrintLayout&, int);
+    using LaneCardPainter = void (ILaneCardPrintDialog::*)(CPrintLayout&, int);
+    static const std::pair<PagePainter, ListPainter> listPainters[] = {
+        {PagePainter::TeamStandings, &IListPrintouts::PrintTeamStandings},
+        {PagePainter::FinalPairsStandings, &IListPrintouts::PrintFinalPairsStandings},
+        {PagePainter::FinalPairsWithGroupTables, &IListPrintouts::PrintFinalPairsWithGroupTables},
+        {PagePainter::FinalGroupsStandings, &IListPrintouts::PrintFinalGroupsStandings},
+        {PagePainter::FinalGroupsWithGroupTables, &IListPrintouts::PrintFinalGroupsWithGroupTables},
+        {PagePainter::TargetOneHeatResults, &IListPrintouts::PrintTargetOneHeatResults},
+        {PagePainter::TargetAssociationResults, &IListPrintouts::PrintTargetAssociationResults},
+        {PagePainter::TargetTwoHeatsResults, &IListPrintouts::PrintTargetTwoHeatsResults},
+        {PagePainter::PaymentConfirmations1, &IListPrintouts::PrintPaymentConfirmations1},
+        {PagePainter::PaymentConfirmations2, &IListPrintouts::PrintPaymentConfirmations2},
+        {PagePainter::PaymentConfirmations3, &IListPrintouts::PrintPaymentConfirmations3},
+        {PagePainter::Schedule, &IListPrintouts::PrintSchedule},
+        {PagePainter::ParticipantList, &IListPrintouts::PrintParticipantList},
+    };
+    static const std::pair<PagePainter, LaneCardPainter> laneCardPainters[] = {
+        {PagePainter::LaneCards1PerPage, &ILaneCardPrintDialog::PrintLaneCards1PerPage},
+        {PagePainter::LaneCards2PerPage, &ILaneCardPrintDialog::PrintLaneCards2PerPage},
+        {PagePainter::LaneCards4PerPage, &ILaneCardPrintDialog::PrintLaneCards4PerPage},
+        {PagePainter::FinalLaneCards1PerPage, &ILaneCardPrintDialog::PrintFinalLaneCards1PerPage},
+        {PagePainter::FinalLaneCards2PerPage, &ILaneCardPrintDialog::PrintFinalLaneCards2PerPage},
+        {PagePainter::FinalLaneCards4PerPage, &ILaneCardPrintDialog::PrintFinalLaneCards4PerPage},
+        {PagePainter::ScheduleLaneCards1PerPage, &ILaneCardPrintDialog::PrintScheduleLaneCards1PerPage},
+        {PagePainter::ScheduleLaneCards2PerPage, &ILaneCardPrintDialog::PrintScheduleLaneCards2PerPage},
+        {PagePainter::ScheduleLaneCards4PerPage, &ILaneCardPrintDialog::PrintScheduleLaneCards4PerPage},
+    };
+    const int count = m_pageCount;
+    for (const auto& [which, paint] : listPainters)
+        if (which == painter) {
+            (m_printouts.get()->*paint)(page, count);
+            return;
+        }
+    ILaneCardPrintDialog* laneCards = LaneCardPrintDialog();
+    if (!laneCards)
+        return;
+    const bool schedule = painter == PagePainter::ScheduleLaneCards1PerPage ||
+                          painter == PagePainter::ScheduleLaneCards2PerPage ||
+                          painter == PagePainter::ScheduleLaneCards4PerPage;
+    // The schedule of the page's heat is read afresh for each card.
+    if (painter == PagePainter::ScheduleLaneCards1PerPage && !m_modeFinals && RowCount() > 0)
+        LoadSpecialSchedule();
+    for (const auto& [which, paint] : laneCardPainters)
+        if (which == painter) {
+            // The finals in groups are laid out from their three heats.
+            const bool finalsGroups = schedule && m_modeFinals;
+            if (finalsGroups)
+                m_scheduleHeatCount = 3;
+            (laneCards->*paint)(page, count);
+            if (finalsGroups)
+                m_scheduleHeatCount = 0;
+            return;
+        }
+}
+
+// ------------------------------------------------------------------ preview
+
+CMyPreviewView* CGleitorView::Preview() const
+{
+    return m_preview.data();
+}
+
+bool CGleitorView::DoPrintPreview()
+{
+    // One preview at a time.
+    if (m_preview) {
+        ReleaseViewResources();
+        OnEndPrintPreview();
+    }
+    auto* preview = new CMyPreviewView(*this, JobPrinter());
+    m_preview = preview;
+    IMainFrameAccess* frame = MainFrameAccess();
+    if (!frame || !frame->ShowPrintPreview(preview)) {
+        // Without a main frame the preview is a window of its own whose
+        // commands the view carries out.
+        connect(preview, &CMyPreviewView::commandRequested, this, [this](int id) { OnPreviewCommand(id); });
+        preview->resize(900, 700);
+        preview->show();
+    }
+    preview->OnCreate();
+    if (!preview->SetPrintView()) {
+        OnEndPrintPreview();
+        return false;
+    }
+    preview->setFocus();
+    return true;
+}
+
+void CGleitorView::OnPreviewCommand(int id)
+{
+    switch (id) {
+    case cmd::PreviewClose:
+        ReleaseViewResources();
+        OnEndPrintPreview();
+        break;
+    case cmd::PreviewSnapshot:
+        SnapshotPreview();
+        break;
+    case cmd::FilePrint:
+        OnFilePrint();
+        break;
+    default:
+        break;
+    }
+}
+
+void CGleitorView::OnEndPrintPreview()
+{
+    CMyPreviewView* preview = m_preview.data();
+    m_preview = nullptr;
+    if (!preview)
+        return;
+    if (IMainFrameAccess* frame = MainFrameAccess())
+        frame->EndPrintPreview();
+    preview->hide();
+    // It may be inside one of its own button handlers.
+    preview->deleteLater();
+}

@@ -1,0 +1,452 @@
+// Print and preview: the finals question, the page count, the painter and
+// the orientation of every page, and the order in which pages are drawn.
+#include "view_fixture.h"
+
+#include "printing/mypreviewview.h"
+#include "printing/printerdefaults.h"
+#include "view/printstandins.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+using Kind = CGleitorView::ViewDialog;
+using Calls = std::vector<PrintCall>;
+
+class Printing : public viewtest::ViewTest {
+protected:
+    void SetUp() override
+    {
+        ViewTest::SetUp();
+        PrinterDefaults().SetOrientation(1);
+        auto recorder = std::make_unique<CStandInPrintouts>(*view);
+        printouts = recorder.get();
+        view->SetPrintouts(std::move(recorder));
+        // The print dialogs are the recording stand-ins, never shown.
+        view->SetSlotDialogFactory([this](Kind kind) -> CGleitorView::SlotDialog {
+            switch (kind) {
+            case Kind::LaneCardPrint:
+                laneCards = new CLaneCardPrintStandIn(*view, view.get(), "");
+                return {laneCards, {}};
+            case Kind::Payment:
+                payment = new CPaymentPrintStandIn(view.get(), "");
+                return {payment, {}};
+            case Kind::ParticipantList:
+                participants = new CParticipantListPrintStandIn(view.get(), "");
+                return {participants, {}};
+            default:
+                return {};
+            }
+        });
+    }
+
+    void setRows(int n)
+    {
+        view->m_list.DeleteAllItems();
+        for (int i = 0; i < n; ++i) {
+            const int row = view->m_list.InsertItem(i, std::to_string(i + 1));
+            view->m_list.SetItemText(row, 1, std::to_string(i + 1));
+            view->m_list.SetItemText(row, 2, "Team " + std::to_string(i + 1));
+        }
+        view->m_rowCount = n;
+    }
+
+    // The pages the printouts of the list drew.
+    Calls painted() const
+    {
+        Calls out;
+        for (const PrintCall& call : printouts->calls)
+            if (call.what.rfind("Print", 0) == 0)
+                out.push_back(call);
+        return out;
+    }
+
+    std::string pdf() const { return path("job.pdf"); }
+    void printIntoPdf()
+    {
+        ui().printAnswers.push_back(testsupport::PrintAnswer{pdf()});
+        view->OnFilePrint();
+    }
+    int pdfPages() const
+    {
+        QProcess info;
+        info.start(QStringLiteral("pdfinfo"), {QString::fromStdString(pdf())});
+        if (!info.waitForFinished(30000))
+            return -1;
+        for (const QString& line : QString::fromUtf8(info.readAllStandardOutput()).split(QLatin1Char('\n')))
+            if (line.startsWith(QStringLiteral("Pages:")))
+                return line.mid(6).trimmed().toInt();
+        return -1;
+    }
+
+    CStandInPrintouts* printouts = nullptr;
+    CLaneCardPrintStandIn* laneCards = nullptr;
+    CPaymentPrintStandIn* payment = nullptr;
+    CParticipantListPrintStandIn* participants = nullptr;
+};
+
+TEST_F(Printing, TheFinalsQuestionKeepsItsAnswerInAPrintButNotInAPreview)
+{
+    view->m_modeFinals = true;
+    setRows(8);
+    int setUps = 0;
+    view->SetModalRunner([&](Kind kind) {
+        if (kind == Kind::Finals) {
+            ++setUps;
+            EXPECT_TRUE(view->m_finalsWithGroups) << "the set-up runs for the printout";
+        }
+        return plat::IDCANCEL;
+    });
+
+    // OK, then Cancel in the finals set-up: printed with the group tables.
+    ui().answers = {plat::IDOK};
+    printIntoPdf();
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_EQ(ui().messages[0].text, text("MESSAGE_BOX", "Finale_mit_Gruppe"));
+    EXPECT_EQ(ui().messages[0].caption, text("MESSAGE_BOX", "Titel_Gruppe"));
+    EXPECT_EQ(ui().messages[0].flags, plat::MB_OKCANCEL | plat::MB_ICONQUESTION);
+    EXPECT_EQ(setUps, 1);
+    EXPECT_TRUE(view->m_printing);
+    EXPECT_EQ(painted(), (Calls{{"PrintFinalPairsWithGroupTables", 1}}));
+    EXPECT_EQ(pdfPages(), 1);
+
+    // The same answers in a preview: without them.
+    printouts->calls.clear();
+    ui().answers = {plat::IDOK};
+    view->PreviewList();
+    EXPECT_EQ(setUps, 2);
+    EXPECT_FALSE(view->m_printing);
+    EXPECT_FALSE(view->m_finalsWithGroups);
+    EXPECT_EQ(painted(), (Calls{{"PrintFinalPairsStandings", 1}}));
+    view->OnEndPrintPreview();
+
+    // Cancel on the question: without them, and no set-up.
+    view->m_finalsWithGroups = true;
+    ui().answers = {plat::IDCANCEL};
+    view->PreviewList();
+    EXPECT_FALSE(view->m_finalsWithGroups);
+    EXPECT_EQ(setUps, 2);
+    view->OnEndPrintPreview();
+
+    // With a print dialog open nothing is asked and the answer stays.
+    view->m_finalsWithGroups = true;
+    view->OnPrintLaneCards();
+    ui().messages.clear();
+    view->PreviewList();
+    EXPECT_TRUE(ui().messages.empty());
+    EXPECT_TRUE(view->m_finalsWithGroups);
+}
+
+TEST_F(Printing, TheAssociationListIsPortraitTheMenusTwoHeatListLandscape)
+{
+    view->SetupTarget2Event();
+    setRows(25);
+    view->OnAssociationResults();
+    ASSERT_NE(view->Preview(), nullptr);
+    EXPECT_EQ(painted(), (Calls{{"PrintTargetAssociationResults", 1}}));
+    QImage page = view->Preview()->PageImage(1);
+    EXPECT_GT(page.height(), page.width());
+    view->OnEndPrintPreview();
+
+    printouts->calls.clear();
+    view->OnFilePrintPreview();
+    ASSERT_NE(view->Preview(), nullptr);
+    EXPECT_EQ(view->Preview()->MaxPage(), 2);
+    EXPECT_EQ(printouts->calls, (Calls{{"ReadSponsorTexts", 0}, {"PrintTargetTwoHeatsResults", 1}}))
+        << "the place ranges are re-read only before the standings of a team event";
+    page = view->Preview()->PageImage(1);
+    EXPECT_GT(page.width(), page.height());
+    EXPECT_EQ(PrinterDefaults().Orientation(), 2) << "the orientation stays for later jobs";
+}
+
+TEST_F(Printing, TheMenusPreviewOfTheStandingsReadsThePlaceRangesFirst)
+{
+    view->SetupTeamGroupA();
+    setRows(4);
+    view->OnFilePrintPreview();
+    EXPECT_EQ(printouts->calls,
+              (Calls{{"ReadSponsorTexts", 0}, {"LoadPlaceRangeFont", 1}, {"PrintTeamStandings", 1}}));
+    view->OnEndPrintPreview();
+    printouts->calls.clear();
+    view->PreviewList();
+    EXPECT_EQ(printouts->calls, (Calls{{"ReadSponsorTexts", 0}, {"PrintTeamStandings", 1}}));
+}
+
+TEST_F(Printing, PageCounts)
+{
+    auto count = [this] {
+        view->CountPages();
+        return view->m_pageCount;
+    };
+    // Two heats: 20 rows a page, however many there are.
+    view->m_modeTarget2 = true;
+    for (const auto& [rows, pages] : {std::pair{20, 1}, {21, 2}, {200, 10}}) {
+        setRows(rows);
+        EXPECT_EQ(count(), pages) << rows << " participants";
+    }
+    view->m_modeTarget2 = false;
+    // One heat: 25 a page.
+    view->m_modeTarget1 = true;
+    setRows(126);
+    EXPECT_EQ(count(), 6);
+    // The participant list prints 20 a page in every mode.
+    view->OnPrintParticipantList();
+    participants->state.m_chk1ListPerPage = true;
+    setRows(21);
+    EXPECT_EQ(count(), 2);
+    view->CloseParticipantListDialog();
+    view->m_modeTarget1 = false;
+
+    // The computed round robin of 9 teams (4 lanes), four cards a page.
+    view->m_modeTeam = true;
+    setRows(9);
+    view->OnPrintLaneCards();
+    laneCards->state.m_chk4PerPage = true;
+    laneCards->state.m_cbVon = "2";
+    laneCards->state.m_cbBis = "5";
+    laneCards->state.m_nHeat = 7;
+    EXPECT_EQ(count(), 4);
+    EXPECT_EQ(laneCards->state.m_nHeat, 2) << "the layouters start at von";
+    laneCards->state.m_cbBis = "6";
+    EXPECT_EQ(count(), 5);
+    // bis below von: no cards, not fewer than none.
+    laneCards->state.m_cbBis = "1";
+    EXPECT_EQ(count(), 0);
+    // Nothing chosen: the count of the job before.
+    laneCards->state.m_chk4PerPage = false;
+    view->m_pageCount = 3;
+    EXPECT_EQ(count(), 3);
+    view->CloseLaneCardPrintDialog();
+
+    // The schedule: two pages from 24 teams on.
+    view->OnPrintSchedule();
+    participants->state.m_chk1ListPerPage = true;
+    setRows(23);
+    EXPECT_EQ(count(), 1);
+    setRows(24);
+    EXPECT_EQ(count(), 2);
+    view->CloseParticipantListDialog();
+
+    // Finals in groups of 4: six cards for every four teams.
+    view->m_modeTeam = false;
+    view->m_modeFinals = true;
+    view->m_finals4 = true;
+    setRows(12);
+    view->OnPrintLaneCards();
+    laneCards->state.m_chk4PerPage = true;
+    EXPECT_EQ(count(), 5);
+    laneCards->state.m_chk4PerPage = false;
+    laneCards->state.m_chk1PerPage = true;
+    EXPECT_EQ(count(), 18);
+    view->CloseLaneCardPrintDialog();
+
+    // Payment confirmations with no box checked: the count of the job before.
+    view->m_pageCount = 4;
+    view->OnPrintPaymentConfirmation();
+    EXPECT_EQ(count(), 4);
+    payment->state.m_chkNamesPerPage[4] = true; // two names a page
+    EXPECT_EQ(count(), 6);
+}
+
+TEST_F(Printing, WithPaymentAndLaneCardDialogsOpenEveryPageIsAPaymentConfirmation)
+{
+    view->SetupTeamGroupA();
+    setRows(4);
+    view->OnPrintLaneCards();
+    laneCards->state.m_chk1PerPage = true;
+    laneCards->state.m_cbVon = "1";
+    laneCards->state.m_cbBis = "1";
+    view->OnPrintPaymentConfirmation();
+    payment->state.m_chkNamesPerPage[3] = true; // one team a page
+
+    printIntoPdf();
+    EXPECT_EQ(painted(), (Calls{{"PrintPaymentConfirmations1", 1},
+                                {"PrintPaymentConfirmations1", 2},
+                                {"PrintPaymentConfirmations1", 3},
+                                {"PrintPaymentConfirmations1", 4}}));
+    EXPECT_TRUE(laneCards->calls.empty());
+    EXPECT_EQ(pdfPages(), 4);
+}
+
+TEST_F(Printing, ThePreviewDrawsThePagesInTheOrderTheUserMovesAPrintEachPageOnce)
+{
+    view->SetupTeamGroupA();
+    setRows(8); // 4 lanes a heat
+    view->OnPrintLaneCards();
+    laneCards->state.m_chk1PerPage = true;
+    laneCards->state.m_cbVon = "1";
+    laneCards->state.m_cbBis = "1";
+
+    view->PreviewList();
+    CMyPreviewView* preview = view->Preview();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->PagesShown(), 1);
+    preview->Button(CMyPreviewView::IdNext)->click();
+    preview->Button(CMyPreviewView::IdNext)->click();
+    preview->Button(CMyPreviewView::IdPrev)->click();
+    preview->repaint();
+    preview->Button(CMyPreviewView::IdZoomIn)->click();
+    preview->Button(CMyPreviewView::IdZoomOut)->click();
+    EXPECT_EQ(laneCards->calls, (Calls{{"PrintLaneCards1PerPage", 1},
+                                       {"PrintLaneCards1PerPage", 2},
+                                       {"PrintLaneCards1PerPage", 3},
+                                       {"PrintLaneCards1PerPage", 2}}));
+    EXPECT_EQ(view->m_lastPage, 2);
+    // Two pages shown: the next one too, and both after a move.
+    laneCards->calls.clear();
+    preview->Button(CMyPreviewView::IdNumPage)->click();
+    preview->Button(CMyPreviewView::IdNext)->click();
+    EXPECT_EQ(laneCards->calls, (Calls{{"PrintLaneCards1PerPage", 3},
+                                       {"PrintLaneCards1PerPage", 3},
+                                       {"PrintLaneCards1PerPage", 4}}));
+    EXPECT_FALSE(preview->Button(CMyPreviewView::IdNext)->isEnabled());
+    EXPECT_TRUE(painted().empty());
+
+    // The preview's print: the preview closes and Print prints page by page.
+    laneCards->calls.clear();
+    ui().printAnswers.push_back(testsupport::PrintAnswer{pdf()});
+    preview->Button(CMyPreviewView::IdPrint)->click();
+    EXPECT_EQ(view->Preview(), nullptr);
+    EXPECT_TRUE(view->m_printing);
+    EXPECT_EQ(laneCards->calls, (Calls{{"PrintLaneCards1PerPage", 1},
+                                       {"PrintLaneCards1PerPage", 2},
+                                       {"PrintLaneCards1PerPage", 3},
+                                       {"PrintLaneCards1PerPage", 4}}));
+    EXPECT_EQ(pdfPages(), 4);
+    ASSERT_EQ(ui().printRequests.size(), 1u);
+    EXPECT_EQ(ui().printRequests[0].maxPage, 4);
+
+    // Pages 2 to 3 chosen in the print dialog; a direct print takes them all
+    // without asking.
+    laneCards->calls.clear();
+    ui().printAnswers.push_back(testsupport::PrintAnswer{pdf(), 2, 3});
+    view->OnFilePrint();
+    EXPECT_EQ(laneCards->calls, (Calls{{"PrintLaneCards1PerPage", 2}, {"PrintLaneCards1PerPage", 3}}));
+    laneCards->calls.clear();
+    view->m_printing = false;
+    view->OnFilePrintDirect();
+    EXPECT_TRUE(view->m_printing);
+    EXPECT_EQ(laneCards->calls.size(), 4u);
+    EXPECT_EQ(ui().printRequests.size(), 2u);
+}
+
+TEST_F(Printing, APrintOfNoPagesPrintsNothingAndAFailedOneSaysSo)
+{
+    view->SetupTeamGroupA();
+    view->OnPrintPaymentConfirmation();
+    payment->state.m_chkNamesPerPage[3] = true; // a page per team, and no team
+    printIntoPdf();
+    EXPECT_EQ(view->m_pageCount, 0);
+    EXPECT_TRUE(ui().printRequests.empty()) << "nothing to choose";
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(pdf())));
+    EXPECT_TRUE(ui().messages.empty());
+    ui().printAnswers.clear();
+    view->PreviewList();
+    ASSERT_NE(view->Preview(), nullptr);
+    EXPECT_TRUE(view->Preview()->PageImage(1).isNull());
+    EXPECT_FALSE(view->Preview()->Button(CMyPreviewView::IdNext)->isEnabled());
+    view->OnEndPrintPreview();
+    view->ClosePaymentDialog();
+
+    // Printing into a file that cannot be made is reported.
+    setRows(2);
+    ui().printAnswers.push_back(testsupport::PrintAnswer{path("no-such-folder/job.pdf")});
+    view->OnFilePrint();
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_EQ(ui().messages[0].text, text("Meldung_Fehler_Veranstaltung", "msgFehler45"));
+    EXPECT_EQ(ui().messages[0].caption, text("MESSAGE_BOX", "Titel_Fehler"));
+}
+
+TEST_F(Printing, ThePainterOfEachPage)
+{
+    using P = CGleitorView::PagePainter;
+    struct Case {
+        const char* name;
+        std::function<void()> setUp;
+        P painter;
+    };
+    CGleitorView& v = *view;
+    const Case cases[] = {
+        {"no mode, no dialog", [] {}, P::None},
+        {"target, one heat", [&] { v.m_modeTarget1 = true; }, P::TargetOneHeatResults},
+        {"finals in groups with the group tables",
+         [&] { v.m_modeFinals = v.m_finals3 = v.m_finalsWithGroups = true; }, P::FinalGroupsWithGroupTables},
+        {"finals in groups", [&] { v.m_modeFinals = v.m_finals4 = true; }, P::FinalGroupsStandings},
+        {"the schedule",
+         [&] {
+             v.m_modeTeam = true;
+             v.OnPrintSchedule();
+             participants->state.m_chk1ListPerPage = true;
+         },
+         P::Schedule},
+        {"the participant list, no list a page chosen", [&] { v.OnPrintParticipantList(); }, P::None},
+        {"lane cards of finals pairs, two a page",
+         [&] {
+             v.m_modeFinals = true;
+             v.OnPrintLaneCards();
+             laneCards->state.m_chk2PerPage = true;
+         },
+         P::FinalLaneCards2PerPage},
+        {"lane cards of a schedule, four a page",
+         [&] {
+             v.m_modeTeam = v.m_modeSpecialSchedule = true;
+             v.OnPrintLaneCards();
+             laneCards->state.m_chk4PerPage = true;
+         },
+         P::ScheduleLaneCards4PerPage},
+        {"payment of teams, three a page",
+         [&] {
+             v.m_modeTeam = true;
+             v.OnPrintPaymentConfirmation();
+             payment->state.m_chkNamesPerPage[5] = true;
+         },
+         P::PaymentConfirmations3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        v.m_modeTarget1 = v.m_modeFinals = v.m_finals3 = v.m_finals4 = v.m_finalsWithGroups = false;
+        v.m_modeTeam = v.m_modeSpecialSchedule = false;
+        v.ClosePaymentDialog();
+        v.CloseLaneCardPrintDialog();
+        v.CloseParticipantListDialog();
+        setRows(6);
+        c.setUp();
+        EXPECT_EQ(v.ChoosePagePainter(), c.painter);
+    }
+}
+
+// Records the schedule's heat count while the finals' lane cards are laid out.
+class HeatCountRecorder : public CLaneCardPrintStandIn {
+public:
+    using CLaneCardPrintStandIn::CLaneCardPrintStandIn;
+    std::vector<int> heats;
+    void PrintScheduleLaneCards1PerPage(CPrintLayout& page, int count) override
+    {
+        heats.push_back(view->m_scheduleHeatCount);
+        CLaneCardPrintStandIn::PrintScheduleLaneCards1PerPage(page, count);
+    }
+    CGleitorView* view = nullptr;
+};
+
+TEST_F(Printing, FinalsInGroupsAreLaidOutFromThreeHeats)
+{
+    HeatCountRecorder* recorder = nullptr;
+    view->SetSlotDialogFactory([&](Kind) -> CGleitorView::SlotDialog {
+        recorder = new HeatCountRecorder(*view, view.get(), "");
+        recorder->view = view.get();
+        return {recorder, {}};
+    });
+    view->m_modeFinals = view->m_finals3 = true;
+    setRows(6);
+    view->OnPrintLaneCards();
+    ASSERT_NE(recorder, nullptr);
+    recorder->state.m_chk1PerPage = true;
+    view->PreviewList();
+    EXPECT_EQ(recorder->heats, std::vector<int>{3});
+    EXPECT_EQ(view->m_scheduleHeatCount, 0) << "three only while the page is laid out";
+}
+
+} // namespace

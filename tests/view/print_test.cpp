@@ -221,6 +221,27 @@ TEST_F(Printing, PageCounts)
     EXPECT_EQ(count(), 3);
     view->CloseLaneCardPrintDialog();
 
+    // Blank stripes count the typed teams; four a page keeps the count.
+    view->OnPrintBlankTeamStripes();
+    laneCards->state.m_cbTeamCount = "7";
+    laneCards->state.m_chk2PerPage = true;
+    EXPECT_EQ(count(), 4);
+    laneCards->state.m_chk2PerPage = false;
+    laneCards->state.m_chk4PerPage = true;
+    EXPECT_EQ(count(), 4);
+    view->CloseLaneCardPrintDialog();
+
+    // A schedule read from a file: its lanes, whatever the teams.
+    view->m_modeSpecialSchedule = true;
+    view->m_scheduleLaneCount = 5;
+    view->OnPrintLaneCards();
+    laneCards->state.m_chk2PerPage = true;
+    laneCards->state.m_cbVon = "1";
+    laneCards->state.m_cbBis = "3";
+    EXPECT_EQ(count(), 8);
+    view->CloseLaneCardPrintDialog();
+    view->m_modeSpecialSchedule = false;
+
     // The schedule: two pages from 24 teams on.
     view->OnPrintSchedule();
     participants->state.m_chk1ListPerPage = true;
@@ -242,6 +263,17 @@ TEST_F(Printing, PageCounts)
     laneCards->state.m_chk1PerPage = true;
     EXPECT_EQ(count(), 18);
     view->CloseLaneCardPrintDialog();
+    // Team stripes of 8 teams: one a team; lane cards: six a group.
+    setRows(8);
+    view->OnPrintTeamStripes();
+    laneCards->state.m_chk1PerPage = true;
+    EXPECT_EQ(count(), 8);
+    view->CloseLaneCardPrintDialog();
+    view->OnPrintLaneCards();
+    laneCards->state.m_chk1PerPage = true;
+    EXPECT_EQ(count(), 12);
+    view->CloseLaneCardPrintDialog();
+    setRows(12);
 
     // Payment confirmations with no box checked: the count of the job before.
     view->m_pageCount = 4;

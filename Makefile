@@ -40,13 +40,16 @@ fuzz-build: fuzz-configure
 
 # Every fuzz target at once, each for FUZZ_SECONDS; new inputs and findings
 # go to $(FUZZ_BUILD_DIR)/fuzz/<target>/.
+# Ends with the inputs per second of every target.
 fuzz: fuzz-build
-	cd $(FUZZ_BUILD_DIR) && FUZZ_SECONDS=$(FUZZ_SECONDS) FUZZ_RUNS=$(FUZZ_RUNS) \
-		ctest -j $(JOBS) --timeout $$(( $(FUZZ_SECONDS) + 600 )) --output-on-failure
+	cd $(FUZZ_BUILD_DIR) && status=0; FUZZ_SECONDS=$(FUZZ_SECONDS) FUZZ_RUNS=$(FUZZ_RUNS) \
+		ctest -j $(JOBS) --timeout $$(( $(FUZZ_SECONDS) + 600 )) --output-on-failure || status=$$?; \
+		$(CURDIR)/tools/fuzz_summary.sh fuzz; exit $$status
 
 test: build fuzz-build
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest -j $(JOBS) --output-on-failure
-	cd $(FUZZ_BUILD_DIR) && FUZZ_SECONDS=$(FUZZ_TEST_SECONDS) ctest -j $(JOBS) --output-on-failure
+	cd $(FUZZ_BUILD_DIR) && status=0; FUZZ_SECONDS=$(FUZZ_TEST_SECONDS) ctest -j $(JOBS) --output-on-failure \
+		|| status=$$?; $(CURDIR)/tools/fuzz_summary.sh fuzz; exit $$status
 
 clean:
 	rm -rf $(BUILD_DIR) $(FUZZ_BUILD_DIR)

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <filesystem>
 #include <unistd.h>
 
@@ -16,16 +17,20 @@ namespace {
 // Opens for reading and writing, as the file is meant to be written back
 // later; a file that cannot be opened so counts as missing. With `create` a
 // missing file is created empty at once, an existing one is never truncated.
-bool openAndRead(const std::string& path, bool create, std::string& content, bool readOnly = false)
+int openForLoad(const std::string& path, bool create, bool readOnly)
 {
     if (path.empty())
-        return false;
+        return -1;
     int flags = (readOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC;
     if (create && !readOnly)
         flags |= O_CREAT;
-    const int fd = ::open(plat::fsPath(path).c_str(), flags, 0666);
-    if (fd < 0)
-        return false;
+    return ::open(plat::fsPath(path).c_str(), flags, 0666);
+}
+
+// The whole file; false after a read error part-way, for a file read only in
+// part must never be written back over the whole one.
+bool readAll(int fd, std::string& content)
+{
     content.clear();
     char buffer[65536];
     for (;;) {
@@ -33,17 +38,22 @@ bool openAndRead(const std::string& path, bool create, std::string& content, boo
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            // A file read only in part must never be written back over the
-            // whole one, so it counts as not loaded.
-            ::close(fd);
             return false;
         }
         if (n == 0)
-            break;
+            return true;
         content.append(buffer, static_cast<size_t>(n));
     }
+}
+
+bool openAndRead(const std::string& path, bool create, std::string& content, bool readOnly = false)
+{
+    const int fd = openForLoad(path, create, readOnly);
+    if (fd < 0)
+        return false;
+    const bool read = readAll(fd, content);
     ::close(fd);
-    return true;
+    return read;
 }
 
 // The leading decimal digits of `text` as a number, 0 when it begins otherwise.
@@ -60,17 +70,65 @@ int leadingNumber(std::string_view text)
 
 } // namespace
 
+struct CIniTextFile::Content {
+    std::vector<std::vector<std::string>> keyLists;
+    std::vector<std::vector<std::string>> valueLists;
+    std::vector<std::string> sectionNames;
+    int lastSection = 0;
+    // The lookups, built when first needed, under the letter-case rule of
+    // the key file that read the content.
+    bool fold = true;
+    std::optional<Index> sectionIndex;
+    std::vector<std::optional<Index>> keyIndex;
+
+    Index NewIndex() const { return Index(8, NameHash{fold}, NameEqual{fold}); }
+};
+
+namespace {
+
+// Files read through LoadPathShared, the last few, each known by what the
+// file system says of it: a file changed or replaced since is read again.
+struct SharedFile {
+    std::string path;
+    bool fold = false;
+    struct stat st {};
+    std::shared_ptr<void> content; // a key file's Content
+};
+
+bool sameFile(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
+           a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
+std::vector<SharedFile>& sharedFiles()
+{
+    static std::vector<SharedFile> files;
+    return files;
+}
+
+} // namespace
+
 CIniTextFile::CIniTextFile(int growBy)
-    : m_growBy(growBy > 0 ? growBy : 4)
+    : m_content(std::make_shared<Content>())
+    , m_growBy(growBy > 0 ? growBy : 4)
 {
     EnsureSection(0);
+}
+
+CIniTextFile::Content& CIniTextFile::Own()
+{
+    // Content shared with other key files is copied before it changes.
+    if (m_content.use_count() > 1)
+        m_content = std::make_shared<Content>(*m_content);
+    return *m_content;
 }
 
 CIniTextFile::~CIniTextFile()
 {
     if (m_autoSave)
         Save(m_backupOnSave);
-    Clear();
 }
 
 std::string CIniTextFile::PathForName(std::string_view name)
@@ -87,18 +145,23 @@ bool CIniTextFile::Load(std::string_view name, bool autoSave, bool createIfMissi
     return LoadPath(PathForName(name), autoSave, createIfMissing, caseInsensitive, backupOnSave);
 }
 
-bool CIniTextFile::LoadPath(std::string_view path, bool autoSave, bool createIfMissing, bool caseInsensitive,
-                            bool backupOnSave)
+void CIniTextFile::StartLoad(bool autoSave, bool caseInsensitive, bool backupOnSave)
 {
     // The file held so far goes back to disk first when it changed, whatever
     // its autoSave flag.
     if (!m_filePath.empty())
         Save(false);
     Clear();
-
     m_caseInsensitive = caseInsensitive;
+    m_content->fold = caseInsensitive;
     m_autoSave = autoSave;
     m_backupOnSave = backupOnSave;
+}
+
+bool CIniTextFile::LoadPath(std::string_view path, bool autoSave, bool createIfMissing, bool caseInsensitive,
+                            bool backupOnSave)
+{
+    StartLoad(autoSave, caseInsensitive, backupOnSave);
 
     const std::string file(path);
     std::string content;
@@ -111,24 +174,58 @@ bool CIniTextFile::LoadPath(std::string_view path, bool autoSave, bool createIfM
 
 bool CIniTextFile::LoadPathReadOnly(std::string_view path, bool caseInsensitive)
 {
-    if (!m_filePath.empty())
-        Save(false);
-    Clear();
-
-    m_caseInsensitive = caseInsensitive;
-    m_autoSave = false;
-    m_backupOnSave = false;
+    StartLoad(false, caseInsensitive, false);
 
     std::string content;
     if (!openAndRead(std::string(path), false, content, true))
         return false;
+    m_filePath = path;
+    m_readOnly = true;
     Parse(content);
+    return true;
+}
+
+bool CIniTextFile::LoadPathShared(std::string_view path, bool caseInsensitive)
+{
+    StartLoad(false, caseInsensitive, false);
+
+    const std::string file(path);
+    const int fd = openForLoad(file, false, true);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    const bool known = ::fstat(fd, &st) == 0;
+    std::vector<SharedFile>& shared = sharedFiles();
+    for (auto it = shared.begin(); known && it != shared.end(); ++it) {
+        if (it->path == file && it->fold == caseInsensitive && sameFile(it->st, st)) {
+            ::close(fd);
+            m_content = std::static_pointer_cast<Content>(it->content);
+            m_filePath = file;
+            m_readOnly = true;
+            return true;
+        }
+    }
+    std::string content;
+    const bool read = readAll(fd, content);
+    ::close(fd);
+    if (!read)
+        return false;
+    m_filePath = file;
+    m_readOnly = true;
+    Parse(content);
+    if (known) {
+        std::erase_if(shared, [&](const SharedFile& f) { return f.path == file && f.fold == caseInsensitive; });
+        if (shared.size() >= 8)
+            shared.erase(shared.begin());
+        shared.push_back(SharedFile{file, caseInsensitive, st, m_content});
+    }
     return true;
 }
 
 void CIniTextFile::Parse(const std::string& content)
 {
     ForgetLookups();
+    Content& c = Own();
     int current = 0;
     std::string currentName;
     size_t pos = 0;
@@ -144,22 +241,22 @@ void CIniTextFile::Parse(const std::string& content)
 
         if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
             // The name enters the names list only with the section's first key line.
-            current = ++m_lastSection;
+            current = ++c.lastSection;
             EnsureSection(current);
             currentName.assign(line.substr(1, line.size() - 2));
             continue;
         }
         const auto eq = line.find('=');
         if (eq == std::string_view::npos) {
-            m_keyLists[current].emplace_back(line);
-            m_valueLists[current].emplace_back();
+            c.keyLists[current].emplace_back(line);
+            c.valueLists[current].emplace_back();
         } else {
-            m_keyLists[current].emplace_back(line.substr(0, eq));
-            m_valueLists[current].emplace_back(line.substr(eq + 1));
+            c.keyLists[current].emplace_back(line.substr(0, eq));
+            c.valueLists[current].emplace_back(line.substr(eq + 1));
         }
-        if (m_sectionNames.size() <= static_cast<size_t>(current))
-            m_sectionNames.resize(current + 1);
-        m_sectionNames[current] = currentName;
+        if (c.sectionNames.size() <= static_cast<size_t>(current))
+            c.sectionNames.resize(current + 1);
+        c.sectionNames[current] = currentName;
     }
 }
 
@@ -168,87 +265,113 @@ bool CIniTextFile::Equal(std::string_view a, std::string_view b) const
     return m_caseInsensitive ? plat::equalsNoCase(a, b) : a == b;
 }
 
-std::string CIniTextFile::Fold(std::string_view name) const
+namespace {
+
+char foldChar(char c)
 {
-    std::string folded(name);
-    if (m_caseInsensitive) {
-        // The folding of plat::equalsNoCase, which Equal uses.
-        for (char& c : folded)
-            if (c >= 'A' && c <= 'Z')
-                c = static_cast<char>(c - 'A' + 'a');
+    // The folding of plat::equalsNoCase, which Equal uses.
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+} // namespace
+
+size_t CIniTextFile::NameHash::operator()(std::string_view name) const
+{
+    size_t h = 14695981039346656037ull;
+    for (char c : name) {
+        h ^= static_cast<unsigned char>(fold ? foldChar(c) : c);
+        h *= 1099511628211ull;
     }
-    return folded;
+    return h;
+}
+
+bool CIniTextFile::NameEqual::operator()(std::string_view a, std::string_view b) const
+{
+    if (a.size() != b.size())
+        return false;
+    if (!fold)
+        return a == b;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (foldChar(a[i]) != foldChar(b[i]))
+            return false;
+    return true;
 }
 
 void CIniTextFile::ForgetLookups()
 {
-    m_sectionIndex.reset();
-    for (auto& index : m_keyIndex)
+    Content& c = Own();
+    c.sectionIndex.reset();
+    for (auto& index : c.keyIndex)
         index.reset();
 }
 
 int CIniTextFile::FindSection(std::string_view section) const
 {
-    // The first section of that name, counted from section 0.
-    if (!m_sectionIndex) {
-        m_sectionIndex.emplace();
-        for (size_t i = 0; i < m_sectionNames.size(); ++i)
-            m_sectionIndex->emplace(Fold(m_sectionNames[i]), static_cast<int>(i));
+    // The first section of that name, counted from section 0. (The lookups
+    // are a cache: building them changes nothing a sharer sees.)
+    Content& c = *m_content;
+    if (!c.sectionIndex) {
+        c.sectionIndex.emplace(c.NewIndex());
+        for (size_t i = 0; i < c.sectionNames.size(); ++i)
+            c.sectionIndex->emplace(c.sectionNames[i], static_cast<int>(i));
     }
-    const auto it = m_sectionIndex->find(Fold(section));
-    return it == m_sectionIndex->end() ? -1 : it->second;
+    const auto it = c.sectionIndex->find(section);
+    return it == c.sectionIndex->end() ? -1 : it->second;
 }
 
 int CIniTextFile::FindKey(int section, std::string_view key) const
 {
     // The last line of that key in the section.
-    std::optional<Index>& index = m_keyIndex[static_cast<size_t>(section)];
+    Content& c = *m_content;
+    std::optional<Index>& index = c.keyIndex[static_cast<size_t>(section)];
     if (!index) {
-        index.emplace();
-        const auto& keys = m_keyLists[static_cast<size_t>(section)];
+        index.emplace(c.NewIndex());
+        const auto& keys = c.keyLists[static_cast<size_t>(section)];
         for (size_t i = 0; i < keys.size(); ++i)
-            (*index)[Fold(keys[i])] = static_cast<int>(i);
+            (*index)[keys[i]] = static_cast<int>(i);
     }
-    const auto it = index->find(Fold(key));
+    const auto it = index->find(key);
     return it == index->end() ? -1 : it->second;
 }
 
 void CIniTextFile::EnsureSection(int number)
 {
     const size_t need = static_cast<size_t>(number) + 1;
-    if (m_keyLists.size() >= need)
+    if (m_content->keyLists.size() >= need)
         return;
+    Content& c = Own();
     // The tables grow in whole steps, as every key file is built with a growth
     // step, and never by less than they hold already: growing by one step at
     // a time would copy them over and over in a file of many sections.
-    if (m_keyLists.capacity() < need) {
+    if (c.keyLists.capacity() < need) {
         const size_t step = static_cast<size_t>(m_growBy);
-        const size_t room = std::max((need + step - 1) / step * step, 2 * m_keyLists.capacity());
-        m_keyLists.reserve(room);
-        m_valueLists.reserve(room);
-        m_keyIndex.reserve(room);
+        const size_t room = std::max((need + step - 1) / step * step, 2 * c.keyLists.capacity());
+        c.keyLists.reserve(room);
+        c.valueLists.reserve(room);
+        c.keyIndex.reserve(room);
     }
-    m_keyLists.resize(need);
-    m_valueLists.resize(need);
-    m_keyIndex.resize(need);
+    c.keyLists.resize(need);
+    c.valueLists.resize(need);
+    c.keyIndex.resize(need);
 }
 
 int CIniTextFile::AddSection(std::string_view name)
 {
-    const int number = ++m_lastSection;
+    Content& c = Own();
+    const int number = ++c.lastSection;
     EnsureSection(number);
-    const size_t named = m_sectionNames.size();
+    const size_t named = c.sectionNames.size();
     if (named <= static_cast<size_t>(number))
-        m_sectionNames.resize(number + 1);
-    m_sectionNames[number] = std::string(name);
-    if (m_sectionIndex) {
+        c.sectionNames.resize(number + 1);
+    c.sectionNames[number] = std::string(name);
+    if (c.sectionIndex) {
         // Sections skipped on the way get empty names, which a lookup of the
         // empty name finds from then on, as it would find any entry.
         if (named < static_cast<size_t>(number))
-            m_sectionIndex->emplace(std::string(), static_cast<int>(named));
+            c.sectionIndex->emplace(std::string(), static_cast<int>(named));
         // The new section comes after every other: an earlier one of the same
         // name stays the one that is found.
-        m_sectionIndex->emplace(Fold(name), number);
+        c.sectionIndex->emplace(std::string(name), number);
     }
     return number;
 }
@@ -261,13 +384,33 @@ std::string CIniTextFile::GetValue(std::string_view section, std::string_view ke
     const int k = FindKey(s, key);
     if (k < 0)
         return std::string(def);
-    const std::string& value = m_valueLists[s][k];
+    const std::string& value = m_content->valueLists[s][k];
     const auto cut = value.rfind(';');
     return cut == std::string::npos ? value : value.substr(0, cut);
 }
 
+std::string CIniTextFile::WithoutLineBreaks(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text)
+        if (c != '\r' && c != '\n')
+            out += c;
+    return out;
+}
+
 void CIniTextFile::SetValue(std::string_view section, std::string_view key, std::string_view value)
 {
+    // A line break inside a name or value would end its line on disk and
+    // start another key or section there ("Neu\r\n2=X\r\n[Land]").
+    std::string sectionBuffer, keyBuffer, valueBuffer;
+    for (auto [text, buffer] : {std::pair{&section, &sectionBuffer}, std::pair{&key, &keyBuffer},
+                                std::pair{&value, &valueBuffer}}) {
+        if (text->find_first_of("\r\n") != std::string_view::npos) {
+            *buffer = WithoutLineBreaks(*text);
+            *text = *buffer;
+        }
+    }
     int s = FindSection(section);
     if (s < 0) {
         m_changed = true;
@@ -275,17 +418,20 @@ void CIniTextFile::SetValue(std::string_view section, std::string_view key, std:
     }
     const int k = FindKey(s, key);
     if (k >= 0) {
-        std::string& stored = m_valueLists[s][k];
-        if (!Equal(stored, value))
+        const std::string& held = m_content->valueLists[s][k];
+        if (held == value)
+            return;
+        if (!Equal(held, value))
             m_changed = true;
-        stored.assign(value);
+        Own().valueLists[s][k].assign(value);
         return;
     }
     m_changed = true;
-    m_keyLists[s].emplace_back(key);
-    m_valueLists[s].emplace_back(value);
-    if (auto& index = m_keyIndex[static_cast<size_t>(s)])
-        (*index)[Fold(key)] = static_cast<int>(m_keyLists[s].size() - 1);
+    Content& c = Own();
+    c.keyLists[s].emplace_back(key);
+    c.valueLists[s].emplace_back(value);
+    if (auto& index = c.keyIndex[static_cast<size_t>(s)])
+        (*index)[std::string(key)] = static_cast<int>(c.keyLists[s].size() - 1);
 }
 
 bool CIniTextFile::DeleteKey(std::string_view section, std::string_view key)
@@ -296,17 +442,32 @@ bool CIniTextFile::DeleteKey(std::string_view section, std::string_view key)
     const int k = FindKey(s, key);
     if (k < 0)
         return false;
-    m_keyLists[s].erase(m_keyLists[s].begin() + k);
-    m_valueLists[s].erase(m_valueLists[s].begin() + k);
-    m_keyIndex[static_cast<size_t>(s)].reset();
+    Content& c = Own();
+    c.keyLists[s].erase(c.keyLists[s].begin() + k);
+    c.valueLists[s].erase(c.valueLists[s].begin() + k);
+    c.keyIndex[static_cast<size_t>(s)].reset();
+    m_changed = true;
+    return true;
+}
+
+bool CIniTextFile::EmptySection(std::string_view section)
+{
+    const int s = FindSection(section);
+    if (s < 0)
+        return false;
+    Content& c = Own();
+    c.keyLists[s].clear();
+    c.valueLists[s].clear();
+    c.keyIndex[static_cast<size_t>(s)].reset();
     m_changed = true;
     return true;
 }
 
 int CIniTextFile::GetSectionNames(std::vector<std::string>& out) const
 {
-    out.insert(out.end(), m_sectionNames.begin(), m_sectionNames.end());
-    return static_cast<int>(m_sectionNames.size());
+    const auto& names = m_content->sectionNames;
+    out.insert(out.end(), names.begin(), names.end());
+    return static_cast<int>(names.size());
 }
 
 int CIniTextFile::GetKeys(std::string_view section, std::vector<std::string>& out) const
@@ -314,40 +475,42 @@ int CIniTextFile::GetKeys(std::string_view section, std::vector<std::string>& ou
     const int s = FindSection(section);
     if (s < 0)
         return 0;
-    out.insert(out.end(), m_keyLists[s].begin(), m_keyLists[s].end());
-    return static_cast<int>(m_keyLists[s].size());
+    const auto& keys = m_content->keyLists[s];
+    out.insert(out.end(), keys.begin(), keys.end());
+    return static_cast<int>(keys.size());
 }
 
 int CIniTextFile::GetSectionCount() const
 {
-    return m_lastSection;
+    return m_content->lastSection;
 }
 
 void CIniTextFile::EmptyAll()
 {
     // The section numbers stay taken: emptied sections are written as nothing
     // and sections set afterwards come after them.
-    m_sectionNames.clear();
-    for (auto& keys : m_keyLists)
+    Content& c = Own();
+    c.sectionNames.clear();
+    for (auto& keys : c.keyLists)
         keys.clear();
-    for (auto& values : m_valueLists)
+    for (auto& values : c.valueLists)
         values.clear();
     ForgetLookups();
 }
 
 std::string CIniTextFile::Serialize() const
 {
+    const Content& c = *m_content;
     std::string out;
-    for (int s = 0; s <= m_lastSection; ++s) {
-        const std::string* name =
-            static_cast<size_t>(s) < m_sectionNames.size() ? &m_sectionNames[s] : nullptr;
+    for (int s = 0; s <= c.lastSection; ++s) {
+        const std::string* name = static_cast<size_t>(s) < c.sectionNames.size() ? &c.sectionNames[s] : nullptr;
         if (name && !name->empty()) {
             out += '[';
             out += *name;
             out += "]\r\n";
         }
-        const auto& keys = m_keyLists[s];
-        const auto& values = m_valueLists[s];
+        const auto& keys = c.keyLists[s];
+        const auto& values = c.valueLists[s];
         for (size_t i = 0; i < keys.size(); ++i) {
             // A key line "=[x]" written as its value alone would read back as
             // a section line and carry the keys after it into a new section.
@@ -404,6 +567,14 @@ std::string CIniTextFile::Save(bool backup)
         m_lastSaveError = "no file loaded";
         return {};
     }
+    if (m_readOnly) {
+        // Loaded only to be read, often because it may not be written.
+        m_lastSaveFailed = true;
+        m_lastSaveError = ::access(plat::fsPath(m_filePath).c_str(), W_OK) != 0
+                              ? plat::systemErrorText(errno)
+                              : "opened for reading only";
+        return {};
+    }
 
     if (backup) {
         m_backupPath = MakeBackupName();
@@ -425,13 +596,11 @@ std::string CIniTextFile::Save(bool backup)
 
 void CIniTextFile::Clear()
 {
-    m_keyLists.clear();
-    m_valueLists.clear();
-    m_keyIndex.clear();
-    m_sectionNames.clear();
-    ForgetLookups();
-    m_lastSection = 0;
+    // A fresh content: one still shared stays as it is for its other holders.
+    m_content = std::make_shared<Content>();
+    m_content->fold = m_caseInsensitive;
     EnsureSection(0);
     m_filePath.clear();
     m_changed = false;
+    m_readOnly = false;
 }

@@ -9,6 +9,7 @@
 // line is "key=value" split at the first "=". Nothing is trimmed, unquoted or
 // unescaped, and duplicate keys and sections stay in the file as they are.
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,16 +32,26 @@ public:
     // reading and writing; the key file then holds nothing.
     bool LoadPath(std::string_view path, bool autoSave, bool createIfMissing, bool caseInsensitive,
                   bool backupOnSave);
-    // Reads `path` for reading only: never creates it, and the key file holds
-    // its sections but no file, so nothing is ever written back. A read-only
-    // file loads; a missing or unreadable one gives false and nothing held.
+    // Reads `path` for reading only: never creates it, and nothing is ever
+    // written back (a Save fails, naming the file). A read-only file loads; a
+    // missing or unreadable one gives false and nothing held.
     bool LoadPathReadOnly(std::string_view path, bool caseInsensitive);
+    // LoadPathReadOnly for a file the program reads one window after another
+    // (the language files): what was read of the file is shared with the
+    // other key files that loaded it unchanged this way, so it is read and
+    // taken apart once.
+    bool LoadPathShared(std::string_view path, bool caseInsensitive);
 
     // The value of the key's last line in the first section of that name, cut
     // before its last ";"; `def` only when the section or the key is missing.
     std::string GetValue(std::string_view section, std::string_view key, std::string_view def) const;
+    // CR and LF are left out of section, key and value: every line written
+    // stays one line.
     void SetValue(std::string_view section, std::string_view key, std::string_view value);
     bool DeleteKey(std::string_view section, std::string_view key);
+    // Removes every key line of the first section of that name; the section
+    // keeps its place. False when there is no such section.
+    bool EmptySection(std::string_view section);
 
     // Append to `out` (not emptied first); return the number appended.
     int GetSectionNames(std::vector<std::string>& out) const;
@@ -67,10 +78,15 @@ public:
     const std::string& BackupPath() const { return m_backupPath; }
     bool IsChanged() const { return m_changed; }
 
+    // `text` as SetValue stores it: without CR and LF.
+    static std::string WithoutLineBreaks(std::string_view text);
+
     // The path Load uses for a name relative to the program folder.
     static std::string PathForName(std::string_view name);
 
 private:
+    // What every load does first: the file held so far saved and forgotten.
+    void StartLoad(bool autoSave, bool caseInsensitive, bool backupOnSave);
     void Parse(const std::string& content);
     int FindSection(std::string_view section) const;
     int FindKey(int section, std::string_view key) const;
@@ -79,14 +95,13 @@ private:
     void EnsureSection(int number);
     std::string MakeBackupName() const;
     std::string Serialize() const;
-    // The name as lookups compare it: letter case folded in a case-insensitive file.
-    std::string Fold(std::string_view name) const;
     void ForgetLookups();
 
-    std::vector<std::vector<std::string>> m_keyLists;
-    std::vector<std::vector<std::string>> m_valueLists;
-    std::vector<std::string> m_sectionNames;
-    int m_lastSection = 0;
+    // What the file holds, shared with other key files that loaded the same
+    // unchanged file through LoadPathShared until one of them changes it.
+    struct Content;
+    Content& Own();
+    std::shared_ptr<Content> m_content;
     int m_growBy = 4;
     bool m_caseInsensitive = true;
     bool m_autoSave = false;
@@ -94,14 +109,25 @@ private:
     std::string m_filePath;
     bool m_backupOnSave = false;
     bool m_changed = false;
+    bool m_readOnly = false; // loaded by LoadPathReadOnly
 
     bool m_lastSaveFailed = false;
     std::string m_lastSaveError;
 
     // Lookups by name, built when first needed, so that walking a file of
     // many sections or keys by name stays linear: the first section of each
-    // (folded) name, and per section the last line of each key.
-    using Index = std::unordered_map<std::string, int>;
-    mutable std::optional<Index> m_sectionIndex;
-    mutable std::vector<std::optional<Index>> m_keyIndex;
+    // name, and per section the last line of each key. Names compare as
+    // Equal does (letter case folded in a case-insensitive file) without a
+    // folded copy being made for each lookup.
+    struct NameHash {
+        using is_transparent = void;
+        bool fold = false;
+        size_t operator()(std::string_view name) const;
+    };
+    struct NameEqual {
+        using is_transparent = void;
+        bool fold = false;
+        bool operator()(std::string_view a, std::string_view b) const;
+    };
+    using Index = std::unordered_map<std::string, int, NameHash, NameEqual>;
 };

@@ -9,6 +9,30 @@
 
 namespace lang {
 
+namespace {
+
+// The language chosen in this run (the chooser at start-up, the language
+// menu later); what a name that no chooser could have listed falls back to.
+std::string& chosenLanguage()
+{
+    static std::string name;
+    return name;
+}
+
+} // namespace
+
+void setChosenLanguage(std::string_view name)
+{
+    chosenLanguage() = std::string(name);
+}
+
+bool isListedLanguage(std::string_view name)
+{
+    // The listed names are file names in "Sprachen": none climbs out of it.
+    const std::vector<std::string> listed = listLanguages(false);
+    return !name.empty() && std::find(listed.begin(), listed.end(), name) != listed.end();
+}
+
 std::string readLanguageName(CIniTextFile& file, SysFileMode mode)
 {
     switch (mode) {
@@ -22,7 +46,12 @@ std::string readLanguageName(CIniTextFile& file, SysFileMode mode)
         file.Load(kLanguageSysFile, false, false, true, false);
         break;
     }
-    return file.GetValue(kChosenSection, kLanguageKey, "");
+    // The name becomes part of a path: one that names no language file of
+    // "Sprachen" ("../../outside/evil") is not used.
+    const std::string name = file.GetValue(kChosenSection, kLanguageKey, "");
+    if (name.empty() || isListedLanguage(name))
+        return name;
+    return chosenLanguage();
 }
 
 std::string readLanguageName(SysFileMode mode)
@@ -33,6 +62,7 @@ std::string readLanguageName(SysFileMode mode)
 
 bool writeLanguageName(CIniTextFile& file, std::string_view name)
 {
+    setChosenLanguage(name);
     if (!file.Load(kLanguageSysFile, true, true, true, false))
         return false;
     file.SetValue(kChosenSection, kLanguageKey, name);
@@ -87,8 +117,9 @@ std::string languageFileOnDisk(std::string_view name)
 
 bool loadLanguageFile(CIniTextFile& file, std::string_view name, bool caseInsensitive)
 {
-    // Only read, so that texts show where the program is installed read-only.
-    return file.LoadPathReadOnly(languageFileOnDisk(name), caseInsensitive);
+    // Only read, so that texts show where the program is installed read-only;
+    // every window and message loads the file anew, so it is read once and shared.
+    return file.LoadPathShared(languageFileOnDisk(name), caseInsensitive);
 }
 
 bool loadLanguageFileOrReport(CIniTextFile& file, std::string_view name, bool caseInsensitive, QWidget* owner)

@@ -30,11 +30,19 @@ enum class SysFileMode {
 };
 
 // Loads "languageSys.dat" into `file` and returns the active language's name,
-// the empty text when the file, section or key is missing. The caller may load
-// the language file into the same key file afterwards.
+// the empty text when the file, section or key is missing. A name that the
+// language chooser could not have listed is not used: the language chosen in
+// this run takes its place (the empty text when none was chosen). The caller may
+// load the language file into the same key file afterwards.
 std::string readLanguageName(CIniTextFile& file, SysFileMode mode = SysFileMode::CreateAndKeep);
 // The same with a key file of its own.
 std::string readLanguageName(SysFileMode mode = SysFileMode::CreateAndKeep);
+
+// Whether a file "<name>.dll" is listed in "Sprachen" (see listLanguages)
+// under exactly this name, the one it loads by.
+bool isListedLanguage(std::string_view name);
+// The language chosen in this run; writeLanguageName records it too.
+void setChosenLanguage(std::string_view name);
 
 // Records `name` as the active language in "languageSys.dat" (created when
 // missing; rewritten only when the name differs other than in letter case) and

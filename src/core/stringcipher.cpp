@@ -1,5 +1,7 @@
 #include "core/stringcipher.h"
 
+#include "core/cipherengine.h"
+
 #include "platform/settingsstore.h"
 
 #include <crypto++/default.h>
@@ -47,11 +49,21 @@ void CStringCipher::ReloadPassphrase()
     cachedPassphrase().reset();
 }
 
-std::string CStringCipher::Encrypt(std::string text) const
+namespace cipherengine {
+
+namespace {
+Engine* g_engine = nullptr;
+} // namespace
+
+void SetEngineForTesting(Engine* engine)
+{
+    g_engine = engine;
+}
+
+std::string LibraryEncrypt(const std::string& passphrase, const std::string& text)
 {
     try {
-        const std::string pass = Passphrase();
-        CryptoPP::LegacyEncryptorWithMAC chain(pass.c_str(), new CryptoPP::HexEncoder(nullptr, true));
+        CryptoPP::LegacyEncryptorWithMAC chain(passphrase.c_str(), new CryptoPP::HexEncoder(nullptr, true));
         chain.Put(reinterpret_cast<const CryptoPP::byte*>(text.data()), text.size());
         chain.MessageEnd();
         return drain(chain);
@@ -60,22 +72,57 @@ std::string CStringCipher::Encrypt(std::string text) const
     }
 }
 
-std::string CStringCipher::Decrypt(std::string text) const
+Deciphered LibraryDecrypt(const std::string& passphrase, const std::string& text)
 {
-    if (text.empty() || text == "ERROR")
-        return {};
     try {
-        const std::string pass = Passphrase();
-        CryptoPP::HexDecoder chain(new CryptoPP::LegacyDecryptorWithMAC(pass.c_str(), nullptr, false));
+        auto* decryptor = new CryptoPP::LegacyDecryptorWithMAC(passphrase.c_str(), nullptr, false);
+        CryptoPP::HexDecoder chain(decryptor);
         chain.Put(reinterpret_cast<const CryptoPP::byte*>(text.data()), text.size());
         chain.MessageEnd();
-        std::string out = drain(chain);
+        Deciphered out;
+        out.text = drain(chain);
+        out.ok = decryptor->CheckLastMAC();
         // The text ends at the first zero byte.
-        const auto zero = out.find('\0');
+        const auto zero = out.text.find('\0');
         if (zero != std::string::npos)
-            out.resize(zero);
+            out.text.resize(zero);
         return out;
     } catch (...) {
         return {};
     }
+}
+
+} // namespace cipherengine
+
+namespace {
+
+cipherengine::Deciphered decipher(const std::string& text)
+{
+    if (text.empty() || text == "ERROR")
+        return {{}, true};
+    const std::string pass = CStringCipher::Passphrase();
+    using namespace cipherengine;
+    return g_engine ? g_engine->Decrypt(pass, text) : LibraryDecrypt(pass, text);
+}
+
+} // namespace
+
+std::string CStringCipher::Encrypt(std::string text) const
+{
+    const std::string pass = Passphrase();
+    using namespace cipherengine;
+    return g_engine ? g_engine->Encrypt(pass, text) : LibraryEncrypt(pass, text);
+}
+
+std::string CStringCipher::Decrypt(std::string text) const
+{
+    return decipher(text).text;
+}
+
+std::optional<std::string> CStringCipher::DecryptChecked(std::string text) const
+{
+    cipherengine::Deciphered out = decipher(text);
+    if (!out.ok)
+        return std::nullopt;
+    return std::move(out.text);
 }

@@ -3,6 +3,7 @@
 // passphrase (password-based encryption with MAC, fresh salt on every call)
 // and back. Neither direction reports a failure or throws.
 
+#include <optional>
 #include <string>
 
 class CStringCipher {
@@ -13,6 +14,10 @@ public:
     // "" and "ERROR" give "" at once; text the cipher did not make gives ""
     // when too short, otherwise whatever the decryption yields.
     std::string Decrypt(std::string text) const;
+    // The same, but nothing when the text is not one the cipher made (cut,
+    // altered, or made under another passphrase): its check value fails.
+    // "" and "ERROR" give "".
+    std::optional<std::string> DecryptChecked(std::string text) const;
 
     // The passphrase is part of the file format. It comes from the settings
     // store (value "Passphrase" of key "Software\Velmora\Cipher" under the

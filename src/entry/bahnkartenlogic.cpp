@@ -524,7 +524,11 @@ bool CBahnkartenLogic::LoadHeatFile(bool create)
         m_IniFile.Clear();
         return false;
     }
-    return m_IniFile.LoadPath(path, true, create, true, false);
+    if (m_IniFile.LoadPath(path, true, create, true, false))
+        return true;
+    // A heat file that may only be read (another user's, a read-only medium)
+    // still shows its cards; a write to it fails and is reported then.
+    return !create && m_IniFile.LoadPathReadOnly(path, true);
 }
 
 int CBahnkartenLogic::HeatSections() const
@@ -684,13 +688,19 @@ void CBahnkartenLogic::OnWeiter()
 
     std::string storedStarterNet;
     heatfile::LaneCardRecord stored;
-    if (HeatSections() >= m_nBahn && heatfile::ReadRecord(m_IniFile, m_view.m_cipher, m_nBahn, stored)) {
+    const heatfile::CardState state = HeatSections() >= m_nBahn
+                                          ? heatfile::ReadCard(m_IniFile, m_view.m_cipher, m_nBahn, stored)
+                                          : heatfile::CardState::Missing;
+    if (state == heatfile::CardState::Read) {
         storedStarterNet = stored[heatfile::kStarterNet];
         if (Cell(kStarterNet) != stored[heatfile::kStarterNet] ||
             Cell(kOpponentNet) != stored[heatfile::kOpponentNet]) {
             if (!StoreCard(false))
                 return;
         }
+    } else if (state == heatfile::CardState::Damaged && !StoreCard(false)) {
+        // The card on screen replaces the damaged one in its place.
+        return;
     }
 
     if (!storedStarterNet.empty() || (m_bShowSavedCards && m_bReadOnly)) {

@@ -89,7 +89,9 @@ std::vector<std::string> CHistoryFile::Add(const char* list, const std::vector<s
         added.push_back(values.front());
         return added;
     }
-    for (const auto& value : values) {
+    for (const auto& typed : values) {
+        // Compared as the file will hold it: a line break would be dropped there.
+        const std::string value = CIniTextFile::WithoutLineBreaks(typed);
         if (value.empty() || std::find(before.begin(), before.end(), value) != before.end())
             continue;
         keys.Set(value);

@@ -433,12 +433,14 @@ bool CTeamEntryLogic::WritePlayerFile()
     const auto rel = TeamPlayerFile::FileName(m_view.m_Veranstaltungsart, m_view.m_Datum, m_strVereinsname,
                                               m_strStartnummer);
     if (!rel) {
+        m_writeError.clear();
         m_strFilePath = TeamPlayerFile::DisplayPath(
             m_strEventFolder, TeamPlayerFile::FileNameAsTyped(m_view.m_Veranstaltungsart, m_view.m_Datum,
                                                               m_strVereinsname, m_strStartnummer));
         return false;
     }
     m_strFilePath = TeamPlayerFile::DisplayPath(m_strEventFolder, *rel);
+    m_writeError.clear();
     CIniTextFile file(4);
     if (!TeamPlayerFile::Open(file, m_strEventFolder, *rel, false, true))
         return false;
@@ -447,6 +449,7 @@ bool CTeamEntryLogic::WritePlayerFile()
     std::copy(m_strPassNr.begin(), m_strPassNr.end(), players.begin() + 5);
     TeamPlayerFile::FillPlayers(file, TeamPlayerFile::TextNumber(m_strStartnummer), players, m_view.m_cipher);
     file.Save(false);
+    m_writeError = file.LastSaveError();
     return !file.LastSaveFailed();
 }
 
@@ -488,6 +491,11 @@ void CTeamEntryLogic::ReadPlayerFile(int row)
 void CTeamEntryLogic::ReportPlayerFileFailure(const std::string& path)
 {
     const CEntryTexts t(m_view.m_languageName);
+    if (!m_writeError.empty()) {
+        t.show(t.get("Mannschaft eingeben", "Datei_nicht_geschrieben") + "\n" + path + "\n" + m_writeError,
+               lang::Caption::Warnung, plat::MB_OK | plat::MB_ICONEXCLAMATION);
+        return;
+    }
     t.show(t.msg(19) + "\n" + t.msg(20) + "\n" + path + " (" + std::to_string(path.size()) + " " + t.msg(21) + "\n"
                + t.msg(22),
            lang::Caption::Warnung, plat::MB_OK | plat::MB_ICONEXCLAMATION);
@@ -529,6 +537,7 @@ void CTeamEntryLogic::SavePrintSettings()
         return;
     }
     m_strFilePath = TeamPlayerFile::DisplayPath(m_strEventFolder, *rel);
+    m_writeError.clear();
     CIniTextFile file(4);
     if (TeamPlayerFile::Open(file, m_strEventFolder, *rel, false, true)) {
         if (file.GetSectionCount() > 0)
@@ -541,6 +550,7 @@ void CTeamEntryLogic::SavePrintSettings()
         file.Save(false);
         if (!file.LastSaveFailed())
             return;
+        m_writeError = file.LastSaveError();
     }
     ReportPlayerFileFailure(m_strFilePath);
 }

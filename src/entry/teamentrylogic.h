@@ -111,8 +111,13 @@ private:
     void AddItem(std::vector<std::string>& items, const std::string& item);
     bool StartNumberTaken() const;
     void ResetStartNumber();
+    // Opened but not written (a full disk): the file and the system's reason;
+    // otherwise the file could not be opened or made at all.
     void ReportPlayerFileFailure(const std::string& path);
     bool MakePlayerFolder();
+    // Why the last player file or printout settings write failed after the
+    // file was opened; empty when the open itself failed.
+    std::string m_writeError;
 
     // ReportListObserver: keeps m_shownRow on the team shown.
     void rowsInserted(int first, int count) override;

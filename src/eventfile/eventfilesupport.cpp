@@ -108,8 +108,10 @@ void reportUnsafeName(const std::string& languageName, const std::string& name)
 void reportCopyFailure(const std::string& languageName, const std::string& folder)
 {
     const Texts t(languageName);
-    show(t, t.get(kMessageSection, "Ordner_kopieren_fehlgeschlagen") + "\n" + folder, lang::Caption::Fehler,
-         plat::MB_OK | plat::MB_ICONSTOP);
+    show(t,
+         t.get(kMessageSection, "Ordner_kopieren_fehlgeschlagen") + "\n" + folder + "\n"
+             + t.get(kMessageSection, "Speichern_unter_abgebrochen"),
+         lang::Caption::Fehler, plat::MB_OK | plat::MB_ICONSTOP);
 }
 
 namespace {

@@ -52,6 +52,7 @@ void reportUnknownType(const std::string& languageName, const std::string& path)
 void reportCutFile(const std::string& languageName, const std::string& path);
 // `name` is the file or folder name that event kind and date would give.
 void reportUnsafeName(const std::string& languageName, const std::string& name);
+// `folder` may carry the reason on a line of its own; the event stays where it was.
 void reportCopyFailure(const std::string& languageName, const std::string& folder);
 // Asks whether an existing file that Save As has not asked about is to be replaced.
 bool askReplaceFile(const std::string& languageName, const std::string& path);

@@ -1,9 +1,14 @@
 #include "eventfile/eventfolders.h"
 
 #include "eventfile/eventfilesupport.h"
+#include "platform/filewriter.h"
+#include "platform/foldercopy.h"
 #include "platform/paths.h"
+#include "platform/ui.h"
 #include "view/viewdata.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -20,45 +25,21 @@ bool sameFolder(const std::string& a, const std::string& b)
     return plat::fsPath(a).lexically_normal() == plat::fsPath(b).lexically_normal();
 }
 
-// Copies `from` to a fresh folder beside `to` first, then puts it in place,
-// so a copy that fails half-way leaves `to` as it was.
-bool copyFolder(const std::string& from, const std::string& to)
+bool renamePath(const std::string& from, const std::string& to)
 {
-    const fs::path target = plat::fsPath(to);
-    fs::path staging = target;
-    staging += ".kopie";
-    fs::path former = target;
-    former += ".alt";
-
-    std::error_code ec;
-    fs::remove_all(staging, ec);
-    fs::copy(plat::fsPath(from), staging, fs::copy_options::recursive, ec);
-    if (ec) {
-        fs::remove_all(staging, ec);
-        return false;
-    }
-    const bool replacing = fs::exists(target, ec);
-    if (replacing) {
-        fs::remove_all(former, ec);
-        fs::rename(target, former, ec);
-        if (ec) {
-            fs::remove_all(staging, ec);
-            return false;
-        }
-    }
-    fs::rename(staging, target, ec);
-    if (ec) {
-        if (replacing)
-            fs::rename(former, target, ec);
-        fs::remove_all(staging, ec);
-        return false;
-    }
-    if (replacing)
-        fs::remove_all(former, ec);
-    return true;
+    return std::rename(plat::fsPath(from).c_str(), plat::fsPath(to).c_str()) == 0;
 }
 
 } // namespace
+
+struct FolderCarrier::Item {
+    std::string source;
+    std::string target;
+    std::string staging; // the hidden copy until it is put in place
+    std::string aside;   // what stood at the target, while it is set aside
+    bool replacing = false;
+    bool inPlace = false;
+};
 
 std::string eventFolderOf(const std::string& eventFilePath)
 {
@@ -74,27 +55,140 @@ std::vector<std::string> eventFolderNames(const CGleitorViewData& view)
     return {"Durchg\xE4nge_" + suffix, "Durchg\xE4nge_Finale_" + suffix, "Spieler_" + suffix};
 }
 
-void carryEventFolders(const CGleitorViewData& view, const std::string& from, const std::string& to)
+FolderCarrier::FolderCarrier(const CGleitorViewData& view, std::string from, std::string to)
+    : m_view(view)
+    , m_from(std::move(from))
+    , m_to(std::move(to))
 {
-    if (sameFolder(from, to))
-        return;
-    const std::vector<std::string> names = eventFolderNames(view);
+}
+
+FolderCarrier::~FolderCarrier()
+{
+    // Whatever is still staged was made here and belongs to nobody.
+    for (const Item& item : m_items)
+        if (!item.staging.empty())
+            plat::removeTree(item.staging);
+}
+
+bool FolderCarrier::Ask()
+{
+    m_items.clear();
+    if (sameFolder(m_from, m_to))
+        return true;
+    const std::vector<std::string> names = eventFolderNames(m_view);
     for (const std::string& name : names) {
         if (!plat::isSafePathComponent(name)) {
-            reportUnsafeName(view.m_languageName, name);
-            return;
+            reportUnsafeName(m_view.m_languageName, name);
+            return true;
         }
     }
     for (const std::string& name : names) {
-        const std::string source = plat::joinPath(from, name);
-        if (!plat::folderExists(source))
+        Item item;
+        item.source = plat::joinPath(m_from, name);
+        if (!plat::isRealFolder(item.source)) {
+            // A link in place of the folder is not followed either.
+            if (plat::nameTaken(item.source))
+                m_leftOut.push_back(item.source);
             continue;
-        const std::string target = plat::joinPath(to, name);
-        if ((plat::folderExists(target) || plat::fileExists(target)) && !askReplaceFolder(view.m_languageName, target))
-            continue;
-        if (!copyFolder(source, target))
-            reportCopyFailure(view.m_languageName, target);
+        }
+        item.target = plat::joinPath(m_to, name);
+        item.replacing = plat::nameTaken(item.target);
+        // The event's own folder must stand beside it: an event that kept
+        // another event's folder would rebuild its standings from that one.
+        if (item.replacing && !askReplaceFolder(m_view.m_languageName, item.target))
+            return false;
+        m_items.push_back(std::move(item));
     }
+    return true;
+}
+
+bool FolderCarrier::Stage()
+{
+    for (Item& item : m_items) {
+        const auto staging = plat::makeHiddenFolder(m_to);
+        if (!staging) {
+            ReportFailure(item.target, plat::systemErrorText(errno));
+            return false;
+        }
+        item.staging = *staging;
+        plat::FolderCopy copy = plat::copyFolderContents(item.source, item.staging);
+        if (!copy.ok) {
+            ReportFailure(item.target, copy.error);
+            return false;
+        }
+        m_leftOut.insert(m_leftOut.end(), copy.leftOut.begin(), copy.leftOut.end());
+    }
+    plat::syncFolder(m_to);
+    return true;
+}
+
+bool FolderCarrier::PutInPlace()
+{
+    for (Item& item : m_items) {
+        if (item.replacing) {
+            const auto aside = plat::isRealFolder(item.target) ? plat::makeHiddenFolder(m_to)
+                                                               : plat::makeHiddenFile(m_to);
+            if (!aside || !renamePath(item.target, *aside)) {
+                const int err = errno;
+                if (aside)
+                    plat::removeTree(*aside);
+                TakeBack();
+                ReportFailure(item.target, plat::systemErrorText(err));
+                return false;
+            }
+            item.aside = *aside;
+        }
+        if (!renamePath(item.staging, item.target)) {
+            const int err = errno;
+            TakeBack();
+            ReportFailure(item.target, plat::systemErrorText(err));
+            return false;
+        }
+        plat::logDurableStep("rename", item.target);
+        item.staging.clear();
+        item.inPlace = true;
+    }
+    plat::syncFolder(m_to);
+    return true;
+}
+
+void FolderCarrier::TakeBack()
+{
+    for (auto it = m_items.rbegin(); it != m_items.rend(); ++it) {
+        Item& item = *it;
+        if (item.inPlace) {
+            plat::removeTree(item.target);
+            item.inPlace = false;
+        }
+        if (!item.aside.empty()) {
+            renamePath(item.aside, item.target);
+            item.aside.clear();
+        }
+    }
+    plat::syncFolder(m_to);
+}
+
+void FolderCarrier::Finish()
+{
+    for (Item& item : m_items) {
+        if (!item.aside.empty())
+            plat::removeTree(item.aside);
+        item.aside.clear();
+    }
+    plat::syncFolder(m_to);
+    if (m_leftOut.empty())
+        return;
+    const Texts t(m_view.m_languageName);
+    std::string text = t.get(kMessageSection, "Verknuepfungen_ausgelassen");
+    for (const std::string& path : m_leftOut)
+        text += "\n" + path;
+    plat::messageBox(text, t.caption(lang::Caption::Warnung), plat::MB_OK | plat::MB_ICONEXCLAMATION,
+                     messageOwner());
+}
+
+void FolderCarrier::ReportFailure(const std::string& folder, const std::string& reason) const
+{
+    reportCopyFailure(m_view.m_languageName, folder + "\n" + reason);
 }
 
 } // namespace eventfile

@@ -2,6 +2,7 @@
 // The folders that belong to an event beside its file: the heat folder, the
 // finals heat folder and the player folder, each named by event kind and date.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,10 +16,44 @@ std::string eventFolderOf(const std::string& eventFilePath);
 // "Durchgänge_<kind>_<date>", "Durchgänge_Finale_<kind>_<date>", "Spieler_<kind>_<date>".
 std::vector<std::string> eventFolderNames(const CGleitorViewData& view);
 
-// Copies the event's folders from `from` to `to` when the two differ. A
-// folder already at `to` is replaced only when the user agrees; event kind or
-// date that make no safe folder name are refused with a message. Failures
-// are reported; the folders at `from` stay as they are.
-void carryEventFolders(const CGleitorViewData& view, const std::string& from, const std::string& to);
+// Carries the event's folders from `from` to `to` for Save As, all or
+// nothing: each is copied into a hidden staging folder beside its new place
+// first, then all are put in place together, and taken back when the event
+// file cannot be written. Only the folders this carrier made, and a folder
+// the user agreed to replace, are ever removed. Nothing is carried when the
+// two folders are the same.
+class FolderCarrier {
+public:
+    FolderCarrier(const CGleitorViewData& view, std::string from, std::string to);
+    ~FolderCarrier();
+    FolderCarrier(const FolderCarrier&) = delete;
+    FolderCarrier& operator=(const FolderCarrier&) = delete;
+
+    // Asks before a folder would replace one at the new place; false when the
+    // user keeps one (Save As then stops). Event kind or date that make no
+    // safe folder name are refused with a message, and nothing is carried.
+    bool Ask();
+    // Copies every folder into its staging folder; false after a message,
+    // with nothing left at the new place.
+    bool Stage();
+    // Puts the staged folders in place, setting aside what they replace;
+    // false after a message, with everything as it was.
+    bool PutInPlace();
+    // The event file could not be written: everything back as it was.
+    void TakeBack();
+    // The event file is written: removes what was set aside and names the
+    // links and special files that were not copied.
+    void Finish();
+
+private:
+    struct Item;
+    void ReportFailure(const std::string& folder, const std::string& reason) const;
+
+    const CGleitorViewData& m_view;
+    std::string m_from;
+    std::string m_to;
+    std::vector<Item> m_items;
+    std::vector<std::string> m_leftOut;
+};
 
 } // namespace eventfile

@@ -110,19 +110,25 @@ bool CGleitorViewData::SaveEventAs()
         return false;
     }
 
+    // The heat, finals and player folders belong to the event: they come
+    // along, and until the event file and every folder are in place the
+    // event keeps its former file (a half copy would be taken for the event).
+    FolderCarrier folders(*this, eventFolderOf(m_eventFilePath), eventFolderOf(target));
+    if (!folders.Ask() || !folders.Stage() || !folders.PutInPlace())
+        return false;
+
     m_rowCount = m_pList->GetItemCount();
     WriteOptions options;
     options.kind = *kind;
     options.rowCount = m_rowCount;
     options.pairsColumnCount = GetColumnCount();
-    if (!writeEventOrReport(*this, target, options, false, m_cipher))
+    if (!writeEventOrReport(*this, target, options, false, m_cipher)) {
+        folders.TakeBack();
         return false; // the event keeps its former file
-
-    const std::string formerFolder = eventFolderOf(m_eventFilePath);
+    }
+    folders.Finish();
     m_openByPath = false;
     m_eventFilePath = target;
-    // The heat, finals and player folders belong to the event: take them along.
-    carryEventFolders(*this, formerFolder, eventFolderOf(target));
     return true;
 }
 

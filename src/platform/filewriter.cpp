@@ -1,7 +1,9 @@
 #include "platform/filewriter.h"
 
 #include "platform/paths.h"
+#include "platform/text.h"
 
+#include <QString>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -14,12 +16,13 @@ namespace plat {
 
 namespace {
 WriteStep g_fault = WriteStep::None;
+std::vector<std::string>* g_durabilityLog = nullptr;
 
 WriteResult failure(const std::string& what, int err)
 {
     WriteResult r;
     r.ok = false;
-    r.error = what + (err ? std::string(": ") + std::strerror(err) : std::string());
+    r.error = what + (err ? ": " + systemErrorText(err) : std::string());
     return r;
 }
 } // namespace
@@ -29,19 +32,47 @@ void setWriteFaultForTesting(WriteStep step)
     g_fault = step;
 }
 
+void setDurabilityLogForTesting(std::vector<std::string>* log)
+{
+    g_durabilityLog = log;
+}
+
+void logDurableStep(std::string_view step, std::string_view path)
+{
+    if (g_durabilityLog)
+        g_durabilityLog->push_back(std::string(step) + " " + std::string(path));
+}
+
+std::string systemErrorText(int err)
+{
+    // strerror speaks the user's locale, whose texts are UTF-8 here.
+    return fromQString(QString::fromLocal8Bit(std::strerror(err)));
+}
+
+void syncFolder(std::string_view folder)
+{
+    const std::string name = folder.empty() ? std::string(".") : std::string(folder);
+    const int fd = ::open(fsPath(name).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+    logDurableStep("sync", name);
+}
+
 WriteResult writeFileAtomic(std::string_view path, std::string_view data)
 {
     const std::string target = fsPath(path).string();
     if (target.empty())
         return failure("empty file name", 0);
 
-    std::string folder = fsPath(folderOf(std::string(path))).string();
+    std::string folder = folderOf(std::string(path));
     if (folder.empty())
         folder = ".";
-    std::string tmpl = folder + "/.velmora-XXXXXX";
+    std::string tmpl = fsPath(folder).string() + "/.velmora-XXXXXX";
 
     if (g_fault == WriteStep::CreateTemp)
-        return failure("cannot create a temporary file", EIO);
+        return failure("cannot create a temporary file in " + folder, EIO);
     const int fd = mkstemp(tmpl.data());
     if (fd < 0)
         return failure("cannot create a temporary file in " + folder, errno);
@@ -64,38 +95,44 @@ WriteResult writeFileAtomic(std::string_view path, std::string_view data)
     }
     ::fchmod(fd, mode);
 
+    const std::string shown(path);
     if (g_fault == WriteStep::Write)
-        return abandon("cannot write", EIO);
+        return abandon("cannot write " + shown, EIO);
     size_t done = 0;
     while (done < data.size()) {
         const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            return abandon("cannot write", errno);
+            return abandon("cannot write " + shown, errno);
         }
         done += static_cast<size_t>(n);
     }
 
     if (g_fault == WriteStep::Flush)
-        return abandon("cannot flush", EIO);
+        return abandon("cannot flush " + shown, EIO);
     if (::fsync(fd) != 0)
-        return abandon("cannot flush", errno);
+        return abandon("cannot flush " + shown, errno);
+    logDurableStep("flush", shown);
     if (::close(fd) != 0) {
         const int err = errno;
         ::unlink(tmpl.c_str());
-        return failure("cannot close", err);
+        return failure("cannot close " + shown, err);
     }
 
     if (g_fault == WriteStep::Rename) {
         ::unlink(tmpl.c_str());
-        return failure("cannot replace the file", EIO);
+        return failure("cannot replace " + shown, EIO);
     }
     if (::rename(tmpl.c_str(), target.c_str()) != 0) {
         const int err = errno;
         ::unlink(tmpl.c_str());
-        return failure("cannot replace " + target, err);
+        return failure("cannot replace " + shown, err);
     }
+    logDurableStep("rename", shown);
+    // The new name lives in the folder: without syncing it the rename may
+    // not survive a power loss.
+    syncFolder(folder);
     WriteResult ok;
     ok.ok = true;
     return ok;

@@ -1,17 +1,21 @@
 #pragma once
 // Whole-file reads and the one writer for whole files: a temporary file in the
-// same folder is written, flushed and renamed over the old one, so a failed
-// write leaves the old file as it was.
+// same folder is written, flushed and renamed over the old one, and the folder
+// is synced, so a failed write leaves the old file as it was and a finished
+// one survives a power loss.
 
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace plat {
 
 struct WriteResult {
     bool ok = false;
-    std::string error; // a short reason in English when !ok (for messages and tests)
+    // When !ok: what failed, the path (Windows-1252 like every text) and the
+    // system's reason, for messages and tests.
+    std::string error;
     explicit operator bool() const { return ok; }
 };
 
@@ -20,8 +24,21 @@ WriteResult writeFileAtomic(std::string_view path, std::string_view data);
 // The whole file, or nothing when it cannot be read.
 std::optional<std::string> readFile(std::string_view path);
 
+// Makes the folder's entries (a file renamed or made in it) durable. A file
+// system that cannot sync a folder is no error: the entries are written anyway.
+void syncFolder(std::string_view folder);
+
+// The system's text for an error number, as Windows-1252.
+std::string systemErrorText(int err);
+
 // Test seam: the next writes fail at the given step until reset to None.
 enum class WriteStep { None, CreateTemp, Write, Flush, Rename };
 void setWriteFaultForTesting(WriteStep step);
+
+// Test seam: while set, every step that makes data durable is appended to
+// `log` as "<step> <path>": "flush" (a file's data), "rename" (its final
+// name), "sync" (a folder).
+void setDurabilityLogForTesting(std::vector<std::string>* log);
+void logDurableStep(std::string_view step, std::string_view path);
 
 } // namespace plat

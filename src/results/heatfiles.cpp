@@ -1,9 +1,11 @@
 #include "results/heatfiles.h"
 
 #include "core/inifile.h"
+#include "core/language.h"
 #include "core/stringcipher.h"
 #include "eventfile/eventfilesupport.h"
 #include "platform/paths.h"
+#include "platform/ui.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -115,18 +117,30 @@ bool keysAt(const CIniTextFile& file, const std::vector<std::string>& names, int
 }
 
 std::optional<GameValues> gameAt(const CIniTextFile& file, const std::vector<std::string>& names,
-                                 const CStringCipher& cipher, int position)
+                                 const CStringCipher& cipher, int position, bool& damaged)
 {
+    damaged = false;
     std::string section;
     std::vector<std::string> keys;
-    if (!keysAt(file, names, position, section, keys) || keys.size() < static_cast<size_t>(kRecordSize))
+    if (!keysAt(file, names, position, section, keys))
+        return std::nullopt;
+    damaged = true;
+    if (keys.size() < static_cast<size_t>(kRecordSize))
         return std::nullopt;
     const size_t first = keys.size() - kRecordSize;
-    auto value = [&](int index) {
-        return cipher.Decrypt(file.GetValue(section, keys[first + static_cast<size_t>(index)], ""));
-    };
-    return GameValues{value(kStarterNumber), value(kStarterNet), value(kOpponentNumber), value(kOpponentNet),
-                      position};
+    GameValues game;
+    game.position = position;
+    for (const auto& [index, value] : {std::pair{kStarterNumber, &game.starterNumber},
+                                       std::pair{kStarterNet, &game.starterNet},
+                                       std::pair{kOpponentNumber, &game.opponentNumber},
+                                       std::pair{kOpponentNet, &game.opponentNet}}) {
+        auto text = cipher.DecryptChecked(file.GetValue(section, keys[first + static_cast<size_t>(index)], ""));
+        if (!text)
+            return std::nullopt;
+        *value = std::move(*text);
+    }
+    damaged = false;
+    return game;
 }
 
 } // namespace
@@ -138,26 +152,42 @@ bool SectionKeys(const CIniTextFile& file, int position, std::string& section, s
     return keysAt(file, names, position, section, keys);
 }
 
-bool ReadRecord(const CIniTextFile& file, const CStringCipher& cipher, int position, LaneCardRecord& record)
+CardState ReadCard(const CIniTextFile& file, const CStringCipher& cipher, int position, LaneCardRecord& record)
 {
     std::string section;
     std::vector<std::string> keys;
-    if (!SectionKeys(file, position, section, keys) || keys.size() < static_cast<size_t>(kRecordSize))
-        return false;
+    if (!SectionKeys(file, position, section, keys))
+        return CardState::Missing;
+    if (keys.size() < static_cast<size_t>(kRecordSize))
+        return CardState::Damaged;
     const size_t first = keys.size() - kRecordSize;
-    for (size_t i = 0; i < static_cast<size_t>(kRecordSize); ++i)
-        record[i] = cipher.Decrypt(file.GetValue(section, keys[first + i], ""));
-    return true;
+    for (size_t i = 0; i < static_cast<size_t>(kRecordSize); ++i) {
+        auto value = cipher.DecryptChecked(file.GetValue(section, keys[first + i], ""));
+        if (!value)
+            return CardState::Damaged;
+        record[i] = std::move(*value);
+    }
+    return CardState::Read;
 }
 
-std::optional<GameValues> ReadGame(const CIniTextFile& file, const CStringCipher& cipher, int position)
+bool ReadRecord(const CIniTextFile& file, const CStringCipher& cipher, int position, LaneCardRecord& record)
+{
+    return ReadCard(file, cipher, position, record) == CardState::Read;
+}
+
+std::optional<GameValues> ReadGame(const CIniTextFile& file, const CStringCipher& cipher, int position,
+                                   bool* damaged)
 {
     std::vector<std::string> names;
     file.GetSectionNames(names);
-    return gameAt(file, names, cipher, position);
+    bool isDamaged = false;
+    auto game = gameAt(file, names, cipher, position, isDamaged);
+    if (damaged)
+        *damaged = isDamaged;
+    return game;
 }
 
-std::vector<GameValues> ReadGames(const CIniTextFile& file, const CStringCipher& cipher)
+std::vector<GameValues> ReadGames(const CIniTextFile& file, const CStringCipher& cipher, std::vector<int>* damaged)
 {
     std::vector<GameValues> games;
     // The names once for the whole file: a file of many sections stays linear.
@@ -165,10 +195,51 @@ std::vector<GameValues> ReadGames(const CIniTextFile& file, const CStringCipher&
     file.GetSectionNames(names);
     const int count = file.GetSectionCount();
     for (int position = 1; position <= count; ++position) {
-        if (auto game = gameAt(file, names, cipher, position))
+        bool isDamaged = false;
+        if (auto game = gameAt(file, names, cipher, position, isDamaged))
             games.push_back(std::move(*game));
+        else if (isDamaged && damaged)
+            damaged->push_back(position);
     }
     return games;
+}
+
+void DamagedCards::Add(int heat, int round, int lane)
+{
+    const std::array<int, 3> card{heat, round, lane};
+    if (std::find(m_cards.begin(), m_cards.end(), card) == m_cards.end())
+        m_cards.push_back(card);
+}
+
+void DamagedCards::Add(int heat, int round, const std::vector<int>& lanes)
+{
+    for (int lane : lanes)
+        Add(heat, round, lane);
+}
+
+std::string DamagedCards::Lines(const CIniTextFile& language) const
+{
+    auto word = [&](const char* key) { return language.GetValue("Bahnkarten eingeben", key, ""); };
+    std::string lines;
+    for (const auto& [heat, round, lane] : m_cards) {
+        if (!lines.empty())
+            lines += "\n";
+        lines += word("StaticDurchgang") + " " + std::to_string(heat) + ", " + word("StaticRunde") + " " +
+                 std::to_string(round) + ", " + word("Header_Bahn") + " " + std::to_string(lane);
+    }
+    return lines;
+}
+
+void DamagedCards::Report(std::string_view languageName, QWidget* owner)
+{
+    if (m_cards.empty())
+        return;
+    CIniTextFile language(4);
+    lang::loadLanguageFile(language, languageName);
+    const std::string text = language.GetValue("Auswertung", "Karte_beschaedigt", "") + "\n" + Lines(language);
+    m_cards.clear();
+    plat::messageBox(text, lang::captionText(language, lang::Caption::Warnung), plat::MB_OK | plat::MB_ICONEXCLAMATION,
+                     owner);
 }
 
 std::vector<std::pair<int, int>> StoredHeats(std::string_view eventPath, std::string_view kind,

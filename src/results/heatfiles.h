@@ -14,6 +14,7 @@
 
 class CIniTextFile;
 class CStringCipher;
+class QWidget;
 
 namespace heatfile {
 
@@ -76,7 +77,12 @@ void ReportUnsafeEventName(std::string_view kind, std::string_view date, std::st
 // when there is no such section.
 bool SectionKeys(const CIniTextFile& file, int position, std::string& section, std::vector<std::string>& keys);
 
-// The whole record of the section at `position`; false when it cannot hold one.
+// A lane card as it is found: no section at that position, a section that
+// is damaged (too short for a record, or a value that does not decipher: cut,
+// altered, or written under another passphrase), or a card read whole.
+enum class CardState { Missing, Damaged, Read };
+CardState ReadCard(const CIniTextFile& file, const CStringCipher& cipher, int position, LaneCardRecord& record);
+// ReadCard, true only for a card read whole.
 bool ReadRecord(const CIniTextFile& file, const CStringCipher& cipher, int position, LaneCardRecord& record);
 
 // The four values the standings use of one game.
@@ -87,10 +93,31 @@ struct GameValues {
     std::string opponentNet;
     int position = 0; // of the section, from 1
 };
-std::optional<GameValues> ReadGame(const CIniTextFile& file, const CStringCipher& cipher, int position);
-// Every game of the file in section order, each value deciphered once;
-// sections too short for a record are left out.
-std::vector<GameValues> ReadGames(const CIniTextFile& file, const CStringCipher& cipher);
+// The game of the section at `position`; nothing when there is none or it is
+// damaged (then `damaged`, when given, is set).
+std::optional<GameValues> ReadGame(const CIniTextFile& file, const CStringCipher& cipher, int position,
+                                   bool* damaged = nullptr);
+// Every game of the file in section order, each value deciphered once.
+// Damaged sections (too short for a record, or one of the four values not
+// deciphering) are left out; their positions go to `damaged` when given.
+std::vector<GameValues> ReadGames(const CIniTextFile& file, const CStringCipher& cipher,
+                                  std::vector<int>* damaged = nullptr);
+
+// The damaged cards an operation met, each once, told the user in one
+// message (heat, round and lane of each) at the end of the operation.
+class DamagedCards {
+public:
+    void Add(int heat, int round, int lane);
+    void Add(int heat, int round, const std::vector<int>& lanes);
+    bool Empty() const { return m_cards.empty(); }
+    // Shows the message when there is anything to tell, then forgets it.
+    void Report(std::string_view languageName, QWidget* owner = nullptr);
+    // One line per card ("Durchgang 2, Runde 1, Bahn 3"), for a message of the caller's.
+    std::string Lines(const CIniTextFile& language) const;
+
+private:
+    std::vector<std::array<int, 3>> m_cards; // heat, round, lane
+};
 
 // The heats stored for an event kind and date: (round, heat) of every file
 // "Durchgang_<kind>_<heat>_<round>.dat" in the heat folder beside the event

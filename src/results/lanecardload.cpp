@@ -91,14 +91,25 @@ CLaneCardResults::CardShown CLaneCardResults::ShowCard(bool finalsFolder, Header
     const auto rel = heatfile::HeatFileName(m_view.m_Veranstaltungsart, m_view.m_Datum, finalsFolder, m_nDurchgang,
                                             m_view.m_currentRound);
     bool open = false;
+    // Showing writes nothing: a heat file that may only be read (another
+    // user's, a read-only medium) shows its cards all the same.
     if (rel)
-        open = m_IniFile.LoadPath(heatfile::PathBesideEvent(m_view.m_eventFilePath, *rel), true, false, true, false);
+        open = m_IniFile.LoadPathReadOnly(heatfile::PathBesideEvent(m_view.m_eventFilePath, *rel), true);
     else
         m_IniFile.Clear();
 
     heatfile::LaneCardRecord stored;
-    if (!open || SectionCount() < m_nBahn || !heatfile::ReadRecord(m_IniFile, m_view.m_cipher, m_nBahn, stored)) {
-        ReportNoCard(m_nBahn);
+    const heatfile::CardState state = open && SectionCount() >= m_nBahn
+                                          ? heatfile::ReadCard(m_IniFile, m_view.m_cipher, m_nBahn, stored)
+                                          : heatfile::CardState::Missing;
+    if (state != heatfile::CardState::Read) {
+        if (state == heatfile::CardState::Damaged) {
+            heatfile::DamagedCards damaged;
+            damaged.Add(m_nDurchgang, m_view.m_currentRound, m_nBahn);
+            damaged.Report(m_view.m_languageName, m_owner);
+        } else {
+            ReportNoCard(m_nBahn);
+        }
         ClearScoreCells();
         shown.disableNext = m_nBahn >= m_view.m_list.GetItemCount() / 2;
         return shown;
@@ -147,6 +158,7 @@ void CLaneCardResults::RebuildStandings(const std::set<int>& teams, const std::s
                                                      m_view.m_Datum, finalsGroups, m_view.m_cipher, lastHeat,
                                                      lastRound) == heatfile::PositionState::Read;
     std::vector<std::vector<heatfile::GameValues>> heats;
+    heatfile::DamagedCards damaged;
     for (const auto& [round, heat] :
          heatfile::StoredHeats(m_view.m_eventFilePath, m_view.m_Veranstaltungsart, m_view.m_Datum, finalsGroups)) {
         const auto rel = heatfile::HeatFileName(m_view.m_Veranstaltungsart, m_view.m_Datum, finalsGroups, heat, round);
@@ -158,10 +170,14 @@ void CLaneCardResults::RebuildStandings(const std::set<int>& teams, const std::s
             || (!counts && bounded && (round > lastRound || (round == lastRound && heat > lastHeat))))
             continue;
         CIniTextFile file(4);
-        if (file.LoadPathReadOnly(path, true))
-            heats.push_back(heatfile::ReadGames(file, m_view.m_cipher));
+        if (!file.LoadPathReadOnly(path, true))
+            continue;
+        std::vector<int> lanes;
+        heats.push_back(heatfile::ReadGames(file, m_view.m_cipher, &lanes));
+        damaged.Add(heat, round, lanes);
     }
     standings::RebuildTeams(m_view.m_list, heats, teams, rule, deductions::Record::Load(m_view, finalsGroups));
+    damaged.Report(m_view.m_languageName, m_owner);
 }
 
 void CLaneCardResults::RemoveFinalHeatFromStandings()
@@ -175,13 +191,17 @@ void CLaneCardResults::RemoveFinalHeatFromStandings()
 
     // The rows that played in the heat taken out.
     std::map<int, int> points; // row -> points of the games left
-    for (const heatfile::GameValues& game : heatfile::ReadGames(m_IniFile, m_view.m_cipher)) {
+    heatfile::DamagedCards damaged;
+    std::vector<int> lanes;
+    for (const heatfile::GameValues& game : heatfile::ReadGames(m_IniFile, m_view.m_cipher, &lanes)) {
         const standings::FinalsRows rows = standings::FindFinalsRows(list, ReadCellInteger(game.starterNumber),
                                                                      ReadCellInteger(game.opponentNumber));
         for (int row : {rows.starter, rows.opponent})
             if (row >= 0)
                 points[row] = 0;
     }
+    damaged.Add(m_nDurchgang, m_view.m_currentRound, lanes);
+    lanes.clear();
 
     for (const auto& [row, unused] : points) {
         (void)unused;
@@ -209,7 +229,7 @@ void CLaneCardResults::RemoveFinalHeatFromStandings()
     CIniTextFile other(4);
     if ((otherHeat == 1 || columns.result2 >= 0) && rel &&
         other.LoadPathReadOnly(heatfile::PathBesideEvent(m_view.m_eventFilePath, *rel), true)) {
-        for (const heatfile::GameValues& game : heatfile::ReadGames(other, m_view.m_cipher)) {
+        for (const heatfile::GameValues& game : heatfile::ReadGames(other, m_view.m_cipher, &lanes)) {
             const int starterNet = ReadCellInteger(game.starterNet);
             const int opponentNet = ReadCellInteger(game.opponentNet);
             const standings::FinalsRows rows = standings::FindFinalsRows(
@@ -226,6 +246,8 @@ void CLaneCardResults::RemoveFinalHeatFromStandings()
         list.SetItemText(row, columns.points, std::to_string(sum));
         standings::DeductPenalty(list, row, columns.points, standings::FinalsPenaltyColumn(columns));
     }
+    damaged.Add(otherHeat, m_view.m_currentRound, lanes);
+    damaged.Report(m_view.m_languageName, m_owner);
 
     eventfile::SaveFinalsEventForLaneCard(m_view);
 }

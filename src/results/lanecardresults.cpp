@@ -9,6 +9,7 @@
 #include "results/standings.h"
 #include "view/viewdata.h"
 
+#include <set>
 #include <vector>
 
 CLaneCardResults::CLaneCardResults(CGleitorViewData& view, CIniTextFile& iniFile)
@@ -71,12 +72,16 @@ bool CLaneCardResults::AppendCardSection()
 
     // One enciphered section name for all 46 keys: the first key appends the
     // section at the end, the others land in it.
+    WriteCardKeys(m_view.m_cipher.Encrypt("Bahn_" + std::to_string(m_nBahn)));
+    return true;
+}
+
+void CLaneCardResults::WriteCardKeys(const std::string& section)
+{
     const CStringCipher& cipher = m_view.m_cipher;
-    const std::string section = cipher.Encrypt("Bahn_" + std::to_string(m_nBahn));
     for (int i = 0; i < heatfile::kRecordSize; ++i)
         m_IniFile.SetValue(section, cipher.Encrypt(heatfile::kRecordKeys[static_cast<size_t>(i)]),
                            cipher.Encrypt(CardValue(i)));
-    return true;
 }
 
 bool CLaneCardResults::RewriteCardSection()
@@ -85,14 +90,33 @@ bool CLaneCardResults::RewriteCardSection()
         return false;
     std::string section;
     std::vector<std::string> keys;
-    // A section too short for a record is left alone.
-    if (m_nBahn > m_IniFile.GetSectionCount() || !heatfile::SectionKeys(m_IniFile, m_nBahn, section, keys) ||
-        keys.size() < static_cast<size_t>(heatfile::kRecordSize))
+    if (m_nBahn > m_IniFile.GetSectionCount() || !heatfile::SectionKeys(m_IniFile, m_nBahn, section, keys))
         return false;
-    const size_t first = keys.size() - heatfile::kRecordSize;
+    // Every value is written afresh, which also mends values that no longer
+    // decipher. A section too short for a record, or whose keys would not
+    // each lead to their own line, is a damaged card: the new card replaces
+    // it in its place.
+    std::set<std::string> distinct;
+    const size_t first = keys.size() >= static_cast<size_t>(heatfile::kRecordSize)
+                             ? keys.size() - heatfile::kRecordSize
+                             : 0;
+    for (size_t i = first; i < keys.size(); ++i)
+        distinct.insert(plat::toLowerAscii(keys[i]));
+    if (distinct.size() < static_cast<size_t>(heatfile::kRecordSize)) {
+        m_IniFile.EmptySection(section);
+        WriteCardKeys(section);
+        return true;
+    }
     for (int i = 0; i < heatfile::kRecordSize; ++i)
         m_IniFile.SetValue(section, keys[first + static_cast<size_t>(i)], m_view.m_cipher.Encrypt(CardValue(i)));
     return true;
+}
+
+void CLaneCardResults::ReportDamaged(const std::vector<int>& lanes)
+{
+    heatfile::DamagedCards damaged;
+    damaged.Add(m_nDurchgang, m_view.m_currentRound, lanes);
+    damaged.Report(m_view.m_languageName, m_owner);
 }
 
 void CLaneCardResults::ReportError(const char* key, const std::string& detail)
@@ -169,9 +193,11 @@ CLaneCardResults::Outcome CLaneCardResults::AddHeatToStandings(const std::string
     if (!CheckAndStoreCard(bannerTitle, finalsGroups, outcome))
         return outcome;
 
-    standings::AddGames(m_view.m_list, heatfile::ReadGames(m_IniFile, m_view.m_cipher),
+    std::vector<int> damaged;
+    standings::AddGames(m_view.m_list, heatfile::ReadGames(m_IniFile, m_view.m_cipher, &damaged),
                         standings::LoadStatusTexts(m_view.m_languageName),
                         standings::PointsOf(m_view), standings::RowMatch::Every, standings::QuotientStyle::Rounded);
+    ReportDamaged(damaged);
 
     m_view.RankList();
     if (finalsGroups)
@@ -195,7 +221,8 @@ CLaneCardResults::Outcome CLaneCardResults::AddFinalHeatToStandings(const std::s
     // its Status and penalty cells; it is left as it is.
     if (list.GetColumnCount() >= columns.difference + 3) {
         const standings::Points points = standings::PointsOf(m_view);
-        for (const heatfile::GameValues& game : heatfile::ReadGames(m_IniFile, m_view.m_cipher)) {
+        std::vector<int> damaged;
+        for (const heatfile::GameValues& game : heatfile::ReadGames(m_IniFile, m_view.m_cipher, &damaged)) {
             const int starterNet = ReadCellInteger(game.starterNet);
             const int opponentNet = ReadCellInteger(game.opponentNet);
             const standings::FinalsRows rows = standings::FindFinalsRows(
@@ -205,6 +232,7 @@ CLaneCardResults::Outcome CLaneCardResults::AddFinalHeatToStandings(const std::s
             if (rows.opponent >= 0)
                 standings::ApplyFinalGame(list, rows.opponent, m_nDurchgang, opponentNet, starterNet, columns, points);
         }
+        ReportDamaged(damaged);
     }
 
     eventfile::SaveFinalsEventForLaneCard(m_view);

@@ -59,7 +59,8 @@ public:
     // reports a file that cannot be opened. False when nothing was written.
     bool AppendCardSection();
     // Overwrites the values of section m_nBahn of the heat file the key file
-    // holds. False when there is no such section (nothing is written).
+    // holds; a damaged section there is replaced whole. False when there is
+    // no such section (nothing is written).
     bool RewriteCardSection();
 
     // The net value the dialog sends the focus to after refusing OK.
@@ -137,8 +138,12 @@ private:
     // the dialog has to stay open.
     bool CheckAndStoreCard(const std::string& bannerTitle, bool finalsFolder, Outcome& outcome);
     std::string CardValue(int index) const;
+    // Sets the 46 keys of the card shown, freshly enciphered, in `section`.
+    void WriteCardKeys(const std::string& section);
     // Reloads the language file into the key file; the header bar's text.
     std::string ReopenLanguageFile();
+    // Names the damaged cards (lanes) of the heat shown that were left out.
+    void ReportDamaged(const std::vector<int>& lanes);
     // Shows a message of section "Auswertung" with the error caption.
     void ReportError(const char* key, const std::string& detail);
     bool HeatFileExists(int heat, int round, bool finals) const;

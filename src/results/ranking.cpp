@@ -221,7 +221,7 @@ int CGleitorViewData::DecideFinalsPair(int pair, int heat)
     const auto rel = finalsHeatFile(*this, heat);
     CIniTextFile file(4);
     heatfile::LaneCardRecord game;
-    if (!rel || !file.LoadPath(heatfile::PathBesideEvent(m_eventFilePath, *rel), false, false, false, false) ||
+    if (!rel || !file.LoadPathReadOnly(heatfile::PathBesideEvent(m_eventFilePath, *rel), false) ||
         !heatfile::ReadRecord(file, m_cipher, pair, game))
         return -1;
 

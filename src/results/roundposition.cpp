@@ -13,7 +13,7 @@ heatfile::PositionState heatfile::ReadRoundPosition(std::string_view eventPath, 
 {
     const auto rel = RoundPositionFileName(kind, date, finals);
     CIniTextFile file(4);
-    if (!rel || !file.LoadPath(PathBesideEvent(eventPath, *rel), false, false, false, false))
+    if (!rel || !file.LoadPathReadOnly(PathBesideEvent(eventPath, *rel), false))
         return PositionState::NoFile;
     std::string section;
     std::vector<std::string> keys;
@@ -50,7 +50,7 @@ bool CLaneCardResults::HeatFileExists(int heat, int round, bool finals) const
 {
     const auto rel = heatfile::HeatFileName(m_view.m_Veranstaltungsart, m_view.m_Datum, finals, heat, round);
     CIniTextFile probe(4);
-    return rel && probe.LoadPath(heatfile::PathBesideEvent(m_view.m_eventFilePath, *rel), false, false, true, false);
+    return rel && probe.LoadPathReadOnly(heatfile::PathBesideEvent(m_view.m_eventFilePath, *rel), true);
 }
 
 bool CLaneCardResults::WriteRoundPosition(const std::string& heatText, const std::string& roundText)

@@ -93,6 +93,7 @@ bool CGleitorViewData::ApplyStatusToHeatFiles()
     // round position file and may lie far beyond the rounds played.
     const standings::Points points = standings::PointsOf(*this);
     std::vector<std::string> notWritten;
+    heatfile::DamagedCards damaged;
     std::vector<std::vector<heatfile::GameValues>> stored;
     // The teams that played the marked one: their games change, no other's.
     std::set<int> opponents;
@@ -110,7 +111,9 @@ bool CGleitorViewData::ApplyStatusToHeatFiles()
         // Each value is deciphered once; the zeroed games are changed in
         // memory as in the file. The standings take the games as they are on
         // disk: when a change cannot be written, as they were before it.
-        std::vector<heatfile::GameValues> games = heatfile::ReadGames(file, m_cipher);
+        std::vector<int> lanes;
+        std::vector<heatfile::GameValues> games = heatfile::ReadGames(file, m_cipher, &lanes);
+        damaged.Add(heat, round, lanes);
         std::vector<heatfile::GameValues> onDisk = games;
         for (heatfile::GameValues& game : games) {
             if (game.starterNumber != number && game.opponentNumber != number)
@@ -142,5 +145,6 @@ bool CGleitorViewData::ApplyStatusToHeatFiles()
     RankList();
     if (!notWritten.empty())
         reportNotWritten(m_languageName, notWritten);
+    damaged.Report(m_languageName, eventfile::messageOwner());
     return true;
 }

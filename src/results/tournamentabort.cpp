@@ -142,7 +142,7 @@ bool CGleitorViewData::IsTournamentAborted() const
 {
     const auto path = markerPath(*this);
     CIniTextFile marker(4);
-    return path && marker.LoadPath(*path, false, false, true, false);
+    return path && marker.LoadPathReadOnly(*path, true);
 }
 
 void CGleitorViewData::OnTournamentAbort()
@@ -221,6 +221,7 @@ bool CGleitorViewData::EvaluateAbortedTournament()
     }
     std::sort(heats.rbegin(), heats.rend());
     std::vector<StoredHeat> stored;
+    heatfile::DamagedCards damaged;
     for (const auto& [round, heat] : heats) {
         const auto rel = heatfile::HeatFileName(m_Veranstaltungsart, m_Datum, false, heat, round);
         if (!rel) {
@@ -238,7 +239,8 @@ bool CGleitorViewData::EvaluateAbortedTournament()
             continue;
         }
         StoredHeat entry{round, heat, {}};
-        for (const heatfile::GameValues& values : heatfile::ReadGames(file, m_cipher)) {
+        std::vector<int> lanes;
+        for (const heatfile::GameValues& values : heatfile::ReadGames(file, m_cipher, &lanes)) {
             Game game;
             game.starter = ReadCellInteger(values.starterNumber);
             game.opponent = ReadCellInteger(values.opponentNumber);
@@ -250,7 +252,15 @@ bool CGleitorViewData::EvaluateAbortedTournament()
             game.counts = !leftOut;
             entry.games.push_back(game);
         }
+        damaged.Add(heat, round, lanes);
         stored.push_back(std::move(entry));
+    }
+    // A damaged card hides a game: the counts would be wrong.
+    if (!damaged.Empty()) {
+        CIniTextFile language(4);
+        lang::loadLanguageFile(language, m_languageName);
+        reportFailure(m_languageName, "Abbruch_Karten_beschaedigt", damaged.Lines(language));
+        return false;
     }
 
     // Games of every team without a status, and the fewest of them.

@@ -322,6 +322,7 @@ void CGleitorView::DeductAbsentTeamGames(int row)
 
     // Every heat of the rounds before the current one; in the current round
     // the heats up to the one reached, the others are not in the standings.
+    heatfile::DamagedCards damaged;
     for (int round = 1; round <= m_currentRound; ++round) {
         const int lastHeat = round < m_currentRound ? std::max(heats, m_currentHeat) : m_currentHeat;
         for (int heat = 1; heat <= lastHeat; ++heat) {
@@ -333,7 +334,10 @@ void CGleitorView::DeductAbsentTeamGames(int row)
             if (!file.LoadPathReadOnly(heatfile::PathBesideEvent(m_eventFilePath, *name), true))
                 continue;
             for (int game = 1; game <= file.GetSectionCount(); ++game) {
-                const auto values = heatfile::ReadGame(file, m_cipher, game);
+                bool isDamaged = false;
+                const auto values = heatfile::ReadGame(file, m_cipher, game, &isDamaged);
+                if (isDamaged)
+                    damaged.Add(heat, round, game);
                 if (!values)
                     continue;
                 std::string opponentNumber;
@@ -361,6 +365,7 @@ void CGleitorView::DeductAbsentTeamGames(int row)
     record.Add(std::move(taken));
     if (!record.Save(*this, finalsGroups))
         deductions::ReportNotRecorded(*this, finalsGroups);
+    damaged.Report(m_languageName, this);
 }
 
 void CGleitorView::OnRowReadmit()

@@ -427,6 +427,52 @@ TEST_F(KeyFile, WriteThatRunsOutOfRoomLeavesTheOldFileWhole)
     EXPECT_EQ(readFile("big.ini"), original);
 }
 
+TEST_F(KeyFile, NoLineBreakIsEverWritten)
+{
+    CIniTextFile f(4);
+    ASSERT_TRUE(f.LoadPath(path("lines.ini"), true, true, true, false));
+    f.SetValue("Vereinsname", "1", "Neu\r\n2=X\r\n[Land]");
+    f.SetValue("A\nB", "k\r", "v");
+    f.Save(false);
+    EXPECT_EQ(readFile("lines.ini"), "[Vereinsname]\r\n1=Neu2=X[Land]\r\n[AB]\r\nk=v\r\n");
+    // What is held is what was written.
+    EXPECT_EQ(f.GetValue("Vereinsname", "1", ""), "Neu2=X[Land]");
+    EXPECT_EQ(f.GetValue("AB", "k", ""), "v");
+}
+
+TEST_F(KeyFile, ASharedLoadIsReadOnceAndStaysEachHoldersOwn)
+{
+    writeFile("Sprachen/x.dll", "[S]\r\nk=v\r\n");
+    CIniTextFile first(4), second(4);
+    ASSERT_TRUE(first.LoadPathShared(path("Sprachen/x.dll"), false));
+    ASSERT_TRUE(second.LoadPathShared(path("Sprachen/x.dll"), false));
+    EXPECT_EQ(second.GetValue("S", "k", ""), "v");
+
+    // A change stays with the key file that made it.
+    first.SetValue("S", "k", "w");
+    first.SetValue("T", "neu", "1");
+    EXPECT_EQ(first.GetValue("S", "k", ""), "w");
+    EXPECT_EQ(second.GetValue("S", "k", ""), "v");
+    EXPECT_EQ(second.GetSectionCount(), 1);
+    CIniTextFile third(4);
+    ASSERT_TRUE(third.LoadPathShared(path("Sprachen/x.dll"), false));
+    EXPECT_EQ(third.GetValue("S", "k", ""), "v");
+    EXPECT_EQ(third.GetValue("T", "neu", "-"), "-");
+
+    // A file written since is read again, and letter case is its own rule.
+    writeFile("Sprachen/x.dll", "[S]\r\nk=neu\r\n");
+    ASSERT_TRUE(third.LoadPathShared(path("Sprachen/x.dll"), false));
+    EXPECT_EQ(third.GetValue("S", "k", ""), "neu");
+    EXPECT_EQ(third.GetValue("s", "K", "-"), "-");
+    CIniTextFile noCase(4);
+    ASSERT_TRUE(noCase.LoadPathShared(path("Sprachen/x.dll"), true));
+    EXPECT_EQ(noCase.GetValue("s", "K", "-"), "neu");
+
+    // What LoadPath cannot load, this cannot either.
+    EXPECT_FALSE(noCase.LoadPathShared(path("Sprachen/fehlt.dll"), true));
+    EXPECT_EQ(noCase.GetSectionCount(), 0);
+}
+
 TEST_F(KeyFile, ReadOnlyLoadReadsButNeverWrites)
 {
     writeFile("ro.ini", "[S]\r\nk=v\r\n");

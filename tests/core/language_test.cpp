@@ -36,8 +36,30 @@ TEST_F(Language, ActiveLanguageIsRecordedInLanguageSys)
     const std::string name = lang::readLanguageName(f);
     EXPECT_EQ(name, "englisch");
     ASSERT_TRUE(lang::loadLanguageFile(f, name));
-    EXPECT_EQ(f.FilePath(), ""); // held for reading only
+    EXPECT_EQ(f.FilePath(), path("Sprachen/englisch.dll")); // named when a save is refused
     EXPECT_EQ(f.GetValue("PROGRAM_HEADER", "MainHeader", ""), "Title");
+}
+
+TEST_F(Language, ANameNoChooserCouldListIsNotUsed)
+{
+    writeFile("Sprachen/deutsch.dll", "[PROGRAM_HEADER]\r\nMainHeader=Velmora\r\n");
+    writeFile("x.dll", "[PROGRAM_HEADER]\r\nMainHeader=fremd\r\n");
+    CIniTextFile f(4);
+    ASSERT_TRUE(lang::writeLanguageName(f, "deutsch")); // the choice at start-up
+
+    // A name that leads out of "Sprachen", or to no file in it, gives way to that choice.
+    for (const std::string name : {"../x", "..\\x", "/abs/x", "fehlt", ""}) {
+        writeFile("languageSys.dat", "[choosen]\r\nlanguage=" + name + "\r\n");
+        const std::string read = lang::readLanguageName(f, lang::SysFileMode::ReadOnly);
+        EXPECT_EQ(read, name.empty() ? "" : "deutsch") << name;
+        lang::loadLanguageFile(f, read);
+        EXPECT_NE(f.GetValue("PROGRAM_HEADER", "MainHeader", ""), "fremd") << name;
+    }
+    // Without a choice in this run nothing is used at all.
+    lang::setChosenLanguage("");
+    writeFile("languageSys.dat", "[choosen]\r\nlanguage=../x\r\n");
+    EXPECT_EQ(lang::readLanguageName(), "");
+    EXPECT_EQ(readFile("languageSys.dat"), "[choosen]\r\nlanguage=../x\r\n");
 }
 
 TEST_F(Language, LanguageFilesAreOpenedForReadingOnlyWhateverTheExtensionsCase)

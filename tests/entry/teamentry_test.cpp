@@ -7,6 +7,7 @@
 
 #include "entry_fixture.h"
 
+#include <cerrno>
 #include <filesystem>
 
 namespace {
@@ -440,7 +441,7 @@ TEST_F(TeamEntry, StoreReplacesOnlyTheRowShownWhateverTheViewDoes)
     EXPECT_EQ(clubs, (std::vector<std::string>{"Verein 4", "Drei", "Verein 2"}));
 }
 
-TEST_F(TeamEntry, APlayerFileThatCannotBeWrittenKeepsTheTeamOpen)
+TEST_F(TeamEntry, APlayerFileThatCannotBeWrittenKeepsTheTeamOpenAndSaysWhy)
 {
     addTeams(3);
     activateRow(1);
@@ -458,11 +459,10 @@ TEST_F(TeamEntry, APlayerFileThatCannotBeWrittenKeepsTheTeamOpen)
     EXPECT_NE(ui().messages[0].text.find("Mannschaften.ini"), std::string::npos);
     EXPECT_NE(ui().messages[1].text.find("Spieler.ini"), std::string::npos);
     ui().messages.erase(ui().messages.begin(), ui().messages.begin() + 2);
-    EXPECT_EQ(ui().messages[0].text, "Die Datei konnte nicht gespeichert werden!\n"
-                                     "Sie l\xE4sst sich weder \xF6" "ffnen noch anlegen.\n" +
-                                         shown + " (" + std::to_string(shown.size()) + " Zeichen)\n"
-                                         "Bitte pr\xFC" "fen Sie, ob ihr Ordner vorhanden ist und der Pfad "
-                                         "h\xF6" "chstens 260 Zeichen lang ist.");
+    // The file was opened, so its folder is there: the message names the
+    // file and the system's reason, not a missing folder.
+    EXPECT_EQ(ui().messages[0].text, "Die Datei konnte nicht geschrieben werden. Sie bleibt, wie sie war:\n" + shown +
+                                         "\ncannot replace " + shown + ": " + plat::systemErrorText(EIO));
     EXPECT_EQ(ui().messages[0].caption, "Warnung");
     EXPECT_EQ(logic.ShownRow(), 1);
     EXPECT_EQ(logic.m_strSpieler[4], "Eva");

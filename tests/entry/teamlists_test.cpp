@@ -50,6 +50,19 @@ TEST_F(TeamLists, StoringTeamsGrowsTheClubAndCountryLists)
     EXPECT_EQ(logic.m_clubItems, (Items{"EC Rot", "SV Blau", "sv blau"}));
 }
 
+TEST_F(TeamLists, LineBreaksInANameNeverReachTheListFile)
+{
+    // A club name from an event row may hold anything.
+    storeNewTeam("Neu\r\n2=X\r\n[Land]", "A");
+    storeNewTeam("Neu\r\n2=X\r\n[Land]", "D\n");
+    EXPECT_EQ(readFile("Sonstiges/Mannschaften.ini"), "[Land]\r\n1=A\r\n2=D\r\n[Vereinsname]\r\n1=Neu2=X[Land]\r\n");
+
+    CTeamEntryLogic logic(view);
+    logic.Fill();
+    EXPECT_EQ(logic.m_countryItems, (Items{"A", "D"}));
+    EXPECT_EQ(logic.m_clubItems, (Items{"Neu2=X[Land]"}));
+}
+
 TEST_F(TeamLists, ListsAreFoundByTheirSectionNames)
 {
     // Written first by another dialog: the clubs come first, and a key is missing.

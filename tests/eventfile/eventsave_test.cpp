@@ -4,10 +4,16 @@
 
 #include "eventfile/lanecardwriters.h"
 #include "platform/filewriter.h"
+#include "platform/foldercopy.h"
 #include "platform/paths.h"
 #include "platform/ui.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <deque>
 #include <filesystem>
+#include <map>
+#include <sys/mount.h>
 
 using eventfile::EventKind;
 using namespace eftest;
@@ -421,60 +427,209 @@ TEST_F(EventSave, SaveAsThatFailsKeepsTheEventsFile)
     EXPECT_NE(ui().messages[1].text.find(path("da/neu.dat")), std::string::npos);
 }
 
-TEST_F(EventSave, SaveAsTakesTheEventsFoldersAlong)
+namespace {
+
+// Everything below a folder of the program folder: relative path -> content
+// ("<folder>" for folders, "-> target" for links).
+std::map<std::string, std::string> tree(const std::string& root)
 {
-    setMode(view, EventKind::Team);
-    fillList(view, 11, {namedRow(0, 11)});
-    view.m_Veranstaltungsart = "Meisterschaft";
-    view.m_Datum = "1.2.2024";
-    view.m_eventFilePath = path("alt/ev.dat");
-    const std::string heats = "alt/Durchg\xE4nge_Meisterschaft_1.2.2024";
-    writeFile(heats + "/Durchgang_Meisterschaft_1_1.dat", "heat");
-    writeFile(heats + "/Durchgang_Runde.dat", "round");
-    writeFile("alt/Spieler_Meisterschaft_1.2.2024/ESV_1.dat", "players");
-    // Already at the new place: replaced only when the user agrees.
-    writeFile("neu/Spieler_Meisterschaft_1.2.2024/ESV_1.dat", "other players");
-    writeFile("neu2/Spieler_Meisterschaft_1.2.2024/ESV_1.dat", "other players");
-    writeFile("neu2/Spieler_Meisterschaft_1.2.2024/stale.dat", "stale");
+    namespace fs = std::filesystem;
+    std::map<std::string, std::string> out;
+    std::error_code ec;
+    const fs::path base = plat::fsPath(root);
+    for (auto it = fs::recursive_directory_iterator(base, ec); it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+        const std::string rel = plat::fromFsPath(it->path().lexically_relative(base));
+        if (it->is_symlink(ec))
+            out[rel] = "-> " + fs::read_symlink(it->path(), ec).string();
+        else if (it->is_directory(ec))
+            out[rel] = "<folder>";
+        else
+            out[rel] = plat::readFile(plat::fromFsPath(it->path())).value_or("?");
+    }
+    return out;
+}
 
-    ui().fileAnswers = {path("neu/ev.dat")};
-    ui().answers = {plat::IDNO};
-    ASSERT_TRUE(view.SaveEventAs());
-    EXPECT_EQ(readFile("neu/Durchg\xE4nge_Meisterschaft_1.2.2024/Durchgang_Meisterschaft_1_1.dat"), "heat");
-    EXPECT_EQ(readFile("neu/Durchg\xE4nge_Meisterschaft_1.2.2024/Durchgang_Runde.dat"), "round");
-    EXPECT_EQ(readFile("neu/Spieler_Meisterschaft_1.2.2024/ESV_1.dat"), "other players");
-    ASSERT_EQ(ui().messages.size(), 1u);
-    EXPECT_EQ(ui().messages[0].flags & 0xF, plat::MB_YESNO);
-    EXPECT_NE(ui().messages[0].text.find(path("neu/Spieler_Meisterschaft_1.2.2024")), std::string::npos);
-    // The former folders stay where they were.
-    EXPECT_EQ(readFile(heats + "/Durchgang_Runde.dat"), "round");
+class SaveAsFolders : public EventSave {
+protected:
+    void SetUp() override
+    {
+        EventSave::SetUp();
+        setMode(view, EventKind::Team);
+        fillList(view, 11, {namedRow(0, 11)});
+        view.m_Veranstaltungsart = "Meisterschaft";
+        view.m_Datum = "1.2.2024";
+        view.m_eventFilePath = path("alt/ev.dat");
+        for (int heat = 1; heat <= 4; ++heat)
+            writeFile(kHeats + "/Durchgang_Meisterschaft_" + std::to_string(heat) + "_1.dat", "heat " + std::to_string(heat));
+        writeFile(kHeats + "/Durchgang_Runde.dat", "round");
+        writeFile("alt/Spieler_Meisterschaft_1.2.2024/ESV_1.dat", "players");
+        // The save dialog offers folders that are there.
+        plat::createFolders(path("neu"));
+    }
 
-    // Yes replaces the whole folder.
-    view.m_eventFilePath = path("alt/ev.dat");
-    ui().reset();
-    ui().fileAnswers = {path("neu2/ev.dat")};
-    ui().answers = {plat::IDYES};
-    ASSERT_TRUE(view.SaveEventAs());
-    EXPECT_EQ(readFile("neu2/Spieler_Meisterschaft_1.2.2024/ESV_1.dat"), "players");
-    EXPECT_FALSE(exists("neu2/Spieler_Meisterschaft_1.2.2024/stale.dat"));
-    EXPECT_FALSE(exists("neu2/Spieler_Meisterschaft_1.2.2024.kopie"));
-    EXPECT_FALSE(exists("neu2/Spieler_Meisterschaft_1.2.2024.alt"));
+    bool saveAs(const std::string& rel, std::deque<int> answers = {})
+    {
+        ui().fileAnswers = {path(rel)};
+        ui().answers = std::move(answers);
+        return view.SaveEventAs();
+    }
+
+    const std::string kHeats = "alt/Durchg\xE4nge_Meisterschaft_1.2.2024";
+    const std::string kHeatName = "Durchg\xE4nge_Meisterschaft_1.2.2024";
+    const std::string kPlayerName = "Spieler_Meisterschaft_1.2.2024";
+};
+
+} // namespace
+
+TEST_F(SaveAsFolders, TheEventsFoldersComeAlongAndTheFormerOnesStay)
+{
+    ASSERT_TRUE(saveAs("neu/ev.dat"));
+    EXPECT_EQ(view.m_eventFilePath, path("neu/ev.dat"));
+    EXPECT_EQ(tree(path("neu/" + kHeatName)), tree(path(kHeats)));
+    EXPECT_EQ(readFile("neu/" + kPlayerName + "/ESV_1.dat"), "players");
+    EXPECT_EQ(readFile(kHeats + "/Durchgang_Runde.dat"), "round");
+    EXPECT_TRUE(ui().messages.empty());
 
     // In the same folder nothing is copied or asked.
     ui().reset();
-    ui().fileAnswers = {path("neu2/anders.dat")};
-    ASSERT_TRUE(view.SaveEventAs());
+    ASSERT_TRUE(saveAs("neu/anders.dat"));
     EXPECT_TRUE(ui().messages.empty());
 
     // An event without a file keeps its folders in the program folder.
-    writeFile("Spieler_Meisterschaft_1.2.2024/ESV_2.dat", "p2");
+    writeFile(kPlayerName + "/ESV_2.dat", "p2");
     view.m_eventFilePath.clear();
     ui().reset();
     plat::createFolders(path("neu3"));
-    ui().answers = {plat::IDOK};
-    ui().fileAnswers = {path("neu3/ev")};
-    ASSERT_TRUE(view.SaveEventAs());
-    EXPECT_EQ(readFile("neu3/Spieler_Meisterschaft_1.2.2024/ESV_2.dat"), "p2");
+    ASSERT_TRUE(saveAs("neu3/ev"));
+    EXPECT_EQ(readFile("neu3/" + kPlayerName + "/ESV_2.dat"), "p2");
+}
+
+TEST_F(SaveAsFolders, AFolderAtTheNewPlaceIsReplacedOnlyWithConsent)
+{
+    writeFile("neu/" + kPlayerName + "/ESV_1.dat", "other players");
+    writeFile("neu/" + kPlayerName + "/stale.dat", "stale");
+    // The user's own folders beside it, named like the staging folders of
+    // before, are none of Save As's business.
+    writeFile("neu/" + kPlayerName + ".kopie/mine.txt", "mine");
+    writeFile("neu/" + kPlayerName + ".alt/mine.txt", "mine too");
+    const auto before = tree(path("neu"));
+
+    // No: the event would find another event's folder beside it, so nothing is saved.
+    EXPECT_FALSE(saveAs("neu/ev.dat", {plat::IDNO}));
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_EQ(ui().messages[0].flags & 0xF, plat::MB_YESNO);
+    EXPECT_NE(ui().messages[0].text.find(path("neu/" + kPlayerName)), std::string::npos);
+    EXPECT_EQ(view.m_eventFilePath, path("alt/ev.dat"));
+    EXPECT_EQ(tree(path("neu")), before);
+
+    // Yes replaces that folder whole, and only that one.
+    ui().reset();
+    ASSERT_TRUE(saveAs("neu/ev.dat", {plat::IDYES}));
+    EXPECT_EQ(readFile("neu/" + kPlayerName + "/ESV_1.dat"), "players");
+    EXPECT_FALSE(exists("neu/" + kPlayerName + "/stale.dat"));
+    EXPECT_EQ(readFile("neu/" + kPlayerName + ".kopie/mine.txt"), "mine");
+    EXPECT_EQ(readFile("neu/" + kPlayerName + ".alt/mine.txt"), "mine too");
+    // Nothing of the staging is left.
+    for (const auto& [rel, content] : tree(path("neu")))
+        EXPECT_EQ(rel.find(".velmora"), std::string::npos) << rel;
+}
+
+TEST_F(SaveAsFolders, ACopyThatFailsLeavesTheEventWhereItWas)
+{
+    // The user's folder named like the former staging folder survives too.
+    writeFile("neu/" + kHeatName + ".kopie/mine.txt", "mine");
+    const auto before = tree(path("neu"));
+
+    // The disk fills after the first heat file.
+    plat::setCopyFaultForTesting(2);
+    EXPECT_FALSE(saveAs("neu/ev.dat"));
+    plat::setCopyFaultForTesting(0);
+    EXPECT_EQ(view.m_eventFilePath, path("alt/ev.dat"));
+    EXPECT_EQ(tree(path("neu")), before);
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_NE(ui().messages[0].text.find("Der Ordner der Veranstaltung konnte nicht dorthin kopiert werden"),
+              std::string::npos);
+    EXPECT_NE(ui().messages[0].text.find(path("neu/" + kHeatName)), std::string::npos);
+    EXPECT_NE(ui().messages[0].text.find("bleibt an ihrem bisherigen Ort"), std::string::npos);
+
+    // The folders are copied, but the event file cannot be written: they go again.
+    ui().reset();
+    plat::setWriteFaultForTesting(plat::WriteStep::Flush);
+    EXPECT_FALSE(saveAs("neu/ev.dat"));
+    plat::setWriteFaultForTesting(plat::WriteStep::None);
+    EXPECT_EQ(view.m_eventFilePath, path("alt/ev.dat"));
+    EXPECT_EQ(tree(path("neu")), before);
+
+    // A folder that was to be replaced is back in its place as well.
+    writeFile("neu/" + kPlayerName + "/ESV_1.dat", "other players");
+    const auto withPlayers = tree(path("neu"));
+    ui().reset();
+    plat::setWriteFaultForTesting(plat::WriteStep::Rename);
+    EXPECT_FALSE(saveAs("neu/ev.dat", {plat::IDYES}));
+    plat::setWriteFaultForTesting(plat::WriteStep::None);
+    EXPECT_EQ(tree(path("neu")), withPlayers);
+}
+
+TEST_F(SaveAsFolders, AFullDiskLeavesTheEventWhereItWas)
+{
+    // A real disk that fills: 64 KB, where four heat files of 24 KB do not fit.
+    plat::createFolders(path("klein"));
+    if (::mount("tmpfs", plat::fsPath(path("klein")).c_str(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "no small file system can be mounted here";
+    struct Unmount {
+        std::string at;
+        ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
+    } unmount{plat::fsPath(path("klein")).string()};
+
+    for (int heat = 1; heat <= 4; ++heat)
+        writeFile(kHeats + "/Durchgang_Meisterschaft_" + std::to_string(heat) + "_1.dat", std::string(24 * 1024, 'x'));
+    EXPECT_FALSE(saveAs("klein/ev.dat"));
+    EXPECT_EQ(view.m_eventFilePath, path("alt/ev.dat"));
+    EXPECT_TRUE(tree(path("klein")).empty());
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_NE(ui().messages[0].text.find(plat::systemErrorText(ENOSPC)), std::string::npos) << ui().messages[0].text;
+}
+
+TEST_F(SaveAsFolders, LinksAreNeverFollowed)
+{
+    writeFile("outside/secret.txt", "secret");
+    namespace fs = std::filesystem;
+    fs::create_directory_symlink(plat::fsPath(path("outside")), plat::fsPath(path(kHeats + "/weg")));
+    fs::create_symlink(plat::fsPath("/"), plat::fsPath(path(kHeats + "/wurzel")));
+
+    ASSERT_TRUE(saveAs("neu/ev.dat"));
+    EXPECT_EQ(readFile("neu/" + kHeatName + "/Durchgang_Meisterschaft_4_1.dat"), "heat 4");
+    EXPECT_FALSE(plat::nameTaken(path("neu/" + kHeatName + "/weg")));
+    EXPECT_FALSE(plat::nameTaken(path("neu/" + kHeatName + "/wurzel")));
+    // The user learns what was left out.
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_NE(ui().messages[0].text.find(path(kHeats + "/weg")), std::string::npos);
+    EXPECT_NE(ui().messages[0].text.find(path(kHeats + "/wurzel")), std::string::npos);
+}
+
+TEST_F(SaveAsFolders, CopiedFilesAreOnDiskBeforeTheyTakeTheirNames)
+{
+    std::vector<std::string> log;
+    plat::setDurabilityLogForTesting(&log);
+    ASSERT_TRUE(saveAs("neu/ev.dat"));
+    plat::setDurabilityLogForTesting(nullptr);
+
+    auto at = [&log](const std::string& entry) {
+        return std::find(log.begin(), log.end(), entry) - log.begin();
+    };
+    auto firstWith = [&log](const std::string& part) {
+        return std::find_if(log.begin(), log.end(), [&](const std::string& e) { return e.find(part) != std::string::npos; }) -
+               log.begin();
+    };
+    const auto renamed = at("rename " + path("neu/" + kHeatName));
+    ASSERT_LT(renamed, static_cast<long>(log.size()));
+    const auto copied = firstWith("Durchgang_Meisterschaft_4_1.dat");
+    EXPECT_LT(copied, renamed);
+    EXPECT_EQ(log[static_cast<size_t>(copied)].rfind("flush ", 0), 0u);
+    // The folder that holds the new names is synced after them.
+    const auto synced = std::find(log.begin() + renamed, log.end(), "sync " + path("neu"));
+    EXPECT_NE(synced, log.end());
 }
 
 TEST_F(EventSave, SaveAsRefusesFoldersFromAnUnsafeKindOrDate)

@@ -1,8 +1,9 @@
 // A bitmap file through the reader, by the rules of pictures on screen and
 // of printed pictures, and drawn on a page as the printouts draw header
-// pictures. Whatever both rules read, they read alike. The seeds in
-// corpus/bmp are small pictures of each header form, made by hand: the
-// program itself writes no bitmap files.
+// pictures. Whatever both rules read, they read alike; the file reads as its
+// bytes do, and a picture on screen has no more pixels than its file has
+// bits. The seeds in corpus/bmp are small pictures of each header form, made
+// by hand or by Qt: the program itself writes no bitmap files.
 #include "controls/bmpfile.h"
 #include "fuzz_support.h"
 #include "platform/drawsurface.h"
@@ -11,7 +12,6 @@
 
 #include <QImage>
 #include <QPainter>
-#include <cstdlib>
 #include <string>
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -22,11 +22,15 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    fuzzsupport::beginInput();
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     const QImage screen = DecodeBmp(bytes);
     const QImage printed = DecodeBmp(bytes, BmpReadRules::Printing());
-    if (!screen.isNull() && !printed.isNull() && screen != printed)
-        std::abort();
+    fuzzsupport::check(screen.isNull() || printed.isNull() || screen == printed, "both rules read alike");
+    if (!screen.isNull()) {
+        const long long pixels = static_cast<long long>(screen.width()) * screen.height();
+        fuzzsupport::check(pixels <= 8LL * static_cast<long long>(size), "no more pixels than the file holds bits");
+    }
 
     // Drawing a picture of many millions of pixels only measures Qt's
     // scaling; the reader has done its work on it above.
@@ -35,6 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string path = fuzzsupport::programFolder() + "/picture.bmp";
     if (!plat::writeFileAtomic(path, bytes).ok)
         return 0;
+    fuzzsupport::check(LoadBmpFile(path) == screen, "the file reads as its bytes");
     QImage page(80, 100, QImage::Format_RGB32);
     page.fill(Qt::white);
     QPainter painter(&page);

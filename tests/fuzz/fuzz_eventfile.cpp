@@ -7,10 +7,12 @@
 //          text that is enciphered as the writers do (1), so that the type
 //          and every loader behind it are reached;
 //   bit 1: Open (0) or the Data menu's load of the file's default name (1);
-//   bits 2-3: with a Data load, which of the three.
-// After an Open the event is saved, opened again and saved again: both saves
-// must hold the same event. Nothing may appear, change or go outside the
-// program folder ("outside" beside it holds a bait file).
+//   bits 2-3: with a Data load, which of the three;
+//   bit 4: after an Open, Save As into another folder (1) or the round trip
+//          (0): the event is saved, opened again and saved again, and both
+//          saves must hold the same event.
+// Nothing may appear, change or go outside the program folder ("outside"
+// beside it holds a bait file).
 #include "core/inifile.h"
 #include "core/stringcipher.h"
 #include "eventfile/eventfilecodec.h"
@@ -22,6 +24,7 @@
 #include "results/schedulexml.h"
 #include "view/viewdata.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -68,7 +71,6 @@ std::vector<std::vector<std::string>> decipher(const std::string& path)
 // What an opened event does with the texts of its header.
 void useHeader(CGleitorViewData& view)
 {
-    schedule::LoadIntoView(view);
     view.m_scheduleHeat = 1;
     schedule::LoadIntoView(view);
     (void)view.IsTournamentAborted();
@@ -84,6 +86,16 @@ void useHeader(CGleitorViewData& view)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     fuzzsupport::init();
+    // The schedules of many teams take long to read and are the schedule
+    // target's business: here an event that names one finds none, which is
+    // a path of its own.
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    for (const char* kind : {"besondererSpielplan", "besgerade0Pausen", "besgerade2Pausen"}) {
+        for (const auto& entry : fs::directory_iterator(plat::fsPath(fuzzsupport::path(std::string("Spielplan/") + kind)), ec))
+            if (std::atoi(entry.path().filename().c_str()) > 10)
+                fs::remove(entry.path(), ec);
+    }
     plat::createFolders(plat::folderOf(outsideBait()));
     plat::writeFileAtomic(outsideBait(), kBait);
     return 0;
@@ -91,13 +103,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    fuzzsupport::beginInput();
     if (size == 0)
         return 0;
     const std::uint8_t mode = data[0];
     const std::string rest(reinterpret_cast<const char*>(data) + 1, size - 1);
     const std::string bytes = mode & 1 ? fuzzsupport::encipherKeyFile(rest) : rest;
     const std::vector<std::string> before = besideProgramFolder();
-    fuzzsupport::ui().reset();
 
     if (mode & 2) {
         // The Data menu reads the default name of its kind in the program folder.
@@ -125,7 +137,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         view.OnOpenEvent();
         const bool opened = view.m_eventFilePath == path && view.GetColumnCount() > 0;
         useHeader(view);
-        if (opened) {
+        if (opened && (mode & 16)) {
+            // Save As into another folder takes the event's folders along.
+            fuzzsupport::ui().fileAnswers.push_back(fuzzsupport::path("ev2/y"));
+            plat::createFolders(fuzzsupport::path("ev2"));
+            view.SaveEventAs();
+        } else if (opened) {
             fuzzsupport::check(view.OnFileSave(), "an opened event can be saved");
             const auto first = decipher(path);
 
@@ -136,11 +153,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             fuzzsupport::check(again.m_eventFilePath == path, "a saved event opens");
             fuzzsupport::check(again.OnFileSave(), "a reopened event can be saved");
             fuzzsupport::check(decipher(path) == first, "saving an opened event keeps it");
-
-            // Save As into another folder takes the event's folders along.
-            fuzzsupport::ui().fileAnswers.push_back(fuzzsupport::path("ev2/y"));
-            plat::createFolders(fuzzsupport::path("ev2"));
-            again.SaveEventAs();
         }
     }
 

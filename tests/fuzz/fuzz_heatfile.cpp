@@ -6,9 +6,11 @@
 //
 // Bytes 0 to 3 choose: bit 0 of byte 0 whether the rest is the file as on
 // disk (0) or a plain key-file text to encipher (1), bit 1 finals in pairs,
-// bits 2 and 3 the operation, bit 4 the lane-card dialog instead;
-// byte 1 the number of teams, byte 2 the lane shown, byte 3 the team that is
-// disqualified.
+// bits 2 to 4 the one operation an input runs (0 OK with a card, 1 the heat
+// taken out, 2 the status walk, 3 the abort, 4, 6 and 7 the lane-card
+// dialog, 5 the stored cards shown lane by lane; finals pairs rank at 2 and
+// 3); byte 1 the number of teams, byte 2 the lane shown, byte 3 the team that
+// is disqualified.
 #include "core/inifile.h"
 #include "entry/bahnkartenlogic.h"
 #include "fuzz_support.h"
@@ -63,12 +65,15 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    fuzzsupport::beginInput();
     if (size < 4)
         return 0;
     const bool enciphered = data[0] & 1;
     const bool pairs = data[0] & 2;
-    const int teams = 2 + data[1] % 16;
-    const int lane = 1 + data[2] % 9;
+    // A few teams are enough to reach every rule; each more costs a row in
+    // every event file written.
+    const int teams = 2 + data[1] % 8;
+    const int lane = 1 + data[2] % 5;
     const int marked = data[3] % teams;
     const std::string rest(reinterpret_cast<const char*>(data) + 4, size - 4);
     const std::string bytes = enciphered ? fuzzsupport::encipherKeyFile(rest) : rest;
@@ -79,12 +84,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzzsupport::writeFile(file, bytes);
     fuzzsupport::writeFile("ev/" + folder + "/Durchgang_" + kKind + "_2_1.dat", bytes);
     plat::createFolders(fuzzsupport::path("ev/" + group));
-    fuzzsupport::ui().reset();
 
-    const int operation = (data[0] >> 2) & 3;
+    const int operation = (data[0] >> 2) & 7;
     CGleitorViewData view;
     setUpView(view, teams, pairs);
-    if (data[0] & 16) {
+    if (operation == 4 || operation >= 6) {
         // The lane-card dialog itself: set up on the stored heat, lanes
         // walked, the heat chosen again (viewed: the question is answered
         // No), its results, Cancel.
@@ -106,9 +110,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     cards.m_nDurchgang = 1;
     cards.m_strStartDurchgang = "1";
     cards.m_strStartRunde = "1";
-    if (operation == 0) {
-        // The lane-card dialog on heat 1: the stored cards shown, then OK
-        // with a card, which stores it, adds the heat and ranks.
+    if (operation == 5) {
+        // The stored cards shown, lane by lane.
         for (int l = 1; l <= lane; ++l) {
             cards.m_nBahn = l;
             if (pairs)
@@ -116,16 +119,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             else
                 cards.LoadCard();
         }
+    } else if (operation == 0) {
+        // OK on a lane with a card, which stores it, adds the heat and ranks.
+        cards.m_nBahn = lane;
         cards.m_nStartnummerAnspieler = 1;
         cards.m_nStartnummerGegner = 2;
         cards.m_card[heatfile::kStarterNet] = rest.substr(0, 3);
         cards.m_card[heatfile::kOpponentNet] = "7";
-        if (pairs) {
+        if (pairs)
             cards.AddFinalHeatToStandings("Spiel");
-            view.RankList(); // exchanges pair sides in the finals heat files
-        } else {
+        else
             cards.AddHeatToStandings("Spiel");
-        }
         cards.WriteRoundPosition("2", "1");
     } else if (operation == 1) {
         // The heat entered again: first taken out of the standings.
@@ -135,18 +139,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         } else {
             cards.RemoveHeatFromStandings();
         }
-    } else if (!pairs && operation == 2) {
+    } else if (pairs) {
+        // Finals pairs ranked: their sides exchanged in the heat files.
+        view.RankList();
+    } else if (operation == 2) {
         // A team disqualified: its games are zeroed in every heat file.
         view.m_list.SetItemText(marked, 9, "Disqualifiziert");
         view.m_list.SetSelectionMark(marked);
         view.ApplyStatusToHeatFiles();
-    } else if (!pairs) {
+    } else {
         // The tournament broken off after heat 2.
         cards.WriteRoundPosition("2", "1");
         view.EvaluateAbortedTournament();
-    } else {
-        // Finals pairs ranked: their sides exchanged in the heat files.
-        view.RankList();
     }
 
     fuzzsupport::removeAll("ev");

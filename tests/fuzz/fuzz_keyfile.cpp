@@ -36,6 +36,7 @@ std::vector<std::string> walk(const CIniTextFile& file)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    fuzzsupport::beginInput();
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     fuzzsupport::writeFile("Sonstiges/fuzz.ini", bytes);
 

@@ -6,7 +6,9 @@
 // beyond the heats played must still end quickly.
 //
 // Byte 0: bit 0 whether the rest is the file as on disk (0) or a plain
-// key-file text to encipher (1); bit 1 finals in groups of 3.
+// key-file text to encipher (1); bit 1 finals in groups of 3; bits 2-3 the
+// reader after the event's open: 0 the tournament abort, 1 taking a heat out
+// of the standings, 2 the lane-card dialog (3 as 0).
 #include "core/stringcipher.h"
 #include "entry/bahnkartenlogic.h"
 #include "fuzz_support.h"
@@ -75,6 +77,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    fuzzsupport::beginInput();
     if (size == 0)
         return 0;
     const bool enciphered = data[0] & 1;
@@ -88,31 +91,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzzsupport::writeFile("ev/" + (finals3 ? finals : group) + "/Durchgang_Runde.dat", bytes);
     for (const std::string& heat : {"1_1", "2_1", "1_2"})
         fuzzsupport::writeFile("ev/" + group + "/Durchgang_" + kKind + "_" + heat + ".dat", game);
-    fuzzsupport::ui().reset();
 
+    const int reader = (data[0] >> 2) & 3;
     CGleitorViewData view;
     setUpView(view, finals3);
     view.ReadRoundState(view.m_eventFilePath);
     (void)view.TournamentAbortEnabled();
-    if (!finals3) {
-        fuzzsupport::ui().answers.push_back(plat::IDOK); // yes, break the tournament off
-        view.OnTournamentAbort();
-    }
-
-    CGleitorViewData lanes;
-    setUpView(lanes, finals3);
-    lanes.ReadRoundState(lanes.m_eventFilePath);
-    CIniTextFile iniFile(4);
-    CLaneCardResults cards(lanes, iniFile);
-    cards.m_nDurchgang = 1;
-    cards.RemoveHeatFromStandings();
-
-    // The lane-card dialog opens at the position read, and OK records one.
-    CGleitorViewData dialogView;
-    setUpView(dialogView, finals3);
-    dialogView.ReadRoundState(dialogView.m_eventFilePath);
-    {
-        CBahnkartenLogic dialog(dialogView);
+    if (reader == 1) {
+        CIniTextFile iniFile(4);
+        CLaneCardResults cards(view, iniFile);
+        cards.m_nDurchgang = 1;
+        cards.RemoveHeatFromStandings();
+    } else if (reader == 2) {
+        // The lane-card dialog opens at the position read, and OK records one.
+        CBahnkartenLogic dialog(view);
         if (dialog.OnInitDialog()) {
             dialog.OnCellUpdate(CBahnkartenLogic::kStarterNet, "5");
             dialog.OnCellUpdate(CBahnkartenLogic::kOpponentNet, "3");
@@ -121,6 +113,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             dialog.OnCellUpdate(CBahnkartenLogic::kOpponentNet, "2");
             dialog.OnButtonOk();
         }
+    } else if (!finals3) {
+        fuzzsupport::ui().answers.push_back(plat::IDOK); // yes, break the tournament off
+        view.OnTournamentAbort();
     }
 
     fuzzsupport::removeAll("ev");

@@ -20,6 +20,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    fuzzsupport::beginInput();
     if (size < 3)
         return 0;
     const int kind = data[0] % 4;
@@ -46,7 +47,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int r = 0; r < teams; ++r)
         view.m_list.InsertItem(r, std::to_string(r + 1));
 
-    fuzzsupport::ui().reset();
     view.m_scheduleHeat = heat;
     schedule::LoadIntoView(view);
 

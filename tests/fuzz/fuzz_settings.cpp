@@ -74,13 +74,13 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    fuzzsupport::beginInput();
     if (size == 0)
         return 0;
     const bool enciphered = data[0] & 1;
     const int which = (data[0] >> 1) % 8;
     const std::string rest(reinterpret_cast<const char*>(data) + 1, size - 1);
     const std::string bytes = enciphered ? fuzzsupport::encipherKeyFile(rest) : rest;
-    fuzzsupport::ui().reset();
 
     if (which == 0) {
         fuzzsupport::writeFile("Sonstiges/Eigenschafts_Werte.ini", bytes);

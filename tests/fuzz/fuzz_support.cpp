@@ -1,5 +1,7 @@
 #include "fuzz_support.h"
 
+#include "fuzz_cipher.h"
+
 #include "core/stringcipher.h"
 #include "platform/filewriter.h"
 #include "platform/paths.h"
@@ -82,6 +84,12 @@ QuietUi& ui()
     return handler;
 }
 
+void beginInput()
+{
+    ui().reset();
+    newCipherInput();
+}
+
 void init()
 {
     if (!g_folder.empty())
@@ -117,6 +125,7 @@ void init()
     plat::setProgramFolder(g_folder);
     plat::setSettingsFolder(plat::fromFsPath(fs::path(g_root) / "settings"));
     plat::setUiHandler(&ui());
+    useFastCipher();
     writeFile("languageSys.dat", "[choosen]\r\nlanguage=deutsch\r\n");
 }
 

@@ -34,9 +34,13 @@ public:
 };
 
 // Once per process (from LLVMFuzzerInitialize): the program folder with
-// "Sprachen" and "Spielplan" copied from the build, "deutsch" chosen.
+// "Sprachen" and "Spielplan" copied from the build, "deutsch" chosen, and the
+// fast cipher (fuzz_cipher.h) in place.
 void init();
 QuietUi& ui();
+// At the start of every input: the UI stand-in and the cipher's salt series
+// start afresh.
+void beginInput();
 
 // The temporary program folder ('/' separators, Windows-1252).
 const std::string& programFolder();

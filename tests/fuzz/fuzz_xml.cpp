@@ -32,6 +32,7 @@ void walk(const XmlItem& item, int depth)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    fuzzsupport::beginInput();
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     // The root name of the club data or of the schedules, by the input's length.
     const char* root = size % 2 ? "RURUVOVUZUDAVA" : "SPIELPLAN";

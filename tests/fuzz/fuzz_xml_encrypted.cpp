@@ -57,10 +57,10 @@ void walk(const XmlItem& item)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    fuzzsupport::beginInput();
     if (size == 0)
         return 0;
     const std::string rest(reinterpret_cast<const char*>(data) + 1, size - 1);
-    fuzzsupport::ui().reset();
     // Once the wrong-password question is answered Yes: the reader tries
     // again and must still come to an end.
     fuzzsupport::ui().answers.push_back(data[0] & 2 ? plat::IDYES : plat::IDNO);

@@ -2,9 +2,11 @@
 // FOLDER/<target>/, each seed a file the program itself writes (or its plain
 // form, for the targets that encipher their input), kept small.
 //   build-fuzz/fuzz/bin/fuzz_seeds tests/fuzz/corpus
+#include "app/recentfilelist.h"
 #include "core/base64coder.h"
 #include "core/inifile.h"
 #include "core/language.h"
+#include "core/regvaluestring.h"
 #include "core/xmlfile.h"
 #include "entry/teamentrylogic.h"
 #include "entry/teamplayerfile.h"
@@ -13,6 +15,7 @@
 #include "platform/filewriter.h"
 #include "platform/paths.h"
 #include "platform/plugin.h"
+#include "platform/settingsstore.h"
 #include "results/heatfiles.h"
 #include "results/lanecardresults.h"
 #include "settings/associationfile.h"
@@ -20,6 +23,8 @@
 #include "settings/settingsfile.h"
 #include "view/viewdata.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -331,6 +336,64 @@ void settingsSeeds()
     fuzzsupport::removeAll("Sonstiges");
 }
 
+// Bitmaps as Qt writes them, in the depths the decoder reads.
+void bmpSeeds()
+{
+    QImage colours(5, 3, QImage::Format_RGB32);
+    for (int y = 0; y < colours.height(); ++y)
+        for (int x = 0; x < colours.width(); ++x)
+            colours.setPixel(x, y, qRgb(40 * x, 80 * y, 200));
+    auto bytesOf = [](const QImage& image) {
+        QByteArray out;
+        QBuffer buffer(&out);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "BMP");
+        return out.toStdString();
+    };
+    seed("bmp", "rgb", bytesOf(colours));
+    seed("bmp", "indexed", bytesOf(colours.convertToFormat(QImage::Format_Indexed8)));
+    seed("bmp", "mono", bytesOf(colours.convertToFormat(QImage::Format_Mono)));
+    seed("bmp", "alpha", bytesOf(colours.convertToFormat(QImage::Format_ARGB32)));
+}
+
+// "languageSys.dat" and a small language file of each of the two.
+void languageSeeds()
+{
+    seed("language", "languagesys", std::string(1, '\0') + "[choosen]\r\nlanguage=englisch\r\n");
+    std::string texts;
+    for (const char* section : {"PROGRAM_HEADER", "HeaderText", "MESSAGE_BOX", "ID_VER_MANNSCHAFTEN1",
+                                "ID_VER_ZIELSCHIESSEN_1_DURCHGANG"}) {
+        CIniTextFile language(4);
+        lang::loadLanguageFile(language, "deutsch");
+        std::vector<std::string> keys;
+        language.GetKeys(section, keys);
+        texts += "[" + std::string(section) + "]\r\n";
+        for (const std::string& key : keys)
+            texts += key + "=" + language.GetValue(section, key, "") + "\r\n";
+    }
+    texts += "[Menue_Leiste]\r\nDatei=&Datei\r\nNeu=&Neu/tStrg+N\r\nSprache=&Sprache\r\n";
+    seed("language", "deutsch", "\1" + texts);
+    seed("language", "englisch", "\6" + texts);
+}
+
+// Store files as the program writes them.
+void settingsStoreSeeds()
+{
+    const std::string folder = plat::settingsFolder();
+    CRecentFileList recent("Software\\Velmora\\Velmora\\Recent File List", "File%d", 4, 30);
+    recent.Add("/home/verein/Turniere/Meisterschaft 2024/mannschaft-12.10.2024.dat");
+    recent.Add("/home/verein/x.dat");
+    plat::SettingsStore::writeString(plat::RegRoot::CurrentUser, "Software\\Velmora\\Cipher", "Passphrase", "Eis");
+    plat::SettingsStore::writeString(plat::RegRoot::CurrentUser, "Software\\Velmora\\Layout", "StartText", "Kopf");
+    CRegValueString user("Software\\Velmora\\RURuvovUzudava\\User");
+    user.SetValue("Anna");
+    auto store = [&folder](const char* name) {
+        return plat::readFile(plat::joinPath(folder, name)).value_or(std::string());
+    };
+    seed("settingsstore", "current-user", std::string(1, '\0') + store("HKEY_CURRENT_USER.ini"));
+    seed("settingsstore", "classes-root", "\1" + store("HKEY_CLASSES_ROOT.ini"));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -346,5 +409,8 @@ int main(int argc, char** argv)
     heatSeeds();
     xmlSeeds();
     settingsSeeds();
+    bmpSeeds();
+    languageSeeds();
+    settingsStoreSeeds();
     return 0;
 }

@@ -196,17 +196,116 @@ TEST_F(LaneCardTest, ACardThatCannotReachTheDiskKeepsTheDialogOnItsLane)
     EXPECT_EQ(decipher(kGroupFolder + "/Durchgang_Liga_1_1.dat").size(), 2u);
 }
 
-TEST_F(LaneCardTest, OkOnALaneWhoseSectionHoldsNoCardKeepsTheDialogOpen)
+namespace {
+
+// The lines of a text that ends in CR LF, and back.
+std::vector<std::string> lines(const std::string& text)
 {
-    makeTeamList(6);
-    // Lane 1's section is too short to hold a card, so it cannot be rewritten.
-    writeEnciphered(kGroupFolder + "/Durchgang_Liga_1_1.dat", {{"1", "2", "3"}});
-    setCard(1, 1, 1, 6, "13", "5");
-    const auto outcome = card.AddHeatToStandings("Bahn");
-    EXPECT_FALSE(outcome.close);
+    std::vector<std::string> out;
+    for (size_t at = 0; at < text.size();) {
+        const size_t end = text.find("\r\n", at);
+        out.push_back(text.substr(at, end - at));
+        at = end + 2;
+    }
+    return out;
+}
+
+std::string joined(const std::vector<std::string>& lines, size_t count)
+{
+    std::string text;
+    for (size_t i = 0; i < count && i < lines.size(); ++i)
+        text += lines[i] + "\r\n";
+    return text;
+}
+
+} // namespace
+
+TEST_F(LaneCardTest, DamagedCardsAreNamedOnceAndAStoredCardReplacesThem)
+{
+    makeTeamList(8);
+    // Lane 2's starting net value has a damaged hex digit; lane 3 is cut
+    // after 30 lines, as a file that was not written to its end.
+    const std::string file = kGroupFolder + "/Durchgang_Liga_1_1.dat";
+    writeHeat(1, 1, {record(1, 2, "7", "3"), record(3, 4, "9", "1"), record(5, 6, "4", "4")});
+    std::vector<std::string> text = lines(readFile(file));
+    ASSERT_EQ(text.size(), 3u * 47u);
+    std::string& net = text[47 + 1 + heatfile::kStarterNet];
+    char& digit = net[net.find('=') + 1];
+    digit = digit == '0' ? '1' : '0';
+    writeFile(file, joined(text, 2 * 47 + 30));
+
+    // Shown in the dialog: the damage is told, with heat and lane.
+    for (int lane : {2, 3}) {
+        ui().reset();
+        card.m_nDurchgang = 1;
+        card.m_nBahn = lane;
+        EXPECT_FALSE(card.LoadCard().found);
+        ASSERT_EQ(ui().messages.size(), 1u);
+        EXPECT_NE(ui().messages[0].text.find("besch\xE4""digt"), std::string::npos);
+        EXPECT_NE(ui().messages[0].text.find("Durchgang 1, Runde 1, Bahn " + std::to_string(lane)), std::string::npos);
+    }
+
+    // OK on lane 4: the two damaged games are left out and named once each.
+    ui().reset();
+    setCard(1, 4, 7, 8, "6", "2");
+    ASSERT_TRUE(card.AddHeatToStandings("Bahn").close);
     ASSERT_EQ(ui().messages.size(), 1u);
-    EXPECT_EQ(ui().messages[0].text.rfind("Die Bahnkarte konnte nicht in die Durchgangsdatei geschrieben", 0), 0u);
-    EXPECT_EQ(standings(rowOf(1)), ", , , , ");
+    const std::string told = ui().messages[0].text;
+    for (const std::string lane : {"Bahn 2", "Bahn 3"}) {
+        const std::string line = "Durchgang 1, Runde 1, " + lane;
+        const size_t at = told.find(line);
+        ASSERT_NE(at, std::string::npos) << told;
+        EXPECT_EQ(told.find(line, at + 1), std::string::npos) << told;
+    }
+    EXPECT_EQ(standings(rowOf(1)), "2, 0, 7 : 3, 2.333, 4");
+    EXPECT_EQ(standings(rowOf(3)), ", , , , ");
+    EXPECT_EQ(standings(rowOf(5)), ", , , , ");
+
+    // A card stored over a damaged section takes its place.
+    for (int lane : {2, 3}) {
+        setCard(1, lane, 3 + 2 * (lane - 2), 4 + 2 * (lane - 2), "5", "5");
+        ASSERT_TRUE(card.OpenHeatFile(false));
+        EXPECT_TRUE(card.RewriteCardSection());
+        dialogFile.Save(false);
+        ASSERT_FALSE(dialogFile.LastSaveFailed());
+    }
+    const auto stored = decipher(file);
+    ASSERT_EQ(stored.size(), 4u);
+    for (size_t lane = 1; lane < 3; ++lane) {
+        ASSERT_EQ(stored[lane].size(), 46u);
+        EXPECT_EQ(stored[lane][heatfile::kStarterNet], "5");
+        EXPECT_EQ(stored[lane][heatfile::kOpponentNumber], std::to_string(4 + 2 * (lane - 1)));
+    }
+    ui().reset();
+    card.m_nBahn = 3;
+    EXPECT_TRUE(card.LoadCard().found);
+    EXPECT_TRUE(ui().messages.empty());
+}
+
+TEST_F(LaneCardTest, AReadOnlyHeatFileShowsItsCards)
+{
+    makeTeamList(4);
+    const std::string file = kGroupFolder + "/Durchgang_Liga_1_1.dat";
+    writeHeat(1, 1, {record(1, 2, "7", "3")});
+    std::filesystem::permissions(plat::fsPath(path(file)), std::filesystem::perms::owner_read |
+                                                              std::filesystem::perms::group_read |
+                                                              std::filesystem::perms::others_read,
+                                 std::filesystem::perm_options::replace);
+    testsupport::FileModesEnforced modes;
+    if (!modes.active())
+        GTEST_SKIP() << "the rights to ignore file modes cannot be dropped here";
+
+    card.m_nDurchgang = 1;
+    card.m_nBahn = 1;
+    EXPECT_TRUE(card.LoadCard().found);
+    EXPECT_EQ(card.m_card[heatfile::kStarterNet], "7");
+    EXPECT_TRUE(ui().messages.empty());
+
+    // Only writing it fails, and says so.
+    setCard(1, 1, 1, 2, "8", "3");
+    EXPECT_FALSE(card.AddHeatToStandings("Bahn").close);
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_NE(ui().messages[0].text.find(path(file)), std::string::npos);
 }
 
 TEST_F(LaneCardTest, TakingAHeatOutLeavesTheOtherHeats)

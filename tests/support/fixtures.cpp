@@ -1,6 +1,8 @@
 #include "support/fixtures.h"
 
+#include "core/language.h"
 #include "platform/filewriter.h"
+#include "platform/foldercopy.h"
 #include "platform/paths.h"
 #include "platform/qtlanguage.h"
 #include "platform/settingsstore.h"
@@ -12,6 +14,9 @@
 #include <QPushButton>
 #include <QTimer>
 #include <filesystem>
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace testsupport {
 
@@ -75,6 +80,42 @@ std::string builtProgramFolder()
     return VELMORA_BUILT_PROGRAM_DIR;
 }
 
+namespace {
+
+// The thread's capabilities with CAP_DAC_OVERRIDE set or cleared in the
+// effective set; false when the kernel refuses.
+bool setFileOverride(bool on)
+{
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2]{};
+    if (::syscall(SYS_capget, &header, data) != 0)
+        return false;
+    const unsigned bit = 1u << CAP_DAC_OVERRIDE;
+    if (on)
+        data[0].effective |= bit & data[0].permitted;
+    else
+        data[0].effective &= ~bit;
+    return ::syscall(SYS_capset, &header, data) == 0;
+}
+
+} // namespace
+
+FileModesEnforced::FileModesEnforced()
+{
+    if (::geteuid() != 0) {
+        m_active = true;
+        return;
+    }
+    m_dropped = setFileOverride(false);
+    m_active = m_dropped;
+}
+
+FileModesEnforced::~FileModesEnforced()
+{
+    if (m_dropped)
+        setFileOverride(true);
+}
+
 void ProgramFolderTest::SetUp()
 {
     ASSERT_TRUE(m_dir.isValid());
@@ -83,12 +124,17 @@ void ProgramFolderTest::SetUp()
     plat::setSettingsFolder(plat::joinPath(m_folder, ".settings"));
     scriptedUi().reset();
     plat::setWriteFaultForTesting(plat::WriteStep::None);
+    plat::setCopyFaultForTesting(0);
+    lang::setChosenLanguage({});
 }
 
 void ProgramFolderTest::TearDown()
 {
     plat::setQtLanguage({});
     plat::setWriteFaultForTesting(plat::WriteStep::None);
+    plat::setCopyFaultForTesting(0);
+    plat::setDurabilityLogForTesting(nullptr);
+    lang::setChosenLanguage({});
     plat::setProgramFolder({});
     plat::setSettingsFolder({});
 }
@@ -112,6 +158,7 @@ void ProgramFolderTest::copyShippedResources()
 void ProgramFolderTest::chooseLanguage(const std::string& name)
 {
     writeFile("languageSys.dat", "[choosen]\r\nlanguage=" + name + "\r\n");
+    lang::setChosenLanguage(name);
 }
 
 void ProgramFolderTest::writeFile(std::string_view rel, std::string_view bytes)

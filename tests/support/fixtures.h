@@ -29,6 +29,23 @@ void expectGroupFramesClear(QWidget* dialog);
 // The folder the build copies the resources into (the program folder of `make run`).
 std::string builtProgramFolder();
 
+// For its scope, file modes bind this thread even when it runs as root, whose
+// rights would otherwise open a 0444 file for writing. Ordinary users need
+// nothing dropped.
+class FileModesEnforced {
+public:
+    FileModesEnforced();
+    ~FileModesEnforced();
+    FileModesEnforced(const FileModesEnforced&) = delete;
+    FileModesEnforced& operator=(const FileModesEnforced&) = delete;
+    // False when the rights could not be dropped (the test then skips).
+    bool active() const { return m_active; }
+
+private:
+    bool m_active = false;
+    bool m_dropped = false;
+};
+
 class ProgramFolderTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -40,7 +57,8 @@ protected:
 
     // Copies the shipped data folders (Sprachen, Sonstiges, Spielplan, Startkarten).
     void copyShippedResources();
-    // Chooses the language as the chooser would ("languageSys.dat").
+    // Chooses the language as the chooser would ("languageSys.dat", and the
+    // choice of this run).
     void chooseLanguage(const std::string& name);
 
     void writeFile(std::string_view rel, std::string_view bytes);

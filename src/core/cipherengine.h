@@ -1,0 +1,30 @@
+#pragma once
+// What lies beneath the string cipher: the library's password-based
+// encryption with MAC, and a test seam through which a stand-in may take its
+// place (the fuzz targets use one that writes the same format faster).
+
+#include <string>
+
+namespace cipherengine {
+
+struct Deciphered {
+    std::string text; // up to the first zero byte
+    bool ok = false;  // the check value held: the text is one the cipher made
+};
+
+class Engine {
+public:
+    virtual ~Engine() = default;
+    virtual std::string Encrypt(const std::string& passphrase, const std::string& text) = 0;
+    // "" and "ERROR" never reach an engine.
+    virtual Deciphered Decrypt(const std::string& passphrase, const std::string& text) = 0;
+};
+
+// The library's own work, upper-case hex; neither throws.
+std::string LibraryEncrypt(const std::string& passphrase, const std::string& text);
+Deciphered LibraryDecrypt(const std::string& passphrase, const std::string& text);
+
+// Test seam: while set, every encipherment and decipherment goes through `engine`.
+void SetEngineForTesting(Engine* engine);
+
+} // namespace cipherengine

@@ -1,0 +1,243 @@
+#include "platform/foldercopy.h"
+
+#include "platform/filewriter.h"
+#include "platform/paths.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace plat {
+
+namespace {
+
+int g_copyFault = 0;
+
+// Closes a descriptor when it goes out of scope.
+struct Fd {
+    int fd = -1;
+    explicit Fd(int f) : fd(f) {}
+    ~Fd()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+};
+
+class Copier {
+public:
+    FolderCopy result;
+    // The copy's own root: when the target lies inside the source it is met
+    // on the way and must not be copied into itself.
+    dev_t rootDevice = 0;
+    ino_t rootInode = 0;
+
+    bool copyFolder(int from, int to, const std::string& fromShown, const std::string& toShown)
+    {
+        std::vector<std::string> names;
+        if (!listNames(from, names))
+            return fail("cannot read " + fromShown, errno);
+        for (const std::string& name : names) {
+            const std::string fromItem = joinPath(fromShown, fromFsPath(name));
+            const std::string toItem = joinPath(toShown, fromFsPath(name));
+            struct stat st {};
+            if (::fstatat(from, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+                return fail("cannot read " + fromItem, errno);
+            if (S_ISDIR(st.st_mode)) {
+                if (st.st_dev == rootDevice && st.st_ino == rootInode)
+                    continue;
+                if (!copySubfolder(from, to, name, st.st_mode & 07777, fromItem, toItem))
+                    return false;
+            } else if (S_ISREG(st.st_mode)) {
+                if (!copyFile(from, to, name, st.st_mode & 07777, fromItem, toItem))
+                    return false;
+            } else {
+                // A link could lead anywhere (a link to "/" would copy the
+                // disk); devices, pipes and sockets are no event data.
+                result.leftOut.push_back(fromItem);
+            }
+        }
+        if (::fsync(to) != 0)
+            return fail("cannot flush " + toShown, errno);
+        logDurableStep("sync", toShown);
+        return true;
+    }
+
+private:
+    int m_files = 0;
+
+    bool fail(const std::string& what, int err)
+    {
+        result.ok = false;
+        result.error = what + ": " + systemErrorText(err);
+        return false;
+    }
+
+    static bool listNames(int folder, std::vector<std::string>& names)
+    {
+        const int copy = ::dup(folder);
+        if (copy < 0)
+            return false;
+        DIR* dir = ::fdopendir(copy);
+        if (!dir) {
+            ::close(copy);
+            return false;
+        }
+        ::rewinddir(dir);
+        errno = 0;
+        while (const dirent* entry = ::readdir(dir)) {
+            const std::string name = entry->d_name;
+            if (name != "." && name != "..")
+                names.push_back(name);
+        }
+        const int err = errno;
+        ::closedir(dir);
+        errno = err;
+        return err == 0;
+    }
+
+    bool copySubfolder(int from, int to, const std::string& name, mode_t mode, const std::string& fromItem,
+                       const std::string& toItem)
+    {
+        const Fd source(::openat(from, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (source.fd < 0)
+            return fail("cannot read " + fromItem, errno);
+        if (::mkdirat(to, name.c_str(), 0700) != 0)
+            return fail("cannot create " + toItem, errno);
+        const Fd target(::openat(to, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (target.fd < 0)
+            return fail("cannot create " + toItem, errno);
+        if (!copyFolder(source.fd, target.fd, fromItem, toItem))
+            return false;
+        ::fchmod(target.fd, mode);
+        return true;
+    }
+
+    bool copyFile(int from, int to, const std::string& name, mode_t mode, const std::string& fromItem,
+                  const std::string& toItem)
+    {
+        ++m_files;
+        const Fd source(::openat(from, name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+        if (source.fd < 0)
+            return fail("cannot read " + fromItem, errno);
+        const Fd target(::openat(to, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        if (target.fd < 0)
+            return fail("cannot create " + toItem, errno);
+        if (g_copyFault > 0 && m_files >= g_copyFault)
+            return fail("cannot write " + toItem, ENOSPC);
+        char buffer[65536];
+        for (;;) {
+            const ssize_t n = ::read(source.fd, buffer, sizeof buffer);
+            if (n < 0) {
+                if (errno == EINTR)
+                    continue;
+                return fail("cannot read " + fromItem, errno);
+            }
+            if (n == 0)
+                break;
+            ssize_t done = 0;
+            while (done < n) {
+                const ssize_t w = ::write(target.fd, buffer + done, static_cast<size_t>(n - done));
+                if (w < 0) {
+                    if (errno == EINTR)
+                        continue;
+                    return fail("cannot write " + toItem, errno);
+                }
+                done += w;
+            }
+        }
+        ::fchmod(target.fd, mode);
+        if (::fsync(target.fd) != 0)
+            return fail("cannot flush " + toItem, errno);
+        logDurableStep("flush", toItem);
+        return true;
+    }
+};
+
+std::optional<std::string> makeHidden(std::string_view parent, bool folder)
+{
+    std::string pattern = fsPath(parent.empty() ? std::string_view(".") : parent).string() + "/.velmora-XXXXXX";
+    if (folder) {
+        if (!::mkdtemp(pattern.data()))
+            return std::nullopt;
+    } else {
+        const int fd = ::mkstemp(pattern.data());
+        if (fd < 0)
+            return std::nullopt;
+        ::close(fd);
+    }
+    return fromFsPath(pattern);
+}
+
+} // namespace
+
+std::optional<std::string> makeHiddenFolder(std::string_view parent)
+{
+    return makeHidden(parent, true);
+}
+
+std::optional<std::string> makeHiddenFile(std::string_view parent)
+{
+    return makeHidden(parent, false);
+}
+
+bool isRealFolder(std::string_view path)
+{
+    struct stat st {};
+    return ::lstat(fsPath(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool nameTaken(std::string_view path)
+{
+    struct stat st {};
+    return ::lstat(fsPath(path).c_str(), &st) == 0;
+}
+
+FolderCopy copyFolderContents(std::string_view from, std::string_view to)
+{
+    Copier copier;
+    const std::string fromShown(from);
+    const std::string toShown(to);
+    const Fd source(::open(fsPath(from).c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (source.fd < 0) {
+        copier.result.error = "cannot read " + fromShown + ": " + systemErrorText(errno);
+        return copier.result;
+    }
+    const Fd target(::open(fsPath(to).c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (target.fd < 0) {
+        copier.result.error = "cannot write " + toShown + ": " + systemErrorText(errno);
+        return copier.result;
+    }
+    struct stat root {};
+    if (::fstat(target.fd, &root) == 0) {
+        copier.rootDevice = root.st_dev;
+        copier.rootInode = root.st_ino;
+    }
+    copier.result.ok = true;
+    if (!copier.copyFolder(source.fd, target.fd, fromShown, toShown))
+        return copier.result;
+    struct stat st {};
+    if (::fstat(source.fd, &st) == 0)
+        ::fchmod(target.fd, st.st_mode & 07777);
+    return copier.result;
+}
+
+void removeTree(std::string_view path)
+{
+    // remove_all takes a link away as a link and never follows it.
+    std::error_code ec;
+    std::filesystem::remove_all(fsPath(path), ec);
+}
+
+void setCopyFaultForTesting(int nthFile)
+{
+    g_copyFault = nthFile;
+}
+
+} // namespace plat

@@ -47,23 +47,13 @@ void CTeilnehmerlisteDlg::BuildControls()
     groupRow->addWidget(m_listGroup);
     groupRow->addStretch(1);
     outer->addLayout(groupRow);
-
-    m_printButton = withId(new QPushButton(this), 1055);
-    m_previewButton = withId(new QPushButton(this), 1066);
-    m_closeButton = withId(new QPushButton(this), 2);
-    m_printButton->setDefault(true);
-    m_previewButton->setAutoDefault(false);
-    m_closeButton->setAutoDefault(false);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(m_printButton);
-    buttons->addWidget(m_previewButton);
-    buttons->addWidget(m_closeButton);
-    outer->addLayout(buttons);
-
     connect(m_oneListCheck, &QCheckBox::clicked, this, [this] { OnCheckOneList(); });
-    connect(m_printButton, &QPushButton::clicked, this, [this] { OnButtonPrint(); });
-    connect(m_previewButton, &QPushButton::clicked, this, [this] { OnButtonPreview(); });
-    connect(m_closeButton, &QPushButton::clicked, this, [this] { OnButtonClose(); });
+
+    const PrintButtonRow buttons = AddPrintButtonRow(
+        this, outer, 1066, [this] { OnButtonPrint(); }, [this] { OnButtonPreview(); }, [this] { OnButtonClose(); });
+    m_printButton = buttons.print;
+    m_previewButton = buttons.preview;
+    m_closeButton = buttons.close;
 }
 
 bool CTeilnehmerlisteDlg::OneListPerPage() const

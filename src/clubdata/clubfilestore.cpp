@@ -136,27 +136,25 @@ int CDatenManagerLogic::ReadDataFile(const std::string& path, bool clubFile)
     // A search reads the file it was made for: a club search flag left from
     // an earlier search never runs over the member file.
     if (clubFile) {
-        const std::pair<bool CDatenManagerFlags::*, ClubSearchField> searches[] = {
-            {&CDatenManagerFlags::m_searchVereinsname, ClubSearchField::Vereinsname},
-            {&CDatenManagerFlags::m_searchNachname, ClubSearchField::Nachname},
-            {&CDatenManagerFlags::m_searchBezirk, ClubSearchField::Bezirk},
-            {&CDatenManagerFlags::m_searchLand, ClubSearchField::Land},
+        using Reader = int (CDatenManagerLogic::*)(const std::string&, std::string);
+        const std::pair<bool CDatenManagerFlags::*, Reader> searches[] = {
+            {&CDatenManagerFlags::m_searchVereinsname, &CDatenManagerLogic::ReadClubsByVereinsname},
+            {&CDatenManagerFlags::m_searchNachname, &CDatenManagerLogic::ReadClubsByNachname},
+            {&CDatenManagerFlags::m_searchBezirk, &CDatenManagerLogic::ReadClubsByBezirk},
+            {&CDatenManagerFlags::m_searchLand, &CDatenManagerLogic::ReadClubsByLand},
         };
         bool searched = false;
-        for (const auto& [flag, field] : searches) {
+        for (const auto& [flag, reader] : searches) {
             if (!(this->*flag))
                 continue;
-            if (m_hooks.readSearch)
-                m_hooks.readSearch(field, path, m_searchText);
+            (this->*reader)(path, m_searchText);
             m_loadClubs = m_clubListLoaded = false;
             searched = true;
         }
         if (!searched)
             ReadFullList(path, true);
     } else if (m_searchMember) {
-        if (m_hooks.readSearch)
-            m_hooks.readSearch(ClubSearchField::MemberNachname, path, m_searchText);
-        m_memberListLoaded = false;
+        ReadMembersByNachname(path, m_searchText);
     } else {
         ReadFullList(path, false);
     }

@@ -2,9 +2,14 @@
 
 #include "app/aboutdlg.h"
 #include "clubdata/clubfields.h"
+#include "clubdata/beitraegedlg.h"
+#include "clubdata/newentrydlg.h"
+#include "clubdata/newmitglieddlg.h"
 #include "clubdata/pwddialogs.h"
+#include "clubdata/searchdlgs.h"
 #include "controls/controlid.h"
 #include "controls/picturectrl.h"
+#include "platform/htmltooltip.h"
 #include "platform/reportlistmodel.h"
 #include "platform/text.h"
 #include "platform/ui.h"
@@ -14,11 +19,9 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QToolTip>
 #include <QTreeWidget>
 
 namespace {
@@ -144,6 +147,19 @@ void CDatenManagerDlg::BuildControls()
             Run([this, column] { m_logic.OnColumnClick(column); });
     });
     m_listView->viewport()->installEventFilter(this);
+    m_listView->viewport()->setMouseTracking(true);
+    m_tooltip = new plat::HtmlTooltip(this);
+    const auto colour = [](unsigned rgb) { return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); };
+    m_tooltip->SetColours(colour(L::kTooltipColours[0]), colour(L::kTooltipColours[1]),
+                          colour(L::kTooltipColours[2]));
+}
+
+// The manager's own dialogs run modally over it and work on its logic.
+template <typename D> void CDatenManagerDlg::RunDialog()
+{
+    D dialog(m_logic, this);
+    dialog.OnInitDialog();
+    dialog.exec();
 }
 
 void CDatenManagerDlg::InstallDefaultHooks()
@@ -153,11 +169,34 @@ void CDatenManagerDlg::InstallDefaultHooks()
             m_picture->SetBitmap(QImage());
         m_picture->SetMode(CPictureCtrl::ModeFitInside);
     };
+    m_logic.m_hooks.runClubDialog = [this] { RunDialog<CNewEntry>(); };
+    m_logic.m_hooks.runMemberDialog = [this] { RunDialog<CNewMitglied>(); };
+    m_logic.m_hooks.runClubSearch = [this] { RunDialog<CSearch>(); };
+    m_logic.m_hooks.runMemberSearch = [this] { RunDialog<CSearchMitglied>(); };
+    m_logic.m_hooks.runFeeDialog = [this] { RunDialog<CMitgliedsBeitraege>(); };
+    m_logic.m_hooks.applyListFont = [this] { ApplyListFont(); };
     m_logic.m_hooks.runChangePassword = [] {
         CChangePwd dialog(nullptr);
         dialog.OnInitDialog();
         dialog.exec();
     };
+}
+
+void CDatenManagerDlg::ApplyListFont()
+{
+    const CDatenManagerLogic::ListFont& f = m_logic.m_listFont;
+    QFont font(plat::toQString(f.face));
+    // The size in tenths of a point is the cell height in pixels, in tens.
+    font.setPixelSize(std::max(1, f.size / 10));
+    font.setBold(f.bold == 1);
+    font.setItalic(f.italic);
+    font.setStrikeOut(f.strikeOut);
+    font.setUnderline(f.underline);
+    m_listView->setFont(font);
+    QPalette palette = m_listView->palette();
+    palette.setColor(QPalette::Text, QColor(f.red & 0xFF, f.green & 0xFF, f.blue & 0xFF));
+    m_listView->setPalette(palette);
+    m_listView->viewport()->update();
 }
 
 QPushButton* CDatenManagerDlg::Button(int id) const
@@ -220,7 +259,7 @@ template <typename F> void CDatenManagerDlg::Run(F&& command)
     command();
     if (m_logic.HasEnded() && !m_finishing) {
         m_finishing = true;
-        QToolTip::hideText();
+        m_tooltip->HideTip();
         done(m_logic.Result() == plat::IDOK ? QDialog::Accepted : QDialog::Rejected);
     }
 }
@@ -256,16 +295,10 @@ bool CDatenManagerDlg::eventFilter(QObject* watched, QEvent* event)
         if (consumed)
             return true;
     }
-    if (event->type() == QEvent::ToolTip && watched == m_listView->viewport()) {
-        auto* help = static_cast<QHelpEvent*>(event);
-        const int row = m_listView->indexAt(help->pos()).row();
-        const std::string tip =
-            row >= 0 && m_logic.m_hooks.rowTooltip ? m_logic.m_hooks.rowTooltip(row) : std::string();
-        if (tip.empty())
-            QToolTip::hideText();
-        else
-            QToolTip::showText(help->globalPos(), plat::toQString(tip), m_listView->viewport());
+    if (watched == m_listView->viewport() &&
+        m_tooltip->TrackItemView(
+            m_listView, event, m_logic.TooltipRow(), [this](int row) { m_logic.OnListHotTrack(row); },
+            [this] { return m_logic.BuildRowTooltip(); }))
         return true;
-    }
     return QDialog::eventFilter(watched, event);
 }

@@ -16,6 +16,7 @@ class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace plat {
+class HtmlTooltip;
 class ReportListView;
 }
 
@@ -36,6 +37,7 @@ public:
     plat::ReportListView* ListView() const { return m_listView; }
     QPushButton* Button(int id) const;
     CPictureCtrl* Picture() const { return m_picture; }
+    plat::HtmlTooltip* Tooltip() const { return m_tooltip; }
 
 public slots:
     void reject() override;
@@ -52,12 +54,16 @@ private:
     // Runs a command of the logic and ends the window when the command ended the dialog.
     template <typename F> void Run(F&& command);
     void InstallDefaultHooks();
+    template <typename D> void RunDialog();
+    // The list font and text colour of the logic's settings on the list.
+    void ApplyListFont();
 
     CDatenManagerLogic m_logic;
     QTreeWidget* m_tree = nullptr;
     plat::ReportListView* m_listView = nullptr;
     CPictureCtrl* m_picture = nullptr;
     QLabel* m_info = nullptr;
+    plat::HtmlTooltip* m_tooltip = nullptr;
     std::map<int, QPushButton*> m_buttons;
     bool m_finishing = false;
 };

@@ -82,7 +82,7 @@ void CDatenManagerLogic::BuildClubColumns()
         m_list.InsertColumn(column++, Text(clubdata::kCaptionSection, spec.captionKey), plat::Align::Left,
                             spec.width);
     m_listVisible = false;
-    runHook(m_hooks.applyListFont);
+    ApplyListFont();
     Notify();
 }
 
@@ -538,11 +538,6 @@ void CDatenManagerLogic::OnMail()
 void CDatenManagerLogic::OnChangePassword()
 {
     runHook(m_hooks.runChangePassword);
-}
-
-void CDatenManagerLogic::OnListFont()
-{
-    runHook(m_hooks.onListFont);
 }
 
 void CDatenManagerLogic::OnDownload()

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+class CMitgliedsBeitraegeLogic;
 class CXmlFile;
 class QWidget;
 class XmlItem;
@@ -43,24 +44,20 @@ struct CDatenManagerFlags {
     bool m_pictureAttached = false;
 };
 
-// The fields of a search the search readers are asked for.
-enum class ClubSearchField { Vereinsname, Nachname, Bezirk, Land, MemberNachname };
-
 struct CDatenManagerHooks {
     std::function<void()> runClubDialog;   // new or edit, as m_editClub says
     std::function<void()> runMemberDialog; // new or edit, as m_editMember says
     std::function<void()> runClubSearch;
     std::function<void()> runMemberSearch;
     std::function<void()> runFeeDialog;
-    // Replaces the rows by the records of the file at `path` whose field matches.
-    std::function<void(ClubSearchField field, const std::string& path, const std::string& text)> readSearch;
-    std::function<void()> applyListFont;    // after the club columns are built
-    std::function<void()> onListFont;       // button "Schrift"
-    std::function<std::string(int row)> rowTooltip;
+    // Sets the font and text colour of m_listFont on the list's window.
+    std::function<void()> applyListFont;
     std::function<void()> showDueReminders; // after every full member load
     std::function<void()> onDownload;       // button "HTTP-Verbindung"
     std::function<void()> onPrintList;      // button "Drucken"
     std::function<void()> onPrintLabels;    // button "Etiketten drucken"
+    // Button "Drucken" of the fee dialog, with that dialog's grid.
+    std::function<void(CMitgliedsBeitraegeLogic& fees)> onPrintFees;
     std::function<void()> onMail;           // button "eMail"
     std::function<void()> runChangePassword;
     std::function<void(const std::string& path)> showPicture;
@@ -172,12 +169,48 @@ public:
     void ShowPicture(const std::string& path);
     void OnMail();
     void OnChangePassword();
-    void OnListFont();
     void OnDownload();
     void OnPrintList();
     void OnPrintLabels();
     // A key pressed with the focus in the dialog; true when it was used up.
     bool OnKeyDown(int qtKey, bool ctrl, Focus focus);
+
+    // --- Searches: each replaces the rows by the records of the file at
+    // `path` whose field matches `text` (see SearchMatches).
+    int ReadClubsByVereinsname(const std::string& path, std::string text);
+    int ReadClubsByNachname(const std::string& path, std::string text);
+    int ReadClubsByBezirk(const std::string& path, std::string text);
+    int ReadClubsByLand(const std::string& path, std::string text);
+    int ReadMembersByNachname(const std::string& path, std::string text);
+    // The search dialogs' "Suchen": the flags of the one search, the text as
+    // typed, then the load through the reader of that field.
+    enum class ClubSearchField { Vereinsname, Nachname, Bezirk, Land };
+    void SearchClubs(ClubSearchField field, const std::string& text);
+    void SearchMembers(const std::string& text);
+    // Whether a stored value matches a search text: equal, or beginning with
+    // the text's part before its first "*", letter case aside.
+    static bool SearchMatches(const std::string& value, const std::string& text);
+
+    // --- List font, colour and row tooltip
+    // Button "Schrift": the font-and-colour dialog, then the font anew.
+    void OnListFont();
+    // Reads the settings and hands them to the window.
+    void ApplyListFont();
+    void LoadListFontSettings();
+    // False after the error box when the file could not be written.
+    bool SaveListFontSettings();
+    // The row under the mouse, as the list reports it.
+    void OnListHotTrack(int row) { m_tooltipRow = row; }
+    int TooltipRow() const { return m_tooltipRow; }
+    // Every caption and cell of the tooltip row, the first half of the
+    // columns in the left table, the rest in the right one.
+    std::string BuildRowTooltip() const;
+    // The same two tables for any list (the fee grid's too).
+    static std::string BuildTooltipTable(const plat::ReportList& list, int row);
+    static std::string FormatTooltipRow(const std::string& caption, const std::string& value);
+    static std::string ShortenTooltipValue(std::string text);
+    // The background colours of the tooltip, top to bottom (RGB values).
+    static constexpr unsigned kTooltipColours[3] = {0x7B9EC6, 0xADCFF7, 0xC6EFFF};
 
     // --- Column sort
     void OnColumnClick(int column);
@@ -201,7 +234,9 @@ public:
     int m_memberCount = 0;
     std::vector<std::string> m_printColumns;
     bool m_portrait = false;
-    // The list font and colour (the list-font settings fill them).
+    // The list font and colour (the list-font settings fill them). The
+    // colour is the one last chosen, as 0xBBGGRR; red, green and blue are
+    // what the list shows.
     struct ListFont {
         unsigned colour = 0;
         std::string face = "Arial";
@@ -240,6 +275,8 @@ private:
     int ReadDataFile(const std::string& path, bool clubFile);
     bool ReadFullList(const std::string& path, bool clubFile);
     void ReportUnreadable(const std::string& path);
+    int ReadClubSearch(const std::string& path, const std::string& text, const char* field, const char* captionKey);
+    void ReportNothingFound(const char* captionKey, const std::string& text);
     void AppendClubRow(const XmlItem& task);
     bool AppendMemberRow(const XmlItem& task);
     bool SaveListFile(CXmlFile& document, const char* fileName);
@@ -261,6 +298,7 @@ private:
     bool m_ended = false;
     int m_result = 0;
     bool m_lastLoadFailed = false;
+    int m_tooltipRow = 0;
     bool m_listVisible = false;
     std::string m_windowText;
     std::map<int, bool> m_buttons;

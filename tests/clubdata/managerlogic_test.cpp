@@ -140,11 +140,8 @@ TEST_F(ManagerLogic, DeleteTakesTheSelectionMarkRowOnly)
     EXPECT_TRUE(ui().messages.empty());
 
     // After a search nothing is deleted, and a double-click says why.
-    dlg->m_hooks.readSearch = [&](ClubSearchField, const std::string&, const std::string&) {
-        dlg->m_list.DeleteAllItems();
-        addRow(*dlg, {"A"});
-    };
     dlg->m_searchVereinsname = dlg->m_loadClubs = true;
+    dlg->m_searchText = "A";
     dlg->LoadDataFile();
     EXPECT_FALSE(dlg->m_clubListLoaded);
     selectRows(*dlg, {0}, 0);
@@ -173,7 +170,7 @@ TEST_F(ManagerLogic, SaveWritesTheShownListOnlyWhileItIsTheWholeFile)
     // A member search is shown: Save and the question's Yes write nothing.
     const std::string before = readFile("Sonstiges/RURuvovUzudava_Mitglieder.xml");
     dlg->m_searchMember = true;
-    dlg->m_hooks.readSearch = [](ClubSearchField, const std::string&, const std::string&) {};
+    dlg->m_searchText = "Nobody";
     dlg->LoadDataFile();
     ASSERT_FALSE(dlg->m_memberListLoaded);
     dlg->MarkUnsaved();

@@ -1,0 +1,226 @@
+#include "clubdata/beitraegelogic.h"
+
+#include "clubdata/clubfields.h"
+#include "clubdata/datenmanagerlogic.h"
+#include "controls/columnsorter.h"
+#include "core/dataxmlfile.h"
+#include "core/language.h"
+#include "platform/paths.h"
+#include "platform/ui.h"
+
+#include <algorithm>
+#include <map>
+
+using namespace clubdata;
+
+namespace {
+
+// The euro sign of Windows-1252 and the two blanks that follow it.
+constexpr const char* kEuroPrefix = "\x80  ";
+constexpr int kHighestAmount = 100;
+constexpr int kNameColumns = 3;
+
+} // namespace
+
+CMitgliedsBeitraegeLogic::CMitgliedsBeitraegeLogic(CDatenManagerLogic& owner, Clock clock)
+    : m_owner(owner)
+    , m_clock(clock ? std::move(clock) : SystemClock())
+{
+}
+
+void CMitgliedsBeitraegeLogic::OnInitDialog()
+{
+    m_years = FeeYears(m_owner.m_language);
+    SetWindowText(PlainTitle());
+
+    m_amountItems.clear();
+    for (int n = 0; n <= kHighestAmount; ++n)
+        m_amountItems.push_back(kEuroPrefix + std::to_string(n));
+    m_amountText = m_amountItems.front();
+
+    m_yearItems.clear();
+    for (int n : m_years)
+        m_yearItems.push_back(FeeYearText(n));
+    std::sort(m_yearItems.begin(), m_yearItems.end());
+    m_yearText = m_years.empty() ? std::string() : std::to_string(m_clock().year());
+
+    BuildGridColumns();
+    FillGridRows();
+}
+
+std::string CMitgliedsBeitraegeLogic::PlainTitle() const
+{
+    return m_owner.Text(kFeeSection, "DlgText");
+}
+
+bool CMitgliedsBeitraegeLogic::IsTitleMarked() const
+{
+    return m_windowText == PlainTitle() + " *";
+}
+
+void CMitgliedsBeitraegeLogic::BuildGridColumns()
+{
+    m_grid.DeleteAllItems();
+    m_otherYears.clear();
+    while (m_grid.GetColumnCount() > 0)
+        m_grid.DeleteColumn(0);
+    int column = 0;
+    m_grid.InsertColumn(column++, m_owner.Text(kCaptionSection, "Nachname"), plat::Align::Left, 150);
+    m_grid.InsertColumn(column++, m_owner.Text(kCaptionSection, "Vorname"), plat::Align::Left, 150);
+    m_grid.InsertColumn(column++, m_owner.Text(kCaptionSection, "Geburtsdatum"), plat::Align::Left, 100);
+    for (int n : m_years)
+        m_grid.InsertColumn(column++, FeeYearText(n), plat::Align::Left, 48);
+}
+
+int CMitgliedsBeitraegeLogic::AppendRow(const std::string& nachname, const std::string& vorname,
+                                        const std::string& gebDat)
+{
+    const int row = m_grid.InsertItem(m_grid.GetItemCount(), nachname);
+    m_grid.SetItemText(row, 1, vorname);
+    m_grid.SetItemText(row, 2, gebDat);
+    m_grid.SetItemData(row, m_nextRow++);
+    return row;
+}
+
+void CMitgliedsBeitraegeLogic::FillGridRows()
+{
+    const std::string path = m_owner.BuildDataFilePath(kFeeFile);
+    if (path.empty())
+        return;
+    const plat::ReportList& members = m_owner.m_list;
+    auto appendMember = [&](int j) {
+        AppendRow(members.GetItemText(j, colNachname), members.GetItemText(j, colVorname),
+                  members.GetItemText(j, colGebDat));
+    };
+    if (plat::fileExists(path)) {
+        LoadFees();
+        for (int j = m_grid.GetItemCount(); j < m_owner.m_memberCount && j < members.GetItemCount(); ++j)
+            appendMember(j);
+    } else {
+        for (int j = 0; j < members.GetItemCount(); ++j)
+            appendMember(j);
+    }
+}
+
+bool CMitgliedsBeitraegeLogic::LoadFees()
+{
+    const std::string path = m_owner.BuildDataFilePath(kFeeFile);
+    if (path.empty())
+        return false;
+    DataXmlFile file(kRootName, "");
+    if (!file.Load(path, true) || !file.RootElementRead())
+        return true;
+    const CStringCipher& cipher = m_owner.m_cipher;
+    for (const XmlItem* task = file.m_root.GetItemConst(kRecordName); task; task = task->GetNextSibling()) {
+        const int row = AppendRow(cipher.Decrypt(task->GetItemValue(kFeeNachname)),
+                                  cipher.Decrypt(task->GetItemValue(kFeeVorname)),
+                                  cipher.Decrypt(task->GetItemValue(kFeeGebDatum)));
+        for (std::size_t k = 0; k < m_years.size(); ++k)
+            m_grid.SetItemText(row, kNameColumns + static_cast<int>(k),
+                               cipher.Decrypt(task->GetItemValue(FeeYearField(m_years[k]))));
+        // The fee history before and after the range stays with the row.
+        auto& kept = m_otherYears[m_grid.GetItemData(row)];
+        XmlItem::Position pos = task->GetFirstChildPosition();
+        while (pos) {
+            const XmlItem* field = task->GetNextChild(pos);
+            const std::string& name = field->GetName();
+            if (!name.starts_with(kFeeYearPrefix))
+                continue;
+            const bool inRange = std::any_of(m_years.begin(), m_years.end(),
+                                             [&name](int n) { return FeeYearField(n) == name; });
+            if (!inRange)
+                kept.emplace_back(name, cipher.Decrypt(field->GetValue()));
+        }
+    }
+    return true;
+}
+
+void CMitgliedsBeitraegeLogic::ApplyFee(int row)
+{
+    int column = -1;
+    for (std::size_t k = 0; k < m_years.size() && column < 0; ++k)
+        if (FeeYearText(m_years[k]) == m_yearText)
+            column = kNameColumns + static_cast<int>(k);
+    if (column < 0)
+        return;
+    std::string amount = m_amountText;
+    if (!amount.empty()) {
+        if (amount.find('\x80') == std::string::npos)
+            amount = kEuroPrefix + amount;
+        amount += ".-";
+    }
+    m_grid.SetItemText(row, column, amount);
+}
+
+void CMitgliedsBeitraegeLogic::OnApply()
+{
+    if (m_grid.GetFirstSelected() != -1 && m_grid.GetSelectionMark() != -1) {
+        for (int row = 0; row < m_grid.GetItemCount(); ++row)
+            if (m_grid.IsSelected(row))
+                ApplyFee(row);
+    } else {
+        plat::messageBox(m_owner.Message(78), m_owner.Text(lang::kCaptionSection, "Titel_Information"),
+                         plat::MB_OK | plat::MB_ICONEXCLAMATION, m_window);
+    }
+    SetWindowText(PlainTitle() + " *");
+}
+
+bool CMitgliedsBeitraegeLogic::SaveFees()
+{
+    CXmlFile document(kRootName);
+    document.SetDeclaration(kDeclaration);
+    const CStringCipher& cipher = m_owner.m_cipher;
+    for (int row = 0; row < m_grid.GetItemCount(); ++row) {
+        XmlItem* task = document.AddItem(kRecordName, "");
+        task->AddItem(kFeeNachname, cipher.Encrypt(m_grid.GetItemText(row, 0)));
+        task->AddItem(kFeeVorname, cipher.Encrypt(m_grid.GetItemText(row, 1)));
+        task->AddItem(kFeeGebDatum, cipher.Encrypt(m_grid.GetItemText(row, 2)));
+        // The years by their names, so that the history outside the range
+        // stands in order with the years the grid shows.
+        std::map<std::string, std::string> years;
+        if (const auto it = m_otherYears.find(m_grid.GetItemData(row)); it != m_otherYears.end())
+            for (const auto& [name, value] : it->second)
+                years[name] = value;
+        for (std::size_t k = 0; k < m_years.size(); ++k)
+            years[FeeYearField(m_years[k])] = m_grid.GetItemText(row, kNameColumns + static_cast<int>(k));
+        for (const auto& [name, value] : years)
+            task->AddItem(name, cipher.Encrypt(value));
+    }
+    const std::string path = m_owner.BuildDataFilePath(kFeeFile);
+    if (path.empty())
+        return false;
+    if (!document.Save(path, CXmlFile::kAttributeLimit)) {
+        plat::messageBox(m_owner.Text(kManagerSection, "Speichern_fehlgeschlagen") + "\n" + path,
+                         m_owner.Text(lang::kCaptionSection, "Titel_Fehler"), plat::MB_OK | plat::MB_ICONERROR,
+                         m_window);
+        return false;
+    }
+    SetWindowText(PlainTitle());
+    return true;
+}
+
+bool CMitgliedsBeitraegeLogic::ConfirmSaveFees()
+{
+    if (!IsTitleMarked())
+        return true;
+    const int answer = plat::messageBox(m_owner.Message(77), m_owner.Text(lang::kCaptionSection, "Titel_Information"),
+                                        plat::MB_YESNO | plat::MB_ICONQUESTION, m_window);
+    if (answer == plat::IDYES && !SaveFees())
+        return false;
+    SetWindowText(PlainTitle());
+    return true;
+}
+
+void CMitgliedsBeitraegeLogic::OnGridColumnClick(int column)
+{
+    // The fee grid shares the main list's direction memory column by column.
+    const bool ascending = m_owner.IsSortDescending(column);
+    CColumnSorter sorter(m_grid, column, false);
+    sorter.Sort(ascending);
+    m_owner.SetSortDescending(column, !ascending);
+}
+
+std::string CMitgliedsBeitraegeLogic::BuildTooltipHtml() const
+{
+    return CDatenManagerLogic::BuildTooltipTable(m_grid, m_hotRow);
+}

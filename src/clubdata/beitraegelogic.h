@@ -1,0 +1,77 @@
+#pragma once
+// What the fee dialog does without its window: the grid of members and the
+// years of the fee range, loaded from the fee file and the member list; the
+// amount entered for the marked members; saving the grid; the change mark of
+// the title; the column sort; the tooltip text.
+//
+// Years the fee file holds outside the range stay with their member's row,
+// out of sight, and are written back with it.
+
+#include "clubdata/clock.h"
+#include "platform/reportlist.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+class CDatenManagerLogic;
+class QWidget;
+
+class CMitgliedsBeitraegeLogic {
+public:
+    CMitgliedsBeitraegeLogic(CDatenManagerLogic& owner, clubdata::Clock clock = clubdata::SystemClock());
+
+    // Fills the boxes, builds the grid and loads it.
+    void OnInitDialog();
+
+    std::string PlainTitle() const;
+    const std::string& WindowText() const { return m_windowText; }
+    bool IsTitleMarked() const;
+
+    // The boxes: their lists and the texts of their edit fields.
+    std::vector<std::string> m_amountItems;
+    std::vector<std::string> m_yearItems;
+    std::string m_amountText;
+    std::string m_yearText;
+
+    void BuildGridColumns();
+    void FillGridRows();
+    // False when no path could be built.
+    bool LoadFees();
+    // The amount of the amount box into the chosen year's cell of a row.
+    void ApplyFee(int row);
+    // Button "Übernehmen": every selected row, or the message that none is.
+    void OnApply();
+    // Writes the grid; false (after a message) when it could not, the mark
+    // then stays.
+    bool SaveFees();
+    // The question before closing; false when the dialog must stay open
+    // (the save it asked for failed).
+    bool ConfirmSaveFees();
+    void OnGridColumnClick(int column);
+    // The row under the mouse, and the tooltip for it.
+    void OnGridHotTrack(int row) { m_hotRow = row; }
+    int HotRow() const { return m_hotRow; }
+    std::string BuildTooltipHtml() const;
+    // "Drucken" needs a row to print.
+    bool IsPrintEnabled() const { return m_grid.GetItemCount() > 0; }
+
+    plat::ReportList m_grid;
+    // The window message boxes belong to (none in tests).
+    QWidget* m_window = nullptr;
+
+private:
+    void SetWindowText(const std::string& text) { m_windowText = text; }
+    int AppendRow(const std::string& nachname, const std::string& vorname, const std::string& gebDat);
+
+    CDatenManagerLogic& m_owner;
+    clubdata::Clock m_clock;
+    std::vector<int> m_years;
+    std::string m_windowText;
+    int m_hotRow = -1;
+    // Per row (by its item data) the fees of years outside the range: field, value.
+    std::map<std::intptr_t, std::vector<std::pair<std::string, std::string>>> m_otherYears;
+    std::intptr_t m_nextRow = 1;
+};

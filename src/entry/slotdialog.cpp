@@ -1,6 +1,8 @@
 #include "entry/slotdialog.h"
 
 #include "controls/controlid.h"
+#include "core/inifile.h"
+#include "platform/text.h"
 
 #include <QBoxLayout>
 #include <QPushButton>
@@ -20,25 +22,71 @@ void EndSlotDialog(QWidget* dialog, const std::function<void()>& closeHandler, D
     dialog->deleteLater();
 }
 
-PrintButtonRow AddPrintButtonRow(QWidget* dialog, QBoxLayout* layout, int previewId, std::function<void()> onPrint,
-                                 std::function<void()> onPreview, std::function<void()> onClose)
+CPrintSlotDialog::CPrintSlotDialog(CGleitorViewData& view, DialogSlot CGleitorViewData::*slot, Handlers handlers,
+                                   QWidget* parent)
+    : QDialog(parent)
+    , m_view(view)
+    , m_slot(slot)
+    , m_handlers(std::move(handlers))
 {
-    PrintButtonRow row;
-    auto button = [dialog](int id, std::function<void()> onClick) {
-        auto* b = new QPushButton(dialog);
+    setModal(false);
+}
+
+void CPrintSlotDialog::AddButtonRow(QBoxLayout* layout, int previewId)
+{
+    auto button = [this](int id, void (CPrintSlotDialog::*onClick)()) {
+        auto* b = new QPushButton(this);
         SetDlgCtrlID(b, id);
         b->setAutoDefault(false);
-        QObject::connect(b, &QPushButton::clicked, dialog, [onClick = std::move(onClick)] { onClick(); });
+        connect(b, &QPushButton::clicked, this, [this, onClick] { (this->*onClick)(); });
         return b;
     };
-    row.print = button(1055, std::move(onPrint));
-    row.preview = button(previewId, std::move(onPreview));
-    row.close = button(2, std::move(onClose));
-    row.print->setDefault(true);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(row.print);
-    buttons->addWidget(row.preview);
-    buttons->addWidget(row.close);
-    layout->addLayout(buttons);
-    return row;
+    m_printButton = button(1055, &CPrintSlotDialog::OnButtonPrint);
+    m_previewButton = button(previewId, &CPrintSlotDialog::OnButtonPreview);
+    m_closeButton = button(2, &CPrintSlotDialog::OnButtonClose);
+    m_printButton->setDefault(true);
+    auto* row = new QHBoxLayout;
+    row->addWidget(m_printButton);
+    row->addWidget(m_previewButton);
+    row->addWidget(m_closeButton);
+    layout->addLayout(row);
+}
+
+void CPrintSlotDialog::SetButtonTexts(const CIniTextFile& texts)
+{
+    auto text = [&texts](const char* key) {
+        return plat::toQString(texts.GetValue("Drucken_Mannschaft_Bahnkarten", key, ""));
+    };
+    m_printButton->setText(text("Drucken"));
+    m_previewButton->setText(text("Seitenansicht"));
+    m_closeButton->setText(text("Schliessen"));
+}
+
+void CPrintSlotDialog::OnButtonPrint()
+{
+    if (m_closing)
+        return;
+    hide();
+    if (m_handlers.print)
+        m_handlers.print();
+    OnButtonClose();
+}
+
+void CPrintSlotDialog::OnButtonPreview()
+{
+    if (m_handlers.preview)
+        m_handlers.preview();
+}
+
+void CPrintSlotDialog::OnButtonClose()
+{
+    if (m_closing)
+        return;
+    m_closing = true;
+    EndSlotDialog(this, m_handlers.close, m_view.*m_slot);
+}
+
+void CPrintSlotDialog::reject()
+{
+    OnButtonClose();
 }

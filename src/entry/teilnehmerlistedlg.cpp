@@ -26,11 +26,8 @@ template <typename W> W* withId(W* widget, int id)
 } // namespace
 
 CTeilnehmerlisteDlg::CTeilnehmerlisteDlg(CGleitorViewData& view, Handlers handlers, QWidget* parent)
-    : QDialog(parent)
-    , m_view(view)
-    , m_handlers(std::move(handlers))
+    : CPrintSlotDialog(view, &CGleitorViewData::m_pParticipantListDlg, std::move(handlers), parent)
 {
-    setModal(false);
 }
 
 void CTeilnehmerlisteDlg::BuildControls()
@@ -49,11 +46,7 @@ void CTeilnehmerlisteDlg::BuildControls()
     outer->addLayout(groupRow);
     connect(m_oneListCheck, &QCheckBox::clicked, this, [this] { OnCheckOneList(); });
 
-    const PrintButtonRow buttons = AddPrintButtonRow(
-        this, outer, 1066, [this] { OnButtonPrint(); }, [this] { OnButtonPreview(); }, [this] { OnButtonClose(); });
-    m_printButton = buttons.print;
-    m_previewButton = buttons.preview;
-    m_closeButton = buttons.close;
+    AddButtonRow(outer, 1066);
 }
 
 bool CTeilnehmerlisteDlg::OneListPerPage() const
@@ -71,9 +64,7 @@ bool CTeilnehmerlisteDlg::CreateAndInit()
     m_listGroup->setTitle(text(m_state.m_bSchedule ? "DlgText_Spielplan_" : "DlgText_Teilnehmerliste"));
     m_oneListCheck->setText(text("1_Liste"));
     m_twoListsCheck->setText(text("2_Listen"));
-    m_printButton->setText(text("Drucken"));
-    m_previewButton->setText(text("Seitenansicht"));
-    m_closeButton->setText(text("Schliessen"));
+    SetButtonTexts(texts);
     m_printButton->setEnabled(false);
     m_previewButton->setEnabled(false);
     show();
@@ -87,39 +78,4 @@ void CTeilnehmerlisteDlg::OnCheckOneList()
     m_oneListCheck->setChecked(true);
     m_twoListsCheck->setChecked(false);
     m_state.m_chk1ListPerPage = true;
-}
-
-void CTeilnehmerlisteDlg::OnButtonPrint()
-{
-    if (m_closing)
-        return;
-    // The job still reads this window's choice while it runs.
-    hide();
-    if (m_handlers.print)
-        m_handlers.print();
-    CloseThroughView();
-}
-
-void CTeilnehmerlisteDlg::OnButtonPreview()
-{
-    if (m_handlers.preview)
-        m_handlers.preview();
-}
-
-void CTeilnehmerlisteDlg::OnButtonClose()
-{
-    CloseThroughView();
-}
-
-void CTeilnehmerlisteDlg::reject()
-{
-    OnButtonClose();
-}
-
-void CTeilnehmerlisteDlg::CloseThroughView()
-{
-    if (m_closing)
-        return;
-    m_closing = true;
-    EndSlotDialog(this, m_handlers.close, m_view.m_pParticipantListDlg);
 }

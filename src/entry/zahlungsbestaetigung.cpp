@@ -42,11 +42,8 @@ bool CPaymentBoxes::Click(int box)
 }
 
 CZahlungsbestaetigung::CZahlungsbestaetigung(CGleitorViewData& view, Handlers handlers, QWidget* parent)
-    : QDialog(parent)
-    , m_view(view)
-    , m_handlers(std::move(handlers))
+    : CPrintSlotDialog(view, &CGleitorViewData::m_pPaymentDlg, std::move(handlers), parent)
 {
-    setModal(false);
 }
 
 void CZahlungsbestaetigung::BuildControls()
@@ -69,11 +66,7 @@ void CZahlungsbestaetigung::BuildControls()
     }
     outer->addLayout(groups);
 
-    const PrintButtonRow buttons = AddPrintButtonRow(
-        this, outer, 1056, [this] { OnButtonPrint(); }, [this] { OnButtonPreview(); }, [this] { OnButtonClose(); });
-    m_printButton = buttons.print;
-    m_previewButton = buttons.preview;
-    m_closeButton = buttons.close;
+    AddButtonRow(outer, 1056);
 }
 
 bool CZahlungsbestaetigung::CreateAndInit()
@@ -88,9 +81,7 @@ bool CZahlungsbestaetigung::CreateAndInit()
     static constexpr std::array<const char*, 3> kBoxKeys{"1_Name", "2_Namen", "3_Namen"};
     for (int i = 0; i < CPaymentBoxes::kBoxes; ++i)
         m_checks[static_cast<size_t>(i)]->setText(text(kBoxKeys[static_cast<size_t>(i % 3)]));
-    m_printButton->setText(text("Drucken"));
-    m_previewButton->setText(text("Seitenansicht"));
-    m_closeButton->setText(text("Schliessen"));
+    SetButtonTexts(texts);
 
     m_boxes.SetTargetEvent(m_view.m_modeTarget1 || m_view.m_modeTarget2);
     for (int i = 0; i < CPaymentBoxes::kBoxes; ++i)
@@ -112,38 +103,4 @@ void CZahlungsbestaetigung::OnCheck(int box)
 {
     m_boxes.Click(box);
     ShowBoxes();
-}
-
-void CZahlungsbestaetigung::OnButtonPrint()
-{
-    if (m_closing)
-        return;
-    hide();
-    if (m_handlers.print)
-        m_handlers.print();
-    CloseThroughView();
-}
-
-void CZahlungsbestaetigung::OnButtonPreview()
-{
-    if (m_handlers.preview)
-        m_handlers.preview();
-}
-
-void CZahlungsbestaetigung::OnButtonClose()
-{
-    CloseThroughView();
-}
-
-void CZahlungsbestaetigung::reject()
-{
-    OnButtonClose();
-}
-
-void CZahlungsbestaetigung::CloseThroughView()
-{
-    if (m_closing)
-        return;
-    m_closing = true;
-    EndSlotDialog(this, m_handlers.close, m_view.m_pPaymentDlg);
 }

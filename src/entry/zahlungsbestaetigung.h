@@ -2,19 +2,17 @@
 // The payment confirmation's modeless window (the view's slot m_pPaymentDlg):
 // one, two or three receipts a page, for a target competition or for teams.
 // While it is open every print and preview of the view prints the receipts
-// (what printing reads is its PaymentPrintState). The window prints nothing
-// itself: its buttons hand over to the view's print, preview and close.
+// (what printing reads is its PaymentPrintState). Its buttons are those of
+// every print window of the view (CPrintSlotDialog).
 
+#include "entry/slotdialog.h"
 #include "view/printdialogs.h"
 
-#include <QDialog>
 #include <array>
-#include <functional>
 
 class CGleitorViewData;
 class QCheckBox;
 class QGroupBox;
-class QPushButton;
 
 // The rules of the six boxes, without a window: within a group at most one
 // box is checked, a click on a checked box unchecks it, and the first click
@@ -43,15 +41,10 @@ private:
     bool m_printEnabled = false;
 };
 
-class CZahlungsbestaetigung : public QDialog, public IPaymentPrintDialog {
+class CZahlungsbestaetigung : public CPrintSlotDialog, public IPaymentPrintDialog {
     Q_OBJECT
 public:
-    // What the window calls of the view.
-    struct Handlers {
-        std::function<void()> print;   // the view's PrintList
-        std::function<void()> preview; // the view's PreviewList
-        std::function<void()> close;   // the view's ClosePaymentDialog
-    };
+    // Handlers: the view's PrintList, PreviewList and ClosePaymentDialog.
     CZahlungsbestaetigung(CGleitorViewData& view, Handlers handlers, QWidget* parent = nullptr);
 
     CPaymentPrintState& PaymentPrintState() override { return m_state; }
@@ -63,34 +56,17 @@ public:
 
     // A click on one of the six boxes (0..2 target, 3..5 teams).
     void OnCheck(int box);
-    // "Drucken": hides the window, prints, and only then has the view close
-    // it, for the job reads its boxes to the last page.
-    void OnButtonPrint();
-    // "Seitenansicht": the preview; the window stays open.
-    void OnButtonPreview();
-    // "Schliessen", Escape and the close box.
-    void OnButtonClose();
-    void reject() override;
 
     QCheckBox* Box(int box) const { return m_checks[static_cast<size_t>(box)]; }
-    QPushButton* PrintButton() const { return m_printButton; }
-    QPushButton* PreviewButton() const { return m_previewButton; }
 
 private:
     void BuildControls();
     void ShowBoxes();
-    void CloseThroughView();
 
-    CGleitorViewData& m_view;
-    Handlers m_handlers;
     CPaymentPrintState m_state;
     CPaymentBoxes m_boxes{m_state};
-    bool m_closing = false;
 
     QGroupBox* m_targetGroup = nullptr;
     QGroupBox* m_teamGroup = nullptr;
     std::array<QCheckBox*, CPaymentBoxes::kBoxes> m_checks{};
-    QPushButton* m_printButton = nullptr;
-    QPushButton* m_previewButton = nullptr;
-    QPushButton* m_closeButton = nullptr;
 };

@@ -149,7 +149,7 @@ TEST_F(Finals, PairsOfTwoLegsAndOfOneLegTakeTheirColumns)
         EXPECT_TRUE(total.format & plat::DT_CENTER);
         EXPECT_EQ(total.font.height, height(c.totalSize));
         expectSpan("Q1", c.quotient.first, c.quotient.second);
-        expectSpan(column("Spalte8"), c.quotient.first, c.quotient.second);
+        expectSpan(column("Spalte7"), c.quotient.first, c.quotient.second);
 
         // The winner in a grey bar across the page.
         const Text title = only(german("ID_VER_MANNSCHAFTEN1", "Titel_Turniersieger") + "  Team 1");
@@ -183,7 +183,7 @@ TEST_F(Finals, AStatusStandsInPlaceOfTheResultsAndTheQuotientCanBeHidden)
     EXPECT_FALSE(drawn("L1-2"));
     EXPECT_FALSE(drawn("T2"));
     EXPECT_FALSE(drawn("Q1"));
-    EXPECT_FALSE(drawn(column("Spalte8")));
+    EXPECT_FALSE(drawn(column("Spalte7")));
 }
 
 TEST_F(Finals, GroupsAreRuledDottedUnderEveryThirdOrFourthTeam)

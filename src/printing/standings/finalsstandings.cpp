@@ -111,8 +111,10 @@ double FinalsPage::FinalList(int totalSize)
         } else {
             head(5.2, 6.3, PT_CENTER, "Spalte_Finale_Gesamtpunkte");
         }
+        // The quotient's own head: "Spalte8" names the difference, which a
+        // final in pairs does not print.
         if (v.m_showQuotient)
-            twoLegs ? head(7.0, 7.7, PT_PLAIN, "Spalte8") : head(6.5, 7.3, PT_PLAIN, "Spalte8");
+            twoLegs ? head(7.0, 7.7, PT_PLAIN, "Spalte7") : head(6.5, 7.3, PT_PLAIN, "Spalte7");
     } else {
         head(4.3, 5.0, PT_CENTER, "Spalte4");
         head(5.0, 5.8, PT_CENTER, "Spalte5");

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -287,35 +288,53 @@ bool CIniTextFile::Equal(std::string_view a, std::string_view b) const
 
 namespace {
 
-// The folding of plat::equalsNoCase, which Equal uses (ASCII letters only), as
-// a table: names are hashed and compared for every lookup, and a table costs
-// no branch per character.
-struct FoldTable {
-    unsigned char to[256];
-    constexpr FoldTable()
-        : to()
-    {
-        for (int c = 0; c < 256; ++c)
-            to[c] = static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    }
-};
-constexpr FoldTable kFold;
+// The folding of plat::equalsNoCase, which Equal uses: ASCII capitals to
+// small letters. Names are hashed and compared for every lookup, so they are
+// taken eight bytes at a time.
+std::uint64_t foldWord(std::uint64_t w)
+{
+    constexpr std::uint64_t ones = 0x0101010101010101ull;
+    const std::uint64_t low = w & (0x7F * ones);
+    // The top bit of each byte: at least 'A', and past 'Z'.
+    const std::uint64_t fromA = low + (0x80 - 'A') * ones;
+    const std::uint64_t pastZ = low + (0x80 - 'Z' - 1) * ones;
+    const std::uint64_t capital = (fromA ^ pastZ) & ~w & (0x80 * ones);
+    return w | (capital >> 2);
+}
+
+std::uint64_t wordAt(const char* p)
+{
+    std::uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+}
+
+// The last n (< 8) bytes at p as one word, the rest zero.
+std::uint64_t tailAt(const char* p, size_t n)
+{
+    std::uint64_t w = 0;
+    std::memcpy(&w, p, n);
+    return w;
+}
 
 } // namespace
 
 size_t CIniTextFile::NameHash::operator()(std::string_view name) const
 {
-    size_t h = 14695981039346656037ull;
-    const auto* p = reinterpret_cast<const unsigned char*>(name.data());
-    const size_t n = name.size();
-    if (fold) {
-        for (size_t i = 0; i < n; ++i)
-            h = (h ^ kFold.to[p[i]]) * 1099511628211ull;
-    } else {
-        for (size_t i = 0; i < n; ++i)
-            h = (h ^ p[i]) * 1099511628211ull;
+    std::uint64_t h = 14695981039346656037ull ^ name.size();
+    const char* p = name.data();
+    const size_t words = name.size() / 8;
+    for (size_t i = 0; i < words; ++i, p += 8) {
+        const std::uint64_t w = wordAt(p);
+        h = (h ^ (fold ? foldWord(w) : w)) * 1099511628211ull;
+        h ^= h >> 29;
     }
-    return h;
+    if (const size_t rest = name.size() % 8) {
+        const std::uint64_t w = tailAt(p, rest);
+        h = (h ^ (fold ? foldWord(w) : w)) * 1099511628211ull;
+        h ^= h >> 29;
+    }
+    return static_cast<size_t>(h);
 }
 
 bool CIniTextFile::NameEqual::operator()(std::string_view a, std::string_view b) const
@@ -327,12 +346,12 @@ bool CIniTextFile::NameEqual::operator()(std::string_view a, std::string_view b)
         return true;
     if (!fold)
         return false;
-    const auto* x = reinterpret_cast<const unsigned char*>(a.data());
-    const auto* y = reinterpret_cast<const unsigned char*>(b.data());
-    unsigned differ = 0;
-    for (size_t i = 0; i < a.size(); ++i)
-        differ |= static_cast<unsigned>(kFold.to[x[i]] ^ kFold.to[y[i]]);
-    return differ == 0;
+    const size_t words = a.size() / 8;
+    for (size_t i = 0; i < words; ++i)
+        if (foldWord(wordAt(a.data() + 8 * i)) != foldWord(wordAt(b.data() + 8 * i)))
+            return false;
+    const size_t rest = a.size() % 8;
+    return rest == 0 || foldWord(tailAt(a.data() + 8 * words, rest)) == foldWord(tailAt(b.data() + 8 * words, rest));
 }
 
 void CIniTextFile::ForgetLookups()

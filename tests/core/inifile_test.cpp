@@ -198,6 +198,39 @@ TEST_F(KeyFile, CaseInsensitiveComparesNamesAndValues)
     EXPECT_EQ(exact.GetValue("choosen", "LANGUAGE", "none"), "none");
 }
 
+TEST_F(KeyFile, OnlyTheLettersAToZFoldInNamesOfAnyLength)
+{
+    // Names shorter than, as long as and longer than eight bytes; beside the
+    // letters lie '@', '[', '`' and '{', and the code page's own capitals
+    // ("\xC4") differ from their small letters ("\xE4") in case-insensitive
+    // files too.
+    struct Case {
+        const char* stored;
+        const char* asked;
+        bool found;
+    };
+    const Case cases[] = {
+        {"a", "A", true},
+        {"Abcdefgh", "aBCDEFGH", true},
+        {"Mannschaft_Gruppe_A1", "MANNSCHAFT_gruppe_a1", true},
+        {"Zz", "zZ", true},
+        {"Feld@1", "Feld`1", false},
+        {"Spalte[9]", "Spalte{9}", false},
+        {"Stra\xC4" "enname", "Stra\xE4" "enname", false},
+        {"LangerSchluesselName", "LangerSchluesselNamf", false},
+    };
+    std::string content = "[Sektion_Mit_Langem_Namen]\r\n";
+    for (const Case& c : cases)
+        content += std::string(c.stored) + "=" + c.stored + "\r\n";
+    writeFile("f.ini", content);
+    CIniTextFile f(4);
+    ASSERT_TRUE(f.Load("f.ini", false, false, true, false));
+    for (const Case& c : cases) {
+        EXPECT_EQ(f.GetValue("SEKTION_mit_langem_NAMEN", c.asked, "-"), c.found ? c.stored : "-") << c.asked;
+        EXPECT_EQ(f.GetValue("Sektion_Mit_Langem_Namen", c.stored, "-"), c.stored);
+    }
+}
+
 TEST_F(KeyFile, WritesBackOnlyWhatChangedAndWhenAsked)
 {
     const std::string original = "[S]\r\nk=v\r\n";

@@ -3,6 +3,8 @@
 #include "app/aboutdlg.h"
 #include "clubdata/clubfields.h"
 #include "clubdata/beitraegedlg.h"
+#include "clubdata/httprequestdlg.h"
+#include "clubdata/sendmaildlg.h"
 #include "clubdata/newentrydlg.h"
 #include "clubdata/newmitglieddlg.h"
 #include "clubdata/pwddialogs.h"
@@ -175,6 +177,13 @@ void CDatenManagerDlg::InstallDefaultHooks()
     m_logic.m_hooks.runMemberSearch = [this] { RunDialog<CSearchMitglied>(); };
     m_logic.m_hooks.runFeeDialog = [this] { RunDialog<CMitgliedsBeitraege>(); };
     m_logic.m_hooks.applyListFont = [this] { ApplyListFont(); };
+    m_logic.m_hooks.runDownloadDialog = [this] {
+        CHttpRequestDlg dialog(m_logic, this);
+        dialog.OnInitDialog();
+        dialog.exec();
+        return dialog.m_bImported;
+    };
+    m_logic.m_hooks.onMail = [this] { RunDialog<CSendMail>(); };
     m_logic.m_hooks.runChangePassword = [] {
         CChangePwd dialog(nullptr);
         dialog.OnInitDialog();

@@ -10,6 +10,7 @@
 #include "entry/teilnehmerlistedlg.h"
 #include "entry/wettkampfdatendlg.h"
 #include "entry/zielschiessendlg.h"
+#include "pdf/acrobatreader.h"
 #include "platform/paths.h"
 #include "platform/reportlistmodel.h"
 #include "platform/text.h"
@@ -359,9 +360,11 @@ int CGleitorView::RunModalDialog(ViewDialog kind, const std::function<int()>& ru
         CAuf_Absteiger_Dlg dialog(*this, this);
         return dialog.DoModal();
     }
-    // A dialog not built yet: the stand-in, which never ends with OK.
-    CStandInDialog dialog(nullptr, DialogTitle(kind));
-    dialog.exec();
+    if (kind == ViewDialog::PdfReaderPath) {
+        CAcrobatReader dialog(*this, this);
+        return dialog.DoModal();
+    }
+    // The other modal dialogs come with their run.
     return plat::IDCANCEL;
 }
 
@@ -754,8 +757,6 @@ void CGleitorView::RegisterCommands()
     auto update = [this](void (CGleitorView::*handler)(CCmdUI&)) {
         return [this, handler](CCmdUI& ui) { (this->*handler)(ui); };
     };
-    // Commands whose work is built with a later part of the program.
-    auto notYet = [] {};
     // Commands that put another event in place of the one shown: its changes
     // not saved yet are offered for saving first, and Cancel stops them.
     auto replacing = [this](std::function<void()> command) {
@@ -822,10 +823,12 @@ void CGleitorView::RegisterCommands()
        update(&CGleitorView::OnUpdatePrintAssociationResults));
     on(cmd::PrintResultList, [this] { OnResultListPrint(); });
     on(cmd::PreviewResultList, [this] { OnResultListPreview(); });
-    for (int id : {cmd::PdfRefereeReport, cmd::PdfStartCardFront, cmd::PdfStartCardBack, cmd::PdfStartCardBothSides,
-                   cmd::PdfTargetStartCards})
-        on(id, notYet);
-    on(cmd::PdfCertificates, notYet, update(&CGleitorView::OnUpdateCertificate));
+    on(cmd::PdfRefereeReport, [this] { OnPdfRefereeReport(); });
+    on(cmd::PdfStartCardFront, [this] { OnPdfStartCardFront(); });
+    on(cmd::PdfStartCardBack, [this] { OnPdfStartCardBack(); });
+    on(cmd::PdfStartCardBothSides, [this] { OnPdfStartCardBothSides(); });
+    on(cmd::PdfTargetStartCards, [this] { OnPdfTargetStartCards(); });
+    on(cmd::PdfCertificates, [this] { OnPdfCertificates(); }, update(&CGleitorView::OnUpdateCertificate));
 
     // Data: the six saves and loads are never offered.
     on(cmd::DataSaveTeam, [this] { OnDatenSaveMannschaft(); }, update(&CGleitorView::OnUpdateDisabled));
@@ -837,9 +840,12 @@ void CGleitorView::RegisterCommands()
     on(cmd::Sort, [this] { RankList(); }, update(&CGleitorView::OnUpdateSort));
 
     // Blank sheets
-    for (int id : {cmd::SheetTeamCardFront, cmd::SheetTeamCardBack, cmd::SheetTarget, cmd::SheetRefereeReport,
-                   cmd::SheetPlayerPass, cmd::SheetTournaments})
-        on(id, notYet);
+    on(cmd::SheetTeamCardFront, [this] { OpenBlankSheet("Mannschaftskarte_Vorderseite"); });
+    on(cmd::SheetTeamCardBack, [this] { OpenBlankSheet("Mannschaftskarte_Rueckseite"); });
+    on(cmd::SheetTarget, [this] { OpenBlankSheet("Zielbewerb"); });
+    on(cmd::SheetRefereeReport, [this] { OpenBlankSheet("Spielbericht"); });
+    on(cmd::SheetPlayerPass, [this] { OpenBlankSheet("Spielerpass"); });
+    on(cmd::SheetTournaments, [this] { OpenBlankSheet("Turniere"); });
 
     // Settings
     on(cmd::ShowQuotient, [this] { OnShowQuotient(); }, update(&CGleitorView::OnUpdateShowQuotient));

@@ -177,6 +177,14 @@ public:
     void OnPrintBlankTeamStripes();
     void OnPrintGameResults();
 
+    // --- PDF documents: each writes its file into "Dokumente" and shows it
+    void OnPdfRefereeReport();
+    void OnPdfStartCardFront();
+    void OnPdfStartCardBack();
+    void OnPdfStartCardBothSides();
+    void OnPdfTargetStartCards();
+    void OnPdfCertificates();
+
     // --- Display settings
     void OnShowQuotient();
     void OnHideQuotient();

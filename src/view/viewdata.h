@@ -344,6 +344,22 @@ public:
     int TournamentHeatBound() const;
     // ===== end of results engine =====
 
+    // ===== PDF documents (src/pdf/) =====
+    // Makes sure "Dokumente" exists beside the program (telling the user
+    // once when it was made) and returns the program folder, in which the
+    // documents go to "Dokumente"; empty, after an error box, when the folder
+    // cannot be made.
+    std::string GetDocumentsFolder();
+    // Hands the PDF file to the external reader, asking for the reader when
+    // none is set and the desktop has no opener. While m_pdfPrintOnly is
+    // set the file goes to the system's print command instead, and the mark
+    // is cleared.
+    void OpenPdfInReader(const std::string& file);
+    // A blank form of "Startkarten": the file that section "Dateien" of
+    // "Startkarten\einstellung.ini" names under `key`, shown in the reader.
+    void OpenBlankSheet(const char* key);
+    // ===== end of PDF documents =====
+
     // ===== Standings printouts (src/printing/standings/) =====
     // Each painter draws page m_currentPage of its printout on `page`; the
     // page count is not used. Nothing is kept from one page to the next but

@@ -3,6 +3,7 @@
 #include "app/aboutdlg.h"
 #include "clubdata/clubfields.h"
 #include "clubdata/beitraegedlg.h"
+#include "clubdata/auswahllistedlg.h"
 #include "clubdata/httprequestdlg.h"
 #include "clubdata/sendmaildlg.h"
 #include "clubdata/newentrydlg.h"
@@ -15,6 +16,8 @@
 #include "platform/reportlistmodel.h"
 #include "platform/text.h"
 #include "platform/ui.h"
+#include "view/gleitorview.h"
+#include "view/mainframeaccess.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -184,6 +187,23 @@ void CDatenManagerDlg::InstallDefaultHooks()
         return dialog.m_bImported;
     };
     m_logic.m_hooks.onMail = [this] { RunDialog<CSendMail>(); };
+    m_logic.m_hooks.runPrintSetup = [this](CMitgliedsBeitraegeLogic* fees) {
+        QWidget* over = QApplication::activeModalWidget();
+        CAuswahlListeZTDlg dialog(m_logic, fees, over ? over : this);
+        dialog.OnInitDialog();
+        return dialog.exec() == QDialog::Accepted;
+    };
+    // The tournament's main view keeps the documents folder and the reader.
+    m_logic.m_hooks.documentsFolder = [] {
+        IMainFrameAccess* frame = MainFrameAccess();
+        CGleitorView* view = frame ? frame->GetActiveView() : nullptr;
+        return view ? view->GetDocumentsFolder() : std::string();
+    };
+    m_logic.m_hooks.openPdf = [](const std::string& path) {
+        IMainFrameAccess* frame = MainFrameAccess();
+        if (CGleitorView* view = frame ? frame->GetActiveView() : nullptr)
+            view->OpenPdfInReader(path);
+    };
     m_logic.m_hooks.runChangePassword = [] {
         CChangePwd dialog(nullptr);
         dialog.OnInitDialog();

@@ -1,8 +1,10 @@
 #include "clubdata/datenmanagerlogic.h"
 
 #include "clubdata/clubfields.h"
+#include "clubdata/beitraegelogic.h"
 #include "controls/columnsorter.h"
 #include "core/language.h"
+#include "pdf/pdfausgabe.h"
 #include "platform/paths.h"
 #include "platform/ui.h"
 
@@ -563,14 +565,53 @@ void CDatenManagerLogic::OnDownload()
     Notify();
 }
 
+namespace {
+
+// The folder the documents go below, empty when there is none.
+std::string DocumentsFolder(const CDatenManagerHooks& hooks)
+{
+    return hooks.documentsFolder ? hooks.documentsFolder() : std::string();
+}
+
+void OpenWritten(const CDatenManagerHooks& hooks, const std::string& path)
+{
+    if (!path.empty() && hooks.openPdf)
+        hooks.openPdf(path);
+}
+
+} // namespace
+
 void CDatenManagerLogic::OnPrintList()
 {
-    runHook(m_hooks.onPrintList);
+    if (!m_hooks.runPrintSetup || !m_hooks.runPrintSetup(nullptr))
+        return;
+    const std::string folder = DocumentsFolder(m_hooks);
+    if (folder.empty())
+        return;
+    CPdfAusgabe writer(nullptr);
+    writer.m_arrPrintColumns = m_printColumns;
+    OpenWritten(m_hooks, writer.WriteClubOrMemberList(folder, m_list, m_loadMembers ? 0 : 1, m_portrait));
 }
 
 void CDatenManagerLogic::OnPrintLabels()
 {
-    runHook(m_hooks.onPrintLabels);
+    const std::string folder = DocumentsFolder(m_hooks);
+    if (folder.empty())
+        return;
+    CPdfAusgabe writer(nullptr);
+    OpenWritten(m_hooks, writer.WriteAddressLabels(folder, m_list, m_loadMembers ? 0 : 1));
+}
+
+void CDatenManagerLogic::OnPrintFees(CMitgliedsBeitraegeLogic& fees)
+{
+    if (!m_hooks.runPrintSetup || !m_hooks.runPrintSetup(&fees))
+        return;
+    const std::string folder = DocumentsFolder(m_hooks);
+    if (folder.empty())
+        return;
+    CPdfAusgabe writer(nullptr);
+    writer.m_arrPrintColumns = fees.m_printColumns;
+    OpenWritten(m_hooks, writer.WriteFeeList(folder, fees.m_grid, m_portrait));
 }
 
 // --- Due-honour reminders

@@ -56,10 +56,13 @@ struct CDatenManagerHooks {
     // Button "HTTP-Verbindung": the download dialog over the club list;
     // true when it changed rows.
     std::function<bool()> runDownloadDialog;
-    std::function<void()> onPrintList;      // button "Drucken"
-    std::function<void()> onPrintLabels;    // button "Etiketten drucken"
-    // Button "Drucken" of the fee dialog, with that dialog's grid.
-    std::function<void(CMitgliedsBeitraegeLogic& fees)> onPrintFees;
+    // The list print setup over the main list, or over the fee grid when
+    // `fees` is given; true after OK.
+    std::function<bool(CMitgliedsBeitraegeLogic* fees)> runPrintSetup;
+    // The tournament view's services: the folder "Dokumente" stands in
+    // (empty when it cannot be made), and the reader for a written PDF.
+    std::function<std::string()> documentsFolder;
+    std::function<void(const std::string& path)> openPdf;
     std::function<void()> onMail;           // button "eMail"
     std::function<void()> runChangePassword;
     std::function<void(const std::string& path)> showPicture;
@@ -173,8 +176,12 @@ public:
     void OnChangePassword();
     // Button "HTTP-Verbindung": the download over the whole club list.
     void OnDownload();
+    // Buttons "Drucken" and "Etiketten drucken": the shown list as a PDF
+    // table after the print setup, or as address labels.
     void OnPrintList();
     void OnPrintLabels();
+    // Button "Drucken" of the fee dialog: its grid as the PDF fee list.
+    void OnPrintFees(CMitgliedsBeitraegeLogic& fees);
     // A key pressed with the focus in the dialog; true when it was used up.
     bool OnKeyDown(int qtKey, bool ctrl, Focus focus);
 

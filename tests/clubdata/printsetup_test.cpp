@@ -4,9 +4,11 @@
 
 #include "clubdata/auswahllistedlg.h"
 #include "clubdata/auswahllistelogic.h"
+#include "clubdata/beitraegelogic.h"
 #include "controls/hoverbutton.h"
 #include "core/inifile.h"
 #include "core/stringcipher.h"
+#include "platform/filewriter.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "results/heatfiles.h"
@@ -168,4 +170,96 @@ TEST_F(PrintSetup, EveryOpeningIsLandscapeAndTheBoxesSetThePortraitFlag)
     window.m_okButton->click();
     EXPECT_EQ(window.result(), QDialog::Accepted);
     EXPECT_EQ(dlg->m_printColumns.size(), 2u);
+}
+
+// --- The print commands
+
+namespace {
+
+class PrintCommands : public PrintSetup {
+protected:
+    void SetUp() override
+    {
+        PrintSetup::SetUp();
+        writeRecords("RURuvovUzudava_Mitglieder.xml",
+                     {member("Alt", "Anna", ""), member("Berg", "Bernd", ""), member("Clou", "Clara", "")});
+        dlg = open();
+        showMembers(*dlg);
+        plat::createFolders(path("Dokumente"));
+        documents = folder();
+        dlg->m_hooks.runPrintSetup = [this](CMitgliedsBeitraegeLogic* fees) {
+            setups.push_back(fees);
+            if (!answer)
+                return false;
+            // The setup's own OK, with one line a page.
+            CAuswahlListeZTLogic setup(*dlg, fees ? fees->m_grid : dlg->m_list,
+                                       fees ? fees->m_printColumns : dlg->m_printColumns);
+            setup.OnInitDialog();
+            setup.m_possible[0].selected = setup.m_possible[2].selected = true;
+            setup.MoveSelectedRight();
+            setup.m_linesText = "1";
+            ui().fontAnswers.push_back(plat::FontChoice{});
+            setup.OnChooseFont();
+            return setup.OnOk();
+        };
+        dlg->m_hooks.documentsFolder = [this] { return documents; };
+        dlg->m_hooks.openPdf = [this](const std::string& file) { opened.push_back(file); };
+    }
+    // Pages of a written PDF, counted in the file.
+    int pages(const std::string& file) const
+    {
+        const std::string data = plat::readFile(file).value_or("");
+        int count = 0;
+        for (auto at = data.find("/Type /Page"); at != std::string::npos; at = data.find("/Type /Page", at + 1))
+            count += data.compare(at, 12, "/Type /Pages") != 0;
+        return count;
+    }
+    std::vector<CMitgliedsBeitraegeLogic*> setups;
+    std::vector<std::string> opened;
+    bool answer = true;
+    std::string documents;
+};
+
+} // namespace
+
+TEST_F(PrintCommands, PrintWritesTheShownListAfterTheSetupAndOpensIt)
+{
+    // Cancel in the setup, or no documents folder: nothing is written.
+    answer = false;
+    dlg->OnPrintList();
+    documents.clear();
+    answer = true;
+    dlg->OnPrintList();
+    EXPECT_EQ(setups.size(), 2u);
+    EXPECT_TRUE(opened.empty());
+    EXPECT_FALSE(plat::fileExists(path("Dokumente/Mitgliederliste.pdf")));
+
+    // A member search still prints as the member list.
+    documents = folder();
+    dlg->SearchMembers("B*");
+    ui().reset();
+    dlg->OnPrintList();
+    ASSERT_EQ(opened, (std::vector<std::string>{path("Dokumente/Mitgliederliste.pdf")}));
+    EXPECT_EQ(pages(opened[0]), 1);
+    dlg->SearchMembers("*");
+    dlg->OnPrintList();
+    // The writer takes the lines per page the setup stored.
+    EXPECT_EQ(pages(opened.back()), 3);
+
+    // Labels need no setup.
+    dlg->OnPrintLabels();
+    EXPECT_EQ(setups.size(), 4u);
+    EXPECT_EQ(opened.back(), path("Dokumente/Etiketten Mitglieder.pdf"));
+}
+
+TEST_F(PrintCommands, TheFeeDialogPrintsItsGrid)
+{
+    CMitgliedsBeitraegeLogic fees(*dlg);
+    fees.OnInitDialog();
+    dlg->OnPrintFees(fees);
+    ASSERT_EQ(setups, (std::vector<CMitgliedsBeitraegeLogic*>{&fees}));
+    EXPECT_EQ(fees.m_printColumns.size(), 2u);
+    EXPECT_TRUE(dlg->m_printColumns.empty());
+    ASSERT_EQ(opened, (std::vector<std::string>{path("Dokumente/Mitgliedsbeitr\xE4ge.pdf")}));
+    EXPECT_EQ(pages(opened[0]), 3);
 }

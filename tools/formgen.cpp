@@ -20,6 +20,8 @@ int main(int argc, char** argv)
     ok = writer.WriteBlankRefereeReport(plat::joinPath(folder, "Spielbericht.pdf")) && ok;
     ok = writer.WriteBlankPlayerPass(plat::joinPath(folder, "Spielerpass.pdf")) && ok;
     ok = writer.WriteBlankTournamentForm(plat::joinPath(folder, "Turniere.pdf")) && ok;
+    ok = writer.WriteBlankStartCardFront(plat::joinPath(folder, "Mannschaftskarte_Vorderseite.pdf")) && ok;
+    ok = writer.WriteBlankStartCardBack(plat::joinPath(folder, "Mannschaftskarte_Rueckseite.pdf")) && ok;
     if (!ok) {
         std::fprintf(stderr, "formgen: a form could not be written into %s\n", folder.c_str());
         return 1;

@@ -1,21 +1,6 @@
-// The team start cards and the certificates, whose pages are not drawn yet:
-// their commands make the documents folder and write nothing.
+// The certificates, whose pages are not drawn yet: the command makes the
+// documents folder and writes nothing.
 #include "pdf/pdfausgabe.h"
-
-std::string CPdfAusgabe::WriteStartCardFront(const std::string&)
-{
-    return {};
-}
-
-std::string CPdfAusgabe::WriteStartCardBack(const std::string&)
-{
-    return {};
-}
-
-std::string CPdfAusgabe::WriteStartCardBothSides(const std::string&)
-{
-    return {};
-}
 
 std::string CPdfAusgabe::WriteCertificates(const std::string&)
 {

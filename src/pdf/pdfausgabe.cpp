@@ -28,6 +28,12 @@ CPdfAusgabe::TargetDialogRunner& targetRunner()
     return runner;
 }
 
+CPdfAusgabe::StartCardDialogRunner& startCardRunner()
+{
+    static CPdfAusgabe::StartCardDialogRunner runner;
+    return runner;
+}
+
 } // namespace
 
 
@@ -41,6 +47,18 @@ void CPdfAusgabe::SetDialogRunners(RefereeDialogRunner referee, TargetDialogRunn
 {
     refereeRunner() = std::move(referee);
     targetRunner() = std::move(target);
+}
+
+void CPdfAusgabe::SetStartCardRunner(StartCardDialogRunner runner)
+{
+    startCardRunner() = std::move(runner);
+}
+
+std::optional<StartCardInput> CPdfAusgabe::RunStartCardDialog(CGleitorViewData& view)
+{
+    if (startCardRunner())
+        return startCardRunner()(view);
+    return RunStartCardDialogOf(view);
 }
 
 void CPdfAusgabe::ResetPageValues()

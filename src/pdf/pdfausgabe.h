@@ -4,6 +4,7 @@
 // Every document is drawn in PDF points from the lower left corner, saved
 // into memory and written whole into "Dokumente" beside the program.
 
+#include "entry/startcardlogic.h"
 #include "pdf/pdfdocument.h"
 
 #include <QDate>
@@ -55,6 +56,23 @@ struct TargetCardsInput {
     std::string toNumber;
 };
 
+// What the team start-card dialog hands on after OK.
+struct StartCardInput {
+    std::string startNumber;
+    QDate date;
+    std::string competition;
+    std::string place;
+    std::string club;
+    std::string association;
+    std::string teamName;
+    std::string refereeEntries;
+    std::string remarks;
+    std::string passReason;
+    std::string fontSize;
+    // The captain, the deputy, players 1 to 4.
+    startcard::PlayerRows players;
+};
+
 class CPdfAusgabe {
 public:
     // `view` is null when the club-data manager builds the writer.
@@ -91,7 +109,8 @@ public:
     // gives the path of the written file, or empty when nothing was written.
     std::string WriteRefereeReport(const std::string& baseFolder);
     std::string WriteTargetStartCards(const std::string& baseFolder);
-    // Not drawn yet: the team start cards and the certificates write nothing.
+    // The team start card's front, back, or both on one page; each runs the
+    // start-card dialog first.
     std::string WriteStartCardFront(const std::string& baseFolder);
     std::string WriteStartCardBack(const std::string& baseFolder);
     std::string WriteStartCardBothSides(const std::string& baseFolder);
@@ -103,6 +122,8 @@ public:
     bool WriteBlankTargetCard(const std::string& path);
     bool WriteBlankPlayerPass(const std::string& path);
     bool WriteBlankTournamentForm(const std::string& path);
+    bool WriteBlankStartCardFront(const std::string& path);
+    bool WriteBlankStartCardBack(const std::string& path);
 
     // The club-data manager's documents, of the rows of `list` (the selected
     // ones when any are), into "Dokumente": the club overview (clubList 1,
@@ -145,6 +166,8 @@ public:
     using TargetDialogRunner = std::function<std::optional<TargetCardsInput>(
         CGleitorViewData& view, const std::string& from, const std::string& to)>;
     static void SetDialogRunners(RefereeDialogRunner referee, TargetDialogRunner target);
+    using StartCardDialogRunner = std::function<std::optional<StartCardInput>(CGleitorViewData& view)>;
+    static void SetStartCardRunner(StartCardDialogRunner runner);
     // Page values as at program start.
     static void ResetPageValues();
     // "%d.%m.%Y" with two-digit day and month; empty for no date.
@@ -196,6 +219,7 @@ private:
                                                               const std::string& presetOrganiser);
     static std::optional<TargetCardsInput> RunTargetDialog(CGleitorViewData& view, const std::string& from,
                                                            const std::string& to);
+    static std::optional<StartCardInput> RunStartCardDialog(CGleitorViewData& view);
     // Writes `data` to baseFolder + "/Dokumente/" + name; the path, or
     // nothing when it could not be written.
     static std::optional<std::string> WriteOutput(const std::string& baseFolder, const char* name,
@@ -207,6 +231,13 @@ private:
     };
     void DrawTargetCard(pdf::Document& doc, pdf::Canvas& canvas, const TargetCard& card, const std::string& picture);
     void DrawTargetHalf(pdf::Canvas& canvas, double left);
+    // The start cards: which sides, then the page of each.
+    enum class CardSides { Front, Back, Both };
+    std::string WriteStartCard(const std::string& baseFolder, CardSides sides);
+    // The front; false when the remarks were too long to print.
+    bool DrawStartCardFront(pdf::Document& doc, pdf::Canvas& canvas, const StartCardInput& in, double size,
+                            double refereeSize);
+    void DrawDeclaration(pdf::Canvas& canvas, const StartCardInput& in, double size, double d);
     // Writes a one-page form drawn by `draw` to `path`.
     bool WriteForm(const std::string& path, double width, double height,
                    const std::function<void(pdf::Document&, pdf::Canvas&)>& draw);

@@ -1,5 +1,6 @@
 #include "pdf/pdfdialogs.h"
 
+#include "entry/mannschaftsstartkartedlg.h"
 #include "entry/spielberichtdlg.h"
 #include "entry/zielbewerbdlg.h"
 #include "platform/ui.h"
@@ -46,5 +47,26 @@ std::optional<TargetCardsInput> RunTargetSheetDialog(CGleitorViewData& view, con
     input.date = dialog.m_sheetDate;
     input.fromNumber = dialog.m_fromStartNumber;
     input.toNumber = dialog.m_toStartNumber;
+    return input;
+}
+
+std::optional<StartCardInput> RunStartCardDialogOf(CGleitorViewData& view)
+{
+    CMannschaftsstartkarteDlg dialog(view, nullptr);
+    if (dialog.DoModal() != plat::IDOK)
+        return std::nullopt;
+    StartCardInput input;
+    input.startNumber = dialog.m_strStartNr;
+    input.date = dialog.m_dtDatum;
+    input.competition = dialog.m_strWettbewerb;
+    input.place = dialog.m_strOrt;
+    input.club = dialog.m_strVerein;
+    input.association = dialog.m_strVerband;
+    input.teamName = dialog.m_strMannschaftsbezeichnung;
+    input.refereeEntries = dialog.m_strEintragungenSchiri;
+    input.remarks = dialog.m_strBemerkungen;
+    input.passReason = dialog.m_strGrundSpielerpass;
+    input.fontSize = dialog.m_strSchriftgroesse;
+    input.players = dialog.m_rows;
     return input;
 }

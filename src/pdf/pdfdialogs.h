@@ -8,3 +8,4 @@ std::optional<RefereeReportInput> RunRefereeReportDialog(CGleitorViewData& view,
                                                          const std::string& presetOrganiser);
 std::optional<TargetCardsInput> RunTargetSheetDialog(CGleitorViewData& view, const std::string& from,
                                                      const std::string& to);
+std::optional<StartCardInput> RunStartCardDialogOf(CGleitorViewData& view);

@@ -220,8 +220,9 @@ TEST_F(BlankSheets, EachKeyOpensItsShippedFormAndMissingOnesOpenNothing)
     putOnPath("xdg-open");
     const std::pair<const char*, bool> keys[] = {{"Zielbewerb", true},   {"Spielbericht", true},
                                                  {"Spielerpass", true},  {"Turniere", true},
-                                                 {"Mannschaftskarte_Vorderseite", false},
-                                                 {"Mannschaftskarte_Rueckseite", false}};
+                                                 {"Mannschaftskarte_Vorderseite", true},
+                                                 {"Mannschaftskarte_Rueckseite", true},
+                                                 {"Urkunde", false}};
     for (const auto& [key, shipped] : keys) {
         ui().reset();
         view.m_pdfPrintOnly = true;

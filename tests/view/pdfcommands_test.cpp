@@ -30,6 +30,7 @@ protected:
     {
         qputenv("PATH", m_savedPath);
         CPdfAusgabe::SetDialogRunners({}, {});
+        CPdfAusgabe::SetStartCardRunner({});
         ViewTest::TearDown();
     }
     CommandRouter router;
@@ -43,7 +44,9 @@ TEST_F(PdfCommands, BlankFormCommandsShowTheirFormsAndClearThePrintMark)
     const std::pair<int, const char*> commands[] = {{cmd::SheetTarget, "Zielbewerb.pdf"},
                                                     {cmd::SheetRefereeReport, "Spielbericht.pdf"},
                                                     {cmd::SheetPlayerPass, "Spielerpass.pdf"},
-                                                    {cmd::SheetTournaments, "Turniere.pdf"}};
+                                                    {cmd::SheetTournaments, "Turniere.pdf"},
+                                                    {cmd::SheetTeamCardFront, "Mannschaftskarte_Vorderseite.pdf"},
+                                                    {cmd::SheetTeamCardBack, "Mannschaftskarte_Rueckseite.pdf"}};
     for (const auto& [id, form] : commands) {
         ui().reset();
         view->m_pdfPrintOnly = true;
@@ -132,7 +135,9 @@ TEST_F(PdfCommands, TheProgramsOwnDialogsAskForTheDocuments)
         const char* file;
     };
     const Case cases[] = {{cmd::PdfRefereeReport, "CSpielberichtDlg", "Dokumente/Spielbericht_Schiedsrichter.pdf"},
-                          {cmd::PdfTargetStartCards, "CZielbewerbDlg", "Dokumente/Zielbewerb.pdf"}};
+                          {cmd::PdfTargetStartCards, "CZielbewerbDlg", "Dokumente/Zielbewerb.pdf"},
+                          {cmd::PdfStartCardBothSides, "CMannschaftsstartkarteDlg",
+                           "Dokumente/Mannschaftsstartkarte_Vor_Rueckseite.pdf"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dialog);
         ui().reset();

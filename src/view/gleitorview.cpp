@@ -9,6 +9,7 @@
 #include "entry/mannschaftsschiessenfinaledlg.h"
 #include "entry/teilnehmerlistedlg.h"
 #include "entry/wettkampfdatendlg.h"
+#include "entry/zahlungsbestaetigung.h"
 #include "entry/zielschiessendlg.h"
 #include "pdf/acrobatreader.h"
 #include "platform/paths.h"
@@ -20,7 +21,6 @@
 #include "view/listprintouts.h"
 #include "view/mainframeaccess.h"
 #include "view/printdialogs.h"
-#include "view/printstandins.h"
 #include "view/standindialog.h"
 
 #include <QDir>
@@ -325,15 +325,24 @@ CGleitorView::SlotDialog CGleitorView::CreateSlotDialog(ViewDialog kind)
                     return true;
                 }};
     }
-    // Every kind whose dialog is not built yet gets a stand-in; those of the
-    // print dialogs hold what printing reads of them.
-    const std::string title = DialogTitle(kind);
-    auto closed = [this, kind] { CloseDialog(kind); };
-    CStandInDialog* dialog = nullptr;
-    if (kind == ViewDialog::Payment)
-        dialog = new CPaymentPrintStandIn(this, title, closed);
-    else
-        dialog = new CStandInDialog(this, title, closed);
+    if (kind == ViewDialog::Payment) {
+        CZahlungsbestaetigung::Handlers handlers{
+            [this] { PrintList(); },
+            [this] { PreviewList(); },
+            [this] { ClosePaymentDialog(); },
+        };
+        auto* dialog = new CZahlungsbestaetigung(*this, std::move(handlers), this);
+        return {dialog, [this, dialog] {
+                    if (!dialog->CreateAndInit())
+                        return false;
+                    CIniTextFile texts(4);
+                    lang::loadLanguageFile(texts, m_languageName);
+                    dialog->setWindowTitle(plat::toQString(texts.GetValue("Zahlungsbestaetigung", "DlgText", "")));
+                    return true;
+                }};
+    }
+    // Every kind whose dialog is not built yet gets a stand-in.
+    auto* dialog = new CStandInDialog(this, DialogTitle(kind), [this, kind] { CloseDialog(kind); });
     return {dialog, [dialog] { return dialog->CreateAndInit(); }};
 }
 
@@ -516,9 +525,23 @@ void CGleitorView::OnUpdateInputLaneCards(CCmdUI& ui)
 
 // ------------------------------------------------------ modeless print dialogs
 
+bool CGleitorView::OpenPrintDialog(DialogSlot& slot, ViewDialog kind)
+{
+    if (OpenDialogInSlot(slot, kind))
+        return true;
+    // The slot is empty again, so the command can be tried once more.
+    CIniTextFile texts(4);
+    lang::loadLanguageFile(texts, m_languageName);
+    plat::messageBox(texts.GetValue(lang::kCaptionSection, "Dialog_nicht_erstellt", ""),
+                     lang::captionText(texts, lang::Caption::Fehler), plat::MB_OK | plat::MB_ICONERROR, this);
+    return false;
+}
+
 void CGleitorView::OnPrintPaymentConfirmation()
 {
-    OpenDialogInSlot(m_pPaymentDlg, ViewDialog::Payment);
+    if (m_pPaymentDlg)
+        return;
+    OpenPrintDialog(m_pPaymentDlg, ViewDialog::Payment);
 }
 
 void CGleitorView::OnPrintParticipantList()
@@ -527,7 +550,7 @@ void CGleitorView::OnPrintParticipantList()
     if (m_pParticipantListDlg)
         return;
     m_participantListForSchedule = false;
-    if (OpenDialogInSlot(m_pParticipantListDlg, ViewDialog::ParticipantList))
+    if (OpenPrintDialog(m_pParticipantListDlg, ViewDialog::ParticipantList))
         if (IParticipantListPrintDialog* dialog = ParticipantListPrintDialog())
             dialog->ParticipantListPrintState().m_bSchedule = false;
 }
@@ -538,14 +561,17 @@ void CGleitorView::OnPrintSchedule()
     if (m_pParticipantListDlg)
         return;
     m_participantListForSchedule = true;
-    if (OpenDialogInSlot(m_pParticipantListDlg, ViewDialog::ParticipantList))
+    if (OpenPrintDialog(m_pParticipantListDlg, ViewDialog::ParticipantList))
         if (IParticipantListPrintDialog* dialog = ParticipantListPrintDialog())
             dialog->ParticipantListPrintState().m_bSchedule = true;
 }
 
 void CGleitorView::OpenLaneCardPrintDialog(bool& printout)
 {
-    if (!OpenDialogInSlot(m_pLaneCardPrintDlg, ViewDialog::LaneCardPrint))
+    // An open dialog keeps its printout.
+    if (m_pLaneCardPrintDlg)
+        return;
+    if (!OpenPrintDialog(m_pLaneCardPrintDlg, ViewDialog::LaneCardPrint))
         return;
     m_printLaneCards = false;
     m_printTeamStripes = false;
@@ -658,6 +684,7 @@ void CGleitorView::OnUpdatePromotionRelegation(CCmdUI& ui)
 void CGleitorView::OnUpdatePrintPaymentConfirmation(CCmdUI& ui)
 {
     ui.Enable(RowCount() > 0 && (m_modeTeam || m_modeTarget1 || m_modeTarget2));
+    ui.SetCheck(0);
 }
 
 void CGleitorView::OnUpdatePrintParticipantList(CCmdUI& ui)

@@ -12,6 +12,7 @@ libhpdf-dev libcrypto++-dev zlib1g-dev libjpeg-dev
 poppler-utils
 fonts-dejavu-core fonts-liberation2
 xvfb xauth
+xdg-utils cups-client
 "
 
 missing=""

@@ -1,5 +1,6 @@
 #include "entry/teamentrylogic.h"
 
+#include "core/folderbox.h"
 #include "entry/entrytexts.h"
 #include "entry/histories.h"
 #include "entry/teamplayerfile.h"
@@ -12,16 +13,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
-
-namespace {
-
-bool isAccessError(const std::error_code& ec)
-{
-    return ec == std::errc::permission_denied || ec == std::errc::operation_not_permitted
-           || ec == std::errc::read_only_file_system;
-}
-
-} // namespace
 
 CTeamEntryLogic::CTeamEntryLogic(CGleitorViewData& view)
     : m_view(view)
@@ -104,22 +95,8 @@ bool CTeamEntryLogic::MakePlayerFolder()
                                     "Spieler_" + m_view.m_Veranstaltungsart + "_" + m_view.m_Datum);
         return false;
     }
-    const std::string shown = TeamPlayerFile::DisplayPath(m_strEventFolder, *name);
-    std::error_code ec;
-    const bool created =
-        std::filesystem::create_directory(plat::fsPath(TeamPlayerFile::FullPath(m_strEventFolder, *name)), ec);
-    const CEntryTexts t(m_view.m_languageName);
-    if (created) {
-        t.show(t.msg(30) + "\n" + shown + "\n" + t.msg(31), lang::Caption::Information,
-               plat::MB_OK | plat::MB_ICONINFORMATION);
-        return true;
-    }
-    if (!ec)
-        return true; // it is there already
-    const int reason = isAccessError(ec) ? 33 : ec == std::errc::no_such_file_or_directory ? 34 : 35;
-    t.show(t.msg(30) + "\n" + shown + "\n" + t.msg(32) + "\n" + t.msg(reason), lang::Caption::Fehler,
-           plat::MB_OK | plat::MB_ICONSTOP);
-    return false;
+    return lang::makeFolderOrReport(m_view.m_languageName, TeamPlayerFile::FullPath(m_strEventFolder, *name),
+                                    TeamPlayerFile::DisplayPath(m_strEventFolder, *name));
 }
 
 // ---------------------------------------------------------------- start number

@@ -26,11 +26,8 @@ template <typename W> W* withId(W* widget, int id)
 } // namespace
 
 CTeilnehmerlisteDlg::CTeilnehmerlisteDlg(CGleitorViewData& view, Handlers handlers, QWidget* parent)
-    : QDialog(parent)
-    , m_view(view)
-    , m_handlers(std::move(handlers))
+    : CPrintSlotDialog(view, &CGleitorViewData::m_pParticipantListDlg, std::move(handlers), parent)
 {
-    setModal(false);
 }
 
 void CTeilnehmerlisteDlg::BuildControls()
@@ -47,23 +44,9 @@ void CTeilnehmerlisteDlg::BuildControls()
     groupRow->addWidget(m_listGroup);
     groupRow->addStretch(1);
     outer->addLayout(groupRow);
-
-    m_printButton = withId(new QPushButton(this), 1055);
-    m_previewButton = withId(new QPushButton(this), 1066);
-    m_closeButton = withId(new QPushButton(this), 2);
-    m_printButton->setDefault(true);
-    m_previewButton->setAutoDefault(false);
-    m_closeButton->setAutoDefault(false);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(m_printButton);
-    buttons->addWidget(m_previewButton);
-    buttons->addWidget(m_closeButton);
-    outer->addLayout(buttons);
-
     connect(m_oneListCheck, &QCheckBox::clicked, this, [this] { OnCheckOneList(); });
-    connect(m_printButton, &QPushButton::clicked, this, [this] { OnButtonPrint(); });
-    connect(m_previewButton, &QPushButton::clicked, this, [this] { OnButtonPreview(); });
-    connect(m_closeButton, &QPushButton::clicked, this, [this] { OnButtonClose(); });
+
+    AddButtonRow(outer, 1066);
 }
 
 bool CTeilnehmerlisteDlg::OneListPerPage() const
@@ -81,9 +64,7 @@ bool CTeilnehmerlisteDlg::CreateAndInit()
     m_listGroup->setTitle(text(m_state.m_bSchedule ? "DlgText_Spielplan_" : "DlgText_Teilnehmerliste"));
     m_oneListCheck->setText(text("1_Liste"));
     m_twoListsCheck->setText(text("2_Listen"));
-    m_printButton->setText(text("Drucken"));
-    m_previewButton->setText(text("Seitenansicht"));
-    m_closeButton->setText(text("Schliessen"));
+    SetButtonTexts(texts);
     m_printButton->setEnabled(false);
     m_previewButton->setEnabled(false);
     show();
@@ -97,39 +78,4 @@ void CTeilnehmerlisteDlg::OnCheckOneList()
     m_oneListCheck->setChecked(true);
     m_twoListsCheck->setChecked(false);
     m_state.m_chk1ListPerPage = true;
-}
-
-void CTeilnehmerlisteDlg::OnButtonPrint()
-{
-    if (m_closing)
-        return;
-    // The job still reads this window's choice while it runs.
-    hide();
-    if (m_handlers.print)
-        m_handlers.print();
-    CloseThroughView();
-}
-
-void CTeilnehmerlisteDlg::OnButtonPreview()
-{
-    if (m_handlers.preview)
-        m_handlers.preview();
-}
-
-void CTeilnehmerlisteDlg::OnButtonClose()
-{
-    CloseThroughView();
-}
-
-void CTeilnehmerlisteDlg::reject()
-{
-    OnButtonClose();
-}
-
-void CTeilnehmerlisteDlg::CloseThroughView()
-{
-    if (m_closing)
-        return;
-    m_closing = true;
-    EndSlotDialog(this, m_handlers.close, m_view.m_pParticipantListDlg);
 }

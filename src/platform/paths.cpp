@@ -115,6 +115,29 @@ bool createFolders(std::string_view path)
     return std::filesystem::is_directory(p, ec);
 }
 
+namespace {
+std::error_code g_createFolderFault;
+}
+
+bool createFolder(std::string_view path, std::error_code& ec)
+{
+    ec.clear();
+    if (g_createFolderFault) {
+        ec = g_createFolderFault;
+        return false;
+    }
+    if (std::filesystem::create_directory(fsPath(path), ec))
+        return true;
+    if (ec == std::errc::file_exists)
+        ec.clear();
+    return false;
+}
+
+void setCreateFolderFaultForTesting(std::error_code fault)
+{
+    g_createFolderFault = fault;
+}
+
 std::optional<std::string> findFileNoCase(std::string_view folder, std::string_view rel)
 {
     std::string current = normalizeSeparators(folder);

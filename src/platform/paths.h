@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace plat {
 
@@ -32,6 +33,12 @@ std::string fromFsPath(const std::filesystem::path& path);
 bool fileExists(std::string_view path);
 bool folderExists(std::string_view path);
 bool createFolders(std::string_view path);
+// Makes one folder level. True when it was made; false with `ec` clear when
+// something of that name is there already; false with the cause in `ec`
+// when it could not be made.
+bool createFolder(std::string_view path, std::error_code& ec);
+// Test seam: while set, createFolder fails with this cause (clear: off).
+void setCreateFolderFaultForTesting(std::error_code fault);
 
 // Finds `rel` below `folder`, each component matched without regard to case
 // when the exact name is missing. Returns the path as it exists on disk.

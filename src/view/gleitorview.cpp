@@ -9,7 +9,9 @@
 #include "entry/mannschaftsschiessenfinaledlg.h"
 #include "entry/teilnehmerlistedlg.h"
 #include "entry/wettkampfdatendlg.h"
+#include "entry/zahlungsbestaetigung.h"
 #include "entry/zielschiessendlg.h"
+#include "pdf/acrobatreader.h"
 #include "platform/paths.h"
 #include "platform/reportlistmodel.h"
 #include "platform/text.h"
@@ -19,7 +21,6 @@
 #include "view/listprintouts.h"
 #include "view/mainframeaccess.h"
 #include "view/printdialogs.h"
-#include "view/printstandins.h"
 #include "view/standindialog.h"
 
 #include <QDir>
@@ -324,15 +325,24 @@ CGleitorView::SlotDialog CGleitorView::CreateSlotDialog(ViewDialog kind)
                     return true;
                 }};
     }
-    // Every kind whose dialog is not built yet gets a stand-in; those of the
-    // print dialogs hold what printing reads of them.
-    const std::string title = DialogTitle(kind);
-    auto closed = [this, kind] { CloseDialog(kind); };
-    CStandInDialog* dialog = nullptr;
-    if (kind == ViewDialog::Payment)
-        dialog = new CPaymentPrintStandIn(this, title, closed);
-    else
-        dialog = new CStandInDialog(this, title, closed);
+    if (kind == ViewDialog::Payment) {
+        CZahlungsbestaetigung::Handlers handlers{
+            [this] { PrintList(); },
+            [this] { PreviewList(); },
+            [this] { ClosePaymentDialog(); },
+        };
+        auto* dialog = new CZahlungsbestaetigung(*this, std::move(handlers), this);
+        return {dialog, [this, dialog] {
+                    if (!dialog->CreateAndInit())
+                        return false;
+                    CIniTextFile texts(4);
+                    lang::loadLanguageFile(texts, m_languageName);
+                    dialog->setWindowTitle(plat::toQString(texts.GetValue("Zahlungsbestaetigung", "DlgText", "")));
+                    return true;
+                }};
+    }
+    // Every kind whose dialog is not built yet gets a stand-in.
+    auto* dialog = new CStandInDialog(this, DialogTitle(kind), [this, kind] { CloseDialog(kind); });
     return {dialog, [dialog] { return dialog->CreateAndInit(); }};
 }
 
@@ -359,9 +369,11 @@ int CGleitorView::RunModalDialog(ViewDialog kind, const std::function<int()>& ru
         CAuf_Absteiger_Dlg dialog(*this, this);
         return dialog.DoModal();
     }
-    // A dialog not built yet: the stand-in, which never ends with OK.
-    CStandInDialog dialog(nullptr, DialogTitle(kind));
-    dialog.exec();
+    if (kind == ViewDialog::PdfReaderPath) {
+        CAcrobatReader dialog(*this, this);
+        return dialog.DoModal();
+    }
+    // The other modal dialogs come with their run.
     return plat::IDCANCEL;
 }
 
@@ -513,9 +525,23 @@ void CGleitorView::OnUpdateInputLaneCards(CCmdUI& ui)
 
 // ------------------------------------------------------ modeless print dialogs
 
+bool CGleitorView::OpenPrintDialog(DialogSlot& slot, ViewDialog kind)
+{
+    if (OpenDialogInSlot(slot, kind))
+        return true;
+    // The slot is empty again, so the command can be tried once more.
+    CIniTextFile texts(4);
+    lang::loadLanguageFile(texts, m_languageName);
+    plat::messageBox(texts.GetValue(lang::kCaptionSection, "Dialog_nicht_erstellt", ""),
+                     lang::captionText(texts, lang::Caption::Fehler), plat::MB_OK | plat::MB_ICONERROR, this);
+    return false;
+}
+
 void CGleitorView::OnPrintPaymentConfirmation()
 {
-    OpenDialogInSlot(m_pPaymentDlg, ViewDialog::Payment);
+    if (m_pPaymentDlg)
+        return;
+    OpenPrintDialog(m_pPaymentDlg, ViewDialog::Payment);
 }
 
 void CGleitorView::OnPrintParticipantList()
@@ -524,7 +550,7 @@ void CGleitorView::OnPrintParticipantList()
     if (m_pParticipantListDlg)
         return;
     m_participantListForSchedule = false;
-    if (OpenDialogInSlot(m_pParticipantListDlg, ViewDialog::ParticipantList))
+    if (OpenPrintDialog(m_pParticipantListDlg, ViewDialog::ParticipantList))
         if (IParticipantListPrintDialog* dialog = ParticipantListPrintDialog())
             dialog->ParticipantListPrintState().m_bSchedule = false;
 }
@@ -535,14 +561,17 @@ void CGleitorView::OnPrintSchedule()
     if (m_pParticipantListDlg)
         return;
     m_participantListForSchedule = true;
-    if (OpenDialogInSlot(m_pParticipantListDlg, ViewDialog::ParticipantList))
+    if (OpenPrintDialog(m_pParticipantListDlg, ViewDialog::ParticipantList))
         if (IParticipantListPrintDialog* dialog = ParticipantListPrintDialog())
             dialog->ParticipantListPrintState().m_bSchedule = true;
 }
 
 void CGleitorView::OpenLaneCardPrintDialog(bool& printout)
 {
-    if (!OpenDialogInSlot(m_pLaneCardPrintDlg, ViewDialog::LaneCardPrint))
+    // An open dialog keeps its printout.
+    if (m_pLaneCardPrintDlg)
+        return;
+    if (!OpenPrintDialog(m_pLaneCardPrintDlg, ViewDialog::LaneCardPrint))
         return;
     m_printLaneCards = false;
     m_printTeamStripes = false;
@@ -655,6 +684,7 @@ void CGleitorView::OnUpdatePromotionRelegation(CCmdUI& ui)
 void CGleitorView::OnUpdatePrintPaymentConfirmation(CCmdUI& ui)
 {
     ui.Enable(RowCount() > 0 && (m_modeTeam || m_modeTarget1 || m_modeTarget2));
+    ui.SetCheck(0);
 }
 
 void CGleitorView::OnUpdatePrintParticipantList(CCmdUI& ui)
@@ -754,8 +784,6 @@ void CGleitorView::RegisterCommands()
     auto update = [this](void (CGleitorView::*handler)(CCmdUI&)) {
         return [this, handler](CCmdUI& ui) { (this->*handler)(ui); };
     };
-    // Commands whose work is built with a later part of the program.
-    auto notYet = [] {};
     // Commands that put another event in place of the one shown: its changes
     // not saved yet are offered for saving first, and Cancel stops them.
     auto replacing = [this](std::function<void()> command) {
@@ -822,10 +850,12 @@ void CGleitorView::RegisterCommands()
        update(&CGleitorView::OnUpdatePrintAssociationResults));
     on(cmd::PrintResultList, [this] { OnResultListPrint(); });
     on(cmd::PreviewResultList, [this] { OnResultListPreview(); });
-    for (int id : {cmd::PdfRefereeReport, cmd::PdfStartCardFront, cmd::PdfStartCardBack, cmd::PdfStartCardBothSides,
-                   cmd::PdfTargetStartCards})
-        on(id, notYet);
-    on(cmd::PdfCertificates, notYet, update(&CGleitorView::OnUpdateCertificate));
+    on(cmd::PdfRefereeReport, [this] { OnPdfRefereeReport(); });
+    on(cmd::PdfStartCardFront, [this] { OnPdfStartCardFront(); });
+    on(cmd::PdfStartCardBack, [this] { OnPdfStartCardBack(); });
+    on(cmd::PdfStartCardBothSides, [this] { OnPdfStartCardBothSides(); });
+    on(cmd::PdfTargetStartCards, [this] { OnPdfTargetStartCards(); });
+    on(cmd::PdfCertificates, [this] { OnPdfCertificates(); }, update(&CGleitorView::OnUpdateCertificate));
 
     // Data: the six saves and loads are never offered.
     on(cmd::DataSaveTeam, [this] { OnDatenSaveMannschaft(); }, update(&CGleitorView::OnUpdateDisabled));
@@ -837,9 +867,12 @@ void CGleitorView::RegisterCommands()
     on(cmd::Sort, [this] { RankList(); }, update(&CGleitorView::OnUpdateSort));
 
     // Blank sheets
-    for (int id : {cmd::SheetTeamCardFront, cmd::SheetTeamCardBack, cmd::SheetTarget, cmd::SheetRefereeReport,
-                   cmd::SheetPlayerPass, cmd::SheetTournaments})
-        on(id, notYet);
+    on(cmd::SheetTeamCardFront, [this] { OpenBlankSheet("Mannschaftskarte_Vorderseite"); });
+    on(cmd::SheetTeamCardBack, [this] { OpenBlankSheet("Mannschaftskarte_Rueckseite"); });
+    on(cmd::SheetTarget, [this] { OpenBlankSheet("Zielbewerb"); });
+    on(cmd::SheetRefereeReport, [this] { OpenBlankSheet("Spielbericht"); });
+    on(cmd::SheetPlayerPass, [this] { OpenBlankSheet("Spielerpass"); });
+    on(cmd::SheetTournaments, [this] { OpenBlankSheet("Turniere"); });
 
     // Settings
     on(cmd::ShowQuotient, [this] { OnShowQuotient(); }, update(&CGleitorView::OnUpdateShowQuotient));

@@ -177,6 +177,14 @@ public:
     void OnPrintBlankTeamStripes();
     void OnPrintGameResults();
 
+    // --- PDF documents: each writes its file into "Dokumente" and shows it
+    void OnPdfRefereeReport();
+    void OnPdfStartCardFront();
+    void OnPdfStartCardBack();
+    void OnPdfStartCardBothSides();
+    void OnPdfTargetStartCards();
+    void OnPdfCertificates();
+
     // --- Display settings
     void OnShowQuotient();
     void OnHideQuotient();
@@ -373,6 +381,9 @@ private:
     // Creates the dialog into an empty slot; a dialog whose window could not
     // be made does not stay there. True when a dialog was created and shown.
     bool OpenDialogInSlot(DialogSlot& slot, ViewDialog kind);
+    // The same for the print commands, which say so when the window could
+    // not be made ("Dialog_nicht_erstellt").
+    bool OpenPrintDialog(DialogSlot& slot, ViewDialog kind);
     void CloseDialogInSlot(DialogSlot& slot);
     void CloseDialog(ViewDialog kind);
     std::string DialogTitle(ViewDialog kind) const;

@@ -7,6 +7,26 @@ void CListPrintouts::PrintTeamStandings(CPrintLayout& page, int count)
     m_data.PrintTeamStandings(page, count);
 }
 
+void CListPrintouts::PrintFinalPairsStandings(CPrintLayout& page, int count)
+{
+    m_data.PrintFinalPairsStandings(page, count);
+}
+
+void CListPrintouts::PrintFinalPairsWithGroupTables(CPrintLayout& page, int count)
+{
+    m_data.PrintFinalPairsWithGroupTables(page, count);
+}
+
+void CListPrintouts::PrintFinalGroupsStandings(CPrintLayout& page, int count)
+{
+    m_data.PrintFinalGroupsStandings(page, count);
+}
+
+void CListPrintouts::PrintFinalGroupsWithGroupTables(CPrintLayout& page, int count)
+{
+    m_data.PrintFinalGroupsWithGroupTables(page, count);
+}
+
 void CListPrintouts::PrintTargetOneHeatResults(CPrintLayout& page, int count)
 {
     m_data.PrintTargetOneHeatResults(page, count);
@@ -20,6 +40,31 @@ void CListPrintouts::PrintTargetAssociationResults(CPrintLayout& page, int count
 void CListPrintouts::PrintTargetTwoHeatsResults(CPrintLayout& page, int count)
 {
     m_data.PrintTargetTwoHeatsResults(page, count);
+}
+
+void CListPrintouts::PrintPaymentConfirmations1(CPrintLayout& page, int count)
+{
+    m_data.PrintPaymentConfirmations1(page, count);
+}
+
+void CListPrintouts::PrintPaymentConfirmations2(CPrintLayout& page, int count)
+{
+    m_data.PrintPaymentConfirmations2(page, count);
+}
+
+void CListPrintouts::PrintPaymentConfirmations3(CPrintLayout& page, int count)
+{
+    m_data.PrintPaymentConfirmations3(page, count);
+}
+
+void CListPrintouts::PrintSchedule(CPrintLayout& page, int count)
+{
+    m_data.PrintSchedule(page, count);
+}
+
+void CListPrintouts::PrintParticipantList(CPrintLayout& page, int count)
+{
+    m_data.PrintParticipantList(page, count);
 }
 
 void CListPrintouts::ReadSponsorTexts()

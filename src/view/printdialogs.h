@@ -5,8 +5,7 @@
 // print dialog, then the participant list (the first open one decides).
 //
 // Each print dialog derives from its interface and owns its record; the
-// printouts of the list are one object the view holds. Until they are built,
-// stand-ins take their place (printstandins.h).
+// printouts of the list are one object the view holds (listprintouts.h).
 
 #include <array>
 #include <string>

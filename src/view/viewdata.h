@@ -126,6 +126,9 @@ public:
     bool m_refereeStacked = true;
     bool m_refereeSideBySide = false;
     bool m_printAssociationList = false;
+    // The payment confirmation's texts as ReadPaymentTexts read them last,
+    // and the text file's name.
+    enum PaymentText { PayFile, PayTitle, PayTitle2, PayLine1, PayLine2, PayOn, PayCashier };
     std::array<std::string, 7> m_paymentTexts;
     int m_paymentCounter1 = 0;
     int m_paymentCounter2 = 0;
@@ -344,6 +347,22 @@ public:
     int TournamentHeatBound() const;
     // ===== end of results engine =====
 
+    // ===== PDF documents (src/pdf/) =====
+    // Makes sure "Dokumente" exists beside the program (telling the user
+    // once when it was made) and returns the program folder, in which the
+    // documents go to "Dokumente"; empty, after an error box, when the folder
+    // cannot be made.
+    std::string GetDocumentsFolder();
+    // Hands the PDF file to the external reader, asking for the reader when
+    // none is set and the desktop has no opener. While m_pdfPrintOnly is
+    // set the file goes to the system's print command instead, and the mark
+    // is cleared.
+    void OpenPdfInReader(const std::string& file);
+    // A blank form of "Startkarten": the file that section "Dateien" of
+    // "Startkarten\einstellung.ini" names under `key`, shown in the reader.
+    void OpenBlankSheet(const char* key);
+    // ===== end of PDF documents =====
+
     // ===== Standings printouts (src/printing/standings/) =====
     // Each painter draws page m_currentPage of its printout on `page`; the
     // page count is not used. Nothing is kept from one page to the next but
@@ -355,6 +374,38 @@ public:
     void PrintTargetOneHeatResults(CPrintLayout& page, int pageCount);
     void PrintTargetTwoHeatsResults(CPrintLayout& page, int pageCount);
     void PrintTargetAssociationResults(CPrintLayout& page, int pageCount);
+
+    // The final's standings, in pairs or in groups of 3 or 4, on their own
+    // or with the tables of the qualifying groups (m_finalsGroupFile).
+    void PrintFinalPairsStandings(CPrintLayout& page, int pageCount);
+    void PrintFinalGroupsStandings(CPrintLayout& page, int pageCount);
+    void PrintFinalPairsWithGroupTables(CPrintLayout& page, int pageCount);
+    void PrintFinalGroupsWithGroupTables(CPrintLayout& page, int pageCount);
+    // A group file that cannot be read is reported once a print job: the
+    // preview draws its page again and again. The page count clears it.
+    bool m_groupFilesReported = false;
+
+    // The schedule by heat and lane, and the participant list.
+    void PrintSchedule(CPrintLayout& page, int pageCount);
+    void PrintParticipantList(CPrintLayout& page, int pageCount);
+    // The schedule's lanes: half the teams, or the special schedule's lanes
+    // (read from its file).
+    int ScheduleLanes();
+    // Eleven lanes on page 1; page 2 takes the rest up to 23 lanes, beyond
+    // that every page eleven, so that no table is wider than the paper.
+    static int SchedulePageCount(int lanes);
+    struct LaneSpan {
+        int first = 1;
+        int last = 0; // below first: no lane on that page
+    };
+    static LaneSpan ScheduleLanesOfPage(int lanes, int page);
+
+    // The payment confirmations, one, two or three to a page, and their
+    // texts. ReadPaymentTexts says why it fails and returns false.
+    void PrintPaymentConfirmations1(CPrintLayout& page, int count);
+    void PrintPaymentConfirmations2(CPrintLayout& page, int count);
+    void PrintPaymentConfirmations3(CPrintLayout& page, int count);
+    bool ReadPaymentTexts();
 
     // The page frame. The picture settings from their file (the preview
     // commands call it; a print uses what the last reading left).

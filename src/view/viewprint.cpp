@@ -154,6 +154,8 @@ QPrinter& CGleitorView::JobPrinter()
 
 bool CGleitorView::OnPreparePrinting(CPrintInfo& info)
 {
+    // A new job reports a bad group file again.
+    m_groupFilesReported = false;
     CountPages();
     info.SetMaxPage(m_pageCount);
     return DoPreparePrinting(info);
@@ -186,12 +188,15 @@ void CGleitorView::CountPages()
         IPaymentPrintDialog* payment = PaymentPrintDialog();
         const CPaymentPrintState state = payment ? payment->PaymentPrintState() : CPaymentPrintState{};
         const auto& names = state.m_chkNamesPerPage;
+        // With no box checked there is nothing to print.
         if (names[0] || names[3])
             m_pageCount = rows;
         else if (names[1] || names[4])
             m_pageCount = up(rows, 2);
         else if (names[2] || names[5])
             m_pageCount = up(rows, 3);
+        else
+            m_pageCount = 0;
         return;
     }
     if (m_pLaneCardPrintDlg) {
@@ -201,7 +206,7 @@ void CGleitorView::CountPages()
     }
     if (m_pParticipantListDlg) {
         if (list.m_bSchedule && list.m_chk1ListPerPage)
-            m_pageCount = rows / 2 > 11 ? 2 : 1;
+            m_pageCount = SchedulePageCount(ScheduleLanes());
         return;
     }
     m_pageCount = 1;

@@ -73,6 +73,21 @@ Text StandingsTest::only(const std::string& text) const
     return found.empty() ? Text{} : found.front();
 }
 
+std::vector<StandingsTest::Heading> StandingsTest::headings() const
+{
+    std::vector<Heading> out;
+    for (const Text& t : surface->texts()) {
+        if (!t.bold() || !(t.format & plat::DT_VCENTER))
+            continue;
+        if (!out.empty() && t.rect.top > out.front().top)
+            continue;
+        if (!out.empty() && t.rect.top < out.front().top)
+            out.clear();
+        out.push_back({t.text, t.rect.left, t.rect.right, t.rect.top});
+    }
+    return out;
+}
+
 std::string StandingsTest::german(const char* section, const char* key) const
 {
     CIniTextFile file(4);

@@ -32,6 +32,14 @@ protected:
     Text only(const std::string& text) const;
     bool drawn(const std::string& text) const { return !textsReading(text).empty(); }
 
+    // A ruled table's headings in order, with their left and right edges:
+    // the topmost bold, vertically centred one-line texts.
+    struct Heading {
+        std::string text;
+        int left, right, top;
+    };
+    std::vector<Heading> headings() const;
+
     // The text of the shipped German language file.
     std::string german(const char* section, const char* key) const;
 

@@ -25,27 +25,6 @@ protected:
         draw([this](CPrintLayout& p) { view.PrintTargetAssociationResults(p, 0); }, page);
     }
 
-    // The table's headings in order, with their left and right edges.
-    struct Heading {
-        std::string text;
-        int left, right, top;
-    };
-    std::vector<Heading> headings() const
-    {
-        // Bold, vertically centred one-line texts of the heading band: the
-        // topmost of them.
-        std::vector<Heading> out;
-        for (const Text& t : surface->texts()) {
-            if (!t.bold() || !(t.format & plat::DT_VCENTER))
-                continue;
-            if (!out.empty() && t.rect.top > out.front().top)
-                continue;
-            if (!out.empty() && t.rect.top < out.front().top)
-                out.clear();
-            out.push_back({t.text, t.rect.left, t.rect.right, t.rect.top});
-        }
-        return out;
-    }
     // The texts of the rank column, top to bottom.
     std::vector<std::string> ranks() const
     {

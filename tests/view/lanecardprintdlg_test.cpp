@@ -168,4 +168,32 @@ TEST_F(LaneCardPrintDialog, TheFinalOffersNoHeats)
     EXPECT_TRUE(box(1067)->isEnabled());
 }
 
+
+TEST_F(LaneCardPrintDialog, GameResultsOfferTheRoundsBlankStripesTheTeamCounts)
+{
+    setRows(6);
+    view->m_currentRound = 5;
+    view->OnPrintGameResults();
+    ASSERT_NE(dialog(), nullptr);
+    EXPECT_TRUE(view->m_printGameResults);
+    EXPECT_EQ(combo(1060)->count(), 2);
+    EXPECT_EQ(combo(1060)->itemText(0), QStringLiteral("1"));
+    EXPECT_EQ(combo(1060)->itemText(1), QStringLiteral("2"));
+    EXPECT_EQ(combo(1060)->currentText(), QStringLiteral("5"));
+    view->CloseLaneCardPrintDialog();
+    flushDeletes();
+
+    // Blank stripes need neither a mode nor rows.
+    view->m_modeTeam = false;
+    view->m_list.DeleteAllItems();
+    view->m_rowCount = 0;
+    view->OnPrintBlankTeamStripes();
+    ASSERT_NE(dialog(), nullptr);
+    EXPECT_TRUE(view->m_printBlankTeamStripes);
+    EXPECT_FALSE(view->m_printGameResults);
+    EXPECT_EQ(combo(1057)->count(), 29);
+    EXPECT_EQ(combo(1057)->itemText(28), QStringLiteral("30"));
+    EXPECT_EQ(combo(1057)->currentText(), QStringLiteral("2"));
+}
+
 } // namespace

@@ -4,7 +4,8 @@
 
 #include "printing/mypreviewview.h"
 #include "printing/printerdefaults.h"
-#include "view/printstandins.h"
+#include "printing/printlayout.h"
+#include "view/printdialogs.h"
 
 #include <QDialog>
 #include <QFile>
@@ -15,7 +16,66 @@
 namespace {
 
 using Kind = CGleitorView::ViewDialog;
+
+struct PrintCall {
+    std::string what; // the operation's name, "PrintTeamStandings"
+    int page = 0;     // the view's m_currentPage at the call
+    bool operator==(const PrintCall&) const = default;
+};
 using Calls = std::vector<PrintCall>;
+
+// A recorded page: the design area's frame and the page number, so that a
+// preview shows which pages come.
+void DrawNumberedPage(CPrintLayout& page, int number)
+{
+    const double width = page.Orientation() == 2 ? 10.5 : 8.0;
+    const double height = page.ToInches(page.State().pageHeight, CPrintLayout::Axis::Down);
+    page.Box(0.5, 0.5, height - 0.5, width - 0.5, 3, PF_NONE, PL_DOT);
+    page.PrintEx(height / 2 - 0.5, 0.0, PT_CENTER | PT_SINGLELINE | PT_NOCLIP, 48, "%d", number);
+}
+
+// The printouts of the list: each records its call and draws a numbered page.
+class ListPrintoutsRecorder : public IListPrintouts {
+public:
+    explicit ListPrintoutsRecorder(CGleitorViewData& view)
+        : m_view(view)
+    {
+    }
+    std::vector<PrintCall> calls;
+
+    void PrintTeamStandings(CPrintLayout& page, int) override { Paint("PrintTeamStandings", page); }
+    void PrintFinalPairsStandings(CPrintLayout& page, int) override { Paint("PrintFinalPairsStandings", page); }
+    void PrintFinalPairsWithGroupTables(CPrintLayout& page, int) override
+    {
+        Paint("PrintFinalPairsWithGroupTables", page);
+    }
+    void PrintFinalGroupsStandings(CPrintLayout& page, int) override { Paint("PrintFinalGroupsStandings", page); }
+    void PrintFinalGroupsWithGroupTables(CPrintLayout& page, int) override
+    {
+        Paint("PrintFinalGroupsWithGroupTables", page);
+    }
+    void PrintTargetOneHeatResults(CPrintLayout& page, int) override { Paint("PrintTargetOneHeatResults", page); }
+    void PrintTargetAssociationResults(CPrintLayout& page, int) override
+    {
+        Paint("PrintTargetAssociationResults", page);
+    }
+    void PrintTargetTwoHeatsResults(CPrintLayout& page, int) override { Paint("PrintTargetTwoHeatsResults", page); }
+    void PrintPaymentConfirmations1(CPrintLayout& page, int) override { Paint("PrintPaymentConfirmations1", page); }
+    void PrintPaymentConfirmations2(CPrintLayout& page, int) override { Paint("PrintPaymentConfirmations2", page); }
+    void PrintPaymentConfirmations3(CPrintLayout& page, int) override { Paint("PrintPaymentConfirmations3", page); }
+    void PrintSchedule(CPrintLayout& page, int) override { Paint("PrintSchedule", page); }
+    void PrintParticipantList(CPrintLayout& page, int) override { Paint("PrintParticipantList", page); }
+    void ReadSponsorTexts() override { calls.push_back({"ReadSponsorTexts", 0}); }
+    void LoadPlaceRangeFont(int section) override { calls.push_back({"LoadPlaceRangeFont", section}); }
+
+private:
+    void Paint(const char* what, CPrintLayout& page)
+    {
+        calls.push_back({what, m_view.m_currentPage});
+        DrawNumberedPage(page, m_view.m_currentPage);
+    }
+    CGleitorViewData& m_view;
+};
 
 // The print dialogs of the tests: they record the pages the view asks of
 // them and draw a numbered page for each.
@@ -53,7 +113,7 @@ private:
     void Lay(const char* what, CPrintLayout& page)
     {
         calls.push_back({what, m_view.m_currentPage});
-        DrawStandInPage(page, m_view.m_currentPage);
+        DrawNumberedPage(page, m_view.m_currentPage);
         m_view.m_lastPage = m_view.m_currentPage;
     }
     CGleitorViewData& m_view;
@@ -66,13 +126,20 @@ public:
     CParticipantListPrintState& ParticipantListPrintState() override { return state; }
 };
 
+class PaymentRecorder : public QDialog, public IPaymentPrintDialog {
+public:
+    using QDialog::QDialog;
+    CPaymentPrintState state;
+    CPaymentPrintState& PaymentPrintState() override { return state; }
+};
+
 class Printing : public viewtest::ViewTest {
 protected:
     void SetUp() override
     {
         ViewTest::SetUp();
         PrinterDefaults().SetOrientation(1);
-        auto recorder = std::make_unique<CStandInPrintouts>(*view);
+        auto recorder = std::make_unique<ListPrintoutsRecorder>(*view);
         printouts = recorder.get();
         view->SetPrintouts(std::move(recorder));
         // The print dialogs are the recording stand-ins, never shown.
@@ -82,7 +149,7 @@ protected:
                 laneCards = new LaneCardRecorder(*view, view.get());
                 return {laneCards, {}};
             case Kind::Payment:
-                payment = new CPaymentPrintStandIn(view.get(), "");
+                payment = new PaymentRecorder(view.get());
                 return {payment, {}};
             case Kind::ParticipantList:
                 participants = new ParticipantListRecorder(view.get());
@@ -122,9 +189,9 @@ protected:
     }
     int pdfPages() const { return viewtest::pdfPageCount(pdf()); }
 
-    CStandInPrintouts* printouts = nullptr;
+    ListPrintoutsRecorder* printouts = nullptr;
     LaneCardRecorder* laneCards = nullptr;
-    CPaymentPrintStandIn* payment = nullptr;
+    PaymentRecorder* payment = nullptr;
     ParticipantListRecorder* participants = nullptr;
 };
 
@@ -237,6 +304,8 @@ TEST_F(Printing, PageCounts)
     participants->state.m_chk1ListPerPage = true;
     setRows(21);
     EXPECT_EQ(count(), 2);
+    setRows(130);
+    EXPECT_EQ(count(), 7) << "no row is left off after the hundredth";
     view->CloseParticipantListDialog();
     view->m_modeTarget1 = false;
 
@@ -289,6 +358,11 @@ TEST_F(Printing, PageCounts)
     EXPECT_EQ(count(), 1);
     setRows(24);
     EXPECT_EQ(count(), 2);
+    // Up to 23 lanes on two pages; beyond, eleven lanes a further page.
+    setRows(46);
+    EXPECT_EQ(count(), 2);
+    setRows(48);
+    EXPECT_EQ(count(), 3);
     view->CloseParticipantListDialog();
 
     // Finals in groups of 4: six cards for every four teams.
@@ -315,10 +389,10 @@ TEST_F(Printing, PageCounts)
     view->CloseLaneCardPrintDialog();
     setRows(12);
 
-    // Payment confirmations with no box checked: the count of the job before.
+    // Payment confirmations with no box checked: no page.
     view->m_pageCount = 4;
     view->OnPrintPaymentConfirmation();
-    EXPECT_EQ(count(), 4);
+    EXPECT_EQ(count(), 0);
     payment->state.m_chkNamesPerPage[4] = true; // two names a page
     EXPECT_EQ(count(), 6);
 }

@@ -2,6 +2,7 @@
 
 #include "controls/columnsorter.h"
 #include "printing/printlayout.h"
+#include "printing/printtable.h"
 #include "view/viewdata.h"
 
 #include <algorithm>
@@ -63,15 +64,39 @@ double PrintPortraitTargetHead(CGleitorViewData& view, CPrintLayout& page)
 {
     double row = view.PrintHeaderPicture(page) + view.m_topMargin;
     row = page.Print(row, 0.0, " ");
-    auto line = [&page](double at, int pointSize, const std::string& text) {
-        return page.PrintEx(at, 0.0, PT_CENTER, pointSize, "%s", text.c_str());
+    row = PrintEventLines(view, page, row);
+    return page.PrintEx(row, 0.0, PT_CENTER, 10, "%s", " ");
+}
+
+double PrintEventLines(const CGleitorViewData& view, CPrintLayout& page, double row)
+{
+    auto line = [&page](double at, const std::string& text) {
+        return page.PrintEx(at, 0.0, PT_CENTER, 16, "%s", text.c_str());
     };
-    row = line(row + 0.1, 16, view.m_VeranstaltungsVerein);
-    row = line(row + 0.1, 16, view.m_Veranstaltungsart);
+    row = line(row + 0.1, view.m_VeranstaltungsVerein);
+    row = line(row + 0.1, view.m_Veranstaltungsart);
     if (!view.m_Bahnanlage.empty())
-        row = line(row + 0.1, 16, "( " + view.m_Bahnanlage + " )");
-    row = line(row + 0.1, 16, view.m_Veranstaltungsort + " - " + view.m_Datum);
-    return line(row, 10, " ");
+        row = line(row + 0.1, "( " + view.m_Bahnanlage + " )");
+    return line(row + 0.1, view.m_Veranstaltungsort + " - " + view.m_Datum);
+}
+
+void SetUpRuledTable(PrintTableLayout& table, int columns, int rows, double top, double left, double right)
+{
+    table.InInches = 1;
+    table.EqualWidths = 0;
+    table.HeadingFill = 0;
+    table.PointSize = 10;
+    table.LineWidth = 2;
+    table.TableColumns = columns;
+    table.TableRows = rows;
+    table.OuterBorder = 1;
+    table.ColumnRules = 1;
+    table.RowRules = 1;
+    table.HeadingLines = 1;
+    table.LinesPerRow = 1;
+    table.TableTop = top;
+    table.TableLeft = left;
+    table.TableRight = right;
 }
 
 void PrintTargetFooterLines(CGleitorViewData& view, CPrintLayout& page, double bottom)

@@ -8,6 +8,7 @@
 
 class CGleitorViewData;
 class CPrintLayout;
+struct PrintTableLayout;
 
 namespace standingsprint {
 
@@ -50,6 +51,14 @@ private:
 // and a blank line, then club, kind, lanes, place and date centred in 16 pt
 // and a 10-pt spacer line. Returns the row below it.
 double PrintPortraitTargetHead(CGleitorViewData& view, CPrintLayout& page);
+
+// Club, kind, lanes (when given), place and date, each centred in 16 pt one
+// tenth of an inch below the line before; returns the row below them.
+double PrintEventLines(const CGleitorViewData& view, CPrintLayout& page, double row);
+
+// A ruled table in inches: 10-pt rows of one line with 2-unit rules, the
+// outer border, row and column rules and one heading row without fill.
+void SetUpRuledTable(PrintTableLayout& table, int columns, int rows, double top, double left, double right);
 
 // Under a target list's table, whose bottom is `bottom`: the promotion and
 // relegation notes, then the officials (one below the other with the time,

@@ -30,21 +30,7 @@ void SetUpTable(PrintTableLayout& table, const CIniTextFile& texts, const char* 
                 const std::vector<ColumnSpec>& columns, int tableColumns, int rows, double top, double left,
                 double right)
 {
-    table.InInches = 1;
-    table.EqualWidths = 0;
-    table.HeadingFill = 0;
-    table.PointSize = 10;
-    table.LineWidth = 2;
-    table.TableColumns = tableColumns;
-    table.TableRows = rows;
-    table.OuterBorder = 1;
-    table.ColumnRules = 1;
-    table.RowRules = 1;
-    table.HeadingLines = 1;
-    table.LinesPerRow = 1;
-    table.TableTop = top;
-    table.TableLeft = left;
-    table.TableRight = right;
+    standingsprint::SetUpRuledTable(table, tableColumns, rows, top, left, right);
     for (size_t c = 0; c < columns.size(); ++c) {
         const ColumnSpec& spec = columns[c];
         if (!spec.headingKey)

@@ -1,0 +1,194 @@
+#pragma once
+// The PDF report writer: made as a local object by the command that wants a
+// document, it carries one method per document and the helpers they share.
+// Every document is drawn in PDF points from the lower left corner, saved
+// into memory and written whole into "Dokumente" beside the program.
+
+#include "entry/startcardlogic.h"
+#include "pdf/pdfdocument.h"
+
+#include <QDate>
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+class CGleitorViewData;
+class CIniTextFile;
+
+// The shared page values of the writer's documents that take their size
+// from them (certificates, the club-data manager's lists): width, height and
+// the top line, always the height less 10. They keep what was set last.
+inline int g_pdfPageWidth = 830;
+inline int g_pdfPageHeight = 580;
+inline int g_pdfLinePosition = 570;
+
+// What the referee report dialog hands on after OK.
+struct RefereeReportInput {
+    std::string organiser;
+    std::string hostClub;
+    std::array<std::string, 4> reportLines;
+    bool showPermitNumber = false;
+    std::string permitNumber;
+    std::array<std::string, 3> absentClubs;
+    std::array<std::string, 3> absentPlayers;
+    std::array<QDate, 3> absentBirthDates;
+    std::string offenderName;
+    QDate offenderBirthDate;
+    std::string offenderAddress;
+    std::string offenceKind;
+};
+
+// What the target sheet dialog hands on after OK or "Drucken".
+struct TargetCardsInput {
+    std::string startNumber;
+    std::string laneNumber;
+    std::string name;
+    std::string club;
+    std::string competition;
+    std::string venue;
+    QDate date;
+    std::string fromNumber;
+    std::string toNumber;
+};
+
+// What the team start-card dialog hands on after OK.
+struct StartCardInput {
+    std::string startNumber;
+    QDate date;
+    std::string competition;
+    std::string place;
+    std::string club;
+    std::string association;
+    std::string teamName;
+    std::string refereeEntries;
+    std::string remarks;
+    std::string passReason;
+    std::string fontSize;
+    // The captain, the deputy, players 1 to 4.
+    startcard::PlayerRows players;
+};
+
+class CPdfAusgabe {
+public:
+    // `view` is null when the club-data manager builds the writer.
+    explicit CPdfAusgabe(CGleitorViewData* view);
+    ~CPdfAusgabe() = default;
+    CPdfAusgabe(const CPdfAusgabe&) = delete;
+    CPdfAusgabe& operator=(const CPdfAusgabe&) = delete;
+
+    // The club-data manager's list font from "Sonstiges\ZT_Daten_Manager_Schrift.ini".
+    void LoadFontSettings();
+    // The writer's error box of `kind` (1 to 4; others show nothing), in the
+    // language "languageSys.dat" names.
+    void ReportError(int kind, const std::string& path);
+
+    // 10-point text in the text font with a rule under it: 480, 410 points
+    // long, or 480 points and 130 points lower.
+    void DrawTextOverRule(pdf::Canvas& canvas, double x, double y, const std::string& text);
+    void DrawTextOverShortRule(pdf::Canvas& canvas, double x, double y, const std::string& text);
+    void DrawTextOverLowRule(pdf::Canvas& canvas, double x, double y, const std::string& text);
+    // 10-point text on a rule from x1 to x2; the fitted one takes 9 points
+    // from 42 characters and 8 from 44.
+    void DrawTextOnLine(pdf::Canvas& canvas, double x1, double x2, double y, double lineWidth,
+                        const std::string& text);
+    void DrawFittedTextOnLine(pdf::Canvas& canvas, double x1, double x2, double y, double lineWidth,
+                              const std::string& text, int length);
+    static double FittedTextSize(int length);
+    // A JPEG file at 1/1.5 of its pixel size, its lower left corner at (x, y);
+    // nothing for an empty path. A file that cannot be placed fails the document.
+    void PlaceJpegImage(pdf::Document& doc, pdf::Canvas& canvas, const std::string& path, double x, double y);
+    // The ".jpg" file the documents place for a configured ".bmp" picture.
+    static std::string JpegTwin(std::string bmpPath);
+
+    // The documents. Each takes the folder GetDocumentsFolder returned and
+    // gives the path of the written file, or empty when nothing was written.
+    std::string WriteRefereeReport(const std::string& baseFolder);
+    std::string WriteTargetStartCards(const std::string& baseFolder);
+    // The team start card's front, back, or both on one page; each runs the
+    // start-card dialog first.
+    std::string WriteStartCardFront(const std::string& baseFolder);
+    std::string WriteStartCardBack(const std::string& baseFolder);
+    std::string WriteStartCardBothSides(const std::string& baseFolder);
+    std::string WriteCertificates(const std::string& baseFolder);
+
+    // The blank forms shipped in "Startkarten", drawn with the documents' own
+    // code; each writes one one-page PDF. False when it could not be written.
+    bool WriteBlankRefereeReport(const std::string& path);
+    bool WriteBlankTargetCard(const std::string& path);
+    bool WriteBlankPlayerPass(const std::string& path);
+    bool WriteBlankTournamentForm(const std::string& path);
+    bool WriteBlankStartCardFront(const std::string& path);
+    bool WriteBlankStartCardBack(const std::string& path);
+
+    // The input dialogs the documents run first; nothing when cancelled.
+    // Tests put their own in place (empty restores the program's).
+    using RefereeDialogRunner = std::function<std::optional<RefereeReportInput>(
+        CGleitorViewData& view, const std::string& presetHost, const std::string& presetOrganiser)>;
+    using TargetDialogRunner = std::function<std::optional<TargetCardsInput>(
+        CGleitorViewData& view, const std::string& from, const std::string& to)>;
+    static void SetDialogRunners(RefereeDialogRunner referee, TargetDialogRunner target);
+    using StartCardDialogRunner = std::function<std::optional<StartCardInput>(CGleitorViewData& view)>;
+    static void SetStartCardRunner(StartCardDialogRunner runner);
+    // Page values as at program start.
+    static void ResetPageValues();
+    // "%d.%m.%Y" with two-digit day and month; empty for no date.
+    static std::string FormatDate(const QDate& date);
+
+    CGleitorViewData* m_pView = nullptr;
+    std::vector<std::string> m_arrPrintColumns;
+    int m_nRowsPerPage = 20;
+    HPDF_Font m_pBoldFont = nullptr;
+    HPDF_Font m_pTextFont = nullptr;
+    HPDF_Font m_pBoldTextFont = nullptr;
+    std::vector<int> m_listSelectedRows;
+    // The list font: the manager's lists use all of it, the tournament's
+    // documents none.
+    std::string m_fontFace = "Arial";
+    int m_nFontSize = 10;
+    bool m_fontBold = false;
+    bool m_fontItalic = false;
+    bool m_fontStrikeOut = false;
+    bool m_fontUnderline = false;
+    int m_nColorRed = 0;
+    int m_nColorGreen = 0;
+    int m_nColorBlue = 0;
+
+private:
+    struct Fonts {
+        std::array<HPDF_Font, 4> list{};
+    };
+    // The document frame: page mode, the four fonts in their order.
+    Fonts BeginDocument(pdf::Document& doc);
+    void FillFontSlots(const Fonts& fonts);
+    // The language "languageSys.dat" names, loaded into `texts`; false after
+    // the built-in box naming the file that is missing.
+    static bool LoadLanguageOrReport(CIniTextFile& texts);
+    static std::optional<RefereeReportInput> RunRefereeDialog(CGleitorViewData& view, const std::string& presetHost,
+                                                              const std::string& presetOrganiser);
+    static std::optional<TargetCardsInput> RunTargetDialog(CGleitorViewData& view, const std::string& from,
+                                                           const std::string& to);
+    static std::optional<StartCardInput> RunStartCardDialog(CGleitorViewData& view);
+    // Writes `data` to baseFolder + "/Dokumente/" + name; the path, or
+    // nothing when it could not be written.
+    static std::optional<std::string> WriteOutput(const std::string& baseFolder, const char* name,
+                                                  const std::string& data);
+
+    void DrawRefereeReport(pdf::Document& doc, pdf::Canvas& canvas, const RefereeReportInput& in, bool blank);
+    struct TargetCard {
+        std::string name, club, startNumber, laneNumber, competition, venue, date;
+    };
+    void DrawTargetCard(pdf::Document& doc, pdf::Canvas& canvas, const TargetCard& card, const std::string& picture);
+    void DrawTargetHalf(pdf::Canvas& canvas, double left);
+    // The start cards: which sides, then the page of each.
+    enum class CardSides { Front, Back, Both };
+    std::string WriteStartCard(const std::string& baseFolder, CardSides sides);
+    // The front; false when the remarks were too long to print.
+    bool DrawStartCardFront(pdf::Document& doc, pdf::Canvas& canvas, const StartCardInput& in, double size,
+                            double refereeSize);
+    void DrawDeclaration(pdf::Canvas& canvas, const StartCardInput& in, double size, double d);
+    // Writes a one-page form drawn by `draw` to `path`.
+    bool WriteForm(const std::string& path, double width, double height,
+                   const std::function<void(pdf::Document&, pdf::Canvas&)>& draw);
+};

@@ -1,0 +1,136 @@
+#include "pdf/pdfdocument.h"
+
+#include <vector>
+
+namespace pdf {
+
+Document::Document()
+{
+    m_doc = HPDF_New(&Document::onError, this);
+    if (!m_doc)
+        throw Failure{HPDF_FAILD_TO_ALLOC_MEM, 0};
+}
+
+Document::~Document()
+{
+    if (m_doc)
+        HPDF_Free(m_doc);
+}
+
+void HPDF_STDCALL Document::onError(HPDF_STATUS error, HPDF_STATUS detail, void* self)
+{
+    // Called from inside the library: only note the first failure.
+    auto* doc = static_cast<Document*>(self);
+    if (doc && doc->m_error == 0) {
+        doc->m_error = error;
+        doc->m_detail = detail;
+    }
+}
+
+void Document::check() const
+{
+    if (m_error != 0)
+        throw Failure{m_error, m_detail};
+}
+
+HPDF_Font Document::font(const char* name, const char* encoding)
+{
+    HPDF_Font font = HPDF_GetFont(m_doc, name, encoding);
+    check();
+    if (!font)
+        throw Failure{HPDF_INVALID_FONT_NAME, 0};
+    return font;
+}
+
+HPDF_Page Document::addPage()
+{
+    HPDF_Page page = HPDF_AddPage(m_doc);
+    check();
+    if (!page)
+        throw Failure{HPDF_INVALID_PAGE, 0};
+    return page;
+}
+
+std::string Document::saveToMemory()
+{
+    HPDF_SaveToStream(m_doc);
+    check();
+    HPDF_ResetStream(m_doc);
+    check();
+    std::string out;
+    std::vector<HPDF_BYTE> buffer(64 * 1024);
+    for (;;) {
+        HPDF_UINT32 size = static_cast<HPDF_UINT32>(buffer.size());
+        const HPDF_STATUS status = HPDF_ReadFromStream(m_doc, buffer.data(), &size);
+        out.append(reinterpret_cast<const char*>(buffer.data()), size);
+        if (status == HPDF_STREAM_EOF)
+            break;
+        check();
+        if (status != HPDF_OK)
+            throw Failure{status, 0};
+    }
+    // The end of the stream is reported through the handler too.
+    m_error = 0;
+    return out;
+}
+
+void Canvas::text(HPDF_Font font, double size, double x, double y, const std::string& text)
+{
+    HPDF_Page_BeginText(m_page);
+    HPDF_Page_SetFontAndSize(m_page, font, static_cast<HPDF_REAL>(size));
+    HPDF_Page_MoveTextPos(m_page, static_cast<HPDF_REAL>(x), static_cast<HPDF_REAL>(y));
+    HPDF_Page_ShowText(m_page, text.c_str());
+    HPDF_Page_EndText(m_page);
+    m_doc.check();
+}
+
+double Canvas::textWidth(HPDF_Font font, double size, const std::string& text) const
+{
+    const HPDF_TextWidth width =
+        HPDF_Font_TextWidth(font, reinterpret_cast<const HPDF_BYTE*>(text.c_str()), static_cast<HPDF_UINT>(text.size()));
+    m_doc.check();
+    return width.width * size / 1000.0;
+}
+
+void Canvas::setLineWidth(double width)
+{
+    HPDF_Page_SetLineWidth(m_page, static_cast<HPDF_REAL>(width));
+    m_doc.check();
+}
+
+void Canvas::line(double x1, double y1, double x2, double y2)
+{
+    HPDF_Page_MoveTo(m_page, static_cast<HPDF_REAL>(x1), static_cast<HPDF_REAL>(y1));
+    HPDF_Page_LineTo(m_page, static_cast<HPDF_REAL>(x2), static_cast<HPDF_REAL>(y2));
+    HPDF_Page_Stroke(m_page);
+    m_doc.check();
+}
+
+void Canvas::rect(double x, double y, double width, double height)
+{
+    HPDF_Page_Rectangle(m_page, static_cast<HPDF_REAL>(x), static_cast<HPDF_REAL>(y),
+                        static_cast<HPDF_REAL>(width), static_cast<HPDF_REAL>(height));
+    HPDF_Page_Stroke(m_page);
+    m_doc.check();
+}
+
+void Canvas::setColour(double red, double green, double blue)
+{
+    HPDF_Page_SetRGBStroke(m_page, static_cast<HPDF_REAL>(red), static_cast<HPDF_REAL>(green),
+                           static_cast<HPDF_REAL>(blue));
+    HPDF_Page_SetRGBFill(m_page, static_cast<HPDF_REAL>(red), static_cast<HPDF_REAL>(green),
+                         static_cast<HPDF_REAL>(blue));
+    m_doc.check();
+}
+
+void Canvas::image(HPDF_Image image, double x, double y, double width, double height)
+{
+    HPDF_Page_GSave(m_page);
+    HPDF_Page_Concat(m_page, static_cast<HPDF_REAL>(width), 0, 0, static_cast<HPDF_REAL>(height),
+                     static_cast<HPDF_REAL>(x), static_cast<HPDF_REAL>(y));
+    HPDF_Page_ExecuteXObject(m_page, image);
+    HPDF_Page_GRestore(m_page);
+    m_doc.check();
+}
+
+} // namespace pdf

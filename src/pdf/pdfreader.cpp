@@ -1,0 +1,122 @@
+// The documents folder, the external PDF reader and the blank forms: the
+// view's side of every PDF the program writes or ships.
+#include "core/folderbox.h"
+#include "core/inifile.h"
+#include "core/language.h"
+#include "platform/paths.h"
+#include "platform/text.h"
+#include "platform/ui.h"
+#include "view/viewdata.h"
+
+#include <QCoreApplication>
+#include <QStandardPaths>
+#include <algorithm>
+
+namespace {
+
+constexpr const char* kReaderFile = "Sonstiges\\acrobat_reader.ini";
+constexpr const char* kReaderSection = "Acrobat_Reader";
+constexpr const char* kFormList = "Startkarten\\einstellung.ini";
+
+// The desktop's opener shows a PDF in the reader the user chose there.
+std::string desktopOpener()
+{
+    return plat::fromQString(QStandardPaths::findExecutable(QStringLiteral("xdg-open")));
+}
+
+// A form's name from the list stays inside "Startkarten": relative, without
+// ".." and naming a file.
+bool isFormName(const std::string& name)
+{
+    const std::string normal = plat::normalizeSeparators(name);
+    if (normal.empty() || normal.front() == '/' || (normal.size() > 1 && normal[1] == ':'))
+        return false;
+    size_t start = 0;
+    while (start <= normal.size()) {
+        const size_t end = std::min(normal.find('/', start), normal.size());
+        if (normal.compare(start, end - start, "..") == 0)
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+} // namespace
+
+std::string CGleitorViewData::GetDocumentsFolder()
+{
+    const std::string program = plat::programFolder();
+    const std::string folder = plat::joinPath(program, "Dokumente");
+    if (!lang::makeFolderOrReport(m_languageName, folder, folder))
+        return {};
+    return program;
+}
+
+void CGleitorViewData::OpenPdfInReader(const std::string& file)
+{
+    CIniTextFile texts(4);
+    lang::loadLanguageFile(texts, m_languageName);
+    const std::string information = lang::captionText(texts, lang::Caption::Information);
+    auto startFailed = [&texts] {
+        plat::messageBox(lang::captionText(texts, lang::Caption::Fehler),
+                         plat::fromQString(QCoreApplication::applicationName()), plat::MB_OK);
+    };
+
+    // Readers know no print switch: the system's print command prints it.
+    if (m_pdfPrintOnly) {
+        m_pdfPrintOnly = false;
+        if (!plat::startProcess({"lp", {"--", file}, ""}))
+            startFailed();
+        return;
+    }
+
+    CIniTextFile settings(4);
+    settings.Load(kReaderFile, true, true, true, false);
+    std::string reader = settings.GetValue(kReaderSection, "Pfad", "");
+    if (!reader.empty() && !plat::fileExists(reader))
+        reader.clear();
+    if (reader.empty())
+        reader = desktopOpener();
+    if (reader.empty()) {
+        auto text = [&texts](const char* key) { return texts.GetValue(kReaderSection, key, ""); };
+        if (plat::messageBox(text("msg"), information, plat::MB_OKCANCEL | plat::MB_ICONINFORMATION)
+            == plat::IDCANCEL) {
+            plat::messageBox(text("msg_auslieferung"), information, plat::MB_OK | plat::MB_ICONINFORMATION);
+            return;
+        }
+        if (plat::messageBox(text("zeile1") + "\n" + text("pfad") + "\n" + text("zeile2"), information,
+                             plat::MB_OKCANCEL | plat::MB_ICONINFORMATION)
+            == plat::IDCANCEL)
+            return;
+        plat::FileDialogRequest request;
+        request.filter = "All Files (*)|*||";
+        const auto chosen = plat::fileDialog(request);
+        if (!chosen || chosen->empty())
+            return;
+        reader = *chosen;
+        settings.SetValue(kReaderSection, "Pfad", reader);
+        settings.Save(false);
+    }
+    m_externalProgramPath = reader;
+    if (!plat::startProcess({reader, {file}, ""}))
+        startFailed();
+}
+
+void CGleitorViewData::OpenBlankSheet(const char* key)
+{
+    m_pdfPrintOnly = false;
+    CIniTextFile list(4);
+    std::string name;
+    if (list.LoadPathReadOnly(CIniTextFile::PathForName(kFormList), false))
+        name = list.GetValue("Dateien", key, "");
+    const std::string forms = plat::joinPath(plat::programFolder(), "Startkarten");
+    const std::string path = plat::joinPath(forms, name);
+    // A missing list, key or form, or a name outside the folder, opens nothing.
+    if (!isFormName(name) || !plat::fileExists(path)) {
+        CIniTextFile texts(4);
+        lang::loadLanguageFile(texts, m_languageName);
+        lang::showMessage(texts, 26, lang::Caption::Fehler, plat::MB_OK | plat::MB_ICONSTOP);
+        return;
+    }
+    OpenPdfInReader(path);
+}

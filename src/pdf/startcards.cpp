@@ -1,0 +1,248 @@
+// The team start card: its front (event data, players, the referee's boxes
+// and remarks), its back (the players' declaration), or both on one page.
+#include "pdf/pdfausgabe.h"
+
+#include "entry/teamplayerfile.h"
+#include "view/viewdata.h"
+
+namespace {
+
+constexpr HPDF_REAL kPageHeight = 842;
+constexpr size_t kRemarkPiece = 120;
+constexpr size_t kRemarkLimit = 3 * kRemarkPiece;
+
+const char* fileName(int sides)
+{
+    static const char* const names[] = {"Mannschaftsstartkarte_Vorderseite.pdf", "Mannschaftsstartkarte_Rueckseite.pdf",
+                                        "Mannschaftsstartkarte_Vor_Rueckseite.pdf"};
+    return names[sides];
+}
+
+// The rows' baselines: letter, role labels, values; and the box's bottom.
+struct RowLayout {
+    const char* letter;
+    double letterY;
+    const char* label1;
+    double label1Y;
+    const char* label2;
+    double label2Y;
+    double valueY;
+    double boxY;
+};
+const RowLayout kRows[6] = {
+    {"A", 642, "Mannschafts-", 647, "f\xFChrer(in) = c", 637, 637, 635},
+    {"B", 621, "Ersatz- Ma.-", 627, "f\xFChrer(in)", 617, 616, 615},
+    {"C", 601, "Spieler(in)", 602, nullptr, 0, 596, 595},
+    {"D", 581, "Spieler(in)", 582, nullptr, 0, 576, 575},
+    {"E", 562, "Spieler(in)", 563, nullptr, 0, 557, 555},
+    {"F", 542, "Spieler(in)", 543, nullptr, 0, 537, 535},
+};
+
+// The five boxes of a table row: left edge and width.
+constexpr double kColumnX[5] = {41, 123, 206, 289, 375};
+constexpr double kColumnWidth[5] = {82, 83, 83, 83, 161};
+
+} // namespace
+
+std::string CPdfAusgabe::WriteStartCardFront(const std::string& baseFolder)
+{
+    return WriteStartCard(baseFolder, CardSides::Front);
+}
+
+std::string CPdfAusgabe::WriteStartCardBack(const std::string& baseFolder)
+{
+    return WriteStartCard(baseFolder, CardSides::Back);
+}
+
+std::string CPdfAusgabe::WriteStartCardBothSides(const std::string& baseFolder)
+{
+    return WriteStartCard(baseFolder, CardSides::Both);
+}
+
+std::string CPdfAusgabe::WriteStartCard(const std::string& baseFolder, CardSides sides)
+{
+    if (!m_pView)
+        return {};
+    // The dialog first: nothing is begun after Cancel.
+    const auto input = RunStartCardDialog(*m_pView);
+    if (!input)
+        return {};
+    const double size = TeamPlayerFile::TextNumber(input->fontSize);
+    try {
+        pdf::Document doc;
+        const Fonts fonts = BeginDocument(doc);
+        FillFontSlots(fonts);
+        HPDF_Page page = doc.addPage();
+        HPDF_Page_SetWidth(page, 596);
+        HPDF_Page_SetHeight(page, kPageHeight);
+        HPDF_Destination open = HPDF_Page_CreateDestination(page);
+        doc.check();
+        HPDF_Destination_SetXYZ(open, 0, kPageHeight, 1);
+        HPDF_SetOpenAction(doc.handle(), open);
+        doc.check();
+        pdf::Canvas canvas(doc, page);
+        if (sides != CardSides::Back)
+            DrawStartCardFront(doc, canvas, *input, size, sides == CardSides::Both ? size : 8);
+        if (sides != CardSides::Front)
+            DrawDeclaration(canvas, *input, size, sides == CardSides::Both ? 350 : 0);
+        const auto path = WriteOutput(baseFolder, fileName(static_cast<int>(sides)), doc.saveToMemory());
+        if (!path)
+            throw pdf::Failure{HPDF_FILE_IO_ERROR, 0};
+        return *path;
+    } catch (const pdf::Failure&) {
+        ReportError(1, "");
+        return {};
+    }
+}
+
+bool CPdfAusgabe::DrawStartCardFront(pdf::Document& doc, pdf::Canvas& canvas, const StartCardInput& in, double size,
+                                     double refereeSize)
+{
+    HPDF_Font R = m_pTextFont;
+    HPDF_Font B = m_pBoldTextFont;
+    // The picture lies beneath everything else.
+    if (m_pView && !m_pView->m_sponsorPaths[CGleitorViewData::AssocPdf].empty())
+        PlaceJpegImage(doc, canvas, JpegTwin(m_pView->m_sponsorPaths[CGleitorViewData::AssocPdf]), 0, 742);
+
+    const std::string title = "STARTKARTE : MANNSCHAFTSSPIEL";
+    const double titleWidth = canvas.textWidth(B, 14, title);
+    const double titleX = (596 - titleWidth) / 2;
+    canvas.text(B, 14, titleX, 792, title);
+    canvas.setLineWidth(1.5);
+    canvas.line(titleX, 790, titleX + titleWidth, 790);
+    canvas.setLineWidth(1);
+    canvas.setColour(0, 0, 0);
+
+    // Head fields
+    canvas.text(B, 10, 478, 760, "Start - Nr.");
+    canvas.text(B, 22, 488, 775, in.startNumber);
+    canvas.rect(466, 757, 70, 45);
+    canvas.text(B, 10, 336, 732, "Datum:");
+    canvas.text(R, size, 376, 732, FormatDate(in.date));
+    canvas.text(B, 10, 338, 710, "Ort:");
+    canvas.text(R, size, 359, 710, in.place);
+    canvas.rect(336, 707, 200, 20);
+    canvas.text(B, 10, 44, 710, "Wettbewerb:");
+    canvas.text(R, size, 106, 710, in.competition);
+    canvas.rect(41, 707, 295, 20);
+    canvas.text(B, 8, 377, 700, "Eintragungen des Schiedsrichters");
+    canvas.text(R, refereeSize, 377, 685, in.refereeEntries);
+    canvas.rect(375, 667, 161, 40);
+    canvas.text(B, 8, 44, 698, "Verein/Verband,");
+    canvas.text(B, 8, 44, 685, "Mannschafts-");
+    canvas.text(B, 8, 44, 671, "bezeichnung:");
+    canvas.rect(41, 667, 82, 40);
+    canvas.text(R, size, 134, 695, in.club);
+    canvas.text(R, size, 134, 682, in.association);
+    canvas.text(R, size, 134, 671, in.teamName);
+    canvas.rect(123, 667, 249, 40);
+
+    // Player table
+    for (int c = 0; c < 5; ++c)
+        canvas.rect(kColumnX[c], 655, kColumnWidth[c], 12);
+    canvas.text(R, 8, 151, 658, "Name");
+    canvas.text(R, 8, 231, 658, "Vorname");
+    canvas.text(R, 8, 302, 658, "Spielerpass - Nr.");
+    canvas.text(R, 8, 412, 658, "Strafen / Bussgeld etc.");
+    for (size_t r = 0; r < 6; ++r) {
+        const RowLayout& row = kRows[r];
+        const startcard::PlayerRow& player = in.players[r];
+        for (int c = 0; c < 5; ++c)
+            canvas.rect(kColumnX[c], row.boxY, kColumnWidth[c], 20);
+        canvas.text(B, 10, 44, row.letterY, row.letter);
+        canvas.text(R, 8, 56, row.label1Y, row.label1);
+        if (row.label2)
+            canvas.text(R, 8, 56, row.label2Y, row.label2);
+        canvas.text(R, size, 126, row.valueY, player.surname);
+        canvas.text(R, size, 208, row.valueY, player.firstName);
+        canvas.text(R, size, 291, row.valueY, player.passNumber);
+        // A fine without a penalty is not shown.
+        if (!player.penalty.empty())
+            canvas.text(R, size, 378, row.valueY, player.penalty + "  " + player.fine);
+    }
+
+    // The referee's signature and the remarks
+    canvas.text(R, 8, 405, 496, "Unterschrift des Schiedsrichters:");
+    canvas.rect(375, 495, 161, 40);
+    const bool remarksFit = in.remarks.size() <= kRemarkLimit;
+    if (remarksFit) {
+        const double pieceY[3] = {518, 510, 502};
+        for (size_t piece = 0; piece < 3; ++piece) {
+            const size_t from = piece * kRemarkPiece;
+            if (from >= in.remarks.size())
+                break;
+            canvas.text(R, size, 44, pieceY[piece], in.remarks.substr(from, kRemarkPiece));
+        }
+    } else {
+        ReportError(2, "");
+    }
+    canvas.text(R, 8, 96, 497, "Bemerkungen,Verletzungen,einbehaltene Spielerp\xE4sse etc.:");
+    canvas.rect(41, 495, 334, 36);
+    canvas.rect(41, 495, 334, 100);
+    return remarksFit;
+}
+
+void CPdfAusgabe::DrawDeclaration(pdf::Canvas& canvas, const StartCardInput& in, double size, double d)
+{
+    HPDF_Font R = m_pTextFont;
+    HPDF_Font B = m_pBoldTextFont;
+    canvas.setLineWidth(1);
+    auto underlined = [&](double x, double y, double fontSize, const std::string& text, double below) {
+        canvas.text(B, fontSize, x, y, text);
+        canvas.line(x, y - below, x + canvas.textWidth(B, fontSize, text), y - below);
+    };
+
+    underlined(41, 782 - d, 11, "E R K L \xC4 R U N G:", 2);
+    underlined(41, 722 - d, 9, "Vereines:", 2);
+    canvas.text(B, size, 116, 720 - d, in.club);
+    canvas.line(116, 718 - d, 536, 718 - d);
+    canvas.text(R, 9, 41, 700 - d, "versichert, dass der (die)");
+
+    // Five lines: player 4 has none.
+    for (size_t k = 0; k < 5; ++k) {
+        const double t = 680 - 20.0 * static_cast<double>(k) - d;
+        const startcard::PlayerRow& player = in.players[k];
+        underlined(41, t, 9, "Spieler(in):", 2);
+        canvas.text(R, size, 116, t - 2, player.surname + " " + player.firstName);
+        canvas.line(116, t - 4, 346, t - 4);
+        underlined(386, t - 2, 9, "geb:", 2);
+        canvas.line(416, t - 4, 536, t - 4);
+        if (!player.surname.empty())
+            canvas.text(R, size, 416, t - 2, FormatDate(player.birthDate));
+    }
+
+    canvas.text(R, 9, 41, 583 - d,
+                "f\xFCr den oben bezeichneten Verein Startrecht hat und der betreffende Spielerpass oder die "
+                "Bescheinigung");
+    canvas.text(R, 9, 41, 568 - d, "des Landeseissportverbandes f\xFCr einen Spielerpass");
+    canvas.text(R, 9, 41, 553 - d, "wegen");
+    canvas.text(R, size, 116, 553 - d, in.passReason);
+    canvas.line(116, 551 - d, 346, 551 - d);
+    canvas.text(R, 9, 386, 553 - d, "nicht vorgelegt werden kann.");
+    canvas.text(R, 9, 41, 538 - d,
+                "Der Mannschaft ist bekannt, dass sie nachtr\xE4glich aus der Wertung genommen werden muss, wenn "
+                "eine \xDC" "ber-");
+    canvas.text(R, 9, 41, 523 - d,
+                "pr\xFC" "fung ergibt, dass die SpielerInnen nicht f\xFCr den Verein startberechtigt waren. Alle "
+                "Ehrenpreise und Sieger-");
+    canvas.text(R, 9, 41, 508 - d,
+                "auszeichnungen des Vereins m\xFCssen dem Veranstalter zur\xFC" "ckgegeben werden.");
+    canvas.text(R, 9, 41, 493 - d,
+                "F\xFCr jeden nicht vorgelegten Spielerpass sind laut VIZ - Spielordnung CHF 10.-- Bu\xDF" "geld zu "
+                "entrichten .");
+    canvas.line(366, 456 - d, 536, 456 - d);
+    canvas.text(R, 8, 421, 448 - d, "Mannschaftsf\xFChrer(in)");
+}
+
+bool CPdfAusgabe::WriteBlankStartCardFront(const std::string& path)
+{
+    return WriteForm(path, 596, kPageHeight, [this](pdf::Document& doc, pdf::Canvas& canvas) {
+        DrawStartCardFront(doc, canvas, StartCardInput{}, 10, 8);
+    });
+}
+
+bool CPdfAusgabe::WriteBlankStartCardBack(const std::string& path)
+{
+    return WriteForm(path, 596, kPageHeight,
+                     [this](pdf::Document&, pdf::Canvas& canvas) { DrawDeclaration(canvas, StartCardInput{}, 10, 0); });
+}

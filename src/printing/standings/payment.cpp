@@ -1,0 +1,121 @@
+// Receipts for the entry fee, one for each row of the list, one, two or three
+// to a portrait page. The fixed wording comes from the plain text file
+// "Sonstiges\Zahlungsbestaetigung.txt", per kind of competition and language.
+#include "core/inifile.h"
+#include "core/language.h"
+#include "platform/ui.h"
+#include "printing/printlayout.h"
+#include "printing/standings/standingsprint.h"
+#include "view/viewdata.h"
+
+#include <array>
+#include <string>
+
+namespace {
+
+constexpr const char* kPaymentFile = "Sonstiges\\Zahlungsbestaetigung.txt";
+
+// The rows of the ten lines of one confirmation.
+using BlockRows = std::array<double, 10>;
+
+constexpr std::array<BlockRows, 1> kOnePerPage{{{3.0, 3.2, 3.4, 4.0, 4.5, 4.9, 5.3, 5.5, 6.0, 6.5}}};
+constexpr std::array<BlockRows, 2> kTwoPerPage{{
+    {1.0, 1.2, 1.4, 2.0, 2.5, 2.9, 3.3, 3.5, 4.0, 4.5},
+    {6.5, 6.7, 6.9, 7.5, 7.8, 8.3, 8.7, 8.9, 9.4, 9.9},
+}};
+constexpr std::array<BlockRows, 3> kThreePerPage{{
+    {0.0, 0.2, 0.4, 1.0, 1.5, 1.9, 2.3, 2.5, 3.0, 3.3},
+    {3.8, 4.0, 4.2, 4.8, 5.3, 5.7, 6.1, 6.3, 6.8, 7.1},
+    {7.6, 7.8, 8.0, 8.6, 9.1, 9.5, 9.9, 10.1, 10.6, 10.9},
+}};
+// The rule under each block but the last of a page.
+constexpr std::array<double, 2> kTwoPerPageRules{5.7, 0.0};
+constexpr std::array<double, 2> kThreePerPageRules{3.7, 7.5};
+
+void PrintBlock(const CGleitorViewData& v, CPrintLayout& page, const BlockRows& at, const std::string& name)
+{
+    using P = CGleitorViewData::PaymentText;
+    auto line = [&page](double row, double column, int flags, int pointSize, const std::string& text) {
+        page.PrintEx(row, column, flags, pointSize, "%s", text.c_str());
+    };
+    const auto& t = v.m_paymentTexts;
+    line(at[0], 0.0, PT_CENTER, 16, v.m_VeranstaltungsVerein);
+    line(at[1], 0.0, PT_CENTER, 16, v.m_Veranstaltungsart);
+    line(at[2], 0.0, PT_CENTER, 16, v.m_Veranstaltungsort + " - " + v.m_Datum);
+    line(at[3], 0.0, PT_BOLD | PT_CENTER, 16, t[P::PayTitle2]);
+    line(at[4], 0.0, PT_CENTER, 14, t[P::PayTitle]);
+    line(at[5], 0.0, PT_BOLD | PT_CENTER, 16, " " + name + " ");
+    line(at[6], 0.0, PT_CENTER, 14, t[P::PayLine1] + " " + v.m_Startgeld);
+    line(at[7], 0.0, PT_CENTER, 14, t[P::PayLine2]);
+    line(at[8], 1.9, PT_PLAIN, 14, v.m_Veranstaltungsort + ", " + t[P::PayOn] + " " + v.m_Datum);
+    line(at[9], 5.5, PT_PLAIN, 14, t[P::PayCashier]);
+}
+
+template <size_t N>
+void PrintPaymentPage(CGleitorViewData& v, CPrintLayout& page, const std::array<BlockRows, N>& blocks,
+                      const std::array<double, 2>& rules)
+{
+    v.m_languageName = lang::readLanguageName(lang::SysFileMode::ReadOnly);
+    if (!v.ReadPaymentTexts())
+        return;
+    standingsprint::DrawTextsTransparent(page);
+    // Slot k of page P shows row N (P - 1) + k; a page ends at the first
+    // slot without a name.
+    const long long first = static_cast<long long>(N) * (v.m_currentPage - 1);
+    const int rows = v.m_list.GetItemCount();
+    for (size_t k = 0; k < N; ++k) {
+        const long long row = first + static_cast<long long>(k);
+        if (row < 0 || row >= rows)
+            return;
+        const std::string name = v.m_list.GetItemText(static_cast<int>(row), 2);
+        if (name.empty())
+            return;
+        PrintBlock(v, page, blocks[k], name);
+        if (k + 1 < N)
+            page.Line(rules[k], 10.0, rules[k], 0.0, 1, PL_SOLID);
+    }
+}
+
+} // namespace
+
+bool CGleitorViewData::ReadPaymentTexts()
+{
+    m_paymentTexts[PayFile] = kPaymentFile;
+    CIniTextFile file(4);
+    if (!file.Load(kPaymentFile, false, false, true, false)) {
+        CIniTextFile texts(4);
+        lang::loadLanguageFile(texts, m_languageName);
+        plat::messageBox(lang::messageText(texts, 24) + "\n" + m_paymentTexts[PayFile] + "\n" +
+                             lang::messageText(texts, 25),
+                         lang::captionText(texts, lang::Caption::Fehler), plat::MB_OK | plat::MB_ICONERROR);
+        return false;
+    }
+    const std::string section =
+        ((m_modeTarget1 || m_modeTarget2) ? "Zielschiessen_" : "Mannschaftsschiessen_") + m_languageName;
+    static constexpr std::array<std::pair<PaymentText, const char*>, 6> kKeys{{
+        {PayTitle, "Titel"},
+        {PayTitle2, "Titel_2"},
+        {PayLine1, "1_Zeile"},
+        {PayLine2, "2_Zeile"},
+        {PayOn, "den"},
+        {PayCashier, "Kassier"},
+    }};
+    for (const auto& [field, key] : kKeys)
+        m_paymentTexts[field] = file.GetValue(section, key, "");
+    return true;
+}
+
+void CGleitorViewData::PrintPaymentConfirmations1(CPrintLayout& page, int /*count*/)
+{
+    PrintPaymentPage(*this, page, kOnePerPage, {0.0, 0.0});
+}
+
+void CGleitorViewData::PrintPaymentConfirmations2(CPrintLayout& page, int /*count*/)
+{
+    PrintPaymentPage(*this, page, kTwoPerPage, kTwoPerPageRules);
+}
+
+void CGleitorViewData::PrintPaymentConfirmations3(CPrintLayout& page, int /*count*/)
+{
+    PrintPaymentPage(*this, page, kThreePerPage, kThreePerPageRules);
+}

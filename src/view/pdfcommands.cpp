@@ -1,0 +1,58 @@
+// The PDF commands of the menu "Drucken_": each writes one document into
+// "Dokumente" beside the program and shows it in the external reader.
+#include "pdf/pdfausgabe.h"
+#include "view/gleitorview.h"
+
+namespace {
+
+// Builds the writer, runs one document method and shows what it wrote.
+void writeAndShow(CGleitorView& view, std::string (CPdfAusgabe::*write)(const std::string&), bool show)
+{
+    const std::string base = view.GetDocumentsFolder();
+    if (base.empty())
+        return;
+    CPdfAusgabe writer(&view);
+    const std::string path = (writer.*write)(base);
+    if (show && !path.empty())
+        view.OpenPdfInReader(path);
+}
+
+} // namespace
+
+void CGleitorView::OnPdfRefereeReport()
+{
+    m_pdfPrintOnly = false;
+    ReadSponsorTexts();
+    writeAndShow(*this, &CPdfAusgabe::WriteRefereeReport, true);
+}
+
+void CGleitorView::OnPdfStartCardFront()
+{
+    ReadSponsorTexts();
+    writeAndShow(*this, &CPdfAusgabe::WriteStartCardFront, true);
+}
+
+void CGleitorView::OnPdfStartCardBack()
+{
+    ReadSponsorTexts();
+    writeAndShow(*this, &CPdfAusgabe::WriteStartCardBack, true);
+}
+
+void CGleitorView::OnPdfStartCardBothSides()
+{
+    ReadSponsorTexts();
+    writeAndShow(*this, &CPdfAusgabe::WriteStartCardBothSides, true);
+}
+
+void CGleitorView::OnPdfTargetStartCards()
+{
+    ReadSponsorTexts();
+    // The document shows or prints itself.
+    writeAndShow(*this, &CPdfAusgabe::WriteTargetStartCards, false);
+}
+
+void CGleitorView::OnPdfCertificates()
+{
+    m_pdfPrintOnly = false;
+    writeAndShow(*this, &CPdfAusgabe::WriteCertificates, true);
+}

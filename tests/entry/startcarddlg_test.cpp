@@ -1,0 +1,170 @@
+// The team start-card dialog: its presets and lists, completion from the
+// member file, and what OK hands on and remembers.
+#include "controls/controlid.h"
+#include "core/dataxmlfile.h"
+#include "core/inifile.h"
+#include "core/stringcipher.h"
+#include "entry/mannschaftsstartkartedlg.h"
+#include "platform/text.h"
+
+#include "entry_fixture.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QTest>
+
+namespace {
+
+class StartCardDialog : public entrytest::TeamEntryTest {
+protected:
+    struct Member {
+        const char* surname;
+        const char* firstName;
+        const char* pass;
+        const char* birth;
+    };
+    // The member file as the club-data manager writes it: enciphered values.
+    void writeMembers(const std::vector<Member>& members)
+    {
+        const CStringCipher cipher;
+        DataXmlFile file("RURUVOVUZUDAVA", "");
+        for (const Member& m : members) {
+            XmlItem* task = file.AddItem("TASK");
+            task->AddItem("Nachname", cipher.Encrypt(m.surname));
+            task->AddItem("Vorname", cipher.Encrypt(m.firstName));
+            task->AddItem("Passnummer", cipher.Encrypt(m.pass));
+            task->AddItem("GebDat", cipher.Encrypt(m.birth));
+        }
+        ASSERT_TRUE(file.Save(path("Sonstiges/RURuvovUzudava_Mitglieder.xml"), CXmlFile::kAttributeLimit));
+    }
+    QComboBox* combo(const QWidget* dialog, int id) { return qobject_cast<QComboBox*>(FindDlgItem(dialog, id)); }
+    std::string text(const QWidget* dialog, int id) { return plat::fromQString(combo(dialog, id)->currentText()); }
+    std::vector<std::string> items(const QWidget* dialog, int id)
+    {
+        std::vector<std::string> all;
+        QComboBox* box = combo(dialog, id);
+        for (int i = 0; i < box->count(); ++i)
+            all.push_back(plat::fromQString(box->itemText(i)));
+        return all;
+    }
+    void type(QWidget* dialog, int id, const QString& keys)
+    {
+        QComboBox* box = combo(dialog, id);
+        box->lineEdit()->clear();
+        QTest::keyClicks(box->lineEdit(), keys);
+    }
+    std::vector<std::string> listOf(const char* file, const char* section)
+    {
+        CIniTextFile ini(4);
+        ini.LoadPathReadOnly(path(file), false);
+        std::vector<std::string> keys, values;
+        ini.GetKeys(section, keys);
+        for (const auto& key : keys)
+            values.push_back(key + "=" + ini.GetValue(section, key, ""));
+        return values;
+    }
+};
+
+TEST_F(StartCardDialog, OpensWithTheViewsDataFinesAndFontSizeAndClearsThePrintMark)
+{
+    addTeams(2);
+    view.m_list.SetSelectionMark(1);
+    view.m_Datum = "05.3.2024";
+    view.m_Veranstaltungsort = "Au";
+    view.m_pdfPrintOnly = true;
+    CMannschaftsstartkarteDlg dialog(view);
+    dialog.OnInitDialog();
+    EXPECT_FALSE(view.m_pdfPrintOnly);
+    EXPECT_EQ(text(&dialog, 1228), row(1)[1]);
+    EXPECT_EQ(text(&dialog, 1247), row(1)[2]);
+    EXPECT_EQ(qobject_cast<QDateEdit*>(FindDlgItem(&dialog, 1245))->date(), QDate(2024, 3, 5));
+    EXPECT_EQ(text(&dialog, 1246), "Au");
+    for (int id : {1278, 1280, 1285, 1286, 1287, 1288}) {
+        const auto fines = items(&dialog, id);
+        ASSERT_EQ(fines.size(), 100u) << id;
+        EXPECT_EQ(fines.front(), "00,00  \x80");
+        EXPECT_EQ(fines.back(), "99,00  \x80");
+        EXPECT_EQ(text(&dialog, id), "00,00  \x80");
+    }
+    EXPECT_EQ(items(&dialog, 1054).size(), 14u);
+    EXPECT_EQ(text(&dialog, 1054), "10");
+}
+
+TEST_F(StartCardDialog, OkCompletesTheFines)
+{
+    CMannschaftsstartkarteDlg dialog(view);
+    dialog.OnInitDialog();
+    combo(&dialog, 1278)->setEditText("7");
+    combo(&dialog, 1280)->setEditText("7,5");
+    combo(&dialog, 1285)->setEditText("");
+    dialog.OnBnClickedOk();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.m_rows[0].fine, "7,00  \x80");
+    EXPECT_EQ(dialog.m_rows[1].fine, "7,5  \x80");
+    EXPECT_EQ(dialog.m_rows[2].fine, ",00  \x80");
+    EXPECT_EQ(dialog.m_rows[3].fine, "00,00  \x80");
+}
+
+TEST_F(StartCardDialog, MembersAreListedByNameAndTypingCompletesAndFillsTheRow)
+{
+    writeMembers({{"Zeh", "Ida", "Z-1", "01.02.1990"},
+                  {"adam", "Bo", "A-7", "15.06.1985"},
+                  {"Berg", "Eva", "B-3", "24.12.1979"}});
+    CMannschaftsstartkarteDlg dialog(view);
+    dialog.OnInitDialog();
+    for (int id = 1253; id <= 1258; ++id)
+        EXPECT_EQ(items(&dialog, id), (std::vector<std::string>{"adam", "Berg", "Zeh"})) << id;
+
+    type(&dialog, 1255, "be");
+    QLineEdit* edit = combo(&dialog, 1255)->lineEdit();
+    EXPECT_EQ(edit->text(), QStringLiteral("Berg"));
+    EXPECT_EQ(edit->selectedText(), QStringLiteral("rg"));
+    EXPECT_EQ(text(&dialog, 1262), "Eva");
+    EXPECT_EQ(text(&dialog, 1269), "B-3");
+    EXPECT_EQ(qobject_cast<QDateEdit*>(FindDlgItem(&dialog, 1293))->date(), QDate(1979, 12, 24));
+
+    // A name not in the list empties the row again.
+    type(&dialog, 1255, "x");
+    EXPECT_EQ(text(&dialog, 1262), "");
+    EXPECT_EQ(text(&dialog, 1269), "");
+    EXPECT_EQ(qobject_cast<QDateEdit*>(FindDlgItem(&dialog, 1293))->date(), QDate::currentDate());
+}
+
+TEST_F(StartCardDialog, OkAddsNewNamesAndPlacesToTheirOwnListsByName)
+{
+    // Lists in another order than the start card's makers expected, and a
+    // competition file without its third section.
+    writeFile("Sonstiges/Spieler.ini", "[Passnummer]\r\n1=P-1\r\n[Spielername]\r\n1=Moser\r\n");
+    writeFile("Sonstiges/Wettkampfdaten.ini", "[Veranstaltungsort]\r\n1=Au\r\n");
+    CMannschaftsstartkarteDlg dialog(view);
+    dialog.OnInitDialog();
+    EXPECT_EQ(items(&dialog, 1246), (std::vector<std::string>{"Au"}));
+    type(&dialog, 1253, "Moser");
+    combo(&dialog, 1260)->setEditText("Anna");
+    combo(&dialog, 1267)->setEditText("P-2");
+    combo(&dialog, 1254)->setEditText("Huber");
+    combo(&dialog, 1261)->setEditText("Anna");
+    combo(&dialog, 1244)->setEditText("Pokal");
+    combo(&dialog, 1246)->setEditText("Bad Au");
+    dialog.OnBnClickedOk();
+
+    // Known names stay once; a new first name of two rows is added twice.
+    EXPECT_EQ(listOf("Sonstiges/Spieler.ini", "Spielername"),
+              (std::vector<std::string>{"1=Moser", "2=Huber", "3=Anna", "4=Anna"}));
+    EXPECT_EQ(listOf("Sonstiges/Spieler.ini", "Passnummer"), (std::vector<std::string>{"1=P-1", "2=P-2"}));
+    EXPECT_EQ(listOf("Sonstiges/Wettkampfdaten.ini", "Veranstaltungsort"),
+              (std::vector<std::string>{"1=Au", "2=Bad Au"}));
+    EXPECT_EQ(listOf("Sonstiges/Wettkampfdaten.ini", "Veranstaltungsart"), (std::vector<std::string>{"1=Pokal"}));
+}
+
+TEST_F(StartCardDialog, WithoutACaptainNoNameIsRemembered)
+{
+    CMannschaftsstartkarteDlg dialog(view);
+    dialog.OnInitDialog();
+    combo(&dialog, 1254)->setEditText("Huber");
+    dialog.OnBnClickedOk();
+    EXPECT_FALSE(exists("Sonstiges/Spieler.ini"));
+}
+
+} // namespace

@@ -1,0 +1,305 @@
+// The referee report and the target start cards as written files, read back
+// with poppler's tools.
+#include "pdf_fixture.h"
+
+#include "core/inifile.h"
+#include "core/language.h"
+#include "platform/filewriter.h"
+#include "platform/paths.h"
+
+#include <QImage>
+#include <cmath>
+
+using pdftest::PdfTest;
+using pdftest::findWord;
+
+namespace {
+
+// Some word of that text stands at (x, baseline) on the page.
+void expectAt(const std::vector<pdftest::Word>& all, const std::string& text, double x, double baseline,
+              int page = 1)
+{
+    std::string seen;
+    for (const auto& w : all) {
+        if (w.page != page || w.text != text)
+            continue;
+        if (std::abs(w.x - x) < 0.6 && std::abs(w.baseline - baseline) < 0.6)
+            return;
+        seen += " (" + std::to_string(w.x) + ", " + std::to_string(w.baseline) + ")";
+    }
+    ADD_FAILURE() << text << " not at (" << x << ", " << baseline << ") on page " << page << "; seen at" << seen;
+}
+
+} // namespace
+
+class RefereeReport : public PdfTest {
+protected:
+    std::string write()
+    {
+        CPdfAusgabe writer(&view);
+        return writer.WriteRefereeReport(folder());
+    }
+};
+
+TEST_F(RefereeReport, EmptyFormCarriesFixedTextsRulesAndCrossOuts)
+{
+    view.m_VeranstaltungsVerein = "EC Seeblick";
+    const std::string file = write();
+    ASSERT_EQ(file, path("Dokumente/Spielbericht_Schiedsrichter.pdf"));
+    EXPECT_EQ(refereeRuns, 1);
+    EXPECT_EQ(refereePresetHost, "EC Seeblick");
+    EXPECT_EQ(refereePresetOrganiser, "");
+
+    EXPECT_EQ(pdftest::info(file, "Pages"), "1");
+    EXPECT_EQ(pdftest::info(file, "Page size").substr(0, 13), "596 x 842 pts");
+    const std::string raw = readFile("Dokumente/Spielbericht_Schiedsrichter.pdf");
+    EXPECT_NE(raw.find("/PageMode /UseOutlines"), std::string::npos);
+    EXPECT_NE(raw.find("/XYZ 0 842 1 ]"), std::string::npos);
+    EXPECT_EQ(raw.find("/FlateDecode"), std::string::npos);
+    // The three cross-outs of the empty sections, in the uncompressed content.
+    for (const char* line : {"55 440 m\n535 500 l\nS", "55 320 m\n535 360 l\nS", "55 190 m\n535 253 l\nS"})
+        EXPECT_NE(raw.find(line), std::string::npos) << line;
+
+    const std::string fonts = pdftest::runTool("pdffonts", {plat::fsPath(file).string()});
+    EXPECT_NE(fonts.find("Helvetica-Bold                       Type 1            Standard"), std::string::npos) << fonts;
+    EXPECT_NE(fonts.find("Helvetica                            Type 1            WinAnsi"), std::string::npos) << fonts;
+    EXPECT_NE(fonts.find("Helvetica-Bold                       Type 1            WinAnsi"), std::string::npos) << fonts;
+    EXPECT_EQ(std::count(fonts.begin(), fonts.end(), '\n'), 5) << fonts; // two heading lines, three fonts
+    EXPECT_EQ(fonts.find(" yes "), std::string::npos) << fonts;           // none embedded
+
+    const auto all = pdftest::words(file);
+    expectAt(all, "Spielbericht", 250, 702);
+    EXPECT_NEAR(findWord(all, "Spielbericht")->size, 16, 0.6);
+    expectAt(all, "Durchführer:", 310, 592);
+    expectAt(all, "1a.", 55, 412);
+    ASSERT_TRUE(findWord(all, "€"));
+    expectAt(all, "Unterschrift", 240, 102);
+    EXPECT_FALSE(findWord(all, "1b."));
+    // What to send stands right of the wider recipient, on both lines.
+    double recipientRight = 0;
+    for (const auto& w : all)
+        if (w.text == "senden:" && std::abs(w.baseline - 162) < 0.6)
+            recipientRight = w.x + 38; // "senden:" in bold 10 pt
+    ASSERT_GT(recipientRight, 0);
+    int sendLines = 0;
+    for (const auto& w : all) {
+        if (w.text != "1" || (std::abs(w.baseline - 162) > 0.6 && std::abs(w.baseline - 152) > 0.6))
+            continue;
+        ++sendLines;
+        EXPECT_GT(w.x, recipientRight) << w.baseline;
+    }
+    EXPECT_EQ(sendLines, 2);
+}
+
+TEST_F(RefereeReport, TypedValuesReplaceTheCrossOuts)
+{
+    view.m_Veranstaltungsort = "Oberau";
+    RefereeReportInput in;
+    in.organiser = std::string(42, 'V');
+    in.reportLines[2] = "Regen";
+    in.absentClubs[1] = "EC Nord";
+    in.absentBirthDates[1] = QDate(1990, 2, 1);
+    in.absentPlayers[2] = "Maier";
+    in.absentBirthDates[2] = QDate(1980, 3, 4);
+    in.offenderAddress = "Weg 1";
+    in.showPermitNumber = true;
+    refereeInput = in;
+    const std::string file = write();
+    ASSERT_FALSE(file.empty());
+
+    const std::string raw = readFile("Dokumente/Spielbericht_Schiedsrichter.pdf");
+    EXPECT_EQ(raw.find("55 440 m\n535 500 l"), std::string::npos);
+    EXPECT_EQ(raw.find("55 320 m\n535 360 l"), std::string::npos);
+    // Address alone does not lift the offence's cross-out.
+    EXPECT_NE(raw.find("55 190 m\n535 253 l"), std::string::npos);
+
+    const auto all = pdftest::words(file);
+    expectAt(all, "Oberau", 80, 611);
+    expectAt(all, "Regen", 55, 461);
+    expectAt(all, "EC", 55, 341);
+    // A club gets its date, a player without a club none.
+    expectAt(all, "01.02.1990", 450, 341);
+    expectAt(all, "Maier", 250, 321);
+    EXPECT_FALSE(findWord(all, "04.03.1980"));
+    const auto organiser = findWord(all, in.organiser);
+    ASSERT_TRUE(organiser);
+    EXPECT_NEAR(organiser->x, 125, 0.6);
+    EXPECT_NEAR(organiser->size, 9, 0.6);
+    // The permit line shows with the box ticked, also without a number.
+    expectAt(all, "1b.", 240, 412);
+}
+
+TEST_F(RefereeReport, CancelWritesNothingAndAMissingPictureFailsWithTwoBoxes)
+{
+    refereeInput.reset();
+    EXPECT_EQ(write(), "");
+    EXPECT_FALSE(exists("Dokumente/Spielbericht_Schiedsrichter.pdf"));
+    EXPECT_TRUE(ui().messages.empty());
+
+    refereeInput = RefereeReportInput{};
+    view.m_sponsorPaths[CGleitorViewData::AssocHeader] = path("kopf.bmp");
+    writeFile("kopf.bmp", "BM no jpeg beside it");
+    EXPECT_EQ(write(), "");
+    EXPECT_FALSE(exists("Dokumente/Spielbericht_Schiedsrichter.pdf"));
+    CIniTextFile texts(4);
+    lang::loadLanguageFile(texts, "deutsch");
+    ASSERT_EQ(ui().messages.size(), 2u);
+    EXPECT_EQ(ui().messages[0].text, lang::messageText(texts, 50) + "\n" + lang::messageText(texts, 51));
+    EXPECT_EQ(ui().messages[1].text.substr(0, lang::messageText(texts, 5).size() + 2),
+              lang::messageText(texts, 5) + "  ");
+}
+
+class TargetCards : public PdfTest {
+protected:
+    void SetUp() override
+    {
+        PdfTest::SetUp();
+        view.m_list.InsertColumn(0, "Platz");
+        view.m_list.InsertColumn(1, "Nr");
+        view.m_list.InsertColumn(2, "Name");
+        const char* names[] = {"Huber Max (EC Au)", "Moser Eva", "Berger Tom (SV Tal"};
+        for (int i = 0; i < 3; ++i) {
+            view.m_list.InsertItem(i, std::to_string(i + 1));
+            view.m_list.SetItemText(i, 1, std::to_string(11 + i));
+            view.m_list.SetItemText(i, 2, names[i]);
+        }
+        putOnPath("xdg-open");
+    }
+    std::string write()
+    {
+        CPdfAusgabe writer(&view);
+        return writer.WriteTargetStartCards(folder());
+    }
+};
+
+TEST_F(TargetCards, AllRowsGiveOneLandscapeCardEachWithBookmarksAndThePicture)
+{
+    targetInput->fromNumber = "0";
+    targetInput->toNumber = "0";
+    targetInput->name = "Vorgabe";
+    targetInput->competition = "Winterpokal";
+    targetInput->date = QDate(2026, 1, 17);
+    view.m_sponsorPaths[CGleitorViewData::AssocPdf] = path("x.bmp");
+    ASSERT_TRUE(QImage(300, 150, QImage::Format_RGB32).save(QString::fromStdString(path("x.jpg")), "JPG"));
+
+    const std::string file = write();
+    ASSERT_EQ(file, path("Dokumente/Zielbewerb.pdf"));
+    EXPECT_EQ(targetFrom, "0");
+    EXPECT_EQ(targetTo, "0");
+    EXPECT_EQ(pdftest::info(file, "Pages"), "3");
+    EXPECT_EQ(pdftest::info(file, "Page size").substr(0, 13), "842 x 640 pts");
+    const std::string raw = readFile("Dokumente/Zielbewerb.pdf");
+    EXPECT_NE(raw.find("/FlateDecode"), std::string::npos);
+    EXPECT_NE(raw.find("/PageMode /UseOutlines"), std::string::npos);
+    for (const char* title : {"(Zielbewerb - Startkarten)", "(Platz 1)", "(Platz 2)", "(Platz 3)"})
+        EXPECT_NE(raw.find(title), std::string::npos) << title;
+    EXPECT_NE(raw.find("/XYZ 0 842 1 ]"), std::string::npos);
+
+    const std::string images = pdftest::runTool("pdfimages", {"-list", plat::fsPath(file).string()});
+    EXPECT_NE(images.find("300   150  rgb     3   8  jpeg"), std::string::npos) << images;
+    EXPECT_NE(images.find(" 108   108 "), std::string::npos) << images;
+
+    const auto all = pdftest::words(file);
+    expectAt(all, "ZIELBEWERB", 342, 580);
+    EXPECT_NEAR(findWord(all, "ZIELBEWERB")->size, 11, 0.6);
+    const auto tens = [&all](int page) {
+        std::vector<double> xs;
+        for (const auto& w : all)
+            if (w.page == page && w.text == "10" && std::abs(w.baseline - 448) < 0.6)
+                xs.push_back(std::round(w.x));
+        return xs;
+    };
+    EXPECT_EQ(tens(1), (std::vector<double>{179, 574}));
+    // Every card takes name, club and first column from its own row.
+    expectAt(all, "Huber", 82, 540, 1);
+    expectAt(all, "EC", 82, 520, 1);
+    EXPECT_TRUE(findWord(all, "Au", 1));
+    expectAt(all, "Moser", 82, 540, 2);
+    EXPECT_FALSE(findWord(all, "Vorgabe", 1));
+    // A club without its closing bracket loses its last letter.
+    expectAt(all, "SV", 82, 520, 3);
+    EXPECT_TRUE(findWord(all, "Ta", 3));
+    expectAt(all, "Winterpokal", 82, 500, 3);
+    expectAt(all, "17.01.2026", 470, 520, 2);
+    expectAt(all, "3", 372, 456, 3);
+
+    // Shown once in the reader.
+    ASSERT_EQ(ui().processes.size(), 1u);
+    EXPECT_EQ(ui().processes[0].arguments, std::vector<std::string>{file});
+}
+
+TEST_F(TargetCards, ARangeUsesTheDialogsTextsAndPrintingGoesToTheSystemsPrintCommand)
+{
+    view.m_list.SetSelectionMark(1);
+    targetInput->fromNumber = "2";
+    targetInput->toNumber = "3";
+    targetInput->name = "Gast";
+    targetInput->startNumber = "77";
+    view.m_pdfPrintOnly = true;
+    const std::string file = write();
+    ASSERT_FALSE(file.empty());
+    EXPECT_EQ(targetFrom, "2");
+    EXPECT_EQ(pdftest::info(file, "Pages"), "2");
+    const auto all = pdftest::words(file);
+    expectAt(all, "Gast", 82, 540, 2);
+    expectAt(all, "77", 372, 456, 1);
+    expectAt(all, "SV", 82, 520, 2);
+
+    ASSERT_EQ(ui().processes.size(), 1u);
+    EXPECT_EQ(ui().processes[0].program, "lp");
+    EXPECT_EQ(ui().processes[0].arguments, (std::vector<std::string>{"--", file}));
+    EXPECT_FALSE(view.m_pdfPrintOnly);
+    // The next document is shown again.
+    view.OpenPdfInReader(file);
+    ASSERT_EQ(ui().processes.size(), 2u);
+    EXPECT_NE(ui().processes[1].program, "lp");
+}
+
+TEST_F(TargetCards, ARangeWithoutCardsAndMissingLanguageWriteNothing)
+{
+    CIniTextFile texts(4);
+    lang::loadLanguageFile(texts, "deutsch");
+    targetInput->fromNumber = "3";
+    targetInput->toNumber = "2";
+    EXPECT_EQ(write(), "");
+    // An empty list in the all-rows mode has no card either.
+    view.m_list.DeleteAllItems();
+    targetInput->fromNumber = "0";
+    targetInput->toNumber = "0";
+    EXPECT_EQ(write(), "");
+    ASSERT_EQ(ui().messages.size(), 2u);
+    for (const auto& m : ui().messages)
+        EXPECT_EQ(m.text, lang::messageText(texts, 29));
+    EXPECT_FALSE(exists("Dokumente/Zielbewerb.pdf"));
+    EXPECT_TRUE(ui().processes.empty());
+
+    ui().reset();
+    std::filesystem::remove(plat::fsPath(path("languageSys.dat")));
+    EXPECT_EQ(write(), "");
+    EXPECT_EQ(targetRuns, 2);
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_EQ(ui().messages[0].text, "File \nlanguageSys.dat\ndoesn't exist!");
+    EXPECT_EQ(ui().messages[0].caption, "Error");
+}
+
+TEST_F(TargetCards, AFileThatCannotBeWrittenIsNamedInTheFirstBox)
+{
+    CIniTextFile texts(4);
+    lang::loadLanguageFile(texts, "deutsch");
+    targetInput->fromNumber = "1";
+    targetInput->toNumber = "1";
+    plat::setWriteFaultForTesting(plat::WriteStep::Rename);
+    EXPECT_EQ(write(), "");
+    plat::setWriteFaultForTesting(plat::WriteStep::None);
+    ASSERT_EQ(ui().messages.size(), 2u);
+    EXPECT_NE(ui().messages[0].text.find(" Zielbewerb.pdf "), std::string::npos);
+    EXPECT_EQ(ui().messages[1].text.substr(0, lang::messageText(texts, 53).size()), lang::messageText(texts, 53));
+    EXPECT_TRUE(ui().processes.empty());
+
+    // A picture that fails fails before the file: no name in the box.
+    ui().reset();
+    view.m_sponsorPaths[CGleitorViewData::AssocPdf] = path("fehlt.bmp");
+    EXPECT_EQ(write(), "");
+    ASSERT_EQ(ui().messages.size(), 2u);
+    EXPECT_EQ(ui().messages[0].text.find("Zielbewerb.pdf"), std::string::npos);
+}

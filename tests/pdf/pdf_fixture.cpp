@@ -1,0 +1,127 @@
+#include "pdf_fixture.h"
+
+#include "platform/paths.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QStringList>
+#include <filesystem>
+
+namespace pdftest {
+
+std::string runTool(const std::string& tool, const std::vector<std::string>& arguments)
+{
+    QStringList args;
+    for (const std::string& a : arguments)
+        args << QString::fromStdString(a);
+    // Found where the system keeps them, whatever PATH a test has set.
+    const QString program = QStandardPaths::findExecutable(
+        QString::fromStdString(tool), {QStringLiteral("/usr/bin"), QStringLiteral("/usr/local/bin"), QStringLiteral("/bin")});
+    QProcess process;
+    process.start(program, args);
+    process.waitForFinished(60000);
+    return process.readAllStandardOutput().toStdString();
+}
+
+std::vector<Word> words(const std::string& file)
+{
+    const std::string html = runTool("pdftotext", {"-bbox", plat::fsPath(file).string(), "-"});
+    std::vector<Word> out;
+    int page = 0;
+    double height = 0;
+    static const QRegularExpression pageRe(QStringLiteral("<page width=\"([\\d.]+)\" height=\"([\\d.]+)\">"));
+    static const QRegularExpression wordRe(QStringLiteral(
+        "<word xMin=\"([\\d.-]+)\" yMin=\"([\\d.-]+)\" xMax=\"([\\d.-]+)\" yMax=\"([\\d.-]+)\">([^<]*)</word>"));
+    for (const QString& line : QString::fromStdString(html).split(QLatin1Char('\n'))) {
+        if (const auto m = pageRe.match(line); m.hasMatch()) {
+            ++page;
+            height = m.captured(2).toDouble();
+            continue;
+        }
+        if (const auto m = wordRe.match(line); m.hasMatch()) {
+            Word w;
+            w.page = page;
+            QString text = m.captured(5);
+            text.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+            text.replace(QStringLiteral("&lt;"), QStringLiteral("<"));
+            text.replace(QStringLiteral("&gt;"), QStringLiteral(">"));
+            text.replace(QStringLiteral("&quot;"), QStringLiteral("\""));
+            w.text = text.toStdString();
+            w.x = m.captured(1).toDouble();
+            const double yMin = m.captured(2).toDouble();
+            // Helvetica's box reaches from 0.207 below to 0.718 above the baseline.
+            w.size = (m.captured(4).toDouble() - yMin) / 0.925;
+            w.baseline = height - yMin - 0.718 * w.size;
+            out.push_back(w);
+        }
+    }
+    return out;
+}
+
+std::optional<Word> findWord(const std::vector<Word>& all, const std::string& text, int page)
+{
+    for (const Word& w : all)
+        if (w.page == page && w.text == text)
+            return w;
+    return std::nullopt;
+}
+
+std::string info(const std::string& file, const std::string& field)
+{
+    const std::string out = runTool("pdfinfo", {plat::fsPath(file).string()});
+    const size_t at = out.find(field + ":");
+    if (at == std::string::npos)
+        return {};
+    size_t start = out.find_first_not_of(' ', at + field.size() + 1);
+    return out.substr(start, out.find('\n', start) - start);
+}
+
+void PdfTest::SetUp()
+{
+    ProgramFolderTest::SetUp();
+    copyShippedResources();
+    chooseLanguage("deutsch");
+    view.m_languageName = "deutsch";
+    // The commands make it before they write.
+    plat::createFolders(path("Dokumente"));
+    m_savedPath = qgetenv("PATH");
+    CPdfAusgabe::SetDialogRunners(
+        [this](CGleitorViewData&, const std::string& host, const std::string& organiser) {
+            ++refereeRuns;
+            refereePresetHost = host;
+            refereePresetOrganiser = organiser;
+            return refereeInput;
+        },
+        [this](CGleitorViewData&, const std::string& from, const std::string& to) {
+            ++targetRuns;
+            targetFrom = from;
+            targetTo = to;
+            return targetInput;
+        });
+}
+
+void PdfTest::TearDown()
+{
+    CPdfAusgabe::SetDialogRunners({}, {});
+    plat::setCreateFolderFaultForTesting({});
+    qputenv("PATH", m_savedPath);
+    ProgramFolderTest::TearDown();
+}
+
+std::string PdfTest::putOnPath(const std::string& name)
+{
+    const std::string bin = path("bin");
+    writeFile("bin/" + name, "#!/bin/sh\nexit 0\n");
+    std::filesystem::permissions(plat::fsPath(bin + "/" + name), std::filesystem::perms::owner_all);
+    qputenv("PATH", QByteArray::fromStdString(plat::fsPath(bin).string()));
+    return bin + "/" + name;
+}
+
+void PdfTest::emptyPath()
+{
+    writeFile("nothing/.keep", "");
+    qputenv("PATH", QByteArray::fromStdString(plat::fsPath(path("nothing")).string()));
+}
+
+} // namespace pdftest

@@ -1,0 +1,56 @@
+#pragma once
+// A program folder with the shipped files, German chosen, a plain view, and
+// readers of written PDF files through poppler's command-line tools.
+
+#include "pdf/pdfausgabe.h"
+#include "view/viewdata.h"
+
+#include "support/fixtures.h"
+
+#include <QByteArray>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pdftest {
+
+// One word of `pdftotext -bbox`: x is its left edge, baseline its baseline
+// from the bottom of the page, size the font size, in PDF points.
+struct Word {
+    int page = 0;
+    std::string text; // UTF-8
+    double x = 0;
+    double baseline = 0;
+    double size = 0;
+};
+
+// The output of a poppler tool run on `file`.
+std::string runTool(const std::string& tool, const std::vector<std::string>& arguments);
+std::vector<Word> words(const std::string& file);
+// The first word with that text (UTF-8) on `page` (from 1).
+std::optional<Word> findWord(const std::vector<Word>& all, const std::string& text, int page = 1);
+// "Pages", "Page size" and the like of pdfinfo.
+std::string info(const std::string& file, const std::string& field);
+
+class PdfTest : public testsupport::ProgramFolderTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A stand-in reader program on PATH's place: `name` in a folder of its
+    // own, and PATH set to that folder only.
+    std::string putOnPath(const std::string& name);
+    void emptyPath();
+
+    CGleitorViewData view;
+    std::optional<RefereeReportInput> refereeInput = RefereeReportInput{};
+    std::optional<TargetCardsInput> targetInput = TargetCardsInput{};
+    int refereeRuns = 0;
+    int targetRuns = 0;
+    std::string refereePresetHost, refereePresetOrganiser, targetFrom, targetTo;
+
+private:
+    QByteArray m_savedPath;
+};
+
+} // namespace pdftest

@@ -1,0 +1,300 @@
+// The documents folder, the external reader, its path dialog and the blank
+// forms.
+#include "pdf_fixture.h"
+
+#include "core/inifile.h"
+#include "core/language.h"
+#include "pdf/acrobatreader.h"
+#include "platform/paths.h"
+#include "platform/text.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <filesystem>
+
+using pdftest::PdfTest;
+
+namespace {
+
+std::string languageText(const char* section, const char* key)
+{
+    CIniTextFile texts(4);
+    lang::loadLanguageFile(texts, "deutsch");
+    return texts.GetValue(section, key, "");
+}
+
+std::string msg(int number)
+{
+    CIniTextFile texts(4);
+    lang::loadLanguageFile(texts, "deutsch");
+    return lang::messageText(texts, number);
+}
+
+} // namespace
+
+class DocumentsFolder : public PdfTest {
+protected:
+    void SetUp() override
+    {
+        PdfTest::SetUp();
+        std::filesystem::remove(plat::fsPath(path("Dokumente")));
+    }
+};
+
+TEST_F(DocumentsFolder, MadeOnceWithABoxThenFoundSilently)
+{
+    EXPECT_EQ(view.GetDocumentsFolder(), folder());
+    EXPECT_TRUE(plat::folderExists(path("Dokumente")));
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_EQ(ui().messages[0].text, msg(30) + "\n" + path("Dokumente") + "\n" + msg(31));
+    EXPECT_EQ(ui().messages[0].flags, plat::MB_OK | plat::MB_ICONINFORMATION);
+
+    ui().reset();
+    EXPECT_EQ(view.GetDocumentsFolder(), folder());
+    EXPECT_TRUE(ui().messages.empty());
+}
+
+TEST_F(DocumentsFolder, AFileOfThatNameCountsAsThere)
+{
+    writeFile("Dokumente", "kein Ordner");
+    EXPECT_EQ(view.GetDocumentsFolder(), folder());
+    EXPECT_TRUE(ui().messages.empty());
+}
+
+TEST_F(DocumentsFolder, FailuresAreReportedByCauseAndGiveNothing)
+{
+    const std::pair<std::errc, int> causes[] = {{std::errc::permission_denied, 33},
+                                                {std::errc::read_only_file_system, 33},
+                                                {std::errc::no_such_file_or_directory, 34},
+                                                {std::errc::io_error, 35}};
+    for (const auto& [cause, reason] : causes) {
+        ui().reset();
+        plat::setCreateFolderFaultForTesting(std::make_error_code(cause));
+        EXPECT_EQ(view.GetDocumentsFolder(), "") << reason;
+        ASSERT_EQ(ui().messages.size(), 1u);
+        EXPECT_EQ(ui().messages[0].text,
+                  msg(30) + "\n" + path("Dokumente") + "\n" + msg(32) + "\n" + msg(reason));
+        EXPECT_EQ(ui().messages[0].flags, plat::MB_OK | plat::MB_ICONSTOP);
+    }
+}
+
+class Reader : public PdfTest {
+protected:
+    void storeReader(const std::string& reader)
+    {
+        writeFile("Sonstiges/acrobat_reader.ini", "[Acrobat_Reader]\r\nPfad=" + reader + "\r\n");
+    }
+    std::string storedReader()
+    {
+        CIniTextFile file(4);
+        file.LoadPathReadOnly(path("Sonstiges/acrobat_reader.ini"), true);
+        return file.GetValue("Acrobat_Reader", "Pfad", "");
+    }
+};
+
+TEST_F(Reader, TheStoredReaderOrTheDesktopsOpenerGetsTheFileAlone)
+{
+    const std::string opener = putOnPath("xdg-open");
+    view.OpenPdfInReader("/tmp/a b.pdf");
+    ASSERT_EQ(ui().processes.size(), 1u);
+    EXPECT_EQ(ui().processes[0].program, opener);
+    EXPECT_EQ(ui().processes[0].arguments, std::vector<std::string>{"/tmp/a b.pdf"});
+    EXPECT_TRUE(ui().messages.empty());
+    // The settings file is made empty on the way.
+    EXPECT_TRUE(exists("Sonstiges/acrobat_reader.ini"));
+
+    writeFile("leser/mein leser", "x");
+    storeReader(path("leser/mein leser"));
+    view.OpenPdfInReader("/tmp/b.pdf");
+    ASSERT_EQ(ui().processes.size(), 2u);
+    EXPECT_EQ(ui().processes[1].program, path("leser/mein leser"));
+    EXPECT_EQ(view.m_externalProgramPath, path("leser/mein leser"));
+
+    // A stored reader that is gone counts as none.
+    storeReader(path("leser/weg"));
+    view.OpenPdfInReader("/tmp/c.pdf");
+    ASSERT_EQ(ui().processes.size(), 3u);
+    EXPECT_EQ(ui().processes[2].program, opener);
+}
+
+TEST_F(Reader, WithoutAnyReaderTheUserIsAskedForOne)
+{
+    emptyPath();
+    const std::string information = languageText("MESSAGE_BOX", "Titel_Information");
+
+    // Cancel at the first question: the delivery note, nothing started.
+    ui().answers = {plat::IDCANCEL};
+    view.OpenPdfInReader("/tmp/a.pdf");
+    ASSERT_EQ(ui().messages.size(), 2u);
+    EXPECT_EQ(ui().messages[0].text, languageText("Acrobat_Reader", "msg"));
+    EXPECT_EQ(ui().messages[0].caption, information);
+    EXPECT_EQ(ui().messages[0].flags, plat::MB_OKCANCEL | plat::MB_ICONINFORMATION);
+    EXPECT_EQ(ui().messages[1].text, languageText("Acrobat_Reader", "msg_auslieferung"));
+    EXPECT_TRUE(ui().processes.empty());
+
+    // Cancel at the second: nothing more.
+    ui().reset();
+    ui().answers = {plat::IDOK, plat::IDCANCEL};
+    view.OpenPdfInReader("/tmp/a.pdf");
+    ASSERT_EQ(ui().messages.size(), 2u);
+    EXPECT_EQ(ui().messages[1].text, languageText("Acrobat_Reader", "zeile1") + "\n" +
+                                         languageText("Acrobat_Reader", "pfad") + "\n" +
+                                         languageText("Acrobat_Reader", "zeile2"));
+    EXPECT_TRUE(ui().fileRequests.empty());
+
+    // OK, OK and a program: stored and started.
+    ui().reset();
+    writeFile("leser/evince", "x");
+    ui().answers = {plat::IDOK, plat::IDOK};
+    ui().fileAnswers = {path("leser/evince")};
+    view.OpenPdfInReader("/tmp/a.pdf");
+    ASSERT_EQ(ui().fileRequests.size(), 1u);
+    EXPECT_EQ(ui().fileRequests[0].filter.find(".exe"), std::string::npos);
+    EXPECT_EQ(storedReader(), path("leser/evince"));
+    ASSERT_EQ(ui().processes.size(), 1u);
+    EXPECT_EQ(ui().processes[0].program, path("leser/evince"));
+
+    // Next time the stored one is used without a question.
+    ui().reset();
+    view.OpenPdfInReader("/tmp/b.pdf");
+    EXPECT_TRUE(ui().messages.empty());
+    EXPECT_EQ(ui().processes.size(), 1u);
+}
+
+TEST_F(Reader, PrintingGoesToTheSystemsPrintCommandOnceAndFailedStartsAreReported)
+{
+    putOnPath("xdg-open");
+    view.m_pdfPrintOnly = true;
+    ui().processResult = false;
+    view.OpenPdfInReader("/tmp/a.pdf");
+    ASSERT_EQ(ui().processes.size(), 1u);
+    EXPECT_EQ(ui().processes[0].program, "lp");
+    EXPECT_EQ(ui().processes[0].arguments, (std::vector<std::string>{"--", "/tmp/a.pdf"}));
+    EXPECT_FALSE(view.m_pdfPrintOnly);
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_EQ(ui().messages[0].text, languageText("MESSAGE_BOX", "Titel_Fehler"));
+    EXPECT_EQ(ui().messages[0].caption, plat::fromQString(QCoreApplication::applicationName()));
+    EXPECT_EQ(ui().messages[0].flags, plat::MB_OK);
+}
+
+TEST_F(Reader, TheRealStartHandsAnAwkwardPathOverAsOneArgument)
+{
+    // The reader is a script that writes down what it got.
+    const std::string record = path("got.txt");
+    const std::string reader = path("leser $x/mein \"leser\"");
+    writeFile("leser $x/mein \"leser\"", "#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" > \"$0.tmp\" && mv \"$0.tmp\" '" +
+                                             record + "'\n");
+    std::filesystem::permissions(plat::fsPath(reader), std::filesystem::perms::owner_all);
+    storeReader(reader);
+
+    class RealStart : public testsupport::ScriptedUi {
+    public:
+        explicit RealStart(plat::UiHandler& qt)
+            : m_qt(qt)
+        {
+        }
+        bool startProcess(const plat::ProcessRequest& request) override { return m_qt.startProcess(request); }
+
+    private:
+        plat::UiHandler& m_qt;
+    };
+    plat::setUiHandler(nullptr);
+    RealStart handler(plat::uiHandler());
+    plat::setUiHandler(&handler);
+    const std::string file = path("a $HOME 'b' \"c\".pdf");
+    view.OpenPdfInReader(file);
+    plat::setUiHandler(&ui());
+    // The reader runs on its own; wait until it has written.
+    for (int i = 0; i < 2000 && !exists("got.txt"); ++i)
+        QTest::qWait(10);
+    EXPECT_EQ(readFile("got.txt"), "1|" + file + "|");
+}
+
+class BlankSheets : public PdfTest {};
+
+TEST_F(BlankSheets, EachKeyOpensItsShippedFormAndMissingOnesOpenNothing)
+{
+    putOnPath("xdg-open");
+    const std::pair<const char*, bool> keys[] = {{"Zielbewerb", true},   {"Spielbericht", true},
+                                                 {"Spielerpass", true},  {"Turniere", true},
+                                                 {"Mannschaftskarte_Vorderseite", true},
+                                                 {"Mannschaftskarte_Rueckseite", true},
+                                                 {"Urkunde", false}};
+    for (const auto& [key, shipped] : keys) {
+        ui().reset();
+        view.m_pdfPrintOnly = true;
+        view.OpenBlankSheet(key);
+        EXPECT_FALSE(view.m_pdfPrintOnly) << key;
+        if (shipped) {
+            ASSERT_EQ(ui().processes.size(), 1u) << key;
+            const std::string form = ui().processes[0].arguments.at(0);
+            EXPECT_EQ(plat::folderOf(form), path("Startkarten"));
+            EXPECT_EQ(pdftest::info(form, "Pages"), "1") << key;
+            EXPECT_TRUE(ui().messages.empty());
+        } else {
+            EXPECT_TRUE(ui().processes.empty()) << key;
+            ASSERT_EQ(ui().messages.size(), 1u);
+            EXPECT_EQ(ui().messages[0].text, msg(26));
+        }
+    }
+}
+
+TEST_F(BlankSheets, NamesOutsideTheFolderOrAMissingListOpenNothing)
+{
+    putOnPath("xdg-open");
+    writeFile("geheim.pdf", "%PDF");
+    for (const std::string& name : {std::string("../geheim.pdf"), path("geheim.pdf"), std::string("Unter/../../geheim.pdf"),
+                                    std::string("fehlt.pdf"), std::string("")}) {
+        ui().reset();
+        writeFile("Startkarten/einstellung.ini", "[Dateien]\r\nTurniere=" + name + "\r\n");
+        view.OpenBlankSheet("Turniere");
+        EXPECT_TRUE(ui().processes.empty()) << name;
+        ASSERT_EQ(ui().messages.size(), 1u) << name;
+        EXPECT_EQ(ui().messages[0].text, msg(26));
+    }
+    // Sub-folders inside are fine; the key's letter case must match.
+    writeFile("Startkarten/Formulare/t.pdf", "%PDF");
+    writeFile("Startkarten/einstellung.ini", "[Dateien]\r\nTurniere=Formulare/t.pdf\r\n");
+    ui().reset();
+    view.OpenBlankSheet("Turniere");
+    ASSERT_EQ(ui().processes.size(), 1u);
+    EXPECT_EQ(ui().processes[0].arguments.at(0), path("Startkarten/Formulare/t.pdf"));
+    ui().reset();
+    view.OpenBlankSheet("turniere");
+    EXPECT_TRUE(ui().processes.empty());
+
+    std::filesystem::remove(plat::fsPath(path("Startkarten/einstellung.ini")));
+    ui().reset();
+    view.OpenBlankSheet("Turniere");
+    EXPECT_TRUE(ui().processes.empty());
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_EQ(ui().messages[0].text, msg(26));
+}
+
+class ReaderDialog : public PdfTest {};
+
+TEST_F(ReaderDialog, ShowsTheStoredPathAndOkStoresWhatIsTyped)
+{
+    writeFile("Sonstiges/acrobat_reader.ini", "[acrobat_reader]\r\npfad=/usr/bin/evince\r\n");
+    {
+        CAcrobatReader dialog(view);
+        dialog.OnInitDialog();
+        EXPECT_EQ(dialog.m_editPath->text(), QStringLiteral("/usr/bin/evince"));
+        EXPECT_EQ(plat::fromQString(dialog.windowTitle()), languageText("Acrobat_Reader", "DlgText"));
+        EXPECT_EQ(plat::fromQString(dialog.m_btnCancel->text()), languageText("Acrobat_Reader", "Abbrechen"));
+
+        ui().fileAnswers = {std::string("/opt/mein leser/bin/leser")};
+        dialog.OnBrowse();
+        EXPECT_EQ(dialog.m_editPath->text(), QStringLiteral("/opt/mein leser/bin/leser"));
+        ASSERT_EQ(ui().fileRequests.size(), 1u);
+        EXPECT_EQ(ui().fileRequests[0].filter.find(".exe"), std::string::npos);
+        dialog.OnOK();
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    }
+    CIniTextFile file(4);
+    file.LoadPathReadOnly(path("Sonstiges/acrobat_reader.ini"), true);
+    EXPECT_EQ(file.GetValue("Acrobat_Reader", "Pfad", ""), "/opt/mein leser/bin/leser");
+}

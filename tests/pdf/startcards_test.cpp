@@ -1,0 +1,188 @@
+// The team start card's front, back and both sides as written files.
+#include "pdf_fixture.h"
+
+#include "core/inifile.h"
+#include "core/language.h"
+
+#include <cmath>
+
+using pdftest::PdfTest;
+using pdftest::findWord;
+
+namespace {
+
+std::vector<pdftest::Word> wordsAt(const std::vector<pdftest::Word>& all, const std::string& text)
+{
+    std::vector<pdftest::Word> found;
+    for (const auto& w : all)
+        if (w.text == text)
+            found.push_back(w);
+    return found;
+}
+
+void expectAt(const std::vector<pdftest::Word>& all, const std::string& text, double x, double baseline)
+{
+    for (const auto& w : wordsAt(all, text))
+        if (std::abs(w.x - x) < 0.6 && std::abs(w.baseline - baseline) < 0.6)
+            return;
+    ADD_FAILURE() << text << " not at (" << x << ", " << baseline << ")";
+}
+
+class StartCards : public PdfTest {
+protected:
+    void SetUp() override
+    {
+        PdfTest::SetUp();
+        card.startNumber = "7";
+        card.date = QDate(2024, 3, 5);
+        card.club = "EC Au";
+        card.fontSize = "10";
+        card.refereeEntries = "Verwarnung";
+        card.players[0] = {"Kapit\xE4n", "Karl", "P-1", QDate(1980, 1, 2), "", ""};
+        card.players[3] = {"Dritter", "Dora", "P-4", QDate(1991, 4, 5), "Gelb", "5,00  \x80"};
+        card.players[4] = {"", "Ohne", "", QDate(1992, 6, 7), "", ""};
+        card.players[5] = {"Vierter", "Vera", "P-6", QDate(1993, 8, 9), "", "9,00  \x80"};
+        CPdfAusgabe::SetStartCardRunner([this](CGleitorViewData&) {
+            ++runs;
+            return input;
+        });
+        input = card;
+    }
+    void TearDown() override
+    {
+        CPdfAusgabe::SetStartCardRunner({});
+        PdfTest::TearDown();
+    }
+    std::string write(std::string (CPdfAusgabe::*method)(const std::string&))
+    {
+        CPdfAusgabe writer(&view);
+        return (writer.*method)(folder());
+    }
+    StartCardInput card;
+    std::optional<StartCardInput> input;
+    int runs = 0;
+};
+
+TEST_F(StartCards, FrontCarriesTheCardsDataInTheFormsPlaces)
+{
+    const std::string file = write(&CPdfAusgabe::WriteStartCardFront);
+    ASSERT_EQ(file, path("Dokumente/Mannschaftsstartkarte_Vorderseite.pdf"));
+    EXPECT_EQ(pdftest::info(file, "Pages"), "1");
+    EXPECT_EQ(pdftest::info(file, "Page size").substr(0, 13), "596 x 842 pts");
+    EXPECT_NE(readFile("Dokumente/Mannschaftsstartkarte_Vorderseite.pdf").find("/XYZ 0 842 1 ]"), std::string::npos);
+
+    const auto all = pdftest::words(file);
+    const auto title = findWord(all, "STARTKARTE");
+    ASSERT_TRUE(title);
+    EXPECT_NEAR(title->size, 14, 0.6);
+    EXPECT_NEAR(title->baseline, 792, 0.6);
+    // Centred on the page.
+    pdf::Document measure;
+    const std::string titleText = "STARTKARTE : MANNSCHAFTSSPIEL";
+    const HPDF_TextWidth width = HPDF_Font_TextWidth(measure.font("Helvetica-Bold", "WinAnsiEncoding"),
+                                                     reinterpret_cast<const HPDF_BYTE*>(titleText.c_str()),
+                                                     static_cast<HPDF_UINT>(titleText.size()));
+    EXPECT_NEAR(title->x, (596 - width.width * 14 / 1000.0) / 2, 0.6);
+    const std::string fonts = pdftest::runTool("pdffonts", {file});
+    EXPECT_NE(fonts.find("Helvetica-Bold                       Type 1            WinAnsi"), std::string::npos);
+
+    expectAt(all, "Start", 478, 760);
+    expectAt(all, "05.03.2024", 376, 732);
+    expectAt(all, "Kapitän", 126, 637);
+    expectAt(all, "Vierter", 126, 537);
+    const auto referee = findWord(all, "Verwarnung");
+    ASSERT_TRUE(referee);
+    EXPECT_NEAR(referee->x, 377, 0.6);
+    EXPECT_NEAR(referee->baseline, 685, 0.6);
+    EXPECT_NEAR(referee->size, 8, 0.6);
+    // A penalty shows with its fine; a fine alone shows nothing.
+    expectAt(all, "Gelb", 378, 576);
+    EXPECT_TRUE(findWord(all, "5,00"));
+    EXPECT_FALSE(findWord(all, "9,00"));
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(ui().messages.empty());
+}
+
+TEST_F(StartCards, RemarksPrintInPiecesOfHundredTwentyUpToThreeHundredSixty)
+{
+    // Each piece of 120 characters begins with its own word (the rest runs off the page).
+    std::string remarks;
+    for (const char* word : {"Teil1 ", "Teil2 ", "Teil3 "})
+        remarks += word + std::string(114, 'x');
+    input->remarks = remarks; // 360 characters
+    std::string file = write(&CPdfAusgabe::WriteStartCardFront);
+    auto all = pdftest::words(file);
+    expectAt(all, "Teil1", 44, 518);
+    expectAt(all, "Teil2", 44, 510);
+    expectAt(all, "Teil3", 44, 502);
+    EXPECT_TRUE(ui().messages.empty());
+
+    input->remarks = remarks + "d";
+    file = write(&CPdfAusgabe::WriteStartCardFront);
+    ASSERT_FALSE(file.empty());
+    all = pdftest::words(file);
+    EXPECT_FALSE(findWord(all, "Teil1"));
+    CIniTextFile texts(4);
+    lang::loadLanguageFile(texts, "deutsch");
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_EQ(ui().messages[0].text, lang::messageText(texts, 52));
+}
+
+TEST_F(StartCards, BothSidesPutTheDeclarationUnderTheFront)
+{
+    input->refereeEntries = "Verwarnung";
+    const std::string file = write(&CPdfAusgabe::WriteStartCardBothSides);
+    ASSERT_EQ(file, path("Dokumente/Mannschaftsstartkarte_Vor_Rueckseite.pdf"));
+    const auto all = pdftest::words(file);
+    expectAt(all, "E", 41, 432);
+    for (const auto& w : wordsAt(all, "E")) {
+        if (std::abs(w.baseline - 432) < 0.6) {
+            EXPECT_NEAR(w.size, 11, 0.6);
+        }
+    }
+    expectAt(all, "Mannschaftsführer(in)", 421, 98);
+    // The referee's entries at the chosen size here.
+    EXPECT_NEAR(findWord(all, "Verwarnung")->size, 10, 0.6);
+    // Five declaration lines: the captain's with birth date, none for player 4,
+    // and a line without surname shows no date.
+    EXPECT_EQ(wordsAt(all, "Spieler(in):").size(), 5u);
+    expectAt(all, "02.01.1980", 416, 328);
+    expectAt(all, "05.04.1991", 416, 268);
+    EXPECT_FALSE(findWord(all, "07.06.1992"));
+    EXPECT_FALSE(findWord(all, "09.08.1993"));
+}
+
+TEST_F(StartCards, BackAloneHoldsOnlyTheDeclaration)
+{
+    const std::string file = write(&CPdfAusgabe::WriteStartCardBack);
+    ASSERT_EQ(file, path("Dokumente/Mannschaftsstartkarte_Rueckseite.pdf"));
+    const auto all = pdftest::words(file);
+    expectAt(all, "E", 41, 782);
+    expectAt(all, "EC", 116, 720);
+    EXPECT_FALSE(findWord(all, "STARTKARTE"));
+}
+
+TEST_F(StartCards, CancelWritesNothingAndAnUnusableSizeOrPictureFailsTheCard)
+{
+    input.reset();
+    EXPECT_EQ(write(&CPdfAusgabe::WriteStartCardFront), "");
+    EXPECT_FALSE(exists("Dokumente/Mannschaftsstartkarte_Vorderseite.pdf"));
+    EXPECT_TRUE(ui().messages.empty());
+
+    CIniTextFile texts(4);
+    lang::loadLanguageFile(texts, "deutsch");
+    const std::string kind1 = lang::messageText(texts, 50) + "\n" + lang::messageText(texts, 51);
+    input = card;
+    input->fontSize = "gross";
+    EXPECT_EQ(write(&CPdfAusgabe::WriteStartCardBack), "");
+    input->fontSize = "10";
+    view.m_sponsorPaths[CGleitorViewData::AssocPdf] = path("verband.bmp");
+    EXPECT_EQ(write(&CPdfAusgabe::WriteStartCardBothSides), "");
+    ASSERT_EQ(ui().messages.size(), 2u);
+    for (const auto& message : ui().messages)
+        EXPECT_EQ(message.text, kind1);
+    EXPECT_FALSE(exists("Dokumente/Mannschaftsstartkarte_Rueckseite.pdf"));
+    EXPECT_FALSE(exists("Dokumente/Mannschaftsstartkarte_Vor_Rueckseite.pdf"));
+}
+
+} // namespace

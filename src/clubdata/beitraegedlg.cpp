@@ -77,8 +77,7 @@ CMitgliedsBeitraege::CMitgliedsBeitraege(CDatenManagerLogic& owner, QWidget* par
     connect(m_closeButton, &QPushButton::clicked, this, &CMitgliedsBeitraege::OnCloseButton);
     // Printing the fee list comes with the PDF lists.
     connect(m_printButton, &QPushButton::clicked, this, [this] {
-        if (m_owner.m_hooks.onPrintFees)
-            m_owner.m_hooks.onPrintFees(m_logic);
+        m_owner.OnPrintFees(m_logic);
     });
 
     auto* boxes = new QGridLayout;

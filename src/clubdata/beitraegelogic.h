@@ -59,6 +59,8 @@ public:
     bool IsPrintEnabled() const { return m_grid.GetItemCount() > 0; }
 
     plat::ReportList m_grid;
+    // The captions the print setup chose for the fee list, in their order.
+    std::vector<std::string> m_printColumns;
     // The window message boxes belong to (none in tests).
     QWidget* m_window = nullptr;
 

@@ -185,8 +185,9 @@ bool CDatenManagerLogic::ReadFullList(const std::string& path, bool clubFile)
     m_memberListLoaded = true;
     if (dueDateFilled)
         MarkUnsaved();
-    if (m_hooks.showDueReminders)
-        m_hooks.showDueReminders();
+    ShowDueOfficialsHonours();
+    ShowDueHonours();
+    ShowDueJubilees();
     ShowMessage(Message(75), "Titel_Information", plat::MB_OK | plat::MB_ICONINFORMATION);
     return true;
 }

@@ -3,6 +3,9 @@
 #include "app/aboutdlg.h"
 #include "clubdata/clubfields.h"
 #include "clubdata/beitraegedlg.h"
+#include "clubdata/auswahllistedlg.h"
+#include "clubdata/httprequestdlg.h"
+#include "clubdata/sendmaildlg.h"
 #include "clubdata/newentrydlg.h"
 #include "clubdata/newmitglieddlg.h"
 #include "clubdata/pwddialogs.h"
@@ -13,6 +16,8 @@
 #include "platform/reportlistmodel.h"
 #include "platform/text.h"
 #include "platform/ui.h"
+#include "view/gleitorview.h"
+#include "view/mainframeaccess.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -175,6 +180,30 @@ void CDatenManagerDlg::InstallDefaultHooks()
     m_logic.m_hooks.runMemberSearch = [this] { RunDialog<CSearchMitglied>(); };
     m_logic.m_hooks.runFeeDialog = [this] { RunDialog<CMitgliedsBeitraege>(); };
     m_logic.m_hooks.applyListFont = [this] { ApplyListFont(); };
+    m_logic.m_hooks.runDownloadDialog = [this] {
+        CHttpRequestDlg dialog(m_logic, this);
+        dialog.OnInitDialog();
+        dialog.exec();
+        return dialog.m_bImported;
+    };
+    m_logic.m_hooks.onMail = [this] { RunDialog<CSendMail>(); };
+    m_logic.m_hooks.runPrintSetup = [this](CMitgliedsBeitraegeLogic* fees) {
+        QWidget* over = QApplication::activeModalWidget();
+        CAuswahlListeZTDlg dialog(m_logic, fees, over ? over : this);
+        dialog.OnInitDialog();
+        return dialog.exec() == QDialog::Accepted;
+    };
+    // The tournament's main view keeps the documents folder and the reader.
+    m_logic.m_hooks.documentsFolder = [] {
+        IMainFrameAccess* frame = MainFrameAccess();
+        CGleitorView* view = frame ? frame->GetActiveView() : nullptr;
+        return view ? view->GetDocumentsFolder() : std::string();
+    };
+    m_logic.m_hooks.openPdf = [](const std::string& path) {
+        IMainFrameAccess* frame = MainFrameAccess();
+        if (CGleitorView* view = frame ? frame->GetActiveView() : nullptr)
+            view->OpenPdfInReader(path);
+    };
     m_logic.m_hooks.runChangePassword = [] {
         CChangePwd dialog(nullptr);
         dialog.OnInitDialog();

@@ -1,8 +1,10 @@
 #include "clubdata/datenmanagerlogic.h"
 
 #include "clubdata/clubfields.h"
+#include "clubdata/beitraegelogic.h"
 #include "controls/columnsorter.h"
 #include "core/language.h"
+#include "pdf/pdfausgabe.h"
 #include "platform/paths.h"
 #include "platform/ui.h"
 
@@ -542,17 +544,133 @@ void CDatenManagerLogic::OnChangePassword()
 
 void CDatenManagerLogic::OnDownload()
 {
-    runHook(m_hooks.onDownload);
+    // The import merges into the whole club list, the only one Save writes:
+    // a search result or a list not yet read is replaced by it first.
+    if (!m_clubListLoaded) {
+        m_list.DeleteAllItems();
+        m_searchVereinsname = m_searchNachname = m_searchBezirk = m_searchLand = false;
+        m_loadClubs = true;
+        LoadDataFile();
+        if (!m_clubListLoaded)
+            return;
+        ShowList(true);
+    }
+    if (m_hooks.runDownloadDialog && m_hooks.runDownloadDialog())
+        MarkUnsaved();
+    if (m_list.GetItemCount() > 0) {
+        EnableButton(idDelete, true);
+        EnableButton(idPrint, true);
+        EnableButton(idLabels, true);
+    }
+    Notify();
 }
+
+namespace {
+
+// The folder the documents go below, empty when there is none.
+std::string DocumentsFolder(const CDatenManagerHooks& hooks)
+{
+    return hooks.documentsFolder ? hooks.documentsFolder() : std::string();
+}
+
+void OpenWritten(const CDatenManagerHooks& hooks, const std::string& path)
+{
+    if (!path.empty() && hooks.openPdf)
+        hooks.openPdf(path);
+}
+
+} // namespace
 
 void CDatenManagerLogic::OnPrintList()
 {
-    runHook(m_hooks.onPrintList);
+    if (!m_hooks.runPrintSetup || !m_hooks.runPrintSetup(nullptr))
+        return;
+    const std::string folder = DocumentsFolder(m_hooks);
+    if (folder.empty())
+        return;
+    CPdfAusgabe writer(nullptr);
+    writer.m_arrPrintColumns = m_printColumns;
+    OpenWritten(m_hooks, writer.WriteClubOrMemberList(folder, m_list, m_loadMembers ? 0 : 1, m_portrait));
 }
 
 void CDatenManagerLogic::OnPrintLabels()
 {
-    runHook(m_hooks.onPrintLabels);
+    const std::string folder = DocumentsFolder(m_hooks);
+    if (folder.empty())
+        return;
+    CPdfAusgabe writer(nullptr);
+    OpenWritten(m_hooks, writer.WriteAddressLabels(folder, m_list, m_loadMembers ? 0 : 1));
+}
+
+void CDatenManagerLogic::OnPrintFees(CMitgliedsBeitraegeLogic& fees)
+{
+    if (!m_hooks.runPrintSetup || !m_hooks.runPrintSetup(&fees))
+        return;
+    const std::string folder = DocumentsFolder(m_hooks);
+    if (folder.empty())
+        return;
+    CPdfAusgabe writer(nullptr);
+    writer.m_arrPrintColumns = fees.m_printColumns;
+    OpenWritten(m_hooks, writer.WriteFeeList(folder, fees.m_grid, m_portrait));
+}
+
+// --- Due-honour reminders
+
+void CDatenManagerLogic::ShowDueOfficialsHonours()
+{
+    ShowDueReminder("Anzahl_Funktionaers_Ehrungen", "Funktionaers_Ehrung_%d", "Text_Funktionaers_Ehrungen",
+                    "MsgBox_Funktionaers_Ehrungen", 0);
+}
+
+void CDatenManagerLogic::ShowDueHonours()
+{
+    ShowDueReminder("Anzahl_Ehrungen", "Ehrung_%d", "Text_Ehrungen", "MsgBox_Ehrungen", 1);
+}
+
+void CDatenManagerLogic::ShowDueJubilees()
+{
+    ShowDueReminder("Anzahl_Jubilaeum", "Jubilaeum_%d", "Text_Jubilaeum", "MsgBox_Jubilaeum", 2);
+}
+
+// groupOffset: 0 officials' honours, 1 honours, 2 jubilees (the order of
+// their columns after the fixed member columns).
+void CDatenManagerLogic::ShowDueReminder(const char* countKey, const char* captionKey, const char* firstLineKey,
+                                         const char* boxCaptionKey, int groupOffset)
+{
+    using clubdata::kCaptionSection;
+    std::string text = Text(kCaptionSection, firstLineKey) + "\n";
+    const QDate today = m_clock();
+    bool any = false;
+    for (int i = 0; i < ReadCellInteger(Text(kCaptionSection, countKey)); ++i) {
+        const int counts[3] = {ReadCellInteger(Text(kCaptionSection, "Anzahl_Funktionaers_Ehrungen")),
+                               ReadCellInteger(Text(kCaptionSection, "Anzahl_Ehrungen")),
+                               ReadCellInteger(Text(kCaptionSection, "Anzahl_Jubilaeum"))};
+        // The group's columns stand at the end of the header, in group order.
+        int column = m_list.GetColumnCount() + i;
+        for (int g = groupOffset; g < 3; ++g)
+            column -= counts[g];
+        std::string key = captionKey;
+        key.replace(key.find("%d"), 2, std::to_string(i));
+        const std::string caption = Text(kCaptionSection, key);
+        bool headed = false;
+        for (int row = 0; row < m_list.GetItemCount(); ++row) {
+            const std::string cell = m_list.GetItemText(row, column);
+            const int year = ReadCellInteger(cell.size() > 4 ? cell.substr(cell.size() - 4) : cell);
+            const int month = ReadCellInteger(cell.size() > 3 ? cell.substr(3, 2) : std::string());
+            if (month != today.month() || year != today.year())
+                continue;
+            if (!headed) {
+                text += "\n" + caption + ":\n";
+                headed = true;
+            }
+            text += cell + " - " + m_list.GetItemText(row, 0) + " " + m_list.GetItemText(row, 1) + " " +
+                    m_list.GetItemText(row, 2) + " " + m_list.GetItemText(row, 3) + "\n";
+            any = true;
+        }
+    }
+    if (any)
+        plat::messageBox(text, Text(kCaptionSection, boxCaptionKey), plat::MB_OK | plat::MB_ICONEXCLAMATION,
+                         m_owner);
 }
 
 // --- Keyboard

@@ -11,6 +11,7 @@
 // CDatenManagerHooks; a hook that is not set does nothing.
 
 #include "core/inifile.h"
+#include "clubdata/clock.h"
 #include "core/stringcipher.h"
 #include "platform/reportlist.h"
 
@@ -52,12 +53,16 @@ struct CDatenManagerHooks {
     std::function<void()> runFeeDialog;
     // Sets the font and text colour of m_listFont on the list's window.
     std::function<void()> applyListFont;
-    std::function<void()> showDueReminders; // after every full member load
-    std::function<void()> onDownload;       // button "HTTP-Verbindung"
-    std::function<void()> onPrintList;      // button "Drucken"
-    std::function<void()> onPrintLabels;    // button "Etiketten drucken"
-    // Button "Drucken" of the fee dialog, with that dialog's grid.
-    std::function<void(CMitgliedsBeitraegeLogic& fees)> onPrintFees;
+    // Button "HTTP-Verbindung": the download dialog over the club list;
+    // true when it changed rows.
+    std::function<bool()> runDownloadDialog;
+    // The list print setup over the main list, or over the fee grid when
+    // `fees` is given; true after OK.
+    std::function<bool(CMitgliedsBeitraegeLogic* fees)> runPrintSetup;
+    // The tournament view's services: the folder "Dokumente" stands in
+    // (empty when it cannot be made), and the reader for a written PDF.
+    std::function<std::string()> documentsFolder;
+    std::function<void(const std::string& path)> openPdf;
     std::function<void()> onMail;           // button "eMail"
     std::function<void()> runChangePassword;
     std::function<void(const std::string& path)> showPicture;
@@ -169,11 +174,24 @@ public:
     void ShowPicture(const std::string& path);
     void OnMail();
     void OnChangePassword();
+    // Button "HTTP-Verbindung": the download over the whole club list.
     void OnDownload();
+    // Buttons "Drucken" and "Etiketten drucken": the shown list as a PDF
+    // table after the print setup, or as address labels.
     void OnPrintList();
     void OnPrintLabels();
+    // Button "Drucken" of the fee dialog: its grid as the PDF fee list.
+    void OnPrintFees(CMitgliedsBeitraegeLogic& fees);
     // A key pressed with the focus in the dialog; true when it was used up.
     bool OnKeyDown(int qtKey, bool ctrl, Focus focus);
+
+    // --- Reminders after every full member load: one box per group naming
+    // the members whose honours of that group fall due this month.
+    void ShowDueOfficialsHonours();
+    void ShowDueHonours();
+    void ShowDueJubilees();
+    // Today, as the reminders see it.
+    clubdata::Clock m_clock = clubdata::SystemClock();
 
     // --- Searches: each replaces the rows by the records of the file at
     // `path` whose field matches `text` (see SearchMatches).
@@ -281,6 +299,8 @@ private:
     bool AppendMemberRow(const XmlItem& task);
     bool SaveListFile(CXmlFile& document, const char* fileName);
     void ReloadClubList();
+    void ShowDueReminder(const char* countKey, const char* captionKey, const char* firstLineKey,
+                         const char* boxCaptionKey, int groupOffset);
 
     enum class RewriteResult { Written, NoRecords, NotLoaded, SaveFailed };
     RewriteResult RewriteFeesFile(const std::string& workPath);

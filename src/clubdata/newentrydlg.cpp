@@ -165,6 +165,19 @@ CNewEntry::CNewEntry(CDatenManagerLogic& owner, QWidget* parent)
     layout->addLayout(top);
     layout->addLayout(buttons);
 
+    // Tab follows the fields from the club name on; the salutation and title
+    // boxes were made first, by the shared base.
+    std::vector<QWidget*> order;
+    for (int column = 0; column < static_cast<int>(m_edits.size()); ++column)
+        order.push_back(column == 5 ? static_cast<QWidget*>(m_anrede)
+                        : column == 6 ? static_cast<QWidget*>(m_titel)
+                                      : m_edits[static_cast<std::size_t>(column)]);
+    for (int t : kScreenOrder)
+        order.push_back(m_teams[t]);
+    order.insert(order.end(), {m_allTeams, m_logoButton, m_closeButton, m_takeOverButton});
+    for (std::size_t i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+
     WatchKeys();
 }
 

@@ -16,6 +16,9 @@
 
 class CGleitorViewData;
 class CIniTextFile;
+namespace plat {
+class ReportList;
+}
 
 // The shared page values of the writer's documents that take their size
 // from them (certificates, the club-data manager's lists): width, height and
@@ -122,6 +125,40 @@ public:
     bool WriteBlankStartCardFront(const std::string& path);
     bool WriteBlankStartCardBack(const std::string& path);
 
+    // The club-data manager's documents, of the rows of `list` (the selected
+    // ones when any are), into "Dokumente": the club overview (clubList 1,
+    // with a continuation table for the columns that do not fit) or the
+    // member list, the fee list, and address labels of 24 to a portrait page.
+    // The path, or empty after the writer's box (kind 3 for lists, 1 for labels).
+    std::string WriteClubOrMemberList(const std::string& baseFolder, const plat::ReportList& list, int clubList,
+                                      bool portrait);
+    std::string WriteFeeList(const std::string& baseFolder, const plat::ReportList& list, bool portrait);
+    std::string WriteAddressLabels(const std::string& baseFolder, const plat::ReportList& list, int clubList);
+    // One page of a list: its bookmark under `parent`, its table, its title,
+    // information block and footer.
+    void AddListPage(pdf::Document& doc, HPDF_Outline parent, int first, int rows, int page, int pageCount,
+                     const plat::ReportList& list, const std::string& title, const std::string& pageWord,
+                     int clubList);
+    void AddFeeListPage(pdf::Document& doc, HPDF_Outline parent, int first, int rows, int page, int pageCount,
+                        const plat::ReportList& list, const std::string& title, const std::string& pageWord);
+    // The ruled table of a page: "Nr." and the chosen columns; the page's
+    // rows leave the head of the selected-row list.
+    void DrawListTable(pdf::Canvas& canvas, int first, int rows, const plat::ReportList& list, int clubList);
+    void DrawFeeTable(pdf::Canvas& canvas, int first, int rows, const plat::ReportList& list);
+    void AddLabelPage(pdf::Document& doc, HPDF_Outline parent, int first, int count, int page,
+                      const plat::ReportList& list, const std::string& pageWord, int clubList,
+                      const CIniTextFile& texts);
+    void DrawLabels(pdf::Canvas& canvas, int first, int count, const plat::ReportList& list, int clubList,
+                    const CIniTextFile& texts);
+    // The standard fonts of a print font: its face (Arial, Times New Roman,
+    // Courier New; any other counts as Arial) with its slant and weight, and
+    // the bold one of the same slant.
+    struct ListFontNames {
+        const char* regular;
+        const char* bold;
+    };
+    static ListFontNames ChooseListFonts(const std::string& face, bool italic, bool bold);
+
     // The input dialogs the documents run first; nothing when cancelled.
     // Tests put their own in place (empty restores the program's).
     using RefereeDialogRunner = std::function<std::optional<RefereeReportInput>(
@@ -156,6 +193,19 @@ public:
     int m_nColorBlue = 0;
 
 private:
+    enum class ListKind { Clubs, Members, Fees, ClubLabels, MemberLabels };
+    std::string WriteListDocument(const std::string& baseFolder, const plat::ReportList& list, const char* titleKey,
+                                  ListKind kind, bool portrait);
+    HPDF_Page AddOutlinedPage(pdf::Document& doc, HPDF_Outline parent, const std::string& bookmark);
+    void DrawListFrame(pdf::Canvas& canvas, const std::string& title, const std::string& footer);
+    void SetListColour(pdf::Canvas& canvas) const;
+    // The list documents' page and fonts while one is written.
+    double m_pageWidth = 830;
+    double m_pageHeight = 580;
+    HPDF_Font m_listFont = nullptr;
+    HPDF_Font m_listBoldFont = nullptr;
+    HPDF_Encoder m_outlineEncoder = nullptr;
+
     struct Fonts {
         std::array<HPDF_Font, 4> list{};
     };

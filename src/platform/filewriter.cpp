@@ -60,33 +60,46 @@ void syncFolder(std::string_view folder)
     logDurableStep("sync", name);
 }
 
-WriteResult writeFileAtomic(std::string_view path, std::string_view data)
+AtomicFileWriter::~AtomicFileWriter()
 {
-    const std::string target = fsPath(path).string();
-    if (target.empty())
+    discard();
+}
+
+void AtomicFileWriter::discard()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    if (!m_temp.empty())
+        ::unlink(m_temp.c_str());
+    m_fd = -1;
+    m_temp.clear();
+}
+
+WriteResult AtomicFileWriter::open(std::string_view path)
+{
+    discard();
+    m_shown = std::string(path);
+    m_target = fsPath(path).string();
+    if (m_target.empty())
         return failure("empty file name", 0);
 
-    std::string folder = folderOf(std::string(path));
-    if (folder.empty())
-        folder = ".";
-    std::string tmpl = fsPath(folder).string() + "/.velmora-XXXXXX";
+    m_folder = folderOf(std::string(path));
+    if (m_folder.empty())
+        m_folder = ".";
+    std::string tmpl = fsPath(m_folder).string() + "/.velmora-XXXXXX";
 
     if (g_fault == WriteStep::CreateTemp)
-        return failure("cannot create a temporary file in " + folder, EIO);
+        return failure("cannot create a temporary file in " + m_folder, EIO);
     const int fd = mkstemp(tmpl.data());
     if (fd < 0)
-        return failure("cannot create a temporary file in " + folder, errno);
-
-    auto abandon = [&](const std::string& what, int err) {
-        ::close(fd);
-        ::unlink(tmpl.c_str());
-        return failure(what, err);
-    };
+        return failure("cannot create a temporary file in " + m_folder, errno);
+    m_fd = fd;
+    m_temp = tmpl;
 
     // Keep the mode of the file we replace; a new file gets the usual 0666 & ~umask.
     struct stat st {};
     mode_t mode;
-    if (::stat(target.c_str(), &st) == 0) {
+    if (::stat(m_target.c_str(), &st) == 0) {
         mode = st.st_mode & 07777;
     } else {
         const mode_t mask = ::umask(0);
@@ -94,48 +107,76 @@ WriteResult writeFileAtomic(std::string_view path, std::string_view data)
         mode = 0666 & ~mask;
     }
     ::fchmod(fd, mode);
-
-    const std::string shown(path);
-    if (g_fault == WriteStep::Write)
-        return abandon("cannot write " + shown, EIO);
-    size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return abandon("cannot write " + shown, errno);
-        }
-        done += static_cast<size_t>(n);
-    }
-
-    if (g_fault == WriteStep::Flush)
-        return abandon("cannot flush " + shown, EIO);
-    if (::fsync(fd) != 0)
-        return abandon("cannot flush " + shown, errno);
-    logDurableStep("flush", shown);
-    if (::close(fd) != 0) {
-        const int err = errno;
-        ::unlink(tmpl.c_str());
-        return failure("cannot close " + shown, err);
-    }
-
-    if (g_fault == WriteStep::Rename) {
-        ::unlink(tmpl.c_str());
-        return failure("cannot replace " + shown, EIO);
-    }
-    if (::rename(tmpl.c_str(), target.c_str()) != 0) {
-        const int err = errno;
-        ::unlink(tmpl.c_str());
-        return failure("cannot replace " + shown, err);
-    }
-    logDurableStep("rename", shown);
-    // The new name lives in the folder: without syncing it the rename may
-    // not survive a power loss.
-    syncFolder(folder);
     WriteResult ok;
     ok.ok = true;
     return ok;
+}
+
+WriteResult AtomicFileWriter::write(std::string_view data)
+{
+    if (m_fd < 0)
+        return failure("cannot write " + m_shown, EBADF);
+    auto abandon = [&](int err) {
+        discard();
+        return failure("cannot write " + m_shown, err);
+    };
+    if (g_fault == WriteStep::Write)
+        return abandon(EIO);
+    size_t done = 0;
+    while (done < data.size()) {
+        const ssize_t n = ::write(m_fd, data.data() + done, data.size() - done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return abandon(errno);
+        }
+        done += static_cast<size_t>(n);
+    }
+    WriteResult ok;
+    ok.ok = true;
+    return ok;
+}
+
+WriteResult AtomicFileWriter::commit()
+{
+    if (m_fd < 0)
+        return failure("cannot flush " + m_shown, EBADF);
+    auto abandon = [&](const std::string& what, int err) {
+        discard();
+        return failure(what, err);
+    };
+    if (g_fault == WriteStep::Flush)
+        return abandon("cannot flush " + m_shown, EIO);
+    if (::fsync(m_fd) != 0)
+        return abandon("cannot flush " + m_shown, errno);
+    logDurableStep("flush", m_shown);
+    const int fd = m_fd;
+    m_fd = -1;
+    if (::close(fd) != 0)
+        return abandon("cannot close " + m_shown, errno);
+
+    if (g_fault == WriteStep::Rename)
+        return abandon("cannot replace " + m_shown, EIO);
+    if (::rename(m_temp.c_str(), m_target.c_str()) != 0)
+        return abandon("cannot replace " + m_shown, errno);
+    m_temp.clear();
+    logDurableStep("rename", m_shown);
+    // The new name lives in the folder: without syncing it the rename may
+    // not survive a power loss.
+    syncFolder(m_folder);
+    WriteResult ok;
+    ok.ok = true;
+    return ok;
+}
+
+WriteResult writeFileAtomic(std::string_view path, std::string_view data)
+{
+    AtomicFileWriter writer;
+    if (WriteResult r = writer.open(path); !r)
+        return r;
+    if (WriteResult r = writer.write(data); !r)
+        return r;
+    return writer.commit();
 }
 
 std::optional<std::string> readFile(std::string_view path)

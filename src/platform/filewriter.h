@@ -21,6 +21,31 @@ struct WriteResult {
 
 WriteResult writeFileAtomic(std::string_view path, std::string_view data);
 
+// The same writer for data that arrive in pieces: open() makes the temporary
+// file beside `path`, write() appends, commit() makes it durable and renames
+// it over the old file. Until commit() succeeds the old file stays as it was;
+// a writer destroyed without commit() removes its temporary file.
+class AtomicFileWriter {
+public:
+    AtomicFileWriter() = default;
+    ~AtomicFileWriter();
+    AtomicFileWriter(const AtomicFileWriter&) = delete;
+    AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+    WriteResult open(std::string_view path);
+    WriteResult write(std::string_view data);
+    WriteResult commit();
+    // Drops what was written; the old file stays.
+    void discard();
+
+private:
+    int m_fd = -1;
+    std::string m_temp;   // file-system name of the temporary file
+    std::string m_target; // file-system name of the file to replace
+    std::string m_folder;
+    std::string m_shown; // the path as the caller gave it
+};
+
 // The whole file, or nothing when it cannot be read.
 std::optional<std::string> readFile(std::string_view path);
 

@@ -11,6 +11,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QPushButton>
 #include <QScreen>
 #include <QStringList>
@@ -252,6 +253,35 @@ std::optional<std::string> fileDialog(const FileDialogRequest& request, QWidget*
 bool startProcess(const ProcessRequest& request)
 {
     return uiHandler().startProcess(request);
+}
+
+std::optional<int> runProcess(const ProcessRequest& request)
+{
+    return uiHandler().runProcess(request);
+}
+
+std::optional<int> UiHandler::runProcess(const ProcessRequest& request)
+{
+    QStringList args;
+    for (const auto& a : request.arguments)
+        args << toQString(a);
+    QString program = QString::fromStdString(fsPath(request.program).string());
+    if (!program.contains(QLatin1Char('/'))) {
+        program = QStandardPaths::findExecutable(program);
+        if (program.isEmpty())
+            return std::nullopt;
+    }
+    QProcess process;
+    if (!request.workingFolder.empty())
+        process.setWorkingDirectory(QString::fromStdString(fsPath(request.workingFolder).string()));
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.start(program, args);
+    if (!process.waitForStarted(-1))
+        return std::nullopt;
+    process.waitForFinished(-1);
+    if (process.exitStatus() != QProcess::NormalExit)
+        return std::nullopt;
+    return process.exitCode();
 }
 
 bool printDialog(QPrinter& printer, const PrintDialogRequest& request, QWidget* owner)

@@ -81,6 +81,10 @@ public:
     // The font-and-colour dialog (platform/fontdialog.h): the choice, or
     // nothing when cancelled.
     virtual std::optional<FontChoice> fontDialog(QWidget* owner, const FontChoice& initial);
+    // Runs a program and waits for its end: its exit code, or nothing when
+    // it could not be started or did not end normally. The program is found
+    // on PATH when its name holds no separator.
+    virtual std::optional<int> runProcess(const ProcessRequest& request);
 };
 
 // Replaces the handler (nullptr restores the Qt one). Not owned.
@@ -101,6 +105,7 @@ QWidget* dialogOwner(QWidget* owner);
 // window, kept inside that screen's free area. Nothing without `over`.
 void centreOver(QWidget* dialog, QWidget* over);
 bool startProcess(const ProcessRequest& request);
+std::optional<int> runProcess(const ProcessRequest& request);
 bool printDialog(QPrinter& printer, const PrintDialogRequest& request, QWidget* owner = nullptr);
 std::optional<FontChoice> fontDialog(const FontChoice& initial, QWidget* owner = nullptr);
 

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -170,4 +171,24 @@ TEST_F(ClubDialog, TheWindowTakesClubsOverOneAfterAnotherAndCompletesSalutations
     EXPECT_EQ(dialog.LogoPath(), path("Sonstiges/kein.bmp"));
     QTest::mouseClick(dialog.m_logoButton, Qt::LeftButton);
     EXPECT_EQ(dialog.LogoPath(), "");
+}
+
+TEST_F(ClubDialog, TabFollowsTheFieldsFromTheClubName)
+{
+    auto dlg = open();
+    CNewEntry dialog(*dlg);
+    dialog.OnInitDialog();
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    dialog.m_edits[0]->setFocus();
+    std::vector<QWidget*> visited = {QApplication::focusWidget()};
+    for (int i = 0; i < 7; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited.push_back(QApplication::focusWidget());
+    }
+    const std::vector<QWidget*> expected = {dialog.m_edits[0], dialog.m_edits[1], dialog.m_edits[2],
+                                            dialog.m_edits[3], dialog.m_edits[4], dialog.m_anrede,
+                                            dialog.m_titel,    dialog.m_edits[7]};
+    EXPECT_EQ(visited, expected);
 }

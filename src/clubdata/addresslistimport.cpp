@@ -1,0 +1,189 @@
+// The import of an association's address list into the club list.
+#include "clubdata/httpdownload.h"
+
+#include "platform/filewriter.h"
+#include "platform/reportlist.h"
+#include "platform/text.h"
+
+#include <string_view>
+#include <vector>
+
+namespace {
+
+// Club-list columns the import writes.
+enum Column {
+    colVerein = 0,
+    colBezirk = 1,
+    colVerband = 3,
+    colLand = 4,
+    colAnrede = 5,
+    colNachname = 7,
+    colVorname = 8,
+    colPlz = 9,
+    colOrt = 10,
+    colStrasse = 11,
+    colTelefon = 12,
+    colEmail = 13,
+    colInternet = 14,
+};
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
+
+std::string TrimLeft(std::string s)
+{
+    std::size_t i = 0;
+    while (i < s.size() && IsBlank(s[i]))
+        ++i;
+    return s.substr(i);
+}
+
+std::string Trim(std::string s)
+{
+    s = TrimLeft(std::move(s));
+    while (!s.empty() && IsBlank(s.back()))
+        s.pop_back();
+    return s;
+}
+
+// Field k of a line split at ";" (empty when the line has fewer).
+std::string Field(const std::string& line, int k)
+{
+    std::size_t start = 0;
+    for (int i = 0; i < k; ++i) {
+        const auto next = line.find(';', start);
+        if (next == std::string::npos)
+            return {};
+        start = next + 1;
+    }
+    const auto end = line.find(';', start);
+    return line.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+// The text after `marker` in the upper-cased line, leading blanks dropped,
+// up to the next ";".
+std::string MarkerValue(const std::string& upper, std::string_view marker, bool keepMarker)
+{
+    const auto at = upper.find(marker);
+    if (at == std::string::npos)
+        return {};
+    std::string value = TrimLeft(upper.substr(keepMarker ? at : at + marker.size()));
+    const auto end = value.find(';');
+    if (end != std::string::npos)
+        value.erase(end);
+    return value;
+}
+
+std::vector<std::string> SplitLines(const std::string& data)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < data.size()) {
+        auto end = data.find('\n', start);
+        std::string line = data.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(std::move(line));
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    return lines;
+}
+
+} // namespace
+
+bool HttpDownloadSession::ImportAddressListCsv(std::string path, plat::ReportList& list, CDownloadProgress* dialog,
+                                               std::string waitText)
+{
+    if (path.find(".csv") == std::string::npos)
+        return false;
+    const std::optional<std::string> data = plat::readFile(path);
+    if (!data)
+        return false;
+    if (dialog)
+        dialog->ShowWaitText(waitText);
+    const std::vector<std::string> lines = SplitLines(*data);
+    if (lines.empty())
+        return false;
+
+    m_bListChanged = false;
+    std::string verband, bundesland, bezirk;
+    for (const std::string& line : lines) {
+        if (line.empty())
+            continue;
+        if (line.find("VERBAND ") != std::string::npos) {
+            verband = Trim(line.substr(7));
+            continue;
+        }
+        if (line.find("BUNDESLAND ") != std::string::npos) {
+            bundesland = Trim(line.substr(10));
+            continue;
+        }
+        if (line.find("BEZIRK ") != std::string::npos) {
+            bezirk = Trim(line.substr(6));
+            continue;
+        }
+
+        std::string fields[8];
+        for (int k = 0; k < 8; ++k)
+            fields[k] = Field(line, k);
+        const std::string name = fields[0] + " " + fields[1];
+        const std::string upper = plat::toUpperCp1252(line);
+        const std::string telefon = MarkerValue(upper, "TEL.:", false);
+        const std::string handy = MarkerValue(upper, "HY:", false);
+        const std::string email = MarkerValue(upper, "EMAIL:", false);
+        const std::string homepage = plat::toLowerCp1252(MarkerValue(upper, "HTTP://", true));
+
+        std::string key = name + fields[3] + fields[4] + fields[5] + fields[6] + fields[7] + telefon;
+        if (!handy.empty())
+            key += " Handy:" + handy;
+        key += email + homepage;
+
+        std::string telefonCell = Trim(telefon);
+        if (!handy.empty())
+            telefonCell += " Handy:" + Trim(handy);
+        std::string emailCell = Trim(email);
+        for (char& c : emailCell)
+            if (c == ' ')
+                c = ';';
+        // Only what the list brings is written: a row's club number, title,
+        // teams and logo stay as they are.
+        auto write = [&](int row) {
+            const std::pair<int, std::string> cells[] = {
+                {colVerein, Trim(name)},      {colBezirk, bezirk},          {colVerband, verband},
+                {colLand, bundesland},        {colAnrede, Trim(fields[2])}, {colNachname, Trim(fields[3])},
+                {colVorname, Trim(fields[4])}, {colPlz, Trim(fields[5])},    {colOrt, Trim(fields[6])},
+                {colStrasse, Trim(fields[7])}, {colTelefon, telefonCell},   {colEmail, emailCell},
+                {colInternet, Trim(homepage)},
+            };
+            for (const auto& [column, text] : cells)
+                list.SetItemText(row, column, text);
+            m_bListChanged = true;
+        };
+
+        const std::string trimmedName = Trim(name);
+        const std::string trimmedPlace = Trim(fields[6]);
+        const std::string trimmedKey = Trim(key);
+        bool found = false;
+        for (int row = 0; row < list.GetItemCount(); ++row) {
+            if (Trim(list.GetItemText(row, colVerein)) != trimmedName ||
+                Trim(list.GetItemText(row, colOrt)) != trimmedPlace)
+                continue;
+            found = true;
+            std::string compared;
+            for (int column : {colVerein, colNachname, colVorname, colPlz, colOrt, colStrasse, colTelefon, colEmail,
+                               colInternet})
+                compared += list.GetItemText(row, column);
+            if (Trim(compared) != trimmedKey)
+                write(row);
+        }
+        if (!found)
+            write(list.InsertItem(list.GetItemCount(), trimmedName));
+    }
+    if (dialog)
+        dialog->ShowWaitText("");
+    return true;
+}

@@ -1,0 +1,143 @@
+#include "clubdata/httpdownload.h"
+
+#include "platform/filewriter.h"
+#include "platform/http.h"
+#include "platform/paths.h"
+#include "platform/ui.h"
+
+#include <array>
+#include <string_view>
+
+namespace {
+
+// The headers of the request, in their order.
+const char* const kAccept = "audio/x-aiff, audio/basic, audio/midi, audio/mpeg, audio/wav, image/jpeg, image/gif, "
+                            "image/jpg, image/png, image/mng, image/bmp, text/plain, text/html, text/htm";
+const char* const kUserAgent = "GetWebFile/1.0";
+
+bool IsRefusedKind(const std::string& name)
+{
+    static const std::array<const char*, 6> kinds = {"exe", "com", "dll", "bat", "sys", "inf"};
+    if (name.size() < 3)
+        return false;
+    const std::string_view tail(name.data() + name.size() - 3, 3);
+    for (const char* kind : kinds)
+        if (tail == kind)
+            return true;
+    return false;
+}
+
+bool IsRedirect(int status)
+{
+    return status == 301 || status == 302 || status == 303;
+}
+
+} // namespace
+
+std::string HttpDownloadSession::FileNameOf(const std::string& object)
+{
+    std::string name = object;
+    auto cut = name.rfind('\\');
+    if (cut == std::string::npos)
+        cut = name.rfind('/');
+    if (cut != std::string::npos)
+        name.erase(0, cut + 1);
+    const auto query = name.find('?');
+    if (query != std::string::npos)
+        name.erase(query);
+    return name;
+}
+
+std::string HttpDownloadSession::DownloadFolder()
+{
+    return plat::joinPath(plat::programFolder(), "Sonstiges/Internetdateien");
+}
+
+int HttpDownloadSession::DownloadWebFile(const char* /*agentName*/, const std::string& server, int port,
+                                         std::string object, plat::ReportList& list, CDownloadProgress* dialog,
+                                         std::string waitText, std::string textBeforeFolder,
+                                         std::string textAfterFolder)
+{
+    // The file is named after the object asked for; a name that is no plain
+    // file name, or a program's kind, is never fetched.
+    const std::string name = FileNameOf(object);
+    if (!plat::isSafePathComponent(name) || IsRefusedKind(name))
+        return kRefused;
+
+    auto failed = [this](const std::string& reason) {
+        plat::messageBox(reason.empty() ? std::string("Some crazy unknown error") : reason, m_errorCaption,
+                         plat::MB_OK | plat::MB_ICONERROR);
+        return kFailed;
+    };
+
+    plat::HttpTarget target;
+    target.host = server;
+    target.port = port & 0xFFFF;
+    target.path = object;
+    auto request = std::make_unique<plat::HttpGet>(
+        target, plat::HttpGet::Headers{{"Accept", kAccept}, {"User-Agent", kUserAgent}}, m_idleTimeoutMs);
+    if (!request->waitForHeaders())
+        return failed(request->errorText());
+    int status = request->status();
+    if (status == 401)
+        return status;
+    if (IsRedirect(status)) {
+        // Followed once, and only to a web address.
+        const std::string headers = request->rawHeaders();
+        const auto at = headers.find("Location: ");
+        if (at == std::string::npos)
+            return kFailed;
+        const auto start = at + 10;
+        const auto end = headers.find_first_of("\r\n", start);
+        const auto location = plat::parseHttpUrl(headers.substr(start, end - start));
+        request.reset();
+        if (!location)
+            return kFailed;
+        request = std::make_unique<plat::HttpGet>(*location, plat::HttpGet::Headers{{"Accept", kAccept}},
+                                                  m_idleTimeoutMs);
+        if (!request->waitForHeaders())
+            return failed(request->errorText());
+        status = request->status();
+        if (status != 200)
+            return status;
+    }
+
+    if (status == 200) {
+        const std::string folder = DownloadFolder();
+        const std::string path = plat::joinPath(folder, name);
+        auto notCreated = [&] {
+            plat::messageBox(textBeforeFolder + " " + folder + " " + textAfterFolder, m_errorCaption,
+                             plat::MB_OK | plat::MB_ICONERROR);
+            m_bListChanged = false;
+            return kNotCreated;
+        };
+        // Received beside the old copy; only a whole file replaces it.
+        plat::AtomicFileWriter file;
+        if (!plat::folderExists(folder) || !file.open(path))
+            return notCreated();
+        for (;;) {
+            const std::optional<std::string> block = request->readBlock(kBlockSize);
+            if (!block) {
+                file.discard();
+                return failed(request->errorText());
+            }
+            if (block->empty())
+                break;
+            if (!file.write(*block))
+                return notCreated();
+            if (dialog) {
+                dialog->ShowWaitText(waitText);
+                dialog->StepProgress();
+            }
+        }
+        if (!file.commit())
+            return notCreated();
+        ImportAddressListCsv(path, list, dialog, waitText);
+    }
+    request.reset();
+    if (dialog) {
+        dialog->ShowWaitText("");
+        dialog->ResetProgress();
+    }
+    return status;
+}

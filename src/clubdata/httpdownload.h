@@ -1,0 +1,61 @@
+#pragma once
+// The association's address list: fetched over HTTP into
+// "Sonstiges\Internetdateien" beside the program and merged into the
+// manager's club list, or read from the copy there. No window: the download
+// dialog passes itself as the progress display, tests pass their own.
+
+#include <string>
+
+namespace plat {
+class ReportList;
+}
+
+// The wait line and the progress bar a transfer shows.
+class CDownloadProgress {
+public:
+    virtual ~CDownloadProgress() = default;
+    // The wait line in its bold font; empty clears it.
+    virtual void ShowWaitText(const std::string& text) = 0;
+    // One block arrived.
+    virtual void StepProgress() = 0;
+    virtual void ResetProgress() = 0;
+};
+
+class HttpDownloadSession {
+public:
+    // Results of DownloadWebFile besides an HTTP status.
+    enum : int { kRefused = -2, kNotCreated = -1, kFailed = 0 };
+    static constexpr int kBlockSize = 4095;
+
+    // Set by the import while it appends or rewrites rows; the caller marks
+    // its list unsaved when it is true afterwards.
+    bool m_bListChanged = false;
+    // Caption of the error boxes (the dialog sets its language's error title).
+    std::string m_errorCaption;
+    // The transfer fails when nothing arrives for this long.
+    int m_idleTimeoutMs = 30000;
+
+    // One GET of `object` from `server`:`port` (0: the default port), saved
+    // under the object's file name in "Sonstiges\Internetdateien" and
+    // imported when its path holds ".csv". Returns the HTTP status (200 when
+    // saved), kRefused for a file name that is no safe name or an executable
+    // kind (before connecting), kNotCreated when the file cannot be written
+    // there (after the box "before folder after"), kFailed for a redirect
+    // without a usable http(s) location or a broken transfer (after a box
+    // with the reason). Only a complete file replaces an older copy.
+    int DownloadWebFile(const char* agentName, const std::string& server, int port, std::string object,
+                        plat::ReportList& list, CDownloadProgress* dialog, std::string waitText,
+                        std::string textBeforeFolder, std::string textAfterFolder);
+
+    // Merges the clubs of the semicolon-separated address list at `path`
+    // into the club list. False when the path holds no ".csv" (anywhere,
+    // letter case as written), the file cannot be opened or has no line.
+    bool ImportAddressListCsv(std::string path, plat::ReportList& list, CDownloadProgress* dialog,
+                              std::string waitText);
+
+    // The file name of an object path or a typed name: the part after the
+    // last backslash, else after the last slash, without a query.
+    static std::string FileNameOf(const std::string& object);
+    // "<program folder>/Sonstiges/Internetdateien".
+    static std::string DownloadFolder();
+};

@@ -1,0 +1,298 @@
+// The association's address list: its import into the club list, its
+// download over HTTP and the download dialog around them.
+#include "clubdata_fixture.h"
+#include "httpserver.h"
+
+#include "clubdata/httpdownload.h"
+#include "clubdata/httprequestdlg.h"
+#include "platform/paths.h"
+#include "platform/text.h"
+
+#include <QLineEdit>
+#include <QProgressBar>
+
+using namespace clubtest;
+
+namespace {
+
+const std::string kList = "VERBAND Landesverband Test\r\n"
+                          "BEZIRK Nord\r\n"
+                          "Eisstock;Club Nord;Herr;Maier;Hans;1234;Dorf;Hauptstr. 1;Tel.: 0123 4567;"
+                          "email: hans@example.org;http://www.ec-nord.example\r\n";
+
+class AddressList : public ClubDataTest {
+protected:
+    void SetUp() override
+    {
+        ClubDataTest::SetUp();
+        dlg = open();
+        showClubs(*dlg);
+    }
+    std::string local(const std::string& name) const { return path("Sonstiges/Internetdateien/" + name); }
+    bool import(const std::string& name, const std::string& data)
+    {
+        writeFile("Sonstiges/Internetdateien/" + name, data);
+        return session.ImportAddressListCsv(local(name), dlg->m_list, nullptr, "");
+    }
+    std::unique_ptr<CDatenManagerLogic> dlg;
+    HttpDownloadSession session;
+};
+
+} // namespace
+
+TEST_F(AddressList, AClubRecordFillsTheImportedColumnsAndASecondImportChangesNothing)
+{
+    ASSERT_TRUE(import("liste.csv", kList));
+    ASSERT_EQ(dlg->m_list.GetItemCount(), 1);
+    EXPECT_TRUE(session.m_bListChanged);
+    const std::pair<int, std::string> expected[] = {
+        {0, "Eisstock Club Nord"}, {1, "Nord"}, {3, "Landesverband Test"}, {5, "Herr"}, {7, "Maier"},
+        {8, "Hans"}, {9, "1234"}, {10, "Dorf"}, {11, "Hauptstr. 1"}, {12, "0123 4567"},
+        {13, "HANS@EXAMPLE.ORG"}, {14, "http://www.ec-nord.example"}, {2, ""}, {4, ""}, {6, ""},
+    };
+    for (const auto& [c, value] : expected)
+        EXPECT_EQ(dlg->m_list.GetItemText(0, c), value) << "column " << c;
+
+    ASSERT_TRUE(import("liste.csv", kList));
+    EXPECT_EQ(dlg->m_list.GetItemCount(), 1);
+    EXPECT_FALSE(session.m_bListChanged);
+}
+
+TEST_F(AddressList, AChangedRecordRewritesOnlyTheImportedColumnsOfItsRow)
+{
+    ASSERT_TRUE(import("liste.csv", kList));
+    addRow(*dlg, {"Anderer Verein"});
+    // What the user added to the club stays: number, title, teams and logo.
+    const std::pair<int, std::string> kept[] = {{2, "4711"}, {6, "Dr."}, {15, "x"}, {21, "--"}, {22, "/l/logo.bmp"}};
+    for (const auto& [c, value] : kept)
+        dlg->m_list.SetItemText(0, c, value);
+    std::string changed = kList;
+    changed.replace(changed.find("0123 4567"), 9, "0999 1");
+    changed += "Eisstock;Club Nord;Herr;Maier;Hans;1234;Dorf;Hauptstr. 1;Tel.: 0999 1;hy: 0170 2\r\n";
+
+    ASSERT_TRUE(import("liste.csv", changed));
+    ASSERT_EQ(dlg->m_list.GetItemCount(), 2);
+    EXPECT_TRUE(session.m_bListChanged);
+    // The same club twice: the last record wins, the mobile joined to the telephone.
+    EXPECT_EQ(dlg->m_list.GetItemText(0, 12), "0999 1 Handy:0170 2");
+    EXPECT_EQ(dlg->m_list.GetItemText(0, 13), "");
+    EXPECT_EQ(dlg->m_list.GetItemText(1, 0), "Anderer Verein");
+    for (const auto& [c, value] : kept)
+        EXPECT_EQ(dlg->m_list.GetItemText(0, c), value) << "column " << c;
+}
+
+TEST_F(AddressList, OnlyReadableFilesWithCsvInTheirPathAreRead)
+{
+    const struct {
+        const char* name;
+        std::string data;
+        bool read;
+    } cases[] = {
+        {"a.CSV", kList, false},    // the path must hold ".csv" as written
+        {"a.csv.txt", kList, true}, // anywhere in the path
+        {"leer.csv", "", false},    // no line at all
+    };
+    for (const auto& c : cases) {
+        // A file not read leaves the flag of the last import as it was.
+        session.m_bListChanged = true;
+        EXPECT_EQ(import(c.name, c.data), c.read) << c.name;
+        EXPECT_TRUE(session.m_bListChanged) << c.name;
+    }
+    EXPECT_EQ(dlg->m_list.GetItemCount(), 1);
+    EXPECT_FALSE(session.ImportAddressListCsv(local("fehlt.csv"), dlg->m_list, nullptr, ""));
+}
+
+// --- The download
+
+namespace {
+
+class Download : public AddressList {
+protected:
+    int download(const std::string& object, int port = -1)
+    {
+        return session.DownloadWebFile("GetWebFile", "127.0.0.1", port < 0 ? server.port() : port, object,
+                                       dlg->m_list, nullptr, "", "vor", "nach");
+    }
+    static std::string ok(const std::string& body) { return ScriptedHttpServer::response("200 OK", "", body); }
+    NoProxy noProxy;
+    ScriptedHttpServer server;
+};
+
+} // namespace
+
+TEST_F(Download, AFileIsAskedForWithTheTwoHeadersSavedWholeAndImported)
+{
+    const std::string body = kList + std::string("\x80\xE4\r\n", 4);
+    server.answer({ok(body)});
+    EXPECT_EQ(download("/verband/liste.csv"), 200);
+
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].rfind("GET /verband/liste.csv HTTP/1.1\r\n", 0), 0u) << requests[0];
+    const auto accept = requests[0].find(
+        "\r\nAccept: audio/x-aiff, audio/basic, audio/midi, audio/mpeg, audio/wav, image/jpeg, image/gif, "
+        "image/jpg, image/png, image/mng, image/bmp, text/plain, text/html, text/htm\r\n");
+    const auto agent = requests[0].find("\r\nUser-Agent: GetWebFile/1.0\r\n");
+    ASSERT_NE(accept, std::string::npos) << requests[0];
+    ASSERT_NE(agent, std::string::npos) << requests[0];
+    EXPECT_LT(accept, agent);
+
+    EXPECT_EQ(readFile("Sonstiges/Internetdateien/liste.csv"), body);
+    EXPECT_EQ(dlg->m_list.GetItemCount(), 2);
+    EXPECT_TRUE(session.m_bListChanged);
+}
+
+TEST_F(Download, ARedirectIsFollowedOnceAndTheFileKeepsTheNameAskedFor)
+{
+    const std::string there = "http://127.0.0.1:" + std::to_string(server.port()) + "/neu/anders.csv";
+    server.answer({ScriptedHttpServer::response("301 Moved", "Location: " + there + "\r\n", "")});
+    server.answer({ok(kList)});
+    EXPECT_EQ(download("/liste.csv"), 200);
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[1].rfind("GET /neu/anders.csv ", 0), 0u);
+    EXPECT_EQ(requests[1].find("GetWebFile"), std::string::npos);
+    EXPECT_TRUE(plat::fileExists(local("liste.csv")));
+    EXPECT_FALSE(plat::fileExists(local("anders.csv")));
+}
+
+TEST_F(Download, RedirectsAndErrorsSaveNothing)
+{
+    const std::string here = "http://127.0.0.1:" + std::to_string(server.port());
+    const struct {
+        const char* what;
+        std::vector<std::string> answers;
+        int result;
+        std::size_t requests;
+    } cases[] = {
+        {"no location", {ScriptedHttpServer::response("302 Found", "", "")}, 0, 1},
+        {"a second redirect",
+         {ScriptedHttpServer::response("302 Found", "Location: " + here + "/b.csv\r\n", ""),
+          ScriptedHttpServer::response("303 See Other", "Location: " + here + "/c.csv\r\n", "")},
+         303, 2},
+        {"not a web address", {ScriptedHttpServer::response("301 Moved", "Location: file:///etc/passwd\r\n", "")}, 0, 1},
+        {"not found", {ScriptedHttpServer::response("404 Not Found", "", "nix")}, 404, 1},
+        {"not allowed", {ScriptedHttpServer::response("401 Unauthorized", "", "")}, 401, 1},
+    };
+    std::size_t before = 0;
+    for (const auto& c : cases) {
+        for (const std::string& a : c.answers)
+            server.answer({a});
+        EXPECT_EQ(download("/liste.csv"), c.result) << c.what;
+        EXPECT_EQ(server.requests().size() - before, c.requests) << c.what;
+        before = server.requests().size();
+        EXPECT_FALSE(plat::fileExists(local("liste.csv"))) << c.what;
+    }
+    EXPECT_TRUE(ui().messages.empty());
+}
+
+TEST_F(Download, ANameThatIsNoPlainFileOrAProgramIsNeverFetched)
+{
+    for (const char* object : {"/liste.exe", "/x/setup.com", "/a.bat", "/a/", "/a/..", "/.", "/liste.exe?x=1",
+                               "/a\\..", "/treiber.dll"})
+        EXPECT_EQ(download(object), HttpDownloadSession::kRefused) << object;
+    EXPECT_TRUE(server.requests().empty());
+    // Only the last three letters as written count.
+    server.answer({ok("")});
+    EXPECT_EQ(download("/LISTE.EXE"), 200);
+}
+
+TEST_F(Download, WithoutTheFolderTheBoxNamesItAndNothingChanges)
+{
+    std::filesystem::remove_all(plat::fsPath(path("Sonstiges/Internetdateien")));
+    server.answer({ok(kList)});
+    session.m_bListChanged = true;
+    EXPECT_EQ(download("/liste.csv"), HttpDownloadSession::kNotCreated);
+    EXPECT_FALSE(session.m_bListChanged);
+    EXPECT_EQ(dlg->m_list.GetItemCount(), 0);
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_EQ(ui().messages[0].text, "vor " + path("Sonstiges/Internetdateien") + " nach");
+}
+
+TEST_F(Download, ABrokenTransferKeepsTheOldCopy)
+{
+    writeFile("Sonstiges/Internetdateien/liste.csv", "alt");
+    // The body stops half way; then a server that goes silent.
+    std::string cut = ok(kList);
+    cut.resize(cut.size() - 20);
+    server.answer({cut});
+    EXPECT_EQ(download("/liste.csv"), 0);
+    server.answer({"HTTP/1.1 200 OK\r\nContent-Length: 500\r\n\r\nVERBAND X\r\n", true});
+    session.m_idleTimeoutMs = 300;
+    EXPECT_EQ(download("/liste.csv"), 0);
+
+    EXPECT_EQ(readFile("Sonstiges/Internetdateien/liste.csv"), "alt");
+    EXPECT_EQ(ui().messages.size(), 2u);
+    for (const auto& m : ui().messages)
+        EXPECT_FALSE(m.text.empty());
+    EXPECT_EQ(dlg->m_list.GetItemCount(), 0);
+    // Nothing is left beside the file.
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& entry :
+         std::filesystem::directory_iterator(plat::fsPath(path("Sonstiges/Internetdateien"))))
+        ++files;
+    EXPECT_EQ(files, 1u);
+}
+
+TEST_F(Download, TheDialogShowsTheResultAndWhetherTheListChanged)
+{
+    CHttpRequestDlg window(*dlg);
+    window.OnInitDialog();
+    EXPECT_EQ(window.m_address->text(), plat::toQString(text("SERVER_DATEN", "Name")));
+    window.m_address->setText(QStringLiteral("127.0.0.1"));
+    window.m_port->setText(QString::number(server.port()));
+    window.m_directory->setText(QStringLiteral("/verband/"));
+    window.m_fileName->setText(QStringLiteral("liste.csv"));
+
+    server.answer({ok(kList)});
+    window.OnDownload();
+    EXPECT_TRUE(window.m_bImported);
+    EXPECT_EQ(window.m_status->text(), plat::toQString(text("HTTP_MELDUNGEN", "Status_OK")));
+    EXPECT_EQ(window.m_progress->value(), 0);
+    EXPECT_EQ(server.requests().at(0).rfind("GET /verband/liste.csv ", 0), 0u);
+
+    server.answer({ScriptedHttpServer::response("302 Found", "", "")});
+    window.OnDownload();
+    EXPECT_EQ(window.m_status->text(), plat::toQString(text("HTTP_MELDUNGEN", "Status_Code") + " 0 " +
+                                                       text("HTTP_MELDUNGEN", "Status_Code_1")));
+
+    // The local copy: only the last part of the typed name, from the download folder.
+    window.m_fileName->setText(QStringLiteral("woanders/liste.csv"));
+    window.OnLocalImport();
+    EXPECT_FALSE(window.m_bImported);
+    EXPECT_EQ(window.m_status->text(), plat::toQString(text("HTTP_MELDUNGEN", "Erfolg_Datei")));
+    window.m_fileName->setText(QStringLiteral("liste.txt"));
+    window.OnLocalImport();
+    EXPECT_EQ(window.m_status->text(), plat::toQString(text("HTTP_MELDUNGEN", "Status_Dateiformat")));
+    window.m_fileName->setText(QStringLiteral(".."));
+    window.OnLocalImport();
+    EXPECT_EQ(window.m_status->text(), plat::toQString(text("HTTP_MELDUNGEN", "Status_ungueltiges_Dateiformat")));
+}
+
+TEST_F(AddressList, ADownloadDuringASearchMergesIntoTheWholeClubListAndMarksIt)
+{
+    writeRecords("RURuvovUzudava_Vereine.xml", {{{"Vereinsname", "EC Sued"}, {"Nachname", "Huber"}, {"Ort", "Au"}},
+                                                {{"Vereinsname", "EC West"}, {"Nachname", "Maier"}, {"Ort", "Feld"}}});
+    dlg = open();
+    showClubs(*dlg);
+    dlg->SearchClubs(CDatenManagerLogic::ClubSearchField::Nachname, "Huber");
+    ASSERT_EQ(dlg->m_list.GetItemCount(), 1);
+    ASSERT_FALSE(dlg->m_clubListLoaded);
+    ui().reset();
+
+    writeFile("Sonstiges/Internetdateien/liste.csv", kList);
+    dlg->m_hooks.runDownloadDialog = [&] {
+        session.ImportAddressListCsv(local("liste.csv"), dlg->m_list, nullptr, "");
+        return session.m_bListChanged;
+    };
+    dlg->OnDownload();
+    EXPECT_TRUE(dlg->m_clubListLoaded);
+    EXPECT_FALSE(dlg->m_searchNachname);
+    EXPECT_EQ(column(*dlg, 0), (std::vector<std::string>{"EC Sued", "EC West", "Eisstock Club Nord"}));
+    EXPECT_TRUE(dlg->IsTitleMarked());
+    EXPECT_TRUE(dlg->IsButtonEnabled(CDatenManagerLogic::idPrint));
+
+    // The whole list can be saved with the new club.
+    dlg->OnSaveList();
+    EXPECT_EQ(readRecords("RURuvovUzudava_Vereine.xml").size(), 3u);
+}

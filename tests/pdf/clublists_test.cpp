@@ -1,0 +1,244 @@
+// The club-data manager's PDF lists and labels, read back with poppler's tools.
+#include "pdf_fixture.h"
+
+#include "core/inifile.h"
+#include "platform/filewriter.h"
+#include "platform/paths.h"
+#include "platform/reportlist.h"
+
+#include <cstdio>
+#include <filesystem>
+
+using namespace pdftest;
+
+namespace {
+
+class ClubLists : public PdfTest {
+protected:
+    // `rows` rows under these captions; cell (r, c) reads the caption's
+    // first letter and the row number from 1.
+    void fill(int rows, const std::vector<std::string>& captions)
+    {
+        for (std::size_t c = 0; c < captions.size(); ++c)
+            list.InsertColumn(static_cast<int>(c), captions[c]);
+        for (int r = 0; r < rows; ++r) {
+            const int row = list.InsertItem(r, "");
+            for (std::size_t c = 0; c < captions.size(); ++c)
+                list.SetItemText(row, static_cast<int>(c), captions[c].substr(0, 1) + std::to_string(r + 1));
+        }
+    }
+    // A member list as the manager shows it: Anrede, Titel, Nachname,
+    // Vorname, Plz, Ort, Strasse and the rest.
+    void members(int rows)
+    {
+        const char* captions[] = {"Anrede", "Titel", "Nachname", "Vorname", "Plz", "Ort", "Strasse", "GebDat"};
+        for (int c = 0; c < 8; ++c)
+            list.InsertColumn(c, captions[c]);
+        for (int r = 0; r < rows; ++r) {
+            const int row = list.InsertItem(r, "Herr");
+            const std::string n = std::to_string(r + 1);
+            const std::string cells[] = {"Herr", "Dr.", "Name" + n, "Vor" + n, "1000", "Ort" + n, "Weg" + n, ""};
+            for (int c = 1; c < 8; ++c)
+                list.SetItemText(row, c, cells[c]);
+        }
+    }
+    std::string msg(int number) const
+    {
+        CIniTextFile file(4);
+        file.LoadPathReadOnly(path("Sprachen/deutsch.dll"), false);
+        return file.GetValue("Meldung_Fehler_Veranstaltung", "msgFehler" + std::to_string(number), "");
+    }
+    std::string fonts(const std::string& file) const { return runTool("pdffonts", {plat::fsPath(file).string()}); }
+    // Whether the file holds a bookmark of that (ASCII) title: the library
+    // writes titles as UTF-16 in hexadecimal.
+    static bool hasBookmark(const std::string& file, const std::string& title)
+    {
+        std::string hex = "/Title <FEFF";
+        char digits[8];
+        for (const unsigned char c : title) {
+            std::snprintf(digits, sizeof digits, "00%02X", c);
+            hex += digits;
+        }
+        return plat::readFile(file).value_or("").find(hex + ">") != std::string::npos;
+    }
+
+    CPdfAusgabe writer{nullptr};
+    plat::ReportList list;
+};
+
+} // namespace
+
+TEST_F(ClubLists, RowsArePagedWithTheirBookmarksFootersAndTitle)
+{
+    fill(45, {"Nachname", "Vorname", "Ort"});
+    writer.m_arrPrintColumns = {"Nachname", "Ort"};
+    for (int lines : {20, 0}) { // below 1 counts as 20
+        writer.m_nRowsPerPage = lines;
+        const std::string file = writer.WriteClubOrMemberList(folder(), list, 0, false);
+        ASSERT_EQ(file, path("Dokumente/Mitgliederliste.pdf"));
+        EXPECT_EQ(info(file, "Pages"), "3");
+        EXPECT_EQ(info(file, "Page size"), "830 x 580 pts");
+        const auto all = words(file);
+        for (int page = 1; page <= 3; ++page) {
+            const auto footer = findWord(all, "Seite", page);
+            ASSERT_TRUE(footer) << page;
+            EXPECT_NEAR(footer->x, 415, 0.5);
+            EXPECT_NEAR(footer->baseline, 10, 0.6);
+            EXPECT_TRUE(findWord(all, std::to_string(page) + "/3", page)) << page;
+            EXPECT_TRUE(hasBookmark(file, "Seite " + std::to_string(page))) << page;
+        }
+        // Row numbers run on; the third page holds rows 41 to 45.
+        EXPECT_TRUE(findWord(all, "45", 3));
+        EXPECT_TRUE(findWord(all, "N41", 3));
+        EXPECT_FALSE(findWord(all, "N21", 1));
+        EXPECT_FALSE(findWord(all, "V1", 1)); // not chosen
+        const auto title = findWord(all, "Mitgliederliste", 1);
+        ASSERT_TRUE(title);
+        EXPECT_NEAR(title->x, 25, 0.5);
+        EXPECT_NEAR(title->baseline, 540, 0.6);
+    }
+}
+
+TEST_F(ClubLists, SelectedRowsAloneArePrintedOnPortraitPages)
+{
+    fill(30, {"Nachname", "Ort"});
+    for (int row : {4, 17, 29})
+        list.SetSelected(row, true);
+    writer.m_arrPrintColumns = {"Ort", "Nachname"};
+    writer.m_nRowsPerPage = 3;
+    const std::string file = writer.WriteClubOrMemberList(folder(), list, 1, true);
+    ASSERT_EQ(file, path("Dokumente/\xDC" "bersicht.pdf"));
+    EXPECT_EQ(info(file, "Pages"), "1");
+    EXPECT_EQ(info(file, "Page size"), "580 x 830 pts");
+    const auto all = words(file);
+    const auto row1 = findWord(all, "N5");
+    const auto row3 = findWord(all, "N30");
+    ASSERT_TRUE(row1 && row3);
+    EXPECT_GT(row1->baseline, row3->baseline);
+    // Columns in the chosen order, not the list's.
+    EXPECT_LT(findWord(all, "O5")->x, row1->x);
+}
+
+TEST_F(ClubLists, ThePrintFontChoosesTheStandardFonts)
+{
+    const struct {
+        const char* face;
+        bool italic, bold;
+        const char* regular;
+        const char* boldName;
+    } cases[] = {
+        {"Times New Roman", true, false, "Times-Italic", "Times-BoldItalic"},
+        {"Arial Narrow", false, true, "Helvetica-Bold", "Helvetica-Bold"},
+        {"Verdana", true, true, "Helvetica", "Helvetica-Bold"},
+        {"courier new", false, false, "Courier", "Courier-Bold"},
+        {"Courier New", true, true, "Courier-BoldOblique", "Courier-BoldOblique"},
+    };
+    for (const auto& c : cases) {
+        const auto names = CPdfAusgabe::ChooseListFonts(c.face, c.italic, c.bold);
+        EXPECT_STREQ(names.regular, c.regular) << c.face;
+        EXPECT_STREQ(names.bold, c.boldName) << c.face;
+    }
+    fill(2, {"Nachname"});
+    writer.m_arrPrintColumns = {"Nachname"};
+    writer.m_fontFace = "Times New Roman";
+    writer.m_fontItalic = true;
+    const std::string out = fonts(writer.WriteClubOrMemberList(folder(), list, 0, false));
+    EXPECT_NE(out.find("Times-Italic"), std::string::npos) << out;
+    EXPECT_NE(out.find("Times-BoldItalic"), std::string::npos) << out;
+    EXPECT_EQ(out.find("Helvetica"), std::string::npos) << out;
+}
+
+TEST_F(ClubLists, TheClubOverviewContinuesColumnsThatDoNotFitBelow)
+{
+    // Wide columns: the first three fit the landscape page, the rest go below.
+    std::vector<std::string> captions;
+    for (char c = 'A'; c <= 'F'; ++c)
+        captions.push_back(std::string(1, c) + "column");
+    fill(20, captions);
+    for (int r = 0; r < 20; ++r)
+        for (int c = 0; c < 6; ++c)
+            list.SetItemText(r, c, std::string(1, static_cast<char>('A' + c)) + std::to_string(r + 1) +
+                                       std::string(40, 'x'));
+    writer.m_arrPrintColumns = captions;
+    const auto all = words(writer.WriteClubOrMemberList(folder(), list, 1, false));
+    const auto first = findWord(all, "Acolumn");
+    const auto below = findWord(all, "Fcolumn");
+    ASSERT_TRUE(first && below);
+    EXPECT_NEAR(first->baseline, 580 - 70 + 2, 0.6);
+    // The second table's top rule at 70 + 15 * 20 = 370, its last row just above 70.
+    EXPECT_NEAR(below->baseline, 372, 0.6);
+    const auto last = findWord(all, "F20" + std::string(40, 'x'));
+    ASSERT_TRUE(last);
+    EXPECT_NEAR(last->baseline, 370 - 12 - 15 * 19, 0.6);
+
+    // The member list drops them.
+    const auto plain = words(writer.WriteClubOrMemberList(folder(), list, 0, false));
+    EXPECT_TRUE(findWord(plain, "Acolumn"));
+    EXPECT_FALSE(findWord(plain, "Fcolumn"));
+}
+
+TEST_F(ClubLists, AFirstColumnThatDoesNotFitLeavesAnEmptyTable)
+{
+    fill(3, {"Nachname"});
+    list.SetItemText(0, 0, std::string(200, 'W'));
+    writer.m_arrPrintColumns = {"Nachname", "fehlt"};
+    const auto all = words(writer.WriteClubOrMemberList(folder(), list, 1, true));
+    EXPECT_FALSE(findWord(all, "Nr."));
+    EXPECT_FALSE(findWord(all, "1"));
+    EXPECT_TRUE(findWord(all, "\xC3\x9C" "bersicht"));
+}
+
+TEST_F(ClubLists, LabelsStandThreeAcrossAndEightDown)
+{
+    members(25);
+    list.SetItemText(1, 1, ""); // no title
+    const std::string file = writer.WriteAddressLabels(folder(), list, 0);
+    ASSERT_EQ(file, path("Dokumente/Etiketten Mitglieder.pdf"));
+    EXPECT_EQ(info(file, "Pages"), "2");
+    EXPECT_EQ(info(file, "Page size"), "580 x 830 pts");
+    const auto all = words(file);
+    const struct {
+        const char* word;
+        int page;
+        double x, baseline;
+    } cases[] = {
+        {"An", 1, 27, 780},     {"Dr.", 1, 27, 770},   {"Weg1", 1, 27, 760},  {"1000", 1, 27, 750},
+        {"Name2", 1, 227, 770}, {"Weg3", 1, 427, 760}, {"Weg4", 1, 27, 660},  {"Weg24", 1, 427, 60},
+        {"Weg25", 2, 27, 760},
+    };
+    for (const auto& c : cases) {
+        const auto w = findWord(all, c.word, c.page);
+        ASSERT_TRUE(w) << c.word;
+        EXPECT_NEAR(w->x, c.x, 0.5) << c.word;
+        EXPECT_NEAR(w->baseline, c.baseline, 0.6) << c.word;
+    }
+    EXPECT_TRUE(findWord(all, "Herr"));
+    EXPECT_NE(fonts(file).find("Helvetica-Bold"), std::string::npos);
+    EXPECT_TRUE(hasBookmark(file, "Seite 2"));
+    EXPECT_FALSE(hasBookmark(file, "Seite 3"));
+
+    // Two selected rows: one page, top left and top middle.
+    list.SetSelected(7, true);
+    list.SetSelected(20, true);
+    const auto selected = words(writer.WriteAddressLabels(folder(), list, 0));
+    const auto left = findWord(selected, "Weg8");
+    const auto middle = findWord(selected, "Weg21");
+    ASSERT_TRUE(left && middle);
+    EXPECT_NEAR(left->x, 27, 0.5);
+    EXPECT_NEAR(middle->x, 227, 0.5);
+    EXPECT_NEAR(middle->baseline, 760, 0.6);
+    EXPECT_FALSE(findWord(selected, "Weg1"));
+}
+
+TEST_F(ClubLists, ADocumentThatCannotBeWrittenShowsTheWritersBoxAndGivesNoPath)
+{
+    members(2);
+    std::filesystem::remove_all(plat::fsPath(path("Dokumente")));
+    EXPECT_EQ(writer.WriteAddressLabels(folder(), list, 0), "");
+    writer.m_arrPrintColumns = {"Nachname"};
+    EXPECT_EQ(writer.WriteClubOrMemberList(folder(), list, 0, false), "");
+    ASSERT_EQ(ui().messages.size(), 2u);
+    EXPECT_EQ(ui().messages[0].text, msg(50) + "\n" + msg(51));
+    EXPECT_EQ(ui().messages[1].text, msg(5) + " " + path("Dokumente/Mitgliederliste.pdf") + " " + msg(55) + "\n" +
+                                         msg(56) + "\n" + msg(57));
+}

@@ -112,8 +112,10 @@ void CMainFrame::RegisterCommands()
         cmd::ViewStatusBar, [this] { statusBar()->setVisible(statusBar()->isHidden()); },
         [this](CCmdUI& ui) { ui.SetCheck(!statusBar()->isHidden() ? 1 : 0); });
 
-    // Nothing in the program edits through the clipboard: these stay greyed.
-    for (int id : {cmd::EditUndo, cmd::EditCut, cmd::EditCopy, cmd::EditPaste})
+    // Nothing in the program edits through the clipboard, no help file ships
+    // with it and the frame has one pane: these stay greyed.
+    for (int id : {cmd::EditUndo, cmd::EditCut, cmd::EditCopy, cmd::EditPaste, cmd::HelpTopics, cmd::Help,
+                   cmd::ContextHelp, cmd::DefaultHelp, cmd::PreviousPane})
         m_commands.OnUpdate(id, [](CCmdUI& ui) { ui.Enable(false); });
 
     m_commands.On(cmd::PreviewClose, [this] {

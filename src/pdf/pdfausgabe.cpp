@@ -34,6 +34,12 @@ CPdfAusgabe::StartCardDialogRunner& startCardRunner()
     return runner;
 }
 
+CPdfAusgabe::CertificateDialogRunner& certificateRunner()
+{
+    static CPdfAusgabe::CertificateDialogRunner runner;
+    return runner;
+}
+
 } // namespace
 
 
@@ -59,6 +65,18 @@ std::optional<StartCardInput> CPdfAusgabe::RunStartCardDialog(CGleitorViewData& 
     if (startCardRunner())
         return startCardRunner()(view);
     return RunStartCardDialogOf(view);
+}
+
+void CPdfAusgabe::SetCertificateRunner(CertificateDialogRunner runner)
+{
+    certificateRunner() = std::move(runner);
+}
+
+std::optional<CertificateSettings> CPdfAusgabe::RunCertificateDialog(CGleitorViewData& view)
+{
+    if (certificateRunner())
+        return certificateRunner()(view);
+    return RunCertificateDialogOf(view);
 }
 
 void CPdfAusgabe::ResetPageValues()
@@ -194,6 +212,12 @@ std::string CPdfAusgabe::JpegTwin(std::string bmpPath)
 void CPdfAusgabe::PlaceJpegImage(pdf::Document& doc, pdf::Canvas& canvas, const std::string& path, double x,
                                  double y)
 {
+    PlaceScaledJpeg(doc, canvas, path, x, y, 1.5);
+}
+
+void CPdfAusgabe::PlaceScaledJpeg(pdf::Document& doc, pdf::Canvas& canvas, const std::string& path, double x,
+                                  double y, double divisor)
+{
     if (path.empty())
         return;
     // A missing file or one that is no JPEG fails inside the library; the
@@ -205,19 +229,30 @@ void CPdfAusgabe::PlaceJpegImage(pdf::Document& doc, pdf::Canvas& canvas, const 
     const double width = HPDF_Image_GetWidth(image);
     const double height = HPDF_Image_GetHeight(image);
     doc.check();
-    canvas.image(image, x, y, width / 1.5, height / 1.5);
+    canvas.image(image, x, y, width / divisor, height / divisor);
 }
 
 // ---------------------------------------------------------------- document frame
 
-CPdfAusgabe::Fonts CPdfAusgabe::BeginDocument(pdf::Document& doc)
+HPDF_Outline CPdfAusgabe::BeginCompressedWithOutline(pdf::Document& doc, const std::string& title)
+{
+    HPDF_SetCompressionMode(doc.handle(), HPDF_COMP_TEXT);
+    doc.check();
+    HPDF_Outline root = HPDF_CreateOutline(doc.handle(), nullptr, title.c_str(), nullptr);
+    doc.check();
+    HPDF_Outline_SetOpened(root, HPDF_TRUE);
+    doc.check();
+    return root;
+}
+
+CPdfAusgabe::Fonts CPdfAusgabe::BeginDocument(pdf::Document& doc, const char* regular)
 {
     HPDF_SetPageMode(doc.handle(), HPDF_PAGE_MODE_USE_OUTLINE);
     doc.check();
     Fonts fonts;
-    fonts.list[0] = doc.font("Helvetica", nullptr);
+    fonts.list[0] = doc.font(regular, nullptr);
     fonts.list[1] = doc.font("Helvetica-Bold", nullptr);
-    fonts.list[2] = doc.font("Helvetica", "WinAnsiEncoding");
+    fonts.list[2] = doc.font(regular, "WinAnsiEncoding");
     fonts.list[3] = doc.font("Helvetica-Bold", "WinAnsiEncoding");
     return fonts;
 }

@@ -73,6 +73,32 @@ struct StartCardInput {
     startcard::PlayerRows players;
 };
 
+// The certificate settings dialog's choices after OK.
+struct CertificateSettings {
+    std::string placeFrom;
+    std::string placeTo;
+    std::string assocHeaderPicture;
+    std::string assocFooterPicture;
+    std::string clubHeaderPicture;
+    std::string clubFooterPicture;
+    int backRed = 255, backGreen = 255, backBlue = 255;
+    int textRed = 0, textGreen = 0, textBlue = 0;
+    int res800x600 = 0, res1024x768 = 0, res2048x1536 = 0;
+    bool playerNames = false;
+    bool background = false;
+    bool noPointsQuotient = false;
+    bool assocHeader = false;
+    bool assocSponsors = false;
+    bool clubHeader = false;
+    bool clubSponsors = false;
+    bool male = false;
+    bool female = false;
+    bool mixed = false;
+    double topMargin = 0;
+    double bottomMargin = 0;
+    std::string photoPath;
+};
+
 class CPdfAusgabe {
 public:
     // `view` is null when the club-data manager builds the writer.
@@ -114,7 +140,16 @@ public:
     std::string WriteStartCardFront(const std::string& baseFolder);
     std::string WriteStartCardBack(const std::string& baseFolder);
     std::string WriteStartCardBothSides(const std::string& baseFolder);
+    // One certificate page per place of the range the settings dialog asks for.
     std::string WriteCertificates(const std::string& baseFolder);
+    void AddCertificatePage(pdf::Document& doc, HPDF_Outline root, int place, const std::string& subtitle,
+                            const CertificateSettings& settings, const CIniTextFile& texts);
+    void DrawCertificate(pdf::Document& doc, pdf::Canvas& canvas, int row, const CertificateSettings& settings,
+                         const CIniTextFile& texts);
+    // The certificate photo: its pixel size divided by the resolution's divisor.
+    void PlacePhoto(pdf::Document& doc, pdf::Canvas& canvas, const std::string& path, double x, double y,
+                    const CertificateSettings& settings);
+    static double PhotoDivisor(const CertificateSettings& settings);
 
     // The blank forms shipped in "Startkarten", drawn with the documents' own
     // code; each writes one one-page PDF. False when it could not be written.
@@ -168,6 +203,9 @@ public:
     static void SetDialogRunners(RefereeDialogRunner referee, TargetDialogRunner target);
     using StartCardDialogRunner = std::function<std::optional<StartCardInput>(CGleitorViewData& view)>;
     static void SetStartCardRunner(StartCardDialogRunner runner);
+    // Nothing unless the certificate settings were confirmed.
+    using CertificateDialogRunner = std::function<std::optional<CertificateSettings>(CGleitorViewData& view)>;
+    static void SetCertificateRunner(CertificateDialogRunner runner);
     // Page values as at program start.
     static void ResetPageValues();
     // "%d.%m.%Y" with two-digit day and month; empty for no date.
@@ -210,8 +248,11 @@ private:
         std::array<HPDF_Font, 4> list{};
     };
     // The document frame: page mode, the four fonts in their order.
-    Fonts BeginDocument(pdf::Document& doc);
+    Fonts BeginDocument(pdf::Document& doc, const char* regular = "Helvetica");
     void FillFontSlots(const Fonts& fonts);
+    // Compressed page contents and the opened top bookmark of a document of
+    // several pages.
+    static HPDF_Outline BeginCompressedWithOutline(pdf::Document& doc, const std::string& title);
     // The language "languageSys.dat" names, loaded into `texts`; false after
     // the built-in box naming the file that is missing.
     static bool LoadLanguageOrReport(CIniTextFile& texts);
@@ -220,6 +261,10 @@ private:
     static std::optional<TargetCardsInput> RunTargetDialog(CGleitorViewData& view, const std::string& from,
                                                            const std::string& to);
     static std::optional<StartCardInput> RunStartCardDialog(CGleitorViewData& view);
+    static std::optional<CertificateSettings> RunCertificateDialog(CGleitorViewData& view);
+    // Places a JPEG file scaled by 1 / divisor.
+    void PlaceScaledJpeg(pdf::Document& doc, pdf::Canvas& canvas, const std::string& path, double x, double y,
+                         double divisor);
     // Writes `data` to baseFolder + "/Dokumente/" + name; the path, or
     // nothing when it could not be written.
     static std::optional<std::string> WriteOutput(const std::string& baseFolder, const char* name,

@@ -3,6 +3,7 @@
 #include "entry/mannschaftsstartkartedlg.h"
 #include "entry/spielberichtdlg.h"
 #include "entry/zielbewerbdlg.h"
+#include "pdf/urkundedlg.h"
 #include "platform/ui.h"
 
 std::optional<RefereeReportInput> RunRefereeReportDialog(CGleitorViewData&, const std::string& presetHost,
@@ -69,4 +70,14 @@ std::optional<StartCardInput> RunStartCardDialogOf(CGleitorViewData& view)
     input.fontSize = dialog.m_strSchriftgroesse;
     input.players = dialog.m_rows;
     return input;
+}
+
+std::optional<CertificateSettings> RunCertificateDialogOf(CGleitorViewData& view)
+{
+    CUrkundeDlg dialog(view, nullptr);
+    dialog.DoModal();
+    // OK ends the dialog like Cancel: the confirmation tells them apart.
+    if (!dialog.m_bConfirmed)
+        return std::nullopt;
+    return dialog.Settings();
 }

@@ -9,3 +9,4 @@ std::optional<RefereeReportInput> RunRefereeReportDialog(CGleitorViewData& view,
 std::optional<TargetCardsInput> RunTargetSheetDialog(CGleitorViewData& view, const std::string& from,
                                                      const std::string& to);
 std::optional<StartCardInput> RunStartCardDialogOf(CGleitorViewData& view);
+std::optional<CertificateSettings> RunCertificateDialogOf(CGleitorViewData& view);

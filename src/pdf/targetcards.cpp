@@ -57,13 +57,7 @@ std::string CPdfAusgabe::WriteTargetStartCards(const std::string& baseFolder)
     try {
         pdf::Document doc;
         const Fonts fonts = BeginDocument(doc);
-        HPDF_SetCompressionMode(doc.handle(), HPDF_COMP_TEXT);
-        doc.check();
-        HPDF_Outline root =
-            HPDF_CreateOutline(doc.handle(), nullptr, texts.GetValue(kSection, "pdf_Titel", "").c_str(), nullptr);
-        doc.check();
-        HPDF_Outline_SetOpened(root, HPDF_TRUE);
-        doc.check();
+        HPDF_Outline root = BeginCompressedWithOutline(doc, texts.GetValue(kSection, "pdf_Titel", ""));
         const std::string picture = JpegTwin(view.m_sponsorPaths[CGleitorViewData::AssocPdf]);
         for (int p = first; p <= last; ++p) {
             const std::string title = texts.GetValue(kSection, "pdf_Rang", "") + " " + std::to_string(p);

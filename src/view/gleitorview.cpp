@@ -21,7 +21,6 @@
 #include "view/listprintouts.h"
 #include "view/mainframeaccess.h"
 #include "view/printdialogs.h"
-#include "view/standindialog.h"
 
 #include <QDir>
 #include <QEvent>
@@ -189,94 +188,6 @@ void CGleitorView::AutoSizeColumn(int column)
 
 // ------------------------------------------------------- modeless dialog slots
 
-void CGleitorView::CloseDialog(ViewDialog kind)
-{
-    switch (kind) {
-    case ViewDialog::TeamEntry:
-        CloseTeamEntryDialog();
-        break;
-    case ViewDialog::Target1Names:
-        CloseTarget1NamesDialog();
-        break;
-    case ViewDialog::Target2Names:
-        CloseTarget2NamesDialog();
-        break;
-    case ViewDialog::ContestData:
-        CloseContestDataDialog();
-        break;
-    case ViewDialog::Payment:
-        ClosePaymentDialog();
-        break;
-    case ViewDialog::LaneCardPrint:
-        CloseLaneCardPrintDialog();
-        break;
-    case ViewDialog::ParticipantList:
-        CloseParticipantListDialog();
-        break;
-    default: // the modal dialogs end with their run
-        break;
-    }
-}
-
-std::string CGleitorView::DialogTitle(ViewDialog kind) const
-{
-    const char* key = "";
-    switch (kind) {
-    case ViewDialog::TeamEntry:
-        key = "Mannschaften_eingeben";
-        break;
-    case ViewDialog::Target1Names:
-    case ViewDialog::Target2Names:
-        key = "Namen-Zielbewerb_eingeben";
-        break;
-    case ViewDialog::ContestData:
-        key = "Wettbewerbsdaten";
-        break;
-    case ViewDialog::Payment:
-        key = "Zahlungsbestaetigung";
-        break;
-    case ViewDialog::LaneCardPrint:
-        key = "Bahnkarten";
-        break;
-    case ViewDialog::ParticipantList:
-        key = "Teilnehmerliste";
-        break;
-    case ViewDialog::LaneCards:
-        key = "Bahnkarten_eingeben";
-        break;
-    case ViewDialog::SpecialScheduleChoice:
-        key = "besonderer_Spielplan";
-        break;
-    case ViewDialog::Finals:
-        key = "Finale";
-        break;
-    case ViewDialog::PromotionRelegation:
-        key = "Aufsteiger_Steher";
-        break;
-    case ViewDialog::AssociationSponsors:
-        key = "LEV_Sponsoren";
-        break;
-    case ViewDialog::PdfReaderPath:
-        key = "Acrobat Reader";
-        break;
-    case ViewDialog::Properties:
-        key = "Eigenschaften";
-        break;
-    case ViewDialog::ClubDataManager:
-        key = "RURuvovUzudava";
-        break;
-    case ViewDialog::ShowCapture:
-        break;
-    }
-    // The menu item's text without its mnemonic and shortcut.
-    CIniTextFile texts(4);
-    lang::loadLanguageFile(texts, m_languageName);
-    std::string text = lang::menuText(texts.GetValue(lang::kMenuSection, key, ""));
-    text = text.substr(0, text.find('\t'));
-    std::erase(text, '&');
-    return text;
-}
-
 CGleitorView::SlotDialog CGleitorView::CreateSlotDialog(ViewDialog kind)
 {
     if (m_slotDialogFactory)
@@ -341,9 +252,8 @@ CGleitorView::SlotDialog CGleitorView::CreateSlotDialog(ViewDialog kind)
                     return true;
                 }};
     }
-    // Every kind whose dialog is not built yet gets a stand-in.
-    auto* dialog = new CStandInDialog(this, DialogTitle(kind), [this, kind] { CloseDialog(kind); });
-    return {dialog, [dialog] { return dialog->CreateAndInit(); }};
+    // The modal kinds have no slot.
+    return {};
 }
 
 int CGleitorView::RunModalDialog(ViewDialog kind, const std::function<int()>& run)

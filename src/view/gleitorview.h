@@ -285,8 +285,7 @@ public:
     IPaymentPrintDialog* PaymentPrintDialog() const;
     ILaneCardPrintDialog* LaneCardPrintDialog() const;
     IParticipantListPrintDialog* ParticipantListPrintDialog() const;
-    // The printouts of the list (stand-ins until they are built); tests put
-    // their own in place.
+    // The printouts of the list; tests put their own in place.
     IListPrintouts& Printouts() { return *m_printouts; }
     void SetPrintouts(std::unique_ptr<IListPrintouts> printouts);
     // The printer of print jobs and previews: the application's, or the
@@ -353,7 +352,7 @@ public:
 protected:
     virtual void RegisterCommands();
     SlotDialog CreateSlotDialog(ViewDialog kind);
-    // `run` runs the dialog that is built; without it a stand-in shows.
+    // `run` runs a dialog the view does not know by its kind.
     int RunModalDialog(ViewDialog kind, const std::function<int()>& run = {});
 
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -385,8 +384,6 @@ private:
     // not be made ("Dialog_nicht_erstellt").
     bool OpenPrintDialog(DialogSlot& slot, ViewDialog kind);
     void CloseDialogInSlot(DialogSlot& slot);
-    void CloseDialog(ViewDialog kind);
-    std::string DialogTitle(ViewDialog kind) const;
     // One print dialog for lane cards, team stripes and game results.
     void OpenLaneCardPrintDialog(bool& printout);
 

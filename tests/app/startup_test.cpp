@@ -435,6 +435,36 @@ TEST_F(Startup, EditCommandsAreGreyedEverywhereAndToolbarSendsCommands)
     EXPECT_EQ(copies, 0);
 }
 
+// An item a user can choose runs a handler: none is left enabled with nothing
+// behind it, in any of the event's modes.
+TEST_F(Startup, EveryItemOfferedHasAHandler)
+{
+    auto app = start("deutsch");
+    ASSERT_TRUE(started);
+    CMainFrame& frame = *app->GetMainFrame();
+    CGleitorView* view = app->GetView();
+    QList<QAction*> actions = frame.GetToolBar()->actions();
+    for (const MenuItem& item : menuItems(frame))
+        if (!item.action->menu())
+            actions.push_back(item.action);
+    for (const int mode : {0, int(cmd::TeamGroupA), int(cmd::Target1Heat), int(cmd::Target2Heats)}) {
+        if (mode)
+            frame.Router().Execute(mode);
+        view->m_list.InsertItem(0, "");
+        for (QAction* action : actions) {
+            const int id = CommandRouter::CommandOf(action);
+            if (id == 0 || !frame.Router().IsEnabled(id))
+                continue;
+            EXPECT_TRUE(frame.Router().HasHandler(id)) << "command " << id << " in mode " << mode;
+        }
+        for (const auto& [key, id] : CMainFrame::Accelerators()) {
+            if (frame.Router().IsEnabled(id)) {
+                EXPECT_TRUE(frame.Router().HasHandler(id)) << "key of command " << id << " in mode " << mode;
+            }
+        }
+    }
+}
+
 TEST_F(Startup, RecentFilesFillTheFileMenuMostRecentFirst)
 {
     auto app = start("deutsch");

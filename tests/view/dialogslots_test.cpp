@@ -3,7 +3,6 @@
 
 #include "entry/mannschafteneingebendlg.h"
 #include "platform/paths.h"
-#include "view/standindialog.h"
 
 #include <QApplication>
 #include <QDialog>

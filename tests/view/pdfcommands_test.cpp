@@ -125,6 +125,7 @@ QString answerNextDialog(const std::function<void()>& open, int id)
 TEST_F(PdfCommands, TheProgramsOwnDialogsAskForTheDocuments)
 {
     view->m_VeranstaltungsVerein = "EV Testdorf";
+    view->m_modeTeam = true; // the certificates need an event mode
     view->m_list.InsertColumn(0, "Platz");
     view->m_list.InsertColumn(1, "Nr");
     view->m_list.InsertColumn(2, "Name");
@@ -137,7 +138,8 @@ TEST_F(PdfCommands, TheProgramsOwnDialogsAskForTheDocuments)
     const Case cases[] = {{cmd::PdfRefereeReport, "CSpielberichtDlg", "Dokumente/Spielbericht_Schiedsrichter.pdf"},
                           {cmd::PdfTargetStartCards, "CZielbewerbDlg", "Dokumente/Zielbewerb.pdf"},
                           {cmd::PdfStartCardBothSides, "CMannschaftsstartkarteDlg",
-                           "Dokumente/Mannschaftsstartkarte_Vor_Rueckseite.pdf"}};
+                           "Dokumente/Mannschaftsstartkarte_Vor_Rueckseite.pdf"},
+                          {cmd::PdfCertificates, "CUrkundeDlg", "Dokumente/Urkunde.pdf"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dialog);
         ui().reset();

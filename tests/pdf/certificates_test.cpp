@@ -1,0 +1,184 @@
+// The certificates as written files: pages, bookmarks, the lines of a page
+// by mode, players and photo, and the ranges that give no certificate.
+#include "pdf_fixture.h"
+
+#include "core/inifile.h"
+#include "core/language.h"
+#include "entry/teamplayerfile.h"
+#include "platform/paths.h"
+
+#include <QImage>
+#include <cmath>
+
+using pdftest::PdfTest;
+using pdftest::findWord;
+
+namespace {
+
+// The word at that baseline, if any.
+std::optional<pdftest::Word> wordAt(const std::vector<pdftest::Word>& all, const std::string& text, double baseline)
+{
+    for (const auto& w : all)
+        if (w.text == text && std::abs(w.baseline - baseline) < 0.6)
+            return w;
+    return std::nullopt;
+}
+
+class Certificates : public PdfTest {
+protected:
+    void SetUp() override
+    {
+        PdfTest::SetUp();
+        view.m_modeTeam = true;
+        view.m_VeranstaltungsVerein = "EC Seeblick";
+        view.m_Datum = "12.01.2025";
+        for (int c = 0; c < 11; ++c)
+            view.m_list.InsertColumn(c, "c" + std::to_string(c));
+        const char* points[] = {"14", "1", "9"};
+        for (int i = 0; i < 3; ++i) {
+            view.m_list.InsertItem(i, std::to_string(i + 1));
+            view.m_list.SetItemText(i, 1, std::to_string(21 + i));
+            view.m_list.SetItemText(i, 2, "Verein" + std::to_string(i + 1));
+            view.m_list.SetItemText(i, 4, points[i]);
+            view.m_list.SetItemText(i, 7, "1,250");
+        }
+        settings->placeFrom = settings->placeTo = "3";
+        CPdfAusgabe::SetCertificateRunner([this](CGleitorViewData&) {
+            ++runs;
+            return settings;
+        });
+        texts.LoadPathReadOnly(path("Sprachen/deutsch.dll"), false);
+    }
+    void TearDown() override
+    {
+        CPdfAusgabe::SetCertificateRunner({});
+        CPdfAusgabe::ResetPageValues();
+        PdfTest::TearDown();
+    }
+    std::string write()
+    {
+        CPdfAusgabe writer(&view);
+        return writer.WriteCertificates(folder());
+    }
+    std::string text(const char* key) { return texts.GetValue("URKUNDE", key, ""); }
+    // The first word of a language text.
+    std::string first(const char* key)
+    {
+        const std::string t = text(key);
+        return t.substr(0, t.find(' '));
+    }
+    // A readable player file for the team in `row`.
+    void writePlayers(int row)
+    {
+        view.m_eventFilePath = path("Liga/liga.dat");
+        const auto rel = TeamPlayerFile::FileName(view.m_Veranstaltungsart, view.m_Datum,
+                                                  view.m_list.GetItemText(row, 2), view.m_list.GetItemText(row, 1));
+        ASSERT_TRUE(rel);
+        plat::createFolders(plat::folderOf(path("Liga/" + *rel)));
+        CIniTextFile file(4);
+        ASSERT_TRUE(file.LoadPath(path("Liga/" + *rel), false, true, false, false));
+        TeamPlayerFile::FillPlayers(file, row + 1,
+                                    {"Anna", "Bernd", "Cora", "Dieter", "Ella", "P1", "P2", "P3", "P4", "P5"},
+                                    view.m_cipher);
+        file.Save(false);
+    }
+
+    std::optional<CertificateSettings> settings = CertificateSettings{};
+    int runs = 0;
+    CIniTextFile texts{4};
+};
+
+TEST_F(Certificates, OnePlaceGivesOnePageWithItsBookmarkAndTheTeamsLines)
+{
+    const std::string file = write();
+    ASSERT_EQ(file, path("Dokumente/Urkunde.pdf"));
+    EXPECT_EQ(g_pdfPageWidth, 580);
+    EXPECT_EQ(g_pdfLinePosition, 820);
+    EXPECT_EQ(pdftest::info(file, "Pages"), "1");
+    EXPECT_EQ(pdftest::info(file, "Page size").substr(0, 13), "580 x 830 pts");
+    const std::string raw = readFile("Dokumente/Urkunde.pdf");
+    EXPECT_NE(raw.find("/FlateDecode"), std::string::npos);
+    EXPECT_NE(raw.find("(" + text("pdf_Titel") + ")"), std::string::npos);
+    EXPECT_NE(raw.find("(3. " + text("pdf_Subtitel") + ")"), std::string::npos);
+    EXPECT_NE(raw.find("/XYZ 0 830 1 ]"), std::string::npos);
+    const std::string fonts = pdftest::runTool("pdffonts", {file});
+    EXPECT_NE(fonts.find("Helvetica-Oblique                    Type 1            WinAnsi"), std::string::npos)
+        << fonts;
+    EXPECT_NE(fonts.find("Helvetica-Bold                       Type 1            WinAnsi"), std::string::npos);
+
+    const auto all = pdftest::words(file);
+    const auto club = wordAt(all, "EC", 755);
+    ASSERT_TRUE(club);
+    EXPECT_NEAR(club->size, 27, 0.6);
+    EXPECT_TRUE(wordAt(all, first("pdf_erreichte"), 340));
+    const auto points = wordAt(all, "9", 300);
+    ASSERT_TRUE(points);
+    EXPECT_NEAR(points->size, 18, 0.6);
+    EXPECT_TRUE(wordAt(all, first("pdf_Punkten_Quote"), 300));
+    EXPECT_TRUE(wordAt(all, "1,250", 300));
+    EXPECT_TRUE(wordAt(all, first("pdf_den"), 280));
+    EXPECT_TRUE(wordAt(all, "3.", 240));
+    const auto leader = wordAt(all, first("pdf_Wettbewerbsleiter"), 150);
+    ASSERT_TRUE(leader);
+    EXPECT_NEAR(leader->size, 10, 0.6);
+}
+
+TEST_F(Certificates, ExactlyOnePointReadsSingularAndPlayersMoveTheRestDown)
+{
+    settings->placeFrom = settings->placeTo = "2";
+    settings->playerNames = true;
+    writePlayers(1);
+    const auto all = pdftest::words(write());
+    EXPECT_TRUE(wordAt(all, first("pdf_Spieler"), 380));
+    EXPECT_TRUE(wordAt(all, "Anna", 350));
+    EXPECT_TRUE(wordAt(all, "Ella", 270));
+    EXPECT_FALSE(findWord(all, "P1"));
+    EXPECT_TRUE(wordAt(all, first("pdf_Punkt_Quote"), 200));
+    EXPECT_TRUE(wordAt(all, "2.", 140));
+    EXPECT_TRUE(wordAt(all, first("pdf_Wettbewerbsleiter"), 50));
+}
+
+TEST_F(Certificates, ThePhotoIsScaledByItsChosenResolution)
+{
+    ASSERT_TRUE(QImage(800, 600, QImage::Format_RGB32).save(QString::fromStdString(path("foto.jpg")), "JPG"));
+    settings->photoPath = path("foto.bmp");
+    settings->res800x600 = 1;
+    std::string images = pdftest::runTool("pdfimages", {"-list", write()});
+    // 800 pixels over 266.67 points.
+    EXPECT_NE(images.find(" 216   216 "), std::string::npos) << images;
+    settings->res800x600 = 0;
+    images = pdftest::runTool("pdfimages", {"-list", write()});
+    // No resolution chosen divides by 3.84, as 1024 x 768 does: 208.33 points.
+    EXPECT_NE(images.find(" 276   276 "), std::string::npos) << images;
+    // With a photo and without players the closing lines stand right-centred.
+    const auto all = pdftest::words(path("Dokumente/Urkunde.pdf"));
+    const auto place = wordAt(all, "3.", 240);
+    ASSERT_TRUE(place);
+    EXPECT_GT(place->x, 300);
+    EXPECT_TRUE(wordAt(all, first("pdf_Wettbewerbsleiter"), 120));
+}
+
+TEST_F(Certificates, NoRangeNoConfirmationOrAMissingPhotoWriteNothing)
+{
+    settings->placeFrom = "3";
+    settings->placeTo = "2";
+    EXPECT_EQ(write(), "");
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_EQ(ui().messages[0].text, lang::messageText(texts, 29));
+    EXPECT_TRUE(ui().processes.empty());
+
+    ui().reset();
+    settings.reset();
+    EXPECT_EQ(write(), "");
+    EXPECT_TRUE(ui().messages.empty());
+
+    settings = CertificateSettings{};
+    settings->placeFrom = settings->placeTo = "1";
+    settings->photoPath = path("fehlt.bmp");
+    EXPECT_EQ(write(), "");
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_EQ(ui().messages[0].text.substr(0, lang::messageText(texts, 5).size()), lang::messageText(texts, 5));
+    EXPECT_FALSE(exists("Dokumente/Urkunde.pdf"));
+}
+
+} // namespace

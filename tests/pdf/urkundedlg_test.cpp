@@ -1,0 +1,180 @@
+// The certificate settings dialog and its settings file.
+#include "pdf_fixture.h"
+
+#include "controls/controlid.h"
+#include "core/inifile.h"
+#include "core/language.h"
+#include "core/stringcipher.h"
+#include "pdf/urkundedlg.h"
+#include "pdf/urkundefile.h"
+#include "platform/filewriter.h"
+#include "settings/cipheredsettings.h"
+
+#include "support/enciphered.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using pdftest::PdfTest;
+
+namespace {
+
+class CertificateDialog : public PdfTest {
+protected:
+    void SetUp() override
+    {
+        PdfTest::SetUp();
+        for (int i = 0; i < 4; ++i)
+            view.m_list.InsertItem(i, std::to_string(i + 1));
+        texts.LoadPathReadOnly(path("Sprachen/deutsch.dll"), false);
+    }
+    void TearDown() override
+    {
+        plat::setWriteFaultForTesting(plat::WriteStep::None);
+        CUrkundeDlg::SetColourChooser({});
+        PdfTest::TearDown();
+    }
+    QCheckBox* box(const QWidget* dialog, int id) { return qobject_cast<QCheckBox*>(FindDlgItem(dialog, id)); }
+    QComboBox* combo(const QWidget* dialog, int id) { return qobject_cast<QComboBox*>(FindDlgItem(dialog, id)); }
+    std::vector<testsupport::PlainSection> stored()
+    {
+        return testsupport::decipherFile(path("Sonstiges/Urkunde.ini"));
+    }
+    CIniTextFile texts{4};
+};
+
+TEST_F(CertificateDialog, FirstOkStoresTheTwentyTwoKeysInOrderAndConfirms)
+{
+    CUrkundeDlg dialog(view);
+    dialog.OnInitDialog();
+    EXPECT_EQ(combo(&dialog, 1351)->currentText(), QStringLiteral("1"));
+    EXPECT_EQ(combo(&dialog, 1354)->currentText(), QStringLiteral("4"));
+    EXPECT_EQ(combo(&dialog, 1361)->currentText(), QStringLiteral("10"));
+    box(&dialog, 1376)->setChecked(true);
+    box(&dialog, 1192)->click();
+    combo(&dialog, 1361)->setEditText("30");
+    dialog.OnClickedOk();
+    EXPECT_TRUE(dialog.m_bConfirmed);
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_TRUE(dialog.m_bClubHeader);
+    EXPECT_DOUBLE_EQ(dialog.m_dTopMargin, 30);
+    // No sponsor box: the lower margin is 0 whatever its field says.
+    EXPECT_DOUBLE_EQ(dialog.m_dBottomMargin, 0);
+    EXPECT_TRUE(dialog.Settings().noPointsQuotient);
+
+    const auto sections = stored();
+    ASSERT_EQ(sections.size(), 1u);
+    EXPECT_EQ(sections[0].name, "Daten_Urkunde");
+    EXPECT_EQ(sections[0].keys(), std::vector<std::string>(urkundefile::kKeys.begin(), urkundefile::kKeys.end()));
+    const auto values = sections[0].values();
+    EXPECT_EQ(values[urkundefile::PunkteQuotientJa], "1");
+    EXPECT_EQ(values[urkundefile::VereinKopf], "1");
+    EXPECT_EQ(values[urkundefile::ObererRand], "30");
+    EXPECT_EQ(values[urkundefile::ColorRot], "255");
+    EXPECT_EQ(values[urkundefile::Res1024x768], "1");
+}
+
+TEST_F(CertificateDialog, TheEarlierLayoutOfTwentyOneKeysIsReadAndOtherSizesAreNot)
+{
+    // Positions 13 to 21 of today's layout stand at 12 to 20 there.
+    std::vector<const char*> keys(urkundefile::kKeys.begin(), urkundefile::kKeys.end());
+    keys.erase(keys.begin() + urkundefile::PunkteQuotientJa);
+    std::vector<std::string> values = {"1", "0", "0", "0", "20", "10", "0", "0", "1", "0",
+                                       "/bilder/team.jpg", "1", "10", "20", "30", "40", "50", "60", "1", "0", "0"};
+    CIniTextFile file(4);
+    ASSERT_TRUE(file.LoadPath(path("Sonstiges/Urkunde.ini"), false, true, true, false));
+    settings::AppendSection(file, CStringCipher(), "Daten_Urkunde", keys, values);
+    file.Save(false);
+
+    CUrkundeDlg dialog(view);
+    dialog.OnInitDialog();
+    EXPECT_TRUE(box(&dialog, 1190)->isChecked());
+    EXPECT_TRUE(box(&dialog, 1364)->isChecked());
+    EXPECT_FALSE(box(&dialog, 1376)->isChecked());
+    EXPECT_EQ(dialog.m_strPhotoPath, "/bilder/team.jpg");
+    EXPECT_EQ(std::vector<int>({dialog.m_nTextRed, dialog.m_nTextGreen, dialog.m_nTextBlue, dialog.m_nBackRed,
+                                dialog.m_nBackGreen, dialog.m_nBackBlue}),
+              std::vector<int>({10, 20, 30, 40, 50, 60}));
+    EXPECT_EQ(dialog.m_nRes800x600, 1);
+    EXPECT_EQ(dialog.m_nRes1024x768, 0);
+    EXPECT_DOUBLE_EQ(CPdfAusgabe::PhotoDivisor(dialog.Settings()), 3);
+
+    // A section of 20 keys is not read: the dialog keeps its defaults.
+    keys.pop_back();
+    values.pop_back();
+    CIniTextFile other(4);
+    ASSERT_TRUE(other.LoadPath(path("Sonstiges/Urkunde.ini"), false, true, true, false));
+    other.EmptyAll();
+    settings::AppendSection(other, CStringCipher(), "Daten_Urkunde", keys, values);
+    other.Save(false);
+    CUrkundeDlg fresh(view);
+    fresh.OnInitDialog();
+    EXPECT_FALSE(box(&fresh, 1190)->isChecked());
+    EXPECT_EQ(fresh.m_nRes1024x768, 1);
+}
+
+TEST_F(CertificateDialog, PlacesOutsideTheListAreRefusedAndSetBack)
+{
+    CUrkundeDlg dialog(view);
+    dialog.OnInitDialog();
+    const std::pair<int, const char*> cases[] = {{1351, "0"}, {1351, "x"}, {1354, "9"}};
+    for (const auto& [id, typed] : cases) {
+        ui().reset();
+        QLineEdit* edit = combo(&dialog, id)->lineEdit();
+        edit->clear();
+        QTest::keyClicks(edit, typed);
+        ASSERT_EQ(ui().messages.size(), 1u) << typed;
+        EXPECT_EQ(ui().messages[0].text, lang::messageText(texts, 29));
+        EXPECT_EQ(edit->text(), QString::fromLatin1(id == 1351 ? "1" : "4")) << typed;
+    }
+    ui().reset();
+    QLineEdit* to = combo(&dialog, 1354)->lineEdit();
+    to->clear();
+    ui().reset();
+    QTest::keyClicks(to, "3");
+    EXPECT_EQ(ui().messages.size(), 0u);
+}
+
+TEST_F(CertificateDialog, PairsAndWordingsExcludeEachOtherAndColoursFallBackOnCancel)
+{
+    CUrkundeDlg dialog(view);
+    dialog.OnInitDialog();
+    box(&dialog, 1190)->click();
+    box(&dialog, 1192)->click();
+    EXPECT_FALSE(box(&dialog, 1190)->isChecked());
+    box(&dialog, 1363)->click();
+    box(&dialog, 1365)->click();
+    EXPECT_FALSE(box(&dialog, 1363)->isChecked());
+    EXPECT_TRUE(box(&dialog, 1365)->isChecked());
+    box(&dialog, 1372)->click();
+    EXPECT_FALSE(box(&dialog, 1373)->isChecked());
+    EXPECT_EQ(dialog.m_nRes800x600, 1);
+    EXPECT_EQ(dialog.m_nRes1024x768, 0);
+
+    CUrkundeDlg::SetColourChooser([](const QColor&, QWidget*) { return std::optional<QColor>(QColor(1, 2, 3)); });
+    box(&dialog, 1360)->click();
+    EXPECT_EQ(dialog.m_nBackBlue, 3);
+    CUrkundeDlg::SetColourChooser([](const QColor&, QWidget*) { return std::optional<QColor>(); });
+    box(&dialog, 1360)->click();
+    EXPECT_EQ(dialog.m_nBackRed, 255);
+    qobject_cast<QPushButton*>(FindDlgItem(&dialog, 1370))->click();
+    EXPECT_EQ(dialog.m_nTextRed, 0);
+}
+
+TEST_F(CertificateDialog, ASettingsFileThatCannotBeWrittenIsReportedAndTheDialogStillConfirms)
+{
+    CUrkundeDlg dialog(view);
+    dialog.OnInitDialog();
+    plat::setWriteFaultForTesting(plat::WriteStep::Write);
+    dialog.OnClickedOk();
+    plat::setWriteFaultForTesting(plat::WriteStep::None);
+    EXPECT_TRUE(dialog.m_bConfirmed);
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_EQ(ui().messages[0].text, lang::messageText(texts, 24) + "\nSonstiges/Urkunde.ini\n"
+                                         + lang::messageText(texts, 33) + "\n");
+}
+
+} // namespace

@@ -23,6 +23,15 @@ bool isLayoutPosition(int position)
     return position >= 1 && position <= kSectionCount;
 }
 
+// A section the writer can set keys in by its name. A name holding a line
+// break reads back as it stands, but the key file writes names without line
+// breaks: its keys would land in another section, or a new one at the end.
+bool writable(const std::vector<std::string>& names, int position)
+{
+    return settings::SectionReachable(names, position)
+           && names[static_cast<size_t>(position)].find_first_of("\r\n") == std::string::npos;
+}
+
 void append(CIniTextFile& file, const CStringCipher& cipher, int position, const std::vector<std::string>& values)
 {
     settings::AppendSection(file, cipher, SectionName(position), KeyNames(position), values);
@@ -30,7 +39,7 @@ void append(CIniTextFile& file, const CStringCipher& cipher, int position, const
 
 // Replaces the keys of the section at the position, or appends it after the
 // sections missing before it. False when the section at the position cannot
-// be reached by its name.
+// be written by its name.
 bool writeInPlace(CIniTextFile& file, const CStringCipher& cipher, const SectionWrite& write)
 {
     const int count = file.GetSectionCount();
@@ -42,7 +51,7 @@ bool writeInPlace(CIniTextFile& file, const CStringCipher& cipher, const Section
     }
     std::vector<std::string> names;
     file.GetSectionNames(names);
-    if (!settings::SectionReachable(names, write.position))
+    if (!writable(names, write.position))
         return false;
     const std::string section = names[static_cast<size_t>(write.position)];
     std::vector<std::string> keys;
@@ -56,8 +65,8 @@ bool writeInPlace(CIniTextFile& file, const CStringCipher& cipher, const Section
     return true;
 }
 
-// A section that cannot be reached by its name (one without key lines, or
-// one named like a section before it) stands where a section is to be
+// A section that cannot be written by its name (one without key lines, one
+// named like a section before it, or one whose name holds a line break) stands where a section is to be
 // written: the file is written anew in layout order. Sections that can be
 // reached keep their lines, the others in the layout get their new-file
 // values, and those after it are left out.
@@ -73,7 +82,7 @@ void rebuild(CIniTextFile& file, const CStringCipher& cipher, const std::vector<
     std::vector<std::optional<Kept>> kept(static_cast<size_t>(count) + 1);
     for (int p = 1; p <= count; ++p) {
         const size_t at = static_cast<size_t>(p);
-        if (!settings::SectionReachable(names, p))
+        if (!writable(names, p))
             continue;
         Kept section{names[at], {}};
         std::vector<std::string> keys;

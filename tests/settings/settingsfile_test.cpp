@@ -141,3 +141,53 @@ TEST_F(SettingsFile, AWriteThatFailsLeavesTheFileAsItWas)
     EXPECT_EQ(settingsfile::Write({{settingsfile::kPoints, {"3", "1", "0"}}}), settings::WriteOutcome::WriteFailed);
     EXPECT_EQ(readFile(kFile), before);
 }
+
+// A section line may hold a carriage return inside its name (a file edited
+// by hand, or damaged). It reads back as it stands, but names are written
+// without line breaks, so the writer must not set keys by that name: they
+// would land in a new section at the end, or in one named alike before it.
+TEST_F(SettingsFile, ASectionNameHoldingALineBreakIsWrittenAnewInItsPlace)
+{
+    const std::vector<std::string> ranges = {"2", "3", "4", "5", "6", "7", "1"};
+    const std::vector<std::string> points = {"3", "1", "0"};
+    struct Case {
+        const char* what;
+        int written;
+        std::vector<std::string> values;
+        int broken;      // the section whose name gets a carriage return
+        int namedAfter;  // that name made the one of this section first (0: its own)
+    };
+    const std::vector<Case> cases = {
+        {"the place ranges' own name", settingsfile::kPlaceRanges, ranges, 1, 0},
+        {"the points named like the second section", settingsfile::kPoints, points, 5, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeEnciphered(kFile, {kNewFont, kNewFont, kNewFont, kNewFont, {"2", "1", "0"},
+                                settingsfile::NewFileValues(settingsfile::kListView)});
+        std::string text = readFile(kFile);
+        auto nameAt = [&text](int position) {
+            size_t open = std::string::npos;
+            for (int p = 0; p < position; ++p)
+                open = text.find('[', open + 1);
+            return std::pair{open + 1, text.find(']', open) - open - 1};
+        };
+        if (c.namedAfter != 0) {
+            const auto [from, length] = nameAt(c.namedAfter);
+            const std::string name = text.substr(from, length);
+            const auto [at, old] = nameAt(c.broken);
+            text.replace(at, old, name);
+        }
+        text.insert(nameAt(c.broken).first + 2, "\r");
+        writeFile(kFile, text);
+
+        ASSERT_EQ(settingsfile::Write({{c.written, c.values}}), settings::WriteOutcome::Written);
+        const settingsfile::SectionRead read = settingsfile::ReadSection(c.written);
+        EXPECT_EQ(read.sectionCount, 6);
+        EXPECT_EQ(read.values, c.values);
+        EXPECT_EQ(settingsfile::ReadSection(settingsfile::kListView).values,
+                  settingsfile::NewFileValues(settingsfile::kListView))
+            << "the sections after it stay in their places";
+        std::filesystem::remove(plat::fsPath(path(kFile)));
+    }
+}

@@ -87,7 +87,7 @@ public:
 private:
     // What every load does first: the file held so far saved and forgotten.
     void StartLoad(bool autoSave, bool caseInsensitive, bool backupOnSave);
-    void Parse(const std::string& content);
+    void Parse(std::string content);
     int FindSection(std::string_view section) const;
     int FindKey(int section, std::string_view key) const;
     bool Equal(std::string_view a, std::string_view b) const;
@@ -114,20 +114,14 @@ private:
     bool m_lastSaveFailed = false;
     std::string m_lastSaveError;
 
-    // Lookups by name, built when first needed, so that walking a file of
-    // many sections or keys by name stays linear: the first section of each
-    // name, and per section the last line of each key. Names compare as
-    // Equal does (letter case folded in a case-insensitive file) without a
-    // folded copy being made for each lookup.
+    // Names compare as Equal does (letter case folded in a case-insensitive
+    // file), hashed and compared without a folded copy being made.
     struct NameHash {
-        using is_transparent = void;
         bool fold = false;
         size_t operator()(std::string_view name) const;
     };
     struct NameEqual {
-        using is_transparent = void;
         bool fold = false;
         bool operator()(std::string_view a, std::string_view b) const;
     };
-    using Index = std::unordered_map<std::string, int, NameHash, NameEqual>;
 };

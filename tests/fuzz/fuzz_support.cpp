@@ -176,9 +176,9 @@ void removeAll(std::string_view rel)
 
 std::string encipherKeyFile(std::string_view plain)
 {
-    const CStringCipher cipher;
+    // Straight into the output: the targets encipher thousands of lines.
     std::string out;
-    std::string section; // enciphered name of the current section
+    out.reserve(plain.size() * 8);
     size_t pos = 0;
     while (pos < plain.size()) {
         size_t end = plain.find('\n', pos);
@@ -189,14 +189,16 @@ std::string encipherKeyFile(std::string_view plain)
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
         if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
-            section = cipher.Encrypt(std::string(line.substr(1, line.size() - 2)));
-            out += "[" + section + "]\r\n";
+            out += '[';
+            appendEnciphered(line.substr(1, line.size() - 2), out);
+            out += "]\r\n";
             continue;
         }
         const size_t eq = line.find('=');
-        const std::string_view key = line.substr(0, eq);
-        const std::string_view value = eq == std::string_view::npos ? std::string_view() : line.substr(eq + 1);
-        out += cipher.Encrypt(std::string(key)) + "=" + cipher.Encrypt(std::string(value)) + "\r\n";
+        appendEnciphered(line.substr(0, eq), out);
+        out += '=';
+        appendEnciphered(eq == std::string_view::npos ? std::string_view() : line.substr(eq + 1), out);
+        out += "\r\n";
     }
     return out;
 }

@@ -8,7 +8,6 @@
 namespace {
 
 constexpr std::int64_t kMaxSide = 32768;
-constexpr std::int64_t kMaxPixels = std::int64_t(1) << 26;
 
 struct Reader {
     std::string_view bytes;
@@ -95,7 +94,7 @@ QImage DecodeBmp(std::string_view bytes, const BmpReadRules& rules)
     const bool topDown = height < 0;
     if (topDown)
         height = -height;
-    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide || width * height > kMaxPixels)
+    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide || width * height > rules.maxPixels)
         return {};
     if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 16 && bitCount != 24 && bitCount != 32)
         return {};
@@ -197,15 +196,17 @@ QImage DecodeBmp(std::string_view bytes, const BmpReadRules& rules)
     QImage image(static_cast<int>(width), static_cast<int>(height), QImage::Format_RGB32);
     if (image.isNull())
         return {};
-    // Rows beyond the end of a file cut short are all zero bytes.
-    const QRgb missing = pixel(bytes.size(), 0);
+    // Rows beyond the end of a file cut short are all zero bytes. A short
+    // header can promise millions of them: one fill of the whole image is
+    // far quicker than row by row, and the rows in the file overwrite it.
+    const bool rowsMissing = bitsAt + static_cast<std::size_t>((height - 1) * stride) >= bytes.size();
+    if (rowsMissing)
+        image.fill(pixel(bytes.size(), 0));
     for (std::int64_t y = 0; y < height; ++y) {
         const std::size_t row = bitsAt + static_cast<std::size_t>((topDown ? y : height - 1 - y) * stride);
-        auto* out = reinterpret_cast<QRgb*>(image.scanLine(static_cast<int>(y)));
-        if (row >= bytes.size()) {
-            std::fill(out, out + width, missing);
+        if (row >= bytes.size())
             continue;
-        }
+        auto* out = reinterpret_cast<QRgb*>(image.scanLine(static_cast<int>(y)));
         for (std::int64_t x = 0; x < width; ++x)
             out[x] = pixel(row, x);
     }

@@ -9,6 +9,7 @@
 // masks, 24 bits; bottom-up and top-down rows. Not read: compressed files.
 
 #include <QImage>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -22,10 +23,14 @@ struct BmpReadRules {
     // field too small for the rows, or more colours than the bit count
     // allows, still give nothing.
     bool readShortFiles = false;
+    // Pictures with more pixels are refused: 2^26 of them take 256 MB.
+    // Tests that read many damaged files lower it.
+    static constexpr std::int64_t kMaxPixels = std::int64_t(1) << 26;
+    std::int64_t maxPixels = kMaxPixels;
 
     // The rules of pictures on printed pages: header pictures cut short keep
     // printing.
-    static BmpReadRules Printing() { return {true, true}; }
+    static BmpReadRules Printing() { return {true, true, kMaxPixels}; }
 };
 
 QImage DecodeBmp(std::string_view bytes, const BmpReadRules& rules = {});

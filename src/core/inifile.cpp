@@ -97,8 +97,12 @@ struct CIniTextFile::Content {
 
 namespace {
 
-// Files read through LoadPathShared, the last few, each known by what the
-// file system says of it: a file changed or replaced since is read again.
+// Files read through LoadPathShared, the last few used, each known by what
+// the file system says of it: a file changed or replaced since is read
+// again. A path may stand more than once, with different contents: a file
+// changed and then put back finds its earlier content.
+constexpr std::size_t kSharedFilesKept = 16;
+
 struct SharedFile {
     std::string path;
     bool fold = false;
@@ -224,6 +228,7 @@ bool CIniTextFile::LoadShared(std::string_view path, bool caseInsensitive, bool 
             m_content = std::static_pointer_cast<Content>(it->content);
             m_filePath = file;
             m_readOnly = true;
+            std::rotate(it, it + 1, shared.end());
             return true;
         }
     }
@@ -240,13 +245,13 @@ bool CIniTextFile::LoadShared(std::string_view path, bool caseInsensitive, bool 
         if (it->path == file && it->fold == caseInsensitive && it->bytes == content) {
             it->st = st;
             m_content = std::static_pointer_cast<Content>(it->content);
+            std::rotate(it, it + 1, shared.end());
             return true;
         }
     }
     Parse(content);
     if (known) {
-        std::erase_if(shared, [&](const SharedFile& f) { return f.path == file && f.fold == caseInsensitive; });
-        if (shared.size() >= 8)
+        if (shared.size() >= kSharedFilesKept)
             shared.erase(shared.begin());
         shared.push_back(SharedFile{file, caseInsensitive, st, std::move(content), m_content});
     }

@@ -214,6 +214,55 @@ TEST(BmpFile, DamagedFilesGiveNothing)
     };
     for (const auto& c : cases)
         EXPECT_TRUE(DecodeBmp(c.bytes).isNull()) << c.what;
+
+    // The 4 x 4 picture against a lowered pixel limit.
+    BmpReadRules rules;
+    rules.maxPixels = 15;
+    EXPECT_TRUE(DecodeBmp(good, rules).isNull());
+    rules.maxPixels = 16;
+    EXPECT_FALSE(DecodeBmp(good, rules).isNull());
+}
+
+// Printed pictures keep printing when their file is cut short: the rows
+// beyond the end read as zero bytes, whichever way the rows run.
+TEST(BmpFile, UnderThePrintingRulesRowsCutOffReadAsZeros)
+{
+    struct Case {
+        const char* what;
+        int height; // negative: top-down
+        int bits;
+        std::size_t rowsKept;
+        QColor missing;
+    };
+    const QColor colour(0x12, 0x34, 0x56);
+    const Case cases[] = {
+        {"bottom-up, 24 bits", 4, 24, 2, QColor(0, 0, 0)},
+        {"top-down, 24 bits", -4, 24, 2, QColor(0, 0, 0)},
+        {"bottom-up, palette index 0", 4, 8, 1, QColor(255, 0, 0)},
+        {"no pixel bytes at all", 4, 24, 0, QColor(0, 0, 0)},
+        {"every row there", 4, 24, 4, QColor(0, 0, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string whole = makeBmp(3, c.height, c.bits, [&](int, int) {
+            return c.bits == 8 ? 5u : 0x123456u;
+        });
+        const std::size_t stride = static_cast<std::size_t>((3 * c.bits + 31) / 32 * 4);
+        const std::size_t rows = 4;
+        const std::string cut = whole.substr(0, whole.size() - (rows - c.rowsKept) * stride);
+        if (c.rowsKept < rows) {
+            EXPECT_TRUE(DecodeBmp(cut).isNull()) << "pictures on screen need every row";
+        }
+        const QImage image = DecodeBmp(cut, BmpReadRules::Printing());
+        ASSERT_EQ(image.size(), QSize(3, 4));
+        const QColor kept = c.bits == 8 ? QColor(255, 50, 50) : colour;
+        for (int y = 0; y < 4; ++y) {
+            // Bottom-up files hold the last rows of the picture first.
+            const bool inFile = c.height < 0 ? y < static_cast<int>(c.rowsKept) : y >= 4 - static_cast<int>(c.rowsKept);
+            for (int x = 0; x < 3; ++x)
+                EXPECT_EQ(QColor(image.pixel(x, y)), inFile ? kept : c.missing) << x << "," << y;
+        }
+    }
 }
 
 class PictureFileTest : public testsupport::ProgramFolderTest {};

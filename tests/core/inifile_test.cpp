@@ -502,6 +502,17 @@ TEST_F(KeyFile, ASharedLoadIsReadOnceAndStaysEachHoldersOwn)
     ASSERT_TRUE(noCase.LoadPathShared(path("Sprachen/x.dll"), true));
     EXPECT_EQ(noCase.GetValue("s", "K", "-"), "neu");
 
+    // Contents that come and go (a file replaced, then put back, over and
+    // over, more often than there are files kept): each load finds what the
+    // file holds then.
+    for (int round = 0; round < 20; ++round) {
+        const std::string value = round % 2 ? "alt" : "v" + std::to_string(round);
+        writeFile("Sprachen/x.dll", "[S]\r\nk=" + value + "\r\n");
+        CIniTextFile now(4);
+        ASSERT_TRUE(now.LoadPathShared(path("Sprachen/x.dll"), false));
+        EXPECT_EQ(now.GetValue("S", "k", ""), value) << round;
+    }
+
     // What LoadPath cannot load, this cannot either.
     EXPECT_FALSE(noCase.LoadPathShared(path("Sprachen/fehlt.dll"), true));
     EXPECT_EQ(noCase.GetSectionCount(), 0);

@@ -24,8 +24,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     fuzzsupport::beginInput();
     const std::string bytes(reinterpret_cast<const char*>(data), size);
-    const QImage screen = DecodeBmp(bytes);
-    const QImage printed = DecodeBmp(bytes, BmpReadRules::Printing());
+    // A header of a few bytes can promise a picture of 256 MB, which the
+    // printing rules then fill: such inputs cost all the time and reach
+    // nothing that smaller pictures do not. The limit is checked by the
+    // same test as the program's.
+    BmpReadRules screenRules;
+    BmpReadRules printingRules = BmpReadRules::Printing();
+    screenRules.maxPixels = printingRules.maxPixels = 1 << 22;
+    const QImage screen = DecodeBmp(bytes, screenRules);
+    const QImage printed = DecodeBmp(bytes, printingRules);
     fuzzsupport::check(screen.isNull() || printed.isNull() || screen == printed, "both rules read alike");
     if (!screen.isNull()) {
         const long long pixels = static_cast<long long>(screen.width()) * screen.height();

@@ -26,8 +26,11 @@ fi
 # targets keep caches and windows alive between inputs, so nearly every input
 # allocates more than it frees, and libFuzzer then runs it twice and scans the
 # whole heap, which took most of the time.
+# Nothing else writes into the work corpus while a target runs: rereading
+# it every second (libFuzzer's default, for jobs that share a corpus) only
+# lists the folder again.
 set -- -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2560 -max_len=16384 \
-    -detect_leaks=0 -print_final_stats=1 -artifact_prefix="$work/artifacts/"
+    -detect_leaks=0 -reload=0 -print_final_stats=1 -artifact_prefix="$work/artifacts/"
 # FUZZ_RUNS ends a run after that many inputs, if it comes before the time.
 if [ -n "${FUZZ_RUNS:-}" ]; then
     set -- "$@" -runs="$FUZZ_RUNS"

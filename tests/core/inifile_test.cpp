@@ -520,8 +520,8 @@ TEST_F(KeyFile, ASharedLoadIsReadOnceAndStaysEachHoldersOwn)
 
 TEST_F(KeyFile, ALoadSharedByContentIsAlwaysWhatTheFileHolds)
 {
-    // Rewritten in place at once with as many bytes: the same file, the same
-    // size and often the same times. Each load reads what is there.
+    // Rewritten in place with as many bytes (the same file, the same size):
+    // each load reads what is there, never what was read of the path before.
     writeFile("Sonstiges/s.ini", "[S]\r\nk=0\r\n");
     const std::string file = path("Sonstiges/s.ini");
     for (int i = 1; i <= 20; ++i) {

@@ -294,12 +294,14 @@ int ReportListView::captionWidth(int column) const
         m_captionStyle = head->style();
     }
     ReportList* list = m_model->list();
-    const QString key = (list->HasSortMark(column) ? QLatin1Char('1') : QLatin1Char('0'))
-                        + toQString(list->GetColumnCaption(column));
-    if (const auto it = m_captionWidths.constFind(key); it != m_captionWidths.constEnd())
-        return *it;
+    // The caption's own bytes: most captions fit in a string without a heap
+    // block, which matters when this runs for every column again and again.
+    std::string key(1, list->HasSortMark(column) ? '1' : '0');
+    key += list->GetColumnCaption(column);
+    if (const auto it = m_captionWidths.find(key); it != m_captionWidths.end())
+        return it->second;
     const int width = head->sectionSizeHint(column);
-    m_captionWidths.insert(key, width);
+    m_captionWidths.emplace(std::move(key), width);
     return width;
 }
 

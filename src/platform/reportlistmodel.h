@@ -5,12 +5,13 @@
 #include "platform/reportlist.h"
 
 #include <QAbstractTableModel>
-#include <QHash>
 #include <QSet>
 #include <QStyledItemDelegate>
 #include <QTreeView>
 
 #include <optional>
+#include <string>
+#include <unordered_map>
 
 namespace plat {
 
@@ -115,7 +116,7 @@ private:
     mutable std::optional<double> m_scale;
     mutable QFont m_scaleFont;
     // captionWidth() per sort mark and caption, for m_captionFont and m_captionStyle.
-    mutable QHash<QString, int> m_captionWidths;
+    mutable std::unordered_map<std::string, int> m_captionWidths;
     mutable QFont m_captionFont;
     mutable const QStyle* m_captionStyle = nullptr;
 };

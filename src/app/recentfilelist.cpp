@@ -39,10 +39,10 @@ std::string entryName(const std::string& format, int number)
 
 } // namespace
 
-void CRecentFileList::Add(const std::string& path)
+bool CRecentFileList::Add(const std::string& path)
 {
     if (path.empty() || m_names.empty())
-        return;
+        return false;
     size_t found = m_names.size() - 1;
     for (size_t i = 0; i < m_names.size(); ++i)
         if (m_names[i] == path) {
@@ -52,7 +52,7 @@ void CRecentFileList::Add(const std::string& path)
     for (size_t i = found; i > 0; --i)
         m_names[i] = m_names[i - 1];
     m_names[0] = path;
-    WriteList();
+    return WriteList();
 }
 
 void CRecentFileList::Remove(int index)
@@ -74,7 +74,7 @@ void CRecentFileList::ReadList()
         m_names[i] = values[i].value_or(std::string());
 }
 
-void CRecentFileList::WriteList() const
+bool CRecentFileList::WriteList() const
 {
     // Empty places are deleted from the store.
     std::vector<std::pair<std::string, std::optional<std::string>>> values;
@@ -83,7 +83,7 @@ void CRecentFileList::WriteList() const
         values.emplace_back(entryName(m_entryFormat, i + 1),
                             name.empty() ? std::nullopt : std::optional<std::string>(name));
     }
-    plat::SettingsStore::writeValues(plat::RegRoot::CurrentUser, m_keyPath, values);
+    return plat::SettingsStore::writeValues(plat::RegRoot::CurrentUser, m_keyPath, values);
 }
 
 std::string CRecentFileList::GetDisplayName(int index) const

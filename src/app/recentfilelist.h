@@ -18,12 +18,14 @@ public:
     const std::string& operator[](int index) const;
 
     // Puts the path first; an entry already in the list moves up instead of
-    // appearing twice. The list is written at once.
-    void Add(const std::string& path);
+    // appearing twice. The list is written at once; false when it could not
+    // be written (or the path is empty).
+    bool Add(const std::string& path);
     void Remove(int index);
 
     void ReadList();
-    void WriteList() const;
+    // False when the store could not be written.
+    bool WriteList() const;
 
     // The text of entry `index` in the menu: "&1 " and the path, shortened
     // to the display length from the left (folders give way first).

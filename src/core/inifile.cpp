@@ -330,6 +330,16 @@ bool CIniTextFile::LoadPathReadOnly(std::string_view path, bool caseInsensitive)
 
 bool CIniTextFile::LoadPathShared(std::string_view path, bool caseInsensitive)
 {
+    return LoadShared(path, caseInsensitive, true);
+}
+
+bool CIniTextFile::LoadPathSharedByContent(std::string_view path, bool caseInsensitive)
+{
+    return LoadShared(path, caseInsensitive, false);
+}
+
+bool CIniTextFile::LoadShared(std::string_view path, bool caseInsensitive, bool trustFileState)
+{
     StartLoad(false, caseInsensitive, false);
 
     const std::string file(path);
@@ -339,7 +349,7 @@ bool CIniTextFile::LoadPathShared(std::string_view path, bool caseInsensitive)
     struct stat st {};
     const bool known = ::fstat(fd, &st) == 0;
     std::vector<SharedFile>& shared = sharedFiles();
-    for (auto it = shared.begin(); known && it != shared.end(); ++it) {
+    for (auto it = shared.begin(); trustFileState && known && it != shared.end(); ++it) {
         if (it->path == file && it->fold == caseInsensitive && sameFile(it->st, st)) {
             ::close(fd);
             m_content = std::static_pointer_cast<Content>(it->content);

@@ -41,6 +41,10 @@ public:
     // other key files that loaded it unchanged this way, so it is read and
     // taken apart once.
     bool LoadPathShared(std::string_view path, bool caseInsensitive);
+    // LoadPathShared for a file the program itself writes now and then (the
+    // settings files): it is read every time, and what was read of it before
+    // is shared only while its bytes are the same.
+    bool LoadPathSharedByContent(std::string_view path, bool caseInsensitive);
 
     // The value of the key's last line in the first section of that name, cut
     // before its last ";"; `def` only when the section or the key is missing.
@@ -88,6 +92,7 @@ private:
     // What every load does first: the file held so far saved and forgotten.
     void StartLoad(bool autoSave, bool caseInsensitive, bool backupOnSave);
     void Parse(std::string content);
+    bool LoadShared(std::string_view path, bool caseInsensitive, bool trustFileState);
     int FindSection(std::string_view section) const;
     int FindKey(int section, std::string_view key) const;
     bool Equal(std::string_view a, std::string_view b) const;

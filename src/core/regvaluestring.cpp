@@ -22,12 +22,12 @@ CRegValueString::CRegValueString(std::string path, std::string defaultValue, boo
 
 std::string CRegValueString::Read()
 {
-    if (!plat::SettingsStore::keyExists(m_root, m_keyPath))
+    const auto read = plat::SettingsStore::readValue(m_root, m_keyPath, m_valueName);
+    if (!read.keyExists)
         return "ERROR";
-    const auto value = plat::SettingsStore::readString(m_root, m_keyPath, m_valueName);
-    if (!value)
+    if (!read.value)
         return m_default;
-    m_value = *value;
+    m_value = *read.value;
     m_read = true;
     return m_value;
 }
@@ -50,11 +50,15 @@ long CRegValueString::SetValue(const std::string& text)
 
 long CRegValueString::Write()
 {
-    if (!plat::SettingsStore::createKey(m_root, m_keyPath))
-        return KeyNotCreated;
     // A value that cannot be set is reported, not passed off as written.
-    if (!plat::SettingsStore::writeString(m_root, m_keyPath, m_valueName, m_value))
+    switch (plat::SettingsStore::writeStringToKey(m_root, m_keyPath, m_valueName, m_value)) {
+    case plat::SettingsStore::KeyWrite::KeyNotCreated:
+        return KeyNotCreated;
+    case plat::SettingsStore::KeyWrite::ValueNotWritten:
         return ValueNotWritten;
+    case plat::SettingsStore::KeyWrite::Written:
+        break;
+    }
     m_read = true;
     return Success;
 }

@@ -59,7 +59,9 @@ private:
 
 bool CHistoryFile::OpenForReading(const char* name)
 {
-    return m_file.LoadPathReadOnly(CIniTextFile::PathForName(name), false);
+    // The lists are read again for each field they fill: unchanged, a file
+    // is taken apart once.
+    return m_file.LoadPathSharedByContent(CIniTextFile::PathForName(name), false);
 }
 
 bool CHistoryFile::OpenForAdding(const char* name)

@@ -18,20 +18,36 @@ std::optional<std::string>& folderOverride()
     return folder;
 }
 
+// The store file of a root, named once per settings folder: every call
+// needs it, and making the name costs more than a small read.
 QString fileOf(RegRoot root)
 {
+    struct Named {
+        std::string folder;
+        QString file;
+    };
+    thread_local Named named[3];
     const char* name = "HKEY_CURRENT_USER.ini";
+    int slot = 0;
     switch (root) {
     case RegRoot::ClassesRoot:
         name = "HKEY_CLASSES_ROOT.ini";
+        slot = 1;
         break;
     case RegRoot::CurrentUser:
         break;
     case RegRoot::LocalMachine:
         name = "HKEY_LOCAL_MACHINE.ini";
+        slot = 2;
         break;
     }
-    return QString::fromStdString(fsPath(joinPath(settingsFolder(), name)).string());
+    std::string folder = settingsFolder();
+    Named& n = named[slot];
+    if (n.file.isEmpty() || n.folder != folder) {
+        n.file = QString::fromStdString(fsPath(joinPath(folder, name)).string());
+        n.folder = std::move(folder);
+    }
+    return n.file;
 }
 
 // A key "A\B C" is the group "A/B C"; the marker value makes an empty key exist.
@@ -86,31 +102,77 @@ QString storedGroup(QSettings& s, const QString& group)
     return resolved;
 }
 
-// The full name of a value under its stored key, the value's name matched
-// without regard to case as well.
-QString fullKey(QSettings& s, std::string_view keyPath, std::string_view valueName)
-{
-    const QString group = storedGroup(s, groupOf(keyPath));
-    QString value = toQString(valueName);
-    for (const QString& stored : childrenOf(s, group, false))
-        if (stored.compare(value, Qt::CaseInsensitive) == 0) {
-            value = stored;
-            break;
-        }
-    return join(group, value);
-}
+// The stored names of one key for one use of the store: the key's path
+// resolved once, its values' names read when first needed and again after
+// the key's values changed (the registry ignores letter case in value names
+// too).
+class StoredNames {
+public:
+    StoredNames(QSettings& s, std::string_view keyPath)
+        : m_s(s)
+        , m_path(keyPath)
+        , m_group(storedGroup(s, groupOf(keyPath)))
+    {
+    }
 
+    const QString& group() const { return m_group; }
+
+    // The full name of a value under the stored key.
+    QString key(std::string_view valueName)
+    {
+        if (!m_valuesRead) {
+            m_values = childrenOf(m_s, m_group, false);
+            m_valuesRead = true;
+        }
+        const QString value = toQString(valueName);
+        for (const QString& stored : std::as_const(m_values))
+            if (stored.compare(value, Qt::CaseInsensitive) == 0) {
+                m_lastStored = true;
+                return join(m_group, stored);
+            }
+        m_lastStored = false;
+        return join(m_group, value);
+    }
+
+    // The value last named by key() was set: a name not stored before may
+    // be among the values now.
+    void valueSet()
+    {
+        if (!m_lastStored)
+            m_valuesRead = false;
+    }
+    // Something was removed: the key itself may be gone, or another
+    // spelling of it may match first now.
+    void removed()
+    {
+        m_group = storedGroup(m_s, groupOf(m_path));
+        m_valuesRead = false;
+    }
+
+private:
+    QSettings& m_s;
+    std::string_view m_path;
+    QString m_group;
+    QStringList m_values;
+    bool m_valuesRead = false;
+    bool m_lastStored = false;
+};
+
+// True when a marker had to be added.
 bool markKey(QSettings& s, const QString& group)
 {
     // Every key on the way gets its marker, so parents exist too.
     const QStringList parts = group.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     QString path;
+    bool added = false;
     for (const QString& part : parts) {
         path = path.isEmpty() ? part : path + QLatin1Char('/') + part;
-        if (!s.contains(path + QLatin1Char('/') + kMarker))
+        if (!s.contains(path + QLatin1Char('/') + kMarker)) {
             s.setValue(path + QLatin1Char('/') + kMarker, true);
+            added = true;
+        }
     }
-    return true;
+    return added;
 }
 
 } // namespace
@@ -158,10 +220,24 @@ std::optional<std::string> SettingsStore::readString(RegRoot root, std::string_v
                                                      std::string_view valueName)
 {
     QSettings s(fileOf(root), QSettings::IniFormat);
-    const QString key = fullKey(s, keyPath, valueName);
+    const QString key = StoredNames(s, keyPath).key(valueName);
     if (!s.contains(key))
         return std::nullopt;
     return fromQString(s.value(key).toString());
+}
+
+SettingsStore::Reading SettingsStore::readValue(RegRoot root, std::string_view keyPath, std::string_view valueName)
+{
+    QSettings s(fileOf(root), QSettings::IniFormat);
+    StoredNames names(s, keyPath);
+    Reading read;
+    read.keyExists = names.group().isEmpty() || s.contains(names.group() + QLatin1Char('/') + kMarker);
+    if (!read.keyExists)
+        return read;
+    const QString key = names.key(valueName);
+    if (s.contains(key))
+        read.value = fromQString(s.value(key).toString());
+    return read;
 }
 
 bool SettingsStore::writeString(RegRoot root, std::string_view keyPath, std::string_view valueName,
@@ -169,16 +245,37 @@ bool SettingsStore::writeString(RegRoot root, std::string_view keyPath, std::str
 {
     createFolders(settingsFolder());
     QSettings s(fileOf(root), QSettings::IniFormat);
-    markKey(s, storedGroup(s, groupOf(keyPath)));
-    s.setValue(fullKey(s, keyPath, valueName), toQString(value));
+    StoredNames names(s, keyPath);
+    markKey(s, names.group());
+    s.setValue(names.key(valueName), toQString(value));
     s.sync();
     return s.status() == QSettings::NoError;
+}
+
+SettingsStore::KeyWrite SettingsStore::writeStringToKey(RegRoot root, std::string_view keyPath,
+                                                        std::string_view valueName, std::string_view value)
+{
+    createFolders(settingsFolder());
+    QSettings s(fileOf(root), QSettings::IniFormat);
+    StoredNames names(s, keyPath);
+    // The key is made and written first, as createKey would: a store that
+    // could not be read, or a key that could not be written, is reported as
+    // such, and the value is then not set at all.
+    const bool opened = s.status() == QSettings::NoError;
+    if (markKey(s, names.group()) || !opened) {
+        s.sync();
+        if (s.status() != QSettings::NoError)
+            return KeyWrite::KeyNotCreated;
+    }
+    s.setValue(names.key(valueName), toQString(value));
+    s.sync();
+    return s.status() == QSettings::NoError ? KeyWrite::Written : KeyWrite::ValueNotWritten;
 }
 
 bool SettingsStore::deleteValue(RegRoot root, std::string_view keyPath, std::string_view valueName)
 {
     QSettings s(fileOf(root), QSettings::IniFormat);
-    s.remove(fullKey(s, keyPath, valueName));
+    s.remove(StoredNames(s, keyPath).key(valueName));
     s.sync();
     return s.status() == QSettings::NoError;
 }
@@ -187,10 +284,11 @@ std::vector<std::optional<std::string>> SettingsStore::readStrings(RegRoot root,
                                                                    const std::vector<std::string>& valueNames)
 {
     QSettings s(fileOf(root), QSettings::IniFormat);
+    StoredNames names(s, keyPath);
     std::vector<std::optional<std::string>> values;
     values.reserve(valueNames.size());
     for (const std::string& name : valueNames) {
-        const QString key = fullKey(s, keyPath, name);
+        const QString key = names.key(name);
         if (s.contains(key))
             values.emplace_back(fromQString(s.value(key).toString()));
         else
@@ -206,13 +304,15 @@ bool SettingsStore::writeValues(RegRoot root, std::string_view keyPath,
     if (writes)
         createFolders(settingsFolder());
     QSettings s(fileOf(root), QSettings::IniFormat);
+    StoredNames names(s, keyPath);
     if (writes)
-        markKey(s, storedGroup(s, groupOf(keyPath)));
+        markKey(s, names.group());
     bool changed = writes;
     for (const auto& [name, value] : values) {
-        const QString key = fullKey(s, keyPath, name);
+        const QString key = names.key(name);
         if (value) {
             s.setValue(key, toQString(*value));
+            names.valueSet();
             continue;
         }
         // A value that is not there is not deleted: the store is written
@@ -222,6 +322,7 @@ bool SettingsStore::writeValues(RegRoot root, std::string_view keyPath,
         s.endGroup();
         if (s.contains(key) || below) {
             s.remove(key);
+            names.removed();
             changed = true;
         }
     }

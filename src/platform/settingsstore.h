@@ -28,9 +28,20 @@ public:
     // nullopt when the key or the value is missing.
     static std::optional<std::string> readString(RegRoot root, std::string_view keyPath,
                                                  std::string_view valueName);
+    // keyExists and readString at once.
+    struct Reading {
+        bool keyExists = false;
+        std::optional<std::string> value;
+    };
+    static Reading readValue(RegRoot root, std::string_view keyPath, std::string_view valueName);
     // Creates the key when needed; false when the store cannot be written.
     static bool writeString(RegRoot root, std::string_view keyPath, std::string_view valueName,
                             std::string_view value);
+    // createKey, then writeString, with the store opened once; which of
+    // the two failed.
+    enum class KeyWrite { Written, KeyNotCreated, ValueNotWritten };
+    static KeyWrite writeStringToKey(RegRoot root, std::string_view keyPath, std::string_view valueName,
+                                     std::string_view value);
     static bool deleteValue(RegRoot root, std::string_view keyPath, std::string_view valueName);
 
     // Several values of one key at once, as readString, writeString and

@@ -13,7 +13,9 @@ namespace settings {
 
 bool OpenForReading(CIniTextFile& file, std::string_view relName)
 {
-    return file.LoadPathReadOnly(CIniTextFile::PathForName(relName), true);
+    // The sheet's pages and the view read the same file one after another:
+    // unchanged, it is taken apart once.
+    return file.LoadPathSharedByContent(CIniTextFile::PathForName(relName), true);
 }
 
 bool SectionReachable(const std::vector<std::string>& names, int position)

@@ -54,10 +54,9 @@ bool writeInPlace(CIniTextFile& file, const CStringCipher& cipher, const Section
     if (!writable(names, write.position))
         return false;
     const std::string section = names[static_cast<size_t>(write.position)];
-    std::vector<std::string> keys;
-    file.GetKeys(section, keys);
-    for (const std::string& key : keys)
-        file.DeleteKey(section, key);
+    // Every key line goes (the section is found by its name, as the first
+    // of that name).
+    file.EmptySection(section);
     const std::vector<const char*>& keyNames = KeyNames(write.position);
     for (size_t i = 0; i < keyNames.size(); ++i)
         file.SetValue(section, cipher.Encrypt(keyNames[i]),

@@ -6,6 +6,7 @@
 #include "support/fixtures.h"
 
 #include <csignal>
+#include <fstream>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -560,6 +561,24 @@ TEST_F(KeyFile, ASharedLoadIsReadOnceAndStaysEachHoldersOwn)
     // What LoadPath cannot load, this cannot either.
     EXPECT_FALSE(noCase.LoadPathShared(path("Sprachen/fehlt.dll"), true));
     EXPECT_EQ(noCase.GetSectionCount(), 0);
+}
+
+TEST_F(KeyFile, ALoadSharedByContentIsAlwaysWhatTheFileHolds)
+{
+    // Rewritten in place with as many bytes (the same file, the same size):
+    // each load reads what is there, never what was read of the path before.
+    writeFile("Sonstiges/s.ini", "[S]\r\nk=0\r\n");
+    const std::string file = path("Sonstiges/s.ini");
+    for (int i = 1; i <= 20; ++i) {
+        const std::string value = std::to_string(i % 10);
+        {
+            std::ofstream out(plat::fsPath(file), std::ios::in | std::ios::out | std::ios::binary);
+            out << "[S]\r\nk=" << value << "\r\n";
+        }
+        CIniTextFile f(4);
+        ASSERT_TRUE(f.LoadPathSharedByContent(file, true));
+        ASSERT_EQ(f.GetValue("s", "K", ""), value) << i;
+    }
 }
 
 TEST_F(KeyFile, ReadOnlyLoadReadsButNeverWrites)

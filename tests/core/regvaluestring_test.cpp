@@ -59,8 +59,21 @@ TEST_F(RegValue, UnwritableStoreIsReported)
     writeFile("blocked", "x");
     plat::setSettingsFolder(path("blocked"));
     CRegValueString v("Velmora\\Version\\Passwd");
-    EXPECT_NE(v.SetValue("secret"), CRegValueString::Success);
+    EXPECT_EQ(v.SetValue("secret"), CRegValueString::KeyNotCreated);
     EXPECT_FALSE(v.IsRead());
+}
+
+TEST_F(RegValue, AStoreFileThatDoesNotReadCleanlyIsNotWrittenTo)
+{
+    const std::string store = ".settings/HKEY_CLASSES_ROOT.ini";
+    writeFile(store, "[K]\n.key=true\nUser=old\n");
+    CRegValueString v("K\\User", "", true);
+    EXPECT_EQ(v.Get(), "old");
+
+    // Changed behind the object's back, with a section line left open.
+    writeFile(store, "[K]\n.key=true\nUser=old\n[Open\n");
+    EXPECT_EQ(v.SetValue("new"), CRegValueString::KeyNotCreated);
+    EXPECT_EQ(SettingsStore::readString(RegRoot::ClassesRoot, "K", "User"), "old");
 }
 
 TEST_F(RegValue, KeyAndValueNamesAreFoundWhateverTheirLetterCase)

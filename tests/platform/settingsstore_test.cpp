@@ -3,6 +3,8 @@
 
 #include "support/fixtures.h"
 
+#include <QSettings>
+
 using plat::RegRoot;
 using plat::SettingsStore;
 
@@ -62,4 +64,19 @@ TEST_F(Store, SeveralValuesOfAKeyAtOnce)
     writeFile("blocked", "a file where the folder should be");
     plat::setSettingsFolder(path("blocked"));
     EXPECT_FALSE(SettingsStore::writeValues(RegRoot::CurrentUser, "K", {{"V", "x"}}));
+}
+
+TEST_F(Store, OneCallMatchesTheNamesItWroteOrDeletedItself)
+{
+    // Set and set again under another spelling: one value.
+    ASSERT_TRUE(SettingsStore::writeValues(RegRoot::CurrentUser, "K", {{"New", "1"}, {"NEW", "2"}}));
+    // Deleted, then set under another spelling: the new spelling.
+    ASSERT_TRUE(SettingsStore::writeString(RegRoot::CurrentUser, "K", "Old", "1"));
+    ASSERT_TRUE(SettingsStore::writeValues(RegRoot::CurrentUser, "K", {{"Old", std::nullopt}, {"oLD", "2"}}));
+
+    QSettings ini(QString::fromStdString(plat::settingsFolder() + "/HKEY_CURRENT_USER.ini"), QSettings::IniFormat);
+    ini.beginGroup("K");
+    EXPECT_EQ(ini.childKeys(), (QStringList{".key", "New", "oLD"}));
+    EXPECT_EQ(ini.value("New").toString(), "2");
+    EXPECT_EQ(ini.value("oLD").toString(), "2");
 }

@@ -33,18 +33,29 @@ int openForLoad(const std::string& path, bool create, bool readOnly)
 // part must never be written back over the whole one.
 bool readAll(int fd, std::string& content)
 {
-    content.clear();
-    char buffer[65536];
+    // Into one piece of the size the file system gives (a byte more, to see
+    // the end), grown only when the file grew meanwhile or tells no size.
+    struct stat st {};
+    const size_t expected = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0
+                                ? static_cast<size_t>(st.st_size) + 1
+                                : 65536;
+    content.assign(expected, '\0');
+    size_t filled = 0;
     for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (filled == content.size())
+            content.resize(2 * content.size());
+        const ssize_t n = ::read(fd, content.data() + filled, content.size() - filled);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
+            content.clear();
             return false;
         }
-        if (n == 0)
+        if (n == 0) {
+            content.resize(filled);
             return true;
-        content.append(buffer, static_cast<size_t>(n));
+        }
+        filled += static_cast<size_t>(n);
     }
 }
 
@@ -409,8 +420,11 @@ void CIniTextFile::Parse(std::string content)
 
         if (line.size >= 2 && text[line.at] == '[' && text[line.at + line.size - 1] == ']') {
             // The name enters the names list only with the section's first key line.
+            const size_t before = c.lines[static_cast<size_t>(current)].size();
             current = ++c.lastSection;
             EnsureSection(current);
+            // Sections of a file are mostly alike: room for as many lines as the one before.
+            c.lines[static_cast<size_t>(current)].reserve(before);
             currentName = Content::Piece{line.at + 1, line.size - 2};
             continue;
         }
@@ -717,6 +731,32 @@ int CIniTextFile::GetKeys(std::string_view section, std::vector<std::string>& ou
 int CIniTextFile::GetSectionCount() const
 {
     return m_content->lastSection;
+}
+
+std::string_view CIniTextFile::SectionNameAt(int position) const
+{
+    const Content& c = *m_content;
+    if (position < 0 || static_cast<size_t>(position) >= c.sectionNames.size())
+        return {};
+    return c.view(c.sectionNames[static_cast<size_t>(position)]);
+}
+
+int CIniTextFile::GetKeyCount(std::string_view section) const
+{
+    const int s = FindSection(section);
+    return s < 0 ? 0 : static_cast<int>(m_content->lines[s].size());
+}
+
+std::string CIniTextFile::GetValueOfKeyAt(std::string_view section, int index) const
+{
+    const int s = FindSection(section);
+    if (s < 0 || index < 0 || static_cast<size_t>(index) >= m_content->lines[s].size())
+        return {};
+    const Content& c = *m_content;
+    // The key's last line, as GetValue finds it.
+    const int k = FindKey(s, c.view(c.lines[s][static_cast<size_t>(index)].key));
+    const std::string_view value = c.view(c.lines[s][static_cast<size_t>(k)].value);
+    return std::string(value.substr(0, std::min(value.rfind(';'), value.size())));
 }
 
 void CIniTextFile::EmptyAll()

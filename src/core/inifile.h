@@ -64,6 +64,14 @@ public:
     // by SetValue when it appends a section.
     int GetSectionCount() const;
 
+    // Walking a file without copying its names: the name GetSectionNames lists
+    // at `position` ("" past its end; the text is valid until the key file
+    // changes), the count GetKeys gives, and GetValue of the key that
+    // GetKeys lists at `index` ("" past the end).
+    std::string_view SectionNameAt(int position) const;
+    int GetKeyCount(std::string_view section) const;
+    std::string GetValueOfKeyAt(std::string_view section, int index) const;
+
     void EmptyAll();
     // Writes the file when it is marked changed, after a numbered backup copy
     // when `backup` is set. Returns the backup path (empty when nothing was

@@ -8,6 +8,7 @@
 #include "platform/settingsstore.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -232,8 +233,10 @@ void removeAll(std::string_view rel)
 std::string encipherKeyFile(std::string_view plain)
 {
     // Straight into the output: the targets encipher thousands of lines.
+    // A short line grows to some 160 bytes of hex, a long one to about twice its size.
+    const size_t lines = static_cast<size_t>(std::count(plain.begin(), plain.end(), '\n')) + 1;
     std::string out;
-    out.reserve(plain.size() * 8);
+    out.reserve(lines * 176 + plain.size() * 2);
     size_t pos = 0;
     while (pos < plain.size()) {
         size_t end = plain.find('\n', pos);

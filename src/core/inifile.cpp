@@ -33,18 +33,27 @@ int openForLoad(const std::string& path, bool create, bool readOnly)
 // part must never be written back over the whole one.
 bool readAll(int fd, std::string& content)
 {
-    content.clear();
-    char buffer[65536];
+    // Straight into the text, made as large as the file says it is (and
+    // larger while a file that grows gives more).
+    struct stat st {};
+    const size_t expected = ::fstat(fd, &st) == 0 && st.st_size > 0 ? static_cast<size_t>(st.st_size) : 0;
+    content.resize(expected + 1);
+    size_t done = 0;
     for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (done == content.size())
+            content.resize(content.size() * 2);
+        const ssize_t n = ::read(fd, content.data() + done, content.size() - done);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
+            content.clear();
             return false;
         }
-        if (n == 0)
+        if (n == 0) {
+            content.resize(done);
             return true;
-        content.append(buffer, static_cast<size_t>(n));
+        }
+        done += static_cast<size_t>(n);
     }
 }
 

@@ -63,11 +63,16 @@ QImage portraitPageIcon()
 
 QImage ResourceIcon(int id)
 {
+    // Drawn once: every settings page and dialog shows them again.
     switch (id) {
-    case 2149:
-        return openFolderIcon();
-    case 186:
-        return portraitPageIcon();
+    case 2149: {
+        static const QImage icon = openFolderIcon();
+        return icon;
+    }
+    case 186: {
+        static const QImage icon = portraitPageIcon();
+        return icon;
+    }
     default:
         return {};
     }

@@ -33,18 +33,16 @@ int openForLoad(const std::string& path, bool create, bool readOnly)
 // part must never be written back over the whole one.
 bool readAll(int fd, std::string& content)
 {
-    // Into one piece of the size the file system gives (a byte more, to see
-    // the end), grown only when the file grew meanwhile or tells no size.
+    // Straight into the text, made as large as the file says it is (and
+    // larger while a file that grows gives more).
     struct stat st {};
-    const size_t expected = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0
-                                ? static_cast<size_t>(st.st_size) + 1
-                                : 65536;
-    content.assign(expected, '\0');
-    size_t filled = 0;
+    const size_t expected = ::fstat(fd, &st) == 0 && st.st_size > 0 ? static_cast<size_t>(st.st_size) : 0;
+    content.resize(expected + 1);
+    size_t done = 0;
     for (;;) {
-        if (filled == content.size())
-            content.resize(2 * content.size());
-        const ssize_t n = ::read(fd, content.data() + filled, content.size() - filled);
+        if (done == content.size())
+            content.resize(content.size() * 2);
+        const ssize_t n = ::read(fd, content.data() + done, content.size() - done);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -52,10 +50,10 @@ bool readAll(int fd, std::string& content)
             return false;
         }
         if (n == 0) {
-            content.resize(filled);
+            content.resize(done);
             return true;
         }
-        filled += static_cast<size_t>(n);
+        done += static_cast<size_t>(n);
     }
 }
 

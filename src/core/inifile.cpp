@@ -67,6 +67,15 @@ bool openAndRead(const std::string& path, bool create, std::string& content, boo
     return read;
 }
 
+// A value up to its last ';' (what follows is a comment), found with one
+// library call rather than a loop over every byte.
+std::string_view withoutComment(std::string_view value)
+{
+    const void* semicolon = value.empty() ? nullptr : ::memrchr(value.data(), ';', value.size());
+    return semicolon ? value.substr(0, static_cast<size_t>(static_cast<const char*>(semicolon) - value.data()))
+                     : value;
+}
+
 // Whether `text` holds a CR or an LF. (Two scans of the whole text: a search
 // for either of two characters looks at the two for every character.)
 bool hasLineBreak(std::string_view text)
@@ -618,7 +627,7 @@ std::string CIniTextFile::GetValue(std::string_view section, std::string_view ke
         return std::string(def);
     const Content& c = *m_content;
     const std::string_view value = c.view(c.lines[s][k].value);
-    return std::string(value.substr(0, std::min(value.rfind(';'), value.size())));
+    return std::string(withoutComment(value));
 }
 
 std::string CIniTextFile::WithoutLineBreaks(std::string_view text)
@@ -754,7 +763,7 @@ std::string CIniTextFile::GetValueOfKeyAt(std::string_view section, int index) c
     // The key's last line, as GetValue finds it.
     const int k = FindKey(s, c.view(c.lines[s][static_cast<size_t>(index)].key));
     const std::string_view value = c.view(c.lines[s][static_cast<size_t>(k)].value);
-    return std::string(value.substr(0, std::min(value.rfind(';'), value.size())));
+    return std::string(withoutComment(value));
 }
 
 void CIniTextFile::EmptyAll()

@@ -38,6 +38,11 @@ void setProgramFolder(const std::string& folder)
 
 std::string normalizeSeparators(std::string_view path)
 {
+    // Most paths are already in the form: no backslash, no doubled slash,
+    // no slash at the end.
+    if (path.find('\\') == std::string_view::npos && path.find("//") == std::string_view::npos
+        && (path.size() <= 1 || path.back() != '/'))
+        return std::string(path);
     std::string out;
     out.reserve(path.size());
     for (char c : path) {

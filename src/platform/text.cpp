@@ -1,6 +1,8 @@
 #include "platform/text.h"
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 namespace plat {
 
@@ -79,9 +81,20 @@ std::string fromQString(const QString& text)
 
 std::string cp1252ToUtf8(std::string_view cp1252)
 {
+    // Paths and names are nearly always plain ASCII, which reads the same in
+    // both: copied up to the first byte that is not, eight bytes at a time.
+    size_t ascii = 0;
+    for (std::uint64_t word = 0; ascii + 8 <= cp1252.size(); ascii += 8) {
+        std::memcpy(&word, cp1252.data() + ascii, 8);
+        if (word & 0x8080808080808080ull)
+            break;
+    }
+    while (ascii < cp1252.size() && static_cast<unsigned char>(cp1252[ascii]) < 0x80)
+        ++ascii;
     std::string out;
-    out.reserve(cp1252.size());
-    for (unsigned char c : cp1252)
+    out.reserve(cp1252.size() + (cp1252.size() - ascii));
+    out.append(cp1252.substr(0, ascii));
+    for (unsigned char c : cp1252.substr(ascii))
         appendUtf8(out, cp1252ToUnicode(c));
     return out;
 }

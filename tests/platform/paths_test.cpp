@@ -15,6 +15,17 @@ TEST(Paths, JoinAcceptsBothSeparators)
     EXPECT_EQ(plat::folderOf("c.dat"), "");
 }
 
+TEST(Paths, SeparatorsMadeOneSlashEach)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"", ""},           {"/", "/"},           {"//", "/"},         {"a", "a"},
+        {"a/b", "a/b"},     {"/a/b/", "/a/b"},    {"a//b", "a/b"},     {"a\\b", "a/b"},
+        {"\\a\\", "/a"}, {"a\\/\\b", "a/b"}, {"/opt/v/x.dat", "/opt/v/x.dat"},
+    };
+    for (const auto& [path, expected] : cases)
+        EXPECT_EQ(plat::normalizeSeparators(path), expected) << path;
+}
+
 TEST(Paths, SanitiserRefusesWhatCouldLeaveTheFolder)
 {
     struct Case {

@@ -24,6 +24,24 @@ TEST(Cp1252, KnownCharacters)
         EXPECT_EQ(plat::cp1252ToUnicode(b), static_cast<char32_t>(b));
 }
 
+// Plain ASCII runs are copied whole; the first other byte may stand anywhere
+// in or after them.
+TEST(Cp1252, ToUtf8WhereverTheFirstNonAsciiByteStands)
+{
+    for (size_t length : {0u, 1u, 7u, 8u, 9u, 16u, 23u}) {
+        for (size_t at = 0; at <= length; ++at) {
+            std::string text(length, 'a');
+            std::string expected = text;
+            if (at < length) {
+                text[at] = '\xE4';
+                expected = std::string(at, 'a') + "\xC3\xA4" + std::string(length - at - 1, 'a');
+            }
+            EXPECT_EQ(plat::cp1252ToUtf8(text), expected) << length << " " << at;
+        }
+    }
+    EXPECT_EQ(plat::cp1252ToUtf8(std::string("Turnier\x80\x00x\xFF", 11)), std::string("Turnier\xE2\x82\xAC\x00x\xC3\xBF", 14));
+}
+
 TEST(Cp1252, UnrepresentableAndMalformedInput)
 {
     std::string out;

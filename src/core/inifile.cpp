@@ -90,19 +90,146 @@ int leadingNumber(std::string_view text)
 
 } // namespace
 
-struct CIniTextFile::Content {
-    std::vector<std::vector<std::string>> keyLists;
-    std::vector<std::vector<std::string>> valueLists;
-    std::vector<std::string> sectionNames;
-    int lastSection = 0;
-    // The lookups, built when first needed, under the letter-case rule of
-    // the key file that read the content.
-    bool fold = true;
-    std::optional<Index> sectionIndex;
-    std::vector<std::optional<Index>> keyIndex;
+namespace {
 
-    Index NewIndex() const { return Index(8, NameHash{fold}, NameEqual{fold}); }
+// Lookups by name, built when first needed, so that walking a file of
+// many sections or keys by name stays linear: open addressing over the
+// numbers of the sections or lines, with each name's hash kept.
+struct Lookup {
+    struct Slot {
+        size_t hash = 0;
+        int item = -1;
+    };
+    std::vector<Slot> cells; // a power of two in size; empty until built
+    size_t used = 0;
 };
+
+// Finds `name` in `lookup`; `nameOf(item)` gives an entry's name. Returns the
+// slot: its item is -1 when the name is not there.
+template <typename NameOf, typename Equal>
+Lookup::Slot& findSlot(Lookup& lookup, std::string_view name, size_t hash, const NameOf& nameOf, const Equal& equal)
+{
+    const size_t mask = lookup.cells.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+        Lookup::Slot& slot = lookup.cells[i];
+        if (slot.item < 0 || (slot.hash == hash && equal(nameOf(slot.item), name)))
+            return slot;
+    }
+}
+
+void makeRoom(Lookup& lookup, size_t entries)
+{
+    // At most half full.
+    if (lookup.cells.size() >= 2 * (entries + 1))
+        return;
+    size_t size = 16;
+    while (size < 2 * (entries + 1))
+        size *= 2;
+    std::vector<Lookup::Slot> old = std::move(lookup.cells);
+    lookup.cells.assign(size, Lookup::Slot{});
+    for (const Lookup::Slot& slot : old) {
+        if (slot.item < 0)
+            continue;
+        for (size_t i = slot.hash & (size - 1);; i = (i + 1) & (size - 1)) {
+            if (lookup.cells[i].item < 0) {
+                lookup.cells[i] = slot;
+                break;
+            }
+        }
+    }
+}
+
+// Enters `item` under `name`: in place of an entry of that name when
+// `replace`, else only when the name is not there yet.
+template <typename NameOf, typename Equal>
+void enter(Lookup& lookup, std::string_view name, int item, bool replace, size_t hash, const NameOf& nameOf,
+           const Equal& equal)
+{
+    makeRoom(lookup, lookup.used + 1);
+    Lookup::Slot& slot = findSlot(lookup, name, hash, nameOf, equal);
+    if (slot.item < 0) {
+        slot = Lookup::Slot{hash, item};
+        ++lookup.used;
+    } else if (replace) {
+        slot.item = item;
+    }
+}
+
+} // namespace
+
+// What a key file holds. Every name, key and value is a piece of one text
+// (`chars`): a file read keeps its bytes there as read and each line points
+// into them, so reading a file makes no string of its own for each line.
+// Text set later is added at the end; a value that fits is written over its
+// old place. Pieces never overlap.
+struct CIniTextFile::Content {
+    struct Piece {
+        size_t at = 0;
+        size_t size = 0;
+    };
+    struct Line {
+        Piece key;
+        Piece value;
+    };
+
+    std::string chars;
+    size_t unused = 0; // bytes of `chars` no piece holds any more
+    std::vector<std::vector<Line>> lines;
+    std::vector<Piece> sectionNames;
+    int lastSection = 0;
+    // The lookups, under the letter-case rule of the key file that read the
+    // content: the first section of each name, and per section the last line
+    // of each key.
+    bool fold = true;
+    std::optional<Lookup> sectionIndex;
+    std::vector<std::optional<Lookup>> keyIndex;
+
+    std::string_view view(Piece p) const { return std::string_view(chars.data() + p.at, p.size); }
+    Piece add(std::string_view text)
+    {
+        const Piece p{chars.size(), text.size()};
+        chars.append(text);
+        return p;
+    }
+    // `text` in place of what `p` held: over it when it fits.
+    void replace(Piece& p, std::string_view text)
+    {
+        if (text.size() <= p.size) {
+            if (!text.empty())
+                std::memmove(chars.data() + p.at, text.data(), text.size());
+            unused += p.size - text.size();
+            p.size = text.size();
+            return;
+        }
+        unused += p.size;
+        p = add(text);
+    }
+    void compactIfWasteful();
+};
+
+void CIniTextFile::Content::compactIfWasteful()
+{
+    // Values set again and again leave their old text behind; once that is
+    // most of the text, the pieces move together.
+    if (unused < 4096 || unused < chars.size() / 2)
+        return;
+    std::string packed;
+    packed.reserve(chars.size() - unused);
+    auto move = [&](Piece& p) {
+        const Piece moved{packed.size(), p.size};
+        packed.append(view(p));
+        p = moved;
+    };
+    for (Piece& name : sectionNames)
+        move(name);
+    for (auto& section : lines)
+        for (Line& line : section) {
+            move(line.key);
+            move(line.value);
+        }
+    chars = std::move(packed);
+    unused = 0;
+}
 
 namespace {
 
@@ -193,7 +320,7 @@ bool CIniTextFile::LoadPath(std::string_view path, bool autoSave, bool createIfM
     if (!openAndRead(file, createIfMissing, content))
         return false;
     m_filePath = file;
-    Parse(content);
+    Parse(std::move(content));
     return true;
 }
 
@@ -206,7 +333,7 @@ bool CIniTextFile::LoadPathReadOnly(std::string_view path, bool caseInsensitive)
         return false;
     m_filePath = path;
     m_readOnly = true;
-    Parse(content);
+    Parse(std::move(content));
     return true;
 }
 
@@ -267,37 +394,45 @@ bool CIniTextFile::LoadShared(std::string_view path, bool caseInsensitive, bool 
     return true;
 }
 
-void CIniTextFile::Parse(const std::string& content)
+void CIniTextFile::Parse(std::string content)
 {
     ForgetLookups();
     Content& c = Own();
+    // The lines point into the bytes as read.
+    c.chars = std::move(content);
+    c.unused = 0;
+    const std::string& text = c.chars;
     int current = 0;
-    std::string currentName;
+    Content::Piece currentName;
     size_t pos = 0;
-    while (pos < content.size()) {
-        size_t end = content.find('\n', pos);
-        const size_t next = end == std::string::npos ? content.size() : end + 1;
+    while (pos < text.size()) {
+        size_t end = text.find('\n', pos);
+        const size_t next = end == std::string::npos ? text.size() : end + 1;
         if (end == std::string::npos)
-            end = content.size();
-        std::string_view line(content.data() + pos, end - pos);
-        if (end < content.size() && !line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
+            end = text.size();
+        size_t lineEnd = end;
+        if (end < text.size() && lineEnd > pos && text[lineEnd - 1] == '\r')
+            --lineEnd;
+        const Content::Piece line{pos, lineEnd - pos};
         pos = next;
 
-        if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
+        if (line.size >= 2 && text[line.at] == '[' && text[line.at + line.size - 1] == ']') {
             // The name enters the names list only with the section's first key line.
+            const size_t before = c.lines[static_cast<size_t>(current)].size();
             current = ++c.lastSection;
             EnsureSection(current);
-            currentName.assign(line.substr(1, line.size() - 2));
+            // Sections of a file are mostly alike: room for as many lines as the one before.
+            c.lines[static_cast<size_t>(current)].reserve(before);
+            currentName = Content::Piece{line.at + 1, line.size - 2};
             continue;
         }
-        const auto eq = line.find('=');
-        if (eq == std::string_view::npos) {
-            c.keyLists[current].emplace_back(line);
-            c.valueLists[current].emplace_back();
+        const void* eq = line.size ? std::memchr(text.data() + line.at, '=', line.size) : nullptr;
+        if (!eq) {
+            c.lines[current].push_back({line, Content::Piece{line.at + line.size, 0}});
         } else {
-            c.keyLists[current].emplace_back(line.substr(0, eq));
-            c.valueLists[current].emplace_back(line.substr(eq + 1));
+            const size_t at = static_cast<size_t>(static_cast<const char*>(eq) - text.data());
+            c.lines[current].push_back({Content::Piece{line.at, at - line.at},
+                                        Content::Piece{at + 1, line.at + line.size - at - 1}});
         }
         if (c.sectionNames.size() <= static_cast<size_t>(current))
             c.sectionNames.resize(current + 1);
@@ -391,48 +526,60 @@ int CIniTextFile::FindSection(std::string_view section) const
     // The first section of that name, counted from section 0. (The lookups
     // are a cache: building them changes nothing a sharer sees.)
     Content& c = *m_content;
+    const NameHash hash{c.fold};
+    const NameEqual equal{c.fold};
+    auto nameOf = [&c](int i) { return c.view(c.sectionNames[static_cast<size_t>(i)]); };
     if (!c.sectionIndex) {
-        c.sectionIndex.emplace(c.NewIndex());
-        for (size_t i = 0; i < c.sectionNames.size(); ++i)
-            c.sectionIndex->emplace(c.sectionNames[i], static_cast<int>(i));
+        c.sectionIndex.emplace();
+        makeRoom(*c.sectionIndex, c.sectionNames.size());
+        for (size_t i = 0; i < c.sectionNames.size(); ++i) {
+            const std::string_view name = nameOf(static_cast<int>(i));
+            enter(*c.sectionIndex, name, static_cast<int>(i), false, hash(name), nameOf, equal);
+        }
     }
-    const auto it = c.sectionIndex->find(section);
-    return it == c.sectionIndex->end() ? -1 : it->second;
+    if (c.sectionIndex->used == 0)
+        return -1;
+    return findSlot(*c.sectionIndex, section, hash(section), nameOf, equal).item;
 }
 
 int CIniTextFile::FindKey(int section, std::string_view key) const
 {
     // The last line of that key in the section.
     Content& c = *m_content;
-    std::optional<Index>& index = c.keyIndex[static_cast<size_t>(section)];
+    const auto& lines = c.lines[static_cast<size_t>(section)];
+    const NameHash hash{c.fold};
+    const NameEqual equal{c.fold};
+    auto nameOf = [&c, &lines](int i) { return c.view(lines[static_cast<size_t>(i)].key); };
+    std::optional<Lookup>& index = c.keyIndex[static_cast<size_t>(section)];
     if (!index) {
-        index.emplace(c.NewIndex());
-        const auto& keys = c.keyLists[static_cast<size_t>(section)];
-        for (size_t i = 0; i < keys.size(); ++i)
-            (*index)[keys[i]] = static_cast<int>(i);
+        index.emplace();
+        makeRoom(*index, lines.size());
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const std::string_view name = nameOf(static_cast<int>(i));
+            enter(*index, name, static_cast<int>(i), true, hash(name), nameOf, equal);
+        }
     }
-    const auto it = index->find(key);
-    return it == index->end() ? -1 : it->second;
+    if (index->used == 0)
+        return -1;
+    return findSlot(*index, key, hash(key), nameOf, equal).item;
 }
 
 void CIniTextFile::EnsureSection(int number)
 {
     const size_t need = static_cast<size_t>(number) + 1;
-    if (m_content->keyLists.size() >= need)
+    if (m_content->lines.size() >= need)
         return;
     Content& c = Own();
     // The tables grow in whole steps, as every key file is built with a growth
     // step, and never by less than they hold already: growing by one step at
     // a time would copy them over and over in a file of many sections.
-    if (c.keyLists.capacity() < need) {
+    if (c.lines.capacity() < need) {
         const size_t step = static_cast<size_t>(m_growBy);
-        const size_t room = std::max((need + step - 1) / step * step, 2 * c.keyLists.capacity());
-        c.keyLists.reserve(room);
-        c.valueLists.reserve(room);
+        const size_t room = std::max((need + step - 1) / step * step, 2 * c.lines.capacity());
+        c.lines.reserve(room);
         c.keyIndex.reserve(room);
     }
-    c.keyLists.resize(need);
-    c.valueLists.resize(need);
+    c.lines.resize(need);
     c.keyIndex.resize(need);
 }
 
@@ -444,15 +591,19 @@ int CIniTextFile::AddSection(std::string_view name)
     const size_t named = c.sectionNames.size();
     if (named <= static_cast<size_t>(number))
         c.sectionNames.resize(number + 1);
-    c.sectionNames[number] = std::string(name);
+    c.sectionNames[number] = c.add(name);
     if (c.sectionIndex) {
+        const NameHash hash{c.fold};
+        const NameEqual equal{c.fold};
+        auto nameOf = [&c](int i) { return c.view(c.sectionNames[static_cast<size_t>(i)]); };
         // Sections skipped on the way get empty names, which a lookup of the
         // empty name finds from then on, as it would find any entry.
         if (named < static_cast<size_t>(number))
-            c.sectionIndex->emplace(std::string(), static_cast<int>(named));
+            enter(*c.sectionIndex, std::string_view(), static_cast<int>(named), false, hash(std::string_view()),
+                  nameOf, equal);
         // The new section comes after every other: an earlier one of the same
         // name stays the one that is found.
-        c.sectionIndex->emplace(std::string(name), number);
+        enter(*c.sectionIndex, name, number, false, hash(name), nameOf, equal);
     }
     return number;
 }
@@ -465,9 +616,9 @@ std::string CIniTextFile::GetValue(std::string_view section, std::string_view ke
     const int k = FindKey(s, key);
     if (k < 0)
         return std::string(def);
-    const std::string& value = m_content->valueLists[s][k];
-    const auto cut = value.rfind(';');
-    return cut == std::string::npos ? value : value.substr(0, cut);
+    const Content& c = *m_content;
+    const std::string_view value = c.view(c.lines[s][k].value);
+    return std::string(value.substr(0, std::min(value.rfind(';'), value.size())));
 }
 
 std::string CIniTextFile::WithoutLineBreaks(std::string_view text)
@@ -499,20 +650,27 @@ void CIniTextFile::SetValue(std::string_view section, std::string_view key, std:
     }
     const int k = FindKey(s, key);
     if (k >= 0) {
-        const std::string& held = m_content->valueLists[s][k];
+        const std::string_view held = m_content->view(m_content->lines[s][k].value);
         if (held == value)
             return;
         if (!Equal(held, value))
             m_changed = true;
-        Own().valueLists[s][k].assign(value);
+        Content& c = Own();
+        c.replace(c.lines[s][k].value, value);
+        c.compactIfWasteful();
         return;
     }
     m_changed = true;
     Content& c = Own();
-    c.keyLists[s].emplace_back(key);
-    c.valueLists[s].emplace_back(value);
-    if (auto& index = c.keyIndex[static_cast<size_t>(s)])
-        (*index)[std::string(key)] = static_cast<int>(c.keyLists[s].size() - 1);
+    const Content::Piece keyPiece = c.add(key);
+    c.lines[s].push_back({keyPiece, c.add(value)});
+    if (auto& index = c.keyIndex[static_cast<size_t>(s)]) {
+        const auto& lines = c.lines[static_cast<size_t>(s)];
+        auto nameOf = [&c, &lines](int i) { return c.view(lines[static_cast<size_t>(i)].key); };
+        enter(*index, key, static_cast<int>(lines.size() - 1), true, NameHash{c.fold}(key), nameOf,
+              NameEqual{c.fold});
+    }
+    c.compactIfWasteful();
 }
 
 bool CIniTextFile::DeleteKey(std::string_view section, std::string_view key)
@@ -524,8 +682,9 @@ bool CIniTextFile::DeleteKey(std::string_view section, std::string_view key)
     if (k < 0)
         return false;
     Content& c = Own();
-    c.keyLists[s].erase(c.keyLists[s].begin() + k);
-    c.valueLists[s].erase(c.valueLists[s].begin() + k);
+    const Content::Line gone = c.lines[s][k];
+    c.unused += gone.key.size + gone.value.size;
+    c.lines[s].erase(c.lines[s].begin() + k);
     c.keyIndex[static_cast<size_t>(s)].reset();
     m_changed = true;
     return true;
@@ -537,8 +696,9 @@ bool CIniTextFile::EmptySection(std::string_view section)
     if (s < 0)
         return false;
     Content& c = Own();
-    c.keyLists[s].clear();
-    c.valueLists[s].clear();
+    for (const Content::Line& line : c.lines[s])
+        c.unused += line.key.size + line.value.size;
+    c.lines[s].clear();
     c.keyIndex[static_cast<size_t>(s)].reset();
     m_changed = true;
     return true;
@@ -546,9 +706,11 @@ bool CIniTextFile::EmptySection(std::string_view section)
 
 int CIniTextFile::GetSectionNames(std::vector<std::string>& out) const
 {
-    const auto& names = m_content->sectionNames;
-    out.insert(out.end(), names.begin(), names.end());
-    return static_cast<int>(names.size());
+    const Content& c = *m_content;
+    out.reserve(out.size() + c.sectionNames.size());
+    for (const Content::Piece& name : c.sectionNames)
+        out.emplace_back(c.view(name));
+    return static_cast<int>(c.sectionNames.size());
 }
 
 int CIniTextFile::GetKeys(std::string_view section, std::vector<std::string>& out) const
@@ -556,14 +718,43 @@ int CIniTextFile::GetKeys(std::string_view section, std::vector<std::string>& ou
     const int s = FindSection(section);
     if (s < 0)
         return 0;
-    const auto& keys = m_content->keyLists[s];
-    out.insert(out.end(), keys.begin(), keys.end());
-    return static_cast<int>(keys.size());
+    const Content& c = *m_content;
+    const auto& lines = c.lines[s];
+    out.reserve(out.size() + lines.size());
+    for (const Content::Line& line : lines)
+        out.emplace_back(c.view(line.key));
+    return static_cast<int>(lines.size());
 }
 
 int CIniTextFile::GetSectionCount() const
 {
     return m_content->lastSection;
+}
+
+std::string_view CIniTextFile::SectionNameAt(int position) const
+{
+    const Content& c = *m_content;
+    if (position < 0 || static_cast<size_t>(position) >= c.sectionNames.size())
+        return {};
+    return c.view(c.sectionNames[static_cast<size_t>(position)]);
+}
+
+int CIniTextFile::GetKeyCount(std::string_view section) const
+{
+    const int s = FindSection(section);
+    return s < 0 ? 0 : static_cast<int>(m_content->lines[s].size());
+}
+
+std::string CIniTextFile::GetValueOfKeyAt(std::string_view section, int index) const
+{
+    const int s = FindSection(section);
+    if (s < 0 || index < 0 || static_cast<size_t>(index) >= m_content->lines[s].size())
+        return {};
+    const Content& c = *m_content;
+    // The key's last line, as GetValue finds it.
+    const int k = FindKey(s, c.view(c.lines[s][static_cast<size_t>(index)].key));
+    const std::string_view value = c.view(c.lines[s][static_cast<size_t>(k)].value);
+    return std::string(value.substr(0, std::min(value.rfind(';'), value.size())));
 }
 
 void CIniTextFile::EmptyAll()
@@ -572,10 +763,10 @@ void CIniTextFile::EmptyAll()
     // and sections set afterwards come after them.
     Content& c = Own();
     c.sectionNames.clear();
-    for (auto& keys : c.keyLists)
-        keys.clear();
-    for (auto& values : c.valueLists)
-        values.clear();
+    for (auto& lines : c.lines)
+        lines.clear();
+    c.chars.clear();
+    c.unused = 0;
     ForgetLookups();
 }
 
@@ -583,22 +774,23 @@ std::string CIniTextFile::Serialize() const
 {
     const Content& c = *m_content;
     std::string out;
+    out.reserve(c.chars.size() - c.unused + 4 * c.lastSection + 16);
     for (int s = 0; s <= c.lastSection; ++s) {
-        const std::string* name = static_cast<size_t>(s) < c.sectionNames.size() ? &c.sectionNames[s] : nullptr;
-        if (name && !name->empty()) {
+        const std::string_view name =
+            static_cast<size_t>(s) < c.sectionNames.size() ? c.view(c.sectionNames[s]) : std::string_view();
+        if (!name.empty()) {
             out += '[';
-            out += *name;
+            out += name;
             out += "]\r\n";
         }
-        const auto& keys = c.keyLists[s];
-        const auto& values = c.valueLists[s];
-        for (size_t i = 0; i < keys.size(); ++i) {
+        for (const Content::Line& line : c.lines[s]) {
             // A key line "=[x]" written as its value alone would read back as
             // a section line and carry the keys after it into a new section.
-            const std::string& value = values[i];
+            const std::string_view key = c.view(line.key);
+            const std::string_view value = c.view(line.value);
             const bool readsAsSection = value.size() >= 2 && value.front() == '[' && value.back() == ']';
-            if (!keys[i].empty() || readsAsSection) {
-                out += keys[i];
+            if (!key.empty() || readsAsSection) {
+                out += key;
                 out += '=';
             }
             out += value;

@@ -64,6 +64,14 @@ public:
     // by SetValue when it appends a section.
     int GetSectionCount() const;
 
+    // Walking a file without copying its names: the name GetSectionNames lists
+    // at `position` ("" past its end; the text is valid until the key file
+    // changes), the count GetKeys gives, and GetValue of the key that
+    // GetKeys lists at `index` ("" past the end).
+    std::string_view SectionNameAt(int position) const;
+    int GetKeyCount(std::string_view section) const;
+    std::string GetValueOfKeyAt(std::string_view section, int index) const;
+
     void EmptyAll();
     // Writes the file when it is marked changed, after a numbered backup copy
     // when `backup` is set. Returns the backup path (empty when nothing was
@@ -91,7 +99,7 @@ public:
 private:
     // What every load does first: the file held so far saved and forgotten.
     void StartLoad(bool autoSave, bool caseInsensitive, bool backupOnSave);
-    void Parse(const std::string& content);
+    void Parse(std::string content);
     bool LoadShared(std::string_view path, bool caseInsensitive, bool trustFileState);
     int FindSection(std::string_view section) const;
     int FindKey(int section, std::string_view key) const;
@@ -119,20 +127,14 @@ private:
     bool m_lastSaveFailed = false;
     std::string m_lastSaveError;
 
-    // Lookups by name, built when first needed, so that walking a file of
-    // many sections or keys by name stays linear: the first section of each
-    // name, and per section the last line of each key. Names compare as
-    // Equal does (letter case folded in a case-insensitive file) without a
-    // folded copy being made for each lookup.
+    // Names compare as Equal does (letter case folded in a case-insensitive
+    // file), hashed and compared without a folded copy being made.
     struct NameHash {
-        using is_transparent = void;
         bool fold = false;
         size_t operator()(std::string_view name) const;
     };
     struct NameEqual {
-        using is_transparent = void;
         bool fold = false;
         bool operator()(std::string_view a, std::string_view b) const;
     };
-    using Index = std::unordered_map<std::string, int, NameHash, NameEqual>;
 };

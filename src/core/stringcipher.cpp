@@ -107,19 +107,19 @@ cipherengine::Deciphered decipher(const std::string& text)
 
 } // namespace
 
-std::string CStringCipher::Encrypt(std::string text) const
+std::string CStringCipher::Encrypt(const std::string& text) const
 {
     const std::string pass = Passphrase();
     using namespace cipherengine;
     return g_engine ? g_engine->Encrypt(pass, text) : LibraryEncrypt(pass, text);
 }
 
-std::string CStringCipher::Decrypt(std::string text) const
+std::string CStringCipher::Decrypt(const std::string& text) const
 {
     return decipher(text).text;
 }
 
-std::optional<std::string> CStringCipher::DecryptChecked(std::string text) const
+std::optional<std::string> CStringCipher::DecryptChecked(const std::string& text) const
 {
     cipherengine::Deciphered out = decipher(text);
     if (!out.ok)

@@ -10,14 +10,14 @@ class CStringCipher {
 public:
     virtual ~CStringCipher() = default;
 
-    std::string Encrypt(std::string text) const;
+    std::string Encrypt(const std::string& text) const;
     // "" and "ERROR" give "" at once; text the cipher did not make gives ""
     // when too short, otherwise whatever the decryption yields.
-    std::string Decrypt(std::string text) const;
+    std::string Decrypt(const std::string& text) const;
     // The same, but nothing when the text is not one the cipher made (cut,
     // altered, or made under another passphrase): its check value fails.
     // "" and "ERROR" give "".
-    std::optional<std::string> DecryptChecked(std::string text) const;
+    std::optional<std::string> DecryptChecked(const std::string& text) const;
 
     // The passphrase is part of the file format. It comes from the settings
     // store (value "Passphrase" of key "Software\Velmora\Cipher" under the

@@ -265,23 +265,20 @@ std::vector<const std::vector<std::string>*> EventFileContent::rows() const
 EventFileContent readEventContent(const CIniTextFile& file, const CStringCipher& cipher, ReadLimits limits)
 {
     EventFileContent content;
-    std::vector<std::string> names;
-    file.GetSectionNames(names);
     const int count = static_cast<int>(std::min<size_t>(static_cast<size_t>(file.GetSectionCount()), limits.sections));
     for (int i = 1; i <= count; ++i) {
         // A section without key lines has no entry of its own in the names
         // list (an empty name would find the unnamed leading part).
-        if (static_cast<size_t>(i) >= names.size() || names[i].empty()) {
+        const std::string_view name = file.SectionNameAt(i);
+        if (name.empty()) {
             content.sections.emplace_back(std::nullopt);
             continue;
         }
-        std::vector<std::string> keyNames;
-        file.GetKeys(names[i], keyNames);
-        keyNames.resize(std::min(keyNames.size(), limits.values));
+        const int keys = static_cast<int>(std::min(static_cast<size_t>(file.GetKeyCount(name)), limits.values));
         std::vector<std::string> values;
-        values.reserve(keyNames.size());
-        for (const std::string& key : keyNames)
-            values.push_back(cipher.Decrypt(file.GetValue(names[i], key, "")));
+        values.reserve(static_cast<size_t>(keys));
+        for (int k = 0; k < keys; ++k)
+            values.push_back(cipher.Decrypt(file.GetValueOfKeyAt(name, k)));
         content.sections.emplace_back(std::move(values));
     }
     return content;
@@ -291,14 +288,10 @@ std::optional<std::string> readEventType(const CIniTextFile& file, const CString
 {
     if (file.GetSectionCount() < 1)
         return std::nullopt;
-    std::vector<std::string> names;
-    file.GetSectionNames(names);
-    if (names.size() < 2 || names[1].empty())
+    const std::string_view name = file.SectionNameAt(1);
+    if (name.empty() || file.GetKeyCount(name) < 1)
         return std::nullopt;
-    std::vector<std::string> keyNames;
-    if (file.GetKeys(names[1], keyNames) < 1)
-        return std::nullopt;
-    return cipher.Decrypt(file.GetValue(names[1], keyNames[0], ""));
+    return cipher.Decrypt(file.GetValueOfKeyAt(name, 0));
 }
 
 namespace {
@@ -352,24 +345,20 @@ bool isCutShort(const CIniTextFile& file, std::string_view bytes, EventKind kind
     const int count = file.GetSectionCount();
     if (count < 1)
         return false;
-    std::vector<std::string> names;
-    file.GetSectionNames(names);
-    auto keysOf = [&](int i, std::vector<std::string>& keyNames) {
+    auto keysOf = [&](int i) {
         // A section without key lines has no name of its own in the list.
-        if (static_cast<size_t>(i) < names.size() && !names[static_cast<size_t>(i)].empty())
-            file.GetKeys(names[static_cast<size_t>(i)], keyNames);
-        return keyNames.size();
+        const std::string_view name = file.SectionNameAt(i);
+        return name.empty() ? size_t{0} : static_cast<size_t>(file.GetKeyCount(name));
     };
-    std::vector<std::string> last;
-    const size_t keys = keysOf(count, last);
+    const size_t keys = keysOf(count);
     if (count == 1)
         return keys < headerKeysOf(kind);
     int resultColumns = 0;
     if (kind == EventKind::FinalsPairs) {
-        std::vector<std::string> header;
-        if (keysOf(1, header) == headerKeysOf(kind)) {
+        const size_t headerKeys = keysOf(1);
+        if (headerKeys == headerKeysOf(kind)) {
             // "Spaltenanzahl": its leading digits, as the loader reads them.
-            for (char c : cipher.Decrypt(file.GetValue(names[1], header.back(), ""))) {
+            for (char c : cipher.Decrypt(file.GetValueOfKeyAt(file.SectionNameAt(1), static_cast<int>(headerKeys) - 1))) {
                 if (c < '0' || c > '9' || resultColumns > 2)
                     break;
                 resultColumns = resultColumns * 10 + (c - '0');

@@ -116,25 +116,26 @@ bool keysAt(const CIniTextFile& file, const std::vector<std::string>& names, int
     return true;
 }
 
-std::optional<GameValues> gameAt(const CIniTextFile& file, const std::vector<std::string>& names,
-                                 const CStringCipher& cipher, int position, bool& damaged)
+std::optional<GameValues> gameAt(const CIniTextFile& file, const CStringCipher& cipher, int position, bool& damaged)
 {
     damaged = false;
-    std::string section;
-    std::vector<std::string> keys;
-    if (!keysAt(file, names, position, section, keys))
+    if (position < 1 || position > file.GetSectionCount())
+        return std::nullopt;
+    const std::string_view section = file.SectionNameAt(position);
+    if (section.empty())
         return std::nullopt;
     damaged = true;
-    if (keys.size() < static_cast<size_t>(kRecordSize))
+    const int keys = file.GetKeyCount(section);
+    if (keys < kRecordSize)
         return std::nullopt;
-    const size_t first = keys.size() - kRecordSize;
+    const int first = keys - kRecordSize;
     GameValues game;
     game.position = position;
     for (const auto& [index, value] : {std::pair{kStarterNumber, &game.starterNumber},
                                        std::pair{kStarterNet, &game.starterNet},
                                        std::pair{kOpponentNumber, &game.opponentNumber},
                                        std::pair{kOpponentNet, &game.opponentNet}}) {
-        auto text = cipher.DecryptChecked(file.GetValue(section, keys[first + static_cast<size_t>(index)], ""));
+        auto text = cipher.DecryptChecked(file.GetValueOfKeyAt(section, first + index));
         if (!text)
             return std::nullopt;
         *value = std::move(*text);
@@ -154,18 +155,20 @@ bool SectionKeys(const CIniTextFile& file, int position, std::string& section, s
 
 CardState ReadCard(const CIniTextFile& file, const CStringCipher& cipher, int position, LaneCardRecord& record)
 {
-    std::string section;
-    std::vector<std::string> keys;
-    if (!SectionKeys(file, position, section, keys))
+    if (position < 1 || position > file.GetSectionCount())
         return CardState::Missing;
-    if (keys.size() < static_cast<size_t>(kRecordSize))
+    const std::string_view section = file.SectionNameAt(position);
+    if (section.empty())
+        return CardState::Missing;
+    const int keys = file.GetKeyCount(section);
+    if (keys < kRecordSize)
         return CardState::Damaged;
-    const size_t first = keys.size() - kRecordSize;
-    for (size_t i = 0; i < static_cast<size_t>(kRecordSize); ++i) {
-        auto value = cipher.DecryptChecked(file.GetValue(section, keys[first + i], ""));
+    const int first = keys - kRecordSize;
+    for (int i = 0; i < kRecordSize; ++i) {
+        auto value = cipher.DecryptChecked(file.GetValueOfKeyAt(section, first + i));
         if (!value)
             return CardState::Damaged;
-        record[i] = std::move(*value);
+        record[static_cast<size_t>(i)] = std::move(*value);
     }
     return CardState::Read;
 }
@@ -178,10 +181,8 @@ bool ReadRecord(const CIniTextFile& file, const CStringCipher& cipher, int posit
 std::optional<GameValues> ReadGame(const CIniTextFile& file, const CStringCipher& cipher, int position,
                                    bool* damaged)
 {
-    std::vector<std::string> names;
-    file.GetSectionNames(names);
     bool isDamaged = false;
-    auto game = gameAt(file, names, cipher, position, isDamaged);
+    auto game = gameAt(file, cipher, position, isDamaged);
     if (damaged)
         *damaged = isDamaged;
     return game;
@@ -190,13 +191,10 @@ std::optional<GameValues> ReadGame(const CIniTextFile& file, const CStringCipher
 std::vector<GameValues> ReadGames(const CIniTextFile& file, const CStringCipher& cipher, std::vector<int>* damaged)
 {
     std::vector<GameValues> games;
-    // The names once for the whole file: a file of many sections stays linear.
-    std::vector<std::string> names;
-    file.GetSectionNames(names);
     const int count = file.GetSectionCount();
     for (int position = 1; position <= count; ++position) {
         bool isDamaged = false;
-        if (auto game = gameAt(file, names, cipher, position, isDamaged))
+        if (auto game = gameAt(file, cipher, position, isDamaged))
             games.push_back(std::move(*game));
         else if (isDamaged && damaged)
             damaged->push_back(position);

@@ -3,7 +3,11 @@
 #include "core/dataxmlfile.h"
 #include "platform/paths.h"
 #include "results/schedulename.h"
+#include "platform/filewriter.h"
 #include "view/viewdata.h"
+
+#include <memory>
+#include <vector>
 
 namespace schedule {
 
@@ -21,6 +25,39 @@ std::string shippedFile(const std::string& rel)
 std::uint16_t low16(int value)
 {
     return static_cast<std::uint16_t>(value);
+}
+
+// The schedules are the program's own files, read again for every lane card
+// and every schedule shown; taking one apart cost more than the rest of a
+// card. The last few read are kept with their bytes, and used again while
+// the file holds the same bytes. Encrypted ones are always read anew: their
+// decryption may ask or tell the user.
+struct ReadSchedule {
+    std::string path;
+    std::string bytes;
+    std::shared_ptr<const DataXmlFile> file;
+};
+
+std::shared_ptr<const DataXmlFile> loadSchedule(const std::string& path)
+{
+    static std::vector<ReadSchedule> kept;
+    const auto bytes = plat::readFile(path);
+    if (bytes) {
+        for (const ReadSchedule& known : kept)
+            if (known.path == path && known.bytes == *bytes)
+                return known.file;
+    }
+    auto file = std::make_shared<DataXmlFile>("SPIELPLAN", "");
+    if (!file->Load(path, true))
+        return nullptr;
+    // Kept only when the file read as before and after the load.
+    if (bytes && bytes->find(EncryptedXmlFile::kDataLenName) == std::string::npos && plat::readFile(path) == bytes) {
+        std::erase_if(kept, [&](const ReadSchedule& known) { return known.path == path; });
+        if (kept.size() >= 4)
+            kept.erase(kept.begin());
+        kept.push_back(ReadSchedule{path, *bytes, file});
+    }
+    return file;
 }
 
 } // namespace
@@ -58,11 +95,11 @@ int FinalsGroupSize(const CGleitorViewData& view)
 HeatGames ReadHeat(const std::string& path, int teams, int finalsGroupSize, int heat)
 {
     HeatGames out;
-    DataXmlFile file("SPIELPLAN", "");
-    if (!file.Load(path, true))
+    const std::shared_ptr<const DataXmlFile> file = loadSchedule(path);
+    if (!file)
         return out;
     out.loaded = true;
-    for (const XmlItem* art = file.m_root.GetItemConst("ART"); art; art = art->GetNextSibling()) {
+    for (const XmlItem* art = file->m_root.GetItemConst("ART"); art; art = art->GetNextSibling()) {
         const std::uint16_t artTeams = finalsGroupSize ? low16(teams) : low16(art->GetItemInt("MANNSCHAFTEN"));
         if (artTeams != teams)
             continue;

@@ -181,6 +181,51 @@ TEST_F(KeyFile, BytesAreKeptExactly)
     EXPECT_EQ(readFile("b.ini"), "[\xC4rger]\r\n" + line + "\r\nlast=no line break\r\nnew=\x80\r\n");
 }
 
+TEST_F(KeyFile, ValuesSetAgainAndAgainLeaveEveryOtherLineAsItWas)
+{
+    // Values that grow and shrink thousands of times, beside lines of every
+    // kind: a long one, NUL and a lone CR inside, duplicate keys, names that
+    // differ in letter case only, a line without "=", LF-only line ends.
+    const std::string nul(1, '\0');
+    const std::string longValue(70000, 'L');
+    const std::string original = "top\n[S]\r\na=1\r\nB=kurz\r\nlong=" + longValue + "\r\nz=" + nul + "x\ry\r\nA=dup\n"
+                                 "[s]\r\nk=zweite\r\n";
+    writeFile("churn.ini", original);
+    CIniTextFile shared(4), other(4);
+    ASSERT_TRUE(shared.LoadPathShared(path("churn.ini"), true));
+    ASSERT_TRUE(other.LoadPathShared(path("churn.ini"), true));
+    CIniTextFile f(4);
+    ASSERT_TRUE(f.Load("churn.ini", false, false, true, false));
+
+    std::string b, n[5];
+    for (int i = 0; i < 3000; ++i) {
+        b = std::string(static_cast<size_t>((i * 37) % 97), static_cast<char>('a' + i % 26));
+        f.SetValue("S", "b", b);
+        n[i % 5] = std::to_string(i) + nul + "v";
+        f.SetValue("s", "n" + std::to_string(i % 5), n[i % 5]);
+        shared.SetValue("S", "b", b);
+        ASSERT_EQ(f.GetValue("S", "B", "-"), b) << i;
+    }
+    EXPECT_EQ(f.GetValue("S", "a", "-"), "dup");
+    EXPECT_EQ(f.GetValue("S", "long", "-"), longValue);
+    EXPECT_EQ(f.GetValue("S", "z", "-"), nul + "x\ry");
+    EXPECT_EQ(f.GetValue("", "top", "-"), "");
+    EXPECT_EQ(keys(f, "S"), (Names{"a", "B", "long", "z", "A", "n0", "n1", "n2", "n3", "n4"}));
+    EXPECT_EQ(sectionNames(f), (Names{"", "S", "s"}));
+
+    f.Save(false);
+    std::string expected = "top=\r\n[S]\r\na=1\r\nB=" + b + "\r\nlong=" + longValue + "\r\nz=" + nul + "x\ry\r\nA=dup\r\n";
+    for (int i = 0; i < 5; ++i)
+        expected += "n" + std::to_string(i) + "=" + n[i] + "\r\n";
+    expected += "[s]\r\nk=zweite\r\n";
+    EXPECT_TRUE(readFile("churn.ini") == expected) << "the file as written differs";
+
+    // What one holder of a shared read changed, the other never sees.
+    EXPECT_EQ(shared.GetValue("S", "B", "-"), b);
+    EXPECT_EQ(other.GetValue("S", "B", "-"), "kurz");
+    EXPECT_EQ(other.GetValue("S", "long", "-"), longValue);
+}
+
 TEST_F(KeyFile, CaseInsensitiveComparesNamesAndValues)
 {
     const std::string content = "[choosen]\r\nlanguage=Deutsch\r\n";

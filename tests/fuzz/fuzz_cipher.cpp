@@ -1,6 +1,7 @@
 #include "fuzz_cipher.h"
 
 #include "core/cipherengine.h"
+#include "core/stringcipher.h"
 
 #include <crypto++/des.h>
 #include <crypto++/hmac.h>
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -61,12 +63,34 @@ public:
     std::string Encrypt(const std::string& passphrase, const std::string& text) override
     {
         Use(passphrase);
-        const size_t index = m_uses[text]++;
-        // A text and its salt make the same hex every time: made once.
-        std::string& out = m_made[MadeKey{index, text}];
+        return Made(text);
+    }
+
+    const std::string& Made(const std::string& passphrase, std::string_view text)
+    {
+        Use(passphrase);
+        return Made(text);
+    }
+
+    // The hex of the text's next salt in this input, made once for each
+    // text and salt.
+    const std::string& Made(std::string_view text)
+    {
+        auto it = m_texts.find(text);
+        if (it == m_texts.end())
+            it = m_texts.emplace(std::string(text), Uses{}).first;
+        Uses& uses = it->second;
+        if (uses.input != m_input) {
+            uses.input = m_input;
+            uses.count = 0;
+        }
+        const size_t index = uses.count++;
+        if (uses.made.size() <= index)
+            uses.made.resize(index + 1);
+        std::string& out = uses.made[index];
         if (out.empty()) {
-            out = Build(SaltAt(index), text);
-            Remember(out, {text.substr(0, text.find('\0')), true});
+            out = Build(SaltAt(index), it->first);
+            Remember(out, {it->first.substr(0, it->first.find('\0')), true});
         }
         return out;
     }
@@ -81,7 +105,16 @@ public:
         return out;
     }
 
-    void NewInput() { m_uses.clear(); }
+    void NewInput()
+    {
+        ++m_input;
+        // Bounded: a long run meets millions of texts. (Only between inputs:
+        // what Made returned is in use until the input ends.)
+        if (m_known.size() > 200000) {
+            m_known.clear();
+            m_texts.clear();
+        }
+    }
 
 private:
     void Use(const std::string& given)
@@ -93,21 +126,13 @@ private:
         m_passphrase = passphrase;
         m_salts.clear();
         m_known.clear();
-        m_made.clear();
+        m_texts.clear();
         const std::string macKey = mash(passphrase, 16, 1);
         m_hmac.SetKey(reinterpret_cast<const CryptoPP::byte*>(macKey.data()), macKey.size());
         m_keyed = true;
     }
 
-    void Remember(const std::string& text, const Deciphered& out)
-    {
-        // Bounded: a long run meets millions of texts.
-        if (m_known.size() > 200000) {
-            m_known.clear();
-            m_made.clear();
-        }
-        m_known.emplace(text, out);
-    }
+    void Remember(const std::string& text, const Deciphered& out) { m_known.emplace(text, out); }
 
     const Salt& SaltAt(size_t index)
     {
@@ -168,17 +193,20 @@ private:
     bool m_keyed = false;
     CryptoPP::HMAC<CryptoPP::SHA1> m_hmac;
     std::vector<Salt> m_salts;
-    std::unordered_map<std::string, size_t> m_uses;
     std::unordered_map<std::string, Deciphered> m_known;
-    struct MadeKey {
-        size_t index;
-        std::string text;
-        bool operator==(const MadeKey&) const = default;
+    // Per text: the hex made with each salt so far, and how many of them
+    // this input has used.
+    struct Uses {
+        size_t input = 0;
+        size_t count = 0;
+        std::vector<std::string> made;
     };
-    struct MadeHash {
-        size_t operator()(const MadeKey& k) const { return std::hash<std::string>()(k.text) * 31 + k.index; }
+    struct TextHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
     };
-    std::unordered_map<MadeKey, std::string, MadeHash> m_made;
+    std::unordered_map<std::string, Uses, TextHash, std::equal_to<>> m_texts;
+    size_t m_input = 1;
 };
 
 FastCipher& engine()
@@ -197,6 +225,11 @@ void useFastCipher()
 void newCipherInput()
 {
     engine().NewInput();
+}
+
+void appendEnciphered(std::string_view text, std::string& out)
+{
+    out += engine().Made(CStringCipher::Passphrase(), text);
 }
 
 } // namespace fuzzsupport

@@ -12,11 +12,16 @@
 //   every encipherment of an input differs, as the program relies on.
 // Each salt's first use is checked against the library's own decryptor.
 
+#include <string>
+#include <string_view>
+
 namespace fuzzsupport {
 
 // Installs the fast cipher (once per process).
 void useFastCipher();
 // Called at the start of every input: the salt series starts again.
 void newCipherInput();
+// Appends `text` enciphered as CStringCipher::Encrypt does it.
+void appendEnciphered(std::string_view text, std::string& out);
 
 } // namespace fuzzsupport

@@ -17,6 +17,7 @@
 #include "core/stringcipher.h"
 #include "eventfile/eventfilecodec.h"
 #include "eventfile/eventfolders.h"
+#include "fuzz_cipher.h"
 #include "fuzz_support.h"
 #include "platform/filewriter.h"
 #include "platform/paths.h"
@@ -24,10 +25,14 @@
 #include "results/schedulexml.h"
 #include "view/viewdata.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace {
 
@@ -38,23 +43,54 @@ std::string outsideBait()
     return plat::joinPath(plat::folderOf(fuzzsupport::programFolder()), "outside/bait.txt");
 }
 
-// Everything beside the program folder, as names and sizes.
-std::vector<std::string> besideProgramFolder()
-{
-    namespace fs = std::filesystem;
-    std::vector<std::string> seen;
-    std::error_code ec;
-    const fs::path root = plat::fsPath(plat::folderOf(fuzzsupport::programFolder()));
-    for (auto it = fs::recursive_directory_iterator(root, ec); it != fs::recursive_directory_iterator();
-         it.increment(ec)) {
-        const fs::path rel = it->path().lexically_relative(root);
-        if (*rel.begin() == "prog" || *rel.begin() == "settings") {
-            it.disable_recursion_pending();
-            continue;
+// Watches everything beside the program folder: the folder holding it (but
+// for the program and settings folders) and "outside". Anything made,
+// changed, moved or removed there, even for a moment, is seen.
+class BesideWatch {
+public:
+    void start()
+    {
+        m_fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        const unsigned events = IN_ALL_EVENTS & ~(IN_ACCESS | IN_OPEN | IN_CLOSE_NOWRITE);
+        m_root = ::inotify_add_watch(m_fd, plat::fsPath(plat::folderOf(fuzzsupport::programFolder())).c_str(), events);
+        m_outside = ::inotify_add_watch(m_fd, plat::fsPath(plat::folderOf(outsideBait())).c_str(), events);
+        if (m_fd < 0 || m_root < 0 || m_outside < 0) {
+            std::perror("inotify");
+            std::abort();
         }
-        seen.push_back(rel.string());
+        (void)quiet();
     }
-    return seen;
+
+    // Whether nothing happened beside since the last call.
+    bool quiet()
+    {
+        bool still = true;
+        alignas(inotify_event) char buffer[8192];
+        for (;;) {
+            const ssize_t n = ::read(m_fd, buffer, sizeof buffer);
+            if (n <= 0)
+                return still;
+            for (ssize_t at = 0; at < n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+                const std::string_view name = event->len ? std::string_view(event->name) : std::string_view();
+                if (event->wd == m_root && (name == "prog" || name == "settings"))
+                    continue;
+                still = false;
+            }
+        }
+    }
+
+private:
+    int m_fd = -1;
+    int m_root = -1;
+    int m_outside = -1;
+};
+
+BesideWatch& besideWatch()
+{
+    static BesideWatch watch;
+    return watch;
 }
 
 // The event file deciphered: sections of values.
@@ -98,6 +134,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     }
     plat::createFolders(plat::folderOf(outsideBait()));
     plat::writeFileAtomic(outsideBait(), kBait);
+    besideWatch().start();
     return 0;
 }
 
@@ -109,7 +146,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t mode = data[0];
     const std::string rest(reinterpret_cast<const char*>(data) + 1, size - 1);
     const std::string bytes = mode & 1 ? fuzzsupport::encipherKeyFile(rest) : rest;
-    const std::vector<std::string> before = besideProgramFolder();
 
     if (mode & 2) {
         // The Data menu reads the default name of its kind in the program folder.
@@ -143,21 +179,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             plat::createFolders(fuzzsupport::path("ev2"));
             view.SaveEventAs();
         } else if (opened) {
+            // Each save takes its salts from the start of the series, so the
+            // same event is written as the same bytes; only files that differ
+            // are deciphered and compared.
+            fuzzsupport::newCipherInput();
             fuzzsupport::check(view.OnFileSave(), "an opened event can be saved");
-            const auto first = decipher(path);
+            const std::string first = plat::readFile(path).value_or(std::string());
 
             CGleitorViewData again;
             again.m_languageName = "deutsch";
             fuzzsupport::ui().fileAnswers.push_back(path);
             again.OnOpenEvent();
             fuzzsupport::check(again.m_eventFilePath == path, "a saved event opens");
+            fuzzsupport::newCipherInput();
             fuzzsupport::check(again.OnFileSave(), "a reopened event can be saved");
-            fuzzsupport::check(decipher(path) == first, "saving an opened event keeps it");
+            if (plat::readFile(path).value_or(std::string()) != first) {
+                const std::string firstPath = fuzzsupport::path("ev/first.dat");
+                fuzzsupport::writeFile("ev/first.dat", first);
+                fuzzsupport::check(decipher(path) == decipher(firstPath), "saving an opened event keeps it");
+            }
         }
     }
 
     fuzzsupport::check(plat::readFile(outsideBait()).value_or("") == kBait, "the bait outside is untouched");
-    fuzzsupport::check(besideProgramFolder() == before, "nothing appears beside the program folder");
+    fuzzsupport::check(besideWatch().quiet(), "nothing appears beside the program folder");
     fuzzsupport::removeAll("ev");
     fuzzsupport::removeAll("ev2");
     return 0;

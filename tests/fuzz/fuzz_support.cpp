@@ -8,11 +8,16 @@
 #include "platform/settingsstore.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace fuzzsupport {
@@ -151,7 +156,11 @@ void writeFile(std::string_view rel, std::string_view bytes)
     const fs::path temp = target.parent_path() / ".fuzz-input";
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0 && errno == ENOENT) {
-        plat::createFolders(plat::folderOf(p));
+        // Each missing folder from the top down.
+        const std::string folder = target.parent_path().native();
+        for (size_t at = folder.find('/', 1); at != std::string::npos; at = folder.find('/', at + 1))
+            ::mkdir(folder.substr(0, at).c_str(), 0777);
+        ::mkdir(folder.c_str(), 0777);
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     }
     bool ok = fd >= 0;
@@ -168,17 +177,66 @@ void writeFile(std::string_view rel, std::string_view bytes)
     }
 }
 
+namespace {
+
+// Removes everything in the open folder `dir`. Read with getdents64 into a
+// buffer of its own: a directory stream allocates 32 KB for every folder,
+// which under the sanitizer cost more than the removal.
+void emptyFolder(int dir)
+{
+    alignas(8) char buffer[4096];
+    for (;;) {
+        const long n = ::syscall(SYS_getdents64, dir, buffer, sizeof buffer);
+        if (n <= 0)
+            return;
+        bool removed = false;
+        for (long at = 0; at < n;) {
+            const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
+            at += entry->d_reclen;
+            const char* name = entry->d_name;
+            if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
+                continue;
+            if (entry->d_type != DT_DIR && ::unlinkat(dir, name, 0) == 0) {
+                removed = true;
+                continue;
+            }
+            const int sub = ::openat(dir, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (sub >= 0) {
+                emptyFolder(sub);
+                ::close(sub);
+            }
+            removed = ::unlinkat(dir, name, AT_REMOVEDIR) == 0 || removed;
+        }
+        // Entries removed while reading: read the folder from its start again.
+        if (removed)
+            ::lseek(dir, 0, SEEK_SET);
+    }
+}
+
+} // namespace
+
 void removeAll(std::string_view rel)
 {
-    std::error_code ec;
-    fs::remove_all(plat::fsPath(path(rel)), ec);
+    const std::string p = path(rel);
+    const fs::path target = plat::fsPath(p);
+    const int dir = ::open(target.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (dir < 0) {
+        std::error_code ec;
+        fs::remove_all(target, ec);
+        return;
+    }
+    emptyFolder(dir);
+    ::close(dir);
+    ::rmdir(target.c_str());
 }
 
 std::string encipherKeyFile(std::string_view plain)
 {
-    const CStringCipher cipher;
+    // Straight into the output: the targets encipher thousands of lines.
+    // A short line grows to some 160 bytes of hex, a long one to about twice its size.
+    const size_t lines = static_cast<size_t>(std::count(plain.begin(), plain.end(), '\n')) + 1;
     std::string out;
-    std::string section; // enciphered name of the current section
+    out.reserve(lines * 176 + plain.size() * 2);
     size_t pos = 0;
     while (pos < plain.size()) {
         size_t end = plain.find('\n', pos);
@@ -189,14 +247,16 @@ std::string encipherKeyFile(std::string_view plain)
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
         if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
-            section = cipher.Encrypt(std::string(line.substr(1, line.size() - 2)));
-            out += "[" + section + "]\r\n";
+            out += '[';
+            appendEnciphered(line.substr(1, line.size() - 2), out);
+            out += "]\r\n";
             continue;
         }
         const size_t eq = line.find('=');
-        const std::string_view key = line.substr(0, eq);
-        const std::string_view value = eq == std::string_view::npos ? std::string_view() : line.substr(eq + 1);
-        out += cipher.Encrypt(std::string(key)) + "=" + cipher.Encrypt(std::string(value)) + "\r\n";
+        appendEnciphered(line.substr(0, eq), out);
+        out += '=';
+        appendEnciphered(eq == std::string_view::npos ? std::string_view() : line.substr(eq + 1), out);
+        out += "\r\n";
     }
     return out;
 }

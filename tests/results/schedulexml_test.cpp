@@ -147,6 +147,23 @@ TEST_F(ScheduleTest, AHeatTakesItsGamesUpToTheLaneCount)
     EXPECT_FALSE(schedule::ReadHeat(path("missing.xml"), 8, 0, 1).loaded);
 }
 
+TEST_F(ScheduleTest, AScheduleIsReadAgainWhenItsFileChanged)
+{
+    const char* rel = "Spielplan/besgerade2Pausen/8-8-4-2.xml";
+    std::string changed = kSchedule;
+    const std::string game = R"(ANSPIELER="6" GEGNER="5")";
+    changed.replace(changed.find(game), game.size(), R"(ANSPIELER="4" GEGNER="3")");
+
+    EXPECT_EQ(schedule::ReadHeat(path(rel), 6, 0, 1).games, (Pairs{{6, 5}}));
+    // The same size and place, other games; then the first bytes again.
+    writeFile(rel, changed);
+    EXPECT_EQ(schedule::ReadHeat(path(rel), 6, 0, 1).games, (Pairs{{4, 3}}));
+    writeFile(rel, kSchedule);
+    EXPECT_EQ(schedule::ReadHeat(path(rel), 6, 0, 1).games, (Pairs{{6, 5}}));
+    std::filesystem::remove(plat::fsPath(path(rel)));
+    EXPECT_FALSE(schedule::ReadHeat(path(rel), 6, 0, 1).loaded);
+}
+
 TEST_F(ScheduleTest, TheLaneCardDialogsPairingComesFromTheFile)
 {
     makeTeamList(8);

@@ -15,8 +15,10 @@ export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(dirname "$0")
 # The sanitizer's bookkeeping cost more than the program itself: a smaller
 # quarantine (still catching a use after a recent free; the default 256 MB
 # makes nearly every allocation touch fresh pages), no painting of new
-# memory, and shorter allocation stacks in reports.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=16:max_malloc_fill_size=0:malloc_context_size=8"
+# memory, and shorter allocation stacks in reports. Freed memory is not
+# handed back to the system every few seconds: the next inputs would only
+# fault it in again.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=16:max_malloc_fill_size=0:malloc_context_size=8:allocator_release_to_os_interval_ms=-1"
 mkdir -p "$work/corpus" "$work/artifacts"
 # The targets write files all the time: in memory that costs no disk flushes.
 if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then

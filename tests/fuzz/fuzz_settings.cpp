@@ -146,8 +146,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::vector<settingsfile::SectionWrite> writes = {{settingsfile::kPoints, points.Values()},
                                                                 {settingsfile::kListView, list.Values()}};
         fuzzsupport::check(settingsfile::Write(writes) == settings::WriteOutcome::Written, "the settings written");
+        // Both sections read back at one reading of the file.
+        std::vector<settings::WantedSection> wanted;
         for (const auto& w : writes)
-            fuzzsupport::check(settingsfile::ReadSection(w.position).values == w.values, "a section in its place");
+            wanted.push_back({w.position, settingsfile::KeyCount(w.position)});
+        const settings::SectionsRead back = settings::ReadSections(settingsfile::kFileName, wanted);
+        for (size_t i = 0; i < writes.size(); ++i)
+            fuzzsupport::check(back.opened && back.values[i] == writes[i].values, "a section in its place");
     } else if (which == 6) {
         fuzzsupport::writeFile("Sonstiges/Landesverband_Sponsoren_neu.ini", bytes);
         CGleitorViewData data;

@@ -78,8 +78,8 @@ std::string oneGame()
     return text;
 }
 
-// The names in the folder `dir` (an open descriptor) as the program names
-// them, without "." and "..", each with whether it is a folder.
+// The names in the folder `dir` (an open descriptor) as the file system
+// has them, without "." and "..", each with whether it is a folder.
 std::vector<std::pair<std::string, bool>> namesIn(int dir)
 {
     std::vector<std::pair<std::string, bool>> names;
@@ -91,7 +91,7 @@ std::vector<std::pair<std::string, bool>> namesIn(int dir)
             at += entry->d_reclen;
             const std::string_view name = entry->d_name;
             if (name != "." && name != "..")
-                names.emplace_back(plat::fromFsPath(std::filesystem::path(name)), entry->d_type == DT_DIR);
+                names.emplace_back(name, entry->d_type == DT_DIR);
         }
     }
     return names;
@@ -106,9 +106,12 @@ public:
     EventFolder()
     {
         m_group = *heatfile::HeatFolderName(kKind, kDate, false);
+        m_eventPath = plat::nativePath(fuzzsupport::path("ev"));
+        m_groupName = plat::nativePath(m_group);
+        m_groupPath = m_eventPath + "/" + m_groupName;
         for (size_t i = 0; i < kHeats; ++i) {
             m_files[i].name = std::string("Durchgang_") + kKind + "_" + kHeatNames[i] + ".dat";
-            m_files[i].path = plat::fsPath(fuzzsupport::path("ev/" + m_group + "/" + m_files[i].name)).native();
+            m_files[i].path = m_groupPath + "/" + m_files[i].name;
         }
     }
 
@@ -129,7 +132,7 @@ public:
             struct stat now {};
             f.kept = f.known && ::stat(f.path.c_str(), &now) == 0 && same(now, f.st);
         }
-        const int ev = openFolder(fuzzsupport::path("ev"));
+        const int ev = openFolder(m_eventPath);
         if (ev < 0) {
             fuzzsupport::removeAll("ev");
             for (File& f : m_files)
@@ -137,10 +140,10 @@ public:
             return;
         }
         for (const auto& [name, folder] : namesIn(ev)) {
-            if (folder && name == m_group)
+            if (folder && name == m_groupName)
                 clearGroup();
             else
-                remove(ev, "ev/" + name, name, folder);
+                remove(ev, "ev", name, folder);
         }
         ::close(ev);
     }
@@ -149,26 +152,27 @@ private:
     static constexpr size_t kHeats = 3;
     static constexpr const char* kHeatNames[kHeats] = {"1_1", "2_1", "1_2"};
     struct File {
-        std::string name, path;
+        std::string name, path; // the file system's
         struct stat st {};
         bool known = false, kept = false;
     };
 
     static int openFolder(const std::string& path)
     {
-        return ::open(plat::fsPath(path).c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        return ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     }
 
-    static void remove(int dir, const std::string& rel, const std::string& name, bool folder)
+    // `name` in the folder `dir`, which is `folderRel` below the program folder.
+    static void remove(int dir, const std::string& folderRel, const std::string& name, bool folder)
     {
-        if (folder || ::unlinkat(dir, plat::nativePath(name).c_str(), 0) != 0)
-            fuzzsupport::removeAll(rel);
+        if (folder || ::unlinkat(dir, name.c_str(), 0) != 0)
+            fuzzsupport::removeAll(folderRel + "/" + plat::fromFsPath(std::filesystem::path(name)));
     }
 
     void clearGroup()
     {
         const std::string rel = "ev/" + m_group;
-        const int dir = openFolder(fuzzsupport::path(rel));
+        const int dir = openFolder(m_groupPath);
         if (dir < 0) {
             fuzzsupport::removeAll(rel);
             return;
@@ -178,7 +182,7 @@ private:
             const bool kept = std::any_of(std::begin(m_files), std::end(m_files),
                                           [&name](const File& f) { return f.kept && f.name == name; });
             if (entry.second || !kept)
-                remove(dir, rel + "/" + name, name, entry.second);
+                remove(dir, rel, name, entry.second);
         }
         ::close(dir);
     }
@@ -191,7 +195,8 @@ private:
                a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
     }
 
-    std::string m_group;
+    std::string m_group;                           // as the program names it
+    std::string m_eventPath, m_groupName, m_groupPath; // the file system's
     File m_files[kHeats];
 };
 

@@ -346,6 +346,26 @@ bool CIniTextFile::LoadPathReadOnly(std::string_view path, bool caseInsensitive)
     return true;
 }
 
+void CIniTextFile::LoadBytesReadOnly(std::string_view path, std::string bytes, bool caseInsensitive)
+{
+    StartLoad(false, caseInsensitive, false);
+    m_filePath = path;
+    m_readOnly = true;
+    Parse(std::move(bytes));
+}
+
+bool CIniTextFile::LoadPathEmptied(std::string_view path, bool createIfMissing, bool caseInsensitive)
+{
+    StartLoad(false, caseInsensitive, false);
+    const std::string file(path);
+    const int fd = openForLoad(file, createIfMissing, false);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    m_filePath = file;
+    return true;
+}
+
 bool CIniTextFile::LoadPathShared(std::string_view path, bool caseInsensitive)
 {
     return LoadShared(path, caseInsensitive, true);

@@ -36,6 +36,12 @@ public:
     // written back (a Save fails, naming the file). A read-only file loads; a
     // missing or unreadable one gives false and nothing held.
     bool LoadPathReadOnly(std::string_view path, bool caseInsensitive);
+    // LoadPathReadOnly of `bytes` the caller has read from `path` itself.
+    void LoadBytesReadOnly(std::string_view path, std::string bytes, bool caseInsensitive);
+    // LoadPath followed by EmptyAll, for a file about to be written anew
+    // whole: opened (and created when missing) as LoadPath does, so a file
+    // that cannot be opened for writing gives false, but nothing of it is read.
+    bool LoadPathEmptied(std::string_view path, bool createIfMissing, bool caseInsensitive);
     // LoadPathReadOnly for a file the program reads one window after another
     // (the language files): what was read of the file is shared with the
     // other key files that loaded it unchanged this way, so it is read and

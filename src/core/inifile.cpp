@@ -621,6 +621,8 @@ int CIniTextFile::AddSection(std::string_view name)
     if (named <= static_cast<size_t>(number))
         c.sectionNames.resize(number + 1);
     c.sectionNames[number] = c.add(name);
+    // Sections are mostly alike: room for as many lines as the one before.
+    c.lines[static_cast<size_t>(number)].reserve(c.lines[static_cast<size_t>(number) - 1].size());
     if (c.sectionIndex) {
         const NameHash hash{c.fold};
         const NameEqual equal{c.fold};
@@ -660,23 +662,38 @@ std::string CIniTextFile::WithoutLineBreaks(std::string_view text)
     return out;
 }
 
-void CIniTextFile::SetValue(std::string_view section, std::string_view key, std::string_view value)
+namespace {
+
+// `text`, or without its CR and LF (kept in `buffer`) when it holds any.
+std::string_view oneLine(std::string_view text, std::string& buffer)
+{
+    if (!hasLineBreak(text))
+        return text;
+    buffer = CIniTextFile::WithoutLineBreaks(text);
+    return buffer;
+}
+
+} // namespace
+
+int CIniTextFile::SectionToSet(std::string_view section)
 {
     // A line break inside a name or value would end its line on disk and
     // start another key or section there ("Neu\r\n2=X\r\n[Land]").
-    std::string sectionBuffer, keyBuffer, valueBuffer;
-    for (auto [text, buffer] : {std::pair{&section, &sectionBuffer}, std::pair{&key, &keyBuffer},
-                                std::pair{&value, &valueBuffer}}) {
-        if (hasLineBreak(*text)) {
-            *buffer = WithoutLineBreaks(*text);
-            *text = *buffer;
-        }
-    }
+    std::string buffer;
+    section = oneLine(section, buffer);
     int s = FindSection(section);
     if (s < 0) {
         m_changed = true;
         s = AddSection(section);
     }
+    return s;
+}
+
+void CIniTextFile::SetValueIn(int s, std::string_view key, std::string_view value)
+{
+    std::string keyBuffer, valueBuffer;
+    key = oneLine(key, keyBuffer);
+    value = oneLine(value, valueBuffer);
     const int k = FindKey(s, key);
     if (k >= 0) {
         const std::string_view held = m_content->view(m_content->lines[s][k].value);
@@ -700,6 +717,22 @@ void CIniTextFile::SetValue(std::string_view section, std::string_view key, std:
               NameEqual{c.fold});
     }
     c.compactIfWasteful();
+}
+
+void CIniTextFile::SetValue(std::string_view section, std::string_view key, std::string_view value)
+{
+    SetValueIn(SectionToSet(section), key, value);
+}
+
+void CIniTextFile::SetValues(std::string_view section,
+                             const std::vector<std::pair<std::string, std::string>>& entries)
+{
+    if (entries.empty())
+        return;
+    // The section is found (or made) once: setting a key never moves it.
+    const int s = SectionToSet(section);
+    for (const auto& [key, value] : entries)
+        SetValueIn(s, key, value);
 }
 
 bool CIniTextFile::DeleteKey(std::string_view section, std::string_view key)
@@ -772,6 +805,28 @@ int CIniTextFile::GetKeyCount(std::string_view section) const
 {
     const int s = FindSection(section);
     return s < 0 ? 0 : static_cast<int>(m_content->lines[s].size());
+}
+
+int CIniTextFile::GetValues(std::string_view section, std::vector<std::string>& out, size_t limit) const
+{
+    const int s = FindSection(section);
+    if (s < 0)
+        return 0;
+    const Content& c = *m_content;
+    const auto& lines = c.lines[static_cast<size_t>(s)];
+    const size_t n = std::min(limit, lines.size());
+    if (n == 0)
+        return 0;
+    // Each key's last line, as GetValue finds it: while every key of the
+    // section stands once, that is the line itself.
+    (void)FindKey(s, c.view(lines[0].key));
+    const bool once = c.keyIndex[static_cast<size_t>(s)]->used == lines.size();
+    out.reserve(out.size() + n);
+    for (size_t i = 0; i < n; ++i) {
+        const size_t k = once ? i : static_cast<size_t>(FindKey(s, c.view(lines[i].key)));
+        out.emplace_back(withoutComment(c.view(lines[k].value)));
+    }
+    return static_cast<int>(n);
 }
 
 std::string CIniTextFile::GetValueOfKeyAt(std::string_view section, int index) const

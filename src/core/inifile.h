@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class CIniTextFile {
@@ -58,6 +59,8 @@ public:
     // CR and LF are left out of section, key and value: every line written
     // stays one line.
     void SetValue(std::string_view section, std::string_view key, std::string_view value);
+    // SetValue of each key and value in turn, all into `section`.
+    void SetValues(std::string_view section, const std::vector<std::pair<std::string, std::string>>& entries);
     bool DeleteKey(std::string_view section, std::string_view key);
     // Removes every key line of the first section of that name; the section
     // keeps its place. False when there is no such section.
@@ -77,6 +80,9 @@ public:
     std::string_view SectionNameAt(int position) const;
     int GetKeyCount(std::string_view section) const;
     std::string GetValueOfKeyAt(std::string_view section, int index) const;
+    // GetValueOfKeyAt of the first `limit` indexes in turn, appended to `out`;
+    // returns the number appended.
+    int GetValues(std::string_view section, std::vector<std::string>& out, size_t limit = static_cast<size_t>(-1)) const;
 
     void EmptyAll();
     // Writes the file when it is marked changed, after a numbered backup copy
@@ -108,6 +114,10 @@ private:
     void Parse(std::string content);
     bool LoadShared(std::string_view path, bool caseInsensitive, bool trustFileState);
     int FindSection(std::string_view section) const;
+    // The number of the section SetValue sets into (made when missing), and
+    // SetValue into that section.
+    int SectionToSet(std::string_view section);
+    void SetValueIn(int section, std::string_view key, std::string_view value);
     int FindKey(int section, std::string_view key) const;
     bool Equal(std::string_view a, std::string_view b) const;
     int AddSection(std::string_view name);

@@ -289,11 +289,21 @@ WriteOutcome writeEventFile(const std::string& path, const CStringCipher& cipher
     // As writeEventFile of buildEventSections, without the plain sections made first.
     return writeWhole(path, backup, [&](CIniTextFile& file) {
         std::string name;
+        std::vector<std::pair<std::string, std::string>> entries;
+        auto flush = [&] {
+            file.SetValues(name, entries);
+            entries.clear();
+        };
         visitEventSections(
-            view, options, [&](std::string_view section) { name = cipher.Encrypt(std::string(section)); },
+            view, options,
+            [&](std::string_view section) {
+                flush();
+                name = cipher.Encrypt(std::string(section));
+            },
             [&](const char* key, const std::string& value) {
-                file.SetValue(name, cipher.Encrypt(key), cipher.Encrypt(value));
+                entries.emplace_back(cipher.Encrypt(key), cipher.Encrypt(value));
             });
+        flush();
     });
 }
 
@@ -325,11 +335,10 @@ EventFileContent readEventContent(const CIniTextFile& file, const CStringCipher&
             content.sections.emplace_back(std::nullopt);
             continue;
         }
-        const int keys = static_cast<int>(std::min(static_cast<size_t>(file.GetKeyCount(name)), limits.values));
         std::vector<std::string> values;
-        values.reserve(static_cast<size_t>(keys));
-        for (int k = 0; k < keys; ++k)
-            values.push_back(cipher.Decrypt(file.GetValueOfKeyAt(name, k)));
+        file.GetValues(name, values, limits.values);
+        for (std::string& value : values)
+            value = cipher.Decrypt(value);
         content.sections.emplace_back(std::move(values));
     }
     return content;

@@ -26,7 +26,7 @@ int openForLoad(const std::string& path, bool create, bool readOnly)
     int flags = (readOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC;
     if (create && !readOnly)
         flags |= O_CREAT;
-    return ::open(plat::fsPath(path).c_str(), flags, 0666);
+    return ::open(plat::nativePath(path).c_str(), flags, 0666);
 }
 
 // The whole file; false after a read error part-way, for a file read only in
@@ -281,6 +281,7 @@ CIniTextFile::CIniTextFile(int growBy)
 CIniTextFile::Content& CIniTextFile::Own()
 {
     // Content shared with other key files is copied before it changes.
+    m_written = false;
     if (m_content.use_count() > 1)
         m_content = std::make_shared<Content>(*m_content);
     return *m_content;
@@ -288,7 +289,8 @@ CIniTextFile::Content& CIniTextFile::Own()
 
 CIniTextFile::~CIniTextFile()
 {
-    if (m_autoSave)
+    // What the last Save wrote is not written again (a backup is made anew, though).
+    if (m_autoSave && (!m_written || m_backupOnSave))
         Save(m_backupOnSave);
 }
 
@@ -309,8 +311,8 @@ bool CIniTextFile::Load(std::string_view name, bool autoSave, bool createIfMissi
 void CIniTextFile::StartLoad(bool autoSave, bool caseInsensitive, bool backupOnSave)
 {
     // The file held so far goes back to disk first when it changed, whatever
-    // its autoSave flag.
-    if (!m_filePath.empty())
+    // its autoSave flag, unless the last Save wrote it as it stands.
+    if (!m_filePath.empty() && !m_written)
         Save(false);
     Clear();
     m_caseInsensitive = caseInsensitive;
@@ -381,22 +383,28 @@ bool CIniTextFile::LoadShared(std::string_view path, bool caseInsensitive, bool 
     StartLoad(false, caseInsensitive, false);
 
     const std::string file(path);
+    std::vector<SharedFile>& shared = sharedFiles();
+    auto share = [&](std::vector<SharedFile>::iterator it) {
+        m_content = std::static_pointer_cast<Content>(it->content);
+        m_filePath = file;
+        m_readOnly = true;
+        std::rotate(it, it + 1, shared.end());
+    };
+    struct stat st {};
+    if (trustFileState && !file.empty() && ::stat(plat::nativePath(file).c_str(), &st) == 0) {
+        // The same file, unchanged since it was read (a change of its access
+        // rights changes its times too): not even opened.
+        for (auto it = shared.begin(); it != shared.end(); ++it) {
+            if (it->path == file && it->fold == caseInsensitive && sameFile(it->st, st)) {
+                share(it);
+                return true;
+            }
+        }
+    }
     const int fd = openForLoad(file, false, true);
     if (fd < 0)
         return false;
-    struct stat st {};
     const bool known = ::fstat(fd, &st) == 0;
-    std::vector<SharedFile>& shared = sharedFiles();
-    for (auto it = shared.begin(); trustFileState && known && it != shared.end(); ++it) {
-        if (it->path == file && it->fold == caseInsensitive && sameFile(it->st, st)) {
-            ::close(fd);
-            m_content = std::static_pointer_cast<Content>(it->content);
-            m_filePath = file;
-            m_readOnly = true;
-            std::rotate(it, it + 1, shared.end());
-            return true;
-        }
-    }
     std::string content;
     const bool read = readAll(fd, content);
     ::close(fd);
@@ -409,8 +417,7 @@ bool CIniTextFile::LoadShared(std::string_view path, bool caseInsensitive, bool 
     for (auto it = shared.begin(); known && it != shared.end(); ++it) {
         if (it->path == file && it->fold == caseInsensitive && it->bytes == content) {
             it->st = st;
-            m_content = std::static_pointer_cast<Content>(it->content);
-            std::rotate(it, it + 1, shared.end());
+            share(it);
             return true;
         }
     }
@@ -943,6 +950,7 @@ std::string CIniTextFile::Save(bool backup)
     // Written beside the old file and renamed over it, so a failed write
     // leaves the old file whole.
     const plat::WriteResult written = plat::writeFileAtomic(m_filePath, Serialize());
+    m_written = written.ok;
     if (!written.ok) {
         m_lastSaveFailed = true;
         m_lastSaveError = written.error;
@@ -959,5 +967,6 @@ void CIniTextFile::Clear()
     EnsureSection(0);
     m_filePath.clear();
     m_changed = false;
+    m_written = false;
     m_readOnly = false;
 }

@@ -20,7 +20,8 @@
 class CIniTextFile {
 public:
     explicit CIniTextFile(int growBy = 4);
-    // Writes the file back (if changed) when it was loaded with autoSave.
+    // Writes the file back (if changed since it was last saved) when it was
+    // loaded with autoSave.
     virtual ~CIniTextFile();
 
     CIniTextFile(const CIniTextFile&) = delete;
@@ -138,6 +139,9 @@ private:
     std::string m_filePath;
     bool m_backupOnSave = false;
     bool m_changed = false;
+    // The file holds the content as it stands: the last Save wrote it and
+    // nothing changed since (the loads and the destructor need not write it again).
+    bool m_written = false;
     bool m_readOnly = false; // loaded by LoadPathReadOnly
 
     bool m_lastSaveFailed = false;

@@ -131,7 +131,12 @@ bool loadLanguageFile(CIniTextFile& file, std::string_view name, bool caseInsens
 {
     // Only read, so that texts show where the program is installed read-only;
     // every window and message loads the file anew, so it is read once and shared.
-    return file.LoadPathShared(languageFileOnDisk(name), caseInsensitive);
+    // Nearly always it lies under the name as written.
+    const std::string path = languageFilePath(name);
+    if (file.LoadPathShared(path, caseInsensitive))
+        return true;
+    const std::string onDisk = languageFileOnDisk(name);
+    return onDisk != path && file.LoadPathShared(onDisk, caseInsensitive);
 }
 
 bool loadLanguageFileOrReport(CIniTextFile& file, std::string_view name, bool caseInsensitive, QWidget* owner)

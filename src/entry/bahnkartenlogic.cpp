@@ -549,13 +549,13 @@ void CBahnkartenLogic::SyncResults()
     m_results.m_owner = m_owner;
 }
 
-bool CBahnkartenLogic::StoreCard(bool append)
+bool CBahnkartenLogic::StoreCard(bool append, bool heatFileOpen)
 {
     if (m_bReadOnly)
         return true;
     SyncResults();
     if (append) {
-        if (!m_results.AppendCardSection())
+        if (!m_results.AppendCardSection(heatFileOpen))
             return false; // reported
     } else {
         m_results.RewriteCardSection();
@@ -684,7 +684,7 @@ void CBahnkartenLogic::OnWeiter()
     m_focus = Focus::StarterNet;
     if (!TakeHeatFromCombo())
         return;
-    LoadHeatFile(true);
+    const bool open = LoadHeatFile(true);
 
     std::string storedStarterNet;
     heatfile::LaneCardRecord stored;
@@ -714,7 +714,7 @@ void CBahnkartenLogic::OnWeiter()
         return;
     }
 
-    if (HeatSections() < m_nBahn && !StoreCard(true))
+    if (HeatSections() < m_nBahn && !StoreCard(true, open && !m_IniFile.IsChanged()))
         return;
     ++m_nBahn;
     m_buttons.zurueck = true;

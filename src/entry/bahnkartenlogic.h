@@ -181,7 +181,8 @@ private:
     int HeatSections() const;
     bool HoldsCards() const { return HeatSections() >= 1; }
     bool LoadCard();
-    bool StoreCard(bool append);
+    // `heatFileOpen`: as CLaneCardResults::AppendCardSection takes it.
+    bool StoreCard(bool append, bool heatFileOpen = false);
     void SyncResults();
     bool NetCheck(bool noGameException);
     bool TakeHeatFromCombo();

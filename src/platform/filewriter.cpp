@@ -52,7 +52,7 @@ std::string systemErrorText(int err)
 void syncFolder(std::string_view folder)
 {
     const std::string name = folder.empty() ? std::string(".") : std::string(folder);
-    const int fd = ::open(fsPath(name).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::open(nativePath(name).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return;
     ::fsync(fd);
@@ -79,14 +79,14 @@ WriteResult AtomicFileWriter::open(std::string_view path)
 {
     discard();
     m_shown = std::string(path);
-    m_target = fsPath(path).string();
+    m_target = nativePath(path);
     if (m_target.empty())
         return failure("empty file name", 0);
 
     m_folder = folderOf(std::string(path));
     if (m_folder.empty())
         m_folder = ".";
-    std::string tmpl = fsPath(m_folder).string() + "/.velmora-XXXXXX";
+    std::string tmpl = nativePath(m_folder) + "/.velmora-XXXXXX";
 
     if (g_fault == WriteStep::CreateTemp)
         return failure("cannot create a temporary file in " + m_folder, EIO);
@@ -181,7 +181,7 @@ WriteResult writeFileAtomic(std::string_view path, std::string_view data)
 
 std::optional<std::string> readFile(std::string_view path)
 {
-    const int fd = ::open(fsPath(path).c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(nativePath(path).c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return std::nullopt;
     struct stat st {};

@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <system_error>
 
+#include <sys/stat.h>
+
 namespace plat {
 
 namespace {
@@ -92,7 +94,12 @@ std::string fileNameOf(std::string_view path)
 
 std::filesystem::path fsPath(std::string_view cp1252Path)
 {
-    return std::filesystem::path(cp1252ToUtf8(normalizeSeparators(cp1252Path)));
+    return std::filesystem::path(nativePath(cp1252Path));
+}
+
+std::string nativePath(std::string_view cp1252Path)
+{
+    return cp1252ToUtf8(normalizeSeparators(cp1252Path));
 }
 
 std::string fromFsPath(const std::filesystem::path& path)
@@ -102,8 +109,8 @@ std::string fromFsPath(const std::filesystem::path& path)
 
 bool fileExists(std::string_view path)
 {
-    std::error_code ec;
-    return std::filesystem::is_regular_file(fsPath(path), ec);
+    struct stat st {};
+    return ::stat(nativePath(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool folderExists(std::string_view path)

@@ -28,6 +28,9 @@ std::string folderOf(std::string_view path);
 std::string fileNameOf(std::string_view path);
 
 std::filesystem::path fsPath(std::string_view cp1252Path);
+// fsPath(...).native() without the path object (which takes the path apart
+// into its components), for the system calls.
+std::string nativePath(std::string_view cp1252Path);
 std::string fromFsPath(const std::filesystem::path& path);
 
 bool fileExists(std::string_view path);

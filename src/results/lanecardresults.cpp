@@ -47,6 +47,11 @@ int CLaneCardResults::SectionCount() const
 
 bool CLaneCardResults::AppendCardSection()
 {
+    return AppendCardSection(false);
+}
+
+bool CLaneCardResults::AppendCardSection(bool heatFileOpen)
+{
     if (m_bNurAnzeige)
         return false;
     const bool finals = m_view.m_modeFinals;
@@ -57,7 +62,7 @@ bool CLaneCardResults::AppendCardSection()
         heatfile::ReportUnsafeEventName(m_view.m_Veranstaltungsart, m_view.m_Datum, m_view.m_languageName);
         return false;
     }
-    if (!OpenHeatFile(finals)) {
+    if (!heatFileOpen && !OpenHeatFile(finals)) {
         // The failed open left the key file empty, so the texts come from a file of our own.
         CIniTextFile language(4);
         lang::loadLanguageFile(language, m_view.m_languageName);
@@ -153,10 +158,11 @@ bool CLaneCardResults::CheckAndStoreCard(const std::string& bannerTitle, bool fi
     }
 
     m_view.m_currentHeat = m_nDurchgang;
-    OpenHeatFile(finalsFolder);
+    // Opened just now, unchanged: the append need not read it again.
+    const bool open = OpenHeatFile(finalsFolder) && finalsFolder == m_view.m_modeFinals;
     bool reported = false, stored = false;
     if (SectionCount() < m_nBahn) {
-        stored = AppendCardSection();
+        stored = AppendCardSection(open);
         reported = !stored;
     } else {
         // A section too short for a card is not rewritten.

@@ -58,6 +58,9 @@ public:
     // Appends the card shown as a new section (opening the heat file itself);
     // reports a file that cannot be opened. False when nothing was written.
     bool AppendCardSection();
+    // The same; `heatFileOpen`: the key file holds that heat file as just
+    // opened for writing, unchanged, and it is not read again.
+    bool AppendCardSection(bool heatFileOpen);
     // Overwrites the values of section m_nBahn of the heat file the key file
     // holds; a damaged section there is replaced whole. False when there is
     // no such section (nothing is written).

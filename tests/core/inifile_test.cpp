@@ -7,6 +7,7 @@
 
 #include <csignal>
 #include <fstream>
+#include <functional>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -361,6 +362,42 @@ TEST_F(KeyFile, WritesBackOnlyWhatChangedAndWhenAsked)
         EXPECT_TRUE(f.FilePath().empty());
     }
     EXPECT_EQ(readFile("b.ini"), "[T]\r\n");
+}
+
+TEST_F(KeyFile, WhatASaveWroteIsWrittenAgainOnlyAfterAChange)
+{
+    // After a Save, the next load and the destructor leave the file alone
+    // until its content changes again, in whatever way.
+    const std::string behindItsBack = "[S]\r\nk=elsewhere\r\n";
+    const std::pair<const char*, std::function<void(CIniTextFile&)>> changes[] = {
+        {"nothing", [](CIniTextFile&) {}},
+        {"a new key", [](CIniTextFile& f) { f.SetValue("S", "n", "1"); }},
+        {"a value", [](CIniTextFile& f) { f.SetValue("S", "k", "x"); }},
+        {"a value's letter case", [](CIniTextFile& f) { f.SetValue("S", "k", "W"); }},
+        {"a deleted key", [](CIniTextFile& f) { f.DeleteKey("S", "k"); }},
+        {"an emptied section", [](CIniTextFile& f) { f.EmptySection("S"); }},
+        {"an emptied file", [](CIniTextFile& f) { f.EmptyAll(); }},
+    };
+    writeFile("b.ini", "[T]\r\n");
+    for (const auto& [what, change] : changes) {
+        for (const bool byDestructor : {false, true}) {
+            writeFile("a.ini", "[S]\r\nk=v\r\n");
+            {
+                CIniTextFile f(4);
+                ASSERT_TRUE(f.Load("a.ini", byDestructor, false, true, false));
+                f.SetValue("S", "k", "w");
+                f.Save(false);
+                ASSERT_EQ(readFile("a.ini"), "[S]\r\nk=w\r\n");
+                writeFile("a.ini", behindItsBack);
+                change(f);
+                if (!byDestructor) {
+                    ASSERT_TRUE(open(f, "b.ini"));
+                }
+            }
+            EXPECT_EQ(readFile("a.ini") == behindItsBack, std::string(what) == "nothing")
+                << what << (byDestructor ? ", at destruction" : ", at the next load");
+        }
+    }
 }
 
 TEST_F(KeyFile, MissingAndUnopenableFiles)

@@ -19,6 +19,9 @@
 
 #include <string>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 const char* const kKind = "Liga";
@@ -67,6 +70,71 @@ std::string oneGame()
     return text;
 }
 
+// The three heat files of one game each. The program replaces a heat file it
+// writes, so one that is the same file, unchanged, after an input is put
+// aside and back instead of written anew; every other file of the event
+// folder goes after each input as before.
+class HeatFiles {
+public:
+    HeatFiles()
+    {
+        const std::string group = *heatfile::HeatFolderName(kKind, kDate, false);
+        m_event = plat::fsPath(fuzzsupport::path("ev")).native();
+        m_folder = plat::fsPath(fuzzsupport::path("ev/" + group)).native();
+        // Beside the program folder, where the program never looks.
+        const std::string aside = plat::fsPath(fuzzsupport::programFolder()).parent_path().native() + "/aside";
+        ::mkdir(aside.c_str(), 0777);
+        for (size_t i = 0; i < kHeats; ++i) {
+            m_files[i].rel = "ev/" + group + "/Durchgang_" + kKind + "_" + kHeatNames[i] + ".dat";
+            m_files[i].path = plat::fsPath(fuzzsupport::path(m_files[i].rel)).native();
+            m_files[i].aside = aside + "/" + kHeatNames[i];
+        }
+    }
+
+    // After the round position file was written (which makes the folders it needs).
+    void put(const std::string& game)
+    {
+        ::mkdir(m_event.c_str(), 0777);
+        ::mkdir(m_folder.c_str(), 0777);
+        for (File& f : m_files) {
+            if (!f.isAside || ::rename(f.aside.c_str(), f.path.c_str()) != 0)
+                fuzzsupport::writeFile(f.rel, game);
+            f.isAside = false;
+            f.known = ::stat(f.path.c_str(), &f.st) == 0;
+        }
+    }
+
+    // Before the event folder is removed.
+    void putAside()
+    {
+        for (File& f : m_files) {
+            struct stat now {};
+            f.isAside = f.known && ::stat(f.path.c_str(), &now) == 0 && same(now, f.st) &&
+                        ::rename(f.path.c_str(), f.aside.c_str()) == 0;
+        }
+    }
+
+private:
+    static constexpr size_t kHeats = 3;
+    static constexpr const char* kHeatNames[kHeats] = {"1_1", "2_1", "1_2"};
+    struct File {
+        std::string rel, path, aside;
+        struct stat st {};
+        bool known = false, isAside = false;
+    };
+
+    static bool same(const struct stat& a, const struct stat& b)
+    {
+        return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size && a.st_mode == b.st_mode &&
+               a.st_nlink == b.st_nlink && a.st_mtim.tv_sec == b.st_mtim.tv_sec &&
+               a.st_mtim.tv_nsec == b.st_mtim.tv_nsec && a.st_ctim.tv_sec == b.st_ctim.tv_sec &&
+               a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+    }
+
+    std::string m_event, m_folder;
+    File m_files[kHeats];
+};
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -86,11 +154,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string bytes = enciphered ? fuzzsupport::encipherKeyFile(rest) : rest;
 
     static const std::string game = oneGame();
-    const std::string group = *heatfile::HeatFolderName(kKind, kDate, false);
-    const std::string finals = *heatfile::HeatFolderName(kKind, kDate, true);
+    static const std::string group = *heatfile::HeatFolderName(kKind, kDate, false);
+    static const std::string finals = *heatfile::HeatFolderName(kKind, kDate, true);
+    static HeatFiles heats;
     fuzzsupport::writeFile("ev/" + (finals3 ? finals : group) + "/Durchgang_Runde.dat", bytes);
-    for (const std::string& heat : {"1_1", "2_1", "1_2"})
-        fuzzsupport::writeFile("ev/" + group + "/Durchgang_" + kKind + "_" + heat + ".dat", game);
+    heats.put(game);
 
     const int reader = (data[0] >> 2) & 3;
     CGleitorViewData view;
@@ -118,6 +186,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         view.OnTournamentAbort();
     }
 
+    heats.putAside();
     fuzzsupport::removeAll("ev");
     return 0;
 }

@@ -156,11 +156,20 @@ void writeFile(std::string_view rel, std::string_view bytes)
     const fs::path temp = target.parent_path() / ".fuzz-input";
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0 && errno == ENOENT) {
-        // Each missing folder from the top down.
+        // Up to the nearest folder that is there, then the missing ones down
+        // from it (the program folder always is: no calls for the folders above).
         const std::string folder = target.parent_path().native();
-        for (size_t at = folder.find('/', 1); at != std::string::npos; at = folder.find('/', at + 1))
-            ::mkdir(folder.substr(0, at).c_str(), 0777);
-        ::mkdir(folder.c_str(), 0777);
+        size_t end = folder.size();
+        while (::mkdir(folder.substr(0, end).c_str(), 0777) != 0 && errno == ENOENT) {
+            const size_t slash = folder.rfind('/', end - 1);
+            if (slash == 0 || slash == std::string::npos)
+                break;
+            end = slash;
+        }
+        while (end < folder.size()) {
+            end = std::min(folder.find('/', end + 1), folder.size());
+            ::mkdir(folder.substr(0, end).c_str(), 0777);
+        }
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     }
     bool ok = fd >= 0;

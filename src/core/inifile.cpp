@@ -363,6 +363,10 @@ bool CIniTextFile::LoadPathEmptied(std::string_view path, bool createIfMissing, 
     const int fd = openForLoad(file, createIfMissing, false);
     if (fd < 0)
         return false;
+    // What is written anew is mostly as large as what it replaces.
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && st.st_size > 0)
+        Own().chars.reserve(static_cast<size_t>(st.st_size));
     ::close(fd);
     m_filePath = file;
     return true;
@@ -512,24 +516,34 @@ std::uint64_t tailAt(const char* p, size_t n)
     return w;
 }
 
-} // namespace
-
-size_t CIniTextFile::NameHash::operator()(std::string_view name) const
+// The hash of NameHash, folded or not (decided once, not for every word).
+template <bool Fold> size_t hashName(std::string_view name)
 {
+    auto word = [](std::uint64_t w) {
+        if constexpr (Fold)
+            return foldWord(w);
+        else
+            return w;
+    };
     std::uint64_t h = 14695981039346656037ull ^ name.size();
     const char* p = name.data();
     const size_t words = name.size() / 8;
     for (size_t i = 0; i < words; ++i, p += 8) {
-        const std::uint64_t w = wordAt(p);
-        h = (h ^ (fold ? foldWord(w) : w)) * 1099511628211ull;
+        h = (h ^ word(wordAt(p))) * 1099511628211ull;
         h ^= h >> 29;
     }
     if (const size_t rest = name.size() % 8) {
-        const std::uint64_t w = tailAt(p, rest);
-        h = (h ^ (fold ? foldWord(w) : w)) * 1099511628211ull;
+        h = (h ^ word(tailAt(p, rest))) * 1099511628211ull;
         h ^= h >> 29;
     }
     return static_cast<size_t>(h);
+}
+
+} // namespace
+
+size_t CIniTextFile::NameHash::operator()(std::string_view name) const
+{
+    return fold ? hashName<true>(name) : hashName<false>(name);
 }
 
 bool CIniTextFile::NameEqual::operator()(std::string_view a, std::string_view b) const
@@ -814,7 +828,7 @@ int CIniTextFile::GetKeyCount(std::string_view section) const
     return s < 0 ? 0 : static_cast<int>(m_content->lines[s].size());
 }
 
-int CIniTextFile::GetValues(std::string_view section, std::vector<std::string>& out, size_t limit) const
+int CIniTextFile::GetValues(std::string_view section, std::vector<std::string_view>& out, size_t limit) const
 {
     const int s = FindSection(section);
     if (s < 0)
@@ -831,7 +845,7 @@ int CIniTextFile::GetValues(std::string_view section, std::vector<std::string>& 
     out.reserve(out.size() + n);
     for (size_t i = 0; i < n; ++i) {
         const size_t k = once ? i : static_cast<size_t>(FindKey(s, c.view(lines[i].key)));
-        out.emplace_back(withoutComment(c.view(lines[k].value)));
+        out.push_back(withoutComment(c.view(lines[k].value)));
     }
     return static_cast<int>(n);
 }
@@ -864,8 +878,12 @@ void CIniTextFile::EmptyAll()
 std::string CIniTextFile::Serialize() const
 {
     const Content& c = *m_content;
+    // Every line adds "=" and CR LF, every section line "[", "]" and CR LF.
+    size_t lines = 0;
+    for (int s = 0; s <= c.lastSection; ++s)
+        lines += c.lines[static_cast<size_t>(s)].size();
     std::string out;
-    out.reserve(c.chars.size() - c.unused + 4 * c.lastSection + 16);
+    out.reserve(c.chars.size() - c.unused + 3 * lines + 4 * static_cast<size_t>(c.lastSection) + 16);
     for (int s = 0; s <= c.lastSection; ++s) {
         const std::string_view name =
             static_cast<size_t>(s) < c.sectionNames.size() ? c.view(c.sectionNames[s]) : std::string_view();

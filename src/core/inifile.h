@@ -81,9 +81,10 @@ public:
     std::string_view SectionNameAt(int position) const;
     int GetKeyCount(std::string_view section) const;
     std::string GetValueOfKeyAt(std::string_view section, int index) const;
-    // GetValueOfKeyAt of the first `limit` indexes in turn, appended to `out`;
-    // returns the number appended.
-    int GetValues(std::string_view section, std::vector<std::string>& out, size_t limit = static_cast<size_t>(-1)) const;
+    // GetValueOfKeyAt of the first `limit` indexes in turn, appended to `out`
+    // (valid until the key file changes); returns the number appended.
+    int GetValues(std::string_view section, std::vector<std::string_view>& out,
+                  size_t limit = static_cast<size_t>(-1)) const;
 
     void EmptyAll();
     // Writes the file when it is marked changed, after a numbered backup copy

@@ -326,6 +326,8 @@ std::vector<const std::vector<std::string>*> EventFileContent::rows() const
 EventFileContent readEventContent(const CIniTextFile& file, const CStringCipher& cipher, ReadLimits limits)
 {
     EventFileContent content;
+    std::vector<std::string_view> held;
+    std::string text;
     const int count = static_cast<int>(std::min<size_t>(static_cast<size_t>(file.GetSectionCount()), limits.sections));
     for (int i = 1; i <= count; ++i) {
         // A section without key lines has no entry of its own in the names
@@ -335,10 +337,14 @@ EventFileContent readEventContent(const CIniTextFile& file, const CStringCipher&
             content.sections.emplace_back(std::nullopt);
             continue;
         }
+        held.clear();
+        file.GetValues(name, held, limits.values);
         std::vector<std::string> values;
-        file.GetValues(name, values, limits.values);
-        for (std::string& value : values)
-            value = cipher.Decrypt(value);
+        values.reserve(held.size());
+        for (const std::string_view value : held) {
+            text.assign(value);
+            values.push_back(cipher.Decrypt(text));
+        }
         content.sections.emplace_back(std::move(values));
     }
     return content;

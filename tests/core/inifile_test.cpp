@@ -248,11 +248,11 @@ TEST_F(KeyFile, ValuesAndKeysOfASectionInOneCall)
     for (const auto& c : cases) {
         CIniTextFile f(4);
         ASSERT_TRUE(f.Load("v.ini", false, false, c.fold, false));
-        Names out{"before"};
+        std::vector<std::string_view> out{"before"};
         EXPECT_EQ(f.GetValues(c.section, out, c.limit), static_cast<int>(c.values.size())) << c.section;
         Names expected{"before"};
         expected.insert(expected.end(), c.values.begin(), c.values.end());
-        EXPECT_EQ(out, expected) << c.section << " " << c.fold;
+        EXPECT_EQ(Names(out.begin(), out.end()), expected) << c.section << " " << c.fold;
     }
 
     {

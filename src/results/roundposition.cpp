@@ -15,14 +15,13 @@ heatfile::PositionState heatfile::ReadRoundPosition(std::string_view eventPath, 
     CIniTextFile file(4);
     if (!rel || !file.LoadPathReadOnly(PathBesideEvent(eventPath, *rel), false))
         return PositionState::NoFile;
-    std::string section;
-    std::vector<std::string> keys;
     // No section, or one too short to hold both values.
-    if (!SectionKeys(file, 1, section, keys) || keys.size() < 2)
+    const std::string_view section = file.GetSectionCount() >= 1 ? file.SectionNameAt(1) : std::string_view();
+    const int n = section.empty() ? 0 : file.GetKeyCount(section);
+    if (n < 2)
         return PositionState::Empty;
-    const size_t n = keys.size();
-    heat = ReadCellInteger(cipher.Decrypt(file.GetValue(section, keys[n - 2], "")));
-    round = ReadCellInteger(cipher.Decrypt(file.GetValue(section, keys[n - 1], "")));
+    heat = ReadCellInteger(cipher.Decrypt(file.GetValueOfKeyAt(section, n - 2)));
+    round = ReadCellInteger(cipher.Decrypt(file.GetValueOfKeyAt(section, n - 1)));
     return PositionState::Read;
 }
 

@@ -17,9 +17,17 @@
 #include "results/lanecardresults.h"
 #include "view/viewdata.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
@@ -70,58 +78,114 @@ std::string oneGame()
     return text;
 }
 
-// The three heat files of one game each. The program replaces a heat file it
-// writes, so one that is the same file, unchanged, after an input is put
-// aside and back instead of written anew; every other file of the event
-// folder goes after each input as before.
-class HeatFiles {
+// The names in the folder `dir` (an open descriptor) as the file system
+// has them, without "." and "..", each with whether it is a folder.
+std::vector<std::pair<std::string, bool>> namesIn(int dir)
+{
+    std::vector<std::pair<std::string, bool>> names;
+    alignas(8) char buffer[4096];
+    long n;
+    while ((n = ::syscall(SYS_getdents64, dir, buffer, sizeof buffer)) > 0) {
+        for (long at = 0; at < n;) {
+            const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
+            at += entry->d_reclen;
+            const std::string_view name = entry->d_name;
+            if (name != "." && name != "..")
+                names.emplace_back(name, entry->d_type == DT_DIR);
+        }
+    }
+    return names;
+}
+
+// The event folder between inputs. The three heat files of one game each
+// stay where the program left them the same file, unchanged (it replaces
+// a heat file it writes); everything else in the folder goes after each
+// input, and a heat file that went or changed is written anew.
+class EventFolder {
 public:
-    HeatFiles()
+    EventFolder()
     {
-        const std::string group = *heatfile::HeatFolderName(kKind, kDate, false);
-        m_event = plat::fsPath(fuzzsupport::path("ev")).native();
-        m_folder = plat::fsPath(fuzzsupport::path("ev/" + group)).native();
-        // Beside the program folder, where the program never looks.
-        const std::string aside = plat::fsPath(fuzzsupport::programFolder()).parent_path().native() + "/aside";
-        ::mkdir(aside.c_str(), 0777);
+        m_group = *heatfile::HeatFolderName(kKind, kDate, false);
+        m_eventPath = plat::nativePath(fuzzsupport::path("ev"));
+        m_groupName = plat::nativePath(m_group);
+        m_groupPath = m_eventPath + "/" + m_groupName;
         for (size_t i = 0; i < kHeats; ++i) {
-            m_files[i].rel = "ev/" + group + "/Durchgang_" + kKind + "_" + kHeatNames[i] + ".dat";
-            m_files[i].path = plat::fsPath(fuzzsupport::path(m_files[i].rel)).native();
-            m_files[i].aside = aside + "/" + kHeatNames[i];
+            m_files[i].name = std::string("Durchgang_") + kKind + "_" + kHeatNames[i] + ".dat";
+            m_files[i].path = m_groupPath + "/" + m_files[i].name;
         }
     }
 
-    // After the round position file was written (which makes the folders it needs).
+    // After the round position file was written (which makes the folders).
     void put(const std::string& game)
     {
-        ::mkdir(m_event.c_str(), 0777);
-        ::mkdir(m_folder.c_str(), 0777);
         for (File& f : m_files) {
-            if (!f.isAside || ::rename(f.aside.c_str(), f.path.c_str()) != 0)
-                fuzzsupport::writeFile(f.rel, game);
-            f.isAside = false;
+            if (!f.kept)
+                fuzzsupport::writeFile("ev/" + m_group + "/" + f.name, game);
             f.known = ::stat(f.path.c_str(), &f.st) == 0;
         }
     }
 
-    // Before the event folder is removed.
-    void putAside()
+    // After the input.
+    void clear()
     {
         for (File& f : m_files) {
             struct stat now {};
-            f.isAside = f.known && ::stat(f.path.c_str(), &now) == 0 && same(now, f.st) &&
-                        ::rename(f.path.c_str(), f.aside.c_str()) == 0;
+            f.kept = f.known && ::stat(f.path.c_str(), &now) == 0 && same(now, f.st);
         }
+        const int ev = openFolder(m_eventPath);
+        if (ev < 0) {
+            fuzzsupport::removeAll("ev");
+            for (File& f : m_files)
+                f.kept = false;
+            return;
+        }
+        for (const auto& [name, folder] : namesIn(ev)) {
+            if (folder && name == m_groupName)
+                clearGroup();
+            else
+                remove(ev, "ev", name, folder);
+        }
+        ::close(ev);
     }
 
 private:
     static constexpr size_t kHeats = 3;
     static constexpr const char* kHeatNames[kHeats] = {"1_1", "2_1", "1_2"};
     struct File {
-        std::string rel, path, aside;
+        std::string name, path; // the file system's
         struct stat st {};
-        bool known = false, isAside = false;
+        bool known = false, kept = false;
     };
+
+    static int openFolder(const std::string& path)
+    {
+        return ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    }
+
+    // `name` in the folder `dir`, which is `folderRel` below the program folder.
+    static void remove(int dir, const std::string& folderRel, const std::string& name, bool folder)
+    {
+        if (folder || ::unlinkat(dir, name.c_str(), 0) != 0)
+            fuzzsupport::removeAll(folderRel + "/" + plat::fromFsPath(std::filesystem::path(name)));
+    }
+
+    void clearGroup()
+    {
+        const std::string rel = "ev/" + m_group;
+        const int dir = openFolder(m_groupPath);
+        if (dir < 0) {
+            fuzzsupport::removeAll(rel);
+            return;
+        }
+        for (const auto& entry : namesIn(dir)) {
+            const std::string& name = entry.first;
+            const bool kept = std::any_of(std::begin(m_files), std::end(m_files),
+                                          [&name](const File& f) { return f.kept && f.name == name; });
+            if (entry.second || !kept)
+                remove(dir, rel, name, entry.second);
+        }
+        ::close(dir);
+    }
 
     static bool same(const struct stat& a, const struct stat& b)
     {
@@ -131,7 +195,8 @@ private:
                a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
     }
 
-    std::string m_event, m_folder;
+    std::string m_group;                           // as the program names it
+    std::string m_eventPath, m_groupName, m_groupPath; // the file system's
     File m_files[kHeats];
 };
 
@@ -156,9 +221,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const std::string game = oneGame();
     static const std::string group = *heatfile::HeatFolderName(kKind, kDate, false);
     static const std::string finals = *heatfile::HeatFolderName(kKind, kDate, true);
-    static HeatFiles heats;
+    static EventFolder folder;
     fuzzsupport::writeFile("ev/" + (finals3 ? finals : group) + "/Durchgang_Runde.dat", bytes);
-    heats.put(game);
+    folder.put(game);
 
     const int reader = (data[0] >> 2) & 3;
     CGleitorViewData view;
@@ -186,7 +251,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         view.OnTournamentAbort();
     }
 
-    heats.putAside();
-    fuzzsupport::removeAll("ev");
+    folder.clear();
     return 0;
 }

@@ -348,6 +348,30 @@ bool CIniTextFile::LoadPathReadOnly(std::string_view path, bool caseInsensitive)
     return true;
 }
 
+void CIniTextFile::LoadBytesReadOnly(std::string_view path, std::string bytes, bool caseInsensitive)
+{
+    StartLoad(false, caseInsensitive, false);
+    m_filePath = path;
+    m_readOnly = true;
+    Parse(std::move(bytes));
+}
+
+bool CIniTextFile::LoadPathEmptied(std::string_view path, bool createIfMissing, bool caseInsensitive)
+{
+    StartLoad(false, caseInsensitive, false);
+    const std::string file(path);
+    const int fd = openForLoad(file, createIfMissing, false);
+    if (fd < 0)
+        return false;
+    // What is written anew is mostly as large as what it replaces.
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && st.st_size > 0)
+        Own().chars.reserve(static_cast<size_t>(st.st_size));
+    ::close(fd);
+    m_filePath = file;
+    return true;
+}
+
 bool CIniTextFile::LoadPathShared(std::string_view path, bool caseInsensitive)
 {
     return LoadShared(path, caseInsensitive, true);
@@ -492,24 +516,34 @@ std::uint64_t tailAt(const char* p, size_t n)
     return w;
 }
 
-} // namespace
-
-size_t CIniTextFile::NameHash::operator()(std::string_view name) const
+// The hash of NameHash, folded or not (decided once, not for every word).
+template <bool Fold> size_t hashName(std::string_view name)
 {
+    auto word = [](std::uint64_t w) {
+        if constexpr (Fold)
+            return foldWord(w);
+        else
+            return w;
+    };
     std::uint64_t h = 14695981039346656037ull ^ name.size();
     const char* p = name.data();
     const size_t words = name.size() / 8;
     for (size_t i = 0; i < words; ++i, p += 8) {
-        const std::uint64_t w = wordAt(p);
-        h = (h ^ (fold ? foldWord(w) : w)) * 1099511628211ull;
+        h = (h ^ word(wordAt(p))) * 1099511628211ull;
         h ^= h >> 29;
     }
     if (const size_t rest = name.size() % 8) {
-        const std::uint64_t w = tailAt(p, rest);
-        h = (h ^ (fold ? foldWord(w) : w)) * 1099511628211ull;
+        h = (h ^ word(tailAt(p, rest))) * 1099511628211ull;
         h ^= h >> 29;
     }
     return static_cast<size_t>(h);
+}
+
+} // namespace
+
+size_t CIniTextFile::NameHash::operator()(std::string_view name) const
+{
+    return fold ? hashName<true>(name) : hashName<false>(name);
 }
 
 bool CIniTextFile::NameEqual::operator()(std::string_view a, std::string_view b) const
@@ -608,6 +642,8 @@ int CIniTextFile::AddSection(std::string_view name)
     if (named <= static_cast<size_t>(number))
         c.sectionNames.resize(number + 1);
     c.sectionNames[number] = c.add(name);
+    // Sections are mostly alike: room for as many lines as the one before.
+    c.lines[static_cast<size_t>(number)].reserve(c.lines[static_cast<size_t>(number) - 1].size());
     if (c.sectionIndex) {
         const NameHash hash{c.fold};
         const NameEqual equal{c.fold};
@@ -647,23 +683,38 @@ std::string CIniTextFile::WithoutLineBreaks(std::string_view text)
     return out;
 }
 
-void CIniTextFile::SetValue(std::string_view section, std::string_view key, std::string_view value)
+namespace {
+
+// `text`, or without its CR and LF (kept in `buffer`) when it holds any.
+std::string_view oneLine(std::string_view text, std::string& buffer)
+{
+    if (!hasLineBreak(text))
+        return text;
+    buffer = CIniTextFile::WithoutLineBreaks(text);
+    return buffer;
+}
+
+} // namespace
+
+int CIniTextFile::SectionToSet(std::string_view section)
 {
     // A line break inside a name or value would end its line on disk and
     // start another key or section there ("Neu\r\n2=X\r\n[Land]").
-    std::string sectionBuffer, keyBuffer, valueBuffer;
-    for (auto [text, buffer] : {std::pair{&section, &sectionBuffer}, std::pair{&key, &keyBuffer},
-                                std::pair{&value, &valueBuffer}}) {
-        if (hasLineBreak(*text)) {
-            *buffer = WithoutLineBreaks(*text);
-            *text = *buffer;
-        }
-    }
+    std::string buffer;
+    section = oneLine(section, buffer);
     int s = FindSection(section);
     if (s < 0) {
         m_changed = true;
         s = AddSection(section);
     }
+    return s;
+}
+
+void CIniTextFile::SetValueIn(int s, std::string_view key, std::string_view value)
+{
+    std::string keyBuffer, valueBuffer;
+    key = oneLine(key, keyBuffer);
+    value = oneLine(value, valueBuffer);
     const int k = FindKey(s, key);
     if (k >= 0) {
         const std::string_view held = m_content->view(m_content->lines[s][k].value);
@@ -687,6 +738,22 @@ void CIniTextFile::SetValue(std::string_view section, std::string_view key, std:
               NameEqual{c.fold});
     }
     c.compactIfWasteful();
+}
+
+void CIniTextFile::SetValue(std::string_view section, std::string_view key, std::string_view value)
+{
+    SetValueIn(SectionToSet(section), key, value);
+}
+
+void CIniTextFile::SetValues(std::string_view section,
+                             const std::vector<std::pair<std::string, std::string>>& entries)
+{
+    if (entries.empty())
+        return;
+    // The section is found (or made) once: setting a key never moves it.
+    const int s = SectionToSet(section);
+    for (const auto& [key, value] : entries)
+        SetValueIn(s, key, value);
 }
 
 bool CIniTextFile::DeleteKey(std::string_view section, std::string_view key)
@@ -761,6 +828,28 @@ int CIniTextFile::GetKeyCount(std::string_view section) const
     return s < 0 ? 0 : static_cast<int>(m_content->lines[s].size());
 }
 
+int CIniTextFile::GetValues(std::string_view section, std::vector<std::string_view>& out, size_t limit) const
+{
+    const int s = FindSection(section);
+    if (s < 0)
+        return 0;
+    const Content& c = *m_content;
+    const auto& lines = c.lines[static_cast<size_t>(s)];
+    const size_t n = std::min(limit, lines.size());
+    if (n == 0)
+        return 0;
+    // Each key's last line, as GetValue finds it: while every key of the
+    // section stands once, that is the line itself.
+    (void)FindKey(s, c.view(lines[0].key));
+    const bool once = c.keyIndex[static_cast<size_t>(s)]->used == lines.size();
+    out.reserve(out.size() + n);
+    for (size_t i = 0; i < n; ++i) {
+        const size_t k = once ? i : static_cast<size_t>(FindKey(s, c.view(lines[i].key)));
+        out.push_back(withoutComment(c.view(lines[k].value)));
+    }
+    return static_cast<int>(n);
+}
+
 std::string CIniTextFile::GetValueOfKeyAt(std::string_view section, int index) const
 {
     const int s = FindSection(section);
@@ -789,8 +878,12 @@ void CIniTextFile::EmptyAll()
 std::string CIniTextFile::Serialize() const
 {
     const Content& c = *m_content;
+    // Every line adds "=" and CR LF, every section line "[", "]" and CR LF.
+    size_t lines = 0;
+    for (int s = 0; s <= c.lastSection; ++s)
+        lines += c.lines[static_cast<size_t>(s)].size();
     std::string out;
-    out.reserve(c.chars.size() - c.unused + 4 * c.lastSection + 16);
+    out.reserve(c.chars.size() - c.unused + 3 * lines + 4 * static_cast<size_t>(c.lastSection) + 16);
     for (int s = 0; s <= c.lastSection; ++s) {
         const std::string_view name =
             static_cast<size_t>(s) < c.sectionNames.size() ? c.view(c.sectionNames[s]) : std::string_view();

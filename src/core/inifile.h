@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class CIniTextFile {
@@ -37,6 +38,12 @@ public:
     // written back (a Save fails, naming the file). A read-only file loads; a
     // missing or unreadable one gives false and nothing held.
     bool LoadPathReadOnly(std::string_view path, bool caseInsensitive);
+    // LoadPathReadOnly of `bytes` the caller has read from `path` itself.
+    void LoadBytesReadOnly(std::string_view path, std::string bytes, bool caseInsensitive);
+    // LoadPath followed by EmptyAll, for a file about to be written anew
+    // whole: opened (and created when missing) as LoadPath does, so a file
+    // that cannot be opened for writing gives false, but nothing of it is read.
+    bool LoadPathEmptied(std::string_view path, bool createIfMissing, bool caseInsensitive);
     // LoadPathReadOnly for a file the program reads one window after another
     // (the language files): what was read of the file is shared with the
     // other key files that loaded it unchanged this way, so it is read and
@@ -53,6 +60,8 @@ public:
     // CR and LF are left out of section, key and value: every line written
     // stays one line.
     void SetValue(std::string_view section, std::string_view key, std::string_view value);
+    // SetValue of each key and value in turn, all into `section`.
+    void SetValues(std::string_view section, const std::vector<std::pair<std::string, std::string>>& entries);
     bool DeleteKey(std::string_view section, std::string_view key);
     // Removes every key line of the first section of that name; the section
     // keeps its place. False when there is no such section.
@@ -72,6 +81,10 @@ public:
     std::string_view SectionNameAt(int position) const;
     int GetKeyCount(std::string_view section) const;
     std::string GetValueOfKeyAt(std::string_view section, int index) const;
+    // GetValueOfKeyAt of the first `limit` indexes in turn, appended to `out`
+    // (valid until the key file changes); returns the number appended.
+    int GetValues(std::string_view section, std::vector<std::string_view>& out,
+                  size_t limit = static_cast<size_t>(-1)) const;
 
     void EmptyAll();
     // Writes the file when it is marked changed, after a numbered backup copy
@@ -103,6 +116,10 @@ private:
     void Parse(std::string content);
     bool LoadShared(std::string_view path, bool caseInsensitive, bool trustFileState);
     int FindSection(std::string_view section) const;
+    // The number of the section SetValue sets into (made when missing), and
+    // SetValue into that section.
+    int SectionToSet(std::string_view section);
+    void SetValueIn(int section, std::string_view key, std::string_view value);
     int FindKey(int section, std::string_view key) const;
     bool Equal(std::string_view a, std::string_view b) const;
     int AddSection(std::string_view name);

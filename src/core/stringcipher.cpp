@@ -34,7 +34,7 @@ const char* CStringCipher::DefaultPassphrase()
     return "Kehr";
 }
 
-std::string CStringCipher::Passphrase()
+const std::string& CStringCipher::Passphrase()
 {
     if (!cachedPassphrase()) {
         const auto stored = plat::SettingsStore::readString(plat::RegRoot::CurrentUser,
@@ -100,7 +100,7 @@ cipherengine::Deciphered decipher(const std::string& text)
 {
     if (text.empty() || text == "ERROR")
         return {{}, true};
-    const std::string pass = CStringCipher::Passphrase();
+    const std::string& pass = CStringCipher::Passphrase();
     using namespace cipherengine;
     return g_engine ? g_engine->Decrypt(pass, text) : LibraryDecrypt(pass, text);
 }
@@ -109,7 +109,7 @@ cipherengine::Deciphered decipher(const std::string& text)
 
 std::string CStringCipher::Encrypt(const std::string& text) const
 {
-    const std::string pass = Passphrase();
+    const std::string& pass = Passphrase();
     using namespace cipherengine;
     return g_engine ? g_engine->Encrypt(pass, text) : LibraryEncrypt(pass, text);
 }

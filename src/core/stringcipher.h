@@ -22,7 +22,8 @@ public:
     // The passphrase is part of the file format. It comes from the settings
     // store (value "Passphrase" of key "Software\Velmora\Cipher" under the
     // current user) and defaults to the built-in one.
-    static std::string Passphrase();
+    // (Valid until ReloadPassphrase.)
+    static const std::string& Passphrase();
     static const char* DefaultPassphrase();
     // Forget the cached passphrase (tests, or after the setting changed).
     static void ReloadPassphrase();

@@ -74,21 +74,16 @@ constexpr RowKey kTarget2Row[] = {
     {"Summe_2_Gang", 14},  {"Gesamtsumme", 15},  {"Status", 16},
 };
 
-template <size_t N> std::vector<RowKey> keys(const RowKey (&table)[N])
-{
-    return std::vector<RowKey>(table, table + N);
-}
-
-std::string rowSectionName(EventKind kind, int number)
+// Written into `name` (64 bytes), which the result shows.
+std::string_view rowSectionName(EventKind kind, int number, char* name)
 {
     const char* pattern = "Mannschaft_%d";
     if (kind == EventKind::Target1)
         pattern = "Zielschiessen_1_Gang_%d";
     else if (kind == EventKind::Target2)
         pattern = "Zielschiessen_2_Gaenge_%d";
-    char name[64];
-    std::snprintf(name, sizeof name, pattern, number);
-    return name;
+    const int n = std::snprintf(name, 64, pattern, number);
+    return std::string_view(name, static_cast<size_t>(std::clamp(n, 0, 63)));
 }
 
 } // namespace
@@ -134,59 +129,83 @@ std::string typeText(EventKind kind, const CGleitorViewData& view)
     return {};
 }
 
-std::vector<Section> buildEventSections(const CGleitorViewData& view, const WriteOptions& options)
+namespace {
+
+// The event's sections as Save writes them, handed out one by one:
+// `section(name)` opens a section, `entry(key, value)` adds its keys in order
+// (a C string and a std::string). The texts are valid during the call only.
+template <typename OnSection, typename OnEntry>
+void visitEventSections(const CGleitorViewData& view, const WriteOptions& options, const OnSection& section,
+                        const OnEntry& entry)
 {
     const EventKind kind = options.kind;
     const bool finals = kind == EventKind::FinalsGroups3 || kind == EventKind::FinalsGroups4
                         || kind == EventKind::FinalsPairs;
     const bool twoResults = options.pairsColumnCount == 11;
 
-    std::vector<Section> sections;
-    Section header{"Veranstaltungstyp", {}};
-    header.entries.emplace_back("Typ", typeText(kind, view));
+    static const std::string none, one("1"), two("2");
+    section(std::string_view("Veranstaltungstyp"));
+    entry("Typ", typeText(kind, view));
     for (int i = 0; i < kBaseHeaderKeys; ++i)
-        header.entries.emplace_back(kHeaderKeys[i].key, view.*kHeaderKeys[i].field);
+        entry(kHeaderKeys[i].key, view.*kHeaderKeys[i].field);
     if (kind == EventKind::FinalsPairs)
-        header.entries.emplace_back("Spaltenanzahl", twoResults ? "2" : "1");
+        entry("Spaltenanzahl", twoResults ? two : one);
     else if (!finals && options.promotionKeys) {
         for (size_t i = kBaseHeaderKeys; i < std::size(kHeaderKeys); ++i)
-            header.entries.emplace_back(kHeaderKeys[i].key, view.*kHeaderKeys[i].field);
+            entry(kHeaderKeys[i].key, view.*kHeaderKeys[i].field);
     }
-    sections.push_back(std::move(header));
 
-    std::vector<RowKey> row;
+    const RowKey* row = kTeamRow;
+    size_t rowKeys = std::size(kTeamRow);
     switch (kind) {
     case EventKind::FinalsGroups3:
     case EventKind::FinalsGroups4:
-        row = keys(kFinalsGroupRow);
+        row = kFinalsGroupRow;
+        rowKeys = std::size(kFinalsGroupRow);
         break;
     case EventKind::FinalsPairs:
-        row = twoResults ? keys(kFinalsPairRow2) : keys(kFinalsPairRow1);
+        row = twoResults ? kFinalsPairRow2 : kFinalsPairRow1;
+        rowKeys = twoResults ? std::size(kFinalsPairRow2) : std::size(kFinalsPairRow1);
         break;
     case EventKind::SpecialSchedule:
     case EventKind::Team:
-        row = keys(kTeamRow);
         break;
     case EventKind::Target1:
-        row = keys(kTarget1Row);
+        row = kTarget1Row;
+        rowKeys = std::size(kTarget1Row);
         break;
     case EventKind::Target2:
-        row = keys(kTarget2Row);
+        row = kTarget2Row;
+        rowKeys = std::size(kTarget2Row);
         break;
     }
 
-    if (!options.statusKey)
-        row.erase(std::remove_if(row.begin(), row.end(),
-                                 [](const RowKey& k) { return std::string_view(k.key) == "Status"; }),
-                  row.end());
-
     const plat::ReportList& list = *view.m_pList;
+    const int columns = list.GetColumnCount();
+    char name[64];
     for (int r = 0; r < options.rowCount; ++r) {
-        Section section{rowSectionName(kind, r + 1), {}};
-        for (const RowKey& k : row)
-            section.entries.emplace_back(k.key, list.GetItemText(r, k.column));
-        sections.push_back(std::move(section));
+        section(rowSectionName(kind, r + 1, name));
+        // A row or column the list does not have gives "".
+        const std::vector<std::string>& cells = list.GetRow(r).cells;
+        for (size_t i = 0; i < rowKeys; ++i) {
+            const RowKey& k = row[i];
+            if (!options.statusKey && std::string_view(k.key) == "Status")
+                continue;
+            const bool held = k.column < columns && static_cast<size_t>(k.column) < cells.size();
+            entry(k.key, held ? cells[static_cast<size_t>(k.column)] : none);
+        }
     }
+}
+
+} // namespace
+
+std::vector<Section> buildEventSections(const CGleitorViewData& view, const WriteOptions& options)
+{
+    std::vector<Section> sections;
+    sections.reserve(static_cast<size_t>(std::max(options.rowCount, 0)) + 1);
+    visitEventSections(
+        view, options, [&](std::string_view name) { sections.push_back(Section{std::string(name), {}}); },
+        [&](const char* key, const std::string& value) { sections.back().entries.emplace_back(key, value); });
     return sections;
 }
 
@@ -204,11 +223,19 @@ std::string eventState(const CGleitorViewData& view)
     options.kind = *kind;
     options.rowCount = view.m_pList->GetItemCount();
     options.pairsColumnCount = view.GetColumnCount();
-    for (const Section& section : buildEventSections(view, options)) {
-        state += '\1' + section.name;
-        for (const auto& [key, value] : section.entries)
-            state += '\2' + key + '\3' + value;
-    }
+    // Straight into one text: the state is taken after every load and save.
+    visitEventSections(
+        view, options,
+        [&](std::string_view name) {
+            state += '\1';
+            state += name;
+        },
+        [&](const char* key, const std::string& value) {
+            state += '\2';
+            state += key;
+            state += '\3';
+            state += value;
+        });
     return state;
 }
 
@@ -222,18 +249,20 @@ void fillEnciphered(CIniTextFile& file, const CStringCipher& cipher, const std::
     }
 }
 
-WriteOutcome writeEventFile(const std::string& path, const CStringCipher& cipher,
-                            const std::vector<Section>& sections, bool backup)
+namespace {
+
+// Rewrites the file whole with what `fill` puts into an empty key file.
+template <typename Fill>
+WriteOutcome writeWhole(const std::string& path, bool backup, const Fill& fill)
 {
     if (path.empty())
         return {false, "no file name"};
     const bool existed = plat::fileExists(path);
     CIniTextFile file(4);
-    if (!file.LoadPath(path, false, true, true, false))
+    // Nothing of the earlier content survives, so none of it is read.
+    if (!file.LoadPathEmptied(path, true, true))
         return {false, "the file cannot be opened for writing"};
-    // Nothing of the earlier content survives.
-    file.EmptyAll();
-    fillEnciphered(file, cipher, sections);
+    fill(file);
     file.Save(backup && existed);
     if (file.LastSaveFailed()) {
         if (!existed) {
@@ -244,6 +273,38 @@ WriteOutcome writeEventFile(const std::string& path, const CStringCipher& cipher
         return {false, file.LastSaveError()};
     }
     return {true, {}};
+}
+
+} // namespace
+
+WriteOutcome writeEventFile(const std::string& path, const CStringCipher& cipher,
+                            const std::vector<Section>& sections, bool backup)
+{
+    return writeWhole(path, backup, [&](CIniTextFile& file) { fillEnciphered(file, cipher, sections); });
+}
+
+WriteOutcome writeEventFile(const std::string& path, const CStringCipher& cipher, const CGleitorViewData& view,
+                            const WriteOptions& options, bool backup)
+{
+    // As writeEventFile of buildEventSections, without the plain sections made first.
+    return writeWhole(path, backup, [&](CIniTextFile& file) {
+        std::string name;
+        std::vector<std::pair<std::string, std::string>> entries;
+        auto flush = [&] {
+            file.SetValues(name, entries);
+            entries.clear();
+        };
+        visitEventSections(
+            view, options,
+            [&](std::string_view section) {
+                flush();
+                name = cipher.Encrypt(std::string(section));
+            },
+            [&](const char* key, const std::string& value) {
+                entries.emplace_back(cipher.Encrypt(key), cipher.Encrypt(value));
+            });
+        flush();
+    });
 }
 
 const std::vector<std::string>* EventFileContent::header() const
@@ -265,6 +326,8 @@ std::vector<const std::vector<std::string>*> EventFileContent::rows() const
 EventFileContent readEventContent(const CIniTextFile& file, const CStringCipher& cipher, ReadLimits limits)
 {
     EventFileContent content;
+    std::vector<std::string_view> held;
+    std::string text;
     const int count = static_cast<int>(std::min<size_t>(static_cast<size_t>(file.GetSectionCount()), limits.sections));
     for (int i = 1; i <= count; ++i) {
         // A section without key lines has no entry of its own in the names
@@ -274,11 +337,14 @@ EventFileContent readEventContent(const CIniTextFile& file, const CStringCipher&
             content.sections.emplace_back(std::nullopt);
             continue;
         }
-        const int keys = static_cast<int>(std::min(static_cast<size_t>(file.GetKeyCount(name)), limits.values));
+        held.clear();
+        file.GetValues(name, held, limits.values);
         std::vector<std::string> values;
-        values.reserve(static_cast<size_t>(keys));
-        for (int k = 0; k < keys; ++k)
-            values.push_back(cipher.Decrypt(file.GetValueOfKeyAt(name, k)));
+        values.reserve(held.size());
+        for (const std::string_view value : held) {
+            text.assign(value);
+            values.push_back(cipher.Decrypt(text));
+        }
         content.sections.emplace_back(std::move(values));
     }
     return content;

@@ -75,6 +75,9 @@ struct WriteOutcome {
 // existing file first.
 WriteOutcome writeEventFile(const std::string& path, const CStringCipher& cipher,
                             const std::vector<Section>& sections, bool backup);
+// The same with the sections buildEventSections gives for `view` and `options`.
+WriteOutcome writeEventFile(const std::string& path, const CStringCipher& cipher, const CGleitorViewData& view,
+                            const WriteOptions& options, bool backup);
 
 // The deciphered values of every named section, by position. Entry i is the
 // section numbered i + 1; a section without any key line has no usable name

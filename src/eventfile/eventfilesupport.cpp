@@ -27,7 +27,7 @@ bool writeEventOrReport(CGleitorViewData& view, const std::string& name, const W
                         bool backup, const CStringCipher& cipher)
 {
     const std::string path = resolveEventPath(name);
-    const WriteOutcome outcome = writeEventFile(path, cipher, buildEventSections(view, options), backup);
+    const WriteOutcome outcome = writeEventFile(path, cipher, view, options, backup);
     if (!outcome.ok) {
         reportSaveFailure(view.m_languageName, path);
         return false;

@@ -66,12 +66,15 @@ void setBanner(const CIniTextFile& texts, const char* section)
     mainframe::SetHeaderBarLeft();
 }
 
-EventFileContent readEvent(const std::string& path, const CStringCipher& cipher)
+EventFileContent readEvent(const CGleitorViewData& view, const std::string& path)
 {
+    // Open has read and checked this very file just now.
+    if (view.m_openedEventFile && view.m_openedEventFile->FilePath() == path)
+        return readEventContent(*view.m_openedEventFile, view.m_cipher);
     CIniTextFile file(4);
     // Read only: a missing file stays missing and nothing is ever written back.
     file.LoadPathReadOnly(path, true);
-    return readEventContent(file, cipher);
+    return readEventContent(file, view.m_cipher);
 }
 
 // Adds one row per row section in file order; key i of a section goes into
@@ -142,7 +145,7 @@ void loadTeamTypeRows(CGleitorViewData& view, CIniTextFile& texts, const std::st
     view.m_target2ColumnsShown = false;
 
     const std::string path = resolveEventPath(file);
-    const EventFileContent content = readEvent(path, view.m_cipher);
+    const EventFileContent content = readEvent(view, path);
     if (const auto* header = acceptedHeader(content, {19}))
         applyHeader(view, *header, 19);
     if (view.m_groupSwitchLoad || view.m_openingRecentFile)
@@ -218,7 +221,7 @@ void loadTargetEvent(CGleitorViewData& view, const std::string& file, bool twoHe
     (twoHeats ? view.m_target2ColumnsShown : view.m_target1ColumnsShown) = true;
     view.m_specialColumnsShown = false;
 
-    const EventFileContent content = readEvent(resolveEventPath(file), view.m_cipher);
+    const EventFileContent content = readEvent(view, resolveEventPath(file));
     if (const auto* header = acceptedHeader(content, {11, 19}))
         applyHeader(view, *header, static_cast<int>(header->size()));
     if (view.m_openingRecentFile)
@@ -269,7 +272,7 @@ void CGleitorViewData::LoadFinalsEvent(std::string file, bool /*byName*/)
     beginLoad(*this, texts);
 
     const std::string path = resolveEventPath(file);
-    const EventFileContent content = readEvent(path, m_cipher);
+    const EventFileContent content = readEvent(*this, path);
     const auto* header = acceptedHeader(content, {12});
     // "Spaltenanzahl": the number of result columns.
     const int resultColumns = header ? leadingDigits((*header)[11]) : 0;
@@ -305,7 +308,7 @@ void CGleitorViewData::LoadFinalsGroupsEvent(std::string file, bool /*byName*/)
     mainframe::SetHeaderBarText(texts.GetValue("Open_INI_Mannschaft", "HeaderDefault_Finale", ""));
 
     const std::string path = resolveEventPath(file);
-    const EventFileContent content = readEvent(path, m_cipher);
+    const EventFileContent content = readEvent(*this, path);
     if (const auto* header = acceptedHeader(content, {11}))
         applyHeader(*this, *header, 11);
     if (m_openingRecentFile)

@@ -88,11 +88,13 @@ bool CGleitorViewData::OpenEventFile(std::string path)
 {
     // Read only and checked before anything of the event shown is given up:
     // a file that cannot be read or holds no known event changes nothing.
-    CIniTextFile file(4);
-    if (!file.LoadPathReadOnly(path, true)) {
+    std::optional<std::string> bytes = plat::readFile(path);
+    if (!bytes) {
         reportOpenFailure(m_languageName, path);
         return false;
     }
+    CIniTextFile file(4);
+    file.LoadBytesReadOnly(path, *bytes, true);
     const std::string type = readEventType(file, m_cipher).value_or(std::string());
     const Loader loader = loaderFor(type);
     if (loader == Loader::None) {
@@ -100,8 +102,7 @@ bool CGleitorViewData::OpenEventFile(std::string path)
         return false;
     }
     // A file cut short would open as a smaller event and be saved so.
-    const std::optional<std::string> bytes = plat::readFile(path);
-    if (!bytes || isCutShort(file, *bytes, kindOf(loader), m_cipher)) {
+    if (isCutShort(file, *bytes, kindOf(loader), m_cipher)) {
         reportCutFile(m_languageName, path);
         return false;
     }
@@ -120,6 +121,12 @@ bool CGleitorViewData::OpenEventFile(std::string path)
     m_teamColumnsShown = false;
 
     m_openByPath = true;
+    // The loader reads the event from what was checked here.
+    struct HandOver {
+        const CIniTextFile*& slot;
+        ~HandOver() { slot = nullptr; }
+    } handOver{m_openedEventFile};
+    m_openedEventFile = &file;
     switch (loader) {
     case Loader::SpecialSchedule:
         m_specialScheduleMode = type;

@@ -278,6 +278,9 @@ public:
     bool SaveModified();
     // What Save would have written at the last MarkEventSaved.
     std::string m_savedEventState;
+    // While Open hands an event file to its loader: the file as Open read
+    // and checked it, so the loader need not read it again.
+    const CIniTextFile* m_openedEventFile = nullptr;
     // ===== end of event files =====
 
     // ===== Results engine (src/results/) =====

@@ -227,6 +227,45 @@ TEST_F(KeyFile, ValuesSetAgainAndAgainLeaveEveryOtherLineAsItWas)
     EXPECT_EQ(other.GetValue("S", "long", "-"), longValue);
 }
 
+TEST_F(KeyFile, ValuesAndKeysOfASectionInOneCall)
+{
+    // GetValues gives each listed key's value as GetValue finds it (the key's
+    // last line, letter case folded or not); SetValues sets as SetValue does.
+    writeFile("v.ini", "[S]\r\na=1;c\r\nB=2\r\nA=3\r\nplain\r\n[s]\r\nx=9\r\n[T]\r\nk=v\r\n");
+    const struct {
+        bool fold;
+        const char* section;
+        size_t limit;
+        Names values;
+    } cases[] = {
+        {true, "S", size_t(-1), {"3", "2", "3", ""}},
+        {false, "S", size_t(-1), {"1", "2", "3", ""}},
+        {true, "s", 2, {"3", "2"}},
+        {false, "s", 5, {"9"}},
+        {true, "T", 0, {}},
+        {true, "U", size_t(-1), {}},
+    };
+    for (const auto& c : cases) {
+        CIniTextFile f(4);
+        ASSERT_TRUE(f.Load("v.ini", false, false, c.fold, false));
+        std::vector<std::string_view> out{"before"};
+        EXPECT_EQ(f.GetValues(c.section, out, c.limit), static_cast<int>(c.values.size())) << c.section;
+        Names expected{"before"};
+        expected.insert(expected.end(), c.values.begin(), c.values.end());
+        EXPECT_EQ(Names(out.begin(), out.end()), expected) << c.section << " " << c.fold;
+    }
+
+    {
+        CIniTextFile f(4);
+        ASSERT_TRUE(f.Load("v.ini", true, false, true, false));
+        f.SetValues("s", {{"b", "4"}, {"neu", "x\r\ny"}, {"NEU", "z"}});
+        f.SetValues("N\n", {{"k", "1"}});
+        f.SetValues("leer", {});
+    }
+    EXPECT_EQ(readFile("v.ini"),
+              "[S]\r\na=1;c\r\nB=4\r\nA=3\r\nplain=\r\nneu=z\r\n[s]\r\nx=9\r\n[T]\r\nk=v\r\n[N]\r\nk=1\r\n");
+}
+
 TEST_F(KeyFile, CaseInsensitiveComparesNamesAndValues)
 {
     const std::string content = "[choosen]\r\nlanguage=Deutsch\r\n";

@@ -111,8 +111,12 @@ void useHeader(CGleitorViewData& view)
     schedule::LoadIntoView(view);
     (void)view.IsTournamentAborted();
     (void)heatfile::StoredHeats(view.m_eventFilePath, view.m_Veranstaltungsart, view.m_Datum, false);
-    // A heat folder of the event (when its name is a safe one) with a file in
-    // it, for Save As to carry along.
+}
+
+// A heat folder of an opened event (when its name is a safe one) with a file
+// in it, for Save As to carry along and the reopening to read.
+void addHeatFolder(const CGleitorViewData& view)
+{
     if (const auto folder = heatfile::HeatFolderName(view.m_Veranstaltungsart, view.m_Datum, false))
         fuzzsupport::writeFile("ev/" + *folder + "/Durchgang_Runde.dat", "x");
 }
@@ -173,6 +177,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         view.OnOpenEvent();
         const bool opened = view.m_eventFilePath == path && view.GetColumnCount() > 0;
         useHeader(view);
+        if (opened)
+            addHeatFolder(view);
         if (opened && (mode & 16)) {
             // Save As into another folder takes the event's folders along.
             fuzzsupport::ui().fileAnswers.push_back(fuzzsupport::path("ev2/y"));

@@ -62,9 +62,9 @@ bool CLaneCardResults::WriteRoundPosition(const std::string& heatText, const std
     const std::string path = rel ? heatfile::PathBesideEvent(m_view.m_eventFilePath, *rel) : std::string();
     const bool existed = rel && plat::fileExists(path);
     // A heat folder that is missing records no position, without a word.
-    if (!rel || !file.LoadPath(path, true, true, true, false))
+    // What the file held before is not read: it is written anew whole.
+    if (!rel || !file.LoadPathEmptied(path, true, true))
         return true;
-    file.EmptyAll();
 
     const CStringCipher& cipher = m_view.m_cipher;
     const std::string section = cipher.Encrypt("Durchgang_Runde");

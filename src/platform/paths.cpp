@@ -38,12 +38,21 @@ void setProgramFolder(const std::string& folder)
         programFolderOverride() = normalizeSeparators(folder);
 }
 
+namespace {
+
+// Most paths are already in the form: no backslash, no doubled slash, no
+// slash at the end.
+bool isNormalized(std::string_view path)
+{
+    return path.find('\\') == std::string_view::npos && path.find("//") == std::string_view::npos
+           && (path.size() <= 1 || path.back() != '/');
+}
+
+} // namespace
+
 std::string normalizeSeparators(std::string_view path)
 {
-    // Most paths are already in the form: no backslash, no doubled slash,
-    // no slash at the end.
-    if (path.find('\\') == std::string_view::npos && path.find("//") == std::string_view::npos
-        && (path.size() <= 1 || path.back() != '/'))
+    if (isNormalized(path))
         return std::string(path);
     std::string out;
     out.reserve(path.size());
@@ -63,6 +72,18 @@ std::string normalizeSeparators(std::string_view path)
 
 std::string joinPath(std::string_view base, std::string_view rel)
 {
+    if (isNormalized(base) && isNormalized(rel) && !base.empty() && !rel.empty()) {
+        // Both in the form already: put together in one piece.
+        if (rel.front() == '/')
+            rel.remove_prefix(1);
+        std::string joined;
+        joined.reserve(base.size() + 1 + rel.size());
+        joined.append(base);
+        if (base.back() != '/')
+            joined.push_back('/');
+        joined.append(rel);
+        return joined;
+    }
     std::string r = normalizeSeparators(rel);
     if (base.empty())
         return r;
@@ -99,7 +120,7 @@ std::filesystem::path fsPath(std::string_view cp1252Path)
 
 std::string nativePath(std::string_view cp1252Path)
 {
-    return cp1252ToUtf8(normalizeSeparators(cp1252Path));
+    return isNormalized(cp1252Path) ? cp1252ToUtf8(cp1252Path) : cp1252ToUtf8(normalizeSeparators(cp1252Path));
 }
 
 std::string fromFsPath(const std::filesystem::path& path)
@@ -121,6 +142,10 @@ bool folderExists(std::string_view path)
 
 bool createFolders(std::string_view path)
 {
+    // Nearly always there already.
+    struct stat st {};
+    if (::stat(nativePath(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+        return true;
     std::error_code ec;
     const auto p = fsPath(path);
     std::filesystem::create_directories(p, ec);

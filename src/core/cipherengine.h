@@ -16,6 +16,12 @@ class Engine {
 public:
     virtual ~Engine() = default;
     virtual std::string Encrypt(const std::string& passphrase, const std::string& text) = 0;
+    // Encrypt's result appended to `out` (an engine that keeps its results
+    // may append them without making a text of its own first).
+    virtual void EncryptAppend(const std::string& passphrase, const std::string& text, std::string& out)
+    {
+        out += Encrypt(passphrase, text);
+    }
     // "" and "ERROR" never reach an engine.
     virtual Deciphered Decrypt(const std::string& passphrase, const std::string& text) = 0;
 };

@@ -746,7 +746,7 @@ void CIniTextFile::SetValue(std::string_view section, std::string_view key, std:
 }
 
 void CIniTextFile::SetValues(std::string_view section,
-                             const std::vector<std::pair<std::string, std::string>>& entries)
+                             const std::vector<std::pair<std::string_view, std::string_view>>& entries)
 {
     if (entries.empty())
         return;

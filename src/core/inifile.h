@@ -61,7 +61,8 @@ public:
     // stays one line.
     void SetValue(std::string_view section, std::string_view key, std::string_view value);
     // SetValue of each key and value in turn, all into `section`.
-    void SetValues(std::string_view section, const std::vector<std::pair<std::string, std::string>>& entries);
+    void SetValues(std::string_view section,
+                   const std::vector<std::pair<std::string_view, std::string_view>>& entries);
     bool DeleteKey(std::string_view section, std::string_view key);
     // Removes every key line of the first section of that name; the section
     // keeps its place. False when there is no such section.

@@ -114,6 +114,16 @@ std::string CStringCipher::Encrypt(const std::string& text) const
     return g_engine ? g_engine->Encrypt(pass, text) : LibraryEncrypt(pass, text);
 }
 
+void CStringCipher::EncryptAppend(const std::string& text, std::string& out) const
+{
+    const std::string& pass = Passphrase();
+    using namespace cipherengine;
+    if (g_engine)
+        g_engine->EncryptAppend(pass, text, out);
+    else
+        out += LibraryEncrypt(pass, text);
+}
+
 std::string CStringCipher::Decrypt(const std::string& text) const
 {
     return decipher(text).text;

@@ -11,6 +11,8 @@ public:
     virtual ~CStringCipher() = default;
 
     std::string Encrypt(const std::string& text) const;
+    // Encrypt's result appended to `out`.
+    void EncryptAppend(const std::string& text, std::string& out) const;
     // "" and "ERROR" give "" at once; text the cipher did not make gives ""
     // when too short, otherwise whatever the decryption yields.
     std::string Decrypt(const std::string& text) const;

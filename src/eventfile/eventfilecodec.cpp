@@ -288,20 +288,37 @@ WriteOutcome writeEventFile(const std::string& path, const CStringCipher& cipher
 {
     // As writeEventFile of buildEventSections, without the plain sections made first.
     return writeWhole(path, backup, [&](CIniTextFile& file) {
-        std::string name;
-        std::vector<std::pair<std::string, std::string>> entries;
+        // A section's enciphered texts one after another in `texts`: its
+        // name, then each key and value.
+        std::string texts, key;
+        std::vector<size_t> ends;
+        std::vector<std::pair<std::string_view, std::string_view>> entries;
+        auto piece = [&](size_t i) {
+            const size_t start = i == 0 ? 0 : ends[i - 1];
+            return std::string_view(texts).substr(start, ends[i] - start);
+        };
         auto flush = [&] {
-            file.SetValues(name, entries);
             entries.clear();
+            for (size_t i = 1; i + 1 < ends.size(); i += 2)
+                entries.emplace_back(piece(i), piece(i + 1));
+            if (!ends.empty())
+                file.SetValues(piece(0), entries);
+            texts.clear();
+            ends.clear();
         };
         visitEventSections(
             view, options,
             [&](std::string_view section) {
                 flush();
-                name = cipher.Encrypt(std::string(section));
+                cipher.EncryptAppend(std::string(section), texts);
+                ends.push_back(texts.size());
             },
-            [&](const char* key, const std::string& value) {
-                entries.emplace_back(cipher.Encrypt(key), cipher.Encrypt(value));
+            [&](const char* name, const std::string& value) {
+                key = name;
+                cipher.EncryptAppend(key, texts);
+                ends.push_back(texts.size());
+                cipher.EncryptAppend(value, texts);
+                ends.push_back(texts.size());
             });
         flush();
     });

@@ -35,6 +35,13 @@ TEST_F(Cipher, RoundTripWithFreshSalt)
     EXPECT_EQ(a.size() % 2, 0u);
     EXPECT_EQ(cipher.Decrypt(a), text);
     EXPECT_EQ(cipher.Decrypt(b), text);
+
+    // Appended after what the text holds, salted afresh as well.
+    std::string out = "[";
+    cipher.EncryptAppend(text, out);
+    EXPECT_EQ(out.front(), '[');
+    EXPECT_NE(out.substr(1), a);
+    EXPECT_EQ(cipher.Decrypt(out.substr(1)), text);
 }
 
 TEST_F(Cipher, EmptyTextEnciphersToHexThatDeciphersToEmpty)

@@ -752,6 +752,10 @@ void CIniTextFile::SetValues(std::string_view section,
         return;
     // The section is found (or made) once: setting a key never moves it.
     const int s = SectionToSet(section);
+    // Its key lookup made large enough for all of them at once.
+    (void)FindKey(s, std::string_view());
+    const size_t at = static_cast<size_t>(s);
+    makeRoom(*m_content->keyIndex[at], m_content->lines[at].size() + entries.size());
     for (const auto& [key, value] : entries)
         SetValueIn(s, key, value);
 }

@@ -420,10 +420,10 @@ size_t rowKeysOf(EventKind kind, int resultColumns)
 
 } // namespace
 
-bool isCutShort(const CIniTextFile& file, std::string_view bytes, EventKind kind, const CStringCipher& cipher)
+bool isCutShort(const CIniTextFile& file, bool lastLineEnded, EventKind kind, const CStringCipher& cipher)
 {
     // Every line a writer writes ends with CR LF.
-    if (bytes.empty() || bytes.back() != '\n')
+    if (!lastLineEnded)
         return true;
     const int count = file.GetSectionCount();
     if (count < 1)

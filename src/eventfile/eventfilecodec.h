@@ -104,9 +104,9 @@ std::optional<std::string> readEventType(const CIniTextFile& file, const CString
 
 // A file cut short shows itself, for the format holds no count of its rows:
 // its last line has no line end, or its last section holds fewer keys than
-// `kind` writes there (a row, or the header while there is no row). `bytes`
-// are the file's bytes, `file` holds them read.
-bool isCutShort(const CIniTextFile& file, std::string_view bytes, EventKind kind, const CStringCipher& cipher);
+// `kind` writes there (a row, or the header while there is no row). `file`
+// holds the file read; `lastLineEnded`: its bytes end with a line feed.
+bool isCutShort(const CIniTextFile& file, bool lastLineEnded, EventKind kind, const CStringCipher& cipher);
 
 // Sets the view's header fields from the header values at positions 2
 // ("Veranstaltungsart") to `lastPosition` (11 "Startgeld" or 19 "Absteiger_Eingabe"),

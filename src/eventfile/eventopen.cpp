@@ -93,8 +93,9 @@ bool CGleitorViewData::OpenEventFile(std::string path)
         reportOpenFailure(m_languageName, path);
         return false;
     }
+    const bool lastLineEnded = !bytes->empty() && bytes->back() == '\n';
     CIniTextFile file(4);
-    file.LoadBytesReadOnly(path, *bytes, true);
+    file.LoadBytesReadOnly(path, std::move(*bytes), true);
     const std::string type = readEventType(file, m_cipher).value_or(std::string());
     const Loader loader = loaderFor(type);
     if (loader == Loader::None) {
@@ -102,7 +103,7 @@ bool CGleitorViewData::OpenEventFile(std::string path)
         return false;
     }
     // A file cut short would open as a smaller event and be saved so.
-    if (isCutShort(file, *bytes, kindOf(loader), m_cipher)) {
+    if (isCutShort(file, lastLineEnded, kindOf(loader), m_cipher)) {
         reportCutFile(m_languageName, path);
         return false;
     }

@@ -101,6 +101,11 @@ public:
         return Made(Use(passphrase), text);
     }
 
+    void EncryptAppend(const std::string& passphrase, const std::string& text, std::string& out) override
+    {
+        out += Made(Use(passphrase), text);
+    }
+
     const std::string& Made(const std::string& passphrase, std::string_view text)
     {
         return Made(Use(passphrase), text);

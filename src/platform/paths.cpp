@@ -72,29 +72,25 @@ std::string normalizeSeparators(std::string_view path)
 
 std::string joinPath(std::string_view base, std::string_view rel)
 {
-    if (isNormalized(base) && isNormalized(rel) && !base.empty() && !rel.empty()) {
-        // Both in the form already: put together in one piece.
-        if (rel.front() == '/')
-            rel.remove_prefix(1);
-        std::string joined;
-        joined.reserve(base.size() + 1 + rel.size());
-        joined.append(base);
-        if (base.back() != '/')
-            joined.push_back('/');
-        joined.append(rel);
-        return joined;
-    }
-    std::string r = normalizeSeparators(rel);
+    // Parts already in form (nearly all) are joined without a copy first.
+    std::string baseInForm, relInForm;
+    if (!isNormalized(base))
+        base = baseInForm = normalizeSeparators(base);
+    if (!isNormalized(rel))
+        rel = relInForm = normalizeSeparators(rel);
     if (base.empty())
-        return r;
-    std::string b = normalizeSeparators(base);
-    if (r.empty())
-        return b;
-    if (r.front() == '/')
-        r.erase(0, 1);
-    if (b.back() != '/')
-        b.push_back('/');
-    return b + r;
+        return std::string(rel);
+    if (rel.empty())
+        return std::string(base);
+    if (rel.front() == '/')
+        rel.remove_prefix(1);
+    std::string joined;
+    joined.reserve(base.size() + 1 + rel.size());
+    joined.append(base);
+    if (joined.back() != '/')
+        joined.push_back('/');
+    joined.append(rel);
+    return joined;
 }
 
 std::string folderOf(std::string_view path)

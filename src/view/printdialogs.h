@@ -33,6 +33,10 @@ class ILaneCardPrintDialog {
 public:
     virtual ~ILaneCardPrintDialog() = default;
     virtual CLaneCardPrintState& LaneCardPrintState() = 0;
+    // A print or preview starts, from whichever command, while the dialog is
+    // open: its choices are taken as its controls show them now and checked
+    // as its own buttons check them. False (the reason shown) ends the job.
+    virtual bool TakeChoicesForJob(bool /*preview*/) { return true; }
     // The layouters: each lays out page m_currentPage of the view on `page`,
     // stepping from the page it laid out last (m_lastPage). `count` is the
     // job's page count; none of them reads it.

@@ -156,6 +156,13 @@ bool CGleitorView::OnPreparePrinting(CPrintInfo& info)
 {
     // A new job reports a bad group file again.
     m_groupFilesReported = false;
+    // The print commands of the main window print what the open lane-card
+    // dialog shows, as its own buttons do.
+    if (m_pLaneCardPrintDlg && !m_pPaymentDlg) {
+        ILaneCardPrintDialog* laneCards = LaneCardPrintDialog();
+        if (laneCards && !laneCards->TakeChoicesForJob(info.m_bPreview))
+            return false;
+    }
     CountPages();
     info.SetMaxPage(m_pageCount);
     return DoPreparePrinting(info);
@@ -172,6 +179,12 @@ void CGleitorView::CountPages()
     if (m_pParticipantListDlg && !m_pPaymentDlg && !m_pLaneCardPrintDlg && !list.m_bSchedule &&
         list.m_chk1ListPerPage) {
         m_pageCount = std::max(1, up(rows, 20));
+        return;
+    }
+    // The lane-card dialog prints its own pages, whatever the mode.
+    if (m_pLaneCardPrintDlg && !m_pPaymentDlg) {
+        if (ILaneCardPrintDialog* laneCards = LaneCardPrintDialog())
+            CountLaneCardPages(*laneCards, rows);
         return;
     }
     // The result lists of the target modes: 20 rows a page with two heats,
@@ -197,11 +210,6 @@ void CGleitorView::CountPages()
             m_pageCount = up(rows, 3);
         else
             m_pageCount = 0;
-        return;
-    }
-    if (m_pLaneCardPrintDlg) {
-        if (ILaneCardPrintDialog* laneCards = LaneCardPrintDialog())
-            CountLaneCardPages(*laneCards, rows);
         return;
     }
     if (m_pParticipantListDlg) {

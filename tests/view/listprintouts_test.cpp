@@ -5,7 +5,6 @@
 #include "printing/printerdefaults.h"
 #include "support/bmpbuilder.h"
 
-#include <QProcess>
 #include <gtest/gtest.h>
 
 namespace {
@@ -32,14 +31,6 @@ protected:
         }
         view->m_rowCount = n;
     }
-
-    std::string run(const QString& program, const QStringList& arguments)
-    {
-        QProcess process;
-        process.start(program, arguments);
-        EXPECT_TRUE(process.waitForFinished(30000));
-        return process.readAllStandardOutput().toStdString();
-    }
 };
 
 TEST_F(ListPrintouts, APrintOfTheTargetListDrawsEveryPageWithItsOwnRows)
@@ -49,10 +40,9 @@ TEST_F(ListPrintouts, APrintOfTheTargetListDrawsEveryPageWithItsOwnRows)
     ui().printAnswers.push_back(testsupport::PrintAnswer{pdf});
     view->OnFilePrint();
 
-    const std::string info = run("pdfinfo", {QString::fromStdString(pdf)});
-    EXPECT_NE(info.find("Pages:           2\n"), std::string::npos) << info;
-    const std::string first = run("pdftotext", {"-layout", "-f", "1", "-l", "1", QString::fromStdString(pdf), "-"});
-    const std::string second = run("pdftotext", {"-layout", "-f", "2", "-l", "2", QString::fromStdString(pdf), "-"});
+    EXPECT_EQ(viewtest::pdfPageCount(pdf), 2);
+    const std::string first = viewtest::pdfPageText(pdf, 1);
+    const std::string second = viewtest::pdfPageText(pdf, 2);
     EXPECT_NE(first.find("Teilnehmer25"), std::string::npos);
     EXPECT_EQ(first.find("Teilnehmer26"), std::string::npos);
     EXPECT_NE(second.find("Teilnehmer26"), std::string::npos);

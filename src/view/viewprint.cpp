@@ -50,18 +50,18 @@ void CGleitorView::OnFilePrintDirect()
 
 void CGleitorView::OnFilePrintPreview()
 {
-    RunPreview(true, false);
+    RunPreview(false);
 }
 
 void CGleitorView::PreviewList()
 {
-    RunPreview(false, false);
+    RunPreview(false);
 }
 
 void CGleitorView::OnAssociationResults()
 {
     m_printAssociationList = true;
-    RunPreview(false, true);
+    RunPreview(true);
 }
 
 void CGleitorView::OnResultListPrint()
@@ -84,7 +84,7 @@ void CGleitorView::RunPrint(bool direct)
     lang::showMessage(texts, 45, lang::Caption::Fehler, plat::MB_OK | plat::MB_ICONERROR, this);
 }
 
-void CGleitorView::RunPreview(bool fromMenu, bool associationList)
+void CGleitorView::RunPreview(bool associationList)
 {
     m_printing = false;
     AskFinalsWithGroups(true);
@@ -92,9 +92,6 @@ void CGleitorView::RunPreview(bool fromMenu, bool associationList)
     if (!associationList)
         m_printAssociationList = false;
     m_printouts->ReadSponsorTexts();
-    // The standings show the place ranges as last saved.
-    if (fromMenu && (m_modeTeam || m_groupA || m_groupB))
-        m_printouts->LoadPlaceRangeFont(1);
     DoPrintPreview();
 }
 
@@ -163,6 +160,10 @@ bool CGleitorView::OnPreparePrinting(CPrintInfo& info)
         if (laneCards && !laneCards->TakeChoicesForJob(info.m_bPreview))
             return false;
     }
+    // The standings show the place ranges as last saved, whichever command
+    // printed or previewed them: the settings sheet may have changed them.
+    if (ChoosePagePainter() == PagePainter::TeamStandings)
+        m_printouts->LoadPlaceRangeFont(1);
     CountPages();
     info.SetMaxPage(m_pageCount);
     return DoPreparePrinting(info);

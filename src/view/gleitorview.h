@@ -366,6 +366,7 @@ private:
     // The preview's commands when no main frame shows it.
     void OnPreviewCommand(int id);
     void CountLaneCardPages(ILaneCardPrintDialog& dialog, int rows);
+    int CountStandingsPages();
 
     std::unique_ptr<IListPrintouts> m_printouts;
     QPointer<CMyPreviewView> m_preview;

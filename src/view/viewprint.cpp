@@ -4,6 +4,7 @@
 
 #include "controls/columnsorter.h"
 #include "core/language.h"
+#include "platform/drawsurface.h"
 #include "platform/ui.h"
 #include "printing/mypreviewview.h"
 #include "printing/printerdefaults.h"
@@ -12,6 +13,9 @@
 #include "view/mainframeaccess.h"
 #include "view/printdialogs.h"
 
+#include <QImage>
+#include <QPageLayout>
+#include <QPainter>
 #include <QPrinter>
 #include <algorithm>
 
@@ -218,7 +222,54 @@ void CGleitorView::CountPages()
             m_pageCount = SchedulePageCount(ScheduleLanes());
         return;
     }
-    m_pageCount = 1;
+    // The standings of a team event and of a final take the pages their
+    // rows need.
+    m_pageCount = CountStandingsPages();
+}
+
+int CGleitorView::CountStandingsPages()
+{
+    using Standings = IListPrintouts::Standings;
+    Standings standings;
+    switch (ChoosePagePainter()) {
+    case PagePainter::TeamStandings:
+        standings = Standings::Team;
+        break;
+    case PagePainter::FinalPairsStandings:
+        standings = Standings::FinalPairs;
+        break;
+    case PagePainter::FinalPairsWithGroupTables:
+        standings = Standings::FinalPairsWithGroupTables;
+        break;
+    case PagePainter::FinalGroupsStandings:
+        standings = Standings::FinalGroups;
+        break;
+    case PagePainter::FinalGroupsWithGroupTables:
+        standings = Standings::FinalGroupsWithGroupTables;
+        break;
+    default:
+        return 1;
+    }
+    // The job's paper as the pages will have it, drawn on nothing: the
+    // printer's resolution and printable area in the printout's orientation.
+    QPrinter& printer = JobPrinter();
+    QPageLayout layout = printer.pageLayout();
+    layout.setOrientation(PageOrientation() == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
+    const int resolution = printer.resolution();
+    const QRect printable = layout.paintRectPixels(resolution);
+    QImage paper(1, 1, QImage::Format_RGB32);
+    const int dotsPerMeter = qRound(resolution / 0.0254);
+    paper.setDotsPerMeterX(dotsPerMeter);
+    paper.setDotsPerMeterY(dotsPerMeter);
+    QPainter painter(&paper);
+    plat::PainterSurface::Device device;
+    device.dpiX = resolution;
+    device.dpiY = resolution;
+    device.pageWidth = printable.width();
+    device.pageHeight = printable.height();
+    plat::PainterSurface surface(painter, device);
+    CPrintLayout page(0, 0, device.pageWidth, device.pageHeight, &surface, 1);
+    return std::max(1, m_printouts->CountStandingsPages(standings, page));
 }
 
 void CGleitorView::CountLaneCardPages(ILaneCardPrintDialog& dialog, int rows)

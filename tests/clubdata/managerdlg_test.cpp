@@ -113,9 +113,11 @@ std::map<std::string, std::string> filesBelow(const std::string& folder)
     return out;
 }
 
+class ManagerWithoutLanguage : public ClubDataTest {};
+
 } // namespace
 
-TEST_F(ClubDataTest, WithoutItsLanguageFileTheManagerWritesNothing)
+TEST_F(ManagerWithoutLanguage, NoCommandWritesAnyFileAndOnlyCancelIsEnabled)
 {
     writeRecords("RURuvovUzudava_Vereine.xml", {{{"Vereinsname", "EC Nord"}}, {{"Vereinsname", "EC Sued"}}});
     writeRecords("RURuvovUzudava_Mitglieder.xml", {member("Huber", "Anna", "01.01.1970")});

@@ -230,26 +230,18 @@ void CGleitorView::CountPages()
 int CGleitorView::CountStandingsPages()
 {
     using Standings = IListPrintouts::Standings;
-    Standings standings;
-    switch (ChoosePagePainter()) {
-    case PagePainter::TeamStandings:
-        standings = Standings::Team;
-        break;
-    case PagePainter::FinalPairsStandings:
-        standings = Standings::FinalPairs;
-        break;
-    case PagePainter::FinalPairsWithGroupTables:
-        standings = Standings::FinalPairsWithGroupTables;
-        break;
-    case PagePainter::FinalGroupsStandings:
-        standings = Standings::FinalGroups;
-        break;
-    case PagePainter::FinalGroupsWithGroupTables:
-        standings = Standings::FinalGroupsWithGroupTables;
-        break;
-    default:
+    static const std::pair<PagePainter, Standings> standingsOf[] = {
+        {PagePainter::TeamStandings, Standings::Team},
+        {PagePainter::FinalPairsStandings, Standings::FinalPairs},
+        {PagePainter::FinalPairsWithGroupTables, Standings::FinalPairsWithGroupTables},
+        {PagePainter::FinalGroupsStandings, Standings::FinalGroups},
+        {PagePainter::FinalGroupsWithGroupTables, Standings::FinalGroupsWithGroupTables},
+    };
+    const PagePainter printout = ChoosePagePainter();
+    const auto found = std::find_if(std::begin(standingsOf), std::end(standingsOf),
+                                    [printout](const auto& entry) { return entry.first == printout; });
+    if (found == std::end(standingsOf))
         return 1;
-    }
     // The job's paper as the pages will have it, drawn on nothing: the
     // printer's resolution and printable area in the printout's orientation.
     QPrinter& printer = JobPrinter();
@@ -269,7 +261,7 @@ int CGleitorView::CountStandingsPages()
     device.pageHeight = printable.height();
     plat::PainterSurface surface(painter, device);
     CPrintLayout page(0, 0, device.pageWidth, device.pageHeight, &surface, 1);
-    return std::max(1, m_printouts->CountStandingsPages(standings, page));
+    return std::max(1, m_printouts->CountStandingsPages(found->second, page));
 }
 
 void CGleitorView::CountLaneCardPages(ILaneCardPrintDialog& dialog, int rows)

@@ -41,6 +41,13 @@ protected:
     QComboBox* combo(int id) const { return item<QComboBox>(id); }
     QPushButton* button(int id) const { return item<QPushButton>(id); }
     void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+    // A number of cards a page (its box) and the heats from and to.
+    void choose(int perPage, const char* from, const char* to)
+    {
+        box(perPage)->click();
+        combo(1054)->setEditText(QString::fromLatin1(from));
+        combo(1056)->setEditText(QString::fromLatin1(to));
+    }
 
     std::string pdf() const { return path("cards.pdf"); }
     int pdfPages() const { return viewtest::pdfPageCount(pdf()); }
@@ -88,9 +95,7 @@ TEST_F(LaneCardPrintDialog, HeatsOutOfOrderAreRefusedAndTheDialogStaysOpen)
 {
     setRows(10);
     view->OnPrintLaneCards();
-    box(1067)->click();
-    combo(1054)->setEditText(QStringLiteral("3"));
-    combo(1056)->setEditText(QStringLiteral("2"));
+    choose(1067, "3", "2");
     ui().printAnswers.push_back(testsupport::PrintAnswer{pdf()});
     button(1055)->click();
     ASSERT_EQ(ui().messages.size(), 1u);
@@ -109,9 +114,7 @@ TEST_F(LaneCardPrintDialog, DruckenPrintsTheChosenHeatAndCloses)
 {
     setRows(10);
     view->OnPrintLaneCards();
-    box(1067)->click();
-    combo(1054)->setEditText(QStringLiteral("2"));
-    combo(1056)->setEditText(QStringLiteral("2"));
+    choose(1067, "2", "2");
     ui().printAnswers.push_back(testsupport::PrintAnswer{pdf()});
     button(1055)->click();
     EXPECT_TRUE(ui().messages.empty());
@@ -201,9 +204,7 @@ TEST_F(LaneCardPrintDialog, PrintAndPreviewOfTheMainWindowTakeTheChoicesAsTheDia
     view->SetupTeamGroupA(); // the list's columns
     setRows(10);
     view->OnPrintLaneCards();
-    box(1067)->click();
-    combo(1054)->setEditText(QStringLiteral("2"));
-    combo(1056)->setEditText(QStringLiteral("2"));
+    choose(1067, "2", "2");
 
     // Ctrl+P, the toolbar's and the menu's Print: the chosen heat's five cards.
     ui().printAnswers.push_back(testsupport::PrintAnswer{pdf()});
@@ -214,9 +215,7 @@ TEST_F(LaneCardPrintDialog, PrintAndPreviewOfTheMainWindowTakeTheChoicesAsTheDia
     EXPECT_NE(dialog(), nullptr) << "the dialog stays open";
 
     // The file menu's preview: two cards a page, heats 1 to 3.
-    box(1068)->click();
-    combo(1054)->setEditText(QStringLiteral("1"));
-    combo(1056)->setEditText(QStringLiteral("3"));
+    choose(1068, "1", "3");
     view->OnFilePrintPreview();
     ASSERT_NE(view->Preview(), nullptr);
     EXPECT_EQ(view->Preview()->MaxPage(), 8);

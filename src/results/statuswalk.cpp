@@ -1,15 +1,15 @@
 // A disqualified or excused team's games count for nothing: they are set to
 // "0" in every heat file and the standings are rebuilt from the files.
-#include "controls/columnsorter.h"
 #include "core/inifile.h"
 #include "core/language.h"
+#include "event/columnsorter.h"
+#include "event/viewdata.h"
 #include "eventfile/eventfilesupport.h"
 #include "platform/ui.h"
 #include "results/deductions.h"
 #include "results/heatfiles.h"
 #include "results/schedulexml.h"
 #include "results/standings.h"
-#include "view/viewdata.h"
 
 #include <set>
 

@@ -4,16 +4,16 @@
 //
 //   build/bench/bench_results [--benchmark_filter=...]
 
-#include "controls/columnsorter.h"
 #include "core/inifile.h"
 #include "core/stringcipher.h"
+#include "event/columnsorter.h"
+#include "event/viewdata.h"
 #include "platform/paths.h"
 #include "platform/settingsstore.h"
 #include "results/heatfiles.h"
 #include "results/lanecardresults.h"
 #include "results/pairing.h"
 #include "results/standings.h"
-#include "view/viewdata.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>

@@ -345,33 +345,34 @@ TEST_F(TeamStripes, AStripeLongerThanItsPageGoesOnBelowItsTitlesAndHeadings)
 
 TEST_F(TeamStripes, SixtyFourTeamsEverySheetHasEveryHeatOnPagesWithItsTitlesAndHeadings)
 {
-    // 64 heats do not fit a page at any line height: every sheet goes on to
-    // a second page, and two to a page leaves each sheet its own pages.
+    // Even in the narrowest bands 64 heats do not fit a page: every sheet goes
+    // on to a second page, and two to a page leaves each sheet its own pages.
+    enum class Kind { Stripes, Results, Blank };
     struct Case {
         const char* name;
         Layouter layouter;
         bool twoPerPage;
-        const char* title;
-        std::function<std::string(int)> teamLine;
+        Kind kind;
     };
-    auto named = [](int t) { return std::to_string(t) + ":  Team " + std::to_string(t); };
-    auto numbered = [](int t) { return std::to_string(t) + ":  "; };
     const std::vector<Case> cases = {
-        {"stripes", &CLaneCardPrint::PrintTeamStripes1PerPage, false, "Mannschaftsstreifen", named},
-        {"stripes two a page", &CLaneCardPrint::PrintTeamStripes2PerPage, true, "Mannschaftsstreifen", named},
-        {"result sheets", &CLaneCardPrint::PrintGameResults1PerPage, false, "Spielergebnisse", named},
-        {"result sheets two a page", &CLaneCardPrint::PrintGameResults2PerPage, true, "Spielergebnisse", named},
-        {"blank stripes", &CLaneCardPrint::PrintBlankTeamStripes1PerPage, false, "Mannschaftsstreifen", numbered},
-        {"blank stripes two a page", &CLaneCardPrint::PrintBlankTeamStripes2PerPage, true, "Mannschaftsstreifen",
-         numbered},
+        {"stripes", &CLaneCardPrint::PrintTeamStripes1PerPage, false, Kind::Stripes},
+        {"stripes two a page", &CLaneCardPrint::PrintTeamStripes2PerPage, true, Kind::Stripes},
+        {"result sheets", &CLaneCardPrint::PrintGameResults1PerPage, false, Kind::Results},
+        {"result sheets two a page", &CLaneCardPrint::PrintGameResults2PerPage, true, Kind::Results},
+        {"blank stripes", &CLaneCardPrint::PrintBlankTeamStripes1PerPage, false, Kind::Blank},
+        {"blank stripes two a page", &CLaneCardPrint::PrintBlankTeamStripes2PerPage, true, Kind::Blank},
     };
     setTeams(64);
     for (const Case& c : cases) {
-        view.m_printTeamStripes = c.layouter == cases[0].layouter || c.layouter == cases[1].layouter;
-        view.m_printGameResults = std::string(c.title) == "Spielergebnisse";
+        view.m_printTeamStripes = c.kind == Kind::Stripes;
+        view.m_printGameResults = c.kind == Kind::Results;
         view.m_printBlankTeamStripes = false;
-        if (c.teamLine(1) == numbered(1))
+        if (c.kind == Kind::Blank)
             blank(64);
+        const std::string title = c.kind == Kind::Results ? "Spielergebnisse" : "Mannschaftsstreifen";
+        auto teamLine = [&c](int t) {
+            return std::to_string(t) + ":  " + (c.kind == Kind::Blank ? "" : "Team " + std::to_string(t));
+        };
         const int count = pages(64, c.twoPerPage);
         EXPECT_EQ(count, 128) << c.name;
         // The heat labels under each team line, page after page.
@@ -383,7 +384,7 @@ TEST_F(TeamStripes, SixtyFourTeamsEverySheetHasEveryHeatOnPagesWithItsTitlesAndH
             ASSERT_EQ(lines.size(), 1u) << c.name << ", page " << page;
             if (order.empty() || order.back() != lines[0])
                 order.push_back(lines[0]);
-            EXPECT_EQ(textAt(s, 0.6, 0.0), c.title) << c.name << ", page " << page;
+            EXPECT_EQ(textAt(s, 0.6, 0.0), title) << c.name << ", page " << page;
             EXPECT_TRUE(s.findText("Spiel") && s.findText("Gegner") && s.findText("Pkt")) << c.name << ", page " << page;
             for (const Surface::Text& t : s.texts()) {
                 EXPECT_LE(t.layout.bottom, dev(11.0)) << c.name << ", page " << page << ": " << t.text;
@@ -398,7 +399,7 @@ TEST_F(TeamStripes, SixtyFourTeamsEverySheetHasEveryHeatOnPagesWithItsTitlesAndH
         std::vector<std::string> teams;
         std::vector<int> all;
         for (int t = 1; t <= 64; ++t) {
-            teams.push_back(c.teamLine(t));
+            teams.push_back(teamLine(t));
             all.push_back(t);
         }
         EXPECT_EQ(order, teams) << c.name;

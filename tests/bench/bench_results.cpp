@@ -6,10 +6,12 @@
 //
 //   build/bench/bench_results [team count ...]
 //
-// Every command runs three times, each time on the event as it was stored;
-// the table gives the shortest run in seconds and as a ratio to the floor of
-// the same event. The machine's load is printed with it: other work on the
-// machine lengthens every figure.
+// Every command runs three times, each time on the event as it was stored
+// a while ago and opened; the table gives the shortest run in seconds and as
+// a ratio to the floor of the same event. Twice: once as in the middle of a
+// session (the program has read the event's heat files before), once right
+// after the program started (nothing of the files known yet). The machine's
+// load is printed with it: other work on the machine lengthens every figure.
 
 #include "core/inifile.h"
 #include "core/language.h"
@@ -161,6 +163,9 @@ public:
     std::unique_ptr<CGleitorView> view;
     int m_teams;
     std::string m_event;
+    // Nothing of the event's files known when a command comes (the program
+    // has just started and opened the event).
+    bool m_cold = false;
 
     std::string HeatPath(int heat) const
     {
@@ -288,7 +293,22 @@ void Bench::Restore(bool whole)
     fs::remove_all(plat::fsPath(m_folder + "/ev"));
     fs::copy(plat::fsPath(m_folder + (whole ? "/all" : "/all_but_last")), plat::fsPath(m_folder + "/ev"),
              fs::copy_options::recursive);
+    // Stored a while ago, as an organiser's files are when a command comes.
+    const auto before = fs::file_time_type::clock::now() - std::chrono::minutes(10);
+    for (const auto& entry : fs::recursive_directory_iterator(plat::fsPath(m_folder + "/ev")))
+        if (entry.is_regular_file())
+            fs::last_write_time(entry.path(), before);
+    if (m_cold)
+        CIniTextFile::ForgetKnownFiles();
     Open();
+    if (m_cold)
+        return;
+    // In the middle of a session the program has read the heat files.
+    for (int heat = 1; heat <= m_teams; ++heat) {
+        CIniTextFile file(4);
+        if (file.LoadPathReadOnly(HeatPath(heat), true))
+            heatfile::ReadGames(file, view->m_cipher);
+    }
 }
 
 void Bench::Open()
@@ -351,7 +371,8 @@ int main(int argc, char** argv)
 
     const std::string loadBefore = loadAverage();
     std::map<int, double> floors;
-    std::vector<Row> rows = {
+    std::vector<Row> rows;
+    const std::vector<Row> commands = {
         {"Open", {}},
         {"Save", {}},
         {"Sort", {}},
@@ -361,129 +382,144 @@ int main(int argc, char** argv)
         {"next lane (a card stored)", {}},
         {"OK on the last lane card", {}},
     };
+    std::vector<Row> coldRows = commands;
+    rows = commands;
 
     for (const int teams : counts) {
         Bench bench(teams);
         bench.Build();
         floors[teams] = bench.MeasureFloor();
-        CGleitorView& v = *bench.view;
-        auto row = [&](const char* name) -> std::map<int, double>& {
-            for (Row& r : rows)
-                if (std::string(r.name) == name)
-                    return r.seconds;
-            return rows.front().seconds;
-        };
+        for (const bool cold : {false, true}) {
+            bench.m_cold = cold;
+            CGleitorView& v = *bench.view;
+            auto row = [&](const char* name) -> std::map<int, double>& {
+                for (Row& r : cold ? coldRows : rows)
+                    if (std::string(r.name) == name)
+                        return r.seconds;
+                return rows.front().seconds;
+            };
 
-        row("Open")[teams] = bench.Measure([&] { bench.Restore(true); }, [&] { bench.Open(); });
-        row("Save")[teams] = bench.Measure([&] { bench.Restore(true); }, [&] { v.OnFileSave(); });
-        row("Sort")[teams] = bench.Measure([&] { bench.Restore(true); }, [&] { v.RankList(); });
+            row("Open")[teams] = bench.Measure(
+                [&] {
+                    bench.Restore(true);
+                    if (cold)
+                        CIniTextFile::ForgetKnownFiles();
+                },
+                [&] { bench.Open(); });
+            row("Save")[teams] = bench.Measure([&] { bench.Restore(true); }, [&] { v.OnFileSave(); });
+            row("Sort")[teams] = bench.Measure([&] { bench.Restore(true); }, [&] { v.RankList(); });
 
-        int team = 0;
-        row("status change of one row (disqualify)")[teams] = bench.Measure(
-            [&] {
-                bench.Restore(true);
-                ++team;
-                for (int r = 0; r < v.m_list.GetItemCount(); ++r) {
-                    const bool marked = v.m_list.GetItemText(r, 1) == std::to_string(team);
-                    v.m_list.SetSelected(r, marked);
-                    if (marked)
-                        v.m_list.SetSelectionMark(r);
-                }
-            },
-            [&] { v.OnRowDisqualify(); });
-        if (!plat::fileExists(bench.HeatPath(1) + ".001"))
-            std::fprintf(stderr, "the status change made no backup of heat 1\n");
+            int team = 0;
+            row("status change of one row (disqualify)")[teams] = bench.Measure(
+                [&] {
+                    bench.Restore(true);
+                    ++team;
+                    for (int r = 0; r < v.m_list.GetItemCount(); ++r) {
+                        const bool marked = v.m_list.GetItemText(r, 1) == std::to_string(team);
+                        v.m_list.SetSelected(r, marked);
+                        if (marked)
+                            v.m_list.SetSelectionMark(r);
+                    }
+                },
+                [&] { v.OnRowDisqualify(); });
+            if (!plat::fileExists(bench.HeatPath(1) + ".001"))
+                std::fprintf(stderr, "the status change made no backup of heat 1\n");
 
-        // Every heat holds its cards: the dialog offers the last one again,
-        // and it is entered again.
-        std::unique_ptr<CBahnkartenLogic> logic;
-        row("lane-card dialog opened on a stored heat, re-entered")[teams] = bench.Measure(
-            [&] {
-                logic.reset();
-                bench.Restore(true);
-                ui.expected = 2;
-            },
-            [&] {
-                logic = std::make_unique<CBahnkartenLogic>(v);
-                logic->OnInitDialog();
-            });
-        {
-            CIniTextFile emptied(4);
-            if (logic->m_nDurchgang != teams || !emptied.LoadPathReadOnly(bench.HeatPath(teams), true)
-                || emptied.GetSectionCount() != 0)
-                std::fprintf(stderr, "the last heat was not entered again\n");
+            // Every heat holds its cards: the dialog offers the last one again,
+            // and it is entered again.
+            std::unique_ptr<CBahnkartenLogic> logic;
+            row("lane-card dialog opened on a stored heat, re-entered")[teams] = bench.Measure(
+                [&] {
+                    logic.reset();
+                    bench.Restore(true);
+                    ui.expected = 2;
+                },
+                [&] {
+                    logic = std::make_unique<CBahnkartenLogic>(v);
+                    logic->OnInitDialog();
+                });
+            {
+                CIniTextFile emptied(4);
+                if (logic->m_nDurchgang != teams || !emptied.LoadPathReadOnly(bench.HeatPath(teams), true)
+                    || emptied.GetSectionCount() != 0)
+                    std::fprintf(stderr, "the last heat was not entered again\n");
+            }
+            row("Cancel after the heat was re-entered")[teams] = bench.Measure(
+                [&] {
+                    logic.reset();
+                    bench.Restore(true);
+                    ui.expected = 2;
+                    logic = std::make_unique<CBahnkartenLogic>(v);
+                    logic->OnInitDialog();
+                    ui.expected = 1;
+                },
+                [&] { logic->OnButtonCancel(); });
+
+            // The last heat typed lane by lane.
+            const int lanes = teams / 2;
+            row("next lane (a card stored)")[teams] = bench.Measure(
+                [&] {
+                    logic.reset();
+                    bench.Restore(false);
+                    logic = std::make_unique<CBahnkartenLogic>(v);
+                    logic->OnInitDialog();
+                    for (int lane = 1; lane < lanes / 2; ++lane) {
+                        Bench::TypeCard(*logic, lane);
+                        logic->OnWeiter();
+                    }
+                    Bench::TypeCard(*logic, lanes / 2);
+                },
+                [&] { logic->OnWeiter(); });
+            if (logic->m_nBahn != lanes / 2 + 1)
+                std::fprintf(stderr, "the next lane was not reached\n");
+            row("OK on the last lane card")[teams] = bench.Measure(
+                [&] {
+                    logic.reset();
+                    bench.Restore(false);
+                    logic = std::make_unique<CBahnkartenLogic>(v);
+                    logic->OnInitDialog();
+                    for (int lane = 1; lane < lanes; ++lane) {
+                        Bench::TypeCard(*logic, lane);
+                        logic->OnWeiter();
+                    }
+                    Bench::TypeCard(*logic, lanes);
+                },
+                [&] { logic->OnButtonOk(); });
+            if (logic->m_end != CBahnkartenLogic::End::Accepted)
+                std::fprintf(stderr, "the last lane card was not accepted\n");
+            logic.reset();
         }
-        row("Cancel after the heat was re-entered")[teams] = bench.Measure(
-            [&] {
-                logic.reset();
-                bench.Restore(true);
-                ui.expected = 2;
-                logic = std::make_unique<CBahnkartenLogic>(v);
-                logic->OnInitDialog();
-                ui.expected = 1;
-            },
-            [&] { logic->OnButtonCancel(); });
-
-        // The last heat typed lane by lane.
-        const int lanes = teams / 2;
-        row("next lane (a card stored)")[teams] = bench.Measure(
-            [&] {
-                logic.reset();
-                bench.Restore(false);
-                logic = std::make_unique<CBahnkartenLogic>(v);
-                logic->OnInitDialog();
-                for (int lane = 1; lane < lanes / 2; ++lane) {
-                    Bench::TypeCard(*logic, lane);
-                    logic->OnWeiter();
-                }
-                Bench::TypeCard(*logic, lanes / 2);
-            },
-            [&] { logic->OnWeiter(); });
-        if (logic->m_nBahn != lanes / 2 + 1)
-            std::fprintf(stderr, "the next lane was not reached\n");
-        row("OK on the last lane card")[teams] = bench.Measure(
-            [&] {
-                logic.reset();
-                bench.Restore(false);
-                logic = std::make_unique<CBahnkartenLogic>(v);
-                logic->OnInitDialog();
-                for (int lane = 1; lane < lanes; ++lane) {
-                    Bench::TypeCard(*logic, lane);
-                    logic->OnWeiter();
-                }
-                Bench::TypeCard(*logic, lanes);
-            },
-            [&] { logic->OnButtonOk(); });
-        if (logic->m_end != CBahnkartenLogic::End::Accepted)
-            std::fprintf(stderr, "the last lane card was not accepted\n");
-        logic.reset();
         bench.view.reset();
         plat::setProgramFolder({});
         plat::setSettingsFolder({});
     }
 
-    std::printf("\nload average before: %s, after: %s\n\n", loadBefore.c_str(), loadAverage().c_str());
-    std::printf("| command |");
-    for (const int teams : counts)
-        std::printf(" %d teams |", teams);
-    std::printf("\n|---|");
-    for (size_t i = 0; i < counts.size(); ++i)
-        std::printf("---|");
-    std::printf("\n| floor: every value of every heat file deciphered once, one core |");
-    for (const int teams : counts)
-        std::printf(" %.3f s |", floors[teams]);
-    std::printf("\n");
-    for (const Row& r : rows) {
-        std::printf("| %s |", r.name);
-        for (const int teams : counts) {
-            const auto it = r.seconds.find(teams);
-            if (it == r.seconds.end())
-                std::printf(" - |");
-            else
-                std::printf(" %.3f s (%.3f) |", it->second, it->second / floors[teams]);
-        }
+    std::printf("\nload average before: %s, after: %s\n", loadBefore.c_str(), loadAverage().c_str());
+    auto table = [&](const char* title, const std::vector<Row>& shown) {
+        std::printf("\n%s\n\n| command |", title);
+        for (const int teams : counts)
+            std::printf(" %d teams |", teams);
+        std::printf("\n|---|");
+        for (size_t i = 0; i < counts.size(); ++i)
+            std::printf("---|");
+        std::printf("\n| floor: every value of every heat file deciphered once, one core |");
+        for (const int teams : counts)
+            std::printf(" %.3f s |", floors[teams]);
         std::printf("\n");
-    }
+        for (const Row& r : shown) {
+            std::printf("| %s |", r.name);
+            for (const int teams : counts) {
+                const auto it = r.seconds.find(teams);
+                if (it == r.seconds.end())
+                    std::printf(" - |");
+                else
+                    std::printf(" %.3f s (%.3f) |", it->second, it->second / floors[teams]);
+            }
+            std::printf("\n");
+        }
+    };
+    table("In the middle of a session (the heat files read before):", rows);
+    table("Right after the start (nothing of the files known yet):", coldRows);
     std::printf("\nEach figure: the shortest of three runs; in brackets its ratio to the floor.\n");
     plat::setUiHandler(nullptr);
     return 0;

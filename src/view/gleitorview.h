@@ -111,6 +111,9 @@ public:
     void CloseTarget1NamesDialog();
     void CloseTarget2NamesDialog();
     void CloseContestDataDialog();
+    // Another event takes the place of the one shown: the competition data
+    // window was filled from the former one's header.
+    void OnEventReplaced() override;
     void ClosePaymentDialog();
     void CloseLaneCardPrintDialog();
     void CloseParticipantListDialog();
@@ -226,8 +229,8 @@ public:
     // Direct print (57608): the pages on the printer as it is set, without
     // the print dialog and the finals question.
     void OnFilePrintDirect();
-    // Preview (57609) re-reads the place ranges in the team modes first;
-    // the print dialogs' Seitenansicht and the result list's preview do not.
+    // Preview (57609). Every job that prints the team standings, whatever
+    // command started it, reads the place ranges first.
     void OnFilePrintPreview();
     void PreviewList();
     // The association's short list of a two-heat target event (32825).
@@ -362,10 +365,11 @@ protected:
 private:
     bool DoPrintPreview();
     void RunPrint(bool direct);
-    void RunPreview(bool fromMenu, bool associationList);
+    void RunPreview(bool associationList);
     // The preview's commands when no main frame shows it.
     void OnPreviewCommand(int id);
     void CountLaneCardPages(ILaneCardPrintDialog& dialog, int rows);
+    int CountStandingsPages();
 
     std::unique_ptr<IListPrintouts> m_printouts;
     QPointer<CMyPreviewView> m_preview;

@@ -216,6 +216,15 @@ public:
     DialogSlot m_pSponsorDlg = nullptr;
     bool m_saveOnDialogClose = false;
     int m_activatedRow = 0;
+    // Counts the events the view has shown: New, every loader and the finals
+    // set-up put another event in place of the one shown. A modeless window
+    // that writes into the event keeps the count it was filled at and writes
+    // nothing once it has changed.
+    unsigned m_eventSerial = 0;
+    // Called before anything of the next event is set.
+    void EventReplaced();
+    // The view closes the windows of the former event here.
+    virtual void OnEventReplaced() {}
 
     // The list's column count (every user asks the list, not a kept count).
     int GetColumnCount() const { return m_list.GetColumnCount(); }
@@ -234,7 +243,9 @@ public:
     // it (Cancel runs Save As); empty when there is nothing to write to.
     std::string BuildEventFileName();
     // Shows the default name (without ".dat") and returns IDOK or IDCANCEL.
-    int ConfirmEventFileName(std::string name);
+    // `replacedFile`, when not empty, is the file of that name already there:
+    // the box says it will be replaced, and Cancel is the default button.
+    int ConfirmEventFileName(std::string name, const std::string& replacedFile = {});
     // Save As (command 57604). True when the file was written.
     bool SaveEventAs();
     // Open (command 57601).
@@ -371,6 +382,8 @@ public:
     // page count is not used. Nothing is kept from one page to the next but
     // the language name and file the painters reload.
     void PrintTeamStandings(CPrintLayout& page, int pageCount);
+    // The pages the team standings take on paper like `page`, which stays blank.
+    int TeamStandingsPages(CPrintLayout& page);
     // The games of the current heat under the standings, from `row`; returns
     // the row of the last lane printed, or `row` when nothing was printed.
     double PrintHeatResults(CPrintLayout& page, double row);
@@ -384,6 +397,8 @@ public:
     void PrintFinalGroupsStandings(CPrintLayout& page, int pageCount);
     void PrintFinalPairsWithGroupTables(CPrintLayout& page, int pageCount);
     void PrintFinalGroupsWithGroupTables(CPrintLayout& page, int pageCount);
+    // The pages one of them takes on paper like `page`, which stays blank.
+    int FinalStandingsPages(CPrintLayout& page, bool groups, bool withGroupTables);
     // A group file that cannot be read is reported once a print job: the
     // preview draws its page again and again. The page count clears it.
     bool m_groupFilesReported = false;
@@ -421,6 +436,9 @@ public:
     // picture's own height in inches, 0.0 without a picture.
     double PrintHeaderPictureLandscape(CPrintLayout& page);
     void PrintFooterPicture(CPrintLayout& page);
+    // Where the portrait footer picture begins (inches): what runs down the
+    // page ends above it; the page's bottom when there is none.
+    double FooterPictureTop(const CPrintLayout& page) const;
     void PrintFooterPictureLandscape(CPrintLayout& page);
     // The event's club, kind, lanes and place with date, centred in
     // `pointSize`; returns the row below them.

@@ -10,6 +10,8 @@
 
 #include "support/fixtures.h"
 
+#include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <set>
 
@@ -265,4 +267,35 @@ TEST_F(KnownFiles, WithoutTheCacheEveryLoadReadsItsFileAndGivesTheSame)
     }
     CIniTextFile previous(4);
     EXPECT_FALSE(previous.LoadPathKnown(path("h.dat"), true));
+}
+
+TEST_F(KnownFiles, AFileKnownByAnOldStampIsReadAfreshWhenChangedInPlaceWithItsTimePutBack)
+{
+    // Modified an hour ago: from then on its stamp alone tells whether it changed.
+    namespace fs = std::filesystem;
+    const std::string original = enciphered({"13", "5"});
+    writeFile("h.dat", original);
+    const fs::path file = plat::fsPath(path("h.dat"));
+    const auto anHourAgo = fs::last_write_time(file) - std::chrono::hours(1);
+    fs::last_write_time(file, anHourAgo);
+    std::vector<std::string> before;
+    {
+        CIniTextFile f(4);
+        ASSERT_TRUE(f.LoadPathReadOnly(path("h.dat"), true));
+        EXPECT_EQ(values(f), (std::vector<std::string>{"13", "5"}));
+        before = stored(f);
+    }
+
+    // Another program writes it in place, as long as it was, and sets its
+    // modification time back: the same path, inode, size and time.
+    std::string changed = original;
+    const std::string replacement = cipher.Encrypt("77");
+    ASSERT_EQ(replacement.size(), before[0].size());
+    changed.replace(changed.find(before[0]), before[0].size(), replacement);
+    overwriteInPlace("h.dat", changed);
+    fs::last_write_time(file, anHourAgo);
+
+    CIniTextFile f(4);
+    ASSERT_TRUE(f.LoadPathReadOnly(path("h.dat"), true));
+    EXPECT_EQ(values(f), (std::vector<std::string>{"77", "5"}));
 }

@@ -1,6 +1,7 @@
 #include "entry/bahnkartenlogic.h"
 
 #include "event/columnsorter.h"
+#include "event/eventframe.h"
 #include "event/viewdata.h"
 #include "eventfile/lanecardwriters.h"
 #include "platform/filewriter.h"
@@ -8,7 +9,6 @@
 #include "platform/text.h"
 #include "platform/ui.h"
 #include "results/standings.h"
-#include "event/eventframe.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -2,10 +2,10 @@
 
 #include "event/columnlayouts.h"
 #include "event/columnsorter.h"
+#include "event/eventframe.h"
 #include "event/viewdata.h"
 #include "eventfile/eventfilecodec.h"
 #include "platform/ui.h"
-#include "event/eventframe.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
 #include "eventfile/eventfilesupport.h"
 
+#include "event/eventframe.h"
 #include "event/viewdata.h"
 #include "platform/paths.h"
 #include "platform/ui.h"
-#include "event/eventframe.h"
 
 namespace eventfile {
 

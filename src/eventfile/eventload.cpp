@@ -2,11 +2,11 @@
 // columns, banner texts), reads the header and one row per row section by
 // position, and never writes the file.
 #include "event/columnlayouts.h"
+#include "event/eventframe.h"
 #include "event/viewdata.h"
 #include "eventfile/eventfilecodec.h"
 #include "eventfile/eventfilesupport.h"
 #include "platform/paths.h"
-#include "event/eventframe.h"
 
 #include <cstdio>
 #include <cstdlib>

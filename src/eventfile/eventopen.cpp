@@ -1,10 +1,10 @@
 // Open: choosing an event file and handing it to the loader of its type.
+#include "event/eventframe.h"
 #include "event/viewdata.h"
 #include "eventfile/eventfilecodec.h"
 #include "eventfile/eventfilesupport.h"
 #include "platform/filewriter.h"
 #include "platform/ui.h"
-#include "event/eventframe.h"
 
 using namespace eventfile;
 

@@ -3,13 +3,13 @@
 #include "core/inifile.h"
 #include "core/language.h"
 #include "event/columnsorter.h"
+#include "event/eventframe.h"
 #include "event/viewdata.h"
 #include "platform/paths.h"
 #include "platform/reportlist.h"
 #include "platform/ui.h"
 #include "results/heatfiles.h"
 #include "results/standings.h"
-#include "event/eventframe.h"
 
 #include <array>
 #include <tuple>

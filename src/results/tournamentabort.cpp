@@ -3,6 +3,7 @@
 #include "core/inifile.h"
 #include "core/language.h"
 #include "event/columnsorter.h"
+#include "event/eventframe.h"
 #include "event/viewdata.h"
 #include "eventfile/eventfilesupport.h"
 #include "platform/filewriter.h"
@@ -11,7 +12,6 @@
 #include "results/heatfiles.h"
 #include "results/schedulexml.h"
 #include "results/standings.h"
-#include "event/eventframe.h"
 
 #include <algorithm>
 #include <optional>

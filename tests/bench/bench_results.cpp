@@ -230,7 +230,7 @@ void Bench::Build()
 {
     plat::setProgramFolder(m_folder);
     plat::setSettingsFolder(plat::joinPath(m_folder, ".settings"));
-    fs::copy(fs::path(VELMORA_BUILT_PROGRAM_DIR) / "Sprachen", plat::fsPath(m_folder + "/Sprachen"),
+    fs::copy(fs::path(VELMORA_SHIPPED_DIR) / "Sprachen", plat::fsPath(m_folder + "/Sprachen"),
              fs::copy_options::recursive);
     std::ofstream(plat::fsPath(m_folder + "/languageSys.dat")) << "[choosen]\r\nlanguage=deutsch\r\n";
     lang::setChosenLanguage("deutsch");

@@ -126,7 +126,7 @@ void init()
     std::error_code ec;
     fs::create_directories(plat::fsPath(g_folder), ec);
     for (const char* sub : {"Sprachen", "Spielplan"}) {
-        const fs::path from = fs::path(VELMORA_BUILT_PROGRAM_DIR) / sub;
+        const fs::path from = fs::path(VELMORA_SHIPPED_DIR) / sub;
         fs::copy(from, plat::fsPath(g_folder) / sub, fs::copy_options::recursive, ec);
         if (ec) {
             std::fprintf(stderr, "cannot copy %s: %s\n", from.c_str(), ec.message().c_str());

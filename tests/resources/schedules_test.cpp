@@ -34,7 +34,7 @@ constexpr Kind kKinds[] = {
 
 std::string shipped(std::string_view rel = {})
 {
-    const std::string folder = plat::joinPath(testsupport::builtProgramFolder(), "Spielplan");
+    const std::string folder = plat::joinPath(testsupport::shippedFolder(), "Spielplan");
     return rel.empty() ? folder : plat::joinPath(folder, rel);
 }
 

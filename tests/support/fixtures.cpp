@@ -75,9 +75,9 @@ QStringList buttonTexts(QWidget* dialog)
     return texts;
 }
 
-std::string builtProgramFolder()
+std::string shippedFolder()
 {
-    return VELMORA_BUILT_PROGRAM_DIR;
+    return VELMORA_SHIPPED_DIR;
 }
 
 namespace {
@@ -148,7 +148,7 @@ void ProgramFolderTest::copyShippedResources()
 {
     namespace fs = std::filesystem;
     for (const char* sub : {"Sprachen", "Sonstiges", "Spielplan", "Startkarten"}) {
-        const fs::path from = fs::path(builtProgramFolder()) / sub;
+        const fs::path from = fs::path(shippedFolder()) / sub;
         if (!fs::exists(from))
             continue;
         fs::copy(from, plat::fsPath(path(sub)), fs::copy_options::recursive | fs::copy_options::overwrite_existing);

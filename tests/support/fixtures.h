@@ -26,8 +26,9 @@ QStringList buttonTexts(QWidget* dialog);
 // line runs through none of them).
 void expectGroupFramesClear(QWidget* dialog);
 
-// The folder the build copies the resources into (the program folder of `make run`).
-std::string builtProgramFolder();
+// The data files as the build makes them; the program folder of `make run`
+// gets copies, and what the program writes there never reaches a test.
+std::string shippedFolder();
 
 // For its scope, file modes bind this thread even when it runs as root, whose
 // rights would otherwise open a 0444 file for writing. Ordinary users need

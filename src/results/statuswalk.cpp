@@ -21,7 +21,7 @@ void zeroGame(CIniTextFile& file, const CStringCipher& cipher, int position)
 {
     std::string section;
     std::vector<std::string> keys;
-    if (!heatfile::SectionKeys(file, position, section, keys) || keys.size() < heatfile::kRecordSize)
+    if (!ini::SectionKeys(file, position, section, keys) || keys.size() < heatfile::kRecordSize)
         return;
     const size_t first = keys.size() - heatfile::kRecordSize;
     for (int i = 0; i < heatfile::kRecordSize; ++i) {

@@ -6,6 +6,7 @@
 #include "platform/ui.h"
 #include "printing/printlayout.h"
 #include "results/schedulexml.h"
+#include "results/teamrow.h"
 #include "view/viewdata.h"
 
 #include <algorithm>
@@ -272,16 +273,14 @@ CLaneCardPrint::CardTeams CLaneCardPrint::LookUpTeams(int starter, int opponent)
 {
     CardTeams teams;
     const plat::ReportList& list = m_view.m_list;
-    for (int row = 0; row < list.GetItemCount(); ++row) {
-        const std::string number = list.GetItemText(row, 1);
-        const int value = ReadCellInteger(number);
-        if (value == starter) {
-            teams.numberA = number;
-            teams.nameA = list.GetItemText(row, 2);
-        } else if (value == opponent) {
-            teams.numberB = number;
-            teams.nameB = list.GetItemText(row, 2);
-        }
+    if (const std::optional<int> row = standings::TeamRowOf(list, starter)) {
+        teams.numberA = list.GetItemText(*row, 1);
+        teams.nameA = list.GetItemText(*row, 2);
+    }
+    // A row of both numbers is the starting team's only.
+    if (const std::optional<int> row = opponent != starter ? standings::TeamRowOf(list, opponent) : std::nullopt) {
+        teams.numberB = list.GetItemText(*row, 1);
+        teams.nameB = list.GetItemText(*row, 2);
     }
     return teams;
 }

@@ -9,6 +9,7 @@
 #include "core/stringcipher.h"
 #include "printing/printlayout.h"
 #include "results/heatfiles.h"
+#include "results/teamrow.h"
 #include "view/viewdata.h"
 
 #include <algorithm>
@@ -68,17 +69,15 @@ struct TeamRow {
 TeamRow findTeam(const plat::ReportList& list, int number)
 {
     TeamRow team;
-    for (int row = 0; row < list.GetItemCount(); ++row) {
-        if (ReadCellInteger(list.GetItemText(row, 1)) != number)
-            continue;
+    if (const std::optional<int> row = standings::TeamRowOf(list, number)) {
         team.found = true;
-        team.number = list.GetItemText(row, 1);
-        team.name = list.GetItemText(row, 2);
-        team.points = list.GetItemText(row, 4);
-        team.lost = list.GetItemText(row, 5);
-        team.stock = list.GetItemText(row, 6);
-        team.quotient = list.GetItemText(row, 7);
-        team.status = list.GetItemText(row, 9);
+        team.number = list.GetItemText(*row, 1);
+        team.name = list.GetItemText(*row, 2);
+        team.points = list.GetItemText(*row, 4);
+        team.lost = list.GetItemText(*row, 5);
+        team.stock = list.GetItemText(*row, 6);
+        team.quotient = list.GetItemText(*row, 7);
+        team.status = list.GetItemText(*row, 9);
     }
     return team;
 }
@@ -389,7 +388,7 @@ void CLaneCardPrint::ReadRoundResults(CPrintLayout& page, int heat, std::string 
     for (int s = 1; s <= sections; ++s) {
         std::string section;
         std::vector<std::string> keys;
-        if (!heatfile::SectionKeys(file, s, section, keys))
+        if (!ini::SectionKeys(file, s, section, keys))
             continue;
         // Position p counts back from the section's last key; a short
         // section reads its missing positions as empty.

@@ -241,11 +241,7 @@ HPDF_Outline CPdfAusgabe::BeginCompressedWithOutline(pdf::Document& doc, const s
 {
     HPDF_SetCompressionMode(doc.handle(), HPDF_COMP_TEXT);
     doc.check();
-    HPDF_Outline root = HPDF_CreateOutline(doc.handle(), nullptr, title.c_str(), nullptr);
-    doc.check();
-    HPDF_Outline_SetOpened(root, HPDF_TRUE);
-    doc.check();
-    return root;
+    return doc.bookmark(nullptr, title, nullptr, true);
 }
 
 CPdfAusgabe::Fonts CPdfAusgabe::BeginDocument(pdf::Document& doc, const char* regular)

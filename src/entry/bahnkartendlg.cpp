@@ -1,8 +1,8 @@
 #include "entry/bahnkartendlg.h"
 
 #include "controls/editfields.h"
+#include "event/viewdata.h"
 #include "platform/text.h"
-#include "view/viewdata.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "results/teamrow.h"
 
-#include "controls/columnsorter.h"
+#include "event/columnsorter.h"
 
 namespace standings {
 

@@ -24,12 +24,6 @@ constexpr const char* kMailSection = "MAIL";
 constexpr int kClubMailColumn = 13;
 constexpr int kMemberMailColumn = 17;
 
-template <typename W> W* withId(W* widget, int id)
-{
-    SetDlgCtrlID(widget, id);
-    return widget;
-}
-
 } // namespace
 
 CSendMail::CSendMail(CDatenManagerLogic& owner, QWidget* parent)

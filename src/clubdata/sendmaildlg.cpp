@@ -23,6 +23,8 @@ constexpr const char* kMailSection = "MAIL";
 // The e-mail columns of the club and the member column set.
 constexpr int kClubMailColumn = 13;
 constexpr int kMemberMailColumn = 17;
+// The mail program was found but could not be started.
+constexpr int kNoMailProgramMessage = 120;
 
 template <typename W> W* withId(W* widget, int id)
 {
@@ -144,8 +146,7 @@ void CSendMail::OnSend()
     const std::string to = plat::fromQString(m_to->text());
     const std::string cc = plat::fromQString(m_cc->text());
     const std::string subject = plat::fromQString(m_subject->text());
-    // Line ends as a mail has them.
-    const std::string text = plat::fromQString(m_text->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n")));
+    const std::string text = plat::fromQString(m_text->toPlainText());
     const std::string attachment = plat::fromQString(m_attachment->text());
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -172,6 +173,7 @@ void CSendMail::OnSend()
         ShowError(91);
         return;
     }
+    // A launcher that would not start is no fault of the addresses.
     if (!session.Send(message))
-        ShowError(92);
+        ShowError(session.LastError() == plat::MailResult::NoMailProgram ? kNoMailProgramMessage : 92);
 }

@@ -149,18 +149,6 @@ public:
         return fromFsPath(std::filesystem::path(dialog.selectedFiles().first().toStdString()));
     }
 
-    bool startProcess(const ProcessRequest& request) override
-    {
-        QStringList args;
-        for (const auto& a : request.arguments)
-            args << toQString(a);
-        const QString program = QString::fromStdString(fsPath(request.program).string());
-        const QString folder = request.workingFolder.empty()
-                                   ? QString()
-                                   : QString::fromStdString(fsPath(request.workingFolder).string());
-        return QProcess::startDetached(program, args, folder);
-    }
-
     bool printDialog(QWidget* owner, QPrinter& printer, const PrintDialogRequest& request) override
     {
         CentredDialog<QPrintDialog> dialog(&printer, owner ? owner : dialogOwner(nullptr));
@@ -258,6 +246,18 @@ bool startProcess(const ProcessRequest& request)
 std::optional<int> runProcess(const ProcessRequest& request)
 {
     return uiHandler().runProcess(request);
+}
+
+bool UiHandler::startProcess(const ProcessRequest& request)
+{
+    QStringList args;
+    for (const auto& a : request.arguments)
+        args << toQString(a);
+    const QString program = QString::fromStdString(fsPath(request.program).string());
+    const QString folder = request.workingFolder.empty()
+                               ? QString()
+                               : QString::fromStdString(fsPath(request.workingFolder).string());
+    return QProcess::startDetached(program, args, folder);
 }
 
 std::optional<int> UiHandler::runProcess(const ProcessRequest& request)

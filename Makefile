@@ -13,13 +13,11 @@ FUZZ_RUNS ?=
 FUZZ_TEST_SECONDS ?= 5
 # The sanitizer build: the normal tests with ASan and UBSan, in its own folder.
 SANITIZE_BUILD_DIR ?= build-asan
-# Undefined behaviour stops the program that runs into it; leaks are reported
-# (LeakSanitizer), all but those the suppression file lays at the system's
-# libraries' door.
+# Undefined behaviour stops the program that runs into it, and a leak found
+# at its end (LeakSanitizer, nothing suppressed) fails it too.
 SANITIZE_ENV = QT_QPA_PLATFORM=offscreen \
 	ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1 \
-	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-	LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan.supp:print_suppressions=0
+	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
 .PHONY: all deps configure build run test clean fuzz-configure fuzz-build fuzz sanitize-configure sanitize-build sanitize
 

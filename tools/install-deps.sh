@@ -9,7 +9,7 @@ clang libclang-rt-14-dev
 qt6-base-dev qt6-qpa-plugins qt6-translations-l10n libgl-dev
 libgtest-dev libgmock-dev libbenchmark-dev
 libhpdf-dev libcrypto++-dev zlib1g-dev libjpeg-dev
-poppler-utils
+poppler-utils locales
 fonts-dejavu-core fonts-liberation2
 xvfb xauth
 xdg-utils cups-client

@@ -93,12 +93,59 @@ std::vector<std::string> SplitLines(const std::string& data)
     return lines;
 }
 
+// The header words, each at the start of its line.
+constexpr std::string_view kHeaderWords[] = {"VERBAND ", "BUNDESLAND ", "BEZIRK "};
+constexpr std::size_t kLongestHeaderWord = 11;
+
+bool IsHeaderStart(std::string_view lineStart)
+{
+    for (std::string_view word : kHeaderWords)
+        if (lineStart.substr(0, word.size()) == word)
+            return true;
+    return false;
+}
+
 } // namespace
+
+void AddressListCheck::Feed(std::string_view block)
+{
+    for (const char c : block) {
+        // White space and a byte-order mark may stand before the first character.
+        if (!m_started && !IsBlank(c) && c != '\xEF' && c != '\xBB' && c != '\xBF') {
+            m_started = true;
+            m_markup = c == '<';
+        }
+        if (c == '\n') {
+            EndLine();
+            continue;
+        }
+        if (c == ';')
+            m_found = true;
+        if (m_lineStart.size() < kLongestHeaderWord)
+            m_lineStart.push_back(c);
+    }
+}
+
+void AddressListCheck::EndLine()
+{
+    m_found = m_found || IsHeaderStart(m_lineStart);
+    m_lineStart.clear();
+}
+
+bool AddressListCheck::Holds() const
+{
+    return !m_markup && (m_found || IsHeaderStart(m_lineStart));
+}
+
+bool HttpDownloadSession::IsListPath(const std::string& path)
+{
+    return path.find(".csv") != std::string::npos;
+}
 
 bool HttpDownloadSession::ImportAddressListCsv(std::string path, plat::ReportList& list, CDownloadProgress* dialog,
                                                std::string waitText)
 {
-    if (path.find(".csv") == std::string::npos)
+    if (!IsListPath(path))
         return false;
     const std::optional<std::string> data = plat::readFile(path);
     if (!data)
@@ -107,6 +154,11 @@ bool HttpDownloadSession::ImportAddressListCsv(std::string path, plat::ReportLis
         dialog->ShowWaitText(waitText);
     const std::vector<std::string> lines = SplitLines(*data);
     if (lines.empty())
+        return false;
+    // A page lying there in the list's place brings no clubs.
+    AddressListCheck check;
+    check.Feed(*data);
+    if (!check.Holds())
         return false;
 
     m_bListChanged = false;

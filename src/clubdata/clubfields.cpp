@@ -1,9 +1,15 @@
 #include "clubdata/clubfields.h"
 
+#include "core/dataxmlfile.h"
 #include "core/inifile.h"
 #include "core/xmlitem.h"
 
 namespace clubdata {
+
+bool LoadWholeFile(DataXmlFile& file, const std::string& path)
+{
+    return file.Load(path, true) && file.RootElementRead() && file.LoadedWhole();
+}
 
 const std::array<ColumnSpec, kClubColumnCount> kClubColumns = {{
     {"Vereinsname", "Verein", 150}, {"Bezirk", "Bezirk", 150},     {"VereinsNr", "VereinsNr", 70},
@@ -76,7 +82,8 @@ int HonourCount(const CIniTextFile& language, HonourGroup group)
 
 std::string HonourCaption(const CIniTextFile& language, HonourGroup group, int index)
 {
-    return language.GetValue(kCaptionSection, captionPrefix(group) + std::to_string(index), "");
+    const std::string caption = language.GetValue(kCaptionSection, captionPrefix(group) + std::to_string(index), "");
+    return std::string(xmltext::trim(caption));
 }
 
 int HonourColumnWidth(HonourGroup group)

@@ -10,6 +10,7 @@
 #include <vector>
 
 class CIniTextFile;
+class DataXmlFile;
 
 namespace clubdata {
 
@@ -21,6 +22,11 @@ inline constexpr const char* kClubFile = "RURuvovUzudava_Vereine.xml";
 inline constexpr const char* kMemberFile = "RURuvovUzudava_Mitglieder.xml";
 inline constexpr const char* kFeeFile = "RURuvovUzudava_Beitraege.xml";
 inline constexpr const char* kFeeWorkFile = "RURuvovUzudava_Beitraege_new.xml";
+
+// Loads a club, member or fee file (decrypted after the load). True only
+// when it loaded whole: a file cut short, its root or a record not closed,
+// would read as fewer records, and saving that back would lose the rest.
+bool LoadWholeFile(DataXmlFile& file, const std::string& path);
 
 // Language sections the manager reads.
 inline constexpr const char* kManagerSection = "ZT_DATEN_MANAGER";
@@ -62,7 +68,9 @@ inline constexpr std::array<HonourGroup, 3> kHonourGroups = {HonourGroup::Offici
 
 // The number of columns of a group (the number at the start of its count key).
 int HonourCount(const CIniTextFile& language, HonourGroup group);
-// The caption of honour i of a group: the name of its field in the member file.
+// The caption of honour i of a group: the name of its field in the member
+// file. Without white space around it, as a field's name is always kept (a
+// blank before a comment in the language file is no part of it).
 std::string HonourCaption(const CIniTextFile& language, HonourGroup group, int index);
 int HonourColumnWidth(HonourGroup group);
 

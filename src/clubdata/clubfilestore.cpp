@@ -164,7 +164,7 @@ int CDatenManagerLogic::ReadDataFile(const std::string& path, bool clubFile)
 bool CDatenManagerLogic::ReadFullList(const std::string& path, bool clubFile)
 {
     DataXmlFile file(kRootName, "");
-    if (!file.Load(path, true) || !file.RootElementRead()) {
+    if (!LoadWholeFile(file, path)) {
         ReportUnreadable(path);
         return false;
     }

@@ -54,8 +54,10 @@ int CDatenManagerLogic::ReadClubSearch(const std::string& path, const std::strin
 {
     m_list.DeleteAllItems();
     DataXmlFile file(kRootName, "");
-    if (!file.Load(path, true) || !file.RootElementRead())
+    if (!LoadWholeFile(file, path)) {
+        ReportUnreadable(path);
         return 1;
+    }
     bool found = false;
     for (const XmlItem* task = file.m_root.GetItemConst(kRecordName); task; task = task->GetNextSibling()) {
         if (!SearchMatches(m_cipher.Decrypt(task->GetItemValue(field)), text))
@@ -92,7 +94,9 @@ int CDatenManagerLogic::ReadMembersByNachname(const std::string& path, std::stri
 {
     m_list.DeleteAllItems();
     DataXmlFile file(kRootName, "");
-    if (file.Load(path, true) && file.RootElementRead()) {
+    if (!LoadWholeFile(file, path)) {
+        ReportUnreadable(path);
+    } else {
         const auto honours = HonourColumns(m_language);
         bool found = false;
         for (const XmlItem* task = file.m_root.GetItemConst(kRecordName); task; task = task->GetNextSibling()) {

@@ -277,11 +277,10 @@ void CDatenManagerDlg::Refresh()
 {
     if (m_logic.IsInitialised() || !m_logic.WindowText().empty())
         setWindowTitle(plat::toQString(m_logic.WindowText()));
-    if (m_logic.IsInitialised()) {
+    if (m_logic.IsInitialised())
         m_listView->setVisible(m_logic.IsListVisible());
-        for (const auto& [id, button] : m_buttons)
-            button->setEnabled(m_logic.IsButtonEnabled(id));
-    }
+    for (const auto& [id, button] : m_buttons)
+        button->setEnabled(m_logic.IsButtonEnabled(id));
 }
 
 template <typename F> void CDatenManagerDlg::Run(F&& command)

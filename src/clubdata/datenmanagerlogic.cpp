@@ -40,17 +40,22 @@ bool CDatenManagerLogic::OnInitDialog()
     m_hasWindow = true;
     m_programFolder = plat::programFolder();
 
+    // Without its texts the window has no columns to read a list into, so
+    // nothing it could write is offered: only Cancel stays.
+    auto withoutLanguage = [this] {
+        for (auto& [id, enabled] : m_buttons)
+            enabled = id == idCancel;
+        Notify();
+        return false;
+    };
     CIniTextFile sys(4);
     if (!sys.Load(lang::kLanguageSysFile, false, false, false, false)) {
         lang::showMissingLanguageFile(CIniTextFile::PathForName(lang::kLanguageSysFile), m_owner);
-        Notify();
-        return false;
+        return withoutLanguage();
     }
     if (!lang::loadLanguageFileOrReport(m_language, sys.GetValue(lang::kChosenSection, lang::kLanguageKey, ""),
-                                        false, m_owner)) {
-        Notify();
-        return false;
-    }
+                                        false, m_owner))
+        return withoutLanguage();
 
     m_windowText = PlainTitle();
     for (int id : {idSave, idDelete, idPrint, idLabels, idDownload})
@@ -214,9 +219,11 @@ void CDatenManagerLogic::ShowMessages(std::initializer_list<int> numbers)
 
 void CDatenManagerLogic::OnTreeActivate()
 {
+    if (!m_initialised)
+        return;
     const std::string text = m_selectedTreeText;
     EnableButton(idSave, true);
-    auto is = [&](const char* key) { return m_initialised && text == Text(kTreeSection, key); };
+    auto is = [&](const char* key) { return text == Text(kTreeSection, key); };
 
     if (is("Neuer_Verein")) {
         if (!m_memberColumns) {
@@ -374,6 +381,8 @@ void CDatenManagerLogic::ReloadClubList()
 
 void CDatenManagerLogic::OnSaveList()
 {
+    if (!m_initialised)
+        return;
     if (m_memberListLoaded) {
         if (!SaveMembersFile())
             return;
@@ -534,16 +543,22 @@ void CDatenManagerLogic::ShowPicture(const std::string& path)
 
 void CDatenManagerLogic::OnMail()
 {
+    if (!m_initialised)
+        return;
     runHook(m_hooks.onMail);
 }
 
 void CDatenManagerLogic::OnChangePassword()
 {
+    if (!m_initialised)
+        return;
     runHook(m_hooks.runChangePassword);
 }
 
 void CDatenManagerLogic::OnDownload()
 {
+    if (!m_initialised)
+        return;
     // The import merges into the whole club list, the only one Save writes:
     // a search result or a list not yet read is replaced by it first.
     if (!m_clubListLoaded) {
@@ -583,6 +598,8 @@ void OpenWritten(const CDatenManagerHooks& hooks, const std::string& path)
 
 void CDatenManagerLogic::OnPrintList()
 {
+    if (!m_initialised)
+        return;
     if (!m_hooks.runPrintSetup || !m_hooks.runPrintSetup(nullptr))
         return;
     const std::string folder = DocumentsFolder(m_hooks);
@@ -595,6 +612,8 @@ void CDatenManagerLogic::OnPrintList()
 
 void CDatenManagerLogic::OnPrintLabels()
 {
+    if (!m_initialised)
+        return;
     const std::string folder = DocumentsFolder(m_hooks);
     if (folder.empty())
         return;
@@ -677,6 +696,8 @@ void CDatenManagerLogic::ShowDueReminder(const char* countKey, const char* capti
 
 bool CDatenManagerLogic::OnKeyDown(int qtKey, bool ctrl, Focus focus)
 {
+    if (!m_initialised)
+        return false;
     if (ctrl) {
         switch (qtKey) {
         case Qt::Key_S:
@@ -738,6 +759,8 @@ bool CDatenManagerLogic::OnKeyDown(int qtKey, bool ctrl, Focus focus)
 
 void CDatenManagerLogic::OnColumnClick(int column)
 {
+    if (!m_initialised)
+        return;
     if (IsTitleMarked()) {
         const SaveAnswer answer = ConfirmSaveChanges();
         if (answer == SaveAnswer::Failed)

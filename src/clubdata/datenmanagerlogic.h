@@ -109,7 +109,8 @@ public:
 
     // --- Start-up and the end
     // False when the language file is missing: the dialog then stays up
-    // without tree and columns, and no list can be loaded in it.
+    // without tree and columns, every button but Cancel disabled, and no
+    // command loads or writes anything.
     bool OnInitDialog();
     bool IsInitialised() const { return m_initialised; }
     bool HasWindow() const { return m_hasWindow && !m_ended; }

@@ -145,8 +145,10 @@ CDatenManagerLogic::RewriteResult CDatenManagerLogic::RewriteFeesFile(const std:
     CXmlFile document(kRootName);
     document.SetDeclaration(kDeclaration);
     DataXmlFile old(kRootName, "");
-    // A file without our root element is no fee file, however it parses.
-    const bool loaded = old.Load(workPath, true) && old.RootElementRead();
+    // A file without our root element is no fee file, however it parses; one
+    // cut short holds fewer records than it had, which must not be taken
+    // for members that left.
+    const bool loaded = LoadWholeFile(old, workPath);
     m_editRowTexts.clear();
     if (!loaded)
         return RewriteResult::NotLoaded;

@@ -111,10 +111,13 @@ int HttpDownloadSession::DownloadWebFile(const char* /*agentName*/, const std::s
             m_bListChanged = false;
             return kNotCreated;
         };
-        // Received beside the old copy; only a whole file replaces it.
+        // Received beside the old copy; only a whole file replaces it, and
+        // a list to be imported only when it is one.
         plat::AtomicFileWriter file;
         if (!plat::folderExists(folder) || !file.open(path))
             return notCreated();
+        const bool toImport = IsListPath(path);
+        AddressListCheck check;
         for (;;) {
             const std::optional<std::string> block = request->readBlock(kBlockSize);
             if (!block) {
@@ -125,14 +128,21 @@ int HttpDownloadSession::DownloadWebFile(const char* /*agentName*/, const std::s
                 break;
             if (!file.write(*block))
                 return notCreated();
+            if (toImport)
+                check.Feed(*block);
             if (dialog) {
                 dialog->ShowWaitText(waitText);
                 dialog->StepProgress();
             }
         }
-        if (!file.commit())
-            return notCreated();
-        ImportAddressListCsv(path, list, dialog, waitText);
+        if (toImport && !check.Holds()) {
+            file.discard();
+            status = kNotAList;
+        } else {
+            if (!file.commit())
+                return notCreated();
+            ImportAddressListCsv(path, list, dialog, waitText);
+        }
     }
     request.reset();
     if (dialog) {

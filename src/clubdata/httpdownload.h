@@ -5,6 +5,7 @@
 // dialog passes itself as the progress display, tests pass their own.
 
 #include <string>
+#include <string_view>
 
 namespace plat {
 class ReportList;
@@ -21,10 +22,29 @@ public:
     virtual void ResetProgress() = 0;
 };
 
+// Whether a text is an association's address list at all: it does not
+// begin with markup (a web page: a login or error page answered in its
+// place), and at least one of its lines is a header line ("VERBAND ",
+// "BUNDESLAND " or "BEZIRK " at its start) or holds the ";" between a club
+// record's fields. Fed in blocks; keeps no more than the start of a line.
+class AddressListCheck {
+public:
+    void Feed(std::string_view block);
+    bool Holds() const;
+
+private:
+    void EndLine();
+
+    bool m_started = false; // a character other than white space was met
+    bool m_markup = false;
+    bool m_found = false;
+    std::string m_lineStart; // the current line's first characters
+};
+
 class HttpDownloadSession {
 public:
     // Results of DownloadWebFile besides an HTTP status.
-    enum : int { kRefused = -2, kNotCreated = -1, kFailed = 0 };
+    enum : int { kNotAList = -3, kRefused = -2, kNotCreated = -1, kFailed = 0 };
     static constexpr int kBlockSize = 4095;
 
     // Set by the import while it appends or rewrites rows; the caller marks
@@ -42,14 +62,17 @@ public:
     // kind (before connecting), kNotCreated when the file cannot be written
     // there (after the box "before folder after"), kFailed for a redirect
     // without a usable http(s) location or a broken transfer (after a box
-    // with the reason). Only a complete file replaces an older copy.
+    // with the reason), kNotAList when a body to be imported is no address
+    // list (AddressListCheck). Only a complete file replaces an older copy,
+    // and a list to be imported only when it is one.
     int DownloadWebFile(const char* agentName, const std::string& server, int port, std::string object,
                         plat::ReportList& list, CDownloadProgress* dialog, std::string waitText,
                         std::string textBeforeFolder, std::string textAfterFolder);
 
     // Merges the clubs of the semicolon-separated address list at `path`
     // into the club list. False when the path holds no ".csv" (anywhere,
-    // letter case as written), the file cannot be opened or has no line.
+    // letter case as written), the file cannot be opened, has no line or is
+    // no address list (AddressListCheck); the list is then unchanged.
     bool ImportAddressListCsv(std::string path, plat::ReportList& list, CDownloadProgress* dialog,
                               std::string waitText);
 
@@ -58,4 +81,8 @@ public:
     static std::string FileNameOf(const std::string& object);
     // "<program folder>/Sonstiges/Internetdateien".
     static std::string DownloadFolder();
+
+private:
+    // Whether the file at `path` is one the import reads.
+    static bool IsListPath(const std::string& path);
 };

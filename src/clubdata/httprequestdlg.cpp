@@ -93,24 +93,21 @@ CHttpRequestDlg::CHttpRequestDlg(CDatenManagerLogic& owner, QWidget* parent)
         if (!m_busy)
             done(QDialog::Accepted);
     });
-    // Return in any field starts a download, as the default button would.
-    for (QLineEdit* field : fields)
-        connect(field, &QLineEdit::returnPressed, this, [this] {
-            if (!m_busy)
-                OnDownload();
-        });
+    // Return in any field presses the default button: one download.
 }
 
 CHttpRequestDlg::~CHttpRequestDlg() = default;
 
 std::string CHttpRequestDlg::Text(const char* section, const char* key) const
 {
-    return m_owner.Text(section, key);
+    return m_language.GetValue(section, key, "");
 }
 
 void CHttpRequestDlg::OnInitDialog()
 {
-    if (!m_owner.IsInitialised())
+    // Without its language file the dialog keeps its built-in texts and empty fields.
+    if (!lang::loadLanguageFileOrReport(m_language, lang::readLanguageName(lang::SysFileMode::ReadOnlyNoCase),
+                                        false, this))
         return;
     auto q = [this](const char* section, const char* key) { return plat::toQString(Text(section, key)); };
     setWindowTitle(q(kHttpSection, "DlgText"));
@@ -129,8 +126,8 @@ void CHttpRequestDlg::OnInitDialog()
     m_fileName->setText(q(kServerSection, "Datei"));
     m_directory->setText(q(kServerSection, "Verzeichnis"));
     m_waitText = Text(kHttpSection, "Warten");
-    m_textBeforeFolder = m_owner.Message(98);
-    m_textAfterFolder = m_owner.Message(99);
+    m_textBeforeFolder = lang::messageText(m_language, 98);
+    m_textAfterFolder = lang::messageText(m_language, 99);
     m_session.m_errorCaption = Text(lang::kCaptionSection, "Titel_Fehler");
 }
 
@@ -153,7 +150,7 @@ void CHttpRequestDlg::OnDownload()
     const int result = m_session.DownloadWebFile("GetWebFile", address, port, object, m_owner.m_list, this,
                                                  m_waitText, m_textBeforeFolder, m_textAfterFolder);
     SetBusy(false);
-    m_bImported = m_session.m_bListChanged;
+    m_bImported = m_bImported || m_session.m_bListChanged;
     SetStatusText(StatusTextFor(result));
     if (m_closeAsked)
         done(QDialog::Rejected);
@@ -165,7 +162,7 @@ std::string CHttpRequestDlg::StatusTextFor(int result) const
         {200, "Status_OK"},         {400, "Status_Syntax"},    {401, "Status_keine_Berechtigung"},
         {404, "Status_nicht_gefunden"}, {407, "Status_Proxy"}, {408, "Status_Zeit"},
         {410, "Status_Datei_weg"},  {415, "Status_Dateiformat"}, {-1, "Status_Verzeichnis"},
-        {-2, "Status_ungueltiges_Dateiformat"},
+        {-2, "Status_ungueltiges_Dateiformat"}, {HttpDownloadSession::kNotAList, "Status_keine_Adressliste"},
     };
     for (const auto& [code, key] : keys)
         if (code == result)
@@ -191,7 +188,7 @@ void CHttpRequestDlg::OnLocalImport()
     SetBusy(false);
     m_waitLine->clear();
     SetStatusText(Text(kStatusSection, ok ? "Erfolg_Datei" : "Status_Dateiformat"));
-    m_bImported = m_session.m_bListChanged;
+    m_bImported = m_bImported || m_session.m_bListChanged;
     if (m_closeAsked)
         done(QDialog::Rejected);
 }

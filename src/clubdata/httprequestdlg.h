@@ -4,6 +4,7 @@
 // "Sonstiges\Internetdateien", merged into the manager's club list.
 
 #include "clubdata/httpdownload.h"
+#include "core/inifile.h"
 
 #include <QDialog>
 #include <QFont>
@@ -28,7 +29,8 @@ public:
     // The status line's text for a download result.
     std::string StatusTextFor(int result) const;
 
-    // Whether the last download or import changed the list.
+    // Whether a download or import changed the list since the dialog
+    // opened: what the operations after it do takes nothing back.
     bool m_bImported = false;
     // The transfer and the import; tests shorten its time-out.
     HttpDownloadSession m_session;
@@ -58,6 +60,8 @@ private:
     void SetBusy(bool busy);
 
     CDatenManagerLogic& m_owner;
+    // The dialog's texts, read when it opens.
+    CIniTextFile m_language{4};
     std::string m_waitText;
     std::string m_textBeforeFolder;
     std::string m_textAfterFolder;

@@ -96,6 +96,8 @@ bool CDatenManagerLogic::SaveListFontSettings()
 
 void CDatenManagerLogic::OnListFont()
 {
+    if (!m_initialised)
+        return;
     LoadListFontSettings();
     plat::FontChoice initial;
     initial.face = m_listFont.face;

@@ -63,7 +63,7 @@ bool CMailSession::Logoff()
     return true;
 }
 
-bool CMailSession::Send(const CMailMessage& message)
+bool CMailSession::Send(const CMailMessage& message, std::function<void()> onFailure)
 {
     if (!m_loggedOn) {
         m_lastError = plat::MailResult::NoMailProgram;
@@ -80,6 +80,6 @@ bool CMailSession::Send(const CMailMessage& message)
     draft.body = message.m_noteText;
     if (!message.m_attachments.empty())
         draft.attachment = message.m_attachments.front();
-    m_lastError = plat::openMailComposer(draft);
+    m_lastError = plat::openMailComposer(draft, std::move(onFailure));
     return m_lastError == plat::MailResult::Opened;
 }

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -24,7 +25,7 @@ constexpr const char* kMailSection = "MAIL";
 constexpr int kClubMailColumn = 13;
 constexpr int kMemberMailColumn = 17;
 // The mail program was found but could not be started.
-constexpr int kNoMailProgramMessage = 120;
+constexpr int kNoMailProgramMessage = 114;
 
 template <typename W> W* withId(W* widget, int id)
 {
@@ -173,7 +174,14 @@ void CSendMail::OnSend()
         ShowError(91);
         return;
     }
+    // A launcher that ends with an error does so after this command; the
+    // texts are taken now, the window may be gone by then.
+    const std::string failedText = m_owner.Message(92);
+    const std::string failedCaption = m_owner.Text(lang::kCaptionSection, "Titel_Fehler");
+    auto failed = [failedText, failedCaption, window = QPointer<CSendMail>(this)] {
+        plat::messageBox(failedText, failedCaption, plat::MB_OK | plat::MB_ICONSTOP, window.data());
+    };
     // A launcher that would not start is no fault of the addresses.
-    if (!session.Send(message))
+    if (!session.Send(message, failed))
         ShowError(session.LastError() == plat::MailResult::NoMailProgram ? kNoMailProgramMessage : 92);
 }

@@ -131,8 +131,11 @@ bool EncryptedXmlFile::Decrypt(const std::optional<std::string>& password)
         if (DecryptText(cdata, pw, clear)) {
             m_password = pw;
             m_root.DeleteItem(m_root.GetItem(XmlItem::kCDataName));
+            // The clear text is the root's content without its end tag: whether
+            // the file is whole was seen on its outer form, and the cipher's
+            // check holds for the rest.
             ParsePosition at{xmltext::trim(clear), 0};
-            ParseItems(m_root, at);
+            (void)ParseItems(m_root, at);
             return true;
         }
         tried.push_back(pw);

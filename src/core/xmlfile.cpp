@@ -33,10 +33,12 @@ constexpr std::array<const char*, 96> kLatin1Names = {
 // The length of the longest entity of the decoding table ("&frac14;").
 constexpr std::size_t kLongestEntity = 8;
 
-const std::unordered_map<std::string, char>& decodingTable()
+using EntityTable = std::unordered_map<std::string, char>;
+
+const EntityTable& decodingTable()
 {
     static const auto table = [] {
-        std::unordered_map<std::string, char> t = {
+        EntityTable t = {
             {"&amp;", '&'},      {"&lt;", '<'},       {"&gt;", '>'},       {"&quot;", '"'},
             {"&#39;", '\''},     {"&#150;", '\x96'},  {"&#151;", '\x97'},  {"&#153;", '\x99'},
             // What the encoder writes for the typographic quotes.
@@ -47,6 +49,61 @@ const std::unordered_map<std::string, char>& decodingTable()
         return t;
     }();
     return table;
+}
+
+// Attribute names read the values' references, and the one that only the
+// name encoder writes: "=", which would end the name.
+const EntityTable& nameDecodingTable()
+{
+    static const auto table = [] {
+        EntityTable t = decodingTable();
+        t.emplace("&#61;", '=');
+        return t;
+    }();
+    return table;
+}
+
+// The reference of `table` that `text` begins with ("&...;"), empty for none.
+std::string_view referenceAt(std::string_view text, const EntityTable& table)
+{
+    // No entity of the tables is longer than "&frac14;": the ";" is looked
+    // for only that far, so that a value of many "&" before a distant ";"
+    // does not take time by its square. A longer text is no entity.
+    const std::string_view window = text.substr(0, kLongestEntity);
+    const std::size_t semi = window.find(';');
+    if (semi == std::string_view::npos || !table.count(std::string(window.substr(0, semi + 1))))
+        return {};
+    return window.substr(0, semi + 1);
+}
+
+std::string decodeWith(std::string_view text, const EntityTable& table)
+{
+    std::string out;
+    out.reserve(text.size());
+    // An "&" with no ";" anywhere after it ends the decoding.
+    const std::size_t lastSemi = text.rfind(';');
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const std::size_t amp = text.find('&', i);
+        if (amp == std::string_view::npos)
+            break;
+        out.append(text.substr(i, amp - i));
+        if (lastSemi == std::string_view::npos || lastSemi < amp) {
+            i = amp;
+            break;
+        }
+        const std::string_view reference = referenceAt(text.substr(amp), table);
+        if (!reference.empty()) {
+            out.push_back(table.at(std::string(reference)));
+            i = amp + reference.size();
+        } else {
+            // Not an entity we know: keep the "&" and look on behind it.
+            out.push_back('&');
+            i = amp + 1;
+        }
+    }
+    out.append(text.substr(i));
+    return out;
 }
 
 const char* encodingOf(unsigned char c)
@@ -264,7 +321,7 @@ void CXmlFile::WriteItem(const XmlItem& first, int depth, std::size_t limit, std
         while (pos) {
             const XmlItem* c = item->GetNextChild(pos);
             if (asAttribute(*c)) {
-                out += " " + c->GetName() + "=\"" + EncodeEntities(c->GetValue()) + "\"";
+                out += " " + EncodeAttributeName(c->GetName()) + "=\"" + EncodeEntities(c->GetValue()) + "\"";
                 if (c->GetNextSibling())
                     elementContent = true;
             } else {
@@ -306,39 +363,33 @@ std::string CXmlFile::EncodeEntities(std::string_view text)
 
 std::string CXmlFile::DecodeEntities(std::string_view text)
 {
-    const auto& table = decodingTable();
+    return decodeWith(text, decodingTable());
+}
+
+std::string CXmlFile::EncodeAttributeName(std::string_view name)
+{
+    // An item's name never begins or ends with white space, so the gap
+    // before a name is never taken for part of it.
     std::string out;
-    out.reserve(text.size());
-    // An "&" with no ";" anywhere after it ends the decoding.
-    const std::size_t lastSemi = text.rfind(';');
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const std::size_t amp = text.find('&', i);
-        if (amp == std::string_view::npos)
-            break;
-        out.append(text.substr(i, amp - i));
-        if (lastSemi == std::string_view::npos || lastSemi < amp) {
-            i = amp;
-            break;
-        }
-        // No entity of the table is longer than "&frac14;": the ";" is looked
-        // for only that far, so that a value of many "&" before a distant ";"
-        // does not take time by its square. A longer text is no entity.
-        const std::string_view window = text.substr(amp, kLongestEntity);
-        const std::size_t semi = window.find(';');
-        const auto it =
-            semi == std::string_view::npos ? table.end() : table.find(std::string(window.substr(0, semi + 1)));
-        if (it != table.end()) {
-            out.push_back(it->second);
-            i = amp + semi + 1;
+    out.reserve(name.size());
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const char c = name[i];
+        if (c == '=') {
+            out += "&#61;";
+        } else if (c == '<' || c == '>' || c == '"') {
+            out += encodingOf(static_cast<unsigned char>(c));
+        } else if (c == '&' && !referenceAt(name.substr(i), nameDecodingTable()).empty()) {
+            out += "&amp;";
         } else {
-            // Not an entity we know: keep the "&" and look on behind it.
-            out.push_back('&');
-            i = amp + 1;
+            out.push_back(c);
         }
     }
-    out.append(text.substr(i));
     return out;
+}
+
+std::string CXmlFile::DecodeAttributeName(std::string_view text)
+{
+    return decodeWith(text, nameDecodingTable());
 }
 
 bool CXmlFile::ReadNextTag(ParsePosition& at, std::string& token)
@@ -422,7 +473,8 @@ void CXmlFile::ParseAttributes(XmlItem& item, std::string_view text)
         const std::size_t close = text.find(text[open], open + 1);
         if (close == std::string_view::npos)
             return;
-        item.AddItem(text.substr(pos, eq - pos), DecodeEntities(text.substr(open + 1, close - open - 1)));
+        item.AddItem(DecodeAttributeName(text.substr(pos, eq - pos)),
+                     DecodeEntities(text.substr(open + 1, close - open - 1)));
         const std::size_t space = findSpace(text, close + 1);
         if (space == std::string_view::npos)
             return;
@@ -434,6 +486,7 @@ bool CXmlFile::ParseRootItem(std::string_view text)
 {
     m_root.DeleteChildren();
     m_rootRead = false;
+    m_loadedWhole = false;
     const std::string expected(xmltext::trim(m_root.GetName()));
     ParsePosition at{text, 0};
     std::string token;
@@ -451,17 +504,18 @@ bool CXmlFile::ParseRootItem(std::string_view text)
             return false;
         m_rootRead = true;
         ParseAttributes(m_root, attributes);
-        if (!selfClosing)
-            ParseItems(m_root, at);
+        m_loadedWhole = selfClosing || ParseItems(m_root, at);
         return true; // text after the root's closing tag is not read
     }
     return true; // no tag at all: an empty document
 }
 
-void CXmlFile::ParseItems(XmlItem& item, ParsePosition& at)
+bool CXmlFile::ParseItems(XmlItem& item, ParsePosition& at)
 {
     // The items whose content is being read, innermost last.
     std::vector<XmlItem*> open{&item};
+    // Whether every item left so far was closed by its own end tag.
+    bool ownEnds = true;
     std::string token;
     while (!open.empty() && ReadNextTag(at, token)) {
         const TagKind kind = GetTagKind(token);
@@ -471,6 +525,7 @@ void CXmlFile::ParseItems(XmlItem& item, ParsePosition& at)
             const std::string_view name = xmltext::trim(std::string_view(token).substr(1));
             for (std::size_t i = open.size(); i-- > 0;) {
                 if (plat::equalsNoCase(open[i]->GetName(), name)) {
+                    ownEnds = ownEnds && i + 1 == open.size();
                     open.resize(i);
                     break;
                 }
@@ -503,4 +558,5 @@ void CXmlFile::ParseItems(XmlItem& item, ParsePosition& at)
         if (opensContent && open.size() < kMaxDepth)
             open.push_back(child);
     }
+    return open.empty() && ownEnds;
 }

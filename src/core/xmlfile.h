@@ -55,6 +55,10 @@ public:
     // Whether the last load met the root element (a text without any tag
     // loads as an empty document, but holds no root).
     bool RootElementRead() const { return m_rootRead; }
+    // Whether the last load read the root element through to its own end tag
+    // (or a root that closes itself), every element inside it closed by its
+    // own end tag. A file cut short reads as fewer records, but not whole.
+    bool LoadedWhole() const { return m_loadedWhole; }
 
     // The text between "<" and ">" in front of the root element; stored in lower case.
     void SetDeclaration(std::string_view declaration);
@@ -78,6 +82,11 @@ public:
 
     static std::string EncodeEntities(std::string_view text);
     static std::string DecodeEntities(std::string_view text);
+    // An attribute name as it stands in a tag: as it is wherever it reads
+    // back so (blanks included); "<", ">", "\"", "=" and an "&" that would
+    // read as a reference are escaped.
+    static std::string EncodeAttributeName(std::string_view name);
+    static std::string DecodeAttributeName(std::string_view text);
 
     // The document: its children are the root element's content, its own attributes included.
     XmlItem m_root;
@@ -102,13 +111,15 @@ protected:
     static void ParseAttributes(XmlItem& item, std::string_view attributes);
     bool ParseRootItem(std::string_view text);
     // The content of `item` up to its closing tag or the end of the text.
-    void ParseItems(XmlItem& item, ParsePosition& at);
+    // True when it ended at that tag, every item inside closed by its own.
+    bool ParseItems(XmlItem& item, ParsePosition& at);
 
 private:
     std::string m_path;
     int m_mode = modeRead;
     bool m_isOpen = false;
     bool m_rootRead = false;
+    bool m_loadedWhole = false;
     std::string m_declaration;
     plat::WriteResult m_lastWrite;
 };

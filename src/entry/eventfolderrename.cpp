@@ -152,12 +152,16 @@ RenameOutcome ExecuteRenames(const std::vector<RenameStep>& steps)
     }
     if (outcome.done)
         return outcome;
-    while (made > 0) {
-        --made;
-        std::error_code ec;
-        fs::rename(plat::fsPath(steps[made].to), plat::fsPath(steps[made].from), ec);
-    }
+    UndoRenames({steps.begin(), steps.begin() + static_cast<std::ptrdiff_t>(made)});
     return outcome;
+}
+
+void UndoRenames(const std::vector<RenameStep>& steps)
+{
+    for (auto step = steps.rbegin(); step != steps.rend(); ++step) {
+        std::error_code ec;
+        fs::rename(plat::fsPath(step->to), plat::fsPath(step->from), ec);
+    }
 }
 
 } // namespace contestdata

@@ -50,5 +50,8 @@ struct RenameOutcome {
 // Makes the steps in order. When one fails, those made are taken back in
 // reverse order and the outcome names the one that failed.
 RenameOutcome ExecuteRenames(const std::vector<RenameStep>& steps);
+// Takes back steps that were all made, in reverse order (when what came
+// after them could not be finished).
+void UndoRenames(const std::vector<RenameStep>& steps);
 
 } // namespace contestdata

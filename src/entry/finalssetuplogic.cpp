@@ -222,6 +222,7 @@ bool CFinalsSetupLogic::OnBnClickedOk()
     }
 
     // The finals are a new event: the next save names its file as finals.
+    m_view.EventReplaced();
     m_view.m_eventFilePath.clear();
     BuildFinalsColumns();
     ReadGroupA();

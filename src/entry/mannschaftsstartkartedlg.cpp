@@ -4,6 +4,7 @@
 #include "core/inifile.h"
 #include "core/language.h"
 #include "entry/histories.h"
+#include "entry/wettkampfdatenlogic.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 #include "view/viewdata.h"
@@ -275,7 +276,7 @@ void CMannschaftsstartkarteDlg::OnInitDialog()
         m_strStartNr = list.GetItemText(mark, 1);
         m_strVerein = list.GetItemText(mark, 2);
         // A view date that names no day leaves today's.
-        if (const auto date = startcard::DateByPosition(m_view.m_Datum))
+        if (const auto date = contestdata::ParseQDate(m_view.m_Datum))
             m_dtDatum = *date;
         m_strWettbewerb = m_view.m_Veranstaltungsart;
         m_strOrt = m_view.m_Veranstaltungsort;
@@ -398,7 +399,7 @@ void CMannschaftsstartkarteDlg::SetBirthDate(const std::string& text, int row, b
         picker->setDate(QDate::currentDate());
         return;
     }
-    if (const auto date = startcard::DateByPosition(text))
+    if (const auto date = contestdata::ParseQDate(text))
         picker->setDate(*date);
 }
 

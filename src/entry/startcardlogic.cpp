@@ -11,21 +11,6 @@ namespace startcard {
 
 namespace {
 
-// The leading decimal number of `text` from `from` for `count` characters.
-int numberAt(const std::string& text, size_t from, size_t count)
-{
-    if (from >= text.size())
-        return 0;
-    const std::string part = text.substr(from, count);
-    int value = 0;
-    for (char c : part) {
-        if (c < '0' || c > '9')
-            break;
-        value = value * 10 + (c - '0');
-    }
-    return value;
-}
-
 std::vector<std::string> sortedList(const history::CHistoryFile& file, const char* list)
 {
     std::vector<std::string> items;
@@ -76,17 +61,6 @@ CompetitionLists ReadCompetitionLists()
 std::string ReadAssociationName()
 {
     return associationfile::ReadTitle().value_or("");
-}
-
-std::optional<QDate> DateByPosition(const std::string& text)
-{
-    const int day = numberAt(text, 0, 2);
-    const int month = numberAt(text, 3, 2);
-    const int year = text.size() >= 4 ? numberAt(text, text.size() - 4, 4) : numberAt(text, 0, text.size());
-    const QDate date(year, month, day);
-    if (!date.isValid())
-        return std::nullopt;
-    return date;
 }
 
 std::vector<std::string> FineItems()

@@ -1,13 +1,12 @@
 #pragma once
 // What the team start-card dialog does without a window: the members it
 // offers from the club-data manager's member file, the lists of event kinds
-// and places, the association's title, the dates it reads by position, the
-// fines it completes, and the lists it extends on OK.
+// and places, the association's title, the fines it completes, and the
+// lists it extends on OK.
 
 #include <QDate>
 #include <array>
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,10 +38,6 @@ CompetitionLists ReadCompetitionLists();
 // The association's title of "Sonstiges/Landesverband_Sponsoren.ini"; empty
 // unless its first section holds its eight keys.
 std::string ReadAssociationName();
-
-// A date taken by position: day from characters 1 and 2, month from 4 and 5,
-// year from the last four; nothing when they name no day of the calendar.
-std::optional<QDate> DateByPosition(const std::string& text);
 
 // The fine boxes' list, "00,00  €" to "99,00  €", and what a typed fine
 // becomes on OK: "7" -> "7,00  €", "7,5" -> "7,5  €", "" -> ",00  €".

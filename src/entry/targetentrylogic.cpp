@@ -341,9 +341,16 @@ void CTargetEntryLogic::FillNameList()
     m_nameItems.clear();
     ++m_itemsRevision;
     history::CHistoryFile file;
-    if (!file.OpenForReading(history::kPlayerFile))
-        return;
-    for (const auto& name : file.List(history::kPlayerList))
+    if (file.OpenForReading(history::kPlayerFile))
+        for (const auto& name : file.List(history::kPlayerList))
+            history::InsertSorted(m_nameItems, name);
+    for (const auto& name : m_namesNotKept)
+        Offer(name);
+}
+
+void CTargetEntryLogic::Offer(const std::string& name)
+{
+    if (std::find(m_nameItems.begin(), m_nameItems.end(), name) == m_nameItems.end())
         history::InsertSorted(m_nameItems, name);
 }
 
@@ -359,10 +366,14 @@ void CTargetEntryLogic::AddNameToHistory()
         return;
     // Offered at once, even when the file could not keep it.
     for (const auto& name : added)
-        history::InsertSorted(m_nameItems, name);
+        Offer(name);
     ++m_itemsRevision;
-    if (!file.Save())
+    if (!file.Save()) {
+        for (const auto& name : added)
+            if (std::find(m_namesNotKept.begin(), m_namesNotKept.end(), name) == m_namesNotKept.end())
+                m_namesNotKept.push_back(name);
         history::ReportNotSaved(m_view.m_languageName, Section(m_heats), file.File());
+    }
 }
 
 // ---------------------------------------------------------------- following the row shown

@@ -91,6 +91,8 @@ private:
     bool EventStillFits() const;
     void FillNameList();
     void AddNameToHistory();
+    // Puts `name` into the name list unless it stands there.
+    void Offer(const std::string& name);
 
     // ReportListObserver: notes where the row shown stood when it goes.
     void rowsInserted(int first, int count) override;
@@ -105,4 +107,6 @@ private:
     std::intptr_t m_shownRow = 0;
     // Where the row shown stood when it was deleted (browsing goes on from there).
     int m_goneAt = 0;
+    // Names the history file could not keep: offered while the dialog is open.
+    std::vector<std::string> m_namesNotKept;
 };

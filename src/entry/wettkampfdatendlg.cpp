@@ -4,6 +4,7 @@
 #include "controls/resourceimages.h"
 #include "core/inifile.h"
 #include "core/language.h"
+#include "entry/datefield.h"
 #include "entry/slotdialog.h"
 #include "platform/text.h"
 #include "view/viewdata.h"
@@ -84,9 +85,9 @@ void CWettkampfdatenDlg::BuildControls()
 
     m_eventKindField = withId(new CAutoCompleteCombo(m_group), 1015);
     m_groupField = withId(new CAutoCompleteCombo(m_group), 1018);
-    m_eventDateField = withId(new QDateEdit(m_group), 1016);
-    // The day first, as the program writes dates everywhere.
-    m_eventDateField->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    // The day first, as the program writes dates everywhere; a date typed
+    // over the field lands as typed.
+    m_eventDateField = withId(new CDateField(m_group), 1016);
     m_eventDateField->setCalendarPopup(true);
     m_eventDateField->setAlignment(Qt::AlignRight);
     m_startTimeField = withId(new QTimeEdit(m_group), 1017);
@@ -186,6 +187,7 @@ void CWettkampfdatenDlg::UpdateData(bool saveAndValidate)
     if (saveAndValidate) {
         l.m_eventKind = m_eventKindField->Text();
         l.m_groupName = m_groupField->Text();
+        m_eventDateField->FinishTyping();
         l.m_eventDate = toDate(m_eventDateField->date());
         const QTime time = m_startTimeField->time();
         l.m_startTime = {time.hour(), time.minute(), time.second()};

@@ -17,8 +17,8 @@
 #include <array>
 #include <functional>
 
+class CDateField;
 class CGleitorViewData;
-class QDateEdit;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -69,7 +69,7 @@ private:
     std::array<QLabel*, 11> m_labels{}; // Text1 .. Text9, Text13, Text14
     CAutoCompleteCombo* m_eventKindField = nullptr;
     CAutoCompleteCombo* m_groupField = nullptr;
-    QDateEdit* m_eventDateField = nullptr;
+    CDateField* m_eventDateField = nullptr;
     QTimeEdit* m_startTimeField = nullptr;
     CAutoCompleteCombo* m_placeField = nullptr;
     CAutoCompleteCombo* m_clubField = nullptr;

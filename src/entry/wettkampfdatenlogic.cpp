@@ -8,6 +8,7 @@
 #include "view/viewdata.h"
 
 #include <QDate>
+#include <array>
 #include <cstdio>
 
 namespace contestdata {
@@ -73,6 +74,14 @@ std::optional<Date> ParseDate(std::string_view text)
     if (!v || !QDate::isValid((*v)[2], (*v)[1], (*v)[0]))
         return std::nullopt;
     return Date{(*v)[0], (*v)[1], (*v)[2]};
+}
+
+std::optional<QDate> ParseQDate(std::string_view text)
+{
+    const auto date = ParseDate(text);
+    if (!date)
+        return std::nullopt;
+    return QDate(date->year, date->month, date->day);
 }
 
 std::optional<Time> ParseTime(std::string_view text)
@@ -201,6 +210,7 @@ void CWettkampfdatenLogic::Fill(const contestdata::Date& today, const contestdat
     teams.OpenForReading(history::kTeamFile);
     m_clubItems = sortedList(teams, history::kClubList, nullptr);
     ++m_itemsRevision;
+    m_filledFor = m_view.m_eventSerial;
 }
 
 void CWettkampfdatenLogic::ShowNameRefusal() const
@@ -228,7 +238,7 @@ std::string CWettkampfdatenLogic::NewDatum() const
     return contestdata::FormatDate(m_eventDate);
 }
 
-bool CWettkampfdatenLogic::MoveEventFolders()
+bool CWettkampfdatenLogic::MoveEventFolders(std::vector<contestdata::RenameStep>& made)
 {
     using contestdata::RenamePlan;
     const std::string folder = heatfile::EventFolder(m_view.m_eventFilePath);
@@ -254,6 +264,7 @@ bool CWettkampfdatenLogic::MoveEventFolders()
                + plat::utf8ToCp1252(outcome.reason));
         return false;
     }
+    made = plan.steps;
     return true;
 }
 
@@ -273,6 +284,14 @@ void CWettkampfdatenLogic::AddToHistories()
 
 CWettkampfdatenLogic::Result CWettkampfdatenLogic::OnOk()
 {
+    // The fields hold another event's header: its kind, date and folders
+    // must not reach the event shown now.
+    if (m_view.m_eventSerial != m_filledFor) {
+        const CEntryTexts t(m_view.m_languageName);
+        t.show(t.get(kDialogSection, "Andere_Veranstaltung"), lang::Caption::Warnung,
+               plat::MB_OK | plat::MB_ICONEXCLAMATION);
+        return Result::Close;
+    }
     // Kind, group and date name folders and files, whether typed, picked
     // from a list or taken from the event.
     const std::string kind = NewVeranstaltungsart();
@@ -282,7 +301,9 @@ CWettkampfdatenLogic::Result CWettkampfdatenLogic::OnOk()
         ShowNameRefusal();
         return Result::Stay;
     }
-    if (!m_view.m_eventFilePath.empty() && !MoveEventFolders())
+    const bool ownFile = !m_view.m_eventFilePath.empty();
+    std::vector<contestdata::RenameStep> renamed;
+    if (ownFile && !MoveEventFolders(renamed))
         return Result::Stay;
 
     if (!m_clubName.empty()) {
@@ -294,6 +315,14 @@ CWettkampfdatenLogic::Result CWettkampfdatenLogic::OnOk()
         }
     }
 
+    const std::array<std::string*, 10> header = {
+        &m_view.m_Bahnanlage,          &m_view.m_Veranstaltungsart,    &m_view.m_Veranstaltungsort,
+        &m_view.m_VeranstaltungsVerein, &m_view.m_Spielleiter,         &m_view.m_Wettbewerbsleiter,
+        &m_view.m_Wettkampfauswertung, &m_view.m_Datum,                &m_view.m_BeginnZeit,
+        &m_view.m_Startgeld};
+    std::array<std::string, 10> former;
+    for (size_t i = 0; i < header.size(); ++i)
+        former[i] = *header[i];
     m_view.m_Bahnanlage = m_laneType;
     m_view.m_Veranstaltungsart = kind;
     m_view.m_Veranstaltungsort = m_place;
@@ -304,7 +333,17 @@ CWettkampfdatenLogic::Result CWettkampfdatenLogic::OnOk()
     m_view.m_Datum = date;
     m_view.m_BeginnZeit = contestdata::FormatStartTime(m_startTime);
     m_view.m_Startgeld = contestdata::CompleteEntryFee(m_entryFee);
-    m_view.SaveEvent();
+    if (!m_view.SaveEvent() && ownFile) {
+        // The save said why. The file keeps the former header, so the
+        // folders and the view go back to it: the heat files stay found.
+        contestdata::UndoRenames(renamed);
+        for (size_t i = 0; i < header.size(); ++i)
+            *header[i] = former[i];
+        const CEntryTexts t(m_view.m_languageName);
+        t.show(t.get(kEventFileSection, "Umbenennen_nichts_geaendert"), lang::Caption::Fehler,
+               plat::MB_OK | plat::MB_ICONSTOP);
+        return Result::Stay;
+    }
 
     AddToHistories();
     return Result::Close;

@@ -7,6 +7,8 @@
 
 #include "entry/eventfolderrename.h"
 
+#include <QDate>
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,6 +40,9 @@ struct Time {
 // around the numbers ("12. 05. 2006"). Nothing when the text is no such date
 // or names no day of the calendar.
 std::optional<Date> ParseDate(std::string_view text);
+// The same reading for a date picker. Every window reads the event's date
+// so, that all show one date.
+std::optional<QDate> ParseQDate(std::string_view text);
 // "h:m:s" with blanks around the numbers allowed ("9:05:0").
 std::optional<Time> ParseTime(std::string_view text);
 // "%d.%m.%Y" with two-digit day and month: "03.04.2024".
@@ -108,9 +113,12 @@ public:
 
     enum class Result { Stay, Close };
     // OK: Stay (after a message) when kind, group or date make no folder
-    // name, or the event's folders cannot be moved to the new names; nothing
-    // has changed then. Otherwise the folders are moved, the header written,
-    // the event saved and the histories extended: Close.
+    // name, the event's folders cannot be moved to the new names, or the
+    // event's own file cannot be written (the folders then move back and the
+    // header stays as it was); nothing has changed then. Close, after a
+    // message and without writing anything, when the view shows another event
+    // than the one filled from. Otherwise the folders are moved, the header
+    // written, the event saved and the histories extended: Close.
     Result OnOk();
 
     // The header strings OK writes from the fields.
@@ -119,8 +127,10 @@ public:
 
 private:
     void ShowNameRefusal() const;
-    bool MoveEventFolders();
+    bool MoveEventFolders(std::vector<contestdata::RenameStep>& made);
     void AddToHistories();
 
     CGleitorViewData& m_view;
+    // The view's event count when the fields were filled.
+    unsigned m_filledFor = 0;
 };

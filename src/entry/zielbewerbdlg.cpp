@@ -102,8 +102,7 @@ CTargetSheetProposal ProposeTargetSheet(const CGleitorViewData& view)
                 proposal.clubName = club.substr(0, club.empty() ? 0 : club.size() - 1);
             }
         }
-        if (const auto date = contestdata::ParseDate(view.m_Datum))
-            proposal.sheetDate = QDate(date->year, date->month, date->day);
+        proposal.sheetDate = contestdata::ParseQDate(view.m_Datum);
         proposal.competition = view.m_Veranstaltungsart;
         proposal.place = view.m_Veranstaltungsort;
     }

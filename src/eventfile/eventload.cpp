@@ -37,6 +37,7 @@ int leadingDigits(const std::string& text)
 // language is read afresh into `texts`.
 void beginLoad(CGleitorViewData& view, CIniTextFile& texts)
 {
+    view.EventReplaced();
     plat::ReportList& list = *view.m_pList;
     if (list.GetItemCount() > 0) {
         list.DeleteAllItems();

@@ -68,20 +68,27 @@ std::string CGleitorViewData::BuildEventFileName()
         return {};
     }
     const std::string shown = m_Datum.empty() ? stem : stem + "-" + m_Datum;
-    if (ConfirmEventFileName(shown) != plat::IDOK) {
+    // Another event of the same mode and date may have saved there.
+    const std::string path = resolveEventPath(fileName);
+    if (ConfirmEventFileName(shown, plat::fileExists(path) ? path : std::string()) != plat::IDOK) {
         SaveEventAs();
         return m_eventFilePath;
     }
     return fileName;
 }
 
-int CGleitorViewData::ConfirmEventFileName(std::string name)
+int CGleitorViewData::ConfirmEventFileName(std::string name, const std::string& replacedFile)
 {
     const Texts texts(m_languageName);
-    const std::string text = texts.get(lang::kMessageSection, "msgFehler1") + " " + name + ".dat" + " "
-                             + texts.get(lang::kMessageSection, "msgFehler2");
-    return plat::messageBox(text, texts.caption(lang::Caption::Information),
-                            plat::MB_OKCANCEL | plat::MB_ICONEXCLAMATION, messageOwner());
+    std::string text = texts.get(lang::kMessageSection, "msgFehler1") + " " + name + ".dat" + " "
+                       + texts.get(lang::kMessageSection, "msgFehler2");
+    unsigned flags = plat::MB_OKCANCEL | plat::MB_ICONEXCLAMATION;
+    if (!replacedFile.empty()) {
+        // A hasty Enter must not replace it: Cancel (Save As) is the default.
+        text += "\n\n" + texts.get(kMessageSection, "Standardname_ersetzt") + "\n" + replacedFile;
+        flags |= plat::MB_DEFBUTTON2;
+    }
+    return plat::messageBox(text, texts.caption(lang::Caption::Information), flags, messageOwner());
 }
 
 bool CGleitorViewData::SaveEventAs()

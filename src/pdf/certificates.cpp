@@ -213,8 +213,9 @@ void CPdfAusgabe::DrawCertificate(pdf::Document& doc, pdf::Canvas& canvas, int r
         CIniTextFile file(4);
         const std::string folder = TeamPlayerFile::EventFolder(view.m_eventFilePath);
         const auto rel = TeamPlayerFile::FileName(view.m_Veranstaltungsart, view.m_Datum, cell(2), cell(1));
-        // A name that is no harmless file name counts as a file that cannot be opened.
-        if (!rel || !TeamPlayerFile::Open(file, folder, *rel, false, false))
+        // A name that is no harmless file name counts as a file that cannot
+        // be opened. Only read here, so a read-only file opens too.
+        if (!rel || !file.LoadPathReadOnly(TeamPlayerFile::FullPath(folder, *rel), false))
             return;
         textColour();
         TeamPlayerFile::Players players{};

@@ -8,7 +8,6 @@
 #include "platform/ui.h"
 #include "view/viewdata.h"
 
-#include <QCoreApplication>
 #include <QStandardPaths>
 #include <algorithm>
 
@@ -57,16 +56,21 @@ void CGleitorViewData::OpenPdfInReader(const std::string& file)
     CIniTextFile texts(4);
     lang::loadLanguageFile(texts, m_languageName);
     const std::string information = lang::captionText(texts, lang::Caption::Information);
-    auto startFailed = [&texts] {
-        plat::messageBox(lang::captionText(texts, lang::Caption::Fehler),
-                         plat::fromQString(QCoreApplication::applicationName()), plat::MB_OK);
+    // The file is written all the same: when nothing shows or prints it,
+    // the user learns where it is. (Also later, when the program that was
+    // to hand it on ends without success.)
+    const auto notShown = [languageName = m_languageName, file] {
+        CIniTextFile language(4);
+        lang::loadLanguageFile(language, languageName);
+        plat::messageBox(language.GetValue(kReaderSection, "msg_nicht_gestartet", "") + "\n" + file,
+                         lang::captionText(language, lang::Caption::Fehler), plat::MB_OK | plat::MB_ICONSTOP);
     };
 
     // Readers know no print switch: the system's print command prints it.
     if (m_pdfPrintOnly) {
         m_pdfPrintOnly = false;
-        if (!plat::startProcess({"lp", {"--", file}, ""}))
-            startFailed();
+        if (!plat::startProcess({"lp", {"--", file}, "", notShown}))
+            notShown();
         return;
     }
 
@@ -75,8 +79,11 @@ void CGleitorViewData::OpenPdfInReader(const std::string& file)
     std::string reader = settings.GetValue(kReaderSection, "Pfad", "");
     if (!reader.empty() && !plat::fileExists(reader))
         reader.clear();
-    if (reader.empty())
+    bool opener = false;
+    if (reader.empty()) {
         reader = desktopOpener();
+        opener = !reader.empty();
+    }
     if (reader.empty()) {
         auto text = [&texts](const char* key) { return texts.GetValue(kReaderSection, key, ""); };
         if (plat::messageBox(text("msg"), information, plat::MB_OKCANCEL | plat::MB_ICONINFORMATION)
@@ -98,8 +105,10 @@ void CGleitorViewData::OpenPdfInReader(const std::string& file)
         settings.Save(false);
     }
     m_externalProgramPath = reader;
-    if (!plat::startProcess({reader, {file}, ""}))
-        startFailed();
+    // The desktop's opener ends without success when it finds no reader; a
+    // reader of the user's own reports its troubles itself.
+    if (!plat::startProcess({reader, {file}, "", opener ? notShown : std::function<void()>()}))
+        notShown();
 }
 
 void CGleitorViewData::OpenBlankSheet(const char* key)

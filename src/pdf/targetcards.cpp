@@ -9,6 +9,7 @@
 #include "platform/ui.h"
 #include "view/viewdata.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -20,6 +21,8 @@ constexpr double kCardHeight = 640;
 // The outline's destinations point at the top of the library's default
 // page, above the card's own top edge.
 constexpr double kDefaultPageHeight = 842;
+// The highest position a card may have when the list is shorter.
+constexpr int kHighestPosition = 999;
 
 } // namespace
 
@@ -45,6 +48,15 @@ std::string CPdfAusgabe::WriteTargetStartCards(const std::string& baseFolder)
         input->startNumber.clear();
         input->name.clear();
         input->club.clear();
+    }
+    // Positions past the list make cards from the dialog's texts alone, but
+    // not without end: each card is a page held in memory until the file is
+    // written.
+    const int highest = std::max(view.m_pList->GetItemCount(), kHighestPosition);
+    if (first < 0 || last < 0 || first > highest || last > highest) {
+        plat::messageBox(texts.GetValue(kSection, "msg_Bereich", "") + "\n" + std::to_string(highest),
+                         lang::captionText(texts, lang::Caption::Fehler), plat::MB_OK | plat::MB_ICONSTOP);
+        return {};
     }
     // A range without a card would give a document without pages.
     if (first > last) {
@@ -85,7 +97,8 @@ std::string CPdfAusgabe::WriteTargetStartCards(const std::string& baseFolder)
             TargetCard card;
             card.name = !input->name.empty() ? input->name : cell.substr(0, bracket);
             card.club = !input->club.empty() ? input->club : listClub;
-            card.startNumber = !input->startNumber.empty() ? input->startNumber : view.m_pList->GetItemText(row, 0);
+            // Column 0 is the running number, or the rank once sorted.
+            card.startNumber = !input->startNumber.empty() ? input->startNumber : view.m_pList->GetItemText(row, 1);
             card.laneNumber = input->laneNumber;
             card.competition = input->competition;
             card.venue = input->venue;

@@ -1,5 +1,6 @@
 #include "pdf/urkundedlg.h"
 
+#include "controls/columnsorter.h"
 #include "controls/controlid.h"
 #include "controls/hoverbutton.h"
 #include "core/inifile.h"
@@ -22,6 +23,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -69,15 +71,21 @@ void setComboText(QComboBox* combo, const std::string& text)
     combo->setEditText(plat::toQString(text));
 }
 
-// A margin's decimal value from the beginning of its text, 0 when none.
-double leadingDecimal(const std::string& text)
+// A margin's decimal value from the beginning of its text, 0 when none; the
+// same on every system, with a point or a comma before the decimals.
+double marginValue(std::string text)
 {
-    try {
-        const double value = std::stod(text);
-        return std::isfinite(value) ? value : 0.0;
-    } catch (...) {
-        return 0.0;
-    }
+    const size_t separator = text.find_first_of(".,");
+    if (separator != std::string::npos)
+        text[separator] = '.';
+    const double value = ReadCellReal(text);
+    return std::isfinite(value) ? value : 0.0;
+}
+
+// A colour component as stored, kept to what a colour can be.
+int colourComponent(const std::string& text)
+{
+    return std::clamp(TeamPlayerFile::TextNumber(text), 0, 255);
 }
 
 std::string flag(const QCheckBox* box)
@@ -388,9 +396,9 @@ void CUrkundeDlg::OnClickedOk()
     m_bFemale = m_female->isChecked();
     m_bMixed = m_mixed->isChecked();
     m_dTopMargin =
-        m_bAssocHeader || m_bClubHeader ? leadingDecimal(plat::fromQString(m_topMargin->currentText())) : 0.0;
+        m_bAssocHeader || m_bClubHeader ? marginValue(plat::fromQString(m_topMargin->currentText())) : 0.0;
     m_dBottomMargin =
-        m_bAssocSponsors || m_bClubSponsors ? leadingDecimal(plat::fromQString(m_bottomMargin->currentText())) : 0.0;
+        m_bAssocSponsors || m_bClubSponsors ? marginValue(plat::fromQString(m_bottomMargin->currentText())) : 0.0;
     SaveSettings();
     reject();
 }
@@ -457,12 +465,12 @@ void CUrkundeDlg::LoadSettings()
     setComboText(m_bottomMargin, v[UntererRand]);
     m_strPhotoPath = v[PfadFoto];
     m_photoPath->setText(plat::toQString(m_strPhotoPath));
-    m_nTextRed = number(ColorRotSchrift);
-    m_nTextGreen = number(ColorGruenSchrift);
-    m_nTextBlue = number(ColorBlauSchrift);
-    m_nBackRed = number(ColorRot);
-    m_nBackGreen = number(ColorGruen);
-    m_nBackBlue = number(ColorBlau);
+    m_nTextRed = colourComponent(v[ColorRotSchrift]);
+    m_nTextGreen = colourComponent(v[ColorGruenSchrift]);
+    m_nTextBlue = colourComponent(v[ColorBlauSchrift]);
+    m_nBackRed = colourComponent(v[ColorRot]);
+    m_nBackGreen = colourComponent(v[ColorGruen]);
+    m_nBackBlue = colourComponent(v[ColorBlau]);
 }
 
 CertificateSettings CUrkundeDlg::Settings() const

@@ -4,6 +4,22 @@
 
 namespace urkundefile {
 
+namespace {
+
+// The position of the section the settings live in: the first named section
+// with key lines. A section line without keys is no section the key file can
+// name, and it is not written back, so the section after it moves up to be
+// the first; 0 when there is none.
+int settingsSection(const CIniTextFile& file)
+{
+    for (int position = 1; position <= file.GetSectionCount(); ++position)
+        if (!file.SectionNameAt(position).empty())
+            return position;
+    return 0;
+}
+
+} // namespace
+
 const std::array<const char*, kKeyCount> kKeys = {
     "LandesverbandKopf", "LandesverbandSponsoren", "VereinKopf",        "VereinSponsoren", "ObererRand",
     "UntererRand",       "Spielernamen",           "maennl",            "weibl",           "mixed",
@@ -19,7 +35,7 @@ Reading Read()
         return reading;
     reading.opened = true;
     const CStringCipher cipher;
-    const auto stored = settings::SectionValues(file, cipher, 1);
+    const auto stored = settings::SectionValues(file, cipher, settingsSection(file));
     if (!stored)
         return reading;
     Values values;
@@ -44,11 +60,9 @@ settings::WriteOutcome Write(const Values& values)
     if (!settings::OpenForWriting(file, kFileName, existed))
         return settings::WriteOutcome::OpenFailed;
     const CStringCipher cipher;
-    if (file.GetSectionCount() > 0) {
+    if (const int position = settingsSection(file)) {
         // The stored section keeps its name; its keys are replaced.
-        std::vector<std::string> names;
-        file.GetSectionNames(names);
-        const std::string section = names.at(1);
+        const std::string section(file.SectionNameAt(position));
         std::vector<std::string> keys;
         file.GetKeys(section, keys);
         for (const auto& key : keys)

@@ -80,7 +80,7 @@ std::vector<std::string> mailComposerArguments(const MailDraft& draft)
     return args;
 }
 
-MailResult openMailComposer(const MailDraft& draft)
+MailResult openMailComposer(const MailDraft& draft, std::function<void()> onFailure)
 {
     for (const auto* list : {&draft.to, &draft.cc, &draft.bcc})
         for (const std::string& address : *list)
@@ -94,7 +94,8 @@ MailResult openMailComposer(const MailDraft& draft)
     // "--utf8": every text is handed over as UTF-8, whatever the locale.
     request.arguments = mailComposerArguments(draft);
     // Not waited for: the launcher may keep the mail program in the
-    // foreground until the user closes it.
+    // foreground until the user closes it. Its failure comes afterwards.
+    request.onFailure = std::move(onFailure);
     return startProcess(request) ? MailResult::Opened : MailResult::NoMailProgram;
 }
 

@@ -5,6 +5,7 @@
 // through a shell, and is left running (plat::startProcess, replaceable in
 // tests): a mail program it keeps in the foreground must not hold the window.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,8 @@ bool isSafeMailAddress(const std::string& address);
 // empty addresses are left out, empty texts too. The body's line ends are
 // single "\n": the launcher makes each one the mail's CR LF itself.
 std::vector<std::string> mailComposerArguments(const MailDraft& draft);
-MailResult openMailComposer(const MailDraft& draft);
+// `onFailure` is called later, on the UI thread, when the launcher ends
+// with an error (a missing attachment, no mail program it can hand over to).
+MailResult openMailComposer(const MailDraft& draft, std::function<void()> onFailure = {});
 
 } // namespace plat

@@ -257,7 +257,28 @@ bool UiHandler::startProcess(const ProcessRequest& request)
     const QString folder = request.workingFolder.empty()
                                ? QString()
                                : QString::fromStdString(fsPath(request.workingFolder).string());
-    return QProcess::startDetached(program, args, folder);
+    if (!request.onFailure)
+        return QProcess::startDetached(program, args, folder);
+    // Watched to its end; it deletes itself then. One still running when
+    // the program ends is left to run on.
+    auto* process = new QProcess;
+    process->setProgram(program);
+    process->setArguments(args);
+    process->setWorkingDirectory(folder);
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    process->setStandardInputFile(QProcess::nullDevice());
+    QObject::connect(process, &QProcess::finished, process,
+                     [process, onFailure = request.onFailure](int code, QProcess::ExitStatus status) {
+                         process->deleteLater();
+                         if (status != QProcess::NormalExit || code != 0)
+                             onFailure();
+                     });
+    process->start();
+    if (!process->waitForStarted(-1)) {
+        delete process;
+        return false;
+    }
+    return true;
 }
 
 std::optional<int> UiHandler::runProcess(const ProcessRequest& request)

@@ -3,6 +3,7 @@
 // goes through these functions. Tests replace the handler with scripted
 // answers and read back what was asked.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -57,6 +58,11 @@ struct ProcessRequest {
     std::string program;               // path, Windows-1252
     std::vector<std::string> arguments; // each one argument, never parsed by a shell
     std::string workingFolder;
+    // Called later, on the UI thread, when the started program ends with an
+    // exit code other than 0 or crashes: for a program that hands the work on
+    // (the desktop's opener, the print command) and says by its exit code
+    // whether it could. Without it the program is started and forgotten.
+    std::function<void()> onFailure = {};
 };
 
 // The print dialog of a print job (the printer, its settings and the pages

@@ -301,6 +301,8 @@ void CGleitorView::LoadSpecialSchedule()
 
 void CGleitorView::OnNewEvent()
 {
+    // The competition data that open below are the new event's.
+    EventReplaced();
     ReloadLanguageFile();
     mainframe::SetTitle(m_languageFile.GetValue("PROGRAM_HEADER", "MainHeader", ""));
 

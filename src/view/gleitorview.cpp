@@ -349,6 +349,11 @@ void CGleitorView::CloseContestDataDialog()
     CloseDialogInSlot(m_pContestDataDlg);
 }
 
+void CGleitorView::OnEventReplaced()
+{
+    CloseContestDataDialog();
+}
+
 void CGleitorView::ClosePaymentDialog()
 {
     CloseDialogInSlot(m_pPaymentDlg);

@@ -111,6 +111,9 @@ public:
     void CloseTarget1NamesDialog();
     void CloseTarget2NamesDialog();
     void CloseContestDataDialog();
+    // Another event takes the place of the one shown: the competition data
+    // window was filled from the former one's header.
+    void OnEventReplaced() override;
     void ClosePaymentDialog();
     void CloseLaneCardPrintDialog();
     void CloseParticipantListDialog();

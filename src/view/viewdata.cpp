@@ -6,3 +6,9 @@ CGleitorViewData::CGleitorViewData()
     // A fresh event has nothing to lose.
     MarkEventSaved();
 }
+
+void CGleitorViewData::EventReplaced()
+{
+    ++m_eventSerial;
+    OnEventReplaced();
+}

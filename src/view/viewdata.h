@@ -216,6 +216,15 @@ public:
     DialogSlot m_pSponsorDlg = nullptr;
     bool m_saveOnDialogClose = false;
     int m_activatedRow = 0;
+    // Counts the events the view has shown: New, every loader and the finals
+    // set-up put another event in place of the one shown. A modeless window
+    // that writes into the event keeps the count it was filled at and writes
+    // nothing once it has changed.
+    unsigned m_eventSerial = 0;
+    // Called before anything of the next event is set.
+    void EventReplaced();
+    // The view closes the windows of the former event here.
+    virtual void OnEventReplaced() {}
 
     // The list's column count (every user asks the list, not a kept count).
     int GetColumnCount() const { return m_list.GetColumnCount(); }
@@ -234,7 +243,9 @@ public:
     // it (Cancel runs Save As); empty when there is nothing to write to.
     std::string BuildEventFileName();
     // Shows the default name (without ".dat") and returns IDOK or IDCANCEL.
-    int ConfirmEventFileName(std::string name);
+    // `replacedFile`, when not empty, is the file of that name already there:
+    // the box says it will be replaced, and Cancel is the default button.
+    int ConfirmEventFileName(std::string name, const std::string& replacedFile = {});
     // Save As (command 57604). True when the file was written.
     bool SaveEventAs();
     // Open (command 57601).

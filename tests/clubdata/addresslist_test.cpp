@@ -5,11 +5,15 @@
 
 #include "clubdata/httpdownload.h"
 #include "clubdata/httprequestdlg.h"
+#include "core/language.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QTest>
+
+#include <functional>
 
 using namespace clubtest;
 
@@ -259,7 +263,7 @@ TEST_F(Download, TheDialogShowsTheResultAndWhetherTheListChanged)
     // The local copy: only the last part of the typed name, from the download folder.
     window.m_fileName->setText(QStringLiteral("woanders/liste.csv"));
     window.OnLocalImport();
-    EXPECT_FALSE(window.m_bImported);
+    EXPECT_TRUE(window.m_bImported);
     EXPECT_EQ(window.m_status->text(), plat::toQString(text("HTTP_MELDUNGEN", "Erfolg_Datei")));
     window.m_fileName->setText(QStringLiteral("liste.txt"));
     window.OnLocalImport();
@@ -295,4 +299,129 @@ TEST_F(AddressList, ADownloadDuringASearchMergesIntoTheWholeClubListAndMarksIt)
     // The whole list can be saved with the new club.
     dlg->OnSaveList();
     EXPECT_EQ(readRecords("RURuvovUzudava_Vereine.xml").size(), 3u);
+}
+
+namespace {
+
+// The download dialog over the manager's list, its fields set for the test server.
+class DownloadWindow : public Download {
+protected:
+    static std::string status(const CHttpRequestDlg& window) { return plat::fromQString(window.m_status->text()); }
+    void fill(CHttpRequestDlg& window)
+    {
+        window.OnInitDialog();
+        window.m_address->setText(QStringLiteral("127.0.0.1"));
+        window.m_port->setText(QString::number(server.port()));
+        window.m_directory->setText(QStringLiteral("/verband/"));
+        window.m_fileName->setText(QStringLiteral("liste.csv"));
+    }
+};
+
+} // namespace
+
+TEST_F(DownloadWindow, TheListStaysChangedFromTheFirstImportUntilItIsSaved)
+{
+    const struct {
+        const char* what;
+        std::function<void(CHttpRequestDlg&)> then;
+    } cases[] = {
+        {"the same file again", [](CHttpRequestDlg& w) { w.OnLocalImport(); }},
+        {"the same file downloaded",
+         [&](CHttpRequestDlg& w) {
+             server.answer({ok(kList)});
+             w.OnDownload();
+         }},
+        {"a download that fails",
+         [&](CHttpRequestDlg& w) {
+             std::filesystem::remove_all(plat::fsPath(path("Sonstiges/Internetdateien")));
+             server.answer({ok(kList)});
+             w.OnDownload();
+         }},
+    };
+    for (const auto& c : cases) {
+        plat::createFolders(path("Sonstiges/Internetdateien"));
+        writeFile("Sonstiges/Internetdateien/liste.csv", kList);
+        std::filesystem::remove(plat::fsPath(sonstiges("RURuvovUzudava_Vereine.xml")));
+        dlg = open();
+        showClubs(*dlg);
+        dlg->m_hooks.runDownloadDialog = [&] {
+            CHttpRequestDlg window(*dlg);
+            fill(window);
+            window.OnLocalImport();
+            c.then(window);
+            return window.m_bImported;
+        };
+        dlg->OnDownload();
+        EXPECT_EQ(dlg->m_list.GetItemCount(), 1) << c.what;
+        EXPECT_TRUE(dlg->IsTitleMarked()) << c.what;
+
+        // Closing asks, and Yes writes the imported club.
+        ui().reset();
+        ui().answers = {plat::IDYES};
+        dlg->OnButtonCancel();
+        ASSERT_FALSE(ui().messages.empty()) << c.what;
+        EXPECT_EQ(ui().messages[0].text, msg(77)) << c.what;
+        EXPECT_EQ(readRecords("RURuvovUzudava_Vereine.xml").size(), 1u) << c.what;
+    }
+}
+
+TEST_F(DownloadWindow, OneEnterInAFieldIsOneDownload)
+{
+    CHttpRequestDlg window(*dlg);
+    fill(window);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    for (QLineEdit* field : {window.m_address, window.m_port, window.m_directory, window.m_fileName}) {
+        const std::size_t before = server.requests().size();
+        server.answer({ok(kList)});
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_Return);
+        EXPECT_EQ(server.requests().size() - before, 1u) << field->objectName().toStdString();
+        EXPECT_EQ(status(window), text("HTTP_MELDUNGEN", "Status_OK"));
+    }
+    EXPECT_TRUE(window.isVisible());
+}
+
+TEST_F(DownloadWindow, AnAnswerThatIsNoAddressListChangesNothing)
+{
+    writeFile("Sonstiges/Internetdateien/liste.csv", kList);
+    CHttpRequestDlg window(*dlg);
+    fill(window);
+    const std::string pages[] = {
+        "<html>\r\n<body>\r\nBitte melden Sie sich an.\r\n</body>\r\n</html>\r\n",
+        "<!DOCTYPE html>\n<html><head><script>\nvar a = 1; var b = 2;\n</script></head>\n<body>Fehler</body>\n</html>\n",
+        "Service unavailable\r\n",
+        "",
+    };
+    for (const std::string& page : pages) {
+        server.answer({ScriptedHttpServer::response("200 OK", "Content-Type: text/html\r\n", page)});
+        window.OnDownload();
+        EXPECT_EQ(status(window), text("HTTP_MELDUNGEN", "Status_keine_Adressliste")) << page;
+        EXPECT_FALSE(window.m_bImported) << page;
+        EXPECT_EQ(dlg->m_list.GetItemCount(), 0) << page;
+        EXPECT_EQ(readFile("Sonstiges/Internetdateien/liste.csv"), kList) << page;
+    }
+    EXPECT_FALSE(text("HTTP_MELDUNGEN", "Status_keine_Adressliste").empty());
+
+    // Such a page lying there already is not read as clubs either.
+    writeFile("Sonstiges/Internetdateien/seite.csv", pages[0]);
+    EXPECT_FALSE(session.ImportAddressListCsv(local("seite.csv"), dlg->m_list, nullptr, ""));
+    EXPECT_EQ(dlg->m_list.GetItemCount(), 0);
+
+    // The list itself still comes in.
+    server.answer({ok(kList)});
+    window.OnDownload();
+    EXPECT_TRUE(window.m_bImported);
+    EXPECT_EQ(dlg->m_list.GetItemCount(), 1);
+}
+
+TEST_F(AddressList, WithoutItsLanguageFileTheDownloadWindowSaysSo)
+{
+    std::filesystem::remove(plat::fsPath(path("Sprachen/deutsch.dll")));
+    CHttpRequestDlg window(*dlg);
+    window.OnInitDialog();
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_EQ(ui().messages[0].text, lang::missingLanguageFileText(lang::languageFilePath("deutsch")));
+    EXPECT_EQ(ui().messages[0].caption, "Error");
+    EXPECT_TRUE(window.m_address->text().isEmpty());
 }

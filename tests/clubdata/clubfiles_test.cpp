@@ -262,3 +262,111 @@ TEST_F(ClubFiles, ASearchOfClubsNeverRunsOverTheMemberFile)
     EXPECT_EQ(column(*dlg, 2), std::vector<std::string>{"Huber"});
     EXPECT_TRUE(dlg->m_memberListLoaded);
 }
+
+TEST_F(ClubFiles, EveryCaptionKeepsEveryMemberAndTheirFees)
+{
+    // Captions as a user may edit them into the language file, one with a
+    // comment after it.
+    useHonours(0, {"10 Jahre <Bronze>", "10 Jahre Gold>Silber ;neu", "25 Jahre \"Gold\" = Ehre"},
+               {"50 <Jubel> & mehr"});
+    writeRecords("RURuvovUzudava_Beitraege.xml",
+                 {{{"Nachname", "Huber"}, {"Vorname", "Anna"}, {"Geb.Datum", "01.01.1960"}, {"Year2020", "a"}},
+                  {{"Nachname", "Maier"}, {"Vorname", "Max"}, {"Geb.Datum", "02.02.1961"}, {"Year2020", "b"}},
+                  {{"Nachname", "Moser"}, {"Vorname", "Eva"}, {"Geb.Datum", "03.03.1962"}, {"Year2020", "c"}}});
+    const std::vector<std::vector<std::string>> members = {
+        {"Huber", "Anna", "01.01.1960", "01.01.2000", "01.01.2000", "01.01.2015", "01.01.2010"},
+        {"Maier", "Max", "02.02.1961", "02.02.2001", "02.02.2001", "02.02.2016", "02.02.2011"},
+        {"Moser", "Eva", "03.03.1962", "03.03.2002", "03.03.2002", "03.03.2017", "03.03.2012"},
+    };
+    auto dlg = open();
+    showMembers(*dlg);
+    for (const auto& m : members) {
+        std::vector<std::string> cells(24);
+        cells[2] = m[0];
+        cells[3] = m[1];
+        cells[7] = m[2];
+        cells[11] = m[3]; // Eintritt: the honours apply
+        for (int k = 0; k < 3; ++k)
+            cells[20 + k] = m[4 + k];
+        cells[23] = "01.01.2010";
+        addRow(*dlg, cells);
+    }
+    dlg->MarkUnsaved();
+    dlg->OnSaveList();
+
+    // Read back and saved twice more: every member, every date, every fee.
+    for (int round = 0; round < 2; ++round) {
+        auto again = open();
+        showMembers(*again);
+        ASSERT_EQ(again->m_list.GetItemCount(), 3) << "round " << round;
+        for (int r = 0; r < 3; ++r)
+            for (int k = 0; k < 3; ++k)
+                EXPECT_EQ(again->m_list.GetItemText(r, 20 + k), members[r][4 + k]) << "round " << round;
+        EXPECT_EQ(again->m_list.GetItemText(2, 23), "01.01.2010");
+        again->MarkUnsaved();
+        again->OnSaveList();
+        EXPECT_EQ(readRecords("RURuvovUzudava_Mitglieder.xml").size(), 3u);
+        const auto fees = readRecords("RURuvovUzudava_Beitraege.xml");
+        ASSERT_EQ(fees.size(), 3u) << "round " << round;
+        EXPECT_EQ(fees[0].at("Year2020") + fees[1].at("Year2020") + fees[2].at("Year2020"), "abc");
+    }
+    const auto stored = readRecords("RURuvovUzudava_Mitglieder.xml");
+    EXPECT_EQ(stored[1].at("10 Jahre Gold>Silber"), "02.02.2016");
+    EXPECT_EQ(stored[2].at("50 <Jubel> & mehr"), "01.01.2010");
+}
+
+TEST_F(ClubFiles, ACutFileIsRefusedByNameAndNeverWrittenOver)
+{
+    // Three clubs and three members, saved by the program.
+    auto dlg = open();
+    showClubs(*dlg);
+    for (const char* name : {"EC Nord", "EC Sued", "EC West"})
+        addRow(*dlg, {name, "Bezirk"});
+    dlg->MarkUnsaved();
+    dlg->OnSaveList();
+    tree(*dlg, "Mitglieder", "Mitgliederliste");
+    for (const char* name : {"Huber", "Maier", "Moser"})
+        addRow(*dlg, {"Herr", "", name, "Hans"});
+    dlg->MarkUnsaved();
+    dlg->OnSaveList();
+    ui().reset();
+
+    const struct {
+        const char* file;
+        const char* top;
+        const char* item;
+    } files[] = {{"RURuvovUzudava_Vereine.xml", "Vereine", "Uebersicht"},
+                 {"RURuvovUzudava_Mitglieder.xml", "Mitglieder", "Mitgliederliste"}};
+    for (const auto& f : files) {
+        const std::string whole = readFile(std::string("Sonstiges/") + f.file);
+        ASSERT_EQ(readRecords(f.file).size(), 3u);
+        // After the second record's line (declaration, root, two records), or 40 bytes before the end.
+        std::size_t afterSecond = 0;
+        for (int line = 0; line < 4; ++line)
+            afterSecond = whole.find("\r\n", afterSecond) + 2;
+        for (const std::string& cut : {whole.substr(0, afterSecond), whole.substr(0, whole.size() - 40)}) {
+            writeFile(std::string("Sonstiges/") + f.file, cut);
+            auto again = open();
+            tree(*again, f.top, f.item);
+            ASSERT_EQ(ui().messages.size(), 1u) << f.file << " cut at " << cut.size();
+            EXPECT_EQ(ui().messages[0].caption, caption("Titel_Fehler"));
+            EXPECT_EQ(ui().messages[0].text,
+                      text("ZT_DATEN_MANAGER", "Datei_nicht_lesbar") + "\n" + sonstiges(f.file));
+            EXPECT_EQ(again->m_list.GetItemCount(), 0) << f.file;
+            EXPECT_FALSE(again->m_clubListLoaded || again->m_memberListLoaded) << f.file;
+
+            // Neither Save nor the question on closing writes over it.
+            ui().reset();
+            again->MarkUnsaved();
+            again->OnSaveList();
+            ASSERT_EQ(ui().messages.size(), 1u);
+            EXPECT_EQ(ui().messages[0].text, msg(96));
+            ui().reset();
+            ui().answers = {plat::IDYES};
+            again->OnButtonCancel();
+            EXPECT_EQ(readFile(std::string("Sonstiges/") + f.file), cut) << f.file;
+            ui().reset();
+        }
+        writeFile(std::string("Sonstiges/") + f.file, whole);
+    }
+}

@@ -213,3 +213,36 @@ TEST_F(FeeSync, AWorkFileLeftWithoutItsFeeFileBecomesTheFeeFile)
     EXPECT_EQ(readRecords(kFees)[0].at("Year2004"), "y");
     EXPECT_FALSE(exists(std::string("Sonstiges/") + kWork));
 }
+
+TEST_F(FeeSync, ACutFeeFileIsNeitherShortenedNorDeleted)
+{
+    // The fee file as the program writes it, for three members.
+    auto dlg = membersWithFees({member("Huber", "Anna", ""), member("Maier", "Max", ""), member("Moser", "Eva", "")},
+                               {fee("Huber", "Anna", "", {{"Year2003", "a"}}), fee("Maier", "Max", "", {{"Year2003", "b"}}),
+                                fee("Moser", "Eva", "", {{"Year2003", "c"}})});
+    ASSERT_TRUE(dlg->SyncFeesFile());
+    const std::string whole = readFile(std::string("Sonstiges/") + kFees);
+    std::size_t afterSecond = 0;
+    for (int line = 0; line < 4; ++line)
+        afterSecond = whole.find("\r\n", afterSecond) + 2;
+    const std::size_t afterRoot = whole.find("<RURUVOVUZUDAVA>\r\n") + 18;
+
+    for (const std::string& cut : {whole.substr(0, afterSecond), whole.substr(0, afterRoot)}) {
+        writeFile(std::string("Sonstiges/") + kFees, cut);
+        ui().reset();
+        // Saving the member list brings the fees along: not from this file.
+        rename(*dlg, 0, "Huber");
+        dlg->OnSaveList();
+        ASSERT_GE(ui().messages.size(), 1u) << cut;
+        EXPECT_EQ(ui().messages[0].text, text("BEITRAG", "Abgleich_nicht_lesbar") + "\n" + sonstiges(kFees));
+        EXPECT_EQ(readFile(std::string("Sonstiges/") + kFees), cut);
+        EXPECT_FALSE(exists(std::string("Sonstiges/") + kWork));
+
+        // Nor does the fee window open on it.
+        int feeDialogs = 0;
+        dlg->m_hooks.runFeeDialog = [&] { ++feeDialogs; };
+        tree(*dlg, "Mitglieder", "Mitgliedsbeitraege");
+        EXPECT_EQ(feeDialogs, 0);
+        EXPECT_EQ(readFile(std::string("Sonstiges/") + kFees), cut);
+    }
+}

@@ -11,6 +11,7 @@
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTest>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -75,7 +76,8 @@ protected:
                                    "for a in \"$@\"; do printf '%s\\000' \"$a\"; done > \"$MAIL_LOG.part\"\n"
                                    "mv \"$MAIL_LOG.part\" \"$MAIL_LOG\"\n"
                                    "timeout 60 cat \"$MAIL_HOLD\"\n"
-                                   ": > \"$MAIL_LOG.ended\"\n");
+                                   ": > \"$MAIL_LOG.ended\"\n"
+                                   "exit \"${MAIL_EXIT:-0}\"\n");
         std::filesystem::permissions(plat::fsPath(bin + "/xdg-email"), std::filesystem::perms::owner_all);
         if (const char* p = std::getenv("PATH"))
             oldPath = p;
@@ -89,13 +91,14 @@ protected:
         usePath(oldPath);
         ::unsetenv("MAIL_LOG");
         ::unsetenv("MAIL_HOLD");
+        ::unsetenv("MAIL_EXIT");
         ClubDataTest::TearDown();
     }
     static void usePath(const std::string& value) { ::setenv("PATH", value.c_str(), 1); }
     bool standInEnded() const { return plat::fileExists(log + ".ended"); }
     // Lets the running stand-in end and gives its arguments. Opening the
     // hold pipe waits for the stand-in to read it, which it does once its
-    // arguments are written.
+    // arguments are written; then it marks its end, the last file it writes.
     std::optional<std::vector<std::string>> released() const
     {
         if (!standInEnded()) {
@@ -103,6 +106,8 @@ protected:
             if (fd < 0)
                 return std::nullopt;
             ::close(fd);
+            if (!QTest::qWaitFor([this] { return standInEnded(); }, 30000))
+                return std::nullopt;
         }
         const auto data = plat::readFile(log);
         if (!data)
@@ -162,7 +167,7 @@ TEST_F(Mail, EveryFailureHasItsMessageAndTheFieldsStay)
     } cases[] = {
         {"no recipient", "", "c@x.org", bin, 90, false},
         {"no launcher", "a@x.org", "", path("Sprachen"), 91, false},
-        {"launcher does not start", "a@x.org", "", path("broken"), 120, true},
+        {"launcher does not start", "a@x.org", "", path("broken"), 114, true},
         {"an option for an address", "a@x.org", "-x@y.z", bin, 92, false},
         {"an escape that becomes an attachment", "a@b.c\\x27\\x2cattachment=\\x27" + path("Sonstiges/x"), "", bin,
          92, false},
@@ -181,6 +186,20 @@ TEST_F(Mail, EveryFailureHasItsMessageAndTheFieldsStay)
         EXPECT_FALSE(plat::fileExists(log)) << c.what;
         EXPECT_EQ(window.m_cc->text(), plat::toQString(c.cc)) << c.what;
     }
+}
+
+TEST_F(Mail, ALauncherThatEndsWithAnErrorIsReportedWhenItEnds)
+{
+    ::setenv("MAIL_EXIT", "2", 1); // as for an attachment that is not there
+    CSendMail window(*dlg);
+    window.OnInitDialog();
+    window.OnSend();
+    EXPECT_TRUE(ui().messages.empty());
+    ASSERT_TRUE(released());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !ui().messages.empty(); }, 30000));
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_EQ(ui().messages[0].text, msg(92));
+    EXPECT_EQ(ui().messages[0].caption, caption("Titel_Fehler"));
 }
 
 TEST_F(Mail, OnlyTheCharactersOfAnAddressReachTheLauncher)

@@ -2,6 +2,9 @@
 #include "clubdata_fixture.h"
 
 #include "clubdata/datenmanagerdlg.h"
+#include "core/language.h"
+#include "platform/filewriter.h"
+#include "platform/paths.h"
 #include "platform/reportlistmodel.h"
 #include "platform/text.h"
 
@@ -10,6 +13,9 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
+
+#include <filesystem>
+#include <map>
 
 using namespace clubtest;
 using L = CDatenManagerLogic;
@@ -93,4 +99,69 @@ TEST_F(ManagerWindow, ShowsTheLogicsStateInItsControls)
     EXPECT_FALSE(dlg->isVisible());
     EXPECT_EQ(ui().messages.size(), 1u);
     EXPECT_EQ(dlg->result(), QDialog::Rejected);
+}
+
+namespace {
+
+// Every file below the program folder with its bytes.
+std::map<std::string, std::string> filesBelow(const std::string& folder)
+{
+    std::map<std::string, std::string> out;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(plat::fsPath(folder)))
+        if (entry.is_regular_file())
+            out[entry.path().string()] = plat::readFile(plat::fromFsPath(entry.path())).value_or("?");
+    return out;
+}
+
+class ManagerWithoutLanguage : public ClubDataTest {};
+
+} // namespace
+
+TEST_F(ManagerWithoutLanguage, NoCommandWritesAnyFileAndOnlyCancelIsEnabled)
+{
+    writeRecords("RURuvovUzudava_Vereine.xml", {{{"Vereinsname", "EC Nord"}}, {{"Vereinsname", "EC Sued"}}});
+    writeRecords("RURuvovUzudava_Mitglieder.xml", {member("Huber", "Anna", "01.01.1970")});
+    std::filesystem::remove(plat::fsPath(path("Sprachen/deutsch.dll")));
+    const auto before = filesBelow(folder());
+
+    CDatenManagerDlg window;
+    EXPECT_FALSE(window.OnInitDialog());
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_EQ(ui().messages[0].text, lang::missingLanguageFileText(lang::languageFilePath("deutsch")));
+    EXPECT_EQ(ui().messages[0].caption, "Error");
+    // Only Cancel is left to press.
+    for (int id : {L::idSave, L::idDelete, L::idFont, L::idMail, L::idChangePassword, L::idDownload, L::idPrint,
+                   L::idLabels})
+        EXPECT_FALSE(window.Button(id)->isEnabled()) << id;
+    EXPECT_TRUE(window.Button(L::idCancel)->isEnabled());
+
+    // Nor does any command write, whatever reaches it.
+    CDatenManagerLogic& logic = window.Logic();
+    int dialogs = 0;
+    logic.m_hooks.runDownloadDialog = [&] {
+        ++dialogs;
+        addRow(logic, {"Neu"});
+        return true;
+    };
+    logic.m_hooks.runPrintSetup = [&](CMitgliedsBeitraegeLogic*) { return ++dialogs > 0; };
+    logic.m_hooks.documentsFolder = [&] { return folder(); };
+    logic.m_hooks.runChangePassword = [&] { ++dialogs; };
+    logic.m_hooks.onMail = [&] { ++dialogs; };
+    ui().fontAnswers = {plat::FontChoice{}};
+    ui().answers = {plat::IDYES, plat::IDYES, plat::IDYES};
+    logic.OnDownload();
+    logic.OnSaveList();
+    logic.OnKeyDown(Qt::Key_S, true, L::Focus::List);
+    logic.OnKeyDown(Qt::Key_L, true, L::Focus::List);
+    logic.OnListFont();
+    logic.OnPrintList();
+    logic.OnPrintLabels();
+    logic.OnChangePassword();
+    logic.OnMail();
+    logic.OnColumnClick(0);
+    logic.MarkUnsaved();
+    logic.OnButtonCancel();
+    EXPECT_EQ(dialogs, 0);
+    EXPECT_EQ(logic.m_list.GetItemCount(), 0);
+    EXPECT_EQ(filesBelow(folder()), before);
 }

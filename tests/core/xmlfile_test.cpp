@@ -52,6 +52,68 @@ TEST_F(XmlFileTest, RecordOfShortFieldsIsOneLine)
     EXPECT_EQ(back.GetDeclaration(), "?xml version='1.0' encoding='windows-1252' ?");
 }
 
+TEST_F(XmlFileTest, AnAttributeNameOfAnyCharactersComesBackAsItWas)
+{
+    // Names that can stand as they are keep the form other readers know;
+    // the others are escaped so that this reader gets them back.
+    const struct {
+        std::string name;
+        std::string written; // as it stands in the tag
+    } cases[] = {
+        {"10 Jahre Mitglied", "10 Jahre Mitglied"},
+        {"Gold & Silber", "Gold & Silber"},
+        {"10 Jahre <Bronze>", "10 Jahre &lt;Bronze&gt;"},
+        {"10 Jahre Gold>Silber", "10 Jahre Gold&gt;Silber"},
+        {"a=b", "a&#61;b"},
+        {"sagt \"ja\"", "sagt &quot;ja&quot;"},
+        {"&lt; steht so", "&amp;lt; steht so"},
+        {"&auml;&x", "&amp;auml;&x"},
+        {"x/", "x/"},
+    };
+    for (const auto& c : cases) {
+        CXmlFile file("ROOT");
+        file.SetDeclaration("");
+        XmlItem* task = file.AddItem("TASK");
+        task->AddItem(c.name, "1");
+        task->AddItem("Z", "2");
+        file.AddItem("TASK")->AddItem("Z", "3");
+        ASSERT_TRUE(file.Save(path("names.xml"), 8192)) << c.name;
+        EXPECT_NE(readFile("names.xml").find("<TASK " + c.written + "=\"1\""), std::string::npos)
+            << c.name << "\n" << readFile("names.xml");
+
+        CXmlFile back("ROOT");
+        ASSERT_TRUE(back.Load(path("names.xml"))) << c.name;
+        EXPECT_TRUE(back.LoadedWhole()) << c.name;
+        const XmlItem* first = back.m_root.GetItem("TASK");
+        ASSERT_NE(first, nullptr) << c.name;
+        EXPECT_EQ(first->GetItemValue(c.name), "1") << c.name;
+        EXPECT_EQ(first->GetItemValue("Z"), "2") << c.name;
+        ASSERT_NE(first->GetNextSibling(), nullptr) << c.name;
+        EXPECT_EQ(first->GetNextSibling()->GetItemValue("Z"), "3") << c.name;
+    }
+}
+
+TEST_F(XmlFileTest, OnlyADocumentReadToTheEndOfItsRootLoadsWhole)
+{
+    const std::vector<std::pair<std::string, bool>> cases = {
+        {"<ROOT/>", true},
+        {"<ROOT></ROOT>\r\n", true},
+        {"<ROOT>\r\n  <TASK a=\"1\"/>\r\n  <TASK a=\"2\">\r\n    <B>x</B>\r\n  </TASK>\r\n</ROOT>\r\n", true},
+        {"<ROOT>\r\n  <TASK a=\"1\"/>\r\n  <TASK a=\"2\"/>\r\n", false}, // cut after a record
+        {"<ROOT>\r\n  <TASK a=\"1\"/>\r\n  <TASK a=\"2", false},         // cut inside one
+        {"<ROOT>\r\n", false},                                           // cut after the root tag
+        {"<ROOT>\r\n  <TASK a=\"1\">\r\n</ROOT>\r\n", false},            // a record never closed
+        {"<ROOT><TASK><B>x</TASK></ROOT>", false},
+        {"", false},
+        {"<?xml version=\"1.0\"?>", false},
+    };
+    for (const auto& [text, whole] : cases) {
+        CXmlFile file("ROOT");
+        EXPECT_TRUE(loadText(file, text)) << text;
+        EXPECT_EQ(file.LoadedWhole(), whole) << text;
+    }
+}
+
 TEST_F(XmlFileTest, AttributeLimitDecidesBetweenAttributeAndElementText)
 {
     CXmlFile file("ROOT");

@@ -5,12 +5,14 @@
 #include "entry/eventfolderrename.h"
 #include "entry/wettkampfdatendlg.h"
 #include "entry/wettkampfdatenlogic.h"
+#include "platform/filewriter.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 
 #include "entry_fixture.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPointer>
@@ -348,6 +350,93 @@ TEST_F(ContestDataDialog, OkMovesTheEventsFoldersOrStaysWithAMessage)
     EXPECT_TRUE(exists("Liga/liga.dat"));
 }
 
+TEST_F(ContestDataDialog, OkNeverWritesIntoAnotherEventThanTheOneItWasFilledFrom)
+{
+    // Event B on disk, with its heat folder.
+    addTeams(2);
+    plat::createFolders(path("Pokal"));
+    view.m_eventFilePath = path("Pokal/pokal.dat");
+    view.m_Veranstaltungsart = "Pokal";
+    view.m_Datum = "01.03.2025";
+    ASSERT_TRUE(view.SaveEvent());
+    writeFile("Pokal/Durchg\xE4nge_Pokal_01.03.2025/Durchgang_Pokal_1_1.dat", "B");
+    const std::string eventB = readFile("Pokal/pokal.dat");
+
+    // Event A shown; the dialog is filled from it and changed.
+    view.m_eventFilePath = path("Liga/liga.dat");
+    view.m_Veranstaltungsart = "Landesliga";
+    view.m_Datum = kDate;
+    writeFile("Liga/Durchg\xE4nge_Landesliga_12.01.2025/Durchgang_Landesliga_1_1.dat", "A");
+    CWettkampfdatenLogic logic = fill();
+    logic.m_eventKind = "Bezirksliga";
+    logic.m_place = "Au";
+
+    // B is opened while the dialog stays open; then OK.
+    view.m_eventFilePath = path("Pokal/pokal.dat");
+    ASSERT_TRUE(view.OpenEventFile(path("Pokal/pokal.dat")));
+    ui().reset();
+    EXPECT_EQ(logic.OnOk(), CWettkampfdatenLogic::Result::Close);
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_NE(ui().messages[0].text.find("andere Veranstaltung"), std::string::npos);
+    EXPECT_EQ(view.m_Veranstaltungsart, "Pokal");
+    EXPECT_EQ(view.m_Datum, "01.03.2025");
+    EXPECT_TRUE(view.m_Veranstaltungsort.empty());
+    EXPECT_EQ(readFile("Pokal/pokal.dat"), eventB);
+    EXPECT_EQ(readFile("Pokal/Durchg\xE4nge_Pokal_01.03.2025/Durchgang_Pokal_1_1.dat"), "B");
+    EXPECT_EQ(readFile("Liga/Durchg\xE4nge_Landesliga_12.01.2025/Durchgang_Landesliga_1_1.dat"), "A");
+    EXPECT_FALSE(exists("Sonstiges/Wettkampfdaten.ini"));
+
+    // Filled afresh, it writes into the event shown.
+    CWettkampfdatenLogic again = fill();
+    again.m_place = "Au";
+    EXPECT_EQ(again.OnOk(), CWettkampfdatenLogic::Result::Close);
+    EXPECT_EQ(view.m_Veranstaltungsort, "Au");
+}
+
+TEST_F(ContestDataDialog, ASaveThatFailsTakesTheFolderRenamesBack)
+{
+    view.m_eventFilePath = path("Liga/liga.dat");
+    view.m_Veranstaltungsart = "Landesliga";
+    addTeams(2);
+    ASSERT_TRUE(view.SaveEvent());
+    const std::string saved = readFile("Liga/liga.dat");
+    writeFile("Liga/Durchg\xE4nge_Landesliga_12.01.2025/Durchgang_Landesliga_1_1.dat", "x");
+    plat::createFolders(path("Liga/Spieler_Landesliga_12.01.2025"));
+
+    CWettkampfdatenLogic logic = fill();
+    logic.m_groupName = "Gruppe A";
+    logic.m_eventDate = {14, 2, 2026};
+    logic.m_place = "Au";
+    plat::setWriteFaultForTesting(plat::WriteStep::Rename);
+    const auto result = logic.OnOk();
+    plat::setWriteFaultForTesting(plat::WriteStep::None);
+
+    // The save said why; the folders keep the names of the file's header,
+    // and so does the view, with the dialog still open.
+    EXPECT_EQ(result, CWettkampfdatenLogic::Result::Stay);
+    ASSERT_EQ(ui().messages.size(), 2u);
+    EXPECT_NE(ui().messages[0].text.find("konnte nicht gespeichert werden"), std::string::npos);
+    EXPECT_NE(ui().messages[1].text.find("bleiben unver\xE4ndert"), std::string::npos);
+    EXPECT_EQ(readFile("Liga/liga.dat"), saved);
+    EXPECT_EQ(readFile("Liga/Durchg\xE4nge_Landesliga_12.01.2025/Durchgang_Landesliga_1_1.dat"), "x");
+    EXPECT_TRUE(plat::folderExists(path("Liga/Spieler_Landesliga_12.01.2025")));
+    EXPECT_FALSE(exists("Liga/Durchg\xE4nge_Landesliga ( Gruppe A )_14.02.2026"));
+    EXPECT_FALSE(exists("Liga/Spieler_Landesliga ( Gruppe A )_14.02.2026"));
+    EXPECT_EQ(view.m_Veranstaltungsart, "Landesliga");
+    EXPECT_EQ(view.m_Datum, kDate);
+    EXPECT_TRUE(view.m_Veranstaltungsort.empty());
+    EXPECT_FALSE(view.IsEventModified());
+
+    // The same OK once the file can be written moves everything.
+    ui().reset();
+    EXPECT_EQ(logic.OnOk(), CWettkampfdatenLogic::Result::Close);
+    EXPECT_TRUE(ui().messages.empty());
+    EXPECT_TRUE(exists("Liga/Durchg\xE4nge_Landesliga ( Gruppe A )_14.02.2026/"
+                       "Durchgang_Landesliga ( Gruppe A )_1_1.dat"));
+    EXPECT_TRUE(plat::folderExists(path("Liga/Spieler_Landesliga ( Gruppe A )_14.02.2026")));
+    EXPECT_EQ(view.m_Datum, "14.02.2026");
+}
+
 TEST_F(ContestDataDialog, NamesThatMakeNoFolderAreRefusedHoweverTheyCame)
 {
     // Picked from a history list or loaded with the event, not typed.
@@ -379,6 +468,58 @@ TEST_F(ContestDataDialog, AfterNewTheFieldsShowTheFreshHeader)
     ASSERT_NE(date, nullptr);
     EXPECT_EQ(static_cast<const QDateEdit*>(date)->date(), QDate::currentDate());
     EXPECT_EQ(m_dialog->windowTitle(), QStringLiteral("Wettkampfdaten"));
+}
+
+TEST_F(ContestDataDialog, ADateTypedOverTheFieldLandsAsTyped)
+{
+    // February: the field holds a month without a day 30 or 31.
+    view.m_Datum = "12.02.2025";
+    enum class Before { ClickAtStart, DaySelected, AllSelected, YearSelected, CursorAtEnd };
+    const struct {
+        Before before;
+        const char* typed;
+        const char* datum;
+    } cases[] = {
+        {Before::ClickAtStart, "14.02.2026", "14.02.2026"},
+        {Before::DaySelected, "31.03.2026", "31.03.2026"},
+        {Before::AllSelected, "1.12.2026", "01.12.2026"},
+        {Before::CursorAtEnd, "12. 05. 2006", "12.05.2006"},
+        // A part selected on its own takes digits alone.
+        {Before::YearSelected, "2026", "12.02.2026"},
+        // No such day: the date stays.
+        {Before::DaySelected, "31.02.2026", "12.02.2025"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        view.m_Datum = "12.02.2025";
+        open();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_dialog));
+        auto* field = qobject_cast<QDateEdit*>(FindDlgItem(m_dialog, 1016));
+        ASSERT_NE(field, nullptr);
+        field->setFocus();
+        QLineEdit* line = field->findChild<QLineEdit*>();
+        switch (c.before) {
+        case Before::ClickAtStart:
+            QTest::mouseClick(line, Qt::LeftButton, {}, QPoint(2, line->height() / 2));
+            break;
+        case Before::DaySelected:
+            field->setSelectedSection(QDateTimeEdit::DaySection);
+            break;
+        case Before::AllSelected:
+            line->selectAll();
+            break;
+        case Before::YearSelected:
+            field->setSelectedSection(QDateTimeEdit::YearSection);
+            break;
+        case Before::CursorAtEnd:
+            QTest::keyClick(field, Qt::Key_End);
+            break;
+        }
+        QTest::keyClicks(field, c.typed);
+        QTest::mouseClick(qobject_cast<QPushButton*>(FindDlgItem(m_dialog, 1)), Qt::LeftButton);
+        EXPECT_EQ(view.m_Datum, c.datum);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(ContestDataDialog, AForbiddenCharacterTypedEmptiesTheField)

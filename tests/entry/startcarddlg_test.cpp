@@ -5,6 +5,7 @@
 #include "core/inifile.h"
 #include "core/stringcipher.h"
 #include "entry/mannschaftsstartkartedlg.h"
+#include "entry/zielbewerbdlg.h"
 #include "platform/text.h"
 
 #include "entry_fixture.h"
@@ -89,6 +90,33 @@ TEST_F(StartCardDialog, OpensWithTheViewsDataFinesAndFontSizeAndClearsThePrintMa
     }
     EXPECT_EQ(items(&dialog, 1054).size(), 14u);
     EXPECT_EQ(text(&dialog, 1054), "10");
+}
+
+TEST_F(StartCardDialog, TheEventDateReadsAsOnTheTargetSheet)
+{
+    addTeams(2);
+    view.m_list.SetSelectionMark(0);
+    const struct {
+        const char* datum;
+        QDate date; // null: the picker keeps today
+    } cases[] = {
+        {"12. 05. 2006", QDate(2006, 5, 12)},
+        {"1.12.2024", QDate(2024, 12, 1)},
+        {"05.3.2024", QDate(2024, 3, 5)},
+        {"31.02.2024", QDate()},
+        {"morgen", QDate()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.datum);
+        view.m_Datum = c.datum;
+        CMannschaftsstartkarteDlg dialog(view);
+        dialog.OnInitDialog();
+        const QDate shown = qobject_cast<QDateEdit*>(FindDlgItem(&dialog, 1245))->date();
+        const QDate expected = c.date.isValid() ? c.date : QDate::currentDate();
+        EXPECT_EQ(shown.toString(Qt::ISODate), expected.toString(Qt::ISODate));
+        EXPECT_EQ(ProposeTargetSheet(view).sheetDate.value_or(QDate::currentDate()).toString(Qt::ISODate),
+                  expected.toString(Qt::ISODate));
+    }
 }
 
 TEST_F(StartCardDialog, OkCompletesTheFines)

@@ -5,6 +5,7 @@
 #include "entry/targetentrylogic.h"
 #include "core/inifile.h"
 #include "core/language.h"
+#include "platform/filewriter.h"
 #include "platform/text.h"
 #include "view/viewdata.h"
 
@@ -423,6 +424,32 @@ TEST_F(TargetEntry, NamesGoIntoTheHistoryAtOnceAndTheListIsReadAfresh)
     EXPECT_EQ(editing->OnNext(), Result::Stay);
     EXPECT_EQ(readFile("Sonstiges/Spieler.ini"),
               "[Passnummer]\r\n1=P-1\r\n[Spielername]\r\n1=Anna\r\n2=Huber\r\n3=Name 1\r\n4=Name 2\r\n");
+}
+
+TEST_F(TargetEntry, ANameTheHistoryCannotKeepStaysOfferedWhileTheDialogIsOpen)
+{
+    writeFile("Sonstiges/Spieler.ini", "[Spielername]\r\n1=Anna\r\n");
+    makeEvent(1, 0);
+    auto logic = open();
+    logic->m_participantName = "Huber";
+    plat::setWriteFaultForTesting(plat::WriteStep::Rename);
+    EXPECT_EQ(logic->OnNext(), Result::Stay);
+    plat::setWriteFaultForTesting(plat::WriteStep::None);
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_NE(ui().messages[0].text.find("Spieler.ini"), std::string::npos);
+    EXPECT_EQ(readFile("Sonstiges/Spieler.ini"), "[Spielername]\r\n1=Anna\r\n");
+    EXPECT_EQ(logic->m_nameItems, (std::vector<std::string>{"Anna", "Huber"}));
+
+    // The next Weiter reads the list afresh and still offers it.
+    logic->m_participantName = "Berger";
+    EXPECT_EQ(logic->OnNext(), Result::Stay);
+    EXPECT_EQ(logic->m_nameItems, (std::vector<std::string>{"Anna", "Berger", "Huber"}));
+
+    // Typed again once the file can be written: kept, and listed once.
+    logic->m_participantName = "Huber";
+    EXPECT_EQ(logic->OnNext(), Result::Stay);
+    EXPECT_EQ(logic->m_nameItems, (std::vector<std::string>{"Anna", "Berger", "Huber"}));
+    EXPECT_EQ(readFile("Sonstiges/Spieler.ini"), "[Spielername]\r\n1=Anna\r\n2=Berger\r\n3=Huber\r\n");
 }
 
 } // namespace

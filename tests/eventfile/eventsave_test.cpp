@@ -13,6 +13,7 @@
 #include <deque>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <sys/mount.h>
 
 using eventfile::EventKind;
@@ -325,6 +326,60 @@ TEST_F(EventSave, CancelledConfirmationRunsSaveAs)
     ui().reset();
     EXPECT_TRUE(view.OnFileSave());
     EXPECT_TRUE(ui().messages.empty());
+}
+
+TEST_F(EventSave, AnotherEventsFileUnderTheDefaultNameIsReplacedOnlyWhenTheBoxSaidSo)
+{
+    const std::string name = "mannschaft-14.02.2026.dat";
+    const std::string plain = "Die Veranstaltung wird gespeichert als mannschaft-14.02.2026.dat"
+                              " (mit \x84" "Abbrechen\x93 w\xE4hlen Sie selbst einen Namen).";
+    auto event = [](int teams) {
+        auto v = std::make_unique<CGleitorViewData>();
+        setMode(*v, EventKind::Team);
+        v->m_Datum = "14.02.2026";
+        Cells rows;
+        for (int r = 0; r < teams; ++r)
+            rows.push_back(namedRow(r, 11));
+        fillList(*v, 11, rows);
+        return v;
+    };
+
+    // Group A, 8 teams: no file of that name yet, the plain box.
+    auto groupA = event(8);
+    ASSERT_TRUE(groupA->OnFileSave());
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_EQ(ui().messages[0].text, plain);
+    EXPECT_EQ(ui().messages[0].flags, plat::MB_OKCANCEL | plat::MB_ICONEXCLAMATION);
+    const std::string groupAFile = readFile(name);
+
+    // A new event of the same mode and date: the box names the file it
+    // would replace, and Cancel (Save As) is its default button.
+    auto other = event(1);
+    const std::string replacing = plain + "\n\nEine Datei dieses Namens gibt es schon. Sie wird durch diese "
+                                          "Veranstaltung ersetzt:\n" + path(name);
+    ui().reset();
+    ui().answers = {plat::IDCANCEL};
+    EXPECT_FALSE(other->OnFileSave());
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_EQ(ui().messages[0].text, replacing);
+    EXPECT_EQ(ui().messages[0].flags, plat::MB_OKCANCEL | plat::MB_ICONEXCLAMATION | plat::MB_DEFBUTTON2);
+    EXPECT_EQ(ui().fileRequests.size(), 1u);
+    EXPECT_EQ(readFile(name), groupAFile);
+
+    // Cancel and a name of its own: group A's file stays as it was.
+    ui().reset();
+    ui().answers = {plat::IDCANCEL};
+    ui().fileAnswers = {path("gruppe-b")};
+    EXPECT_TRUE(other->OnFileSave());
+    EXPECT_EQ(readFile(name), groupAFile);
+    EXPECT_EQ(decipherFile(path("gruppe-b.dat")).size(), 2u);
+
+    // OK after that box replaces it: the user was told.
+    auto third = event(1);
+    ui().reset();
+    EXPECT_TRUE(third->OnFileSave());
+    EXPECT_EQ(ui().messages[0].text, replacing);
+    EXPECT_EQ(decipherFile(path(name)).size(), 2u);
 }
 
 TEST_F(EventSave, SaveAsNamesTheFileAsTyped)

@@ -5,10 +5,13 @@
 #include "core/inifile.h"
 #include "core/language.h"
 #include "entry/teamplayerfile.h"
+#include "pdf/urkundedlg.h"
+#include "pdf/urkundefile.h"
 #include "platform/paths.h"
 
 #include <QImage>
 #include <cmath>
+#include <filesystem>
 
 using pdftest::PdfTest;
 using pdftest::findWord;
@@ -179,6 +182,43 @@ TEST_F(Certificates, NoRangeNoConfirmationOrAMissingPhotoWriteNothing)
     ASSERT_EQ(ui().messages.size(), 1u);
     EXPECT_EQ(ui().messages[0].text.substr(0, lang::messageText(texts, 5).size()), lang::messageText(texts, 5));
     EXPECT_FALSE(exists("Dokumente/Urkunde.pdf"));
+}
+
+TEST_F(Certificates, AReadOnlyPlayerFileShowsItsPlayers)
+{
+    settings->placeFrom = settings->placeTo = "2";
+    settings->playerNames = true;
+    writePlayers(1);
+    const auto rel = TeamPlayerFile::FileName(view.m_Veranstaltungsart, view.m_Datum, "Verein2", "22");
+    ASSERT_TRUE(rel);
+    std::filesystem::permissions(plat::fsPath(path("Liga/" + *rel)), std::filesystem::perms::owner_read,
+                                 std::filesystem::perm_options::replace);
+    testsupport::FileModesEnforced modes;
+    if (!modes.active())
+        GTEST_SKIP() << "the rights to ignore file modes cannot be dropped here";
+    const auto all = pdftest::words(write());
+    EXPECT_TRUE(wordAt(all, first("pdf_Spieler"), 380));
+    EXPECT_TRUE(wordAt(all, "Anna", 350));
+    EXPECT_TRUE(wordAt(all, "Ella", 270));
+}
+
+TEST_F(Certificates, AColourStoredOutOfRangeStillGivesTheCertificate)
+{
+    // The settings as the dialog reads them from its file and hands them on.
+    pdftest::writeCertificateSettings({{urkundefile::HintergrundJa, "1"},
+                                       {urkundefile::ColorRotSchrift, "300"},
+                                       {urkundefile::ColorRot, "300"},
+                                       {urkundefile::ColorBlau, "-1"}});
+    CPdfAusgabe::SetCertificateRunner([](CGleitorViewData& v) {
+        CUrkundeDlg dialog(v);
+        dialog.OnInitDialog();
+        dialog.OnClickedOk();
+        return std::optional<CertificateSettings>(dialog.Settings());
+    });
+
+    EXPECT_EQ(write(), path("Dokumente/Urkunde.pdf"));
+    EXPECT_TRUE(ui().messages.empty());
+    EXPECT_EQ(pdftest::info(path("Dokumente/Urkunde.pdf"), "Pages"), "3");
 }
 
 } // namespace

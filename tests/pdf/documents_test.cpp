@@ -8,6 +8,7 @@
 #include "platform/paths.h"
 
 #include <QImage>
+#include <algorithm>
 #include <cmath>
 
 using pdftest::PdfTest;
@@ -210,7 +211,7 @@ TEST_F(TargetCards, AllRowsGiveOneLandscapeCardEachWithBookmarksAndThePicture)
         return xs;
     };
     EXPECT_EQ(tens(1), (std::vector<double>{179, 574}));
-    // Every card takes name, club and first column from its own row.
+    // Every card takes name, club and start number from its own row.
     expectAt(all, "Huber", 82, 540, 1);
     expectAt(all, "EC", 82, 520, 1);
     EXPECT_TRUE(findWord(all, "Au", 1));
@@ -221,11 +222,68 @@ TEST_F(TargetCards, AllRowsGiveOneLandscapeCardEachWithBookmarksAndThePicture)
     EXPECT_TRUE(findWord(all, "Ta", 3));
     expectAt(all, "Winterpokal", 82, 500, 3);
     expectAt(all, "17.01.2026", 470, 520, 2);
-    expectAt(all, "3", 372, 456, 3);
+    expectAt(all, "13", 372, 456, 3);
 
     // Shown once in the reader.
     ASSERT_EQ(ui().processes.size(), 1u);
     EXPECT_EQ(ui().processes[0].arguments, std::vector<std::string>{file});
+}
+
+TEST_F(TargetCards, AfterSortingEveryCardCarriesItsParticipantsStartNumberNotItsRank)
+{
+    // Ranked: the first column holds the places, the second the start numbers.
+    const char* startNumbers[] = {"3", "1", "2"};
+    for (int i = 0; i < 3; ++i)
+        view.m_list.SetItemText(i, 1, startNumbers[i]);
+    targetInput->fromNumber = "0";
+    targetInput->toNumber = "0";
+    const auto all = pdftest::words(write());
+    for (int page = 1; page <= 3; ++page) {
+        const auto number = std::find_if(all.begin(), all.end(), [page](const pdftest::Word& w) {
+            return w.page == page && std::abs(w.x - 372) < 0.6 && std::abs(w.baseline - 456) < 0.6;
+        });
+        ASSERT_NE(number, all.end()) << page;
+        EXPECT_EQ(number->text, startNumbers[page - 1]) << page;
+    }
+}
+
+TEST_F(TargetCards, PositionsFarPastTheListAreRefusedWithTheirBound)
+{
+    CIniTextFile texts(4);
+    lang::loadLanguageFile(texts, "deutsch");
+    const std::pair<const char*, const char*> refused[] = {
+        {"1", "999999"}, {"0", "2147483647"}, {"2147483647", "2147483647"}, {"-2147483648", "1"}, {"-1", "2"},
+        {"1000", "1000"}};
+    for (const auto& [from, to] : refused) {
+        ui().reset();
+        targetInput->fromNumber = from;
+        targetInput->toNumber = to;
+        EXPECT_EQ(write(), "") << from << " " << to;
+        ASSERT_EQ(ui().messages.size(), 1u) << from << " " << to;
+        EXPECT_EQ(ui().messages[0].text, texts.GetValue("Zielbewerb eingeben", "msg_Bereich", "") + "\n999");
+        EXPECT_FALSE(exists("Dokumente/Zielbewerb.pdf"));
+        EXPECT_TRUE(ui().processes.empty());
+    }
+
+    // Up to the bound, positions past the list still give cards.
+    ui().reset();
+    targetInput->fromNumber = "2";
+    targetInput->toNumber = "5";
+    targetInput->name = "Nachmeldung";
+    EXPECT_EQ(pdftest::info(write(), "Pages"), "4");
+    targetInput->fromNumber = targetInput->toNumber = "999";
+    EXPECT_EQ(pdftest::info(write(), "Pages"), "1");
+    EXPECT_TRUE(ui().messages.empty());
+
+    // A list longer than the bound reaches to its end.
+    for (int i = 3; i < 1200; ++i)
+        view.m_list.InsertItem(i, std::to_string(i + 1));
+    targetInput->fromNumber = targetInput->toNumber = "1200";
+    EXPECT_EQ(pdftest::info(write(), "Pages"), "1");
+    targetInput->fromNumber = targetInput->toNumber = "1201";
+    EXPECT_EQ(write(), "");
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_EQ(ui().messages[0].text, texts.GetValue("Zielbewerb eingeben", "msg_Bereich", "") + "\n1200");
 }
 
 TEST_F(TargetCards, ARangeUsesTheDialogsTextsAndPrintingGoesToTheSystemsPrintCommand)

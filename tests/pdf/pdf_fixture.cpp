@@ -1,6 +1,10 @@
 #include "pdf_fixture.h"
 
+#include "core/inifile.h"
+#include "core/stringcipher.h"
+#include "pdf/urkundefile.h"
 #include "platform/paths.h"
+#include "settings/cipheredsettings.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -75,6 +79,24 @@ std::string info(const std::string& file, const std::string& field)
         return {};
     size_t start = out.find_first_not_of(' ', at + field.size() + 1);
     return out.substr(start, out.find('\n', start) - start);
+}
+
+void writeCertificateSettings(const std::vector<std::pair<int, std::string>>& changes)
+{
+    using namespace urkundefile;
+    std::vector<std::string> values(kKeyCount, "0");
+    values[ObererRand] = values[UntererRand] = "10";
+    values[PfadFoto] = "";
+    values[ColorRot] = values[ColorGruen] = values[ColorBlau] = "255";
+    for (const auto& [position, value] : changes)
+        values.at(static_cast<size_t>(position)) = value;
+    CIniTextFile file(4);
+    ASSERT_TRUE(file.Load(kFileName, false, true, true, false));
+    file.EmptyAll();
+    settings::AppendSection(file, CStringCipher(), "Daten_Urkunde", std::vector<const char*>(kKeys.begin(), kKeys.end()),
+                            values);
+    file.Save(false);
+    ASSERT_FALSE(file.LastSaveFailed());
 }
 
 void PdfTest::SetUp()

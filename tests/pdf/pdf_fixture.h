@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace pdftest {
@@ -31,6 +32,11 @@ std::vector<Word> words(const std::string& file);
 std::optional<Word> findWord(const std::vector<Word>& all, const std::string& text, int page = 1);
 // "Pages", "Page size" and the like of pdfinfo.
 std::string info(const std::string& file, const std::string& field);
+
+// "Sonstiges/Urkunde.ini" in the program folder as the certificate settings
+// dialog writes it: every box "0", both margins "10", no photo, black text
+// on white, then `changes` (by key position) over that.
+void writeCertificateSettings(const std::vector<std::pair<int, std::string>>& changes);
 
 class PdfTest : public testsupport::ProgramFolderTest {
 protected:

@@ -8,7 +8,6 @@
 #include "platform/paths.h"
 #include "platform/text.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -32,6 +31,22 @@ std::string msg(int number)
     lang::loadLanguageFile(texts, "deutsch");
     return lang::messageText(texts, number);
 }
+
+// The scripted boxes and dialogs, with programs started for real.
+class RealStart : public testsupport::ScriptedUi {
+public:
+    RealStart()
+    {
+        plat::setUiHandler(nullptr);
+        m_qt = &plat::uiHandler();
+        plat::setUiHandler(this);
+    }
+    ~RealStart() override { plat::setUiHandler(&testsupport::scriptedUi()); }
+    bool startProcess(const plat::ProcessRequest& request) override { return m_qt->startProcess(request); }
+
+private:
+    plat::UiHandler* m_qt = nullptr;
+};
 
 } // namespace
 
@@ -164,7 +179,7 @@ TEST_F(Reader, WithoutAnyReaderTheUserIsAskedForOne)
     EXPECT_EQ(ui().processes.size(), 1u);
 }
 
-TEST_F(Reader, PrintingGoesToTheSystemsPrintCommandOnceAndFailedStartsAreReported)
+TEST_F(Reader, PrintingGoesToTheSystemsPrintCommandOnceAndFailedStartsNameTheFile)
 {
     putOnPath("xdg-open");
     view.m_pdfPrintOnly = true;
@@ -174,10 +189,35 @@ TEST_F(Reader, PrintingGoesToTheSystemsPrintCommandOnceAndFailedStartsAreReporte
     EXPECT_EQ(ui().processes[0].program, "lp");
     EXPECT_EQ(ui().processes[0].arguments, (std::vector<std::string>{"--", "/tmp/a.pdf"}));
     EXPECT_FALSE(view.m_pdfPrintOnly);
+    const std::string notShown = languageText("Acrobat_Reader", "msg_nicht_gestartet") + "\n/tmp/a.pdf";
     ASSERT_EQ(ui().messages.size(), 1u);
-    EXPECT_EQ(ui().messages[0].text, languageText("MESSAGE_BOX", "Titel_Fehler"));
-    EXPECT_EQ(ui().messages[0].caption, plat::fromQString(QCoreApplication::applicationName()));
-    EXPECT_EQ(ui().messages[0].flags, plat::MB_OK);
+    EXPECT_EQ(ui().messages[0].text, notShown);
+    EXPECT_EQ(ui().messages[0].caption, languageText("MESSAGE_BOX", "Titel_Fehler"));
+    EXPECT_EQ(ui().messages[0].flags, plat::MB_OK | plat::MB_ICONSTOP);
+
+    // A reader of the user's own that does not start: the same.
+    ui().reset();
+    ui().processResult = false;
+    writeFile("leser/kaputt", "x");
+    storeReader(path("leser/kaputt"));
+    view.OpenPdfInReader("/tmp/b.pdf");
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_EQ(ui().messages[0].text, languageText("Acrobat_Reader", "msg_nicht_gestartet") + "\n/tmp/b.pdf");
+}
+
+TEST_F(Reader, WhenTheDesktopsOpenerFindsNoReaderTheFileIsNamed)
+{
+    // The opener starts but finds nothing to show a PDF with, as on a
+    // desktop without a PDF viewer.
+    const std::string opener = putOnPath("xdg-open");
+    writeFile("bin/xdg-open", "#!/bin/sh\necho 'xdg-open: no method available for opening' >&2\nexit 3\n");
+    const std::string file = path("Dokumente/Zielbewerb.pdf");
+    RealStart handler;
+    view.OpenPdfInReader(file);
+    EXPECT_TRUE(QTest::qWaitFor([&handler] { return !handler.messages.empty(); }, 60000));
+    ASSERT_EQ(handler.messages.size(), 1u);
+    EXPECT_EQ(handler.messages[0].text, languageText("Acrobat_Reader", "msg_nicht_gestartet") + "\n" + file);
+    EXPECT_EQ(handler.messages[0].flags, plat::MB_OK | plat::MB_ICONSTOP);
 }
 
 TEST_F(Reader, TheRealStartHandsAnAwkwardPathOverAsOneArgument)
@@ -190,23 +230,11 @@ TEST_F(Reader, TheRealStartHandsAnAwkwardPathOverAsOneArgument)
     std::filesystem::permissions(plat::fsPath(reader), std::filesystem::perms::owner_all);
     storeReader(reader);
 
-    class RealStart : public testsupport::ScriptedUi {
-    public:
-        explicit RealStart(plat::UiHandler& qt)
-            : m_qt(qt)
-        {
-        }
-        bool startProcess(const plat::ProcessRequest& request) override { return m_qt.startProcess(request); }
-
-    private:
-        plat::UiHandler& m_qt;
-    };
-    plat::setUiHandler(nullptr);
-    RealStart handler(plat::uiHandler());
-    plat::setUiHandler(&handler);
     const std::string file = path("a $HOME 'b' \"c\".pdf");
-    view.OpenPdfInReader(file);
-    plat::setUiHandler(&ui());
+    {
+        RealStart handler;
+        view.OpenPdfInReader(file);
+    }
     // The reader runs on its own; wait until it has written.
     for (int i = 0; i < 2000 && !exists("got.txt"); ++i)
         QTest::qWait(10);

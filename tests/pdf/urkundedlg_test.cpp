@@ -15,12 +15,59 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
+#include <clocale>
 
 using pdftest::PdfTest;
 
 namespace {
+
+// A German system's locale (decimal comma) for its scope. Where the system
+// has not generated it, it is made with localedef into a folder of its own.
+class GermanLocale {
+public:
+    GermanLocale()
+        : m_saved(std::setlocale(LC_ALL, nullptr))
+    {
+        if (std::setlocale(LC_ALL, kName))
+            return;
+        static QTemporaryDir generated;
+        static const bool made = [] {
+            QProcess localedef;
+            localedef.start(QStringLiteral("localedef"),
+                            {QStringLiteral("-i"), QStringLiteral("de_DE"), QStringLiteral("-f"),
+                             QStringLiteral("UTF-8"), generated.filePath(QString::fromLatin1(kName))});
+            return localedef.waitForFinished(-1) && localedef.exitCode() == 0;
+        }();
+        if (!made)
+            return;
+        m_savedLocPath = qgetenv("LOCPATH");
+        m_setLocPath = true;
+        qputenv("LOCPATH", generated.path().toLocal8Bit());
+        std::setlocale(LC_ALL, kName);
+    }
+    ~GermanLocale()
+    {
+        if (m_setLocPath && m_savedLocPath.isEmpty())
+            qunsetenv("LOCPATH");
+        else if (m_setLocPath)
+            qputenv("LOCPATH", m_savedLocPath);
+        std::setlocale(LC_ALL, m_saved.c_str());
+    }
+    GermanLocale(const GermanLocale&) = delete;
+    GermanLocale& operator=(const GermanLocale&) = delete;
+
+    static bool active() { return std::localeconv()->decimal_point == std::string(","); }
+
+private:
+    static constexpr const char* kName = "de_DE.UTF-8";
+    std::string m_saved;
+    QByteArray m_savedLocPath;
+    bool m_setLocPath = false;
+};
 
 class CertificateDialog : public PdfTest {
 protected:
@@ -175,6 +222,66 @@ TEST_F(CertificateDialog, ASettingsFileThatCannotBeWrittenIsReportedAndTheDialog
     ASSERT_EQ(ui().messages.size(), 1u);
     EXPECT_EQ(ui().messages[0].text, lang::messageText(texts, 24) + "\nSonstiges/Urkunde.ini\n"
                                          + lang::messageText(texts, 33) + "\n");
+}
+
+TEST_F(CertificateDialog, ASettingsFileWithAnEmptyFirstSectionTakesTheChoicesWhereTheyAreReadBack)
+{
+    // A section line without keys first: alone, or before a section of its own.
+    for (const std::string crafted : {"[X]\r\n", "[X]\r\n[Daten]\r\nSchluessel=Wert\r\n"}) {
+        writeFile("Sonstiges/Urkunde.ini", crafted);
+        {
+            CUrkundeDlg dialog(view);
+            dialog.OnInitDialog();
+            box(&dialog, 1190)->click();
+            combo(&dialog, 1361)->setEditText("40");
+            ASSERT_NO_THROW(dialog.OnClickedOk()) << crafted;
+            EXPECT_TRUE(dialog.m_bConfirmed);
+        }
+        // Nothing above the first section line: every key stands in a section.
+        EXPECT_EQ(readFile("Sonstiges/Urkunde.ini").substr(0, 1), "[") << crafted;
+        const auto sections = stored();
+        ASSERT_EQ(sections.size(), 1u) << crafted;
+        EXPECT_EQ(sections[0].keys(), std::vector<std::string>(urkundefile::kKeys.begin(), urkundefile::kKeys.end()));
+
+        CUrkundeDlg reopened(view);
+        reopened.OnInitDialog();
+        EXPECT_TRUE(box(&reopened, 1190)->isChecked()) << crafted;
+        EXPECT_EQ(combo(&reopened, 1361)->currentText(), QStringLiteral("40")) << crafted;
+    }
+}
+
+TEST_F(CertificateDialog, MarginsReadTheSameWithAPointOrACommaOnAGermanSystem)
+{
+    const std::pair<const char*, double> cases[] = {{"12.5", 12.5}, {"12,5", 12.5}, {" 30", 30}, {"x", 0}};
+    const GermanLocale german;
+    ASSERT_TRUE(GermanLocale::active()) << "the German locale could not be set";
+    for (const auto& [typed, margin] : cases) {
+        CUrkundeDlg dialog(view);
+        dialog.OnInitDialog();
+        box(&dialog, 1192)->setChecked(true);
+        box(&dialog, 1191)->setChecked(true);
+        combo(&dialog, 1361)->setEditText(typed);
+        combo(&dialog, 1368)->setEditText(typed);
+        dialog.OnClickedOk();
+        EXPECT_DOUBLE_EQ(dialog.m_dTopMargin, margin) << typed;
+        EXPECT_DOUBLE_EQ(dialog.m_dBottomMargin, margin) << typed;
+        // Stored as typed.
+        EXPECT_EQ(stored().at(0).values()[urkundefile::ObererRand], typed);
+    }
+}
+
+TEST_F(CertificateDialog, StoredColoursAreKeptToZeroTo255)
+{
+    pdftest::writeCertificateSettings({{urkundefile::ColorRotSchrift, "300"},
+                                       {urkundefile::ColorGruenSchrift, "-4"},
+                                       {urkundefile::ColorBlauSchrift, "99999999999"},
+                                       {urkundefile::ColorRot, "256"},
+                                       {urkundefile::ColorBlau, "x"}});
+    CUrkundeDlg dialog(view);
+    dialog.OnInitDialog();
+    EXPECT_EQ(std::vector<int>({dialog.m_nTextRed, dialog.m_nTextGreen, dialog.m_nTextBlue, dialog.m_nBackRed,
+                                dialog.m_nBackGreen, dialog.m_nBackBlue}),
+              std::vector<int>({255, 0, 255, 255, 255, 0}));
 }
 
 } // namespace

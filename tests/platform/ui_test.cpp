@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QMainWindow>
+#include <QTest>
 #include <functional>
 
 class UiSeam : public testsupport::ProgramFolderTest {};
@@ -77,4 +78,20 @@ TEST_F(UiSeam, BoxesAndFileDialogsStandCentredOverTheWindowTheyBelongTo)
         const QPoint off = where.center() - c.over->frameGeometry().center();
         EXPECT_LE(off.manhattanLength(), 2) << c.what << ": " << off.x() << "," << off.y();
     }
+}
+
+TEST_F(UiSeam, AWatchedProgramThatEndsWithoutSuccessIsReportedLater)
+{
+    plat::setUiHandler(nullptr);
+    bool failed = false;
+    plat::ProcessRequest request{"/bin/sh", {"-c", "exit 3"}, "", [&failed] { failed = true; }};
+    const bool started = plat::startProcess(request);
+    const bool reported = started && QTest::qWaitFor([&failed] { return failed; }, 60000);
+    // One that cannot start says so at once, and nothing comes later.
+    request.program = path("fehlt");
+    const bool missingStarted = plat::startProcess(request);
+    plat::setUiHandler(&ui());
+    EXPECT_TRUE(started);
+    EXPECT_TRUE(reported);
+    EXPECT_FALSE(missingStarted);
 }

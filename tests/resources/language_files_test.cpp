@@ -63,6 +63,17 @@ Keys readKeys(const std::string& path, const std::string& bytes, std::string& pr
             problems += "a line that a rewrite changes (a line without \"=\"?)\n";
     }
 
+    // The reader ends a value before its last ";": a text holding one would show cut short.
+    for (size_t start = 0; start < bytes.size();) {
+        size_t end = bytes.find('\n', start);
+        if (end == std::string::npos)
+            end = bytes.size();
+        const std::string line = bytes.substr(start, end - start);
+        if (!line.empty() && line[0] != '[' && line[0] != ';' && line.find(';') != std::string::npos)
+            problems += "a text cut short at its \";\": " + line + "\n";
+        start = end + 1;
+    }
+
     for (size_t pos = bytes.find('\n'); pos != std::string::npos; pos = bytes.find('\n', pos + 1)) {
         if (pos == 0 || bytes[pos - 1] != '\r') {
             problems += "a line that does not end in CR LF\n";

@@ -1,10 +1,13 @@
 // The input commands and the modeless dialog slots.
 #include "view_fixture.h"
 
+#include "controls/controlid.h"
 #include "entry/mannschafteneingebendlg.h"
 #include "platform/paths.h"
+#include "platform/text.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QPointer>
 #include <map>
@@ -135,6 +138,38 @@ TEST_F(DialogSlots, ANamesDialogOpenedFromARowSavesWhenItCloses)
     view->OnInputTeams();
     view->CloseTeamEntryDialog();
     EXPECT_FALSE(view->m_saveOnDialogClose);
+}
+
+TEST_F(DialogSlots, NewAndOpenCloseTheCompetitionDataOfTheEventShownBefore)
+{
+    auto field = [this](int id) {
+        auto* combo = qobject_cast<QComboBox*>(FindDlgItem(view->m_pContestDataDlg, id));
+        return combo ? plat::fromQString(combo->currentText()) : std::string("<none>");
+    };
+    view->SetupTeamGroupA();
+    addRows({"1", "2"});
+    view->m_Veranstaltungsort = "Au";
+    view->m_eventFilePath = path("liga.dat");
+    ASSERT_TRUE(view->OnFileSave());
+
+    view->OnContestData();
+    const QPointer<QWidget> former(view->m_pContestDataDlg);
+    ASSERT_FALSE(former.isNull());
+    EXPECT_EQ(field(1020), "Au");
+
+    // New: the former event's window goes, and the one that opens shows the
+    // new event's header.
+    view->OnNewEvent();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(former.isNull());
+    ASSERT_NE(view->m_pContestDataDlg, nullptr);
+    EXPECT_EQ(field(1020), "");
+
+    // Open: the window of the event that was shown goes.
+    ui().fileAnswers = {path("liga.dat")};
+    view->OnOpenEvent();
+    EXPECT_EQ(view->m_Veranstaltungsort, "Au");
+    EXPECT_EQ(view->m_pContestDataDlg, nullptr);
 }
 
 // A dialog whose window could not be made held its slot for good: its

@@ -503,3 +503,36 @@ TEST_F(RowMenu, ActivatingARowOpensItsEntryDialogOnlyForAnEventWithAFile)
     EXPECT_NE(view->m_pTarget1Dlg, nullptr);
     EXPECT_EQ(view->m_pTeamEntryDlg, nullptr);
 }
+
+TEST_F(RowMenu, AfterASaveUnderTheDefaultNameTheEventIsToldToUseSaveAs)
+{
+    // Saved under its default name the event still has no file of its own;
+    // Save would change nothing, so the messages name the Save As item as
+    // the File menu shows it.
+    for (const std::string language : {"deutsch", "englisch"}) {
+        SCOPED_TRACE(language);
+        chooseLanguage(language);
+        view->m_languageName = language;
+        view->SetupTeamGroupA();
+        view->m_list.DeleteAllItems();
+        addRows({"1", "2"});
+        view->m_Datum = "14.02.2026";
+        ui().reset();
+        ASSERT_TRUE(view->OnFileSave());
+        ASSERT_TRUE(exists("mannschaft-14.02.2026.dat"));
+        ASSERT_EQ(view->m_eventFilePath, "");
+
+        std::string saveAs = text("Menue_Leiste", "Speichern_unter", language);
+        std::erase(saveAs, '&');
+        saveAs = saveAs.substr(0, saveAs.find("..."));
+        ASSERT_FALSE(saveAs.empty());
+
+        ui().reset();
+        view->GetListView()->activated(view->GetListView()->model()->index(1, 1));
+        view->OnInputLaneCards();
+        ASSERT_EQ(ui().messages.size(), 2u);
+        for (const auto& message : ui().messages)
+            EXPECT_NE(message.text.find(saveAs), std::string::npos) << message.text;
+        EXPECT_EQ(view->m_pTeamEntryDlg, nullptr);
+    }
+}

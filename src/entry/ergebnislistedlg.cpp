@@ -49,7 +49,9 @@ CErgebnisListeDlg::CErgebnisListeDlg(CBahnkartenDlg& owner, QWidget* parent)
 
 QWidget* CErgebnisListeDlg::Open(CBahnkartenDlg& owner)
 {
-    auto* dialog = new CErgebnisListeDlg(owner);
+    // A window of the modal lane-card dialog: one without a parent would
+    // open behind it and take no input while the dialog runs.
+    auto* dialog = new CErgebnisListeDlg(owner, &owner);
     dialog->CreateAndFill();
     return dialog;
 }

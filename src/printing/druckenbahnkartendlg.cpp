@@ -325,6 +325,14 @@ void CDruckenBahnkartenDlg::UpdateData()
     m_cbRunde = textOf(m_cbRundeBox);
 }
 
+bool CDruckenBahnkartenDlg::TakeChoicesForJob(bool preview)
+{
+    UpdateData();
+    if (preview)
+        ResetStepping();
+    return PrepareRun(this);
+}
+
 void CDruckenBahnkartenDlg::OnPrint()
 {
     UpdateData();

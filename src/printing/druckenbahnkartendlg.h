@@ -56,6 +56,7 @@ public:
 
     // Controls -> the printout's choices.
     void UpdateData();
+    bool TakeChoicesForJob(bool preview) override;
 
 private:
     void BuildControls();

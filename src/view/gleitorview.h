@@ -229,8 +229,8 @@ public:
     // Direct print (57608): the pages on the printer as it is set, without
     // the print dialog and the finals question.
     void OnFilePrintDirect();
-    // Preview (57609) re-reads the place ranges in the team modes first;
-    // the print dialogs' Seitenansicht and the result list's preview do not.
+    // Preview (57609). Every job that prints the team standings, whatever
+    // command started it, reads the place ranges first.
     void OnFilePrintPreview();
     void PreviewList();
     // The association's short list of a two-heat target event (32825).
@@ -365,10 +365,11 @@ protected:
 private:
     bool DoPrintPreview();
     void RunPrint(bool direct);
-    void RunPreview(bool fromMenu, bool associationList);
+    void RunPreview(bool associationList);
     // The preview's commands when no main frame shows it.
     void OnPreviewCommand(int id);
     void CountLaneCardPages(ILaneCardPrintDialog& dialog, int rows);
+    int CountStandingsPages();
 
     std::unique_ptr<IListPrintouts> m_printouts;
     QPointer<CMyPreviewView> m_preview;

@@ -67,6 +67,23 @@ void CListPrintouts::PrintParticipantList(CPrintLayout& page, int count)
     m_data.PrintParticipantList(page, count);
 }
 
+int CListPrintouts::CountStandingsPages(Standings standings, CPrintLayout& page)
+{
+    switch (standings) {
+    case Standings::Team:
+        return m_data.TeamStandingsPages(page);
+    case Standings::FinalPairs:
+        return m_data.FinalStandingsPages(page, false, false);
+    case Standings::FinalPairsWithGroupTables:
+        return m_data.FinalStandingsPages(page, false, true);
+    case Standings::FinalGroups:
+        return m_data.FinalStandingsPages(page, true, false);
+    case Standings::FinalGroupsWithGroupTables:
+        return m_data.FinalStandingsPages(page, true, true);
+    }
+    return 1;
+}
+
 void CListPrintouts::ReadSponsorTexts()
 {
     m_data.ReadSponsorTexts();

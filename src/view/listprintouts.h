@@ -26,6 +26,7 @@ public:
     void PrintPaymentConfirmations3(CPrintLayout& page, int count) override;
     void PrintSchedule(CPrintLayout& page, int count) override;
     void PrintParticipantList(CPrintLayout& page, int count) override;
+    int CountStandingsPages(Standings standings, CPrintLayout& page) override;
     void ReadSponsorTexts() override;
     void LoadPlaceRangeFont(int section) override;
 

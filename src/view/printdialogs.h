@@ -33,6 +33,10 @@ class ILaneCardPrintDialog {
 public:
     virtual ~ILaneCardPrintDialog() = default;
     virtual CLaneCardPrintState& LaneCardPrintState() = 0;
+    // A print or preview starts, from whichever command, while the dialog is
+    // open: its choices are taken as its controls show them now and checked
+    // as its own buttons check them. False (the reason shown) ends the job.
+    virtual bool TakeChoicesForJob(bool /*preview*/) { return true; }
     // The layouters: each lays out page m_currentPage of the view on `page`,
     // stepping from the page it laid out last (m_lastPage). `count` is the
     // job's page count; none of them reads it.
@@ -90,6 +94,11 @@ public:
     virtual void PrintPaymentConfirmations3(CPrintLayout& page, int count) = 0;
     virtual void PrintSchedule(CPrintLayout& page, int count) = 0;
     virtual void PrintParticipantList(CPrintLayout& page, int count) = 0;
+    // The pages of the standings of a team event or a final, which go on to
+    // as many pages as their rows need: laid out on paper like `page`, which
+    // stays blank.
+    enum class Standings { Team, FinalPairs, FinalPairsWithGroupTables, FinalGroups, FinalGroupsWithGroupTables };
+    virtual int CountStandingsPages(Standings /*standings*/, CPrintLayout& /*page*/) { return 1; }
     // Before a preview: the header and footer pictures of the association
     // and the club ("Sonstiges\Landesverband_Sponsoren_neu.ini"), and one
     // section of the place-range fonts ("Sonstiges\Eigenschafts_Werte.ini").

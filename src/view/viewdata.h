@@ -382,6 +382,8 @@ public:
     // page count is not used. Nothing is kept from one page to the next but
     // the language name and file the painters reload.
     void PrintTeamStandings(CPrintLayout& page, int pageCount);
+    // The pages the team standings take on paper like `page`, which stays blank.
+    int TeamStandingsPages(CPrintLayout& page);
     // The games of the current heat under the standings, from `row`; returns
     // the row of the last lane printed, or `row` when nothing was printed.
     double PrintHeatResults(CPrintLayout& page, double row);
@@ -395,6 +397,8 @@ public:
     void PrintFinalGroupsStandings(CPrintLayout& page, int pageCount);
     void PrintFinalPairsWithGroupTables(CPrintLayout& page, int pageCount);
     void PrintFinalGroupsWithGroupTables(CPrintLayout& page, int pageCount);
+    // The pages one of them takes on paper like `page`, which stays blank.
+    int FinalStandingsPages(CPrintLayout& page, bool groups, bool withGroupTables);
     // A group file that cannot be read is reported once a print job: the
     // preview draws its page again and again. The page count clears it.
     bool m_groupFilesReported = false;
@@ -432,6 +436,9 @@ public:
     // picture's own height in inches, 0.0 without a picture.
     double PrintHeaderPictureLandscape(CPrintLayout& page);
     void PrintFooterPicture(CPrintLayout& page);
+    // Where the portrait footer picture begins (inches): what runs down the
+    // page ends above it; the page's bottom when there is none.
+    double FooterPictureTop(const CPrintLayout& page) const;
     void PrintFooterPictureLandscape(CPrintLayout& page);
     // The event's club, kind, lanes and place with date, centred in
     // `pointSize`; returns the row below them.

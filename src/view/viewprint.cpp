@@ -4,6 +4,7 @@
 
 #include "controls/columnsorter.h"
 #include "core/language.h"
+#include "platform/drawsurface.h"
 #include "platform/ui.h"
 #include "printing/mypreviewview.h"
 #include "printing/printerdefaults.h"
@@ -12,6 +13,9 @@
 #include "view/mainframeaccess.h"
 #include "view/printdialogs.h"
 
+#include <QImage>
+#include <QPageLayout>
+#include <QPainter>
 #include <QPrinter>
 #include <algorithm>
 
@@ -50,18 +54,18 @@ void CGleitorView::OnFilePrintDirect()
 
 void CGleitorView::OnFilePrintPreview()
 {
-    RunPreview(true, false);
+    RunPreview(false);
 }
 
 void CGleitorView::PreviewList()
 {
-    RunPreview(false, false);
+    RunPreview(false);
 }
 
 void CGleitorView::OnAssociationResults()
 {
     m_printAssociationList = true;
-    RunPreview(false, true);
+    RunPreview(true);
 }
 
 void CGleitorView::OnResultListPrint()
@@ -84,7 +88,7 @@ void CGleitorView::RunPrint(bool direct)
     lang::showMessage(texts, 45, lang::Caption::Fehler, plat::MB_OK | plat::MB_ICONERROR, this);
 }
 
-void CGleitorView::RunPreview(bool fromMenu, bool associationList)
+void CGleitorView::RunPreview(bool associationList)
 {
     m_printing = false;
     AskFinalsWithGroups(true);
@@ -92,9 +96,6 @@ void CGleitorView::RunPreview(bool fromMenu, bool associationList)
     if (!associationList)
         m_printAssociationList = false;
     m_printouts->ReadSponsorTexts();
-    // The standings show the place ranges as last saved.
-    if (fromMenu && (m_modeTeam || m_groupA || m_groupB))
-        m_printouts->LoadPlaceRangeFont(1);
     DoPrintPreview();
 }
 
@@ -156,6 +157,17 @@ bool CGleitorView::OnPreparePrinting(CPrintInfo& info)
 {
     // A new job reports a bad group file again.
     m_groupFilesReported = false;
+    // The print commands of the main window print what the open lane-card
+    // dialog shows, as its own buttons do.
+    if (m_pLaneCardPrintDlg && !m_pPaymentDlg) {
+        ILaneCardPrintDialog* laneCards = LaneCardPrintDialog();
+        if (laneCards && !laneCards->TakeChoicesForJob(info.m_bPreview))
+            return false;
+    }
+    // The standings show the place ranges as last saved, whichever command
+    // printed or previewed them: the settings sheet may have changed them.
+    if (ChoosePagePainter() == PagePainter::TeamStandings)
+        m_printouts->LoadPlaceRangeFont(1);
     CountPages();
     info.SetMaxPage(m_pageCount);
     return DoPreparePrinting(info);
@@ -172,6 +184,12 @@ void CGleitorView::CountPages()
     if (m_pParticipantListDlg && !m_pPaymentDlg && !m_pLaneCardPrintDlg && !list.m_bSchedule &&
         list.m_chk1ListPerPage) {
         m_pageCount = std::max(1, up(rows, 20));
+        return;
+    }
+    // The lane-card dialog prints its own pages, whatever the mode.
+    if (m_pLaneCardPrintDlg && !m_pPaymentDlg) {
+        if (ILaneCardPrintDialog* laneCards = LaneCardPrintDialog())
+            CountLaneCardPages(*laneCards, rows);
         return;
     }
     // The result lists of the target modes: 20 rows a page with two heats,
@@ -199,17 +217,51 @@ void CGleitorView::CountPages()
             m_pageCount = 0;
         return;
     }
-    if (m_pLaneCardPrintDlg) {
-        if (ILaneCardPrintDialog* laneCards = LaneCardPrintDialog())
-            CountLaneCardPages(*laneCards, rows);
-        return;
-    }
     if (m_pParticipantListDlg) {
         if (list.m_bSchedule && list.m_chk1ListPerPage)
             m_pageCount = SchedulePageCount(ScheduleLanes());
         return;
     }
-    m_pageCount = 1;
+    // The standings of a team event and of a final take the pages their
+    // rows need.
+    m_pageCount = CountStandingsPages();
+}
+
+int CGleitorView::CountStandingsPages()
+{
+    using Standings = IListPrintouts::Standings;
+    static const std::pair<PagePainter, Standings> standingsOf[] = {
+        {PagePainter::TeamStandings, Standings::Team},
+        {PagePainter::FinalPairsStandings, Standings::FinalPairs},
+        {PagePainter::FinalPairsWithGroupTables, Standings::FinalPairsWithGroupTables},
+        {PagePainter::FinalGroupsStandings, Standings::FinalGroups},
+        {PagePainter::FinalGroupsWithGroupTables, Standings::FinalGroupsWithGroupTables},
+    };
+    const PagePainter printout = ChoosePagePainter();
+    const auto found = std::find_if(std::begin(standingsOf), std::end(standingsOf),
+                                    [printout](const auto& entry) { return entry.first == printout; });
+    if (found == std::end(standingsOf))
+        return 1;
+    // The job's paper as the pages will have it, drawn on nothing: the
+    // printer's resolution and printable area in the printout's orientation.
+    QPrinter& printer = JobPrinter();
+    QPageLayout layout = printer.pageLayout();
+    layout.setOrientation(PageOrientation() == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
+    const int resolution = printer.resolution();
+    const QRect printable = layout.paintRectPixels(resolution);
+    QImage paper(1, 1, QImage::Format_RGB32);
+    const int dotsPerMeter = qRound(resolution / 0.0254);
+    paper.setDotsPerMeterX(dotsPerMeter);
+    paper.setDotsPerMeterY(dotsPerMeter);
+    QPainter painter(&paper);
+    plat::PainterSurface::Device device;
+    device.dpiX = resolution;
+    device.dpiY = resolution;
+    device.pageWidth = printable.width();
+    device.pageHeight = printable.height();
+    plat::PainterSurface surface(painter, device);
+    CPrintLayout page(0, 0, device.pageWidth, device.pageHeight, &surface, 1);
+    return std::max(1, m_printouts->CountStandingsPages(found->second, page));
 }
 
 void CGleitorView::CountLaneCardPages(ILaneCardPrintDialog& dialog, int rows)

@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 
 namespace {
 
@@ -199,6 +200,39 @@ TEST_F(ResultListWindow, ErgebnisseShowsTheHeatAsStoredSoFar)
     QTest::mouseClick(ok, Qt::LeftButton);
     QTRY_VERIFY(window.isNull());
     EXPECT_EQ(card.GetResultList(), nullptr);
+}
+
+TEST_F(ResultListWindow, TheListOfTheModalCardStandsInFrontAndItsOkWorks)
+{
+    makeTeamList(4); // two lanes
+    CBahnkartenDlg card(view);
+    ASSERT_TRUE(card.InitDialog());
+    // As the view runs it: modal for the whole program.
+    card.setWindowModality(Qt::ApplicationModal);
+    card.show();
+    card.CellEdit(CBahnkartenLogic::kStarterNet)->setText("8");
+    card.CellEdit(CBahnkartenLogic::kOpponentNet)->setText("4");
+    QTest::mouseClick(card.WeiterButton(), Qt::LeftButton);
+    ASSERT_TRUE(card.ErgebnisseButton()->isEnabled());
+    card.CellEdit(CBahnkartenLogic::kStarterNet)->setText("3");
+    card.CellEdit(CBahnkartenLogic::kOpponentNet)->setText("3");
+    QTest::mouseClick(card.ErgebnisseButton(), Qt::LeftButton);
+
+    QPointer<CErgebnisListeDlg> window = qobject_cast<CErgebnisListeDlg*>(card.GetResultList());
+    ASSERT_FALSE(window.isNull());
+    ASSERT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->isWindow());
+    // Kept in front of the card by the window system, and not blocked by it.
+    ASSERT_NE(window->windowHandle(), nullptr);
+    EXPECT_EQ(window->windowHandle()->transientParent(), card.windowHandle());
+    // A click through the window system, which holds back input to windows
+    // a modal dialog blocks.
+    QPushButton* ok = window->findChild<QPushButton*>();
+    ASSERT_NE(ok, nullptr);
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, ok->mapTo(window.data(), ok->rect().center()));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }));
+    EXPECT_EQ(card.GetResultList(), nullptr);
+    card.hide();
 }
 
 } // namespace

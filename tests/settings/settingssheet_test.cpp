@@ -8,15 +8,18 @@
 #include "platform/filewriter.h"
 #include "platform/reportlistmodel.h"
 #include "platform/text.h"
+#include "printing/mypreviewview.h"
 #include "settings/proppagefont.h"
 #include "settings/proppagelistview.h"
 #include "settings/proppagepoints.h"
 #include "settings/settingsfile.h"
 
 #include <QCheckBox>
+#include <QColor>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <filesystem>
 #include <functional>
@@ -33,6 +36,20 @@ struct Pages {
     CPropPagePoints& points;
     CPropPageListView& list;
 };
+
+// The pixels of a picture that are nearly `colour`.
+int pixelsOf(const QImage& image, const QColor& colour)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            count += std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green()) +
+                         std::abs(c.blue() - colour.blue()) <
+                     60;
+        }
+    return count;
+}
 
 plat::FontChoice font(const std::string& face, int tenths, int weight, int red = 0)
 {
@@ -319,4 +336,50 @@ TEST_F(SettingsSheet, TheSheetTakesItsTextsFromTheLanguageFile)
             EXPECT_EQ(plat::fromQString(p.list.m_btnFont->toolTip()), text("MAIL", "Button_Oeffnen", "englisch"));
         },
         false);
+}
+
+TEST_F(SettingsSheet, TheFirstPrintAndPreviewAfterTheSheetShowTheRangeFontsJustChosen)
+{
+    // Eight teams, ranked.
+    view->SetupTeamGroupA();
+    for (int i = 0; i < 8; ++i) {
+        const int row = view->m_list.InsertItem(i, std::to_string(i + 1));
+        view->m_list.SetItemText(row, 1, std::to_string(i + 1));
+        view->m_list.SetItemText(row, 2, "Verein " + std::to_string(i + 1));
+    }
+    view->m_rowCount = 8;
+    const QColor red(255, 0, 0);
+
+    // The ranges in the printout, places 1 and 2 in red.
+    ui().fontAnswers.push_back(font("Liberation Serif", 200, 700, 255));
+    run(
+        [&](Pages& p) {
+            p.font.m_checkShowInPrintout->setChecked(true);
+            p.font.m_btnFontRange[0]->click();
+        },
+        true);
+
+    // The result list printed from the print menu, the first job after the sheet.
+    const std::string pdf = path("list.pdf");
+    ui().printAnswers.push_back(testsupport::PrintAnswer{pdf});
+    view->OnResultListPrint();
+    QProcess render;
+    render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("40"), QStringLiteral("-png"),
+                                              QString::fromStdString(pdf), QString::fromStdString(path("page"))});
+    ASSERT_TRUE(render.waitForFinished(30000));
+    const QImage printed(QString::fromStdString(path("page-1.png")));
+    ASSERT_FALSE(printed.isNull());
+    EXPECT_GT(pixelsOf(printed, red), 0);
+
+    // Out of the printout again: its preview, the first after the sheet, is black.
+    run([&](Pages& p) { p.font.m_checkShowInPrintout->setChecked(false); }, true);
+    view->OnResultListPreview();
+    ASSERT_NE(view->Preview(), nullptr);
+    EXPECT_EQ(pixelsOf(view->Preview()->PageImage(1), red), 0);
+    view->OnEndPrintPreview();
+    run([&](Pages& p) { p.font.m_checkShowInPrintout->setChecked(true); }, true);
+    view->OnResultListPreview();
+    ASSERT_NE(view->Preview(), nullptr);
+    EXPECT_GT(pixelsOf(view->Preview()->PageImage(1), red), 0);
+    view->OnEndPrintPreview();
 }

@@ -367,4 +367,45 @@ TEST_F(Finals, GroupTablesReadBackFromAPdfSideBySide)
     EXPECT_TRUE(sideBySide) << text;
 }
 
+TEST_F(Finals, ALongFinalGoesOnToFurtherPagesAndTheGroupTablesFollowIt)
+{
+    pairs(64, 2);
+    groupFile("a.dat", "Mannschaftsschiessen", "Gruppe A", 12, "A-");
+    groupFile("b.dat", "Mannschaftsschiessen", "Gruppe B", 12, "B-");
+    groupFiles("fehlt.dat", "b.dat");
+    int pages = 0;
+    draw([&](CPrintLayout& page) { pages = view.FinalStandingsPages(page, false, true); });
+    EXPECT_TRUE(surface->ops().empty()) << "counting draws nothing";
+    ASSERT_GT(pages, 1);
+    // The job reports the missing group file once, while counting.
+    ASSERT_EQ(ui.messages.size(), 1u);
+
+    std::vector<std::string> teams;
+    std::vector<int> groupPages;
+    for (int p = 1; p <= pages; ++p) {
+        draw([this](CPrintLayout& page) { view.PrintFinalPairsWithGroupTables(page, 1); }, p);
+        SCOPED_TRACE("page " + std::to_string(p));
+        EXPECT_EQ(textsReading("Liga").size(), 1u) << "the event on every page";
+        EXPECT_EQ(drawn(column("Titel_Turniersieger") + "  Team 1"), p == 1) << "the winner on the first";
+        bool rows = false;
+        for (const Text& t : surface->texts())
+            if (t.text.rfind("Team ", 0) == 0) {
+                teams.push_back(t.text);
+                rows = true;
+            }
+        EXPECT_EQ(drawn(column("Spalte2")), rows) << "the column headings above the final's rows";
+        for (const Text& t : surface->texts())
+            EXPECT_LE(t.layout.bottom, dev(11.0)) << t.text;
+        if (drawn("B-12"))
+            groupPages.push_back(p);
+    }
+    EXPECT_GT(footTop(), 0) << "the officials close the last page";
+    EXPECT_EQ(groupPages.size(), 1u) << "the group tables follow the final once";
+    std::vector<std::string> all;
+    for (int n = 1; n <= 64; ++n)
+        all.push_back("Team " + std::to_string(n));
+    EXPECT_EQ(teams, all);
+    EXPECT_EQ(ui.messages.size(), 1u);
+}
+
 } // namespace

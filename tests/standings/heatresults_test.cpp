@@ -1,7 +1,9 @@
-// The games of the current heat under the team standings.
+// The games of the current heat under the team standings, as the event's
+// heat file holds them.
 #include "standings_fixture.h"
 
 #include "printing/printerdefaults.h"
+#include "results/pairing.h"
 
 #include <gtest/gtest.h>
 
@@ -27,12 +29,6 @@ protected:
         while (view.m_list.GetItemCount() > count)
             view.m_list.DeleteItem(view.m_list.GetItemCount() - 1);
     }
-    // Lane i (from 1) between start numbers `starter` and `opponent`.
-    void pair(int lane, int starter, int opponent)
-    {
-        view.m_pairing[static_cast<size_t>(2 * (lane - 1))] = starter;
-        view.m_pairing[static_cast<size_t>(2 * (lane - 1) + 1)] = opponent;
-    }
     // The texts whose box begins at `left` inches, top to bottom.
     std::vector<std::string> column(double left) const
     {
@@ -55,10 +51,6 @@ protected:
 
 TEST_F(HeatResults, EachLaneShowsItsTeamsTheResultAndTheGamePoints)
 {
-    pair(1, 1, 4);
-    pair(2, 3, 2);
-    pair(3, 5, 6);
-    pair(4, 7, 8);
     view.m_list.SetItemText(7, 9, status("Nicht_Angetreten"));
     writeHeat(3, 1, {record(1, 4, "7", "12"), record(3, 2, "10", "9"), record(5, 6, "10", "10"),
                      record(7, 8, "10", "10")});
@@ -89,27 +81,49 @@ TEST_F(HeatResults, EachLaneShowsItsTeamsTheResultAndTheGamePoints)
     EXPECT_EQ(only("  7 : 12").rect.right, dev(6.4));
 }
 
-TEST_F(HeatResults, ALaneWithOneTeamTwiceIsAByeEvenWhenTheFileHoldsAGame)
+TEST_F(HeatResults, TheBlockShowsTheEventsHeatAsStoredNeverAnotherPairing)
 {
+    writeHeat(3, 1, {record(1, 8, "9", "3"), record(2, 7, "4", "4"), record(3, 6, "1", "11"),
+                     record(4, 5, "5", "6")});
+    // What a final in groups left in the view before this event was opened
+    // again, and what a restart leaves.
+    for (int left : {5, -1}) {
+        view.m_pairing.fill(left);
+        print();
+        EXPECT_EQ(column(1.4), (std::vector<std::string>{heading("Spalte2"), "Verein 1", "Verein 2", "Verein 3",
+                                                          "Verein 4"}))
+            << left;
+        EXPECT_EQ(column(3.5), (std::vector<std::string>{heading("Spalte4"), "Verein 8", "Verein 7", "Verein 6",
+                                                          "Verein 5"}))
+            << left;
+        EXPECT_EQ(column(5.6), (std::vector<std::string>{heading("Spalte5"), "  9 : 3  ", "  4 : 4  ", "  1 : 11",
+                                                          "  5 : 6  "}))
+            << left;
+    }
+}
+
+TEST_F(HeatResults, ALaneWithoutAGameOrWithoutACardShowsWhatTheEventsScheduleGivesIt)
+{
+    // Heat 3 of four teams: lane 1 has no game, stored as the lane-card entry
+    // stores it; lane 2's card is not entered yet.
     teams(4);
-    pair(1, 3, 3);
-    pair(2, 1, 2);
-    writeHeat(3, 1, {record(3, 3, "5", "4"), record(1, 2, "4", "5")});
+    PairingTable heat3;
+    ASSERT_TRUE(ComputeRoundPairing(heat3, 4, 3));
+    ASSERT_EQ(heat3[0], heat3[1]);
+    writeHeat(3, 1, {record(0, 0, "", "")});
     print();
     const std::string bye = "SPIELFREI";
     ASSERT_EQ(german("Drucken_Mannschaft_Bahnkarten", "kein_spiel"), "Spielfrei");
-    EXPECT_EQ(column(1.4), (std::vector<std::string>{heading("Spalte2"), bye, "Verein 1"}));
-    EXPECT_EQ(column(3.5), (std::vector<std::string>{heading("Spalte4"), bye, "Verein 2"}));
-    EXPECT_EQ(column(5.6), (std::vector<std::string>{heading("Spalte5"), bye, "  4 : 5  "}));
-    EXPECT_EQ(column(6.5), (std::vector<std::string>{german("Open_INI_Mannschaft", "Spalte4"), bye, "0 : 3"}));
+    EXPECT_EQ(column(1.4), (std::vector<std::string>{heading("Spalte2"), bye, "Verein " + std::to_string(heat3[2])}));
+    EXPECT_EQ(column(3.5), (std::vector<std::string>{heading("Spalte4"), bye, "Verein " + std::to_string(heat3[3])}));
+    EXPECT_EQ(column(5.6), (std::vector<std::string>{heading("Spalte5"), bye,
+                                                      german("Drucken_Mannschaft_Bahnkarten", "kein_ergebnis")}));
+    EXPECT_EQ(column(6.5), (std::vector<std::string>{german("Open_INI_Mannschaft", "Spalte4"), bye}));
 }
 
 TEST_F(HeatResults, ALaneWithoutAResultSaysSoAndShowsNoPoints)
 {
     teams(6);
-    pair(1, 1, 2);
-    pair(2, 3, 4);
-    pair(3, 5, 6);
     // Lane 2's card has no net points yet; lane 3 has no card at all.
     writeHeat(3, 1, {record(1, 2, "6", "6"), record(3, 4, "", "8")});
     print();
@@ -131,7 +145,6 @@ TEST_F(HeatResults, ADrawnGameScoresAsTheStatusesSay)
     teams(2);
     view.m_pointsWin = 2;
     view.m_pointsDraw = 1;
-    pair(1, 1, 2);
     writeHeat(3, 1, {record(1, 2, "0", "0")});
     const std::string none;
     const std::string dis = status("Disqualifizieren");
@@ -153,14 +166,11 @@ TEST_F(HeatResults, ADrawnGameScoresAsTheStatusesSay)
     }
 }
 
-TEST_F(HeatResults, WithoutAPairingOrAHeatFileTheBlockIsLeftOut)
+TEST_F(HeatResults, WithoutTheHeatFileOfTheCurrentHeatTheBlockIsLeftOut)
 {
-    pair(1, 1, 2);
-    EXPECT_EQ(print(3.25), 3.25); // no heat file
+    EXPECT_EQ(print(3.25), 3.25);
     EXPECT_TRUE(surface->ops().empty());
-
-    writeHeat(3, 1, {record(1, 2, "6", "6")});
-    view.m_pairing[0] = -1;
+    writeHeat(2, 1, {record(1, 2, "6", "6")});
     EXPECT_EQ(print(3.25), 3.25);
     EXPECT_TRUE(surface->ops().empty());
 }
@@ -168,7 +178,6 @@ TEST_F(HeatResults, WithoutAPairingOrAHeatFileTheBlockIsLeftOut)
 TEST_F(HeatResults, KindAndDateThatAreNoFolderNameFindNoHeatFile)
 {
     teams(2);
-    pair(1, 1, 2);
     // Where a name built without the check would lead: a folder below the
     // heat folder.
     view.m_Datum = "12.10.2024/sub";
@@ -195,8 +204,6 @@ TEST_F(HeatResults, NoLaneIsReadBeyondThePairingTable)
         view.m_list.InsertItem(r, "");
         view.m_list.SetItemText(r, 1, std::to_string(r + 1));
     }
-    for (int lane = 1; lane <= 127; ++lane)
-        pair(lane, 2 * lane - 1, 2 * lane);
     writeHeat(3, 1, {record(1, 2, "6", "6")});
     auto laneNumbers = [this] { return column(0.8).size(); };
     Surface::Options tall;

@@ -32,7 +32,10 @@ protected:
         view.m_Veranstaltungsort = "Seeblick";
     }
 
-    void print() { draw([this](CPrintLayout& page) { view.PrintTeamStandings(page, 1); }); }
+    void print(int page = 1)
+    {
+        draw([this](CPrintLayout& on) { view.PrintTeamStandings(on, 1); }, page);
+    }
     std::string header(const char* key) const { return german("Mannschaft_Durchgang_Header", key); }
 
     // Five names and their pass numbers for the team of row r.
@@ -367,14 +370,11 @@ TEST_F(TeamStandings, ARangeFontReplacesTheOneBeforeAndASectionOfAnotherShapeCha
 TEST_F(TeamStandings, TheHeatsGamesAndTheOfficialsFollowTheTable)
 {
     writePosition(3, 1);
-    view.m_currentHeat = 3;
-    view.m_pairing[0] = 1;
-    view.m_pairing[1] = 2;
     writeHeat(3, 1, {record(1, 2, "9", "3")});
     view.m_Wettbewerbsleiter = "Anna Berger";
     print();
     const Text game = only("  9 : 3  ");
-    EXPECT_GT(game.rect.top, only("Verein 8").rect.top);
+    EXPECT_GT(game.rect.top, textsReading("Verein 8").front().rect.top);
     const Text manager = only(german("Mannschaft_Durchgang_Footer", "Competition_Manager") + ": Anna Berger");
     EXPECT_GT(manager.rect.top, game.rect.top);
     EXPECT_EQ(manager.font.height, height(12)); // two points below the rows
@@ -383,6 +383,68 @@ TEST_F(TeamStandings, TheHeatsGamesAndTheOfficialsFollowTheTable)
     view.m_showGameResults = false;
     print();
     EXPECT_FALSE(drawn("  9 : 3  "));
+}
+
+TEST_F(TeamStandings, ALongTableGoesOnToFurtherPagesWithTheHeadAndTheColumnHeadings)
+{
+    // 64 teams, their players under the first three, and the 32 games of heat 3.
+    for (int r = 8; r < 64; ++r) {
+        view.m_list.InsertItem(r, std::to_string(r + 1));
+        view.m_list.SetItemText(r, 1, std::to_string(r + 1));
+        view.m_list.SetItemText(r, 2, "Verein " + std::to_string(r + 1));
+    }
+    writePosition(3, 1);
+    writeFile(resultstest::kGroupFolder + "/Turnierabbruch.ini", "");
+    writeOptions("3", "1", "0");
+    for (int r = 0; r < 3; ++r)
+        writePlayers(r, {"Kapitan" + std::to_string(r + 1), "Zweite", "Dritte", "Vierte", "Fuenfte"});
+    std::vector<heatfile::LaneCardRecord> games;
+    for (int lane = 1; lane <= 32; ++lane)
+        games.push_back(record(lane, 65 - lane, std::to_string(lane), "0"));
+    writeHeat(3, 1, games);
+
+    int pages = 0;
+    draw([&](CPrintLayout& page) { pages = view.TeamStandingsPages(page); });
+    EXPECT_TRUE(surface->ops().empty()) << "counting draws nothing";
+    ASSERT_GT(pages, 1);
+
+    std::vector<std::string> places, lanes;
+    const std::string title = german("Ergebnisliste", "Header_Ergebnisse_fuer_Durchgang") + " 3";
+    for (int p = 1; p <= pages; ++p) {
+        print(p);
+        SCOPED_TRACE("page " + std::to_string(p));
+        // Every page: the event, the state of the competition and, while
+        // the table goes on, its column headings.
+        EXPECT_EQ(textsReading("Liga").size(), 1u);
+        EXPECT_EQ(textsReading(header("zeile4")).size(), 1u);
+        bool table = false;
+        for (const Text& t : placeCells())
+            if (t.text != " " && std::isdigit(static_cast<unsigned char>(t.text[0]))) {
+                places.push_back(t.text);
+                table = true;
+            }
+        EXPECT_EQ(drawn(german("ID_VER_MANNSCHAFTEN1", "Spalte2")), table);
+        bool lanesHere = false;
+        for (const Text& t : startingAt(0.8)) {
+            lanes.push_back(t.text);
+            lanesHere = true;
+        }
+        EXPECT_EQ(drawn(title), lanesHere);
+        // Nothing below the paper.
+        for (const Text& t : surface->texts())
+            EXPECT_LE(t.layout.bottom, dev(11.0)) << t.text;
+    }
+    std::vector<std::string> all, allLanes;
+    for (int n = 1; n <= 64; ++n)
+        all.push_back(std::to_string(n));
+    for (int n = 1; n <= 32; ++n)
+        allLanes.push_back(std::to_string(n));
+    EXPECT_EQ(places, all);
+    EXPECT_EQ(lanes, allLanes);
+    // The officials close the last page; a page after it is empty.
+    EXPECT_TRUE(drawn(german("Mannschaft_Durchgang_Footer", "Competition_Manager") + ": "));
+    print(pages + 1);
+    EXPECT_TRUE(surface->ops().empty());
 }
 
 } // namespace

@@ -41,6 +41,13 @@ protected:
     QComboBox* combo(int id) const { return item<QComboBox>(id); }
     QPushButton* button(int id) const { return item<QPushButton>(id); }
     void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+    // A number of cards a page (its box) and the heats from and to.
+    void choose(int perPage, const char* from, const char* to)
+    {
+        box(perPage)->click();
+        combo(1054)->setEditText(QString::fromLatin1(from));
+        combo(1056)->setEditText(QString::fromLatin1(to));
+    }
 
     std::string pdf() const { return path("cards.pdf"); }
     int pdfPages() const { return viewtest::pdfPageCount(pdf()); }
@@ -88,9 +95,7 @@ TEST_F(LaneCardPrintDialog, HeatsOutOfOrderAreRefusedAndTheDialogStaysOpen)
 {
     setRows(10);
     view->OnPrintLaneCards();
-    box(1067)->click();
-    combo(1054)->setEditText(QStringLiteral("3"));
-    combo(1056)->setEditText(QStringLiteral("2"));
+    choose(1067, "3", "2");
     ui().printAnswers.push_back(testsupport::PrintAnswer{pdf()});
     button(1055)->click();
     ASSERT_EQ(ui().messages.size(), 1u);
@@ -109,9 +114,7 @@ TEST_F(LaneCardPrintDialog, DruckenPrintsTheChosenHeatAndCloses)
 {
     setRows(10);
     view->OnPrintLaneCards();
-    box(1067)->click();
-    combo(1054)->setEditText(QStringLiteral("2"));
-    combo(1056)->setEditText(QStringLiteral("2"));
+    choose(1067, "2", "2");
     ui().printAnswers.push_back(testsupport::PrintAnswer{pdf()});
     button(1055)->click();
     EXPECT_TRUE(ui().messages.empty());
@@ -194,6 +197,54 @@ TEST_F(LaneCardPrintDialog, GameResultsOfferTheRoundsBlankStripesTheTeamCounts)
     EXPECT_EQ(combo(1057)->count(), 29);
     EXPECT_EQ(combo(1057)->itemText(28), QStringLiteral("30"));
     EXPECT_EQ(combo(1057)->currentText(), QStringLiteral("2"));
+}
+
+TEST_F(LaneCardPrintDialog, PrintAndPreviewOfTheMainWindowTakeTheChoicesAsTheDialogShowsThem)
+{
+    view->SetupTeamGroupA(); // the list's columns
+    setRows(10);
+    view->OnPrintLaneCards();
+    choose(1067, "2", "2");
+
+    // Ctrl+P, the toolbar's and the menu's Print: the chosen heat's five cards.
+    ui().printAnswers.push_back(testsupport::PrintAnswer{pdf()});
+    view->OnFilePrint();
+    EXPECT_EQ(pdfPages(), 5);
+    for (int page = 1; page <= 5; ++page)
+        EXPECT_NE(viewtest::pdfPageText(pdf(), page).find("Team"), std::string::npos) << page;
+    EXPECT_NE(dialog(), nullptr) << "the dialog stays open";
+
+    // The file menu's preview: two cards a page, heats 1 to 3.
+    choose(1068, "1", "3");
+    view->OnFilePrintPreview();
+    ASSERT_NE(view->Preview(), nullptr);
+    EXPECT_EQ(view->Preview()->MaxPage(), 8);
+    view->OnEndPrintPreview();
+
+    // The last heat before the first: refused as the dialog's buttons refuse it.
+    combo(1054)->setEditText(QStringLiteral("3"));
+    combo(1056)->setEditText(QStringLiteral("2"));
+    ui().printAnswers.push_back(testsupport::PrintAnswer{path("refused.pdf")});
+    view->OnFilePrint();
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_EQ(ui().messages[0].text, text("Meldung_Fehler_Veranstaltung", "msgFehler42"));
+    EXPECT_EQ(viewtest::pdfPageCount(path("refused.pdf")), -1) << "nothing printed";
+}
+
+TEST_F(LaneCardPrintDialog, BlankStripesOfATargetEventPrintTheirTeams)
+{
+    view->m_modeTeam = false;
+    view->SetupTarget1Event();
+    view->OnPrintBlankTeamStripes();
+    box(1067)->click();
+    combo(1057)->setEditText(QStringLiteral("8"));
+    ui().printAnswers.push_back(testsupport::PrintAnswer{pdf()});
+    button(1055)->click();
+    EXPECT_TRUE(ui().messages.empty());
+    flushDeletes();
+    ASSERT_EQ(pdfPages(), 8) << "one stripe a team";
+    for (int team = 1; team <= 8; ++team)
+        EXPECT_NE(viewtest::pdfPageText(pdf(), team).find(std::to_string(team) + ":"), std::string::npos) << team;
 }
 
 } // namespace

@@ -2,10 +2,10 @@
 // its preview reads the pictures they frame the page with.
 #include "view_fixture.h"
 
+#include "printing/mypreviewview.h"
 #include "printing/printerdefaults.h"
 #include "support/bmpbuilder.h"
 
-#include <QProcess>
 #include <gtest/gtest.h>
 
 namespace {
@@ -32,14 +32,6 @@ protected:
         }
         view->m_rowCount = n;
     }
-
-    std::string run(const QString& program, const QStringList& arguments)
-    {
-        QProcess process;
-        process.start(program, arguments);
-        EXPECT_TRUE(process.waitForFinished(30000));
-        return process.readAllStandardOutput().toStdString();
-    }
 };
 
 TEST_F(ListPrintouts, APrintOfTheTargetListDrawsEveryPageWithItsOwnRows)
@@ -49,10 +41,9 @@ TEST_F(ListPrintouts, APrintOfTheTargetListDrawsEveryPageWithItsOwnRows)
     ui().printAnswers.push_back(testsupport::PrintAnswer{pdf});
     view->OnFilePrint();
 
-    const std::string info = run("pdfinfo", {QString::fromStdString(pdf)});
-    EXPECT_NE(info.find("Pages:           2\n"), std::string::npos) << info;
-    const std::string first = run("pdftotext", {"-layout", "-f", "1", "-l", "1", QString::fromStdString(pdf), "-"});
-    const std::string second = run("pdftotext", {"-layout", "-f", "2", "-l", "2", QString::fromStdString(pdf), "-"});
+    EXPECT_EQ(viewtest::pdfPageCount(pdf), 2);
+    const std::string first = viewtest::pdfPageText(pdf, 1);
+    const std::string second = viewtest::pdfPageText(pdf, 2);
     EXPECT_NE(first.find("Teilnehmer25"), std::string::npos);
     EXPECT_EQ(first.find("Teilnehmer26"), std::string::npos);
     EXPECT_NE(second.find("Teilnehmer26"), std::string::npos);
@@ -70,6 +61,43 @@ TEST_F(ListPrintouts, ThePreviewReadsThePicturesAPrintUsesWhatItLeft)
     view->OnEndPrintPreview();
     EXPECT_TRUE(view->m_sponsorShow[CGleitorViewData::AssocHeader]);
     EXPECT_DOUBLE_EQ(view->m_topMargin, 0.25);
+}
+
+TEST_F(ListPrintouts, TheStandingsOfSixtyFourTeamsPrintEveryPlaceOnTheirPages)
+{
+    view->SetupTeamGroupA();
+    view->m_VeranstaltungsVerein = "EV Seeblick";
+    for (int i = 0; i < 64; ++i) {
+        const int row = view->m_list.InsertItem(i, std::to_string(i + 1));
+        view->m_list.SetItemText(row, 1, std::to_string(i + 1));
+        view->m_list.SetItemText(row, 2, "Club" + std::to_string(i + 1) + "x");
+    }
+    view->m_rowCount = 64;
+    const std::string pdf = path("standings.pdf");
+    ui().printAnswers.push_back(testsupport::PrintAnswer{pdf});
+    view->OnFilePrint();
+
+    const int pages = viewtest::pdfPageCount(pdf);
+    ASSERT_GT(pages, 1);
+    EXPECT_EQ(view->m_pageCount, pages);
+    // Every team once, in order, page after page.
+    std::vector<int> found;
+    for (int page = 1; page <= pages; ++page) {
+        const std::string text = viewtest::pdfPageText(pdf, page);
+        EXPECT_NE(text.find("EV Seeblick"), std::string::npos) << "the head on page " << page;
+        for (size_t at = text.find("Club"); at != std::string::npos; at = text.find("Club", at + 1))
+            found.push_back(std::atoi(text.c_str() + at + 4));
+    }
+    std::vector<int> all;
+    for (int n = 1; n <= 64; ++n)
+        all.push_back(n);
+    EXPECT_EQ(found, all);
+
+    // The preview shows the same pages.
+    view->OnFilePrintPreview();
+    ASSERT_NE(view->Preview(), nullptr);
+    EXPECT_EQ(view->Preview()->MaxPage(), pages);
+    view->OnEndPrintPreview();
 }
 
 } // namespace

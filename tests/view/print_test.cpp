@@ -269,7 +269,7 @@ TEST_F(Printing, TheAssociationListIsPortraitTheMenusTwoHeatListLandscape)
     EXPECT_EQ(PrinterDefaults().Orientation(), 2) << "the orientation stays for later jobs";
 }
 
-TEST_F(Printing, TheMenusPreviewOfTheStandingsReadsThePlaceRangesFirst)
+TEST_F(Printing, EveryJobOfTheStandingsReadsThePlaceRangesFirst)
 {
     view->SetupTeamGroupA();
     setRows(4);
@@ -279,7 +279,12 @@ TEST_F(Printing, TheMenusPreviewOfTheStandingsReadsThePlaceRangesFirst)
     view->OnEndPrintPreview();
     printouts->calls.clear();
     view->PreviewList();
-    EXPECT_EQ(printouts->calls, (Calls{{"ReadSponsorTexts", 0}, {"PrintTeamStandings", 1}}));
+    EXPECT_EQ(printouts->calls,
+              (Calls{{"ReadSponsorTexts", 0}, {"LoadPlaceRangeFont", 1}, {"PrintTeamStandings", 1}}));
+    view->OnEndPrintPreview();
+    printouts->calls.clear();
+    printIntoPdf();
+    EXPECT_EQ(printouts->calls, (Calls{{"LoadPlaceRangeFont", 1}, {"PrintTeamStandings", 1}}));
 }
 
 TEST_F(Printing, PageCounts)

@@ -19,6 +19,18 @@ int pdfPageCount(const std::string& path)
     return -1;
 }
 
+std::string pdfPageText(const std::string& path, int page)
+{
+    QProcess text;
+    const QString number = QString::number(page);
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-f"), number,
+                                             QStringLiteral("-l"), number, QString::fromStdString(path),
+                                             QStringLiteral("-")});
+    if (!text.waitForFinished(30000))
+        return {};
+    return text.readAllStandardOutput().toStdString();
+}
+
 void ViewTest::SetUp()
 {
     ProgramFolderTest::SetUp();

@@ -35,6 +35,8 @@ public:
 
 // The pages of a PDF file as pdfinfo counts them; -1 when it cannot tell.
 int pdfPageCount(const std::string& path);
+// The text of one page (from 1) of a PDF file as pdftotext -layout reads it.
+std::string pdfPageText(const std::string& path, int page);
 
 class ViewTest : public testsupport::ProgramFolderTest {
 protected:

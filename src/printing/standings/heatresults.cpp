@@ -1,15 +1,14 @@
-// The games of the heat last worked on, under the team standings: one row per
-// lane with the two teams, the result in net stock points and the game
-// points each team earned.
+#include "printing/standings/heatresults.h"
+
 #include "controls/columnsorter.h"
 #include "core/inifile.h"
 #include "core/language.h"
+#include "platform/paths.h"
 #include "platform/text.h"
 #include "printing/printlayout.h"
 #include "results/heatfiles.h"
 #include "results/pairing.h"
 #include "results/schedulexml.h"
-#include "results/standings.h"
 #include "view/viewdata.h"
 
 #include <algorithm>
@@ -81,33 +80,85 @@ std::optional<std::string> DrawPoints(Standing starter, Standing opponent, const
 
 } // namespace
 
-double CGleitorViewData::PrintHeatResults(CPrintLayout& page, double row)
+CHeatResultsBlock::CHeatResultsBlock(CGleitorViewData& view)
+    : m_view(view)
 {
-    if (m_pairing[0] == -1)
-        return row;
+}
+
+bool CHeatResultsBlock::Open()
+{
+    CGleitorViewData& v = m_view;
+    m_lanes.clear();
     // Kind and date name the heat folder; a name that is no harmless folder
     // name leaves the block out.
-    const auto rel = heatfile::HeatFileName(m_Veranstaltungsart, m_Datum, false, m_currentHeat, m_currentRound);
+    const int heat = v.m_currentHeat;
+    const auto rel = heatfile::HeatFileName(v.m_Veranstaltungsart, v.m_Datum, false, heat, v.m_currentRound);
     CIniTextFile heatFile(4);
-    if (!rel || !heatFile.LoadPathReadOnly(heatfile::PathBesideEvent(m_eventFilePath, *rel), true))
-        return row;
+    if (!rel || !heatFile.LoadPathReadOnly(heatfile::PathBesideEvent(v.m_eventFilePath, *rel), true))
+        return false;
 
-    CIniTextFile texts(4);
-    lang::loadLanguageFile(texts, m_languageName);
-    auto text = [&texts](const char* section, const char* key) { return texts.GetValue(section, key, ""); };
-    const std::string noGame =
-        plat::toUpperCp1252(text("Drucken_Mannschaft_Bahnkarten", "kein_spiel"));
-    const std::string noResult = text("Drucken_Mannschaft_Bahnkarten", "kein_ergebnis");
-    const standings::StatusTexts statusTexts = standings::LoadStatusTexts(m_languageName);
-    const standings::Points points = standings::PointsOf(*this);
+    // The heat's pairing in the event's own schedule, for the lanes whose
+    // card is not stored: the round robin of its teams, or the heat of its
+    // schedule file.
+    const int teams = v.m_list.GetItemCount();
+    int lanes = teams / 2;
+    PairingTable pairing;
+    pairing.fill(0);
+    if (v.m_modeSpecialSchedule) {
+        schedule::LoadIntoView(v);
+        lanes = v.m_scheduleLaneCount;
+        const schedule::FileChoice choice =
+            schedule::ChooseFile(v.m_specialScheduleMode, v.m_specialScheduleName, false, false);
+        if (choice.kind == schedule::FileChoice::Kind::File && plat::fileExists(choice.path)) {
+            const schedule::HeatGames read = schedule::ReadHeat(choice.path, teams, 0, heat);
+            size_t k = 0;
+            for (const auto& [starter, opponent] : read.games) {
+                if (k + 1 >= pairing.size())
+                    break;
+                pairing[k++] = starter;
+                pairing[k++] = opponent;
+            }
+        }
+    } else if (heat == 1) {
+        ComputeFirstRoundLanes(pairing, teams);
+    } else {
+        ComputeRoundPairing(pairing, teams, heat);
+    }
+    // Two entries of the pairing table a lane: no lane beyond it is read.
+    lanes = std::clamp(lanes, 0, kMaxPairingLanes);
 
+    const int sections = heatFile.GetSectionCount();
+    for (int lane = 1; lane <= lanes; ++lane) {
+        Lane shown;
+        shown.game = lane <= sections ? heatfile::ReadGame(heatFile, v.m_cipher, lane) : std::nullopt;
+        // A stored card names its teams; a lane without a game is stored
+        // with the same number on both sides.
+        if (shown.game) {
+            shown.starter = ReadCellInteger(shown.game->starterNumber);
+            shown.opponent = ReadCellInteger(shown.game->opponentNumber);
+        } else {
+            shown.starter = PairingStarter(pairing, lane);
+            shown.opponent = PairingOpponent(pairing, lane);
+        }
+        m_lanes.push_back(std::move(shown));
+    }
+
+    lang::loadLanguageFile(m_texts, v.m_languageName);
+    m_noGame = plat::toUpperCp1252(m_texts.GetValue("Drucken_Mannschaft_Bahnkarten", "kein_spiel", ""));
+    m_noResult = m_texts.GetValue("Drucken_Mannschaft_Bahnkarten", "kein_ergebnis", "");
+    m_status = standings::ReadStatusTexts(m_texts);
+    m_points = standings::PointsOf(v);
+    return true;
+}
+
+double CHeatResultsBlock::DrawHeading(CPrintLayout& page, double row) const
+{
+    auto text = [this](const char* section, const char* key) { return m_texts.GetValue(section, key, ""); };
     page.SetFontFace("Arial");
-    auto cell = [&page](double top, Box box, int flags, const std::string& value) {
-        page.PrintInRect(top, box.left, top + 0.5, box.right, flags, 10, value);
-    };
     const double titleRow = page.Print(row - 0.05, 0.0, " ");
     page.PrintInRect(titleRow, 0.0, titleRow + 0.5, 8.0, PT_CENTER, 10,
-                     text("Ergebnisliste", "Header_Ergebnisse_fuer_Durchgang") + " " + std::to_string(m_currentHeat));
+                     text("Ergebnisliste", "Header_Ergebnisse_fuer_Durchgang") + " " +
+                         std::to_string(m_view.m_currentHeat));
     const double headingRow = titleRow + 0.3;
     auto heading = [&page, headingRow](Box box, int flags, const std::string& value) {
         page.PrintInRect(headingRow, box.left, headingRow + 0.2, box.right, flags, 10, value);
@@ -117,78 +168,89 @@ double CGleitorViewData::PrintHeatResults(CPrintLayout& page, double row)
     heading(kOpponentCell, PT_PLAIN, text("Ergebnisliste", "Spalte4"));
     heading(kResultCell, PT_CENTER, text("Ergebnisliste", "Spalte5"));
     heading({6.5, 7.4}, PT_CENTER, text("Open_INI_Mannschaft", "Spalte4"));
-    double laneRow = page.Print(headingRow, 0.0, " ");
+    return page.Print(headingRow, 0.0, " ");
+}
 
-    int lanes = m_list.GetItemCount() / 2;
-    if (m_modeSpecialSchedule) {
-        schedule::LoadIntoView(*this);
-        lanes = m_scheduleLaneCount;
+std::optional<int> CHeatResultsBlock::RowOf(int startNumber) const
+{
+    // The first row of each start number is the team.
+    for (int r = 0; r < m_view.m_list.GetItemCount(); ++r) {
+        if (ReadCellInteger(m_view.m_list.GetItemText(r, 1)) == startNumber)
+            return r;
     }
-    // Two entries of the pairing table a lane: no lane beyond it is read.
-    lanes = std::clamp(lanes, 0, kMaxPairingLanes);
+    return std::nullopt;
+}
 
-    const int sections = heatFile.GetSectionCount();
-    for (int lane = 1; lane <= lanes; ++lane) {
+std::string CHeatResultsBlock::TeamText(int row) const
+{
+    // Its status beside the club.
+    const std::string status = m_view.m_list.GetItemText(row, 9);
+    const std::string club = m_view.m_list.GetItemText(row, 2);
+    return status.empty() ? club : club + " (" + status + " )";
+}
+
+void CHeatResultsBlock::DrawLane(CPrintLayout& page, double row, int lane) const
+{
+    if (lane < 1 || lane > Lanes())
+        return;
+    const Lane& shown = m_lanes[static_cast<size_t>(lane - 1)];
+    auto cell = [&page, row](Box box, int flags, const std::string& value) {
+        page.PrintInRect(row, box.left, row + 0.5, box.right, flags, 10, value);
+    };
+    cell(kLaneCell, PT_PLAIN, std::to_string(lane));
+    if (shown.starter == shown.opponent) {
+        for (Box box : {kStarterCell, kOpponentCell})
+            cell(box, PT_PLAIN, m_noGame);
+        cell(kResultCell, PT_CENTER, m_noGame);
+        cell(kPointsCell, PT_CENTER, m_noGame);
+        return;
+    }
+    const auto starterRow = RowOf(shown.starter);
+    const auto opponentRow = RowOf(shown.opponent);
+    if (starterRow)
+        cell(kStarterCell, PT_PLAIN, TeamText(*starterRow));
+    if (opponentRow)
+        cell(kOpponentCell, PT_PLAIN, TeamText(*opponentRow));
+    if (!starterRow && !opponentRow)
+        return;
+
+    // The result: a lane without one shows no game points.
+    const auto& game = shown.game;
+    if (!game || game->starterNet.empty() || game->opponentNet.empty()) {
+        cell(kNoResultCell, PT_PLAIN, m_noResult);
+        return;
+    }
+    if (!starterRow)
+        return;
+    cell(kResultCell, PT_CENTER, ResultText(game->starterNet, game->opponentNet));
+    const int a = ReadCellInteger(game->starterNet);
+    const int b = ReadCellInteger(game->opponentNet);
+    std::optional<std::string> points;
+    if (a > b) {
+        points = PointsText(m_points.win, m_points.loss);
+    } else if (a < b) {
+        if (opponentRow)
+            points = PointsText(m_points.loss, m_points.win);
+    } else {
+        const Standing own = StandingOf(m_view.m_list.GetItemText(*starterRow, 9), m_status);
+        const Standing other = opponentRow ? StandingOf(m_view.m_list.GetItemText(*opponentRow, 9), m_status)
+                                           : Standing::InCompetition;
+        points = DrawPoints(own, other, m_points);
+    }
+    if (points)
+        cell(kPointsCell, PT_CENTER, *points);
+}
+
+double CGleitorViewData::PrintHeatResults(CPrintLayout& page, double row)
+{
+    CHeatResultsBlock block(*this);
+    if (!block.Open())
+        return row;
+    double laneRow = block.DrawHeading(page, row);
+    for (int lane = 1; lane <= block.Lanes(); ++lane) {
         if (lane > 1)
             laneRow = page.Print(laneRow, 0.0, " ");
-        cell(laneRow, kLaneCell, PT_PLAIN, std::to_string(lane));
-        const int starter = PairingStarter(m_pairing, lane);
-        const int opponent = PairingOpponent(m_pairing, lane);
-        if (starter == opponent) {
-            for (Box box : {kStarterCell, kOpponentCell})
-                cell(laneRow, box, PT_PLAIN, noGame);
-            cell(laneRow, kResultCell, PT_CENTER, noGame);
-            cell(laneRow, kPointsCell, PT_CENTER, noGame);
-            continue;
-        }
-        // The first row of each start number is the team; its cell shows
-        // its status beside the club.
-        auto findTeam = [this](int number) -> std::optional<int> {
-            for (int r = 0; r < m_list.GetItemCount(); ++r) {
-                if (ReadCellInteger(m_list.GetItemText(r, 1)) == number)
-                    return r;
-            }
-            return std::nullopt;
-        };
-        auto teamText = [this](int r) {
-            const std::string status = m_list.GetItemText(r, 9);
-            const std::string club = m_list.GetItemText(r, 2);
-            return status.empty() ? club : club + " (" + status + " )";
-        };
-        const auto starterRow = findTeam(starter);
-        const auto opponentRow = findTeam(opponent);
-        if (starterRow)
-            cell(laneRow, kStarterCell, PT_PLAIN, teamText(*starterRow));
-        if (opponentRow)
-            cell(laneRow, kOpponentCell, PT_PLAIN, teamText(*opponentRow));
-        if (!starterRow && !opponentRow)
-            continue;
-
-        // The result: a lane without one shows no game points.
-        const auto game = sections >= lane ? heatfile::ReadGame(heatFile, m_cipher, lane) : std::nullopt;
-        if (!game || game->starterNet.empty() || game->opponentNet.empty()) {
-            cell(laneRow, kNoResultCell, PT_PLAIN, noResult);
-            continue;
-        }
-        if (!starterRow)
-            continue;
-        cell(laneRow, kResultCell, PT_CENTER, ResultText(game->starterNet, game->opponentNet));
-        const int a = ReadCellInteger(game->starterNet);
-        const int b = ReadCellInteger(game->opponentNet);
-        std::optional<std::string> shown;
-        if (a > b) {
-            shown = PointsText(points.win, points.loss);
-        } else if (a < b) {
-            if (opponentRow)
-                shown = PointsText(points.loss, points.win);
-        } else {
-            const Standing own = StandingOf(m_list.GetItemText(*starterRow, 9), statusTexts);
-            const Standing other = opponentRow ? StandingOf(m_list.GetItemText(*opponentRow, 9), statusTexts)
-                                               : Standing::InCompetition;
-            shown = DrawPoints(own, other, points);
-        }
-        if (shown)
-            cell(laneRow, kPointsCell, PT_CENTER, *shown);
+        block.DrawLane(page, laneRow, lane);
     }
     return laneRow;
 }

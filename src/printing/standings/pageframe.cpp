@@ -8,6 +8,7 @@
 #include "view/viewdata.h"
 
 #include <QTime>
+#include <algorithm>
 #include <cstdio>
 
 #ifndef VELMORA_VERSION
@@ -83,6 +84,16 @@ void CGleitorViewData::PrintFooterPicture(CPrintLayout& page)
         return;
     const QSize size = pictureSize(*path);
     page.PrintBitmap((1140 - size.height()) / 100.0, 0.0, 11.40, size.width() / 100.0, *path);
+}
+
+double CGleitorViewData::FooterPictureTop(const CPrintLayout& page) const
+{
+    const double bottom = page.ToInches(page.State().bottom, CPrintLayout::Axis::Down);
+    const std::string* path = chosenPicture(*this, AssocFooter, ClubFooter);
+    if (!path)
+        return bottom;
+    const QSize size = pictureSize(*path);
+    return size.height() > 0 ? std::min(bottom, (1140 - size.height()) / 100.0) : bottom;
 }
 
 void CGleitorViewData::PrintFooterPictureLandscape(CPrintLayout& page)

@@ -1,11 +1,15 @@
-// The printed standings of a team round robin, one page: letterhead, event
-// title, how far the competition has come, the table with the top places in
-// their own fonts, promotion and relegation at the end, the players of the
-// leading teams, the games of the heat just played and the officials.
+// The printed standings of a team round robin: letterhead, event title, how
+// far the competition has come, the table with the top places in their own
+// fonts, promotion and relegation at the end, the players of the leading
+// teams, the games of the heat just played and the officials. A table that
+// does not fit goes on to further pages, each with the head and the column
+// headings.
 #include "controls/columnsorter.h"
 #include "entry/teamplayerfile.h"
 #include "platform/text.h"
+#include "printing/pageflow.h"
 #include "printing/printlayout.h"
+#include "printing/standings/heatresults.h"
 #include "printing/standings/standingsprint.h"
 #include "results/schedulexml.h"
 #include "view/viewdata.h"
@@ -43,225 +47,297 @@ double PlayerColumn(bool german, int rowSize)
     return german ? 2.2 : 1.4;
 }
 
+// How one row of the table looks: its font (a place range's or the plain
+// one) and, at the final standings, its promotion or relegation mark.
+struct RowLook {
+    std::string face = "Arial";
+    int size = 14;
+    plat::Colour colour = plat::kBlack;
+    int style = 0;
+    bool marked = false;
+    std::string mark;
+};
+
+int LayOutTeamStandings(CGleitorViewData& v, CPrintLayout& page, int pageToDraw);
+
 } // namespace
 
 void CGleitorViewData::PrintTeamStandings(CPrintLayout& page, int /*pageCount*/)
 {
-    if (!m_modeTeam)
-        return;
+    LayOutTeamStandings(*this, page, m_currentPage);
+}
+
+int CGleitorViewData::TeamStandingsPages(CPrintLayout& page)
+{
+    return LayOutTeamStandings(*this, page, 0);
+}
+
+namespace {
+
+int LayOutTeamStandings(CGleitorViewData& v, CPrintLayout& page, int pageToDraw)
+{
+    if (!v.m_modeTeam)
+        return 1;
     // A round robin has as many heats as teams; a special schedule its own.
-    const int rows = m_list.GetItemCount();
+    const int rows = v.m_list.GetItemCount();
     int heats = rows;
-    if (m_modeSpecialSchedule) {
-        if (m_scheduleHeatCount == 0)
-            schedule::LoadIntoView(*this);
-        heats = m_scheduleHeatCount;
+    if (v.m_modeSpecialSchedule) {
+        if (v.m_scheduleHeatCount == 0)
+            schedule::LoadIntoView(v);
+        heats = v.m_scheduleHeatCount;
     }
 
-    LoadPrintLanguage();
+    v.LoadPrintLanguage();
     standingsprint::DrawTextsTransparent(page);
-    auto text = [this](const char* section, const char* key) { return m_languageFile.GetValue(section, key, ""); };
+    auto text = [&v](const char* section, const char* key) { return v.m_languageFile.GetValue(section, key, ""); };
     const std::string playersLabel = text("Mannschaft eingeben", "Text6");
     const std::string passLabel = text("Mannschaft eingeben", "Text8");
-    auto blank = [&page](double row) { return page.Print(row, 0.0, " "); };
-    auto box = [&page](double row, double left, double right, int flags, int pointSize, const std::string& value) {
-        page.PrintInRect(row, left, row + 0.5, right, flags, pointSize, value);
-    };
-
-    double y = PrintHeaderPicture(page) + m_topMargin;
-    y = blank(y);
-    y = PrintEventTitleBlock(page, y, 14);
+    auto blank = [](CPrintLayout& on, double row) { return on.Print(row, 0.0, " "); };
+    auto box = [](CPrintLayout& on, double row, double left, double right, int flags, int pointSize,
+                  const std::string& value) { on.PrintInRect(row, left, row + 0.5, right, flags, pointSize, value); };
 
     // How far the competition has come.
-    ReadRoundState(m_eventFilePath);
-    const int heat = m_currentHeat;
-    const int round = m_currentRound;
-    const bool aborted = IsTournamentAborted();
+    v.ReadRoundState(v.m_eventFilePath);
+    const int heat = v.m_currentHeat;
+    const int round = v.m_currentRound;
+    const bool aborted = v.IsTournamentAborted();
     const bool final = heat == heats && heat != 0;
-    auto heading = [&page, &y](int flags, int pointSize, const std::string& value) {
-        page.PrintInRect(y, 0.0, y + 0.4, 8.0, flags, pointSize, value);
-    };
     const std::string heatWord = text(kHeaderSection, "zeile1");
-    if (aborted) {
-        heading(PT_BOLD | PT_CENTER, 14, text(kHeaderSection, "zeile4"));
-        y = blank(blank(y));
-        heading(PT_CENTER, 12, "(" + text(kHeaderSection, "zeile5") + " " + std::to_string(heat) + ")");
-    } else if (heat != 0 && heat != heats && round < 2) {
-        heading(PT_CENTER, 14, heatWord + "  " + std::to_string(heat));
-    } else if (heat != 0 && heat != heats) {
-        heading(PT_CENTER, 14,
-                heatWord + "  " + std::to_string(heat) + " " + text(kHeaderSection, "zeile2") + "  " +
-                    std::to_string(round));
-    } else if (final) {
-        heading(PT_BOLD | PT_CENTER, 16, text(kHeaderSection, "zeile4"));
-    }
-    if (aborted || heat != 0) {
-        for (int i = 0; i < 3; ++i)
-            y = blank(y);
-    }
+    const std::string roundWord = text(kHeaderSection, "zeile2");
+    const std::string finalWord = text(kHeaderSection, "zeile4");
+    const std::string abortedWord = text(kHeaderSection, "zeile5");
+
+    // Every page: letterhead, event title and how far the competition has come.
+    auto head = [&](CPrintLayout& on, double) {
+        double y = v.PrintHeaderPicture(on) + v.m_topMargin;
+        y = blank(on, y);
+        y = v.PrintEventTitleBlock(on, y, 14);
+        auto heading = [&on, &y](int flags, int pointSize, const std::string& value) {
+            on.PrintInRect(y, 0.0, y + 0.4, 8.0, flags, pointSize, value);
+        };
+        if (aborted) {
+            heading(PT_BOLD | PT_CENTER, 14, finalWord);
+            y = blank(on, blank(on, y));
+            heading(PT_CENTER, 12, "(" + abortedWord + " " + std::to_string(heat) + ")");
+        } else if (heat != 0 && heat != heats && round < 2) {
+            heading(PT_CENTER, 14, heatWord + "  " + std::to_string(heat));
+        } else if (heat != 0 && heat != heats) {
+            heading(PT_CENTER, 14,
+                    heatWord + "  " + std::to_string(heat) + " " + roundWord + "  " + std::to_string(round));
+        } else if (final) {
+            heading(PT_BOLD | PT_CENTER, 16, finalWord);
+        }
+        if (aborted || heat != 0) {
+            for (int i = 0; i < 3; ++i)
+                y = blank(on, y);
+        }
+        return y;
+    };
 
     std::vector<Column> columns = {kPlace, kClub, kStartNumber, kCountry, kPoints, kLostPoints};
-    if (m_showQuotient) {
+    if (v.m_showQuotient) {
         columns.push_back(kStockPoints);
         columns.push_back(kDifference);
     }
+    std::vector<std::string> columnHeadings;
     for (const Column& column : columns)
-        box(y, column.left, column.right, column.headingFlags, 14, text(kColumnSection, column.headingKey));
+        columnHeadings.push_back(text(kColumnSection, column.headingKey));
+    auto columnHeads = [&](CPrintLayout& on, double row) {
+        for (size_t c = 0; c < columns.size(); ++c)
+            box(on, row, columns[c].left, columns[c].right, columns[c].headingFlags, 14, columnHeadings[c]);
+        return row;
+    };
 
-    // Running lower bounds: each moves on as its places are met in order,
-    // so that every place of a range is found.
+    // The look of every row, in list order: each running lower bound moves
+    // on as its places are met, so that every place of a range is found.
     std::array<int, 3> rangeFrom{}, rangeTo{};
     for (size_t k = 0; k < 3; ++k) {
-        rangeFrom[k] = ReadCellInteger(m_placeRange[2 * k]);
-        rangeTo[k] = ReadCellInteger(m_placeRange[2 * k + 1]);
+        rangeFrom[k] = ReadCellInteger(v.m_placeRange[2 * k]);
+        rangeTo[k] = ReadCellInteger(v.m_placeRange[2 * k + 1]);
     }
     std::array<bool, 3> rangeFontLoaded{};
-    int promotionFrom = ReadCellInteger(m_Aufsteiger_Platz);
-    const int promotionTo = ReadCellInteger(m_Aufsteiger_Platz_2);
-    int relegationFrom = ReadCellInteger(m_Absteiger_Platz);
-    const int relegationTo = ReadCellInteger(m_Absteiger_Platz_2);
-
-    const bool withPlayerOptions = HasPrintOptionsFile();
-    const int playerRows = withPlayerOptions ? ReadPrintOptionCount() : 0;
-    const bool sideBySide = ReadPrintOptionOneBelowOther() != 1 && ReadPrintOptionSideBySide() == 1;
-    const bool german = plat::toLowerAscii(m_languageName) == "deutsch";
-
-    int rowSize = 0;
+    int promotionFrom = ReadCellInteger(v.m_Aufsteiger_Platz);
+    const int promotionTo = ReadCellInteger(v.m_Aufsteiger_Platz_2);
+    int relegationFrom = ReadCellInteger(v.m_Absteiger_Platz);
+    const int relegationTo = ReadCellInteger(v.m_Absteiger_Platz_2);
+    std::vector<RowLook> looks(static_cast<size_t>(rows));
     for (int i = 0; i < rows; ++i) {
-        auto cell = [this, i](int column) { return m_list.GetItemText(i, column); };
-        const std::string place = cell(0);
-        const int p = ReadCellInteger(place);
-        y = blank(i == 0 ? y + 0.08 : y);
-
+        RowLook& look = looks[static_cast<size_t>(i)];
+        const int p = ReadCellInteger(v.m_list.GetItemText(i, 0));
         int range = -1;
-        if (m_placeFontsInPrint) {
+        if (v.m_placeFontsInPrint) {
             for (int k = 0; k < 3 && range < 0; ++k) {
                 if (p == rangeFrom[static_cast<size_t>(k)] || p == rangeTo[static_cast<size_t>(k)])
                     range = k;
             }
         }
-        int style = 0;
+        CGleitorViewData::PlaceFont& font = v.m_placeFont;
         if (range >= 0) {
             if (!rangeFontLoaded[static_cast<size_t>(range)]) {
-                LoadPlaceRangeFont(0, range + 2);
+                v.LoadPlaceRangeFont(0, range + 2);
                 rangeFontLoaded[static_cast<size_t>(range)] = true;
             }
-            page.SetFontFace(m_placeFont.face.c_str());
-            page.SetFontSize(m_placeFont.size);
-            page.SetTextColor(plat::rgb(m_placeFont.red & 0xFF, m_placeFont.green & 0xFF, m_placeFont.blue & 0xFF));
-            style = (m_placeFont.bold ? PT_BOLD : 0) | (m_placeFont.italic ? PT_ITALIC : 0) |
-                    (m_placeFont.underline ? PT_UNDERLINE : 0) | (m_placeFont.strikeOut ? PT_STRIKEOUT : 0);
+            look.face = font.face;
+            look.size = font.size;
+            look.colour = plat::rgb(font.red & 0xFF, font.green & 0xFF, font.blue & 0xFF);
+            look.style = (font.bold ? PT_BOLD : 0) | (font.italic ? PT_ITALIC : 0) |
+                         (font.underline ? PT_UNDERLINE : 0) | (font.strikeOut ? PT_STRIKEOUT : 0);
         } else {
-            page.SetFontFace("Arial");
-            page.SetFontSize(14);
-            page.SetTextColor(plat::kBlack);
-            m_placeFont.size = 14;
+            font.size = 14;
         }
-        rowSize = m_placeFont.size;
-        if (m_placeFontsInPrint) {
+        if (v.m_placeFontsInPrint) {
             for (size_t k = 0; k < 3; ++k) {
                 if (rangeTo[k] - rangeFrom[k] > 1 && rangeFrom[k] == p)
                     ++rangeFrom[k];
             }
         }
-
-        // The place, with the promotion or relegation mark once the
-        // standings are final.
+        // The promotion or relegation mark once the standings are final.
         const bool promoted = p == promotionFrom || p == promotionTo;
         const bool relegated = !promoted && (p == relegationFrom || p == relegationTo);
-        if (final && (promoted || relegated)) {
-            box(y, 0.1, 0.3, PT_RIGHT | PT_BOLD, rowSize, promoted ? m_Aufsteiger_Symbol : m_Absteiger_Symbol);
-            box(y, 0.3, 0.5, style | PT_PLAIN | PT_BOLD, rowSize, place);
-        } else {
-            box(y, 0.1, 0.4, style | PT_RIGHT | PT_BOLD, rowSize, place);
-        }
+        look.marked = final && (promoted || relegated);
+        if (look.marked)
+            look.mark = promoted ? v.m_Aufsteiger_Symbol : v.m_Absteiger_Symbol;
         if (promotionTo - promotionFrom > 1 && promotionFrom == p)
             ++promotionFrom;
         if (relegationTo - relegationFrom > 1 && relegationFrom == p)
             ++relegationFrom;
+    }
+    const int rowSize = rows > 0 ? looks.back().size : 0;
 
-        box(y, kClub.left, kClub.right, style | PT_PLAIN, rowSize, cell(2));
-        box(y, kStartNumber.left, kStartNumber.right, style | PT_CENTER, rowSize, cell(1));
-        box(y, kCountry.left, kCountry.right, style | PT_CENTER, rowSize, cell(3));
-        const std::string status = cell(9);
-        if (status.empty()) {
-            box(y, kPoints.left, kPoints.right, style | PT_CENTER | PT_BOLD, rowSize, cell(4));
-            box(y, kLostPoints.left, kLostPoints.right, style | PT_CENTER, rowSize, cell(5));
-            if (m_showQuotient) {
-                box(y, kStockPoints.left, kStockPoints.right, style | PT_CENTER, rowSize, cell(6));
-                box(y, kDifference.left, kDifference.right, style | PT_PLAIN, rowSize, cell(8));
+    const bool withPlayerOptions = v.HasPrintOptionsFile();
+    const int playerRows = withPlayerOptions ? v.ReadPrintOptionCount() : 0;
+    const bool sideBySide = v.ReadPrintOptionOneBelowOther() != 1 && v.ReadPrintOptionSideBySide() == 1;
+    const bool german = plat::toLowerAscii(v.m_languageName) == "deutsch";
+
+    // One row of the table with its players.
+    auto teamRow = [&](int i) {
+        return [&, i](CPrintLayout& on, double row, bool firstOnPage) {
+            const RowLook& look = looks[static_cast<size_t>(i)];
+            auto cell = [&v, i](int column) { return v.m_list.GetItemText(i, column); };
+            // One line down in the font of the row above.
+            double y = blank(on, firstOnPage ? row + 0.08 : row);
+            on.SetFontFace(look.face.c_str());
+            on.SetFontSize(look.size);
+            on.SetTextColor(look.colour);
+            const int style = look.style;
+            const int size = look.size;
+
+            const std::string place = cell(0);
+            if (look.marked) {
+                box(on, y, 0.1, 0.3, PT_RIGHT | PT_BOLD, size, look.mark);
+                box(on, y, 0.3, 0.5, style | PT_PLAIN | PT_BOLD, size, place);
+            } else {
+                box(on, y, 0.1, 0.4, style | PT_RIGHT | PT_BOLD, size, place);
             }
-        } else {
-            box(y, kPoints.left, kStockPoints.right, style | PT_CENTER | PT_BOLD, rowSize, status);
-        }
-        page.SetTextColor(plat::kBlack);
+            box(on, y, kClub.left, kClub.right, style | PT_PLAIN, size, cell(2));
+            box(on, y, kStartNumber.left, kStartNumber.right, style | PT_CENTER, size, cell(1));
+            box(on, y, kCountry.left, kCountry.right, style | PT_CENTER, size, cell(3));
+            const std::string status = cell(9);
+            if (status.empty()) {
+                box(on, y, kPoints.left, kPoints.right, style | PT_CENTER | PT_BOLD, size, cell(4));
+                box(on, y, kLostPoints.left, kLostPoints.right, style | PT_CENTER, size, cell(5));
+                if (v.m_showQuotient) {
+                    box(on, y, kStockPoints.left, kStockPoints.right, style | PT_CENTER, size, cell(6));
+                    box(on, y, kDifference.left, kDifference.right, style | PT_PLAIN, size, cell(8));
+                }
+            } else {
+                box(on, y, kPoints.left, kStockPoints.right, style | PT_CENTER | PT_BOLD, size, status);
+            }
+            on.SetTextColor(plat::kBlack);
 
-        // The players of the leading teams, once the standings are final or
-        // the competition was broken off.
-        if (!withPlayerOptions || i >= playerRows || !(final || aborted))
-            continue;
-        const TeamPlayerFile::Players players = TeamPlayerFile::Read(*this, cell(2), cell(1));
-        bool anyName = false;
-        for (int n = 0; n < 5; ++n)
-            anyName = anyName || !players[static_cast<size_t>(n)].empty();
-        if (!anyName)
-            continue;
-        const double nameColumn = PlayerColumn(german, rowSize);
-        const int playerSize = rowSize - 4;
-        auto name = [&players](int n) { return players[static_cast<size_t>(n)]; };
-        auto pass = [&players](int n) { return players[static_cast<size_t>(n) + 5]; };
-        y = blank(y - 0.03);
-        box(y, 0.7, nameColumn, PT_PLAIN, playerSize, playersLabel);
-        if (sideBySide) {
-            std::string line;
-            for (int n = 0; n < 5; ++n) {
-                if (n > 0 && name(n).empty())
+            // The players of the leading teams, once the standings are final
+            // or the competition was broken off.
+            if (!withPlayerOptions || i >= playerRows || !(final || aborted))
+                return y;
+            const TeamPlayerFile::Players players = TeamPlayerFile::Read(v, cell(2), cell(1));
+            bool anyName = false;
+            for (int n = 0; n < 5; ++n)
+                anyName = anyName || !players[static_cast<size_t>(n)].empty();
+            if (!anyName)
+                return y;
+            const double nameColumn = PlayerColumn(german, size);
+            const int playerSize = size - 4;
+            auto name = [&players](int n) { return players[static_cast<size_t>(n)]; };
+            auto pass = [&players](int n) { return players[static_cast<size_t>(n) + 5]; };
+            y = blank(on, y - 0.03);
+            box(on, y, 0.7, nameColumn, PT_PLAIN, playerSize, playersLabel);
+            if (sideBySide) {
+                std::string line;
+                for (int n = 0; n < 5; ++n) {
+                    if (n > 0 && name(n).empty())
+                        continue;
+                    if (n > 0)
+                        line += ", ";
+                    line += name(n);
+                    if (!pass(n).empty())
+                        line += " (" + pass(n) + ")";
+                }
+                box(on, y, nameColumn, 7.0, PT_PLAIN, playerSize, line);
+                // A long line wraps within its box.
+                if (line.size() > 80)
+                    y = blank(on, y);
+                return y;
+            }
+            auto withPass = [&](int n) {
+                return pass(n).empty() ? name(n) : name(n) + "     " + passLabel + "   " + pass(n);
+            };
+            box(on, y, nameColumn, 7.0, PT_PLAIN, playerSize, withPass(0));
+            for (int n = 1; n < 5; ++n) {
+                if (name(n).empty())
                     continue;
-                if (n > 0)
-                    line += ", ";
-                line += name(n);
-                if (!pass(n).empty())
-                    line += " (" + pass(n) + ")";
+                y = blank(on, y - 0.06);
+                box(on, y, nameColumn, 7.0, PT_PLAIN, playerSize, withPass(n));
             }
-            box(y, nameColumn, 7.0, PT_PLAIN, playerSize, line);
-            // A long line wraps within its box.
-            if (line.size() > 80)
-                y = blank(y);
-            continue;
-        }
-        auto withPass = [&](int n) {
-            return pass(n).empty() ? name(n) : name(n) + "     " + passLabel + "   " + pass(n);
+            return y;
         };
-        box(y, nameColumn, 7.0, PT_PLAIN, playerSize, withPass(0));
-        for (int n = 1; n < 5; ++n) {
-            if (name(n).empty())
-                continue;
-            y = blank(y - 0.06);
-            box(y, nameColumn, 7.0, PT_PLAIN, playerSize, withPass(n));
+    };
+
+    CPageFlow flow(page, pageToDraw, v.FooterPictureTop(page), head);
+    flow.SetHeading(columnHeads);
+    for (int i = 0; i < rows; ++i)
+        flow.Place(CPageFlow::BlockPart(teamRow(i)));
+    flow.SetHeading({});
+
+    // Promotion and relegation notes at the final standings.
+    flow.Place([&](CPrintLayout& on, double y) {
+        on.SetFontFace("Arial");
+        if (final) {
+            const int noteSize = rowSize - 2;
+            if (!v.m_Aufsteiger_Eingabe.empty()) {
+                y = blank(on, y);
+                y = on.PrintEx(y, 0.1, PT_PLAIN, noteSize, "%s", v.m_Aufsteiger_Eingabe.c_str());
+            }
+            if (!v.m_Absteiger_Eingabe.empty()) {
+                if (v.m_Aufsteiger_Eingabe.empty())
+                    y = blank(on, y);
+                y = on.PrintEx(y, 0.1, PT_PLAIN, noteSize, "%s", v.m_Absteiger_Eingabe.c_str());
+            }
+        }
+        return blank(on, blank(on, y) + 0.1);
+    });
+
+    // The games of the heat, with their own headings on every page they reach.
+    CHeatResultsBlock games(v);
+    if (v.m_showGameResults && games.Open()) {
+        if (games.Lanes() == 0) {
+            flow.Place([&](CPrintLayout& on, double y) { return blank(on, games.DrawHeading(on, y) + 0.1); });
+        } else {
+            flow.SetHeading([&](CPrintLayout& on, double y) { return games.DrawHeading(on, y); });
+            for (int lane = 1; lane <= games.Lanes(); ++lane) {
+                flow.Place([&games, &blank, lane](CPrintLayout& on, double y) {
+                    games.DrawLane(on, y, lane);
+                    return blank(on, y);
+                });
+            }
+            flow.SetHeading({});
+            flow.Place([](CPrintLayout&, double y) { return y + 0.1; });
         }
     }
 
-    page.SetFontFace("Arial");
-    if (final) {
-        const int noteSize = rowSize - 2;
-        if (!m_Aufsteiger_Eingabe.empty()) {
-            y = blank(y);
-            y = page.PrintEx(y, 0.1, PT_PLAIN, noteSize, "%s", m_Aufsteiger_Eingabe.c_str());
-        }
-        if (!m_Absteiger_Eingabe.empty()) {
-            if (m_Aufsteiger_Eingabe.empty())
-                y = blank(y);
-            y = page.PrintEx(y, 0.1, PT_PLAIN, noteSize, "%s", m_Absteiger_Eingabe.c_str());
-        }
-    }
-    y = blank(y);
-
-    y = blank(y + 0.1);
-    if (m_showGameResults && m_pairing[0] != -1) {
-        y = PrintHeatResults(page, y);
-        y = blank(y + 0.1);
-    }
-
-    PrintOfficialsBlock(page, y, rows > 0 ? rowSize - 2 : 0);
-    PrintFooterPicture(page);
+    flow.Place([&](CPrintLayout& on, double y) { return v.PrintOfficialsBlock(on, y, rows > 0 ? rowSize - 2 : 0); });
+    if (flow.Drawn())
+        v.PrintFooterPicture(page);
+    return flow.Pages();
 }
+
+} // namespace

@@ -1,0 +1,49 @@
+#pragma once
+// The games of the heat last worked on, under the team standings: one row
+// per lane with the two teams, the result in net stock points and the game
+// points each team earned. Everything comes from the event shown: its heat
+// file of the current heat and round, and for a lane without a card the
+// pairing of that heat in the event's own schedule. In parts, for a printout
+// that goes on to further pages.
+
+#include "core/inifile.h"
+#include "results/heatfiles.h"
+#include "results/standings.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+class CGleitorViewData;
+class CPrintLayout;
+
+class CHeatResultsBlock {
+public:
+    explicit CHeatResultsBlock(CGleitorViewData& view);
+
+    // False when the heat file cannot be opened: there is no block.
+    bool Open();
+    int Lanes() const { return static_cast<int>(m_lanes.size()); }
+    // The title and the column headings from `row`; returns the row of the
+    // first lane. The page's face becomes Arial.
+    double DrawHeading(CPrintLayout& page, double row) const;
+    // Lane `lane` (from 1) on `row`.
+    void DrawLane(CPrintLayout& page, double row, int lane) const;
+
+private:
+    struct Lane {
+        int starter = 0;
+        int opponent = 0;
+        std::optional<heatfile::GameValues> game; // the lane's card, when it is stored whole
+    };
+    std::optional<int> RowOf(int startNumber) const;
+    std::string TeamText(int row) const;
+
+    CGleitorViewData& m_view;
+    std::vector<Lane> m_lanes;
+    CIniTextFile m_texts{4};
+    std::string m_noGame;
+    std::string m_noResult;
+    standings::StatusTexts m_status;
+    standings::Points m_points;
+};

@@ -7,7 +7,7 @@ PACKAGES="
 cmake make g++ pkg-config
 clang libclang-rt-14-dev
 qt6-base-dev qt6-qpa-plugins qt6-translations-l10n libgl-dev
-libgtest-dev libgmock-dev libbenchmark-dev
+libgtest-dev libgmock-dev
 libhpdf-dev libcrypto++-dev zlib1g-dev libjpeg-dev
 poppler-utils locales
 fonts-dejavu-core fonts-liberation2

@@ -1,5 +1,6 @@
 #include "core/inifile.h"
 
+#include "core/stringcipher.h"
 #include "platform/filewriter.h"
 #include "platform/paths.h"
 #include "platform/text.h"
@@ -13,6 +14,7 @@
 #include <sys/stat.h>
 #include <filesystem>
 #include <unistd.h>
+#include <unordered_set>
 
 namespace {
 
@@ -55,16 +57,6 @@ bool readAll(int fd, std::string& content)
         }
         done += static_cast<size_t>(n);
     }
-}
-
-bool openAndRead(const std::string& path, bool create, std::string& content, bool readOnly = false)
-{
-    const int fd = openForLoad(path, create, readOnly);
-    if (fd < 0)
-        return false;
-    const bool read = readAll(fd, content);
-    ::close(fd);
-    return read;
 }
 
 // A value up to its last ';' (what follows is a comment), found with one
@@ -193,6 +185,59 @@ struct CIniTextFile::Content {
     std::optional<Lookup> sectionIndex;
     std::vector<std::optional<Lookup>> keyIndex;
 
+    // What the enciphered texts of the file decipher to, where that is
+    // known: found by deciphering a value, or given by the writer that
+    // enciphered the text. Kept per section name and per line, for its key
+    // and its value; a list shorter than what it stands for knows nothing of
+    // the rest. Like the lookups a cache: filling it changes nothing a
+    // sharer sees, and it belongs to one cipher generation.
+    struct Plain {
+        std::string text;
+        bool known = false;
+        bool ok = false; // the stored text is one the cipher made
+    };
+    struct LinePlain {
+        Plain key;
+        Plain value;
+    };
+    unsigned plainGeneration = 0;
+    std::vector<Plain> namePlain;                  // by section number
+    std::vector<std::vector<LinePlain>> linePlain; // by section number, then line
+
+    // The plains, emptied when they belong to another cipher generation.
+    void checkPlains()
+    {
+        const unsigned now = CStringCipher::Generation();
+        if (plainGeneration == now)
+            return;
+        namePlain.clear();
+        linePlain.clear();
+        plainGeneration = now;
+    }
+    const LinePlain* linePlainAt(size_t s, size_t k) const
+    {
+        return s < linePlain.size() && k < linePlain[s].size() ? &linePlain[s][k] : nullptr;
+    }
+    LinePlain& linePlainFor(size_t s, size_t k)
+    {
+        if (linePlain.size() <= s)
+            linePlain.resize(s + 1);
+        if (linePlain[s].size() <= k)
+            linePlain[s].resize(k + 1);
+        return linePlain[s][k];
+    }
+    Plain& namePlainFor(size_t s)
+    {
+        if (namePlain.size() <= s)
+            namePlain.resize(s + 1);
+        return namePlain[s];
+    }
+    void forgetValuePlain(size_t s, size_t k)
+    {
+        if (s < linePlain.size() && k < linePlain[s].size())
+            linePlain[s][k].value = Plain{};
+    }
+
     std::string_view view(Piece p) const { return std::string_view(chars.data() + p.at, p.size); }
     Piece add(std::string_view text)
     {
@@ -242,34 +287,241 @@ void CIniTextFile::Content::compactIfWasteful()
 
 namespace {
 
-// Files read through LoadPathShared, the last few used, each known by what
-// the file system says of it: a file changed or replaced since is read
-// again. A path may stand more than once, with different contents: a file
-// changed and then put back finds its earlier content.
-constexpr std::size_t kSharedFilesKept = 16;
-
-struct SharedFile {
+// What the program knows of the files it read and wrote: each file's
+// content as a key file holds it (with what its enciphered texts decipher
+// to), known by the file's stamp. A file whose stamp is the same is not read
+// again; one whose stamp changed is read, and what was known of it is taken
+// over as far as its bytes are the same: wholly when they all are (a file
+// written anew with the same bytes, or put back), else line by line. A path
+// stands more than once with different contents, so that a file changed and
+// then put back finds its earlier content.
+struct KnownFile {
     std::string path;
     bool fold = false;
-    struct stat st {};
-    std::string bytes;             // what was read
+    std::optional<plat::FileStamp> stamp; // none: found by its bytes only
+    long long stampTakenAt = 0;           // plat::fileClockNow() when the stamp was taken
+    // The file's bytes are the content's text as read; else they are what
+    // the content writes (a file the program wrote).
+    bool bytesAreText = true;
     std::shared_ptr<void> content; // a key file's Content
+    size_t weight = 0;             // the memory it holds, roughly
 };
 
-bool sameFile(const struct stat& a, const struct stat& b)
-{
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
-           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
-           a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
-}
+// The last one used last; bounded in number, in memory, and in the
+// contents kept of one path.
+constexpr size_t kKnownFilesKept = 4096;
+constexpr size_t kKnownWeightKept = size_t{256} << 20;
+constexpr size_t kContentsKeptPerPath = 2;
 
-std::vector<SharedFile>& sharedFiles()
+struct KnownFiles {
+    std::vector<KnownFile> files;
+    size_t weight = 0;
+    bool enabled = true;
+
+    void erase(size_t i)
+    {
+        weight -= files[i].weight;
+        files.erase(files.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+    // Moves entry i to the end (the last used) and returns its new place.
+    size_t touch(size_t i)
+    {
+        std::rotate(files.begin() + static_cast<std::ptrdiff_t>(i), files.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                    files.end());
+        return files.size() - 1;
+    }
+};
+
+KnownFiles& knownFiles()
 {
-    static std::vector<SharedFile> files;
-    return files;
+    static KnownFiles known;
+    return known;
 }
 
 } // namespace
+
+void CIniTextFile::ForgetKnownFiles()
+{
+    KnownFiles& known = knownFiles();
+    known.files.clear();
+    known.weight = 0;
+}
+
+void CIniTextFile::SetKnownFilesEnabledForTesting(bool enabled)
+{
+    ForgetKnownFiles();
+    knownFiles().enabled = enabled;
+}
+
+size_t CIniTextFile::WeightOf(const Content& c)
+{
+    size_t lines = 0;
+    for (const auto& section : c.lines)
+        lines += section.size();
+    size_t plains = 0;
+    for (const auto& section : c.linePlain)
+        plains += section.size();
+    return c.chars.capacity() + lines * sizeof(Content::Line) + plains * sizeof(Content::LinePlain) + 256;
+}
+
+void CIniTextFile::Remember(const std::string& path, bool fold, const std::optional<plat::FileStamp>& stamp,
+                            long long takenAt, bool bytesAreText, const std::shared_ptr<Content>& content)
+{
+    KnownFiles& known = knownFiles();
+    if (!known.enabled || path.empty())
+        return;
+    auto& files = known.files;
+    for (size_t i = files.size(); i-- > 0;)
+        if (files[i].content == content)
+            known.erase(i);
+    KnownFile entry{path, fold, stamp, takenAt, bytesAreText, content, WeightOf(*content)};
+    known.weight += entry.weight;
+    files.push_back(std::move(entry));
+    // Older contents of the path beyond the few kept go first, then
+    // whatever was used longest ago.
+    size_t ofPath = 0;
+    for (size_t i = files.size(); i-- > 0;)
+        if (files[i].path == path && files[i].fold == fold && ++ofPath > kContentsKeptPerPath)
+            known.erase(i);
+    while (files.size() > 1 && (files.size() > kKnownFilesKept || known.weight > kKnownWeightKept))
+        known.erase(0);
+}
+
+void CIniTextFile::Unshare()
+{
+    // Held by this key file and the files known, and nothing else: the
+    // content is about to change, so the files known let go of it rather
+    // than have it copied. (Once saved, the key file's content is known again.)
+    if (m_content.use_count() != 2)
+        return;
+    KnownFiles& known = knownFiles();
+    for (size_t i = known.files.size(); i-- > 0;) {
+        if (known.files[i].content == m_content) {
+            known.erase(i);
+            return;
+        }
+    }
+}
+
+std::shared_ptr<CIniTextFile::Content> CIniTextFile::KnownContent(int fd, const std::string& path, bool fold,
+                                                                   bool trustStamp, bool knownOnly,
+                                                                   bool& readFailed)
+{
+    readFailed = false;
+    KnownFiles& known = knownFiles();
+    auto& files = known.files;
+    const long long takenAt = plat::fileClockNow();
+    const std::optional<plat::FileStamp> stamp = plat::fileStampOf(fd);
+    if (known.enabled && trustStamp && stamp) {
+        // The same file, unchanged since it was known, with times old enough
+        // to show a later change (a change of its access rights changes its
+        // times too): not even read.
+        for (size_t i = files.size(); i-- > 0;) {
+            const KnownFile& f = files[i];
+            if (f.path == path && f.fold == fold && f.stamp == stamp
+                && !plat::stampMayHideChange(*f.stamp, f.stampTakenAt))
+                return std::static_pointer_cast<Content>(files[known.touch(i)].content);
+        }
+    }
+    std::string bytes;
+    if (!readAll(fd, bytes)) {
+        readFailed = true;
+        return nullptr;
+    }
+    return ContentOfBytes(path, fold, std::move(bytes), stamp, takenAt, knownOnly);
+}
+
+std::shared_ptr<CIniTextFile::Content> CIniTextFile::ContentOfBytes(const std::string& path, bool fold,
+                                                                     std::string bytes,
+                                                                     const std::optional<plat::FileStamp>& stamp,
+                                                                     long long takenAt, bool knownOnly)
+{
+    KnownFiles& known = knownFiles();
+    auto& files = known.files;
+    if (known.enabled) {
+        // The same bytes as a content known of the path: nothing to take apart.
+        for (size_t i = files.size(); i-- > 0;) {
+            KnownFile& f = files[i];
+            if (f.path != path || f.fold != fold)
+                continue;
+            const Content& c = *static_cast<const Content*>(f.content.get());
+            if (f.bytesAreText ? c.chars == bytes : Serialize(c) == bytes) {
+                if (stamp) {
+                    f.stamp = stamp;
+                    f.stampTakenAt = takenAt;
+                }
+                return std::static_pointer_cast<Content>(files[known.touch(i)].content);
+            }
+        }
+    }
+    if (knownOnly)
+        return nullptr;
+    auto content = std::make_shared<Content>();
+    content->fold = fold;
+    ParseInto(*content, std::move(bytes), m_growBy);
+    if (!known.enabled)
+        return content;
+    for (size_t i = files.size(); i-- > 0;) {
+        if (files[i].path == path && files[i].fold == fold) {
+            TakeOverPlains(*content, *static_cast<const Content*>(files[i].content.get()));
+            break;
+        }
+    }
+    Remember(path, fold, stamp, takenAt, true, content);
+    return content;
+}
+
+bool CIniTextFile::ReadsBackAlike(const Content& c)
+{
+    // What Serialize writes reads back as the same sections and lines unless
+    // a section has no line (it is not written) or no name (its lines join
+    // the section before), or a line has no key, a key holds "=" (the line
+    // splits elsewhere) or the line reads as a section line.
+    for (size_t s = 0; s < c.lines.size() && s <= static_cast<size_t>(c.lastSection); ++s) {
+        const auto& lines = c.lines[s];
+        if (s > 0 && (lines.empty() || s >= c.sectionNames.size() || c.view(c.sectionNames[s]).empty()))
+            return false;
+        for (const Content::Line& line : lines) {
+            const std::string_view key = c.view(line.key);
+            const std::string_view value = c.view(line.value);
+            if (key.empty() || std::memchr(key.data(), '=', key.size()) != nullptr
+                || (key.front() == '[' && !value.empty() && value.back() == ']'))
+                return false;
+        }
+    }
+    return c.lines.size() > static_cast<size_t>(c.lastSection);
+}
+
+void CIniTextFile::TakeOverPlains(Content& to, const Content& from)
+{
+    // What a text deciphers to depends on the text alone: where the new
+    // content holds the very text the old one held at the same place, what
+    // was known of it holds.
+    if (from.plainGeneration != CStringCipher::Generation())
+        return;
+    to.checkPlains();
+    const size_t sections = std::min({to.lines.size(), from.lines.size()});
+    for (size_t s = 0; s < sections; ++s) {
+        if (s < from.namePlain.size() && from.namePlain[s].known && s < to.sectionNames.size()
+            && s < from.sectionNames.size() && to.view(to.sectionNames[s]) == from.view(from.sectionNames[s]))
+            to.namePlainFor(s) = from.namePlain[s];
+        if (s >= from.linePlain.size())
+            continue;
+        const auto& plains = from.linePlain[s];
+        const size_t lines = std::min({to.lines[s].size(), from.lines[s].size(), plains.size()});
+        for (size_t k = 0; k < lines; ++k) {
+            const Content::LinePlain& p = plains[k];
+            if (!p.key.known && !p.value.known)
+                continue;
+            const Content::Line& a = to.lines[s][k];
+            const Content::Line& b = from.lines[s][k];
+            if (p.key.known && to.view(a.key) == from.view(b.key))
+                to.linePlainFor(s, k).key = p.key;
+            if (p.value.known && to.view(a.value) == from.view(b.value))
+                to.linePlainFor(s, k).value = p.value;
+        }
+    }
+}
 
 CIniTextFile::CIniTextFile(int growBy)
     : m_content(std::make_shared<Content>())
@@ -282,6 +534,7 @@ CIniTextFile::Content& CIniTextFile::Own()
 {
     // Content shared with other key files is copied before it changes.
     m_written = false;
+    Unshare();
     if (m_content.use_count() > 1)
         m_content = std::make_shared<Content>(*m_content);
     return *m_content;
@@ -321,30 +574,46 @@ void CIniTextFile::StartLoad(bool autoSave, bool caseInsensitive, bool backupOnS
     m_backupOnSave = backupOnSave;
 }
 
+bool CIniTextFile::LoadFrom(int fd, const std::string& path, bool caseInsensitive, bool trustStamp, bool knownOnly)
+{
+    bool readFailed = false;
+    std::shared_ptr<Content> content = KnownContent(fd, path, caseInsensitive, trustStamp, knownOnly, readFailed);
+    ::close(fd);
+    if (!content)
+        return false;
+    m_content = std::move(content);
+    m_filePath = path;
+    return true;
+}
+
 bool CIniTextFile::LoadPath(std::string_view path, bool autoSave, bool createIfMissing, bool caseInsensitive,
                             bool backupOnSave)
 {
     StartLoad(autoSave, caseInsensitive, backupOnSave);
-
     const std::string file(path);
-    std::string content;
-    if (!openAndRead(file, createIfMissing, content))
-        return false;
-    m_filePath = file;
-    Parse(std::move(content));
-    return true;
+    const int fd = openForLoad(file, createIfMissing, false);
+    return fd >= 0 && LoadFrom(fd, file, caseInsensitive, true, false);
 }
 
 bool CIniTextFile::LoadPathReadOnly(std::string_view path, bool caseInsensitive)
 {
     StartLoad(false, caseInsensitive, false);
-
-    std::string content;
-    if (!openAndRead(std::string(path), false, content, true))
+    const std::string file(path);
+    const int fd = openForLoad(file, false, true);
+    if (fd < 0 || !LoadFrom(fd, file, caseInsensitive, true, false))
         return false;
-    m_filePath = path;
     m_readOnly = true;
-    Parse(std::move(content));
+    return true;
+}
+
+bool CIniTextFile::LoadPathKnown(std::string_view path, bool caseInsensitive)
+{
+    StartLoad(false, caseInsensitive, false);
+    const std::string file(path);
+    const int fd = openForLoad(file, false, true);
+    if (fd < 0 || !LoadFrom(fd, file, caseInsensitive, true, true))
+        return false;
+    m_readOnly = true;
     return true;
 }
 
@@ -353,7 +622,7 @@ void CIniTextFile::LoadBytesReadOnly(std::string_view path, std::string bytes, b
     StartLoad(false, caseInsensitive, false);
     m_filePath = path;
     m_readOnly = true;
-    Parse(std::move(bytes));
+    m_content = ContentOfBytes(m_filePath, caseInsensitive, std::move(bytes), std::nullopt, plat::fileClockNow(), false);
 }
 
 bool CIniTextFile::LoadPathEmptied(std::string_view path, bool createIfMissing, bool caseInsensitive)
@@ -385,59 +654,17 @@ bool CIniTextFile::LoadPathSharedByContent(std::string_view path, bool caseInsen
 bool CIniTextFile::LoadShared(std::string_view path, bool caseInsensitive, bool trustFileState)
 {
     StartLoad(false, caseInsensitive, false);
-
     const std::string file(path);
-    std::vector<SharedFile>& shared = sharedFiles();
-    auto share = [&](std::vector<SharedFile>::iterator it) {
-        m_content = std::static_pointer_cast<Content>(it->content);
-        m_filePath = file;
-        m_readOnly = true;
-        std::rotate(it, it + 1, shared.end());
-    };
-    struct stat st {};
-    if (trustFileState && !file.empty() && ::stat(plat::nativePath(file).c_str(), &st) == 0) {
-        // The same file, unchanged since it was read (a change of its access
-        // rights changes its times too): not even opened.
-        for (auto it = shared.begin(); it != shared.end(); ++it) {
-            if (it->path == file && it->fold == caseInsensitive && sameFile(it->st, st)) {
-                share(it);
-                return true;
-            }
-        }
-    }
     const int fd = openForLoad(file, false, true);
-    if (fd < 0)
+    if (fd < 0 || !LoadFrom(fd, file, caseInsensitive, trustFileState, false))
         return false;
-    const bool known = ::fstat(fd, &st) == 0;
-    std::string content;
-    const bool read = readAll(fd, content);
-    ::close(fd);
-    if (!read)
-        return false;
-    m_filePath = file;
     m_readOnly = true;
-    // A file written anew with the same bytes (a language file put back)
-    // needs no taking apart either.
-    for (auto it = shared.begin(); known && it != shared.end(); ++it) {
-        if (it->path == file && it->fold == caseInsensitive && it->bytes == content) {
-            it->st = st;
-            share(it);
-            return true;
-        }
-    }
-    Parse(content);
-    if (known) {
-        if (shared.size() >= kSharedFilesKept)
-            shared.erase(shared.begin());
-        shared.push_back(SharedFile{file, caseInsensitive, st, std::move(content), m_content});
-    }
     return true;
 }
 
-void CIniTextFile::Parse(std::string content)
+void CIniTextFile::ParseInto(Content& c, std::string content, int growBy)
 {
-    ForgetLookups();
-    Content& c = Own();
+    EnsureSectionIn(c, 0, growBy);
     // The lines point into the bytes as read.
     c.chars = std::move(content);
     c.unused = 0;
@@ -460,7 +687,7 @@ void CIniTextFile::Parse(std::string content)
             // The name enters the names list only with the section's first key line.
             const size_t before = c.lines[static_cast<size_t>(current)].size();
             current = ++c.lastSection;
-            EnsureSection(current);
+            EnsureSectionIn(c, current, growBy);
             // Sections of a file are mostly alike: room for as many lines as the one before.
             c.lines[static_cast<size_t>(current)].reserve(before);
             currentName = Content::Piece{line.at + 1, line.size - 2};
@@ -616,15 +843,20 @@ int CIniTextFile::FindKey(int section, std::string_view key) const
 
 void CIniTextFile::EnsureSection(int number)
 {
+    if (m_content->lines.size() < static_cast<size_t>(number) + 1)
+        EnsureSectionIn(Own(), number, m_growBy);
+}
+
+void CIniTextFile::EnsureSectionIn(Content& c, int number, int growBy)
+{
     const size_t need = static_cast<size_t>(number) + 1;
-    if (m_content->lines.size() >= need)
+    if (c.lines.size() >= need)
         return;
-    Content& c = Own();
     // The tables grow in whole steps, as every key file is built with a growth
     // step, and never by less than they hold already: growing by one step at
     // a time would copy them over and over in a file of many sections.
     if (c.lines.capacity() < need) {
-        const size_t step = static_cast<size_t>(m_growBy);
+        const size_t step = static_cast<size_t>(growBy);
         const size_t room = std::max((need + step - 1) / step * step, 2 * c.lines.capacity());
         c.lines.reserve(room);
         c.keyIndex.reserve(room);
@@ -724,6 +956,7 @@ void CIniTextFile::SetValueIn(int s, std::string_view key, std::string_view valu
             m_changed = true;
         Content& c = Own();
         c.replace(c.lines[s][k].value, value);
+        c.forgetValuePlain(static_cast<size_t>(s), static_cast<size_t>(k));
         c.compactIfWasteful();
         return;
     }
@@ -772,6 +1005,8 @@ bool CIniTextFile::DeleteKey(std::string_view section, std::string_view key)
     const Content::Line gone = c.lines[s][k];
     c.unused += gone.key.size + gone.value.size;
     c.lines[s].erase(c.lines[s].begin() + k);
+    if (static_cast<size_t>(s) < c.linePlain.size() && static_cast<size_t>(k) < c.linePlain[s].size())
+        c.linePlain[s].erase(c.linePlain[s].begin() + k);
     c.keyIndex[static_cast<size_t>(s)].reset();
     m_changed = true;
     return true;
@@ -786,6 +1021,8 @@ bool CIniTextFile::EmptySection(std::string_view section)
     for (const Content::Line& line : c.lines[s])
         c.unused += line.key.size + line.value.size;
     c.lines[s].clear();
+    if (static_cast<size_t>(s) < c.linePlain.size())
+        c.linePlain[s].clear();
     c.keyIndex[static_cast<size_t>(s)].reset();
     m_changed = true;
     return true;
@@ -866,6 +1103,249 @@ std::string CIniTextFile::GetValueOfKeyAt(std::string_view section, int index) c
     return std::string(withoutComment(value));
 }
 
+// ------------------------------------------------------------ enciphered files
+
+namespace {
+
+// What deciphering gives back of a text enciphered from `plain`.
+std::string deciphersTo(std::string_view plain)
+{
+    return std::string(plain.substr(0, plain.find('\0')));
+}
+
+// A stored text that some other text may keep: one the cipher made. ("" and
+// "ERROR" decipher to the empty text without being enciphered texts.)
+bool isEnciphered(std::string_view stored)
+{
+    return !stored.empty() && stored != "ERROR";
+}
+
+} // namespace
+
+std::pair<int, int> CIniTextFile::LineOfKeyAt(std::string_view section, int index) const
+{
+    const int s = FindSection(section);
+    if (s < 0 || index < 0 || static_cast<size_t>(index) >= m_content->lines[static_cast<size_t>(s)].size())
+        return {-1, -1};
+    const Content& c = *m_content;
+    const auto& lines = c.lines[static_cast<size_t>(s)];
+    // The key's last line, as GetValue finds it: while every key of the
+    // section stands once, that is the line itself.
+    if (!c.keyIndex[static_cast<size_t>(s)])
+        (void)FindKey(s, c.view(lines[0].key));
+    if (c.keyIndex[static_cast<size_t>(s)]->used == lines.size())
+        return {s, index};
+    return {s, FindKey(s, c.view(lines[static_cast<size_t>(index)].key))};
+}
+
+cipherengine::Deciphered CIniTextFile::DecipherValueAt(std::string_view section, int index,
+                                                       const CStringCipher& cipher) const
+{
+    const auto [s, k] = LineOfKeyAt(section, index);
+    if (s < 0)
+        return {{}, true}; // the empty text GetValueOfKeyAt gives
+    Content& c = *m_content;
+    c.checkPlains();
+    Content::Plain& plain = c.linePlainFor(static_cast<size_t>(s), static_cast<size_t>(k)).value;
+    if (!plain.known) {
+        const std::string_view stored = withoutComment(c.view(c.lines[static_cast<size_t>(s)][static_cast<size_t>(k)].value));
+        cipherengine::Deciphered d = std::move(cipher.DecryptMany({stored}).front());
+        plain = Content::Plain{std::move(d.text), true, d.ok};
+    }
+    return {plain.text, plain.ok};
+}
+
+void CIniTextFile::DecipherValues(const std::vector<WantedValue>& wanted, const CStringCipher& cipher)
+{
+    // Every place made first: making one may move the others.
+    struct Place {
+        Content* content;
+        size_t s, k;
+    };
+    std::vector<Place> places;
+    places.reserve(wanted.size());
+    for (const WantedValue& w : wanted) {
+        const auto [s, k] = w.file->LineOfKeyAt(w.section, w.index);
+        if (s < 0)
+            continue;
+        Content& c = *w.file->m_content;
+        c.checkPlains();
+        c.linePlainFor(static_cast<size_t>(s), static_cast<size_t>(k));
+        places.push_back({&c, static_cast<size_t>(s), static_cast<size_t>(k)});
+    }
+    std::vector<Content::Plain*> targets;
+    std::vector<std::string_view> texts;
+    std::unordered_set<const Content::Plain*> taken;
+    for (const Place& p : places) {
+        Content::Plain* plain = &p.content->linePlain[p.s][p.k].value;
+        if (plain->known || !taken.insert(plain).second)
+            continue;
+        targets.push_back(plain);
+        texts.push_back(withoutComment(p.content->view(p.content->lines[p.s][p.k].value)));
+    }
+    std::vector<cipherengine::Deciphered> results = cipher.DecryptMany(texts);
+    for (size_t i = 0; i < targets.size(); ++i)
+        *targets[i] = Content::Plain{std::move(results[i].text), true, results[i].ok};
+}
+
+void CIniTextFile::MarkChanged()
+{
+    m_changed = true;
+    m_written = false;
+}
+
+bool CIniTextFile::HoldsPlainValue(std::string_view section, std::string_view key, std::string_view plain) const
+{
+    const int s = FindSection(section);
+    if (s < 0)
+        return false;
+    std::string buffer;
+    const int k = FindKey(s, oneLine(key, buffer));
+    if (k < 0)
+        return false;
+    Content& c = *m_content;
+    c.checkPlains();
+    const Content::LinePlain* known = c.linePlainAt(static_cast<size_t>(s), static_cast<size_t>(k));
+    return known && known->value.known && known->value.ok && known->value.text == plain
+           && isEnciphered(withoutComment(c.view(c.lines[static_cast<size_t>(s)][static_cast<size_t>(k)].value)));
+}
+
+void CIniTextFile::SetEncipheredValue(std::string_view section, std::string_view key, std::string_view stored,
+                                      std::string_view plain)
+{
+    const int s = SectionToSet(section);
+    SetValueIn(s, key, stored);
+    std::string buffer;
+    const int k = FindKey(s, oneLine(key, buffer));
+    Content& c = *m_content;
+    c.checkPlains();
+    c.linePlainFor(static_cast<size_t>(s), static_cast<size_t>(k)).value = Content::Plain{deciphersTo(plain), true, true};
+}
+
+void CIniTextFile::SetPlainValues(std::string_view section,
+                                  const std::vector<std::pair<std::string_view, std::string_view>>& keysAndPlains,
+                                  const CStringCipher& cipher)
+{
+    // A value that deciphers to its plain text already keeps its text.
+    std::vector<std::string_view> fresh;
+    std::vector<size_t> freshOf;
+    for (size_t i = 0; i < keysAndPlains.size(); ++i) {
+        if (HoldsPlainValue(section, keysAndPlains[i].first, keysAndPlains[i].second))
+            continue;
+        fresh.push_back(keysAndPlains[i].second);
+        freshOf.push_back(i);
+    }
+    const std::vector<std::string> made = cipher.EncryptMany(fresh);
+    for (size_t j = 0; j < made.size(); ++j)
+        SetEncipheredValue(section, keysAndPlains[freshOf[j]].first, made[j], fresh[j]);
+}
+
+void CIniTextFile::SetEnciphered(const std::vector<PlainSection>& sections, const CStringCipher& cipher,
+                                 const CIniTextFile* previous)
+{
+    m_content->checkPlains();
+    const Content* before = nullptr;
+    if (previous) {
+        previous->m_content->checkPlains();
+        before = previous->m_content.get();
+    }
+    // Each text either taken over from the same place of `previous` or
+    // enciphered afresh: an index into `texts` or into what is made.
+    struct Text {
+        std::string_view kept; // taken over when not empty
+        size_t made = 0;
+    };
+    std::vector<std::string_view> fresh;
+    auto enciphered = [&](std::string_view plain) {
+        fresh.push_back(plain);
+        return Text{{}, fresh.size() - 1};
+    };
+    struct Planned {
+        Text name;
+        std::vector<std::pair<Text, Text>> entries;
+        int number = 0;
+        bool skipped = false; // no keys: as no SetValue, no section
+    };
+    std::vector<Planned> plan(sections.size());
+    // A name taken over must stay the only one of its kind: the file is read
+    // by its names, and two alike would be one.
+    std::unordered_set<std::string_view> namesKept;
+    int nextNumber = m_content->lastSection;
+    for (size_t i = 0; i < sections.size(); ++i) {
+        const PlainSection& section = sections[i];
+        Planned& p = plan[i];
+        if (section.entries.empty()) {
+            p.skipped = true;
+            continue;
+        }
+        int existing = -1;
+        if (!section.storedName.empty()) {
+            p.name.kept = section.storedName;
+            existing = FindSection(section.storedName);
+        }
+        p.number = existing >= 0 ? existing : ++nextNumber;
+        const size_t s = static_cast<size_t>(p.number);
+        const size_t firstLine = existing >= 0 ? m_content->lines[s].size() : 0;
+        if (section.storedName.empty()) {
+            std::string_view kept;
+            if (before && s < before->namePlain.size() && before->namePlain[s].known
+                && before->namePlain[s].text == section.name && s < before->sectionNames.size()) {
+                kept = before->view(before->sectionNames[s]);
+                if (kept.empty() || !namesKept.insert(kept).second)
+                    kept = {};
+            }
+            p.name = kept.empty() ? enciphered(section.name) : Text{kept, 0};
+        }
+        std::unordered_set<std::string_view> keysKept;
+        for (size_t j = 0; j < section.entries.size(); ++j) {
+            const auto& [key, value] = section.entries[j];
+            const Content::LinePlain* old = before ? before->linePlainAt(s, firstLine + j) : nullptr;
+            const Content::Line* line = old ? &before->lines[s][firstLine + j] : nullptr;
+            std::string_view keptKey, keptValue;
+            if (old && old->key.known && old->key.text == key) {
+                keptKey = before->view(line->key);
+                if (!isEnciphered(keptKey) || !keysKept.insert(keptKey).second)
+                    keptKey = {};
+            }
+            if (old && old->value.known && old->value.ok && old->value.text == value
+                && isEnciphered(withoutComment(before->view(line->value))))
+                keptValue = before->view(line->value);
+            p.entries.emplace_back(keptKey.empty() ? enciphered(key) : Text{keptKey, 0},
+                                   keptValue.empty() ? enciphered(value) : Text{keptValue, 0});
+        }
+    }
+
+    const std::vector<std::string> made = cipher.EncryptMany(fresh);
+    auto text = [&](const Text& t) { return t.kept.empty() ? std::string_view(made[t.made]) : t.kept; };
+    std::vector<std::pair<std::string_view, std::string_view>> entries;
+    for (size_t i = 0; i < sections.size(); ++i) {
+        const PlainSection& section = sections[i];
+        const Planned& p = plan[i];
+        if (p.skipped)
+            continue;
+        entries.clear();
+        for (const auto& [key, value] : p.entries)
+            entries.emplace_back(text(key), text(value));
+        const std::string_view name = text(p.name);
+        SetValues(name, entries);
+        // What the new texts decipher to is known from now on.
+        Content& c = *m_content;
+        const int s = FindSection(name);
+        if (s < 0)
+            continue;
+        if (section.storedName.empty())
+            c.namePlainFor(static_cast<size_t>(s)) = Content::Plain{deciphersTo(section.name), true, true};
+        for (size_t j = 0; j < entries.size(); ++j) {
+            const int k = FindKey(s, entries[j].first);
+            if (k < 0)
+                continue;
+            Content::LinePlain& plain = c.linePlainFor(static_cast<size_t>(s), static_cast<size_t>(k));
+            plain.key = Content::Plain{deciphersTo(section.entries[j].first), true, true};
+            plain.value = Content::Plain{deciphersTo(section.entries[j].second), true, true};
+        }
+    }
+}
+
 void CIniTextFile::EmptyAll()
 {
     // The section numbers stay taken: emptied sections are written as nothing
@@ -876,12 +1356,18 @@ void CIniTextFile::EmptyAll()
         lines.clear();
     c.chars.clear();
     c.unused = 0;
+    c.namePlain.clear();
+    c.linePlain.clear();
     ForgetLookups();
 }
 
 std::string CIniTextFile::Serialize() const
 {
-    const Content& c = *m_content;
+    return Serialize(*m_content);
+}
+
+std::string CIniTextFile::Serialize(const Content& c)
+{
     // Every line adds "=" and CR LF, every section line "[", "]" and CR LF.
     size_t lines = 0;
     for (int s = 0; s <= c.lastSection; ++s)
@@ -913,7 +1399,7 @@ std::string CIniTextFile::Serialize() const
     return out;
 }
 
-std::string CIniTextFile::MakeBackupName() const
+std::string CIniTextFile::MakeBackupName(const std::vector<std::string>& namesInFolder) const
 {
     // Copies are numbered one above the highest number found in the last three
     // characters of any name in the file's folder that begins (letter case
@@ -921,15 +1407,12 @@ std::string CIniTextFile::MakeBackupName() const
     // it has none; so a copy of mannschaft_finale.dat raises the number for
     // mannschaft.dat too. The last three characters only: a copy numbered 1000
     // or more is not seen as the highest.
-    const std::string folder = plat::folderOf(m_filePath);
     const std::string name = plat::fileNameOf(m_filePath);
     const auto dot = name.rfind('.');
     const std::string stem = plat::toLowerCp1252(dot == std::string::npos ? name : name.substr(0, dot));
 
     int highest = 0;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(plat::fsPath(folder.empty() ? "." : folder), ec)) {
-        const std::string entryName = plat::fromFsPath(entry.path().filename());
+    for (const std::string& entryName : namesInFolder) {
         if (plat::toLowerCp1252(entryName).compare(0, stem.size(), stem) != 0)
             continue;
         const std::string_view last =
@@ -943,6 +1426,25 @@ std::string CIniTextFile::MakeBackupName() const
 }
 
 std::string CIniTextFile::Save(bool backup)
+{
+    plat::AtomicWriteBatch batch;
+    plat::WriteResult outcome;
+    outcome.ok = true;
+    const std::string copy = Save(backup, batch, [&outcome](const plat::WriteResult& r) { outcome = r; });
+    if (m_lastSaveFailed)
+        return {};
+    batch.Commit();
+    if (!outcome.ok) {
+        m_written = false;
+        m_lastSaveFailed = true;
+        m_lastSaveError = outcome.error;
+        return {};
+    }
+    return copy;
+}
+
+std::string CIniTextFile::Save(bool backup, plat::AtomicWriteBatch& batch,
+                               std::function<void(const plat::WriteResult&)> written)
 {
     m_lastSaveFailed = false;
     m_lastSaveError.clear();
@@ -963,21 +1465,29 @@ std::string CIniTextFile::Save(bool backup)
     }
 
     if (backup) {
-        m_backupPath = MakeBackupName();
+        m_backupPath = MakeBackupName(batch.NamesIn(plat::folderOf(m_filePath)));
         // A copy that cannot be made does not stop the save.
-        if (const auto old = plat::readFile(m_filePath))
-            plat::writeFileAtomic(m_backupPath, *old);
+        batch.Copy(m_filePath, m_backupPath);
     }
 
     // Written beside the old file and renamed over it, so a failed write
-    // leaves the old file whole.
-    const plat::WriteResult written = plat::writeFileAtomic(m_filePath, Serialize());
-    m_written = written.ok;
-    if (!written.ok) {
-        m_lastSaveFailed = true;
-        m_lastSaveError = written.error;
-        return {};
-    }
+    // leaves the old file whole. Once it stands, the file is known as this
+    // content holds it, with what its texts decipher to, when reading it
+    // back would give this very content.
+    std::shared_ptr<Content> content;
+    if (ReadsBackAlike(*m_content))
+        content = m_content;
+    // Made with the other files of the batch; the key file changes its own
+    // copy from now on.
+    const std::shared_ptr<const Content> data = m_content;
+    batch.Write(m_filePath, [data] { return Serialize(*data); },
+                [content, path = m_filePath, fold = m_caseInsensitive, written](const plat::WriteResult& r) {
+                    if (r.ok && content)
+                        Remember(path, fold, r.stamp, plat::fileClockNow(), false, content);
+                    if (written)
+                        written(r);
+                });
+    m_written = true;
     return m_backupPath;
 }
 

@@ -9,6 +9,10 @@
 // line is "key=value" split at the first "=". Nothing is trimmed, unquoted or
 // unescaped, and duplicate keys and sections stay in the file as they are.
 
+#include "core/cipherengine.h"
+#include "platform/filewriter.h"
+
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,6 +20,8 @@
 #include <unordered_map>
 #include <utility>
 #include <vector>
+
+class CStringCipher;
 
 class CIniTextFile {
 public:
@@ -53,6 +59,19 @@ public:
     // settings files): it is read every time, and what was read of it before
     // is shared only while its bytes are the same.
     bool LoadPathSharedByContent(std::string_view path, bool caseInsensitive);
+    // LoadPathReadOnly of a file the program knows as it stands (read or
+    // written by it, unchanged since): false, with nothing held, for any other.
+    bool LoadPathKnown(std::string_view path, bool caseInsensitive);
+
+    // Every load goes through what the program knows of the files it read
+    // and wrote: a file whose stamp (plat::FileStamp) has not changed since
+    // is not read again, and a file read or written is known with its
+    // content and with what its enciphered texts decipher to. A file changed
+    // behind the program's back is read afresh. ForgetKnownFiles drops it
+    // all (what a load gives stays the same either way).
+    static void ForgetKnownFiles();
+    // Test seam: without it (false), every load reads and takes apart its file.
+    static void SetKnownFilesEnabledForTesting(bool enabled);
 
     // The value of the key's last line in the first section of that name, cut
     // before its last ";"; `def` only when the section or the key is missing.
@@ -92,6 +111,59 @@ public:
     // when `backup` is set. Returns the backup path (empty when nothing was
     // written or no backup was ever made). The changed mark stays set.
     std::string Save(bool backup);
+    // The same as one of the writes of `batch`: the file reaches the disk at
+    // the batch's Commit, whose outcome goes to `written`. LastSaveFailed
+    // tells only what fails at once (no file loaded, or loaded read-only).
+    std::string Save(bool backup, plat::AtomicWriteBatch& batch,
+                     std::function<void(const plat::WriteResult&)> written = {});
+    // The next Save writes the file even when nothing in it changed.
+    void MarkChanged();
+
+    // --- Enciphered files: every section name, key and value enciphered on
+    // its own (CStringCipher). What a stored text deciphers to is kept with
+    // it, found by deciphering it or given by the writer that enciphered it,
+    // so that no text is deciphered twice and a text set again to what it
+    // holds keeps its enciphered form.
+
+    // What `cipher` makes of the value GetValueOfKeyAt(section, index) gives.
+    cipherengine::Deciphered DecipherValueAt(std::string_view section, int index,
+                                             const CStringCipher& cipher) const;
+    // Those of the values not deciphered yet, deciphered together on the cores.
+    struct WantedValue {
+        const CIniTextFile* file;
+        std::string_view section;
+        int index;
+    };
+    static void DecipherValues(const std::vector<WantedValue>& wanted, const CStringCipher& cipher);
+    // Whether the value of `key` (as stored) deciphers to `plain`, as far as
+    // is known: set to `plain` again, it keeps its stored text.
+    bool HoldsPlainValue(std::string_view section, std::string_view key, std::string_view plain) const;
+    // SetValue of `stored`, which the caller enciphered from `plain`.
+    void SetEncipheredValue(std::string_view section, std::string_view key, std::string_view stored,
+                            std::string_view plain);
+    // SetValue of each key (as stored) to its plain text enciphered: a value
+    // that deciphers to its plain text already keeps its stored text; the
+    // others are enciphered afresh, together on the cores.
+    void SetPlainValues(std::string_view section,
+                        const std::vector<std::pair<std::string_view, std::string_view>>& keysAndPlains,
+                        const CStringCipher& cipher);
+    // A section of plain texts: its name (or, when `storedName` is given, the
+    // section of that stored name, not enciphered again) and its keys and
+    // values in order.
+    struct PlainSection {
+        std::string name;
+        std::vector<std::pair<std::string, std::string>> entries;
+        std::string storedName = {};
+    };
+    // Sets every key of every section as SetValue of the enciphered texts
+    // would, each name enciphered once for all its keys, each key and value
+    // on its own. A text that `previous` holds at the same place (the same
+    // section number, the same line) and that deciphers to the same plain
+    // text is taken over; every other one is enciphered afresh, all of them
+    // together on the cores. `previous` is for a key file emptied to be
+    // written anew whole.
+    void SetEnciphered(const std::vector<PlainSection>& sections, const CStringCipher& cipher,
+                       const CIniTextFile* previous = nullptr);
     // Forgets everything without writing.
     void Clear();
 
@@ -112,10 +184,32 @@ public:
     static std::string PathForName(std::string_view name);
 
 private:
+    struct Content;
+
     // What every load does first: the file held so far saved and forgotten.
     void StartLoad(bool autoSave, bool caseInsensitive, bool backupOnSave);
-    void Parse(std::string content);
+    static void ParseInto(Content& content, std::string bytes, int growBy);
     bool LoadShared(std::string_view path, bool caseInsensitive, bool trustFileState);
+    // The file open at `fd` (closed here) as the files known give it: with
+    // `knownOnly`, only a file known as it stands.
+    bool LoadFrom(int fd, const std::string& path, bool caseInsensitive, bool trustStamp, bool knownOnly);
+    std::shared_ptr<Content> KnownContent(int fd, const std::string& path, bool fold, bool trustStamp,
+                                          bool knownOnly, bool& readFailed);
+    std::shared_ptr<Content> ContentOfBytes(const std::string& path, bool fold, std::string bytes,
+                                            const std::optional<plat::FileStamp>& stamp, long long takenAt,
+                                            bool knownOnly);
+    static void Remember(const std::string& path, bool fold, const std::optional<plat::FileStamp>& stamp,
+                         long long takenAt, bool bytesAreText, const std::shared_ptr<Content>& content);
+    static void TakeOverPlains(Content& to, const Content& from);
+    // Whether reading what Serialize writes of `content` gives it back.
+    static bool ReadsBackAlike(const Content& content);
+    static size_t WeightOf(const Content& content);
+    // Before the content changes: the files known let go of it when nothing
+    // else shares it.
+    void Unshare();
+    // The section and line of the value GetValueOfKeyAt(section, index)
+    // gives; -1, -1 when there is none.
+    std::pair<int, int> LineOfKeyAt(std::string_view section, int index) const;
     int FindSection(std::string_view section) const;
     // The number of the section SetValue sets into (made when missing), and
     // SetValue into that section.
@@ -125,13 +219,14 @@ private:
     bool Equal(std::string_view a, std::string_view b) const;
     int AddSection(std::string_view name);
     void EnsureSection(int number);
-    std::string MakeBackupName() const;
+    static void EnsureSectionIn(Content& content, int number, int growBy);
+    std::string MakeBackupName(const std::vector<std::string>& namesInFolder) const;
     std::string Serialize() const;
+    static std::string Serialize(const Content& content);
     void ForgetLookups();
 
-    // What the file holds, shared with other key files that loaded the same
-    // unchanged file through LoadPathShared until one of them changes it.
-    struct Content;
+    // What the file holds, shared with the files known and with other key
+    // files that loaded the same unchanged file, until one of them changes it.
     Content& Own();
     std::shared_ptr<Content> m_content;
     int m_growBy = 4;

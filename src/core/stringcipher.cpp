@@ -2,6 +2,7 @@
 
 #include "core/cipherengine.h"
 
+#include "platform/parallel.h"
 #include "platform/settingsstore.h"
 
 #include <crypto++/default.h>
@@ -9,6 +10,7 @@
 #include <crypto++/hex.h>
 
 #include <optional>
+#include <unordered_set>
 
 namespace {
 
@@ -44,9 +46,19 @@ const std::string& CStringCipher::Passphrase()
     return *cachedPassphrase();
 }
 
+namespace {
+unsigned g_generation = 1;
+} // namespace
+
 void CStringCipher::ReloadPassphrase()
 {
     cachedPassphrase().reset();
+    ++g_generation;
+}
+
+unsigned CStringCipher::Generation()
+{
+    return g_generation;
 }
 
 namespace cipherengine {
@@ -58,6 +70,7 @@ Engine* g_engine = nullptr;
 void SetEngineForTesting(Engine* engine)
 {
     g_engine = engine;
+    ++g_generation;
 }
 
 std::string LibraryEncrypt(const std::string& passphrase, const std::string& text)
@@ -127,6 +140,56 @@ void CStringCipher::EncryptAppend(const std::string& text, std::string& out) con
 std::string CStringCipher::Decrypt(const std::string& text) const
 {
     return decipher(text).text;
+}
+
+std::vector<std::string> CStringCipher::EncryptMany(const std::vector<std::string_view>& texts) const
+{
+    const std::string& pass = Passphrase();
+    std::vector<std::string> out(texts.size());
+    using namespace cipherengine;
+    // A stand-in engine keeps its own state: it runs on this thread alone.
+    if (g_engine || texts.size() < 2 || plat::parallelWidth() < 2) {
+        for (size_t i = 0; i < texts.size(); ++i)
+            out[i] = g_engine ? g_engine->Encrypt(pass, std::string(texts[i])) : LibraryEncrypt(pass, std::string(texts[i]));
+        return out;
+    }
+    plat::parallelFor(texts.size(), [&](size_t i) { out[i] = LibraryEncrypt(pass, std::string(texts[i])); });
+    // The library draws a salt from the time and the process's processor
+    // clock, which two threads may read alike: a salt met twice is drawn
+    // again, one after the other, until each stands once.
+    constexpr size_t kSaltDigits = 16;
+    for (;;) {
+        std::unordered_set<std::string_view> salts;
+        std::vector<size_t> again;
+        for (size_t i = 0; i < out.size(); ++i)
+            if (out[i].size() >= kSaltDigits && !salts.insert(std::string_view(out[i]).substr(0, kSaltDigits)).second)
+                again.push_back(i);
+        if (again.empty())
+            return out;
+        for (size_t i : again)
+            out[i] = LibraryEncrypt(pass, std::string(texts[i]));
+    }
+}
+
+std::vector<cipherengine::Deciphered> CStringCipher::DecryptMany(const std::vector<std::string_view>& texts) const
+{
+    std::vector<cipherengine::Deciphered> out(texts.size());
+    const std::string& pass = Passphrase();
+    auto one = [&](size_t i) {
+        const std::string text(texts[i]);
+        if (text.empty() || text == "ERROR")
+            out[i] = {{}, true};
+        else
+            out[i] = cipherengine::g_engine ? cipherengine::g_engine->Decrypt(pass, text)
+                                            : cipherengine::LibraryDecrypt(pass, text);
+    };
+    if (cipherengine::g_engine || texts.size() < 2) {
+        for (size_t i = 0; i < texts.size(); ++i)
+            one(i);
+        return out;
+    }
+    plat::parallelFor(texts.size(), one);
+    return out;
 }
 
 std::optional<std::string> CStringCipher::DecryptChecked(const std::string& text) const

@@ -3,8 +3,12 @@
 // passphrase (password-based encryption with MAC, fresh salt on every call)
 // and back. Neither direction reports a failure or throws.
 
+#include "core/cipherengine.h"
+
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 class CStringCipher {
 public:
@@ -20,6 +24,18 @@ public:
     // altered, or made under another passphrase): its check value fails.
     // "" and "ERROR" give "".
     std::optional<std::string> DecryptChecked(const std::string& text) const;
+
+    // Encrypt of every text, enciphered together on the cores; every result
+    // has a salt of its own, as one after the other would.
+    std::vector<std::string> EncryptMany(const std::vector<std::string_view>& texts) const;
+    // Decrypt of every text (deciphered together on the cores), with whether
+    // DecryptChecked would have given it.
+    std::vector<cipherengine::Deciphered> DecryptMany(const std::vector<std::string_view>& texts) const;
+
+    // Changes whenever a text may decipher differently from now on (another
+    // passphrase, another engine): what was deciphered under another number
+    // is not to be used any more.
+    static unsigned Generation();
 
     // The passphrase is part of the file format. It comes from the settings
     // store (value "Passphrase" of key "Software\Velmora\Cipher" under the

@@ -239,30 +239,23 @@ std::string eventState(const CGleitorViewData& view)
     return state;
 }
 
-void fillEnciphered(CIniTextFile& file, const CStringCipher& cipher, const std::vector<Section>& sections)
-{
-    for (const Section& section : sections) {
-        // One encipherment names the section for all of its keys.
-        const std::string name = cipher.Encrypt(section.name);
-        for (const auto& [key, value] : section.entries)
-            file.SetValue(name, cipher.Encrypt(key), cipher.Encrypt(value));
-    }
-}
-
 namespace {
 
-// Rewrites the file whole with what `fill` puts into an empty key file.
+// Rewrites the file whole with what `fill` puts into an empty key file; the
+// file as the program knows it, when it does, lends its enciphered texts.
 template <typename Fill>
 WriteOutcome writeWhole(const std::string& path, bool backup, const Fill& fill)
 {
     if (path.empty())
         return {false, "no file name"};
     const bool existed = plat::fileExists(path);
+    CIniTextFile previous(4);
+    const bool known = existed && previous.LoadPathKnown(path, true);
     CIniTextFile file(4);
     // Nothing of the earlier content survives, so none of it is read.
     if (!file.LoadPathEmptied(path, true, true))
         return {false, "the file cannot be opened for writing"};
-    fill(file);
+    fill(file, known ? &previous : nullptr);
     file.Save(backup && existed);
     if (file.LastSaveFailed()) {
         if (!existed) {
@@ -280,48 +273,15 @@ WriteOutcome writeWhole(const std::string& path, bool backup, const Fill& fill)
 WriteOutcome writeEventFile(const std::string& path, const CStringCipher& cipher,
                             const std::vector<Section>& sections, bool backup)
 {
-    return writeWhole(path, backup, [&](CIniTextFile& file) { fillEnciphered(file, cipher, sections); });
+    return writeWhole(path, backup, [&](CIniTextFile& file, const CIniTextFile* previous) {
+        file.SetEnciphered(sections, cipher, previous);
+    });
 }
 
 WriteOutcome writeEventFile(const std::string& path, const CStringCipher& cipher, const CGleitorViewData& view,
                             const WriteOptions& options, bool backup)
 {
-    // As writeEventFile of buildEventSections, without the plain sections made first.
-    return writeWhole(path, backup, [&](CIniTextFile& file) {
-        // A section's enciphered texts one after another in `texts`: its
-        // name, then each key and value.
-        std::string texts, key;
-        std::vector<size_t> ends;
-        std::vector<std::pair<std::string_view, std::string_view>> entries;
-        auto piece = [&](size_t i) {
-            const size_t start = i == 0 ? 0 : ends[i - 1];
-            return std::string_view(texts).substr(start, ends[i] - start);
-        };
-        auto flush = [&] {
-            entries.clear();
-            for (size_t i = 1; i + 1 < ends.size(); i += 2)
-                entries.emplace_back(piece(i), piece(i + 1));
-            if (!ends.empty())
-                file.SetValues(piece(0), entries);
-            texts.clear();
-            ends.clear();
-        };
-        visitEventSections(
-            view, options,
-            [&](std::string_view section) {
-                flush();
-                cipher.EncryptAppend(std::string(section), texts);
-                ends.push_back(texts.size());
-            },
-            [&](const char* name, const std::string& value) {
-                key = name;
-                cipher.EncryptAppend(key, texts);
-                ends.push_back(texts.size());
-                cipher.EncryptAppend(value, texts);
-                ends.push_back(texts.size());
-            });
-        flush();
-    });
+    return writeEventFile(path, cipher, buildEventSections(view, options), backup);
 }
 
 const std::vector<std::string>* EventFileContent::header() const
@@ -343,9 +303,18 @@ std::vector<const std::vector<std::string>*> EventFileContent::rows() const
 EventFileContent readEventContent(const CIniTextFile& file, const CStringCipher& cipher, ReadLimits limits)
 {
     EventFileContent content;
-    std::vector<std::string_view> held;
-    std::string text;
     const int count = static_cast<int>(std::min<size_t>(static_cast<size_t>(file.GetSectionCount()), limits.sections));
+    // Every value wanted, deciphered together first.
+    std::vector<CIniTextFile::WantedValue> wanted;
+    for (int i = 1; i <= count; ++i) {
+        const std::string_view name = file.SectionNameAt(i);
+        if (name.empty())
+            continue;
+        const int keys = static_cast<int>(std::min<size_t>(static_cast<size_t>(file.GetKeyCount(name)), limits.values));
+        for (int k = 0; k < keys; ++k)
+            wanted.push_back({&file, name, k});
+    }
+    CIniTextFile::DecipherValues(wanted, cipher);
     for (int i = 1; i <= count; ++i) {
         // A section without key lines has no entry of its own in the names
         // list (an empty name would find the unnamed leading part).
@@ -354,14 +323,11 @@ EventFileContent readEventContent(const CIniTextFile& file, const CStringCipher&
             content.sections.emplace_back(std::nullopt);
             continue;
         }
-        held.clear();
-        file.GetValues(name, held, limits.values);
+        const int keys = static_cast<int>(std::min<size_t>(static_cast<size_t>(file.GetKeyCount(name)), limits.values));
         std::vector<std::string> values;
-        values.reserve(held.size());
-        for (const std::string_view value : held) {
-            text.assign(value);
-            values.push_back(cipher.Decrypt(text));
-        }
+        values.reserve(static_cast<size_t>(keys));
+        for (int k = 0; k < keys; ++k)
+            values.push_back(file.DecipherValueAt(name, k, cipher).text);
         content.sections.emplace_back(std::move(values));
     }
     return content;
@@ -374,7 +340,7 @@ std::optional<std::string> readEventType(const CIniTextFile& file, const CString
     const std::string_view name = file.SectionNameAt(1);
     if (name.empty() || file.GetKeyCount(name) < 1)
         return std::nullopt;
-    return cipher.Decrypt(file.GetValueOfKeyAt(name, 0));
+    return file.DecipherValueAt(name, 0, cipher).text;
 }
 
 namespace {
@@ -441,7 +407,7 @@ bool isCutShort(const CIniTextFile& file, bool lastLineEnded, EventKind kind, co
         const size_t headerKeys = keysOf(1);
         if (headerKeys == headerKeysOf(kind)) {
             // "Spaltenanzahl": its leading digits, as the loader reads them.
-            for (char c : cipher.Decrypt(file.GetValueOfKeyAt(file.SectionNameAt(1), static_cast<int>(headerKeys) - 1))) {
+            for (char c : file.DecipherValueAt(file.SectionNameAt(1), static_cast<int>(headerKeys) - 1, cipher).text) {
                 if (c < '0' || c > '9' || resultColumns > 2)
                     break;
                 resultColumns = resultColumns * 10 + (c - '0');

@@ -37,10 +37,8 @@ std::optional<EventKind> saveKindOf(const CGleitorViewData& view);
 // The plain "Typ" text of a kind (the special schedule's is the view's mode text).
 std::string typeText(EventKind kind, const CGleitorViewData& view);
 
-struct Section {
-    std::string name;
-    std::vector<std::pair<std::string, std::string>> entries;
-};
+// A section's plain name, keys and values.
+using Section = CIniTextFile::PlainSection;
 
 struct WriteOptions {
     EventKind kind = EventKind::Team;
@@ -61,8 +59,6 @@ std::vector<Section> buildEventSections(const CGleitorViewData& view, const Writ
 // An event without rows differs from another only by its header.
 std::string eventState(const CGleitorViewData& view);
 
-// Enciphers every section name once and every key and value on its own into `file`.
-void fillEnciphered(CIniTextFile& file, const CStringCipher& cipher, const std::vector<Section>& sections);
 
 struct WriteOutcome {
     bool ok = false;
@@ -72,7 +68,9 @@ struct WriteOutcome {
 // Rewrites the file at `path` whole with the enciphered sections, through the
 // atomic writer: on failure the file on disk is as it was (a file that did
 // not exist before is not left behind). `backup` makes a numbered copy of an
-// existing file first.
+// existing file first. Where the file is known as it stands (read or written
+// by the program, unchanged since), a text whose plain text is the same at
+// the same place keeps its enciphered form; the others are enciphered afresh.
 WriteOutcome writeEventFile(const std::string& path, const CStringCipher& cipher,
                             const std::vector<Section>& sections, bool backup);
 // The same with the sections buildEventSections gives for `view` and `options`.

@@ -1,15 +1,19 @@
 #include "platform/filewriter.h"
 
+#include "platform/parallel.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 
 #include <QString>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace plat {
@@ -60,6 +64,57 @@ void syncFolder(std::string_view folder)
     logDurableStep("sync", name);
 }
 
+namespace {
+
+FileStamp stampOf(const struct stat& st)
+{
+    FileStamp s;
+    s.device = static_cast<unsigned long long>(st.st_dev);
+    s.inode = static_cast<unsigned long long>(st.st_ino);
+    s.size = static_cast<long long>(st.st_size);
+    s.mtimeSeconds = static_cast<long long>(st.st_mtim.tv_sec);
+    s.mtimeNanoseconds = static_cast<long long>(st.st_mtim.tv_nsec);
+    s.ctimeSeconds = static_cast<long long>(st.st_ctim.tv_sec);
+    s.ctimeNanoseconds = static_cast<long long>(st.st_ctim.tv_nsec);
+    return s;
+}
+
+} // namespace
+
+std::optional<FileStamp> fileStamp(std::string_view path)
+{
+    struct stat st {};
+    if (::stat(nativePath(path).c_str(), &st) != 0)
+        return std::nullopt;
+    return stampOf(st);
+}
+
+std::optional<FileStamp> fileStampOf(int fd)
+{
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return std::nullopt;
+    return stampOf(st);
+}
+
+long long fileClockNow()
+{
+    timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
+bool stampMayHideChange(const FileStamp& stamp, long long takenAt)
+{
+    // A FAT file system keeps modification times in steps of two seconds;
+    // the others in finer steps of the kernel's clock. A file written again
+    // after the stamp was taken gets a time no more than a step below that
+    // moment, so a time older than that by more than a step tells it apart.
+    constexpr long long kCoarsestStep = 2000000000LL;
+    const long long modified = stamp.mtimeSeconds * 1000000000LL + stamp.mtimeNanoseconds;
+    return modified >= takenAt - kCoarsestStep;
+}
+
 AtomicFileWriter::~AtomicFileWriter()
 {
     discard();
@@ -73,6 +128,35 @@ void AtomicFileWriter::discard()
         ::unlink(m_temp.c_str());
     m_fd = -1;
     m_temp.clear();
+}
+
+bool AtomicFileWriter::openAsLinkTo(std::string_view path, std::string_view existing)
+{
+    discard();
+    m_shown = std::string(path);
+    m_target = nativePath(path);
+    m_folder = folderOf(std::string(path));
+    if (m_folder.empty())
+        m_folder = ".";
+    if (m_target.empty() || g_fault == WriteStep::CreateTemp)
+        return false;
+    const std::string from = nativePath(existing);
+    // A free name of the temporary kind: made, given up, taken by the link.
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        std::string tmpl = nativePath(m_folder) + "/.velmora-XXXXXX";
+        const int fd = mkstemp(tmpl.data());
+        if (fd < 0)
+            return false;
+        ::close(fd);
+        ::unlink(tmpl.c_str());
+        if (::link(from.c_str(), tmpl.c_str()) == 0) {
+            m_temp = tmpl;
+            return true;
+        }
+        if (errno != EEXIST)
+            return false;
+    }
+    return false;
 }
 
 WriteResult AtomicFileWriter::open(std::string_view path)
@@ -137,36 +221,73 @@ WriteResult AtomicFileWriter::write(std::string_view data)
     return ok;
 }
 
-WriteResult AtomicFileWriter::commit()
+WriteResult AtomicFileWriter::flush()
 {
-    if (m_fd < 0)
-        return failure("cannot flush " + m_shown, EBADF);
     auto abandon = [&](const std::string& what, int err) {
         discard();
         return failure(what, err);
     };
+    if (m_temp.empty())
+        return failure("cannot flush " + m_shown, EBADF);
+    WriteResult ok;
+    ok.ok = true;
+    if (m_fd < 0) {
+        // A link to a file already on disk: nothing of its own to flush.
+        if (g_fault == WriteStep::Flush)
+            return abandon("cannot flush " + m_shown, EIO);
+        m_written.reset();
+        return ok;
+    }
     if (g_fault == WriteStep::Flush)
         return abandon("cannot flush " + m_shown, EIO);
     if (::fsync(m_fd) != 0)
         return abandon("cannot flush " + m_shown, errno);
-    logDurableStep("flush", m_shown);
+    m_written = fileStampOf(m_fd);
     const int fd = m_fd;
     m_fd = -1;
     if (::close(fd) != 0)
         return abandon("cannot close " + m_shown, errno);
+    return ok;
+}
 
+WriteResult AtomicFileWriter::rename()
+{
+    auto abandon = [&](const std::string& what, int err) {
+        discard();
+        return failure(what, err);
+    };
+    if (m_fd >= 0 || m_temp.empty())
+        return failure("cannot replace " + m_shown, EBADF);
     if (g_fault == WriteStep::Rename)
         return abandon("cannot replace " + m_shown, EIO);
     if (::rename(m_temp.c_str(), m_target.c_str()) != 0)
         return abandon("cannot replace " + m_shown, errno);
     m_temp.clear();
     logDurableStep("rename", m_shown);
+    WriteResult ok;
+    ok.ok = true;
+    // The stamp after the rename (which changes the file's times), as long
+    // as the name still leads to the file written.
+    if (const auto now = fileStamp(m_shown); now && m_written && now->device == m_written->device
+                                              && now->inode == m_written->inode)
+        ok.stamp = now;
+    return ok;
+}
+
+WriteResult AtomicFileWriter::commit()
+{
+    if (m_fd < 0)
+        return failure("cannot flush " + m_shown, EBADF);
+    if (WriteResult r = flush(); !r)
+        return r;
+    logDurableStep("flush", m_shown);
+    WriteResult renamed = rename();
+    if (!renamed)
+        return renamed;
     // The new name lives in the folder: without syncing it the rename may
     // not survive a power loss.
     syncFolder(m_folder);
-    WriteResult ok;
-    ok.ok = true;
-    return ok;
+    return renamed;
 }
 
 WriteResult writeFileAtomic(std::string_view path, std::string_view data)
@@ -177,6 +298,158 @@ WriteResult writeFileAtomic(std::string_view path, std::string_view data)
     if (WriteResult r = writer.write(data); !r)
         return r;
     return writer.commit();
+}
+
+struct AtomicWriteBatch::Entry {
+    std::string path;
+    // What the file is to hold: data (or what `make` makes), or the file at
+    // `linkFrom` as it is on disk.
+    std::shared_ptr<const std::string> data;
+    std::function<std::string()> make;
+    std::string linkFrom;
+    bool isWrite = false;
+    bool replaced = false; // a later Write of the same path took its place
+    std::function<void(const WriteResult&)> written;
+    std::unique_ptr<AtomicFileWriter> file;
+};
+
+AtomicWriteBatch::AtomicWriteBatch() = default;
+
+AtomicWriteBatch::~AtomicWriteBatch() = default;
+
+std::vector<std::string> AtomicWriteBatch::NamesIn(std::string_view folder)
+{
+    const std::string key = folder.empty() ? std::string(".") : std::string(folder);
+    auto scanned = std::find_if(m_names.begin(), m_names.end(), [&](const auto& n) { return n.first == key; });
+    if (scanned == m_names.end()) {
+        std::vector<std::string> names;
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator(fsPath(key), ec))
+            names.push_back(fromFsPath(entry.path().filename()));
+        m_names.emplace_back(key, std::move(names));
+        scanned = m_names.end() - 1;
+    }
+    std::vector<std::string> names = scanned->second;
+    for (const Entry& entry : m_entries) {
+        std::string entryFolder = folderOf(entry.path);
+        if (entryFolder.empty())
+            entryFolder = ".";
+        const std::string name = fileNameOf(entry.path);
+        if (entryFolder == key && std::find(names.begin(), names.end(), name) == names.end())
+            names.push_back(name);
+    }
+    return names;
+}
+
+void AtomicWriteBatch::Write(std::string_view path, std::string data, std::function<void(const WriteResult&)> written)
+{
+    auto shared = std::make_shared<const std::string>(std::move(data));
+    Write(path, [shared] { return *shared; }, std::move(written));
+    m_entries.back().data = std::move(shared);
+    m_entries.back().make = {};
+}
+
+void AtomicWriteBatch::Write(std::string_view path, std::function<std::string()> make,
+                             std::function<void(const WriteResult&)> written)
+{
+    for (Entry& entry : m_entries)
+        if (entry.isWrite && entry.path == path)
+            entry.replaced = true;
+    Entry entry;
+    entry.path = std::string(path);
+    entry.make = std::move(make);
+    entry.isWrite = true;
+    entry.written = std::move(written);
+    m_entries.push_back(std::move(entry));
+}
+
+void AtomicWriteBatch::Copy(std::string_view path, std::string_view copyPath)
+{
+    Entry entry;
+    entry.path = std::string(copyPath);
+    for (const Entry& e : m_entries) {
+        if (e.isWrite && !e.replaced && e.path == path) {
+            entry.data = e.data;
+            entry.make = e.make;
+        }
+    }
+    if (!entry.data && !entry.make)
+        entry.linkFrom = std::string(path);
+    m_entries.push_back(std::move(entry));
+}
+
+namespace {
+
+// A file of the batch written aside and made durable.
+WriteResult stage(AtomicFileWriter& file, const std::string& path, const std::string* data, const std::string& linkFrom)
+{
+    std::optional<std::string> old;
+    if (!data) {
+        // Another name of the file on disk; where the file system keeps no
+        // second name for a file, a copy of it.
+        if (!file.openAsLinkTo(path, linkFrom)) {
+            old = readFile(linkFrom);
+            if (!old)
+                return failure("cannot read " + linkFrom, errno);
+            data = &*old;
+        }
+    }
+    if (data) {
+        if (WriteResult r = file.open(path); !r)
+            return r;
+        if (WriteResult r = file.write(*data); !r)
+            return r;
+    }
+    return file.flush();
+}
+
+} // namespace
+
+std::vector<std::string> AtomicWriteBatch::Commit()
+{
+    std::vector<Entry*> live;
+    for (Entry& entry : m_entries)
+        if (!entry.replaced)
+            live.push_back(&entry);
+    // Every file written aside and made durable, all of them together,
+    // before any name changes.
+    std::vector<WriteResult> staged(live.size());
+    parallelFor(live.size(), [&](std::size_t i) {
+        Entry& entry = *live[i];
+        entry.file = std::make_unique<AtomicFileWriter>();
+        std::string made;
+        if (entry.make && !entry.data)
+            made = entry.make();
+        staged[i] = stage(*entry.file, entry.path, entry.data ? entry.data.get() : entry.make ? &made : nullptr,
+                          entry.linkFrom);
+    });
+    std::vector<std::string> failed;
+    std::vector<std::string> folders;
+    std::vector<WriteResult> results(live.size());
+    for (std::size_t i = 0; i < live.size(); ++i) {
+        Entry& entry = *live[i];
+        WriteResult result = staged[i];
+        if (result) {
+            logDurableStep("flush", entry.path);
+            result = entry.file->rename();
+        }
+        if (result) {
+            if (std::find(folders.begin(), folders.end(), entry.file->folder()) == folders.end())
+                folders.push_back(entry.file->folder());
+        } else if (entry.isWrite) {
+            failed.push_back(entry.path);
+        }
+        results[i] = std::move(result);
+    }
+    // The new names live in their folders: each folder synced once.
+    for (const std::string& folder : folders)
+        syncFolder(folder);
+    for (std::size_t i = 0; i < live.size(); ++i)
+        if (live[i]->written)
+            live[i]->written(results[i]);
+    m_entries.clear();
+    m_names.clear();
+    return failed;
 }
 
 std::optional<std::string> readFile(std::string_view path)

@@ -4,6 +4,7 @@
 // is synced, so a failed write leaves the old file as it was and a finished
 // one survives a power loss.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,11 +12,40 @@
 
 namespace plat {
 
+// What the file system says of a file, enough to tell that it changed or
+// was replaced: the same stamp at two moments means the same file, unless it
+// was written again within the resolution of its times (see fileStamp).
+struct FileStamp {
+    unsigned long long device = 0;
+    unsigned long long inode = 0;
+    long long size = 0;
+    long long mtimeSeconds = 0;
+    long long mtimeNanoseconds = 0;
+    long long ctimeSeconds = 0;
+    long long ctimeNanoseconds = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+// The stamp of the file at `path` (links followed), or nothing when it cannot be had.
+std::optional<FileStamp> fileStamp(std::string_view path);
+// The stamp of an open file.
+std::optional<FileStamp> fileStampOf(int fd);
+// The clock the file times follow, in nanoseconds.
+long long fileClockNow();
+// Whether a file whose stamp was taken at `takenAt` (fileClockNow) can have
+// changed since without its stamp changing: its modification time is too
+// close to that moment for the coarsest time resolution of the file systems
+// the program meets (two seconds).
+bool stampMayHideChange(const FileStamp& stamp, long long takenAt);
+
 struct WriteResult {
     bool ok = false;
     // When !ok: what failed, the path (Windows-1252 like every text) and the
     // system's reason, for messages and tests.
     std::string error;
+    // When ok: the stamp of the file written, when it could be had and was
+    // still that file after the rename.
+    std::optional<FileStamp> stamp = std::nullopt;
     explicit operator bool() const { return ok; }
 };
 
@@ -33,17 +63,69 @@ public:
     AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
 
     WriteResult open(std::string_view path);
+    // In place of open() and write(): the temporary file is another name of
+    // the file `existing` (a hard link), so that commit() puts that file's
+    // content under `path` without copying it. False, with nothing made,
+    // where the file system cannot do that.
+    bool openAsLinkTo(std::string_view path, std::string_view existing);
     WriteResult write(std::string_view data);
+    // flush(), rename(), then the folder synced.
     WriteResult commit();
+    // The data made durable; the temporary file closed and kept.
+    WriteResult flush();
+    // The temporary file renamed over the old one (the folder not synced);
+    // the result carries the new file's stamp.
+    WriteResult rename();
     // Drops what was written; the old file stays.
     void discard();
+    const std::string& folder() const { return m_folder; }
+    const std::string& shownPath() const { return m_shown; }
 
 private:
+    std::optional<FileStamp> m_written; // of the temporary file, taken at flush()
     int m_fd = -1;
     std::string m_temp;   // file-system name of the temporary file
     std::string m_target; // file-system name of the file to replace
     std::string m_folder;
     std::string m_shown; // the path as the caller gave it
+};
+
+// The writes of one command, put in place together: Commit writes every
+// file aside (a temporary file beside it) and makes all of them durable
+// together, then renames them in the order they were given and syncs each
+// folder once. Until Commit the files on disk stay as they were; a file
+// whose write fails keeps its old content. A batch destroyed without Commit
+// writes nothing.
+class AtomicWriteBatch {
+public:
+    AtomicWriteBatch();
+    ~AtomicWriteBatch();
+    AtomicWriteBatch(const AtomicWriteBatch&) = delete;
+    AtomicWriteBatch& operator=(const AtomicWriteBatch&) = delete;
+
+    // `data` is to become the content of `path`; a later Write of the same
+    // path takes its place. `written` is told the outcome at Commit (not when
+    // a later Write took its place).
+    void Write(std::string_view path, std::string data, std::function<void(const WriteResult&)> written = {});
+    // The same with the data made at Commit by `make`, on any thread, with
+    // the other files' (it must not touch what the caller changes meanwhile).
+    void Write(std::string_view path, std::function<std::string()> make,
+               std::function<void(const WriteResult&)> written = {});
+    // What `path` holds at this point of the batch (the data last given for
+    // it, else the file on disk) is to stand under `copyPath` as well. A copy
+    // that cannot be made leaves the rest of the batch as it is.
+    void Copy(std::string_view path, std::string_view copyPath);
+    // The names in `folder`: what it held when the batch first looked, and
+    // the files the batch will put there.
+    std::vector<std::string> NamesIn(std::string_view folder);
+    // Puts everything in place; the outcome of each Write goes to its
+    // `written`. Returns the paths whose data did not reach them.
+    std::vector<std::string> Commit();
+
+private:
+    struct Entry;
+    std::vector<Entry> m_entries;
+    std::vector<std::pair<std::string, std::vector<std::string>>> m_names; // folder, names
 };
 
 // The whole file, or nothing when it cannot be read.

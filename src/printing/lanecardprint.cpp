@@ -376,23 +376,35 @@ void CLaneCardPrint::DrawCutLine(CPrintLayout& page, double row)
 
 // ------------------------------------------------------ other printouts
 
-void CLaneCardPrint::DispatchOtherPrintout(CPrintLayout& page, int count, bool twoPerPage, bool schedule)
+std::optional<CLaneCardPrint::SheetKind> CLaneCardPrint::ChosenSheetKind() const
 {
     // One printout a page: team stripes, game results, then blank stripes.
     const bool teams = ListHasTeams();
+    if (teams && m_view.m_printTeamStripes)
+        return SheetKind::Stripes;
+    if (teams && m_view.m_printGameResults)
+        return SheetKind::Results;
+    if (m_view.m_printBlankTeamStripes)
+        return SheetKind::BlankStripes;
+    return std::nullopt;
+}
+
+void CLaneCardPrint::DispatchOtherPrintout(CPrintLayout& page, int count, bool twoPerPage, bool schedule)
+{
+    const std::optional<SheetKind> kind = ChosenSheetKind();
     using Layouter = void (CLaneCardPrint::*)(CPrintLayout&, int);
     Layouter chosen = nullptr;
-    if (teams && m_view.m_printTeamStripes)
+    if (kind == SheetKind::Stripes)
         chosen = schedule ? (twoPerPage ? &CLaneCardPrint::PrintScheduleTeamStripes2PerPage
                                         : &CLaneCardPrint::PrintScheduleTeamStripes1PerPage)
                           : (twoPerPage ? &CLaneCardPrint::PrintTeamStripes2PerPage
                                         : &CLaneCardPrint::PrintTeamStripes1PerPage);
-    else if (teams && m_view.m_printGameResults)
+    else if (kind == SheetKind::Results)
         chosen = schedule ? (twoPerPage ? &CLaneCardPrint::PrintScheduleGameResults2PerPage
                                         : &CLaneCardPrint::PrintScheduleGameResults1PerPage)
                           : (twoPerPage ? &CLaneCardPrint::PrintGameResults2PerPage
                                         : &CLaneCardPrint::PrintGameResults1PerPage);
-    else if (m_view.m_printBlankTeamStripes)
+    else if (kind == SheetKind::BlankStripes)
         chosen = schedule ? (twoPerPage ? &CLaneCardPrint::PrintScheduleBlankTeamStripes2PerPage
                                         : &CLaneCardPrint::PrintScheduleBlankTeamStripes1PerPage)
                           : (twoPerPage ? &CLaneCardPrint::PrintBlankTeamStripes2PerPage

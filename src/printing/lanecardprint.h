@@ -131,7 +131,11 @@ public:
 
     // --- Team stripes, blank stripes and game-result sheets (teamstripes.cpp).
     // Page p carries team p (two to a page: 2p - 1 and 2p), whatever was laid
-    // out before, so a preview shows what printing puts on the page.
+    // out before, so a preview shows what printing puts on the page. A sheet
+    // whose heats do not fit its page goes on to further pages, each with
+    // the sheet's titles and column headings; then every sheet takes as many
+    // pages, and two to a page lay out each sheet on pages of its own.
+    int SheetPages(CPrintLayout& paper, int sheets, bool twoPerPage) override;
     virtual void PrintTeamStripes1PerPage(CPrintLayout& page, int count);
     virtual void PrintTeamStripes2PerPage(CPrintLayout& page, int count);
     virtual void PrintGameResults1PerPage(CPrintLayout& page, int count);
@@ -230,18 +234,13 @@ private:
     bool ComputedHeatShown(int heat) const;
     void DispatchOtherPrintout(CPrintLayout& page, int count, bool twoPerPage, bool schedule);
 
-    // The stripes and sheets of one page, and one of them with its top at
-    // `origin`; returns the row below it that the next one starts from.
+    // The stripes and sheets of one page (SheetLayout lays them out).
     enum class SheetKind { Stripes, BlankStripes, Results };
+    class SheetLayout;
+    // The per-team printout the print command chose, as the pages hand it on:
+    // none when it needs team names and the list has none.
+    std::optional<SheetKind> ChosenSheetKind() const;
     void LayOutSheetPage(CPrintLayout& page, SheetKind kind, bool twoPerPage, bool schedule);
-    struct SheetPlace {
-        double origin = 0.0;   // titles at origin + 0.1, 0.3, 0.6
-        bool twoPerPage = false;
-        bool second = false;   // the grid's top follows the heading's text
-        bool closingRule = true;
-    };
-    double DrawSheet(CPrintLayout& page, SheetKind kind, bool schedule, int index, const SheetPlace& place,
-                     const StripeMetrics& m);
 
     CGleitorViewData& m_view;
 };

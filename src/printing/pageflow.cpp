@@ -111,16 +111,26 @@ void CPageFlow::StartPage()
     m_row = m_head ? m_head(page, 0.0) : 0.0;
     m_afterHeading = false;
     if (m_heading && m_headingDrawn) {
+        m_blockTop = m_row;
         m_row = m_heading(page, m_row);
         m_afterHeading = true;
     }
     m_pageEmpty = true;
 }
 
-void CPageFlow::SetHeading(Part heading)
+void CPageFlow::SetHeading(Part heading, Frame frame)
 {
+    DrawFrame(true);
     m_heading = std::move(heading);
+    m_frame = std::move(frame);
     m_headingDrawn = false;
+}
+
+void CPageFlow::DrawFrame(bool ends)
+{
+    // Only the page drawn shows it; it lies within what its parts reached.
+    if (m_frame && m_headingDrawn && m_pages == m_pageToDraw)
+        m_frame(m_page, m_blockTop, m_row, ends);
 }
 
 double CPageFlow::Run(CPrintLayout& on, const BlockPart& part, bool withHeading)
@@ -142,10 +152,16 @@ void CPageFlow::Place(const BlockPart& part)
     const int reach = std::max(m_blank->lowest, m_scratch->ToDeviceUnits(end, CPrintLayout::Axis::Down));
     if (reach > m_foot && !m_pageEmpty) {
         // Below the head (and the heading of its block) of a page of its own.
+        DrawFrame(false);
         StartPage();
+        if (withHeading)
+            m_blockTop = m_row;
         end = Run(Live(), part, withHeading);
-    } else if (&live != m_scratch.get()) {
-        end = Run(live, part, withHeading);
+    } else {
+        if (withHeading)
+            m_blockTop = m_row;
+        if (&live != m_scratch.get())
+            end = Run(live, part, withHeading);
     }
     m_row = end;
     m_headingDrawn = m_headingDrawn || withHeading;

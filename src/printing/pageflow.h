@@ -12,7 +12,7 @@
 // must come out the same every time.
 //
 //     CPageFlow flow(page, view.m_currentPage, foot, head);
-//     flow.SetHeading(columnHeads);
+//     flow.SetHeading(columnHeads, ruleDown);
 //     for (...) flow.Place(row);
 //     flow.SetHeading({});
 //     flow.Place(officials);
@@ -30,6 +30,11 @@ public:
     // The same, told whether it is the first part below its block's
     // heading on the page.
     using BlockPart = std::function<double(CPrintLayout& page, double row, bool blockTop)>;
+    // What runs the height of a block on one page (rules down a grid): drawn
+    // once the block's last part on the page is placed, from the row where
+    // its heading begins there to the row where that part ends; `ends` tells
+    // whether the block ends on this page or goes on to the next.
+    using Frame = std::function<void(CPrintLayout& page, double top, double bottom, bool ends)>;
 
     // Lays the printout out on `page`, drawing only page `pageToDraw` (from
     // 1) on it; 0 draws none. Nothing but a part alone on its page reaches
@@ -41,8 +46,9 @@ public:
 
     // The heading of the parts placed next: drawn together with the first of
     // them, and below the head of every further page they go on to. An empty
-    // heading ends the block.
-    void SetHeading(Part heading);
+    // heading ends the block; end the last block so that its frame is
+    // drawn on its last page.
+    void SetHeading(Part heading, Frame frame = {});
     void Place(const BlockPart& part);
     void Place(const Part& part);
 
@@ -57,12 +63,15 @@ private:
     CPrintLayout& Live();
     void StartPage();
     double Run(CPrintLayout& on, const BlockPart& part, bool withHeading);
+    void DrawFrame(bool ends);
 
     CPrintLayout& m_page;
     int m_pageToDraw;
     int m_foot; // device units
     Part m_head;
     Part m_heading;
+    Frame m_frame;
+    double m_blockTop = 0.0;
     bool m_headingDrawn = false;
     bool m_afterHeading = false;
     bool m_pageEmpty = true;

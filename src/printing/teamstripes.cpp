@@ -1,12 +1,13 @@
-// Team stripes, blank team stripes and game-result sheets: one grid painter
-// (DrawSheet) and one paging unit (LayOutSheetPage) serve all six printouts,
-// for the computed round robin and for schedules read from XML.
+// Team stripes, blank team stripes and game-result sheets: one layout
+// (SheetLayout) serves all six printouts, for the computed round robin and
+// for schedules read from XML.
 #include "printing/lanecardprint.h"
 
 #include "controls/columnsorter.h"
 #include "core/inifile.h"
 #include "core/language.h"
 #include "core/stringcipher.h"
+#include "printing/pageflow.h"
 #include "printing/printlayout.h"
 #include "results/heatfiles.h"
 #include "view/viewdata.h"
@@ -156,170 +157,321 @@ CLaneCardPrint::TeamHeat CLaneCardPrint::TeamInPairing(const ::PairingTable& P, 
     return heat;
 }
 
-// ------------------------------------------------------------ the grid painter
+// ------------------------------------------------------------ the layout
 
-double CLaneCardPrint::DrawSheet(CPrintLayout& page, SheetKind kind, bool schedule, int index,
-                                 const SheetPlace& place, const StripeMetrics& m)
-{
-    CIniTextFile language(4);
-    lang::loadLanguageFile(language, m_view.m_languageName);
-    auto word = [&](const char* key) { return language.GetValue(kSection, key, ""); };
-    const plat::ReportList& list = m_view.m_list;
-    const bool results = kind == SheetKind::Results;
-    const double h = m.band;
-    const double o = place.origin;
-
-    // The team: a list row (stripes), a number (blank stripes) or a start
-    // number looked up in the list (result sheets).
-    int team = index + 1;
-    std::string teamLine;
-    TeamRow row;
-    if (kind == SheetKind::Stripes) {
-        team = ReadCellInteger(list.GetItemText(index, 1));
-        teamLine = list.GetItemText(index, 1) + ":  " + list.GetItemText(index, 2);
-    } else if (kind == SheetKind::BlankStripes) {
-        teamLine = std::to_string(team) + ":  ";
-    } else {
-        // A start number without a row shows nothing of the team looked up before.
-        row = findTeam(list, team);
-        m_strTeamPoints = row.points;
-        m_strTeamLostPoints = row.lost;
-        m_strTeamStockPoints = row.stock;
-        m_strTeamQuotient = row.quotient;
-        m_strTeamStatus = row.status;
-        m_bRowHasStatus = !row.status.empty();
-        teamLine = std::to_string(team) + ":  " + row.name;
-        if (!row.status.empty())
-            teamLine += " (" + row.status + " )";
+// A sheet is its titles, a grid of bands (the heading band, one band a heat,
+// the totals row) and, on result sheets, the totals below the grid. Its bands
+// flow down the page; a band that would reach below the paper's foot goes on
+// to a further page, below the sheet's titles and heading band again. Only
+// the grid decides where a page breaks: what a band shows of the team stands
+// in the band and is drawn on the page shown only, so every sheet of a
+// printout takes the same number of pages and a page number alone tells its
+// sheet. Two sheets share a page when both fit on it whole; otherwise every
+// sheet has pages of its own.
+class CLaneCardPrint::SheetLayout {
+public:
+    SheetLayout(CLaneCardPrint& print, SheetKind kind, bool twoPerPage, bool schedule)
+        : m_print(print)
+        , m_view(print.m_view)
+        , m_kind(kind)
+        , m_twoPerPage(twoPerPage)
+        , m_schedule(schedule)
+        , m_m(print.ReadStripeMetrics())
+        , m_language(4)
+    {
+        lang::loadLanguageFile(m_language, m_view.m_languageName);
+        m_heats = print.SheetHeatCount(schedule);
+        m_teams = schedule ? 0 : print.PairingTeamCount();
     }
 
-    text(page, o + 0.1, 0.0, kCentre, 15, m_view.m_Veranstaltungsart);
-    text(page, o + 0.3, 0.0, kCentre, 15, m_view.m_Datum);
-    text(page, o + 0.6, 0.0, kCentre, 15, word(results ? "Ergebnisse_1_Spiele" : "Mannschaftsstreifen"));
-    text(page, o + (place.twoPerPage ? 0.9 : 1.1), 0.0, kLeft, 15, teamLine);
-    const double headRow = o + (place.twoPerPage ? 1.0 : 1.2);
-    text(page, headRow, 3.5, kLeft, 10, word("gew_stockpunkte"));
-    const double below = text(page, headRow, 5.7, kLeft, 10, word("verl_stockpunkte"));
-    const double T = place.second ? below : o + (place.twoPerPage ? 1.2 : 1.4);
-
-    const int heats = SheetHeatCount(schedule);
-    const double B = T + (heats + 1) * h;
-
-    // The three blocks of the heading band and the heat bands, the points
-    // block one band lower, down to the totals row.
-    for (int b = 0; b <= heats + 1; ++b) {
-        const double y = T + b * h;
-        rule(page, y, 0.0, y, 3.0);
-        rule(page, y, 3.1, y, 5.2);
-        rule(page, y, 5.3, y, 7.4);
+    // The pages that `sheets` sheets take on paper like `paper`, which stays blank.
+    int Pages(CPrintLayout& paper, int sheets)
+    {
+        if (sheets <= 0)
+            return 0;
+        SetFoot(paper);
+        if (m_twoPerPage && PairsFit(paper))
+            return sheets / 2 + sheets % 2;
+        return sheets * PagesOfOne(paper);
     }
-    for (const double c : {0.0, 0.4, 0.8, 1.1, 3.0, 3.1, 3.4, 3.7, 4.0, 4.3, 4.6, 4.9, 5.2, 5.3, 5.6, 5.9, 6.2, 6.5,
-                           6.8, 7.1, 7.4})
-        rule(page, T, c, B, c);
-    for (int b = 1; b <= heats + 2; ++b)
-        rule(page, T + b * h, 7.4, T + b * h, 7.8);
-    rule(page, T + h, 7.4, T + (heats + 2) * h, 7.4);
-    rule(page, T + h, 7.8, T + (heats + 2) * h, 7.8);
 
-    const double head = T + m.text;
-    text(page, head, 0.05, kLeft, m.cellSize, word("Spiel"));
-    text(page, head, 0.45, kLeft, m.cellSize, word("Bahn"));
-    text(page, head, 0.85, kLeft, m.cellSize, word("Ans"));
-    text(page, head, 1.9, kLeft, m.cellSize, word("Gegner"));
-    for (const double left : {3.1, 5.3}) {
-        for (int end = 1; end <= 6; ++end)
-            text(page, head, left + 0.1 + 0.3 * (end - 1), kLeft, 10, " " + std::to_string(end));
-        text(page, head, left + 1.9, kBold, 10, "S");
+    // Page `number` (from 1) of the printout of `sheets` sheets.
+    void DrawPage(CPrintLayout& page, int number, int sheets)
+    {
+        SetFoot(page);
+        if (m_twoPerPage && PairsFit(page)) {
+            const int first = 2 * (number - 1);
+            if (first < sheets) {
+                const int second = first + 1 < sheets ? first + 1 : -1;
+                Lay(page, 1, first, second);
+                m_print.StripeCounter = second >= 0 ? first + 2 : first + 1;
+            }
+        } else {
+            const int pages = PagesOfOne(page);
+            const int index = (number - 1) / pages;
+            if (index < sheets) {
+                Lay(page, (number - 1) % pages + 1, index, -1);
+                m_print.StripeCounter = index + 1;
+            }
+        }
+        m_print.HeatCounter() = m_heats + 1;
     }
-    text(page, head, 7.5, kBold, results ? 8 : m.cellSize, word("Pkt"));
 
-    // The heats, each in its band.
-    const std::string pause = word("Pause");
-    const int teams = schedule ? 0 : PairingTeamCount();
-    for (int d = 1; d <= heats; ++d) {
-        const double y = T + d * h;
-        const double row = y + m.text;
-        text(page, row, 0.1, kLeft, m.cellSize, " " + std::to_string(d));
-        HeatCounter() = d;
-        const TeamHeat heat = LookUpTeamInHeat(team, schedule);
+private:
+    enum class Place { Single, Upper, Lower };
+    struct Sheet {
+        int team = 0;     // start number, or the blank stripe's number
+        std::string line; // start number and name
+    };
+
+    std::string Word(const char* key) const { return m_language.GetValue(kSection, key, ""); }
+    void SetFoot(const CPrintLayout& page) { m_foot = page.ToInches(page.State().bottom, CPrintLayout::Axis::Down); }
+
+    bool PairsFit(CPrintLayout& paper) { return Lay(paper, 0, 0, 1) == 1; }
+    int PagesOfOne(CPrintLayout& paper) { return std::max(1, Lay(paper, 0, 0, -1)); }
+
+    // Sheet `first`, and `second` below it unless it is -1, laid out on pages
+    // like `page`, drawing page `pageToDraw` of them (0: none); returns the
+    // pages they take.
+    int Lay(CPrintLayout& page, int pageToDraw, int first, int second)
+    {
+        const bool drawing = pageToDraw > 0;
+        const Place place = m_twoPerPage ? Place::Upper : Place::Single;
+        const Sheet upper = Begin(first, drawing);
+        CPageFlow flow(page, pageToDraw, m_foot,
+                       [&](CPrintLayout& on, double) { return Titles(on, &on == &page, upper, 0.0, place); });
+        const double next = LayGrid(flow, page, upper);
+        if (second >= 0) {
+            // Its team is looked up once the sheet above is placed.
+            const Sheet lower = Begin(second, drawing);
+            flow.Place([&](CPrintLayout& on, double) { return Titles(on, &on == &page, lower, next, Place::Lower); });
+            LayGrid(flow, page, lower);
+        }
+        return flow.Pages();
+    }
+
+    // The team of sheet `index`; result sheets also take its values for the
+    // totals. Nothing of it is needed while pages are only counted.
+    Sheet Begin(int index, bool drawing)
+    {
+        Sheet sheet;
+        sheet.team = index + 1;
+        if (!drawing)
+            return sheet;
+        const plat::ReportList& list = m_view.m_list;
+        if (m_kind == SheetKind::Stripes) {
+            sheet.team = ReadCellInteger(list.GetItemText(index, 1));
+            sheet.line = list.GetItemText(index, 1) + ":  " + list.GetItemText(index, 2);
+        } else if (m_kind == SheetKind::BlankStripes) {
+            sheet.line = std::to_string(sheet.team) + ":  ";
+        } else {
+            // A start number without a row shows nothing of the team looked up before.
+            const TeamRow row = findTeam(list, sheet.team);
+            m_print.m_strTeamPoints = row.points;
+            m_print.m_strTeamLostPoints = row.lost;
+            m_print.m_strTeamStockPoints = row.stock;
+            m_print.m_strTeamQuotient = row.quotient;
+            m_print.m_strTeamStatus = row.status;
+            m_print.m_bRowHasStatus = !row.status.empty();
+            sheet.line = std::to_string(sheet.team) + ":  " + row.name;
+            if (!row.status.empty())
+                sheet.line += " (" + row.status + " )";
+        }
+        return sheet;
+    }
+
+    // The titles from `origin`; returns the grid's top.
+    double Titles(CPrintLayout& on, bool shown, const Sheet& sheet, double origin, Place place) const
+    {
+        const bool single = place == Place::Single;
+        text(on, origin + 0.1, 0.0, kCentre, 15, m_view.m_Veranstaltungsart);
+        text(on, origin + 0.3, 0.0, kCentre, 15, m_view.m_Datum);
+        text(on, origin + 0.6, 0.0, kCentre, 15,
+             Word(m_kind == SheetKind::Results ? "Ergebnisse_1_Spiele" : "Mannschaftsstreifen"));
+        if (shown)
+            text(on, origin + (single ? 1.1 : 0.9), 0.0, kLeft, 15, sheet.line);
+        const double headRow = origin + (single ? 1.2 : 1.0);
+        text(on, headRow, 3.5, kLeft, 10, Word("gew_stockpunkte"));
+        const double below = text(on, headRow, 5.7, kLeft, 10, Word("verl_stockpunkte"));
+        return place == Place::Lower ? below : origin + (single ? 1.4 : 1.2);
+    }
+
+    // The grid into the flow below the titles: the heading band, repeated on
+    // every page the grid goes on to, the heats and the totals row, the
+    // rules down the blocks on each page. Returns the row the next sheet
+    // starts from.
+    double LayGrid(CPageFlow& flow, CPrintLayout& page, const Sheet& sheet)
+    {
+        const bool closingRule = !m_twoPerPage || m_print.m_chkCutLine;
+        flow.SetHeading([this](CPrintLayout& on, double top) { return Heading(on, top); },
+                        [this, closingRule](CPrintLayout& on, double top, double bottom, bool ends) {
+                            Frame(on, top, bottom, ends, closingRule);
+                        });
+        for (int heat = 1; heat <= m_heats; ++heat)
+            flow.Place([&, heat](CPrintLayout& on, double top) { return Band(on, &on == &page, sheet, heat, top); });
+        double next = 0.0;
+        flow.Place([&](CPrintLayout& on, double top) { return Totals(on, &on == &page, top, closingRule, next); });
+        flow.SetHeading({});
+        return next;
+    }
+
+    // The heading band: its rules across the three blocks (and the points
+    // block's first cell) and the column headings.
+    double Heading(CPrintLayout& on, double top) const
+    {
+        const double h = m_m.band;
+        for (const double y : {top, top + h}) {
+            rule(on, y, 0.0, y, 3.0);
+            rule(on, y, 3.1, y, 5.2);
+            rule(on, y, 5.3, y, 7.4);
+        }
+        rule(on, top + h, 7.4, top + h, 7.8);
+        const double row = top + m_m.text;
+        const int size = m_m.cellSize;
+        text(on, row, 0.05, kLeft, size, Word("Spiel"));
+        text(on, row, 0.45, kLeft, size, Word("Bahn"));
+        text(on, row, 0.85, kLeft, size, Word("Ans"));
+        text(on, row, 1.9, kLeft, size, Word("Gegner"));
+        for (const double left : {3.1, 5.3}) {
+            for (int end = 1; end <= 6; ++end)
+                text(on, row, left + 0.1 + 0.3 * (end - 1), kLeft, 10, " " + std::to_string(end));
+            text(on, row, left + 1.9, kBold, 10, "S");
+        }
+        text(on, row, 7.5, kBold, m_kind == SheetKind::Results ? 8 : size, Word("Pkt"));
+        return at(top + h);
+    }
+
+    // The rules down the blocks, from the heading band's top to the last
+    // heat on the page; the points block's from its first cell, down to the
+    // totals row where the grid ends.
+    void Frame(CPrintLayout& on, double top, double bottom, bool ends, bool closingRule) const
+    {
+        const double h = m_m.band;
+        const double gridBottom = ends ? bottom - h : bottom;
+        for (const double c : {0.0, 0.4, 0.8, 1.1, 3.0, 3.1, 3.4, 3.7, 4.0, 4.3, 4.6, 4.9, 5.2, 5.3, 5.6, 5.9, 6.2,
+                               6.5, 6.8, 7.1, 7.4})
+            rule(on, top, c, gridBottom, c);
+        rule(on, top + h, 7.4, bottom, 7.4);
+        rule(on, top + h, 7.8, bottom, 7.8);
+        // Nothing stands below the stripe's closing rule: it moves no band.
+        if (ends && closingRule && m_kind != SheetKind::Results)
+            rule(on, gridBottom + 0.9, 0.0, gridBottom + 0.9, 7.8);
+    }
+
+    // The band of heat `heat` with its top at `top`: the game of the sheet's
+    // team, or its pause, on the page shown.
+    double Band(CPrintLayout& on, bool shown, const Sheet& sheet, int heat, double top)
+    {
+        const double h = m_m.band;
+        const double bottom = top + h;
+        rule(on, bottom, 0.0, bottom, 3.0);
+        rule(on, bottom, 3.1, bottom, 5.2);
+        rule(on, bottom, 5.3, bottom, 7.4);
+        rule(on, bottom, 7.4, bottom, 7.8);
+        const double row = top + m_m.text;
+        text(on, row, 0.1, kLeft, m_m.cellSize, " " + std::to_string(heat));
+        const bool results = m_kind == SheetKind::Results;
+        if (!results)
+            text(on, row, 7.5, kLeft, 10, "  :  ");
+        if (!shown)
+            return at(bottom);
+
+        m_print.HeatCounter() = heat;
+        const TeamHeat found = m_print.LookUpTeamInHeat(sheet.team, m_schedule);
         bool opponentShown = false;
-        for (const HeatGame& game : heat.games) {
+        for (const HeatGame& game : found.games) {
             std::string opponent;
-            int opponentSize = m.cellSize;
-            if (kind == SheetKind::BlankStripes) {
+            int opponentSize = m_m.cellSize;
+            if (m_kind == SheetKind::BlankStripes) {
                 opponent = "(" + std::to_string(game.opponent) + ")";
-                if (!place.twoPerPage)
+                if (!m_twoPerPage)
                     opponentSize = 9;
             } else {
-                const TeamRow other = findTeam(list, game.opponent);
+                const TeamRow other = findTeam(m_view.m_list, game.opponent);
                 if (results)
-                    m_bRowHasStatus = other.found && !other.status.empty();
+                    m_print.m_bRowHasStatus = other.found && !other.status.empty();
                 if (other.found)
                     opponent = results && !other.status.empty() ? other.number + "   (" + other.status + ")"
                                                                 : other.name + "   (" + other.number + ")";
             }
             if (!opponent.empty()) {
-                text(page, row, 1.2, kLeft, opponentSize, opponent);
+                text(on, row, 1.2, kLeft, opponentSize, opponent);
                 opponentShown = true;
             }
-            text(page, row, 0.9, kLeft, m.cellSize, std::to_string(game.starter));
-            text(page, row, 0.6, kLeft, m.cellSize, std::to_string(game.lane));
+            text(on, row, 0.9, kLeft, m_m.cellSize, std::to_string(game.starter));
+            text(on, row, 0.6, kLeft, m_m.cellSize, std::to_string(game.lane));
             if (results)
-                ReadRoundResults(page, d, std::to_string(team), y, static_cast<float>(m.text), m.cellSize);
+                m_print.ReadRoundResults(on, heat, std::to_string(sheet.team), top, static_cast<float>(m_m.text),
+                                         m_m.cellSize);
         }
         // Two teams: a game against a start number the list lacks is no game.
-        const bool twoTeamPause = !schedule && teams == 2 && !heat.games.empty() && !opponentShown;
-        if (heat.pause || twoTeamPause)
-            pauseBand(page, y, m, pause);
-    }
-    HeatCounter() = heats + 1;
-
-    if (!results) {
-        for (int b = 1; b <= heats + 1; ++b)
-            text(page, T + b * h + m.text, 7.5, kLeft, 10, "  :  ");
-        text(page, B + m.text, 6.5, kBold, m.cellSize, word("Gesamt_Punkte"));
-        if (place.closingRule)
-            rule(page, B + 0.9, 0.0, B + 0.9, 7.8);
-        return at(B + 1.0);
+        const bool twoTeamPause = !m_schedule && m_teams == 2 && !found.games.empty() && !opponentShown;
+        if (found.pause || twoTeamPause)
+            pauseBand(on, top, m_m, Word("Pause"));
+        return at(bottom);
     }
 
-    text(page, B + m.text, 6.5, kBold, m.cellSize, word("Gesamt_Punkte"));
-    const std::string total = m_strTeamPoints.empty() && m_strTeamLostPoints.empty()
-                                  ? std::string("0:0")
-                                  : m_strTeamPoints + ":" + m_strTeamLostPoints;
-    text(page, B + m.text, 7.5, kLeft, 10, total);
-    text(page, B + 0.2, 0.0, kCentreBold, 10, word("Stockpunkte"));
-    text(page, B + 0.4, 0.0, kCentre, 11, m_strTeamStockPoints);
-    text(page, B + 0.6, 0.0, kCentreBold, 10, language.GetValue("ID_VER_MANNSCHAFTEN1", "Spalte7", ""));
-    const double last = text(page, B + 0.8, 0.0, kCentre, 11, m_strTeamQuotient);
-    if (place.closingRule)
-        rule(page, last + 0.1, 0.0, last + 0.1, 7.8);
-    return at(last + 0.2);
+    // The totals row with its top at `top`, and below the grid of a result
+    // sheet the team's stock points and quotient. Returns the grid's bottom;
+    // `next` receives the row the next sheet starts from.
+    double Totals(CPrintLayout& on, bool shown, double top, bool closingRule, double& next) const
+    {
+        const double h = m_m.band;
+        const double row = top + m_m.text;
+        rule(on, top + h, 7.4, top + h, 7.8);
+        if (m_kind != SheetKind::Results) {
+            text(on, row, 7.5, kLeft, 10, "  :  ");
+            text(on, row, 6.5, kBold, m_m.cellSize, Word("Gesamt_Punkte"));
+            next = at(top + 1.0);
+            return at(top + h);
+        }
+        // The team's values weigh as much wherever they are left out.
+        const std::string& points = m_print.m_strTeamPoints;
+        const std::string& lost = m_print.m_strTeamLostPoints;
+        const std::string total = !shown || (points.empty() && lost.empty()) ? std::string("0:0") : points + ":" + lost;
+        text(on, row, 6.5, kBold, m_m.cellSize, Word("Gesamt_Punkte"));
+        text(on, row, 7.5, kLeft, 10, total);
+        text(on, top + 0.2, 0.0, kCentreBold, 10, Word("Stockpunkte"));
+        text(on, top + 0.4, 0.0, kCentre, 11, shown ? m_print.m_strTeamStockPoints : std::string("0"));
+        text(on, top + 0.6, 0.0, kCentreBold, 10, m_language.GetValue("ID_VER_MANNSCHAFTEN1", "Spalte7", ""));
+        const double last = text(on, top + 0.8, 0.0, kCentre, 11, shown ? m_print.m_strTeamQuotient : std::string("0"));
+        if (closingRule)
+            rule(on, last + 0.1, 0.0, last + 0.1, 7.8);
+        next = at(last + 0.2);
+        return at(top + h);
+    }
+
+    CLaneCardPrint& m_print;
+    CGleitorViewData& m_view;
+    SheetKind m_kind;
+    bool m_twoPerPage;
+    bool m_schedule;
+    StripeMetrics m_m;
+    CIniTextFile m_language;
+    int m_heats = 0;
+    int m_teams = 0;
+    double m_foot = 0.0;
+};
+
+int CLaneCardPrint::SheetPages(CPrintLayout& paper, int sheets, bool twoPerPage)
+{
+    const std::optional<SheetKind> kind = ChosenSheetKind();
+    if (!kind)
+        return ILaneCardPrintDialog::SheetPages(paper, sheets, twoPerPage);
+    SheetLayout layout(*this, *kind, twoPerPage, IsXmlSchedule());
+    return layout.Pages(paper, sheets);
 }
-
-// ------------------------------------------------------------ the paging unit
 
 void CLaneCardPrint::LayOutSheetPage(CPrintLayout& page, SheetKind kind, bool twoPerPage, bool schedule)
 {
-    const StripeMetrics m = ReadStripeMetrics();
     const int count = kind == SheetKind::BlankStripes ? std::max(0, ReadCellInteger(m_state.m_cbTeamCount))
                                                       : m_view.m_list.GetItemCount();
     const int current = std::max(1, m_view.m_currentPage);
-    const int first = twoPerPage ? 2 * current - 2 : current - 1;
     m_view.m_lastPage = current;
-    if (first >= count)
+    if (count == 0)
         return;
-    SheetPlace place;
-    place.twoPerPage = twoPerPage;
-    place.closingRule = !twoPerPage || m_chkCutLine;
-    const double next = DrawSheet(page, kind, schedule, first, place, m);
-    StripeCounter = first + 1;
-    if (!twoPerPage || first + 1 >= count)
-        return;
-    place.origin = next;
-    place.second = true;
-    DrawSheet(page, kind, schedule, first + 1, place, m);
-    StripeCounter = first + 2;
+    SheetLayout layout(*this, kind, twoPerPage, schedule);
+    layout.DrawPage(page, current, count);
 }
 
 void CLaneCardPrint::PrintTeamStripes1PerPage(CPrintLayout& page, int)

@@ -116,35 +116,70 @@ bool keysAt(const CIniTextFile& file, const std::vector<std::string>& names, int
     return true;
 }
 
-std::optional<GameValues> gameAt(const CIniTextFile& file, const CStringCipher& cipher, int position, bool& damaged)
+constexpr int kGameValues[] = {kStarterNumber, kStarterNet, kOpponentNumber, kOpponentNet};
+
+// The section at `position` and the index of its record's first key, when
+// it holds a whole record.
+std::optional<std::pair<std::string_view, int>> recordAt(const CIniTextFile& file, int position)
 {
-    damaged = false;
     if (position < 1 || position > file.GetSectionCount())
         return std::nullopt;
     const std::string_view section = file.SectionNameAt(position);
     if (section.empty())
         return std::nullopt;
-    damaged = true;
     const int keys = file.GetKeyCount(section);
     if (keys < kRecordSize)
+        return std::pair{section, -1};
+    return std::pair{section, keys - kRecordSize};
+}
+
+std::optional<GameValues> gameAt(const CIniTextFile& file, const CStringCipher& cipher, int position, bool& damaged)
+{
+    damaged = false;
+    const auto record = recordAt(file, position);
+    if (!record)
         return std::nullopt;
-    const int first = keys - kRecordSize;
+    damaged = true;
+    const auto [section, first] = *record;
+    if (first < 0)
+        return std::nullopt;
     GameValues game;
     game.position = position;
     for (const auto& [index, value] : {std::pair{kStarterNumber, &game.starterNumber},
                                        std::pair{kStarterNet, &game.starterNet},
                                        std::pair{kOpponentNumber, &game.opponentNumber},
                                        std::pair{kOpponentNet, &game.opponentNet}}) {
-        auto text = cipher.DecryptChecked(file.GetValueOfKeyAt(section, first + index));
-        if (!text)
+        cipherengine::Deciphered text = file.DecipherValueAt(section, first + index, cipher);
+        if (!text.ok)
             return std::nullopt;
-        *value = std::move(*text);
+        *value = std::move(text.text);
     }
     damaged = false;
     return game;
 }
 
+// The four values of every game of the files, to be deciphered together.
+void wantGames(const CIniTextFile& file, std::vector<CIniTextFile::WantedValue>& wanted)
+{
+    const int count = file.GetSectionCount();
+    for (int position = 1; position <= count; ++position) {
+        const auto record = recordAt(file, position);
+        if (!record || record->second < 0)
+            continue;
+        for (int index : kGameValues)
+            wanted.push_back({&file, record->first, record->second + index});
+    }
+}
+
 } // namespace
+
+void DecipherGames(const std::vector<const CIniTextFile*>& files, const CStringCipher& cipher)
+{
+    std::vector<CIniTextFile::WantedValue> wanted;
+    for (const CIniTextFile* file : files)
+        wantGames(*file, wanted);
+    CIniTextFile::DecipherValues(wanted, cipher);
+}
 
 bool SectionKeys(const CIniTextFile& file, int position, std::string& section, std::vector<std::string>& keys)
 {
@@ -155,20 +190,21 @@ bool SectionKeys(const CIniTextFile& file, int position, std::string& section, s
 
 CardState ReadCard(const CIniTextFile& file, const CStringCipher& cipher, int position, LaneCardRecord& record)
 {
-    if (position < 1 || position > file.GetSectionCount())
+    const auto found = recordAt(file, position);
+    if (!found)
         return CardState::Missing;
-    const std::string_view section = file.SectionNameAt(position);
-    if (section.empty())
-        return CardState::Missing;
-    const int keys = file.GetKeyCount(section);
-    if (keys < kRecordSize)
+    const auto [section, first] = *found;
+    if (first < 0)
         return CardState::Damaged;
-    const int first = keys - kRecordSize;
+    std::vector<CIniTextFile::WantedValue> wanted;
+    for (int i = 0; i < kRecordSize; ++i)
+        wanted.push_back({&file, section, first + i});
+    CIniTextFile::DecipherValues(wanted, cipher);
     for (int i = 0; i < kRecordSize; ++i) {
-        auto value = cipher.DecryptChecked(file.GetValueOfKeyAt(section, first + i));
-        if (!value)
+        cipherengine::Deciphered value = file.DecipherValueAt(section, first + i, cipher);
+        if (!value.ok)
             return CardState::Damaged;
-        record[static_cast<size_t>(i)] = std::move(*value);
+        record[static_cast<size_t>(i)] = std::move(value.text);
     }
     return CardState::Read;
 }
@@ -188,7 +224,9 @@ std::optional<GameValues> ReadGame(const CIniTextFile& file, const CStringCipher
     return game;
 }
 
-std::vector<GameValues> ReadGames(const CIniTextFile& file, const CStringCipher& cipher, std::vector<int>* damaged)
+namespace {
+
+std::vector<GameValues> readGames(const CIniTextFile& file, const CStringCipher& cipher, std::vector<int>* damaged)
 {
     std::vector<GameValues> games;
     const int count = file.GetSectionCount();
@@ -199,6 +237,26 @@ std::vector<GameValues> ReadGames(const CIniTextFile& file, const CStringCipher&
         else if (isDamaged && damaged)
             damaged->push_back(position);
     }
+    return games;
+}
+
+} // namespace
+
+std::vector<GameValues> ReadGames(const CIniTextFile& file, const CStringCipher& cipher, std::vector<int>* damaged)
+{
+    DecipherGames({&file}, cipher);
+    return readGames(file, cipher, damaged);
+}
+
+std::vector<std::vector<GameValues>> ReadGamesOf(const std::vector<const CIniTextFile*>& files,
+                                                 const CStringCipher& cipher, std::vector<std::vector<int>>* damaged)
+{
+    DecipherGames(files, cipher);
+    std::vector<std::vector<GameValues>> games;
+    if (damaged)
+        damaged->assign(files.size(), {});
+    for (size_t i = 0; i < files.size(); ++i)
+        games.push_back(readGames(*files[i], cipher, damaged ? &(*damaged)[i] : nullptr));
     return games;
 }
 

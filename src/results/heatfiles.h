@@ -97,11 +97,19 @@ struct GameValues {
 // damaged (then `damaged`, when given, is set).
 std::optional<GameValues> ReadGame(const CIniTextFile& file, const CStringCipher& cipher, int position,
                                    bool* damaged = nullptr);
+// The values ReadGames reads of every file, deciphered together on the
+// cores and kept with each file's content.
+void DecipherGames(const std::vector<const CIniTextFile*>& files, const CStringCipher& cipher);
 // Every game of the file in section order, each value deciphered once.
 // Damaged sections (too short for a record, or one of the four values not
 // deciphering) are left out; their positions go to `damaged` when given.
 std::vector<GameValues> ReadGames(const CIniTextFile& file, const CStringCipher& cipher,
                                   std::vector<int>* damaged = nullptr);
+// ReadGames of every file, their values deciphered together first; the
+// damaged sections of file i go to (*damaged)[i].
+std::vector<std::vector<GameValues>> ReadGamesOf(const std::vector<const CIniTextFile*>& files,
+                                                 const CStringCipher& cipher,
+                                                 std::vector<std::vector<int>>* damaged = nullptr);
 
 // The damaged cards an operation met, each once, told the user in one
 // message (heat, round and lane of each) at the end of the operation.

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <set>
 #include <tuple>
 
@@ -157,8 +158,11 @@ void CLaneCardResults::RebuildStandings(const std::set<int>& teams, const std::s
     const bool bounded = heatfile::ReadRoundPosition(m_view.m_eventFilePath, m_view.m_Veranstaltungsart,
                                                      m_view.m_Datum, finalsGroups, m_view.m_cipher, lastHeat,
                                                      lastRound) == heatfile::PositionState::Read;
-    std::vector<std::vector<heatfile::GameValues>> heats;
-    heatfile::DamagedCards damaged;
+    struct Heat {
+        std::unique_ptr<CIniTextFile> file;
+        int heat = 0, round = 0;
+    };
+    std::vector<Heat> stored;
     for (const auto& [round, heat] :
          heatfile::StoredHeats(m_view.m_eventFilePath, m_view.m_Veranstaltungsart, m_view.m_Datum, finalsGroups)) {
         const auto rel = heatfile::HeatFileName(m_view.m_Veranstaltungsart, m_view.m_Datum, finalsGroups, heat, round);
@@ -169,13 +173,18 @@ void CLaneCardResults::RebuildStandings(const std::set<int>& teams, const std::s
         if (path == leftOut
             || (!counts && bounded && (round > lastRound || (round == lastRound && heat > lastHeat))))
             continue;
-        CIniTextFile file(4);
-        if (!file.LoadPathReadOnly(path, true))
-            continue;
-        std::vector<int> lanes;
-        heats.push_back(heatfile::ReadGames(file, m_view.m_cipher, &lanes));
-        damaged.Add(heat, round, lanes);
+        auto file = std::make_unique<CIniTextFile>(4);
+        if (file->LoadPathReadOnly(path, true))
+            stored.push_back(Heat{std::move(file), heat, round});
     }
+    std::vector<const CIniTextFile*> files;
+    for (const Heat& h : stored)
+        files.push_back(h.file.get());
+    std::vector<std::vector<int>> lanes;
+    const std::vector<std::vector<heatfile::GameValues>> heats = heatfile::ReadGamesOf(files, m_view.m_cipher, &lanes);
+    heatfile::DamagedCards damaged;
+    for (size_t i = 0; i < stored.size(); ++i)
+        damaged.Add(stored[i].heat, stored[i].round, lanes[i]);
     standings::RebuildTeams(m_view.m_list, heats, teams, rule, deductions::Record::Load(m_view, finalsGroups));
     damaged.Report(m_view.m_languageName, m_owner);
 }

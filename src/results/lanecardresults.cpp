@@ -77,16 +77,16 @@ bool CLaneCardResults::AppendCardSection(bool heatFileOpen)
 
     // One enciphered section name for all 46 keys: the first key appends the
     // section at the end, the others land in it.
-    WriteCardKeys(m_view.m_cipher.Encrypt("Bahn_" + std::to_string(m_nBahn)));
+    WriteCardKeys("Bahn_" + std::to_string(m_nBahn), {});
     return true;
 }
 
-void CLaneCardResults::WriteCardKeys(const std::string& section)
+void CLaneCardResults::WriteCardKeys(const std::string& plainName, const std::string& storedName)
 {
-    const CStringCipher& cipher = m_view.m_cipher;
+    CIniTextFile::PlainSection section{plainName, {}, storedName};
     for (int i = 0; i < heatfile::kRecordSize; ++i)
-        m_IniFile.SetValue(section, cipher.Encrypt(heatfile::kRecordKeys[static_cast<size_t>(i)]),
-                           cipher.Encrypt(CardValue(i)));
+        section.entries.emplace_back(heatfile::kRecordKeys[static_cast<size_t>(i)], CardValue(i));
+    m_IniFile.SetEnciphered({section}, m_view.m_cipher);
 }
 
 bool CLaneCardResults::RewriteCardSection()
@@ -109,11 +109,17 @@ bool CLaneCardResults::RewriteCardSection()
         distinct.insert(plat::toLowerAscii(keys[i]));
     if (distinct.size() < static_cast<size_t>(heatfile::kRecordSize)) {
         m_IniFile.EmptySection(section);
-        WriteCardKeys(section);
+        WriteCardKeys({}, section);
         return true;
     }
+    // A value the card holds as it was stored keeps its enciphered text.
+    std::vector<std::string> values;
+    std::vector<std::pair<std::string_view, std::string_view>> entries;
     for (int i = 0; i < heatfile::kRecordSize; ++i)
-        m_IniFile.SetValue(section, keys[first + static_cast<size_t>(i)], m_view.m_cipher.Encrypt(CardValue(i)));
+        values.push_back(CardValue(i));
+    for (int i = 0; i < heatfile::kRecordSize; ++i)
+        entries.emplace_back(keys[first + static_cast<size_t>(i)], values[static_cast<size_t>(i)]);
+    m_IniFile.SetPlainValues(section, entries, m_view.m_cipher);
     return true;
 }
 

@@ -141,8 +141,9 @@ private:
     // the dialog has to stay open.
     bool CheckAndStoreCard(const std::string& bannerTitle, bool finalsFolder, Outcome& outcome);
     std::string CardValue(int index) const;
-    // Sets the 46 keys of the card shown, freshly enciphered, in `section`.
-    void WriteCardKeys(const std::string& section);
+    // Sets the 46 keys of the card shown, freshly enciphered, in the section
+    // of that stored name, or else in a new one named `plainName`.
+    void WriteCardKeys(const std::string& plainName, const std::string& storedName);
     // Reloads the language file into the key file; the header bar's text.
     std::string ReopenLanguageFile();
     // Names the damaged cards (lanes) of the heat shown that were left out.

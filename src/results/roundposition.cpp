@@ -20,8 +20,8 @@ heatfile::PositionState heatfile::ReadRoundPosition(std::string_view eventPath, 
     const int n = section.empty() ? 0 : file.GetKeyCount(section);
     if (n < 2)
         return PositionState::Empty;
-    heat = ReadCellInteger(cipher.Decrypt(file.GetValueOfKeyAt(section, n - 2)));
-    round = ReadCellInteger(cipher.Decrypt(file.GetValueOfKeyAt(section, n - 1)));
+    heat = ReadCellInteger(file.DecipherValueAt(section, n - 2, cipher).text);
+    round = ReadCellInteger(file.DecipherValueAt(section, n - 1, cipher).text);
     return PositionState::Read;
 }
 
@@ -61,15 +61,15 @@ bool CLaneCardResults::WriteRoundPosition(const std::string& heatText, const std
     CIniTextFile file(4);
     const std::string path = rel ? heatfile::PathBesideEvent(m_view.m_eventFilePath, *rel) : std::string();
     const bool existed = rel && plat::fileExists(path);
+    // What the file held before is not read: it is written anew whole (the
+    // file as the program knows it lends the texts that stay the same).
+    CIniTextFile previous(4);
+    const bool known = existed && previous.LoadPathKnown(path, true);
     // A heat folder that is missing records no position, without a word.
-    // What the file held before is not read: it is written anew whole.
     if (!rel || !file.LoadPathEmptied(path, true, true))
         return true;
 
     const CStringCipher& cipher = m_view.m_cipher;
-    const std::string section = cipher.Encrypt("Durchgang_Runde");
-    const std::string heatKey = cipher.Encrypt("Durchgang");
-    const std::string roundKey = cipher.Encrypt("Runde");
     const int heat = ReadCellInteger(heatText), round = ReadCellInteger(roundText);
     const int startHeat = ReadCellInteger(m_strStartDurchgang), startRound = ReadCellInteger(m_strStartRunde);
 
@@ -91,8 +91,8 @@ bool CLaneCardResults::WriteRoundPosition(const std::string& heatText, const std
                 roundValue = std::to_string(startRound == 1 ? startRound : startRound - 1);
         }
     }
-    file.SetValue(section, heatKey, cipher.Encrypt(heatValue));
-    file.SetValue(section, roundKey, cipher.Encrypt(roundValue));
+    file.SetEnciphered({{"Durchgang_Runde", {{"Durchgang", heatValue}, {"Runde", roundValue}}}}, cipher,
+                       known ? &previous : nullptr);
     file.Save(false);
     if (!file.LastSaveFailed())
         return true;

@@ -160,11 +160,19 @@ void AddGames(plat::ReportList& list, const std::vector<heatfile::GameValues>& g
               const Points& points, RowMatch match, QuotientStyle style, const std::function<bool(int row)>& include)
 {
     const int rows = list.GetItemCount();
+    // The start numbers and statuses, which the games do not change.
+    std::vector<std::string> numbers, states;
+    std::vector<int> values;
+    for (int r = 0; r < rows; ++r) {
+        numbers.push_back(list.GetItemText(r, kColStartNumber));
+        states.push_back(list.GetItemText(r, kColStatus));
+        values.push_back(ReadCellInteger(numbers.back()));
+    }
     for (const heatfile::GameValues& game : games) {
         bool leftOut = false, starterAbsent = false, opponentAbsent = false;
         for (int r = 0; r < rows; ++r) {
-            const std::string number = list.GetItemText(r, kColStartNumber);
-            const std::string state = list.GetItemText(r, kColStatus);
+            const std::string& number = numbers[static_cast<size_t>(r)];
+            const std::string& state = states[static_cast<size_t>(r)];
             if (number == game.starterNumber) {
                 leftOut = leftOut || status.LeavesGameOut(state);
                 starterAbsent = starterAbsent || status.IsAbsent(state);
@@ -186,7 +194,7 @@ void AddGames(plat::ReportList& list, const std::vector<heatfile::GameValues>& g
                 break;
             if (include && !include(r))
                 continue;
-            const int number = ReadCellInteger(list.GetItemText(r, kColStartNumber));
+            const int number = values[static_cast<size_t>(r)];
             if (number == starter && !(match == RowMatch::FirstOnly && starterFound)) {
                 ApplyGame(list, r, starterNet, opponentNet, starterAbsent, opponentAbsent, 1, points, style);
                 starterFound = true;

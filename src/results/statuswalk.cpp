@@ -4,6 +4,7 @@
 #include "core/inifile.h"
 #include "core/language.h"
 #include "eventfile/eventfilesupport.h"
+#include "platform/filewriter.h"
 #include "platform/ui.h"
 #include "results/deductions.h"
 #include "results/heatfiles.h"
@@ -11,27 +12,49 @@
 #include "results/standings.h"
 #include "view/viewdata.h"
 
+#include <algorithm>
+#include <memory>
 #include <set>
 
 namespace {
 
-// Every value of both sides set to "0" except the start numbers: net values
-// always, the other values where something was stored.
-void zeroGame(CIniTextFile& file, const CStringCipher& cipher, int position)
+// The values of the game at `position` that the zeroing looks at: every one
+// but the two start numbers.
+void wantGame(const CIniTextFile& file, int position, std::vector<CIniTextFile::WantedValue>& wanted)
 {
+    if (position < 1 || position > file.GetSectionCount())
+        return;
+    const std::string_view section = file.SectionNameAt(position);
+    const int keys = section.empty() ? 0 : file.GetKeyCount(section);
+    if (keys < heatfile::kRecordSize)
+        return;
+    for (int i = 0; i < heatfile::kRecordSize; ++i)
+        if (i != heatfile::kStarterNumber && i != heatfile::kOpponentNumber)
+            wanted.push_back({&file, section, keys - heatfile::kRecordSize + i});
+}
+
+// The keys of the game at `position` that are set to "0": every value of
+// both sides except the start numbers, net values always, the other values
+// where something was stored.
+struct Zeroing {
     std::string section;
     std::vector<std::string> keys;
-    if (!heatfile::SectionKeys(file, position, section, keys) || keys.size() < heatfile::kRecordSize)
-        return;
+};
+Zeroing zeroing(const CIniTextFile& file, const CStringCipher& cipher, int position)
+{
+    Zeroing z;
+    std::vector<std::string> keys;
+    if (!heatfile::SectionKeys(file, position, z.section, keys) || keys.size() < heatfile::kRecordSize)
+        return z;
     const size_t first = keys.size() - heatfile::kRecordSize;
     for (int i = 0; i < heatfile::kRecordSize; ++i) {
         if (i == heatfile::kStarterNumber || i == heatfile::kOpponentNumber)
             continue;
-        const std::string& key = keys[first + static_cast<size_t>(i)];
         const bool net = i == heatfile::kStarterNet || i == heatfile::kOpponentNet;
-        if (net || !cipher.Decrypt(file.GetValue(section, key, "")).empty())
-            file.SetValue(section, key, cipher.Encrypt("0"));
+        if (net || !file.DecipherValueAt(z.section, static_cast<int>(first) + i, cipher).text.empty())
+            z.keys.push_back(keys[first + static_cast<size_t>(i)]);
     }
+    return z;
 }
 
 // The heat files in which the team's games could not be zeroed.
@@ -92,11 +115,19 @@ bool CGleitorViewData::ApplyStatusToHeatFiles()
     // files that are there are visited, for the current round comes from the
     // round position file and may lie far beyond the rounds played.
     const standings::Points points = standings::PointsOf(*this);
-    std::vector<std::string> notWritten;
     heatfile::DamagedCards damaged;
-    std::vector<std::vector<heatfile::GameValues>> stored;
-    // The teams that played the marked one: their games change, no other's.
-    std::set<int> opponents;
+    struct Heat {
+        std::string path;
+        std::unique_ptr<CIniTextFile> file;
+        int heat = 0, round = 0;
+        // The games as the file held them, and as it is to hold them.
+        std::vector<heatfile::GameValues> before, after;
+        std::vector<int> marked; // positions of the marked team's games
+        bool staged = false;     // a change of it is in the batch
+        bool written = false;    // and reached the disk
+        bool failed = false;     // a change of it was refused at once
+    };
+    std::vector<Heat> visited;
     for (const auto& [round, heat] : heatfile::StoredHeats(m_eventFilePath, m_Veranstaltungsart, m_Datum, finalsGroups)) {
         if (round > m_currentRound || heat > heats)
             continue;
@@ -105,33 +136,98 @@ bool CGleitorViewData::ApplyStatusToHeatFiles()
             continue;
         const std::string path = heatfile::PathBesideEvent(m_eventFilePath, *rel);
         // A file of our own: the view's key file keeps the language file.
-        CIniTextFile file(4);
-        if (!file.LoadPath(path, false, false, true, false))
+        auto file = std::make_unique<CIniTextFile>(4);
+        if (!file->LoadPath(path, false, false, true, false))
             continue;
-        // Each value is deciphered once; the zeroed games are changed in
-        // memory as in the file. The standings take the games as they are on
-        // disk: when a change cannot be written, as they were before it.
-        std::vector<int> lanes;
-        std::vector<heatfile::GameValues> games = heatfile::ReadGames(file, m_cipher, &lanes);
-        damaged.Add(heat, round, lanes);
-        std::vector<heatfile::GameValues> onDisk = games;
-        for (heatfile::GameValues& game : games) {
+        visited.push_back(Heat{path, std::move(file), heat, round, {}, {}, {}, false, false, false});
+    }
+
+    // Each value is deciphered once, all of them together: the games, then
+    // the marked team's games whole.
+    std::vector<const CIniTextFile*> files;
+    for (const Heat& h : visited)
+        files.push_back(h.file.get());
+    std::vector<std::vector<int>> lanes;
+    std::vector<std::vector<heatfile::GameValues>> games = heatfile::ReadGamesOf(files, m_cipher, &lanes);
+    std::vector<CIniTextFile::WantedValue> wanted;
+    for (size_t i = 0; i < visited.size(); ++i) {
+        Heat& h = visited[i];
+        h.before = std::move(games[i]);
+        damaged.Add(h.heat, h.round, lanes[i]);
+        for (const heatfile::GameValues& game : h.before) {
             if (game.starterNumber != number && game.opponentNumber != number)
                 continue;
+            h.marked.push_back(game.position);
+            wantGame(*h.file, game.position, wanted);
+        }
+    }
+    CIniTextFile::DecipherValues(wanted, m_cipher);
+
+    // What is to become "0", and the encipherments of "0" that takes, made
+    // together (a value that holds "0" already keeps its text).
+    struct Planned {
+        size_t heat;
+        int position;
+        Zeroing zero;
+    };
+    std::vector<Planned> planned;
+    std::vector<std::string_view> zeroes;
+    for (size_t i = 0; i < visited.size(); ++i) {
+        for (const int position : visited[i].marked) {
+            Planned p{i, position, zeroing(*visited[i].file, m_cipher, position)};
+            for (const std::string& key : p.zero.keys)
+                if (!visited[i].file->HoldsPlainValue(p.zero.section, key, "0"))
+                    zeroes.push_back("0");
+            planned.push_back(std::move(p));
+        }
+    }
+    const std::vector<std::string> made = m_cipher.EncryptMany(zeroes);
+
+    // The zeroed games are changed in memory as in the file; every file with
+    // a game of the marked team is written anew (also when its values were
+    // "0" already), behind a numbered copy of what it held before each
+    // game's change. All of them reach the disk together.
+    plat::AtomicWriteBatch batch;
+    std::vector<std::string> notWritten;
+    // The teams that played the marked one: their games change, no other's.
+    std::set<int> opponents;
+    size_t nextMade = 0;
+    for (const Planned& p : planned) {
+        Heat& h = visited[p.heat];
+        if (h.failed)
+            continue;
+        std::vector<heatfile::GameValues> after = h.staged ? h.after : h.before;
+        for (const std::string& key : p.zero.keys)
+            if (!h.file->HoldsPlainValue(p.zero.section, key, "0"))
+                h.file->SetEncipheredValue(p.zero.section, key, made[nextMade++], "0");
+        for (heatfile::GameValues& game : after) {
+            if (game.position != p.position)
+                continue;
             opponents.insert(ReadCellInteger(game.starterNumber == number ? game.opponentNumber : game.starterNumber));
-            zeroGame(file, m_cipher, game.position);
             game.starterNet = "0";
             game.opponentNet = "0";
-            // The old values stay in the numbered copy.
-            file.Save(true);
-            if (file.LastSaveFailed()) {
-                notWritten.push_back(path);
-                games = onDisk;
-                break;
-            }
-            onDisk = games;
         }
-        stored.push_back(std::move(games));
+        h.file->MarkChanged();
+        // The old values stay in the numbered copy.
+        const size_t i = p.heat;
+        h.file->Save(true, batch, [&visited, i](const plat::WriteResult& r) { visited[i].written = r.ok; });
+        if (h.file->LastSaveFailed()) {
+            h.failed = true;
+            continue;
+        }
+        h.staged = true;
+        h.after = std::move(after);
+    }
+    batch.Commit();
+
+    // The standings take the games as they are on disk: where a change could
+    // not be written, as they were before it.
+    std::vector<std::vector<heatfile::GameValues>> stored;
+    for (Heat& h : visited) {
+        const bool changed = h.staged && h.written;
+        if (h.failed || (h.staged && !h.written))
+            notWritten.push_back(h.path);
+        stored.push_back(changed ? std::move(h.after) : std::move(h.before));
     }
 
     // The marked team's games count for nobody now, so nothing is taken off

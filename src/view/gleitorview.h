@@ -370,6 +370,8 @@ private:
     void OnPreviewCommand(int id);
     void CountLaneCardPages(ILaneCardPrintDialog& dialog, int rows);
     int CountStandingsPages();
+    // What `count` makes of a page on the job's paper, which stays blank.
+    int CountOnJobPaper(const std::function<int(CPrintLayout&)>& count);
 
     std::unique_ptr<IListPrintouts> m_printouts;
     QPointer<CMyPreviewView> m_preview;

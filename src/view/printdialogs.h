@@ -49,6 +49,14 @@ public:
     virtual void PrintScheduleLaneCards1PerPage(CPrintLayout& page, int count) = 0;
     virtual void PrintScheduleLaneCards2PerPage(CPrintLayout& page, int count) = 0;
     virtual void PrintScheduleLaneCards4PerPage(CPrintLayout& page, int count) = 0;
+    // The pages that `sheets` team stripes or game-result sheets, one or two
+    // to a page, take on paper like `paper`, which stays blank: more than
+    // one a sheet when its heats do not fit a page. By default every sheet
+    // fits its page or half page.
+    virtual int SheetPages(CPrintLayout& /*paper*/, int sheets, bool twoPerPage)
+    {
+        return twoPerPage ? sheets / 2 + sheets % 2 : sheets;
+    }
 };
 
 // --- The payment-confirmation dialog.

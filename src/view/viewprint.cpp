@@ -242,6 +242,13 @@ int CGleitorView::CountStandingsPages()
                                     [printout](const auto& entry) { return entry.first == printout; });
     if (found == std::end(standingsOf))
         return 1;
+    return std::max(1, CountOnJobPaper([this, found](CPrintLayout& page) {
+                           return m_printouts->CountStandingsPages(found->second, page);
+                       }));
+}
+
+int CGleitorView::CountOnJobPaper(const std::function<int(CPrintLayout&)>& count)
+{
     // The job's paper as the pages will have it, drawn on nothing: the
     // printer's resolution and printable area in the printout's orientation.
     QPrinter& printer = JobPrinter();
@@ -261,7 +268,7 @@ int CGleitorView::CountStandingsPages()
     device.pageHeight = printable.height();
     plat::PainterSurface surface(painter, device);
     CPrintLayout page(0, 0, device.pageWidth, device.pageHeight, &surface, 1);
-    return std::max(1, m_printouts->CountStandingsPages(found->second, page));
+    return count(page);
 }
 
 void CGleitorView::CountLaneCardPages(ILaneCardPrintDialog& dialog, int rows)
@@ -298,13 +305,13 @@ void CGleitorView::CountLaneCardPages(ILaneCardPrintDialog& dialog, int rows)
         const long long cards = std::max(0LL, (static_cast<long long>(to) - from + 1) * lanes);
         const int n = static_cast<int>(std::min<long long>(cards, 1 << 24));
         m_pageCount = density == 1 ? n : density == 2 ? up(n, 2) : up(n, 4);
-    } else if (m_printTeamStripes || m_printGameResults) {
+    } else if (m_printTeamStripes || m_printGameResults || m_printBlankTeamStripes) {
+        // A stripe or sheet whose heats do not fit its page goes on to further pages.
+        const int sheets =
+            m_printTeamStripes || m_printGameResults ? rows : std::max(0, ReadCellInteger(state.m_cbTeamCount));
         if (density != 4)
-            m_pageCount = density == 1 ? rows : up(rows, 2);
-    } else if (m_printBlankTeamStripes) {
-        const int teams = std::max(0, ReadCellInteger(state.m_cbTeamCount));
-        if (density != 4)
-            m_pageCount = density == 1 ? teams : up(teams, 2);
+            m_pageCount = CountOnJobPaper(
+                [&](CPrintLayout& paper) { return dialog.SheetPages(paper, sheets, density == 2); });
     }
 }
 

@@ -1,104 +1,198 @@
-// How long the standings take to rebuild from the heat files, measured
-// against the floor: deciphering every value of every heat file once.
-// An event of 64 teams with all 63 heats of its round robin stored.
+// How long the commands of a team event take through the program's own
+// command paths, against the floor: every value of every heat file of the
+// event deciphered once, on one core. Events of 8, 16, 32 and 64 teams, each
+// with all of its heats stored (an even team count plays as many heats as
+// it has teams; no lane is left without a card).
 //
-//   build/bench/bench_results [--benchmark_filter=...]
+//   build/bench/bench_results [team count ...]
+//
+// Every command runs three times, each time on the event as it was stored
+// a while ago and opened; the table gives the shortest run in seconds and as
+// a ratio to the floor of the same event. Twice: once as in the middle of a
+// session (the program has read the event's heat files before), once right
+// after the program started (nothing of the files known yet). The machine's
+// load is printed with it: other work on the machine lengthens every figure.
 
-#include "controls/columnsorter.h"
 #include "core/inifile.h"
+#include "core/language.h"
 #include "core/stringcipher.h"
+#include "entry/bahnkartenlogic.h"
+#include "platform/filewriter.h"
 #include "platform/paths.h"
 #include "platform/settingsstore.h"
+#include "platform/ui.h"
 #include "results/heatfiles.h"
 #include "results/lanecardresults.h"
 #include "results/pairing.h"
 #include "results/standings.h"
-#include "view/viewdata.h"
+#include "view/gleitorview.h"
 
+#include <QApplication>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <deque>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kTeams = 64;
-constexpr int kHeats = kTeams - 1;
-constexpr int kLanes = kTeams / 2;
-
 using Clock = std::chrono::steady_clock;
 
-double seconds(Clock::duration d)
+double secondsSince(Clock::time_point start)
 {
-    return std::chrono::duration<double>(d).count();
+    return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-struct Event {
-    QTemporaryDir dir;
-    std::string folder;
-    std::string heatFolder;
-    std::string pristine; // a copy of the heat folder as it was entered
-    CGleitorViewData view;
-    std::vector<plat::ReportRow> rows;
-    double floorSeconds = 0;
+std::string loadAverage()
+{
+    std::ifstream in("/proc/loadavg");
+    std::string one, five, fifteen;
+    in >> one >> five >> fifteen;
+    return one + " " + five + " " + fifteen;
+}
+
+// Answers every box as the organiser would (OK, Yes) and the Open dialog
+// with the event file; reports any box that was not expected.
+class BenchUi : public plat::UiHandler {
+public:
+    std::string openPath;
+    int expected = 0; // boxes the next command asks
+
+    int messageBox(QWidget*, const std::string& text, const std::string&, unsigned flags) override
+    {
+        if (expected > 0)
+            --expected;
+        else
+            std::fprintf(stderr, "unexpected message: %s\n", text.c_str());
+        if ((flags & 0xF) == plat::MB_YESNO || (flags & 0xF) == plat::MB_YESNOCANCEL)
+            return plat::IDYES;
+        return plat::IDOK;
+    }
+    std::optional<std::string> fileDialog(QWidget*, const plat::FileDialogRequest&) override { return openPath; }
+    bool startProcess(const plat::ProcessRequest&) override { return false; }
+    bool printDialog(QWidget*, QPrinter&, const plat::PrintDialogRequest&) override { return false; }
 };
 
-std::unique_ptr<Event> event;
+BenchUi ui;
 
-std::string heatPath(int heat)
-{
-    return event->heatFolder + "/Durchgang_Liga_" + std::to_string(heat) + "_1.dat";
-}
+const char* const kKind = "Liga";
+const char* const kDate = "1.1.2025";
 
-// A lane card as the dialog writes it: six ends per side, totals and net values.
+// The values of one lane card as the dialog stores them: the six ends of
+// both sides typed, row sums and net values computed.
 heatfile::LaneCardRecord card(int starter, int opponent, int seed)
 {
     heatfile::LaneCardRecord r;
+    r[heatfile::kStarterNumber] = std::to_string(starter);
+    r[heatfile::kOpponentNumber] = std::to_string(opponent);
+    if (starter == 0)
+        return r; // a lane without a game: nothing but the start numbers
     int plus[2] = {0, 0}, minus[2] = {0, 0};
     for (int end = 0; end < 6; ++end) {
         const int a = (seed + end * 7) % 5, b = (seed * 3 + end) % 4;
         r[static_cast<size_t>(1 + end)] = std::to_string(a);
         r[static_cast<size_t>(7 + end)] = std::to_string(b);
-        r[static_cast<size_t>(13 + end)] = "";
         r[static_cast<size_t>(24 + end)] = std::to_string(b);
         r[static_cast<size_t>(30 + end)] = std::to_string(a);
-        r[static_cast<size_t>(36 + end)] = "";
         plus[0] += a;
         minus[0] += b;
         plus[1] += b;
         minus[1] += a;
     }
-    r[heatfile::kStarterNumber] = std::to_string(starter);
-    r[heatfile::kOpponentNumber] = std::to_string(opponent);
     for (int side = 0; side < 2; ++side) {
         const size_t base = side == 0 ? 19 : 42;
         r[base] = std::to_string(plus[side]);
         r[base + 1] = std::to_string(minus[side]);
-        r[base + 2] = "0";
-        r[base + 3] = std::to_string(plus[side] - minus[side] + 20);
+        r[base + 2] = "";
+        r[base + 3] = std::to_string(plus[side] - minus[side]);
     }
     return r;
 }
 
-void writeHeat(int heat, int lanes)
+struct Lane {
+    int starter = 0;
+    int opponent = 0;
+};
+
+// The pairing of a heat; a lane whose two entries are alike has no game.
+std::vector<Lane> lanesOf(int teams, int heat)
 {
     PairingTable table{};
     if (heat == 1)
-        ComputeFirstRoundLanes(table, kTeams);
+        ComputeFirstRoundLanes(table, teams);
     else
-        ComputeRoundPairing(table, kTeams, heat);
-    const CStringCipher& cipher = event->view.m_cipher;
+        ComputeRoundPairing(table, teams, heat);
+    std::vector<Lane> lanes;
+    for (int lane = 1; lane <= teams / 2; ++lane) {
+        const int a = PairingStarter(table, lane), b = PairingOpponent(table, lane);
+        lanes.push_back(a == b ? Lane{} : Lane{a, b});
+    }
+    return lanes;
+}
+
+class Bench {
+public:
+    explicit Bench(int teams)
+        : m_teams(teams)
+    {
+        m_folder = plat::fromFsPath(fs::path(m_dir.path().toStdString()));
+        m_event = m_folder + "/ev/liga.dat";
+        m_heatFolder = m_folder + "/ev/" + *heatfile::HeatFolderName(kKind, kDate, false);
+    }
+
+    void Build();
+    double MeasureFloor();
+    // The shortest of three runs of `timed`, each after `prepare`.
+    double Measure(const std::function<void()>& prepare, const std::function<void()>& timed);
+
+    // The event as stored: all heats (`whole`) or all but the last, whose
+    // file is missing; then opened as Open opens it.
+    void Restore(bool whole);
+    void Open();
+
+    std::unique_ptr<CGleitorView> view;
+    int m_teams;
+    std::string m_event;
+    // Nothing of the event's files known when a command comes (the program
+    // has just started and opened the event).
+    bool m_cold = false;
+
+    std::string HeatPath(int heat) const
+    {
+        return m_heatFolder + "/Durchgang_" + kKind + "_" + std::to_string(heat) + "_1.dat";
+    }
+    // Types the lane's card into the dialog as the organiser would.
+    static void TypeCard(CBahnkartenLogic& logic, int seed);
+
+private:
+    void WriteHeat(int heat);
+    void SaveState(const std::string& copy, int heatsInStandings);
+
+    QTemporaryDir m_dir;
+    std::string m_folder;
+    std::string m_heatFolder;
+};
+
+void Bench::WriteHeat(int heat)
+{
+    const CStringCipher cipher;
     CIniTextFile file(4);
-    file.LoadPath(heatPath(heat), false, true, true, false);
-    for (int lane = 1; lane <= lanes; ++lane) {
+    file.LoadPath(HeatPath(heat), false, true, true, false);
+    int lane = 0;
+    for (const Lane& l : lanesOf(m_teams, heat)) {
+        ++lane;
         const std::string section = cipher.Encrypt("Bahn_" + std::to_string(lane));
-        const auto record = card(PairingStarter(table, lane), PairingOpponent(table, lane), heat * 31 + lane);
+        const auto record = card(l.starter, l.opponent, heat * 31 + lane);
         for (int i = 0; i < heatfile::kRecordSize; ++i)
             file.SetValue(section, cipher.Encrypt(heatfile::kRecordKeys[static_cast<size_t>(i)]),
                           cipher.Encrypt(record[static_cast<size_t>(i)]));
@@ -106,204 +200,327 @@ void writeHeat(int heat, int lanes)
     file.Save(false);
 }
 
-void restoreHeatFolder()
+void Bench::SaveState(const std::string& copy, int heatsInStandings)
 {
-    fs::remove_all(plat::fsPath(event->heatFolder));
-    fs::copy(plat::fsPath(event->pristine), plat::fsPath(event->heatFolder), fs::copy_options::recursive);
-}
-
-void restoreList()
-{
-    plat::ReportList& list = event->view.m_list;
-    for (size_t r = 0; r < event->rows.size(); ++r)
-        for (size_t c = 0; c < event->rows[r].cells.size(); ++c)
-            list.SetItemText(static_cast<int>(r), static_cast<int>(c), event->rows[r].cells[c]);
-}
-
-void setUp()
-{
-    event = std::make_unique<Event>();
-    event->folder = plat::fromFsPath(fs::path(event->dir.path().toStdString()));
-    plat::setProgramFolder(event->folder);
-    plat::setSettingsFolder(plat::joinPath(event->folder, ".settings"));
-    fs::copy(fs::path(VELMORA_BUILT_PROGRAM_DIR) / "Sprachen", plat::fsPath(event->folder + "/Sprachen"),
-             fs::copy_options::recursive);
-
-    CGleitorViewData& view = event->view;
-    view.m_languageName = "deutsch";
-    view.m_Veranstaltungsart = "Liga";
-    view.m_Datum = "1.1.2025";
-    view.m_eventFilePath = event->folder + "/ev/liga.dat";
-    view.m_modeTeam = true;
-    view.m_teamColumnCount = 11;
-    view.m_currentRound = 1;
-    view.m_currentHeat = kHeats;
-    for (int c = 0; c < 11; ++c)
-        view.m_list.InsertColumn(c, "");
-    for (int r = 0; r < kTeams; ++r) {
-        view.m_list.InsertItem(r, "");
-        view.m_list.SetItemText(r, 1, std::to_string(r + 1));
-        view.m_list.SetItemText(r, 2, "Verein " + std::to_string(r + 1));
-    }
-    event->heatFolder = event->folder + "/ev/" + *heatfile::HeatFolderName("Liga", "1.1.2025", false);
-    plat::createFolders(event->heatFolder);
-
-    std::fprintf(stderr, "Writing %d heat files of %d lanes...\n", kHeats, kLanes);
-    for (int heat = 1; heat <= kHeats; ++heat)
-        writeHeat(heat, kLanes);
-    event->pristine = event->folder + "/pristine";
-    fs::copy(plat::fsPath(event->heatFolder), plat::fsPath(event->pristine), fs::copy_options::recursive);
-
-    // The standings of all heats, as the lane cards' OK left them.
+    // The standings as the lane cards' OK left them, ranked, the event saved,
+    // and the round position of the last OK.
+    CGleitorView& v = *view;
+    for (int r = 0; r < m_teams; ++r)
+        for (auto [c, text] : {std::pair{4, "0"}, {5, "0"}, {6, "0 : 0"}, {7, "0.000"}, {8, "0"}})
+            v.m_list.SetItemText(r, c, text);
     const standings::StatusTexts none;
-    for (int heat = 1; heat <= kHeats; ++heat) {
+    for (int heat = 1; heat <= heatsInStandings; ++heat) {
         CIniTextFile file(4);
-        file.LoadPathReadOnly(heatPath(heat), true);
-        standings::AddGames(view.m_list, heatfile::ReadGames(file, view.m_cipher), none, standings::Points{},
+        file.LoadPathReadOnly(HeatPath(heat), true);
+        standings::AddGames(v.m_list, heatfile::ReadGames(file, v.m_cipher), none, standings::Points{},
                             standings::RowMatch::Every, standings::QuotientStyle::Rounded);
     }
-    view.RankList();
-    view.OnFileSave();
-    for (int r = 0; r < kTeams; ++r)
-        event->rows.push_back(view.m_list.GetRow(r));
+    v.RankList();
+    v.OnFileSave();
+    CIniTextFile unused(4);
+    CLaneCardResults position(v, unused);
+    position.m_strStartDurchgang = std::to_string(heatsInStandings);
+    position.m_strStartRunde = "1";
+    position.WriteRoundPosition(std::to_string(heatsInStandings), "1");
+    fs::remove_all(plat::fsPath(copy));
+    fs::copy(plat::fsPath(m_folder + "/ev"), plat::fsPath(copy), fs::copy_options::recursive);
+}
 
-    // The floor: every value of every heat file deciphered once, on this one thread.
+void Bench::Build()
+{
+    plat::setProgramFolder(m_folder);
+    plat::setSettingsFolder(plat::joinPath(m_folder, ".settings"));
+    fs::copy(fs::path(VELMORA_BUILT_PROGRAM_DIR) / "Sprachen", plat::fsPath(m_folder + "/Sprachen"),
+             fs::copy_options::recursive);
+    std::ofstream(plat::fsPath(m_folder + "/languageSys.dat")) << "[choosen]\r\nlanguage=deutsch\r\n";
+    lang::setChosenLanguage("deutsch");
+
+    view = std::make_unique<CGleitorView>();
+    view->OnInitialUpdate();
+    CGleitorView& v = *view;
+    v.SetupTeamGroupA();
+    v.m_list.DeleteAllItems();
+    v.m_Veranstaltungsart = kKind;
+    v.m_Datum = kDate;
+    v.m_eventFilePath = m_event;
+    for (int r = 0; r < m_teams; ++r) {
+        const int row = v.m_list.InsertItem(r, std::to_string(r + 1));
+        v.m_list.SetItemText(row, 1, std::to_string(r + 1));
+        v.m_list.SetItemText(row, 2, "Verein " + std::to_string(r + 1));
+        v.m_list.SetItemText(row, 3, "AT");
+    }
+    v.m_rowCount = m_teams;
+    v.m_currentRound = 1;
+    plat::createFolders(m_heatFolder);
+
+    std::fprintf(stderr, "%d teams: writing %d heat files of %d lanes...\n", m_teams, m_teams, m_teams / 2);
+    for (int heat = 1; heat < m_teams; ++heat)
+        WriteHeat(heat);
+    SaveState(m_folder + "/all_but_last", m_teams - 1);
+    WriteHeat(m_teams);
+    SaveState(m_folder + "/all", m_teams);
+}
+
+double Bench::MeasureFloor()
+{
+    const CStringCipher cipher;
     double best = 0;
     size_t values = 0;
     for (int run = 0; run < 2; ++run) {
         values = 0;
         const auto start = Clock::now();
-        for (int heat = 1; heat <= kHeats; ++heat) {
+        for (int heat = 1; heat <= m_teams; ++heat) {
             CIniTextFile file(4);
-            file.LoadPathReadOnly(heatPath(heat), true);
-            std::vector<std::string> names;
-            file.GetSectionNames(names);
-            for (size_t s = 1; s < names.size(); ++s) {
-                std::vector<std::string> keys;
-                file.GetKeys(names[s], keys);
-                for (const auto& key : keys) {
-                    benchmark::DoNotOptimize(view.m_cipher.Decrypt(file.GetValue(names[s], key, "")));
+            file.LoadPathReadOnly(HeatPath(heat), true);
+            for (int s = 1; s <= file.GetSectionCount(); ++s) {
+                const std::string_view name = file.SectionNameAt(s);
+                for (int k = 0; k < file.GetKeyCount(name); ++k) {
+                    if (cipher.Decrypt(file.GetValueOfKeyAt(name, k)).size() > 1000)
+                        std::fprintf(stderr, "?");
                     ++values;
                 }
             }
         }
-        const double took = seconds(Clock::now() - start);
+        const double took = secondsSince(start);
         best = run == 0 ? took : std::min(best, took);
     }
-    event->floorSeconds = best;
-    std::fprintf(stderr, "Floor: %zu values deciphered in %.3f s\n", values, best);
+    std::fprintf(stderr, "%d teams: floor %zu values deciphered in %.3f s\n", m_teams, values, best);
+    return best;
 }
 
-std::map<std::string, double> results;
-
-// Runs `timed` once per iteration after `prepare`, and reports the mean time
-// and its ratio to the floor.
-template <typename Prepare, typename Timed>
-void measure(benchmark::State& state, const char* name, Prepare prepare, Timed timed)
+void Bench::Restore(bool whole)
 {
-    double total = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
+    fs::remove_all(plat::fsPath(m_folder + "/ev"));
+    fs::copy(plat::fsPath(m_folder + (whole ? "/all" : "/all_but_last")), plat::fsPath(m_folder + "/ev"),
+             fs::copy_options::recursive);
+    // Stored a while ago, as an organiser's files are when a command comes.
+    const auto before = fs::file_time_type::clock::now() - std::chrono::minutes(10);
+    for (const auto& entry : fs::recursive_directory_iterator(plat::fsPath(m_folder + "/ev")))
+        if (entry.is_regular_file())
+            fs::last_write_time(entry.path(), before);
+    if (m_cold)
+        CIniTextFile::ForgetKnownFiles();
+    Open();
+    if (m_cold)
+        return;
+    // In the middle of a session the program has read the heat files.
+    for (int heat = 1; heat <= m_teams; ++heat) {
+        CIniTextFile file(4);
+        if (file.LoadPathReadOnly(HeatPath(heat), true))
+            heatfile::ReadGames(file, view->m_cipher);
+    }
+}
+
+void Bench::Open()
+{
+    ui.openPath = m_event;
+    view->OnOpenEvent();
+}
+
+double Bench::Measure(const std::function<void()>& prepare, const std::function<void()>& timed)
+{
+    double best = 1e9;
+    for (int run = 0; run < 3; ++run) {
         prepare();
-        state.ResumeTiming();
         const auto start = Clock::now();
         timed();
-        total += seconds(Clock::now() - start);
+        best = std::min(best, secondsSince(start));
+        if (ui.expected != 0)
+            std::fprintf(stderr, "%d expected messages were not shown\n", ui.expected);
+        ui.expected = 0;
     }
-    const double mean = total / static_cast<double>(state.iterations());
-    state.counters["seconds"] = mean;
-    state.counters["ratio_to_floor"] = mean / event->floorSeconds;
-    results[name] = mean;
+    return best;
 }
 
-// A team disqualified: its games zeroed in every heat file, the standings
-// rebuilt file by file.
-void StatusRebuild(benchmark::State& state)
+void Bench::TypeCard(CBahnkartenLogic& logic, int seed)
 {
-    CGleitorViewData& view = event->view;
-    measure(
-        state, "status rebuild",
-        [&view] {
-            restoreHeatFolder();
-            restoreList();
-            for (int r = 0; r < kTeams; ++r) {
-                if (view.m_list.GetItemText(r, 1) == "1") {
-                    view.m_list.SetItemText(r, 9, "Disqualifiziert");
-                    view.m_list.SetItemText(r, 8, "-11000");
-                    view.m_list.SetSelectionMark(r);
-                } else {
-                    for (auto [c, text] : {std::pair{4, "0"}, {5, "0"}, {6, "0 : 0"}, {7, "0"}, {8, "0"}})
-                        view.m_list.SetItemText(r, c, text);
-                    view.m_list.SetItemText(r, 9, "");
-                }
-            }
-        },
-        [&view] { view.ApplyStatusToHeatFiles(); });
+    if (logic.m_nStartNrAnspieler == 0)
+        return; // a lane without a game takes no card
+    for (int end = 1; end <= 6; ++end) {
+        const int a = (seed + end * 7) % 5, b = (seed * 3 + end) % 4;
+        logic.OnCellUpdate(CBahnkartenLogic::EndCell(0, 0, end), std::to_string(a));
+        logic.OnCellUpdate(CBahnkartenLogic::EndCell(0, 1, end), std::to_string(b));
+        logic.OnCellUpdate(CBahnkartenLogic::EndCell(1, 0, end), std::to_string(b));
+        logic.OnCellUpdate(CBahnkartenLogic::EndCell(1, 1, end), std::to_string(a));
+    }
 }
 
-// OK on the last lane of the last heat: the card stored, the heat's games
-// added, the list ranked, the event saved.
-void AddOneHeat(benchmark::State& state)
-{
-    CGleitorViewData& view = event->view;
-    CIniTextFile dialogFile(4);
-    CLaneCardResults lanes(view, dialogFile);
-    PairingTable table{};
-    ComputeRoundPairing(table, kTeams, kHeats);
-    measure(
-        state, "adding one heat",
-        [&] {
-            dialogFile.Clear();
-            restoreHeatFolder();
-            writeHeat(kHeats, kLanes - 1);
-            restoreList();
-            for (int r = 0; r < kTeams; ++r)
-                view.m_list.SetItemText(r, 9, "");
-            lanes.m_nDurchgang = kHeats;
-            lanes.m_nBahn = kLanes;
-            lanes.m_nStartnummerAnspieler = PairingStarter(table, kLanes);
-            lanes.m_nStartnummerGegner = PairingOpponent(table, kLanes);
-            lanes.m_card = card(lanes.m_nStartnummerAnspieler, lanes.m_nStartnummerGegner, 5);
-        },
-        [&] { benchmark::DoNotOptimize(lanes.AddHeatToStandings("Bahn").close); });
-}
-
-// A heat chosen again: taken out of the standings by rebuilding them from the others.
-void RemoveOneHeat(benchmark::State& state)
-{
-    CGleitorViewData& view = event->view;
-    CIniTextFile dialogFile(4);
-    CLaneCardResults lanes(view, dialogFile);
-    measure(
-        state, "taking a heat out",
-        [&] {
-            restoreHeatFolder();
-            restoreList();
-            for (int r = 0; r < kTeams; ++r)
-                view.m_list.SetItemText(r, 9, "");
-            lanes.m_nDurchgang = 10;
-            lanes.OpenHeatFile(false);
-        },
-        [&] { lanes.RemoveHeatFromStandings(); });
-}
+struct Row {
+    const char* name;
+    std::map<int, double> seconds;
+};
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    setUp();
-    benchmark::RegisterBenchmark("StatusRebuild", StatusRebuild)->Iterations(3)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("AddOneHeat", AddOneHeat)->Iterations(5)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("RemoveOneHeat", RemoveOneHeat)->Iterations(3)->Unit(benchmark::kMillisecond);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toUtf8());
+    qputenv("XDG_RUNTIME_DIR", home.path().toUtf8());
+    QApplication app(argc, argv);
+    plat::setUiHandler(&ui);
 
-    std::printf("\nfloor (every value of %d heat files deciphered once): %.3f s\n", kHeats, event->floorSeconds);
-    for (const auto& [name, mean] : results)
-        std::printf("%-18s %.3f s  = %.2f x floor\n", name.c_str(), mean, mean / event->floorSeconds);
-    event.reset();
-    plat::setProgramFolder({});
-    plat::setSettingsFolder({});
+    std::vector<int> counts;
+    for (int i = 1; i < argc; ++i)
+        counts.push_back(std::atoi(argv[i]));
+    if (counts.empty())
+        counts = {8, 16, 32, 64};
+
+    const std::string loadBefore = loadAverage();
+    std::map<int, double> floors;
+    std::vector<Row> rows;
+    const std::vector<Row> commands = {
+        {"Open", {}},
+        {"Save", {}},
+        {"Sort", {}},
+        {"status change of one row (disqualify)", {}},
+        {"lane-card dialog opened on a stored heat, re-entered", {}},
+        {"Cancel after the heat was re-entered", {}},
+        {"next lane (a card stored)", {}},
+        {"OK on the last lane card", {}},
+    };
+    std::vector<Row> coldRows = commands;
+    rows = commands;
+
+    for (const int teams : counts) {
+        Bench bench(teams);
+        bench.Build();
+        floors[teams] = bench.MeasureFloor();
+        for (const bool cold : {false, true}) {
+            bench.m_cold = cold;
+            CGleitorView& v = *bench.view;
+            auto row = [&](const char* name) -> std::map<int, double>& {
+                for (Row& r : cold ? coldRows : rows)
+                    if (std::string(r.name) == name)
+                        return r.seconds;
+                return rows.front().seconds;
+            };
+
+            row("Open")[teams] = bench.Measure(
+                [&] {
+                    bench.Restore(true);
+                    if (cold)
+                        CIniTextFile::ForgetKnownFiles();
+                },
+                [&] { bench.Open(); });
+            row("Save")[teams] = bench.Measure([&] { bench.Restore(true); }, [&] { v.OnFileSave(); });
+            row("Sort")[teams] = bench.Measure([&] { bench.Restore(true); }, [&] { v.RankList(); });
+
+            int team = 0;
+            row("status change of one row (disqualify)")[teams] = bench.Measure(
+                [&] {
+                    bench.Restore(true);
+                    ++team;
+                    for (int r = 0; r < v.m_list.GetItemCount(); ++r) {
+                        const bool marked = v.m_list.GetItemText(r, 1) == std::to_string(team);
+                        v.m_list.SetSelected(r, marked);
+                        if (marked)
+                            v.m_list.SetSelectionMark(r);
+                    }
+                },
+                [&] { v.OnRowDisqualify(); });
+            if (!plat::fileExists(bench.HeatPath(1) + ".001"))
+                std::fprintf(stderr, "the status change made no backup of heat 1\n");
+
+            // Every heat holds its cards: the dialog offers the last one again,
+            // and it is entered again.
+            std::unique_ptr<CBahnkartenLogic> logic;
+            row("lane-card dialog opened on a stored heat, re-entered")[teams] = bench.Measure(
+                [&] {
+                    logic.reset();
+                    bench.Restore(true);
+                    ui.expected = 2;
+                },
+                [&] {
+                    logic = std::make_unique<CBahnkartenLogic>(v);
+                    logic->OnInitDialog();
+                });
+            {
+                CIniTextFile emptied(4);
+                if (logic->m_nDurchgang != teams || !emptied.LoadPathReadOnly(bench.HeatPath(teams), true)
+                    || emptied.GetSectionCount() != 0)
+                    std::fprintf(stderr, "the last heat was not entered again\n");
+            }
+            row("Cancel after the heat was re-entered")[teams] = bench.Measure(
+                [&] {
+                    logic.reset();
+                    bench.Restore(true);
+                    ui.expected = 2;
+                    logic = std::make_unique<CBahnkartenLogic>(v);
+                    logic->OnInitDialog();
+                    ui.expected = 1;
+                },
+                [&] { logic->OnButtonCancel(); });
+
+            // The last heat typed lane by lane.
+            const int lanes = teams / 2;
+            row("next lane (a card stored)")[teams] = bench.Measure(
+                [&] {
+                    logic.reset();
+                    bench.Restore(false);
+                    logic = std::make_unique<CBahnkartenLogic>(v);
+                    logic->OnInitDialog();
+                    for (int lane = 1; lane < lanes / 2; ++lane) {
+                        Bench::TypeCard(*logic, lane);
+                        logic->OnWeiter();
+                    }
+                    Bench::TypeCard(*logic, lanes / 2);
+                },
+                [&] { logic->OnWeiter(); });
+            if (logic->m_nBahn != lanes / 2 + 1)
+                std::fprintf(stderr, "the next lane was not reached\n");
+            row("OK on the last lane card")[teams] = bench.Measure(
+                [&] {
+                    logic.reset();
+                    bench.Restore(false);
+                    logic = std::make_unique<CBahnkartenLogic>(v);
+                    logic->OnInitDialog();
+                    for (int lane = 1; lane < lanes; ++lane) {
+                        Bench::TypeCard(*logic, lane);
+                        logic->OnWeiter();
+                    }
+                    Bench::TypeCard(*logic, lanes);
+                },
+                [&] { logic->OnButtonOk(); });
+            if (logic->m_end != CBahnkartenLogic::End::Accepted)
+                std::fprintf(stderr, "the last lane card was not accepted\n");
+            logic.reset();
+        }
+        bench.view.reset();
+        plat::setProgramFolder({});
+        plat::setSettingsFolder({});
+    }
+
+    std::printf("\nload average before: %s, after: %s\n", loadBefore.c_str(), loadAverage().c_str());
+    auto table = [&](const char* title, const std::vector<Row>& shown) {
+        std::printf("\n%s\n\n| command |", title);
+        for (const int teams : counts)
+            std::printf(" %d teams |", teams);
+        std::printf("\n|---|");
+        for (size_t i = 0; i < counts.size(); ++i)
+            std::printf("---|");
+        std::printf("\n| floor: every value of every heat file deciphered once, one core |");
+        for (const int teams : counts)
+            std::printf(" %.3f s |", floors[teams]);
+        std::printf("\n");
+        for (const Row& r : shown) {
+            std::printf("| %s |", r.name);
+            for (const int teams : counts) {
+                const auto it = r.seconds.find(teams);
+                if (it == r.seconds.end())
+                    std::printf(" - |");
+                else
+                    std::printf(" %.3f s (%.3f) |", it->second, it->second / floors[teams]);
+            }
+            std::printf("\n");
+        }
+    };
+    table("In the middle of a session (the heat files read before):", rows);
+    table("Right after the start (nothing of the files known yet):", coldRows);
+    std::printf("\nEach figure: the shortest of three runs; in brackets its ratio to the floor.\n");
+    plat::setUiHandler(nullptr);
     return 0;
 }

@@ -144,15 +144,44 @@ TEST_F(EventSave, LayoutOfEveryMode)
     }
 }
 
-TEST_F(EventSave, EverySaveEnciphersAfreshAndReplacesTheWholeFile)
+TEST_F(EventSave, ASaveEnciphersOnlyWhatChangedAndReplacesTheWholeFile)
 {
     setMode(view, EventKind::Team);
     fillList(view, 11, {namedRow(0, 11), namedRow(1, 11), {"", "", ""}});
     ASSERT_TRUE(view.SaveEvent());
     const std::string first = readFile("ev.dat");
     const auto firstPlain = saved();
+    // Nothing changed: every text keeps its enciphered form.
     ASSERT_TRUE(view.SaveEvent());
-    EXPECT_NE(readFile("ev.dat"), first);
+    EXPECT_EQ(readFile("ev.dat"), first);
+    // One cell changed: its value alone is enciphered afresh.
+    auto lines = [](const std::string& text) {
+        std::vector<std::string> out;
+        for (size_t at = 0, end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2)
+            out.push_back(text.substr(at, end - at));
+        return out;
+    };
+    view.m_list.SetItemText(1, 4, "7");
+    ASSERT_TRUE(view.SaveEvent());
+    const std::vector<std::string> before = lines(first), after = lines(readFile("ev.dat"));
+    ASSERT_EQ(after.size(), before.size());
+    std::vector<size_t> differing;
+    for (size_t i = 0; i < after.size(); ++i)
+        if (after[i] != before[i])
+            differing.push_back(i);
+    ASSERT_EQ(differing.size(), 1u);
+    EXPECT_EQ(after[differing[0]].substr(0, after[differing[0]].find('=')),
+              before[differing[0]].substr(0, before[differing[0]].find('=')));
+    EXPECT_EQ(saved()[2].entries[4].second, "7");
+    view.m_list.SetItemText(1, 4, "r1c4");
+    // A file the program does not know as it stands (changed behind its
+    // back, or never read) lends nothing: every text is enciphered afresh.
+    CIniTextFile::ForgetKnownFiles();
+    ASSERT_TRUE(view.SaveEvent());
+    const std::vector<std::string> fresh = lines(readFile("ev.dat"));
+    ASSERT_EQ(fresh.size(), before.size());
+    for (size_t i = 0; i < fresh.size(); ++i)
+        EXPECT_NE(fresh[i], before[i]) << i;
     const auto again = saved();
     ASSERT_EQ(again.size(), firstPlain.size());
     for (size_t i = 0; i < again.size(); ++i) {

@@ -2,6 +2,7 @@
 
 #include "fuzz_cipher.h"
 
+#include "core/inifile.h"
 #include "core/stringcipher.h"
 #include "platform/filewriter.h"
 #include "platform/paths.h"
@@ -95,6 +96,9 @@ void beginInput()
 {
     ui().reset();
     newCipherInput();
+    // Nothing known of one input's files carries into the next: each input
+    // runs as it would alone.
+    CIniTextFile::ForgetKnownFiles();
 }
 
 void init()

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <optional>
+#include <set>
 #include <sys/stat.h>
 
 class AtomicWriter : public testsupport::ProgramFolderTest {};
@@ -137,4 +139,107 @@ TEST_F(AtomicWriter, AFolderCopyLeavesLinksAndSpecialFilesOut)
     EXPECT_FALSE(failed.ok);
     EXPECT_NE(failed.error.find(path("to2")), std::string::npos) << failed.error;
     EXPECT_NE(failed.error.find(plat::systemErrorText(ENOSPC)), std::string::npos) << failed.error;
+}
+
+TEST_F(AtomicWriter, ABatchPutsItsFilesInPlaceTogetherInTheOrderGiven)
+{
+    writeFile("h/a.dat", "a0");
+    writeFile("h/b.dat", "b0");
+    ASSERT_TRUE(plat::createFolders(path("g")));
+    std::vector<std::string> log;
+    std::vector<std::string> told;
+    {
+        plat::AtomicWriteBatch batch;
+        // Copies hold what the path holds at that point of the batch: the
+        // file on disk first, then the data given before.
+        batch.Copy(path("h/a.dat"), path("h/a.dat.001"));
+        batch.Write(path("h/a.dat"), "a1", [&](const plat::WriteResult& r) { told.push_back("a1 " + std::to_string(r.ok)); });
+        batch.Copy(path("h/a.dat"), path("h/a.dat.002"));
+        batch.Write(path("h/a.dat"), [] { return std::string("a2"); },
+                    [&](const plat::WriteResult& r) { told.push_back("a2 " + std::to_string(r.ok)); });
+        batch.Write(path("h/b.dat"), "b1");
+        batch.Write(path("g/c.dat"), "c1");
+        const std::vector<std::string> names = batch.NamesIn(path("h"));
+        EXPECT_EQ(std::set<std::string>(names.begin(), names.end()),
+                  (std::set<std::string>{"a.dat", "b.dat", "a.dat.001", "a.dat.002"}));
+        // Nothing is on disk before Commit.
+        EXPECT_EQ(readFile("h/a.dat"), "a0");
+        EXPECT_FALSE(exists("h/a.dat.001"));
+        plat::setDurabilityLogForTesting(&log);
+        EXPECT_TRUE(batch.Commit().empty());
+        plat::setDurabilityLogForTesting(nullptr);
+    }
+    EXPECT_EQ(readFile("h/a.dat.001"), "a0");
+    EXPECT_EQ(readFile("h/a.dat.002"), "a1");
+    EXPECT_EQ(readFile("h/a.dat"), "a2");
+    EXPECT_EQ(readFile("h/b.dat"), "b1");
+    EXPECT_EQ(readFile("g/c.dat"), "c1");
+    // Only the last write of a path is told its outcome.
+    EXPECT_EQ(told, (std::vector<std::string>{"a2 1"}));
+    // Everything made durable, then renamed in order, then each folder synced once.
+    const std::vector<std::string> files = {path("h/a.dat.001"), path("h/a.dat.002"), path("h/a.dat"),
+                                            path("h/b.dat"), path("g/c.dat")};
+    ASSERT_EQ(log.size(), 2 * files.size() + 2);
+    for (size_t i = 0; i < files.size(); ++i) {
+        EXPECT_EQ(log[2 * i], "flush " + files[i]);
+        EXPECT_EQ(log[2 * i + 1], "rename " + files[i]);
+    }
+    EXPECT_EQ(log[2 * files.size()], "sync " + path("h"));
+    EXPECT_EQ(log[2 * files.size() + 1], "sync " + path("g"));
+    // No temporary file is left behind.
+    int count = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(plat::fsPath(path("h"))))
+        ++count;
+    EXPECT_EQ(count, 4);
+}
+
+TEST_F(AtomicWriter, AFileOfABatchThatCannotBeWrittenKeepsItsOldContent)
+{
+    writeFile("keep.dat", "old");
+    for (auto step : {plat::WriteStep::CreateTemp, plat::WriteStep::Write, plat::WriteStep::Flush,
+                      plat::WriteStep::Rename}) {
+        std::optional<plat::WriteResult> told;
+        plat::AtomicWriteBatch batch;
+        batch.Copy(path("keep.dat"), path("keep.dat.001"));
+        batch.Write(path("keep.dat"), "new", [&](const plat::WriteResult& r) { told = r; });
+        plat::setWriteFaultForTesting(step);
+        const std::vector<std::string> failed = batch.Commit();
+        plat::setWriteFaultForTesting(plat::WriteStep::None);
+        EXPECT_EQ(failed, (std::vector<std::string>{path("keep.dat")})) << static_cast<int>(step);
+        ASSERT_TRUE(told.has_value());
+        EXPECT_FALSE(told->ok);
+        EXPECT_NE(told->error.find(folder()), std::string::npos) << told->error;
+        EXPECT_EQ(readFile("keep.dat"), "old");
+        // A copy made before the write failed is a copy of the old file.
+        if (exists("keep.dat.001")) {
+            EXPECT_EQ(readFile("keep.dat.001"), "old");
+            std::filesystem::remove(plat::fsPath(path("keep.dat.001")));
+        }
+    }
+    // A batch let go without Commit writes nothing.
+    {
+        plat::AtomicWriteBatch batch;
+        batch.Write(path("keep.dat"), "new");
+    }
+    EXPECT_EQ(readFile("keep.dat"), "old");
+    int count = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(plat::fsPath(folder())))
+        ++count;
+    EXPECT_EQ(count, 1);
+}
+
+TEST_F(AtomicWriter, AWrittenFileIsToldWithItsStampAndAStampShowsAChange)
+{
+    std::optional<plat::WriteResult> told;
+    plat::AtomicWriteBatch batch;
+    batch.Write(path("s.dat"), "one", [&](const plat::WriteResult& r) { told = r; });
+    batch.Commit();
+    ASSERT_TRUE(told && told->ok && told->stamp);
+    EXPECT_EQ(*told->stamp, *plat::fileStamp(path("s.dat")));
+    EXPECT_EQ(told->stamp->size, 3);
+    // Just written: its times cannot yet show a change within their resolution.
+    EXPECT_TRUE(plat::stampMayHideChange(*told->stamp, plat::fileClockNow()));
+    EXPECT_FALSE(plat::stampMayHideChange(*told->stamp, plat::fileClockNow() + 3000000000LL));
+    writeFile("s.dat", "two");
+    EXPECT_NE(*plat::fileStamp(path("s.dat")), *told->stamp);
 }

@@ -86,6 +86,16 @@ protected:
         return surface;
     }
 
+    // The pages the view counts for `sheets` of the chosen printout.
+    int pages(int sheets, bool twoPerPage)
+    {
+        Surface paper;
+        CPrintLayout page(0, 0, paper.pageWidth(), paper.pageHeight(), &paper);
+        const int count = print.SheetPages(page, sheets, twoPerPage);
+        EXPECT_TRUE(paper.ops().empty()) << "counting draws nothing";
+        return count;
+    }
+
     static std::vector<Surface::Text> at(const Surface& s, double row, double column)
     {
         std::vector<Surface::Text> out;
@@ -280,7 +290,8 @@ TEST_F(TeamStripes, OnePerPageTitlesGridAndPauseBand)
 
 TEST_F(TeamStripes, LineHeightsAndFontSizes)
 {
-    setTeams(20);
+    // Sixteen teams fit the page at every line height.
+    setTeams(16);
     struct Case {
         const char* lineHeight;
         double band, text;
@@ -289,14 +300,136 @@ TEST_F(TeamStripes, LineHeightsAndFontSizes)
                           Case{"0.50", 0.2, 0.04}, Case{"0.2", 0.2, 0.04}}) {
         print.m_cbLineHeight = c.lineHeight;
         const Surface s = draw(&CLaneCardPrint::PrintTeamStripes1PerPage, 1);
-        const double B = 1.4 + 21 * c.band;
-        EXPECT_TRUE(hasLine(s, 1.4, 0.0, B, 0.0)) << c.lineHeight; // 11.9 for "0.5": not cut short
+        const double B = 1.4 + 17 * c.band;
+        EXPECT_TRUE(hasLine(s, 1.4, 0.0, B, 0.0)) << c.lineHeight;
         EXPECT_TRUE(hasLine(s, B + 0.9, 0.0, B + 0.9, 7.8)) << c.lineHeight;
         EXPECT_EQ(textAt(s, 1.4 + c.band + c.text, 0.1), " 1") << c.lineHeight;
     }
 }
 
 // ---------------------------------------------------------------- the pages
+
+TEST_F(TeamStripes, AStripeLongerThanItsPageGoesOnBelowItsTitlesAndHeadings)
+{
+    // 20 teams in bands of 0.5 in: the grid would end at 11.9 on paper of 11.0.
+    setTeams(20);
+    print.m_cbLineHeight = "0.5";
+    EXPECT_EQ(pages(20, false), 40);
+    const Surface first = draw(&CLaneCardPrint::PrintTeamStripes1PerPage, 1);
+    const Surface next = draw(&CLaneCardPrint::PrintTeamStripes1PerPage, 2);
+    // Page 1: heats 1 to 18, the last band ending at 10.9; no totals, no closing rule.
+    EXPECT_EQ(teamLines(first), (std::vector<std::string>{"1:  Team 1"}));
+    EXPECT_EQ(textAt(first, 1.4 + 18 * 0.5 + 0.2, 0.1), " 18");
+    EXPECT_FALSE(first.findText(" 19"));
+    EXPECT_FALSE(first.findText("Gesamtpunkte"));
+    EXPECT_TRUE(hasLine(first, 1.4, 0.0, 10.9, 0.0));
+    EXPECT_TRUE(hasLine(first, 1.9, 7.8, 10.9, 7.8));
+    EXPECT_TRUE(hasLine(first, 10.9, 0.0, 10.9, 3.0));
+    for (const Surface::Line& l : first.lines())
+        for (const QPoint& p : l.points)
+            EXPECT_LE(p.y(), dev(11.0));
+    // Page 2: the same titles and headings, then heats 19 and 20 and the totals.
+    EXPECT_EQ(textAt(next, 0.6, 0.0), "Mannschaftsstreifen");
+    EXPECT_EQ(textAt(next, 1.1, 0.0), "1:  Team 1");
+    EXPECT_EQ(textAt(next, 1.6, 0.05), "Spiel");
+    EXPECT_EQ(textAt(next, 1.6, 7.5), "Pkt");
+    EXPECT_EQ(textAt(next, 2.1, 0.1), " 19");
+    EXPECT_EQ(textAt(next, 2.6, 0.1), " 20");
+    EXPECT_EQ(band(next, 1.4, 0.5, 0.2, 2), "Pause") << "team 1 pauses in heat 20";
+    EXPECT_EQ(textAt(next, 3.1, 6.5), "Gesamtpunkte");
+    EXPECT_TRUE(hasLine(next, 1.4, 0.0, 2.9, 0.0));
+    EXPECT_TRUE(hasLine(next, 1.9, 7.8, 3.4, 7.8));
+    EXPECT_TRUE(hasLine(next, 3.8, 0.0, 3.8, 7.8)) << "the closing rule under the totals";
+    EXPECT_EQ(teamLines(draw(&CLaneCardPrint::PrintTeamStripes1PerPage, 3)), (std::vector<std::string>{"2:  Team 2"}));
+}
+
+TEST_F(TeamStripes, SixtyFourTeamsEverySheetHasEveryHeatOnPagesWithItsTitlesAndHeadings)
+{
+    // Even in the narrowest bands 64 heats do not fit a page: every sheet goes
+    // on to a second page, and two to a page leaves each sheet its own pages.
+    enum class Kind { Stripes, Results, Blank };
+    struct Case {
+        const char* name;
+        Layouter layouter;
+        bool twoPerPage;
+        Kind kind;
+    };
+    const std::vector<Case> cases = {
+        {"stripes", &CLaneCardPrint::PrintTeamStripes1PerPage, false, Kind::Stripes},
+        {"stripes two a page", &CLaneCardPrint::PrintTeamStripes2PerPage, true, Kind::Stripes},
+        {"result sheets", &CLaneCardPrint::PrintGameResults1PerPage, false, Kind::Results},
+        {"result sheets two a page", &CLaneCardPrint::PrintGameResults2PerPage, true, Kind::Results},
+        {"blank stripes", &CLaneCardPrint::PrintBlankTeamStripes1PerPage, false, Kind::Blank},
+        {"blank stripes two a page", &CLaneCardPrint::PrintBlankTeamStripes2PerPage, true, Kind::Blank},
+    };
+    setTeams(64);
+    for (const Case& c : cases) {
+        view.m_printTeamStripes = c.kind == Kind::Stripes;
+        view.m_printGameResults = c.kind == Kind::Results;
+        view.m_printBlankTeamStripes = false;
+        if (c.kind == Kind::Blank)
+            blank(64);
+        const std::string title = c.kind == Kind::Results ? "Spielergebnisse" : "Mannschaftsstreifen";
+        auto teamLine = [&c](int t) {
+            return std::to_string(t) + ":  " + (c.kind == Kind::Blank ? "" : "Team " + std::to_string(t));
+        };
+        const int count = pages(64, c.twoPerPage);
+        EXPECT_EQ(count, 128) << c.name;
+        // The heat labels under each team line, page after page.
+        std::vector<std::string> order;
+        std::map<std::string, std::vector<int>> heats;
+        for (int page = 1; page <= count; ++page) {
+            const Surface s = draw(c.layouter, page);
+            const std::vector<std::string> lines = teamLines(s);
+            ASSERT_EQ(lines.size(), 1u) << c.name << ", page " << page;
+            if (order.empty() || order.back() != lines[0])
+                order.push_back(lines[0]);
+            EXPECT_EQ(textAt(s, 0.6, 0.0), title) << c.name << ", page " << page;
+            EXPECT_TRUE(s.findText("Spiel") && s.findText("Gegner") && s.findText("Pkt")) << c.name << ", page " << page;
+            for (const Surface::Text& t : s.texts()) {
+                EXPECT_LE(t.layout.bottom, dev(11.0)) << c.name << ", page " << page << ": " << t.text;
+                if (t.rect.left == dev(0.1) && t.text.size() > 1 && t.text[0] == ' ')
+                    heats[lines[0]].push_back(std::stoi(t.text));
+            }
+            for (const Surface::Line& l : s.lines())
+                for (const QPoint& p : l.points)
+                    EXPECT_LE(p.y(), dev(11.0)) << c.name << ", page " << page;
+        }
+        EXPECT_TRUE(draw(c.layouter, count + 1).ops().empty()) << c.name;
+        std::vector<std::string> teams;
+        std::vector<int> all;
+        for (int t = 1; t <= 64; ++t) {
+            teams.push_back(teamLine(t));
+            all.push_back(t);
+        }
+        EXPECT_EQ(order, teams) << c.name;
+        for (const std::string& team : teams)
+            EXPECT_EQ(heats[team], all) << c.name << ", " << team;
+    }
+}
+
+TEST_F(TeamStripes, AScheduleLongerThanItsPageGoesOnToAFurtherPage)
+{
+    // The schedule of 30 teams has 29 heats: in bands of 0.5 in, 18 fit the first page.
+    setTeams(30);
+    view.m_modeSpecialSchedule = true;
+    view.m_specialScheduleMode = "besgerade0Pausen";
+    view.m_specialScheduleName = "30-29-15-0";
+    print.m_cbLineHeight = "0.5";
+    ASSERT_EQ(pages(30, false), 60);
+    const Surface first = draw(&CLaneCardPrint::PrintScheduleTeamStripes1PerPage, 1);
+    const Surface next = draw(&CLaneCardPrint::PrintScheduleTeamStripes1PerPage, 2);
+    EXPECT_EQ(textAt(first, 1.4 + 18 * 0.5 + 0.2, 0.1), " 18");
+    EXPECT_FALSE(first.findText(" 19"));
+    EXPECT_EQ(textAt(next, 1.1, 0.0), "1:  Team 1");
+    EXPECT_EQ(textAt(next, 1.6, 0.05), "Spiel");
+    EXPECT_EQ(textAt(next, 2.1, 0.1), " 19");
+    EXPECT_EQ(textAt(next, 1.4 + 11 * 0.5 + 0.2, 0.1), " 29");
+    EXPECT_EQ(textAt(next, 1.4 + 12 * 0.5 + 0.2, 6.5), "Gesamtpunkte");
+    EXPECT_FALSE(band(next, 1.4, 0.5, 0.2, 1).empty()) << "heat 19 shows its game";
+    EXPECT_EQ(teamLines(draw(&CLaneCardPrint::PrintScheduleTeamStripes1PerPage, 3)),
+              (std::vector<std::string>{"2:  Team 2"}));
+}
 
 TEST_F(TeamStripes, PagePShowsTeamPAndAPreviewShowsWhatPrintingDoes)
 {

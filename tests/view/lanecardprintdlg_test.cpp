@@ -15,6 +15,9 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
+#include <map>
+#include <sstream>
+
 namespace {
 
 class LaneCardPrintDialog : public viewtest::ViewTest {
@@ -229,6 +232,72 @@ TEST_F(LaneCardPrintDialog, PrintAndPreviewOfTheMainWindowTakeTheChoicesAsTheDia
     ASSERT_EQ(ui().messages.size(), 1u);
     EXPECT_EQ(ui().messages[0].text, text("Meldung_Fehler_Veranstaltung", "msgFehler42"));
     EXPECT_EQ(viewtest::pdfPageCount(path("refused.pdf")), -1) << "nothing printed";
+}
+
+TEST_F(LaneCardPrintDialog, SixtyFourTeamsPrintEveryStripeAndSheetWholeOnThePagesCounted)
+{
+    view->SetupTeamGroupA();
+    setRows(64);
+    struct Case {
+        const char* name;
+        void (CGleitorView::*command)();
+        const char* title;
+        bool blank;
+    };
+    for (const Case& c : {Case{"stripes", &CGleitorView::OnPrintTeamStripes, "Mannschaftsstreifen", false},
+                          Case{"results", &CGleitorView::OnPrintGameResults, "Spielergebnisse", false},
+                          Case{"blank", &CGleitorView::OnPrintBlankTeamStripes, "Mannschaftsstreifen", true}}) {
+        (view.get()->*c.command)();
+        ASSERT_NE(dialog(), nullptr) << c.name;
+        box(1067)->click();
+        if (c.blank)
+            combo(1057)->setEditText(QStringLiteral("64"));
+        const std::string file = path(std::string(c.name) + ".pdf");
+        ui().printAnswers.push_back(testsupport::PrintAnswer{file});
+        view->OnFilePrint();
+        const std::vector<std::string> pages = viewtest::pdfPageTexts(file);
+        // 64 heats take two pages a sheet.
+        EXPECT_EQ(pages.size(), 128u) << c.name;
+        EXPECT_EQ(view->m_pageCount, static_cast<int>(pages.size())) << c.name;
+
+        // Each page: the titles, the team's line and the column headings;
+        // each team: its line on its pages, with the heats 1 to 64 below it.
+        std::vector<int> teams;
+        std::map<int, std::vector<int>> heats;
+        for (size_t p = 0; p < pages.size(); ++p) {
+            EXPECT_NE(pages[p].find(c.title), std::string::npos) << c.name << ", page " << p + 1;
+            EXPECT_NE(pages[p].find("Gegner"), std::string::npos) << c.name << ", page " << p + 1;
+            std::istringstream lines(pages[p]);
+            std::vector<int> lineTeams;
+            for (std::string line; std::getline(lines, line);) {
+                std::istringstream words(line);
+                std::string first;
+                words >> first;
+                const bool number = !first.empty() && first.find_first_not_of("0123456789:") == std::string::npos;
+                if (number && first.back() == ':')
+                    lineTeams.push_back(std::stoi(first));
+                else if (number && !lineTeams.empty())
+                    heats[lineTeams.back()].push_back(std::stoi(first));
+            }
+            ASSERT_EQ(lineTeams.size(), 1u) << c.name << ", page " << p + 1;
+            if (teams.empty() || teams.back() != lineTeams[0])
+                teams.push_back(lineTeams[0]);
+        }
+        std::vector<int> all;
+        for (int n = 1; n <= 64; ++n)
+            all.push_back(n);
+        EXPECT_EQ(teams, all) << c.name;
+        for (const int team : all)
+            EXPECT_EQ(heats[team], all) << c.name << ", team " << team;
+
+        // The preview shows the same pages.
+        view->OnFilePrintPreview();
+        ASSERT_NE(view->Preview(), nullptr);
+        EXPECT_EQ(view->Preview()->MaxPage(), static_cast<int>(pages.size())) << c.name;
+        view->OnEndPrintPreview();
+        view->CloseLaneCardPrintDialog();
+        flushDeletes();
+    }
 }
 
 TEST_F(LaneCardPrintDialog, BlankStripesOfATargetEventPrintTheirTeams)

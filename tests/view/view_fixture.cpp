@@ -31,6 +31,21 @@ std::string pdfPageText(const std::string& path, int page)
     return text.readAllStandardOutput().toStdString();
 }
 
+std::vector<std::string> pdfPageTexts(const std::string& path)
+{
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"),
+               {QStringLiteral("-layout"), QString::fromStdString(path), QStringLiteral("-")});
+    if (!text.waitForFinished(30000))
+        return {};
+    // Each page ends in a form feed.
+    std::vector<std::string> pages;
+    std::string all = text.readAllStandardOutput().toStdString();
+    for (size_t from = 0, end; (end = all.find('\f', from)) != std::string::npos; from = end + 1)
+        pages.push_back(all.substr(from, end - from));
+    return pages;
+}
+
 void ViewTest::SetUp()
 {
     ProgramFolderTest::SetUp();

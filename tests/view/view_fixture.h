@@ -37,6 +37,8 @@ public:
 int pdfPageCount(const std::string& path);
 // The text of one page (from 1) of a PDF file as pdftotext -layout reads it.
 std::string pdfPageText(const std::string& path, int page);
+// The text of every page, in order, as pdftotext -layout reads them.
+std::vector<std::string> pdfPageTexts(const std::string& path);
 
 class ViewTest : public testsupport::ProgramFolderTest {
 protected:

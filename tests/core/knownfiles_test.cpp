@@ -1,0 +1,301 @@
+// What the program keeps of the files it read and wrote: a file not changed
+// is not deciphered twice, one changed behind the program's back is read
+// afresh, and a text set again to what it holds keeps its enciphered form.
+#include "core/cipherengine.h"
+#include "core/inifile.h"
+#include "core/stringcipher.h"
+
+#include "platform/filewriter.h"
+#include "platform/paths.h"
+
+#include "support/fixtures.h"
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+namespace {
+
+// The library's cipher, counting what it is asked.
+class CountingEngine : public cipherengine::Engine {
+public:
+    int encrypted = 0;
+    int decrypted = 0;
+    std::string Encrypt(const std::string& passphrase, const std::string& text) override
+    {
+        ++encrypted;
+        return cipherengine::LibraryEncrypt(passphrase, text);
+    }
+    cipherengine::Deciphered Decrypt(const std::string& passphrase, const std::string& text) override
+    {
+        ++decrypted;
+        return cipherengine::LibraryDecrypt(passphrase, text);
+    }
+};
+
+class KnownFiles : public testsupport::ProgramFolderTest {
+protected:
+    void SetUp() override
+    {
+        ProgramFolderTest::SetUp();
+        CIniTextFile::ForgetKnownFiles();
+        cipherengine::SetEngineForTesting(&engine);
+    }
+    void TearDown() override
+    {
+        cipherengine::SetEngineForTesting(nullptr);
+        CIniTextFile::SetKnownFilesEnabledForTesting(true);
+        ProgramFolderTest::TearDown();
+    }
+    // A key file text of one section whose keys hold the values, all enciphered.
+    std::string enciphered(const std::vector<std::string>& values) const
+    {
+        std::string text = "[" + cipher.Encrypt("Bahn_1") + "]\r\n";
+        for (size_t i = 0; i < values.size(); ++i)
+            text += cipher.Encrypt("k" + std::to_string(i)) + "=" + cipher.Encrypt(values[i]) + "\r\n";
+        return text;
+    }
+    std::vector<std::string> values(const CIniTextFile& f) const
+    {
+        std::vector<std::string> out;
+        const std::string_view section = f.SectionNameAt(1);
+        for (int k = 0; k < f.GetKeyCount(section); ++k)
+            out.push_back(f.DecipherValueAt(section, k, cipher).text);
+        return out;
+    }
+    // The stored texts of the first section's values.
+    static std::vector<std::string> stored(const CIniTextFile& f)
+    {
+        std::vector<std::string> out;
+        const std::string_view section = f.SectionNameAt(1);
+        for (int k = 0; k < f.GetKeyCount(section); ++k)
+            out.push_back(f.GetValueOfKeyAt(section, k));
+        return out;
+    }
+    // Rewrites the file in place: the same file, the same size, within the
+    // resolution of its times.
+    void overwriteInPlace(const std::string& rel, const std::string& bytes)
+    {
+        std::ofstream out(plat::fsPath(path(rel)), std::ios::in | std::ios::out | std::ios::binary);
+        out << bytes;
+    }
+
+    CountingEngine engine;
+    CStringCipher cipher;
+};
+
+} // namespace
+
+TEST_F(KnownFiles, AFileNotChangedIsNotDecipheredTwiceAndOneChangedBehindTheProgramsBackIsReadAfresh)
+{
+    const std::string original = enciphered({"13", "5", ""});
+    writeFile("h.dat", original);
+    {
+        CIniTextFile f(4);
+        ASSERT_TRUE(f.LoadPathReadOnly(path("h.dat"), true));
+        engine.decrypted = 0;
+        EXPECT_EQ(values(f), (std::vector<std::string>{"13", "5", ""}));
+        EXPECT_EQ(engine.decrypted, 3);
+        // Asked again, the key file knows.
+        EXPECT_EQ(values(f), (std::vector<std::string>{"13", "5", ""}));
+        EXPECT_EQ(engine.decrypted, 3);
+    }
+    // Loaded again, by any kind of load: nothing is deciphered again.
+    engine.decrypted = 0;
+    for (int load = 0; load < 3; ++load) {
+        CIniTextFile f(4);
+        ASSERT_TRUE(load == 0   ? f.LoadPathReadOnly(path("h.dat"), true)
+                    : load == 1 ? f.LoadPath(path("h.dat"), false, false, true, false)
+                                : (f.LoadBytesReadOnly(path("h.dat"), readFile("h.dat"), true), true));
+        EXPECT_EQ(values(f), (std::vector<std::string>{"13", "5", ""})) << load;
+    }
+    EXPECT_EQ(engine.decrypted, 0);
+
+    // Another program writes the file in place, as long as it was, at once:
+    // what is loaded next is what the file holds now. The values it shares
+    // with what was known, text for text at their places, are not deciphered again.
+    std::string changed = original;
+    const std::vector<std::string> before = [&] {
+        CIniTextFile f(4);
+        f.LoadPathReadOnly(path("h.dat"), true);
+        return stored(f);
+    }();
+    const std::string replacement = cipher.Encrypt("77");
+    ASSERT_EQ(replacement.size(), before[0].size());
+    changed.replace(changed.find(before[0]), before[0].size(), replacement);
+    overwriteInPlace("h.dat", changed);
+    engine.decrypted = 0;
+    CIniTextFile f(4);
+    ASSERT_TRUE(f.LoadPathReadOnly(path("h.dat"), true));
+    EXPECT_EQ(values(f), (std::vector<std::string>{"77", "5", ""}));
+    EXPECT_EQ(engine.decrypted, 1);
+
+    // Put back as it was (a restored copy): its earlier content is found.
+    overwriteInPlace("h.dat", original);
+    engine.decrypted = 0;
+    ASSERT_TRUE(f.LoadPathReadOnly(path("h.dat"), true));
+    EXPECT_EQ(values(f), (std::vector<std::string>{"13", "5", ""}));
+    EXPECT_EQ(engine.decrypted, 0);
+}
+
+TEST_F(KnownFiles, WhatTheProgramWroteIsKnownAsWrittenAndATextChangedIsDecipheredAgain)
+{
+    writeFile("h.dat", enciphered({"1", "2"}));
+    {
+        CIniTextFile f(4);
+        ASSERT_TRUE(f.LoadPath(path("h.dat"), false, false, true, false));
+        const std::string section(f.SectionNameAt(1));
+        std::vector<std::string> keys;
+        f.GetKeys(section, keys);
+        f.SetPlainValues(section, {{keys[0], "8"}}, cipher);
+        // A value set through SetValue is not known: it is deciphered.
+        f.SetValue(section, keys[1], cipher.Encrypt("9"));
+        engine.decrypted = 0;
+        EXPECT_EQ(values(f), (std::vector<std::string>{"8", "9"}));
+        EXPECT_EQ(engine.decrypted, 1);
+        f.Save(false);
+        ASSERT_FALSE(f.LastSaveFailed());
+    }
+    engine.decrypted = 0;
+    CIniTextFile f(4);
+    ASSERT_TRUE(f.LoadPathReadOnly(path("h.dat"), true));
+    EXPECT_EQ(values(f), (std::vector<std::string>{"8", "9"}));
+    EXPECT_EQ(engine.decrypted, 0);
+
+    // A file emptied and written reads back empty: no section of what it held
+    // stays known.
+    {
+        CIniTextFile g(4);
+        ASSERT_TRUE(g.LoadPath(path("h.dat"), false, false, true, false));
+        g.EmptyAll();
+        g.MarkChanged();
+        g.Save(false);
+    }
+    ASSERT_TRUE(f.LoadPathReadOnly(path("h.dat"), true));
+    EXPECT_EQ(f.GetSectionCount(), 0);
+
+    // Another passphrase: nothing deciphered under the former one counts.
+    writeFile("h.dat", enciphered({"4"}));
+    ASSERT_TRUE(f.LoadPathReadOnly(path("h.dat"), true));
+    EXPECT_EQ(values(f), (std::vector<std::string>{"4"}));
+    CStringCipher::ReloadPassphrase();
+    engine.decrypted = 0;
+    EXPECT_EQ(values(f), (std::vector<std::string>{"4"}));
+    EXPECT_EQ(engine.decrypted, 1);
+}
+
+TEST_F(KnownFiles, AValueSetToWhatItHoldsKeepsItsTextAndAChangedOneGetsAFreshSalt)
+{
+    writeFile("h.dat", enciphered({"3", "", "0", "6"}));
+    CIniTextFile f(4);
+    ASSERT_TRUE(f.LoadPath(path("h.dat"), false, false, true, false));
+    const std::string section(f.SectionNameAt(1));
+    std::vector<std::string> keys;
+    f.GetKeys(section, keys);
+    const std::vector<std::string> before = stored(f);
+
+    // Not known yet: enciphered afresh, even what is the same.
+    f.SetPlainValues(section, {{keys[0], "3"}}, cipher);
+    EXPECT_NE(stored(f)[0], before[0]);
+    // Known (deciphered, or set so): kept.
+    ASSERT_EQ(values(f), (std::vector<std::string>{"3", "", "0", "6"}));
+    const std::vector<std::string> known = stored(f);
+    engine.encrypted = 0;
+    f.SetPlainValues(section, {{keys[0], "3"}, {keys[1], ""}, {keys[2], "0"}, {keys[3], "0"}}, cipher);
+    EXPECT_EQ(engine.encrypted, 1);
+    const std::vector<std::string> after = stored(f);
+    EXPECT_EQ(after[0], known[0]);
+    EXPECT_EQ(after[1], known[1]);
+    EXPECT_EQ(after[2], known[2]);
+    EXPECT_NE(after[3], known[3]);
+    EXPECT_NE(after[3], after[2]); // "0" again, with a salt of its own
+    EXPECT_EQ(cipher.Decrypt(after[3]), "0");
+    EXPECT_TRUE(f.HoldsPlainValue(section, keys[3], "0"));
+    EXPECT_FALSE(f.HoldsPlainValue(section, keys[3], "6"));
+}
+
+TEST_F(KnownFiles, AFileWrittenAnewWholeTakesOverTheTextsOfTheSamePlaceAndKeepsItsNamesApart)
+{
+    using Section = CIniTextFile::PlainSection;
+    const std::vector<Section> first = {{"Kopf", {{"Typ", "T"}, {"Datum", "1.1."}}},
+                                        {"Zeile", {{"Rang", "1"}, {"Punkte", "4"}}},
+                                        {"Zeile", {{"Rang", "2"}, {"Punkte", "0"}}}};
+    CIniTextFile a(4);
+    ASSERT_TRUE(a.LoadPathEmptied(path("e.dat"), true, true));
+    a.SetEnciphered(first, cipher);
+    a.Save(false);
+
+    std::vector<Section> second = first;
+    second[1].entries[1].second = "6";
+    std::swap(second[1].entries[0], second[1].entries[1]); // another key at that place
+    CIniTextFile previous(4);
+    ASSERT_TRUE(previous.LoadPathKnown(path("e.dat"), true));
+    CIniTextFile b(4);
+    ASSERT_TRUE(b.LoadPathEmptied(path("e.dat"), true, true));
+    engine.encrypted = 0;
+    b.SetEnciphered(second, cipher, &previous);
+    // Rows 1's two keys and two values changed places: four texts afresh.
+    EXPECT_EQ(engine.encrypted, 4);
+    b.Save(false);
+    const std::string before = readFile("e.dat");
+    std::vector<std::string> names;
+    b.GetSectionNames(names);
+    ASSERT_EQ(names.size(), 4u);
+    EXPECT_EQ(std::set<std::string>(names.begin() + 1, names.end()).size(), 3u);
+    EXPECT_EQ(values(b), (std::vector<std::string>{"T", "1.1."}));
+    EXPECT_EQ(b.DecipherValueAt(names[2], 0, cipher).text, "6");
+    EXPECT_EQ(b.DecipherValueAt(names[2], 1, cipher).text, "1");
+    EXPECT_EQ(b.DecipherValueAt(names[3], 1, cipher).text, "0");
+
+    // A file the program does not know as it stands lends nothing.
+    writeFile("e.dat", before + "x=y\r\n");
+    EXPECT_FALSE(previous.LoadPathKnown(path("e.dat"), true));
+    EXPECT_EQ(previous.GetSectionCount(), 0);
+}
+
+TEST_F(KnownFiles, WithoutTheCacheEveryLoadReadsItsFileAndGivesTheSame)
+{
+    CIniTextFile::SetKnownFilesEnabledForTesting(false);
+    writeFile("h.dat", enciphered({"13", "5"}));
+    for (int load = 0; load < 2; ++load) {
+        CIniTextFile f(4);
+        ASSERT_TRUE(f.LoadPathReadOnly(path("h.dat"), true));
+        engine.decrypted = 0;
+        EXPECT_EQ(values(f), (std::vector<std::string>{"13", "5"}));
+        EXPECT_EQ(engine.decrypted, 2);
+    }
+    CIniTextFile previous(4);
+    EXPECT_FALSE(previous.LoadPathKnown(path("h.dat"), true));
+}
+
+TEST_F(KnownFiles, AFileKnownByAnOldStampIsReadAfreshWhenChangedInPlaceWithItsTimePutBack)
+{
+    // Modified an hour ago: from then on its stamp alone tells whether it changed.
+    namespace fs = std::filesystem;
+    const std::string original = enciphered({"13", "5"});
+    writeFile("h.dat", original);
+    const fs::path file = plat::fsPath(path("h.dat"));
+    const auto anHourAgo = fs::last_write_time(file) - std::chrono::hours(1);
+    fs::last_write_time(file, anHourAgo);
+    std::vector<std::string> before;
+    {
+        CIniTextFile f(4);
+        ASSERT_TRUE(f.LoadPathReadOnly(path("h.dat"), true));
+        EXPECT_EQ(values(f), (std::vector<std::string>{"13", "5"}));
+        before = stored(f);
+    }
+
+    // Another program writes it in place, as long as it was, and sets its
+    // modification time back: the same path, inode, size and time.
+    std::string changed = original;
+    const std::string replacement = cipher.Encrypt("77");
+    ASSERT_EQ(replacement.size(), before[0].size());
+    changed.replace(changed.find(before[0]), before[0].size(), replacement);
+    overwriteInPlace("h.dat", changed);
+    fs::last_write_time(file, anHourAgo);
+
+    CIniTextFile f(4);
+    ASSERT_TRUE(f.LoadPathReadOnly(path("h.dat"), true));
+    EXPECT_EQ(values(f), (std::vector<std::string>{"77", "5"}));
+}

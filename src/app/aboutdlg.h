@@ -17,6 +17,3 @@ public:
 private:
     CPictureCtrl* m_picture = nullptr;
 };
-
-// The program's picture, used as the window icon and in the About box.
-QIcon VelmoraIcon();

@@ -82,7 +82,8 @@ bool CGleitorApp::InitInstance()
     m_recentFileList->ReadList();
     CopyRecentFilePaths();
 
-    m_registryRoot = plat::RegRoot::ClassesRoot;
+    // The root under which registry string values are kept.
+    plat::setApplicationRoot(plat::RegRoot::ClassesRoot);
 
     {
         CSprachenDlg chooser;

@@ -3,9 +3,9 @@
 // main frame and view, title in the chosen language), keeps the recent-file
 // list and handles About, printer setup and Exit.
 
-#include "app/commands.h"
 #include "app/recentfilelist.h"
 #include "core/inifile.h"
+#include "platform/commands.h"
 #include "platform/settingsstore.h"
 
 #include <QObject>
@@ -57,13 +57,11 @@ public:
     // Copies of the recent-file list, index 0 the most recent; refreshed
     // whenever the File menu opens.
     std::array<std::string, 4> m_recentFilePaths;
-    // The root under which registry string values are kept.
-    plat::RegRoot m_registryRoot = plat::RegRoot::ClassesRoot;
     // The language file, loaded at the end of start-up.
     CIniTextFile m_languageFile{4};
 
     // The key of the program's profile in the settings store.
-    static constexpr const char* kProfileKey = "Software\\Velmora\\Velmora";
+    static constexpr const char* kProfileKey = plat::kProfileKey;
 
 private:
     void RegisterCommands();

@@ -2,8 +2,9 @@
 
 #include "app/aboutdlg.h"
 #include "app/gleitorapp.h"
-#include "app/gradientbar.h"
 #include "app/menuresource.h"
+#include "controls/gradientbar.h"
+#include "controls/resourceimages.h"
 #include "core/language.h"
 #include "platform/qtlanguage.h"
 #include "platform/text.h"

@@ -5,8 +5,8 @@
 // switches the language on request and rotates the banner texts every five
 // seconds until the view takes the banner over.
 
-#include "app/commands.h"
 #include "core/inifile.h"
+#include "platform/commands.h"
 #include "view/mainframeaccess.h"
 
 #include <QKeyCombination>

@@ -1,6 +1,6 @@
 #include "app/menuresource.h"
 
-#include "app/commands.h"
+#include "platform/commands.h"
 #include "platform/text.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
 #include "app/recentfilelist.h"
 
-#include "app/commands.h"
+#include "platform/commands.h"
 #include "platform/settingsstore.h"
 #include "platform/text.h"
 

@@ -1,9 +1,9 @@
 #include "clubdata/auswahllistelogic.h"
 
 #include "clubdata/datenmanagerlogic.h"
-#include "controls/columnsorter.h"
 #include "core/inifile.h"
 #include "core/language.h"
+#include "event/columnsorter.h"
 #include "platform/ui.h"
 #include "results/heatfiles.h"
 #include "settings/cipheredsettings.h"

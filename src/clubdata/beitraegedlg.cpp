@@ -1,9 +1,9 @@
 #include "clubdata/beitraegedlg.h"
 
-#include "app/aboutdlg.h"
 #include "clubdata/clubfields.h"
 #include "clubdata/datenmanagerlogic.h"
 #include "controls/controlid.h"
+#include "controls/resourceimages.h"
 #include "platform/htmltooltip.h"
 #include "platform/reportlistmodel.h"
 #include "platform/text.h"

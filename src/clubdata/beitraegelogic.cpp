@@ -2,9 +2,9 @@
 
 #include "clubdata/clubfields.h"
 #include "clubdata/datenmanagerlogic.h"
-#include "controls/columnsorter.h"
 #include "core/dataxmlfile.h"
 #include "core/language.h"
+#include "event/columnsorter.h"
 #include "platform/paths.h"
 #include "platform/ui.h"
 

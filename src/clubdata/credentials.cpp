@@ -1,6 +1,5 @@
 #include "clubdata/credentials.h"
 
-#include "app/gleitorapp.h"
 #include "core/regvaluestring.h"
 #include "core/stringcipher.h"
 
@@ -87,12 +86,6 @@ std::string valuePath(const char* name)
     return CCredentialStore::KeyPath() + "\\" + name;
 }
 
-plat::RegRoot applicationRoot()
-{
-    const CGleitorApp* app = GleitorApp();
-    return app ? app->m_registryRoot : plat::RegRoot::ClassesRoot;
-}
-
 } // namespace
 
 std::string HashPassword(std::string_view password)
@@ -134,7 +127,7 @@ bool EqualConstantTime(std::string_view a, std::string_view b)
 }
 
 CCredentialStore::CCredentialStore()
-    : m_root(applicationRoot())
+    : m_root(plat::applicationRoot())
 {
 }
 
@@ -145,7 +138,7 @@ CCredentialStore::CCredentialStore(plat::RegRoot root)
 
 std::string CCredentialStore::KeyPath()
 {
-    return std::string(CGleitorApp::kProfileKey) + "\\Version";
+    return std::string(plat::kProfileKey) + "\\Version";
 }
 
 CCredentialStore::State CCredentialStore::Read()

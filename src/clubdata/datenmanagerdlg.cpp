@@ -1,23 +1,23 @@
 #include "clubdata/datenmanagerdlg.h"
 
-#include "app/aboutdlg.h"
-#include "clubdata/clubfields.h"
-#include "clubdata/beitraegedlg.h"
 #include "clubdata/auswahllistedlg.h"
+#include "clubdata/beitraegedlg.h"
+#include "clubdata/clubfields.h"
 #include "clubdata/httprequestdlg.h"
-#include "clubdata/sendmaildlg.h"
 #include "clubdata/newentrydlg.h"
 #include "clubdata/newmitglieddlg.h"
 #include "clubdata/pwddialogs.h"
 #include "clubdata/searchdlgs.h"
+#include "clubdata/sendmaildlg.h"
 #include "controls/controlid.h"
 #include "controls/picturectrl.h"
+#include "controls/resourceimages.h"
+#include "event/eventframe.h"
+#include "event/viewdata.h"
 #include "platform/htmltooltip.h"
 #include "platform/reportlistmodel.h"
 #include "platform/text.h"
 #include "platform/ui.h"
-#include "view/gleitorview.h"
-#include "view/mainframeaccess.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -196,13 +196,13 @@ void CDatenManagerDlg::InstallDefaultHooks()
     };
     // The tournament's main view keeps the documents folder and the reader.
     m_logic.m_hooks.documentsFolder = [] {
-        IMainFrameAccess* frame = MainFrameAccess();
-        CGleitorView* view = frame ? frame->GetActiveView() : nullptr;
+        IEventFrame* frame = EventFrame();
+        CGleitorViewData* view = frame ? frame->GetActiveEvent() : nullptr;
         return view ? view->GetDocumentsFolder() : std::string();
     };
     m_logic.m_hooks.openPdf = [](const std::string& path) {
-        IMainFrameAccess* frame = MainFrameAccess();
-        if (CGleitorView* view = frame ? frame->GetActiveView() : nullptr)
+        IEventFrame* frame = EventFrame();
+        if (CGleitorViewData* view = frame ? frame->GetActiveEvent() : nullptr)
             view->OpenPdfInReader(path);
     };
     m_logic.m_hooks.runChangePassword = [] {

@@ -1,9 +1,9 @@
 #include "clubdata/datenmanagerlogic.h"
 
-#include "clubdata/clubfields.h"
 #include "clubdata/beitraegelogic.h"
-#include "controls/columnsorter.h"
+#include "clubdata/clubfields.h"
 #include "core/language.h"
+#include "event/columnsorter.h"
 #include "pdf/pdfausgabe.h"
 #include "platform/paths.h"
 #include "platform/ui.h"

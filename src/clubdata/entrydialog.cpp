@@ -1,10 +1,10 @@
 #include "clubdata/entrydialog.h"
 
-#include "app/aboutdlg.h"
 #include "clubdata/datenmanagerlogic.h"
 #include "clubdata/salutations.h"
 #include "controls/controlid.h"
 #include "controls/picturectrl.h"
+#include "controls/resourceimages.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 

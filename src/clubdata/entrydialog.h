@@ -4,7 +4,7 @@
 // completion switch hears every key of the dialog), and the picture frame
 // with its file choice.
 
-#include "entry/autocompletecombo.h"
+#include "controls/autocompletecombo.h"
 
 #include <QDialog>
 #include <string>

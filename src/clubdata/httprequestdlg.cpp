@@ -1,10 +1,10 @@
 #include "clubdata/httprequestdlg.h"
 
 #include "clubdata/datenmanagerlogic.h"
-#include "controls/columnsorter.h"
 #include "controls/controlid.h"
 #include "controls/hoverbutton.h"
 #include "core/language.h"
+#include "event/columnsorter.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/ui.h"

@@ -2,8 +2,8 @@
 // the tooltip of the row under the mouse.
 #include "clubdata/datenmanagerlogic.h"
 
-#include "controls/columnsorter.h"
 #include "core/language.h"
+#include "event/columnsorter.h"
 #include "platform/ui.h"
 #include "results/heatfiles.h"
 

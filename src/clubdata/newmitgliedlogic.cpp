@@ -3,8 +3,8 @@
 #include "clubdata/clubfields.h"
 #include "clubdata/datenmanagerlogic.h"
 #include "clubdata/salutations.h"
-#include "controls/columnsorter.h"
 #include "core/language.h"
+#include "event/columnsorter.h"
 #include "platform/ui.h"
 
 #include <cstdio>

@@ -1,7 +1,10 @@
 #include "controls/resourceimages.h"
 
+#include <QIcon>
+#include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
 
 namespace {
 
@@ -83,4 +86,28 @@ QImage ResourceBitmap(int id)
     if (id <= 0)
         return {};
     return QImage(QStringLiteral(":/bitmaps/%1.png").arg(id));
+}
+
+QIcon VelmoraIcon()
+{
+    QIcon icon;
+    for (int size : {16, 32, 48}) {
+        QPixmap pixmap(size, size);
+        pixmap.fill(Qt::transparent);
+        QPainter p(&pixmap);
+        p.setRenderHint(QPainter::Antialiasing);
+        // The banner's green fading to black, with an ice stock seen from above.
+        QLinearGradient gradient(0, 0, size, 0);
+        gradient.setColorAt(0, QColor(0, 255, 123));
+        gradient.setColorAt(1, QColor(0, 0, 0));
+        p.setBrush(gradient);
+        p.setPen(Qt::NoPen);
+        p.drawRoundedRect(QRectF(0, 0, size, size), size / 6.0, size / 6.0);
+        p.setBrush(Qt::white);
+        p.drawEllipse(QRectF(size * 0.22, size * 0.22, size * 0.56, size * 0.56));
+        p.setBrush(QColor(25, 25, 25));
+        p.drawEllipse(QRectF(size * 0.40, size * 0.40, size * 0.20, size * 0.20));
+        icon.addPixmap(pixmap);
+    }
+    return icon;
 }

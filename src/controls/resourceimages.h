@@ -11,7 +11,11 @@
 //   172   a plain white 48 x 48 picture (no picture chosen yet)
 // Unknown numbers give a null picture, as a missing resource would.
 
+#include <QIcon>
 #include <QImage>
 
 QImage ResourceIcon(int id);
 QImage ResourceBitmap(int id);
+
+// The program's picture, used as the window icon and in the About box.
+QIcon VelmoraIcon();

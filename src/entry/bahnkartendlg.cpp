@@ -1,7 +1,7 @@
 #include "entry/bahnkartendlg.h"
 
+#include "event/viewdata.h"
 #include "platform/text.h"
-#include "view/viewdata.h"
 
 #include <QComboBox>
 #include <QLabel>

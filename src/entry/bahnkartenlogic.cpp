@@ -1,15 +1,14 @@
 #include "entry/bahnkartenlogic.h"
 
-#include "app/gradientbar.h"
-#include "controls/columnsorter.h"
+#include "event/columnsorter.h"
+#include "event/eventframe.h"
+#include "event/viewdata.h"
 #include "eventfile/lanecardwriters.h"
 #include "platform/filewriter.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 #include "results/standings.h"
-#include "view/mainframeaccess.h"
-#include "view/viewdata.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -1109,12 +1108,10 @@ void CBahnkartenLogic::OnButtonOk()
                 m_focus = Focus::OpponentPenaltyLabel;
             return;
         }
-        if (!outcome.headerText.empty())
-            if (IMainFrameAccess* frame = MainFrameAccess())
-                if (CGradientBar* bar = frame->GetHeaderBar()) {
-                    bar->SetTextFormat(CGradientBar::Centred);
-                    bar->SetText(outcome.headerText);
-                }
+        if (!outcome.headerText.empty()) {
+            mainframe::SetHeaderBarCentred();
+            mainframe::SetHeaderBarText(outcome.headerText);
+        }
     }
     // The position names a heat the event has, also when the field was left empty.
     const std::string heatText = ValidHeat(m_heatText) ? m_heatText : std::to_string(m_nDurchgang);

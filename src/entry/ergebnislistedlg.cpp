@@ -5,8 +5,8 @@
 #include "core/inifile.h"
 #include "core/language.h"
 #include "entry/bahnkartendlg.h"
+#include "event/viewdata.h"
 #include "platform/text.h"
-#include "view/viewdata.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

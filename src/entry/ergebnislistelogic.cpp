@@ -2,11 +2,11 @@
 
 #include "core/inifile.h"
 #include "core/stringcipher.h"
-#include "entry/teamplayerfile.h"
+#include "event/viewdata.h"
+#include "eventfile/teamplayerfile.h"
 #include "platform/reportlist.h"
 #include "platform/text.h"
 #include "results/heatfiles.h"
-#include "view/viewdata.h"
 
 namespace resultlist {
 

@@ -1,6 +1,6 @@
 #include "entry/eventfolderrename.h"
 
-#include "entry/teamplayerfile.h"
+#include "eventfile/teamplayerfile.h"
 #include "platform/paths.h"
 #include "results/heatfiles.h"
 

@@ -1,11 +1,11 @@
 #include "entry/finalssetuplogic.h"
 
-#include "controls/columnsorter.h"
+#include "event/columnlayouts.h"
+#include "event/columnsorter.h"
+#include "event/eventframe.h"
+#include "event/viewdata.h"
 #include "eventfile/eventfilecodec.h"
 #include "platform/ui.h"
-#include "view/columnlayouts.h"
-#include "view/mainframeaccess.h"
-#include "view/viewdata.h"
 
 #include <algorithm>
 

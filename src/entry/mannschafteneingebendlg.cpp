@@ -1,14 +1,14 @@
 #include "entry/mannschafteneingebendlg.h"
 
+#include "controls/autocompletecombo.h"
 #include "controls/controlid.h"
 #include "controls/grouptitle.h"
+#include "controls/slotdialog.h"
 #include "core/inifile.h"
 #include "core/language.h"
-#include "entry/autocompletecombo.h"
-#include "entry/slotdialog.h"
 #include "entry/updownbuttons.h"
+#include "event/viewdata.h"
 #include "platform/text.h"
-#include "view/viewdata.h"
 
 #include <QCheckBox>
 #include <QComboBox>

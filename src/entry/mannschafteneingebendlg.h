@@ -11,7 +11,7 @@
 // is the view's CloseTeamEntryDialog, which must delete the dialog with
 // deleteLater() because the call comes from one of the dialog's own slots.
 
-#include "entry/autocompletecombo.h"
+#include "controls/autocompletecombo.h"
 #include "entry/teamentrylogic.h"
 
 #include <QDialog>

@@ -6,7 +6,7 @@
 // Cancel writes nothing. Opening it clears the view's print mark, so the
 // card that follows is shown, not printed.
 
-#include "entry/autocompletecombo.h"
+#include "controls/autocompletecombo.h"
 #include "entry/startcardlogic.h"
 
 #include <QDate>

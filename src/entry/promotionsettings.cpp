@@ -1,10 +1,10 @@
 #include "entry/promotionsettings.h"
 
-#include "controls/columnsorter.h"
 #include "core/inifile.h"
 #include "core/language.h"
+#include "event/columnsorter.h"
+#include "event/viewdata.h"
 #include "platform/ui.h"
-#include "view/viewdata.h"
 
 namespace {
 

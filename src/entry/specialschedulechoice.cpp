@@ -2,8 +2,8 @@
 
 #include "core/dataxmlfile.h"
 #include "core/language.h"
+#include "event/viewdata.h"
 #include "platform/paths.h"
-#include "view/viewdata.h"
 
 
 namespace schedulemodes {

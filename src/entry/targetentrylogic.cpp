@@ -1,10 +1,10 @@
 #include "entry/targetentrylogic.h"
 
-#include "controls/columnsorter.h"
 #include "entry/entrytexts.h"
 #include "entry/histories.h"
-#include "entry/teamplayerfile.h"
-#include "view/viewdata.h"
+#include "event/columnsorter.h"
+#include "event/viewdata.h"
+#include "eventfile/teamplayerfile.h"
 
 #include <algorithm>
 #include <climits>

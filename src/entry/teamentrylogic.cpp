@@ -3,12 +3,12 @@
 #include "core/folderbox.h"
 #include "entry/entrytexts.h"
 #include "entry/histories.h"
-#include "entry/teamplayerfile.h"
+#include "event/viewdata.h"
 #include "eventfile/eventfilesupport.h"
+#include "eventfile/teamplayerfile.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/ui.h"
-#include "view/viewdata.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,11 +1,11 @@
 #include "entry/teilnehmerlistedlg.h"
 
 #include "controls/controlid.h"
+#include "controls/slotdialog.h"
 #include "core/inifile.h"
 #include "core/language.h"
-#include "entry/slotdialog.h"
+#include "event/viewdata.h"
 #include "platform/text.h"
-#include "view/viewdata.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

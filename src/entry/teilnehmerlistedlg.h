@@ -6,8 +6,8 @@
 // printing reads is its ParticipantListPrintState). Its buttons are those
 // of every print window of the view (CPrintSlotDialog).
 
-#include "entry/slotdialog.h"
-#include "view/printdialogs.h"
+#include "controls/slotdialog.h"
+#include "printing/printdialogs.h"
 
 class CGleitorViewData;
 class QCheckBox;

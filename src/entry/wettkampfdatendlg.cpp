@@ -2,12 +2,12 @@
 
 #include "controls/controlid.h"
 #include "controls/resourceimages.h"
+#include "controls/slotdialog.h"
 #include "core/inifile.h"
 #include "core/language.h"
 #include "entry/datefield.h"
-#include "entry/slotdialog.h"
+#include "event/viewdata.h"
 #include "platform/text.h"
-#include "view/viewdata.h"
 
 #include <QDateEdit>
 #include <QDateTime>

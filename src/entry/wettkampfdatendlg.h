@@ -10,7 +10,7 @@
 // call the close handler as the very last action; the handler is the view's
 // CloseContestDataDialog, which deletes the dialog later.
 
-#include "entry/autocompletecombo.h"
+#include "controls/autocompletecombo.h"
 #include "entry/wettkampfdatenlogic.h"
 
 #include <QDialog>

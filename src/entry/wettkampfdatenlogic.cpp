@@ -2,10 +2,10 @@
 
 #include "entry/entrytexts.h"
 #include "entry/histories.h"
-#include "entry/teamplayerfile.h"
+#include "event/viewdata.h"
+#include "eventfile/teamplayerfile.h"
 #include "platform/text.h"
 #include "results/heatfiles.h"
-#include "view/viewdata.h"
 
 #include <QDate>
 #include <array>

@@ -5,8 +5,8 @@
 // (what printing reads is its PaymentPrintState). Its buttons are those of
 // every print window of the view (CPrintSlotDialog).
 
-#include "entry/slotdialog.h"
-#include "view/printdialogs.h"
+#include "controls/slotdialog.h"
+#include "printing/printdialogs.h"
 
 #include <array>
 

@@ -5,9 +5,9 @@
 #include "core/language.h"
 #include "entry/histories.h"
 #include "entry/wettkampfdatenlogic.h"
+#include "event/viewdata.h"
 #include "platform/text.h"
 #include "platform/ui.h"
-#include "view/viewdata.h"
 
 #include <QDateEdit>
 #include <QGridLayout>

@@ -10,7 +10,7 @@
 // "Drucken": the finished PDF is then printed through the reader instead of
 // being opened. Cancel (plat::IDCANCEL) writes nothing.
 
-#include "entry/autocompletecombo.h"
+#include "controls/autocompletecombo.h"
 
 #include <QDate>
 #include <QDialog>

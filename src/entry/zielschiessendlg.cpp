@@ -2,12 +2,12 @@
 
 #include "controls/controlid.h"
 #include "controls/grouptitle.h"
+#include "controls/slotdialog.h"
 #include "core/inifile.h"
 #include "core/language.h"
-#include "entry/slotdialog.h"
 #include "entry/updownbuttons.h"
+#include "event/viewdata.h"
 #include "platform/text.h"
-#include "view/viewdata.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

@@ -1,7 +1,7 @@
 #include "eventfile/eventfilecodec.h"
 
+#include "event/viewdata.h"
 #include "platform/paths.h"
-#include "view/viewdata.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,9 +1,9 @@
 #include "eventfile/eventfilesupport.h"
 
+#include "event/eventframe.h"
+#include "event/viewdata.h"
 #include "platform/paths.h"
 #include "platform/ui.h"
-#include "view/mainframeaccess.h"
-#include "view/viewdata.h"
 
 namespace eventfile {
 
@@ -53,8 +53,7 @@ std::string Texts::caption(lang::Caption kind) const
 
 QWidget* messageOwner()
 {
-    IMainFrameAccess* frame = MainFrameAccess();
-    return frame ? frame->GetWindow() : nullptr;
+    return mainframe::MessageOwner();
 }
 
 namespace {

@@ -1,11 +1,11 @@
 #include "eventfile/eventfolders.h"
 
+#include "event/viewdata.h"
 #include "eventfile/eventfilesupport.h"
 #include "platform/filewriter.h"
 #include "platform/foldercopy.h"
 #include "platform/paths.h"
 #include "platform/ui.h"
-#include "view/viewdata.h"
 
 #include <cerrno>
 #include <cstdio>

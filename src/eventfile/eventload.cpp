@@ -1,12 +1,12 @@
 // The loaders: each switches the view to its kind of event (mode flags,
 // columns, banner texts), reads the header and one row per row section by
 // position, and never writes the file.
+#include "event/columnlayouts.h"
+#include "event/eventframe.h"
+#include "event/viewdata.h"
 #include "eventfile/eventfilecodec.h"
 #include "eventfile/eventfilesupport.h"
 #include "platform/paths.h"
-#include "view/columnlayouts.h"
-#include "view/mainframeaccess.h"
-#include "view/viewdata.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,10 +1,10 @@
 // Open: choosing an event file and handing it to the loader of its type.
+#include "event/eventframe.h"
+#include "event/viewdata.h"
 #include "eventfile/eventfilecodec.h"
 #include "eventfile/eventfilesupport.h"
 #include "platform/filewriter.h"
 #include "platform/ui.h"
-#include "view/mainframeaccess.h"
-#include "view/viewdata.h"
 
 using namespace eventfile;
 
@@ -80,8 +80,7 @@ void CGleitorViewData::OnOpenEvent()
         return;
     }
     ReadRoundState(m_eventFilePath);
-    if (IMainFrameAccess* frame = MainFrameAccess())
-        frame->AddToRecentFileList(m_eventFilePath);
+    mainframe::AddToRecentFileList(m_eventFilePath);
 }
 
 bool CGleitorViewData::OpenEventFile(std::string path)

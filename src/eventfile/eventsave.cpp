@@ -1,10 +1,10 @@
 // Save, Save As, the default event file names and the Data menu's save commands.
+#include "event/viewdata.h"
 #include "eventfile/eventfilecodec.h"
 #include "eventfile/eventfilesupport.h"
 #include "eventfile/eventfolders.h"
 #include "platform/paths.h"
 #include "platform/ui.h"
-#include "view/viewdata.h"
 
 using namespace eventfile;
 

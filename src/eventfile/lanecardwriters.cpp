@@ -1,7 +1,7 @@
 #include "eventfile/lanecardwriters.h"
 
+#include "event/viewdata.h"
 #include "eventfile/eventfilesupport.h"
-#include "view/viewdata.h"
 
 namespace eventfile {
 

@@ -4,9 +4,9 @@
 #include "controls/hoverbutton.h"
 #include "core/inifile.h"
 #include "core/language.h"
+#include "event/viewdata.h"
 #include "platform/text.h"
 #include "platform/ui.h"
-#include "view/viewdata.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

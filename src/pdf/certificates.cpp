@@ -5,9 +5,9 @@
 #include "controls/bmpfile.h"
 #include "core/inifile.h"
 #include "core/language.h"
-#include "entry/teamplayerfile.h"
+#include "event/viewdata.h"
+#include "eventfile/teamplayerfile.h"
 #include "platform/ui.h"
-#include "view/viewdata.h"
 
 #include <cstdio>
 

@@ -1,8 +1,8 @@
 #include "pdf/pdfausgabe.h"
 
-#include "controls/columnsorter.h"
 #include "core/inifile.h"
 #include "core/language.h"
+#include "event/columnsorter.h"
 #include "pdf/pdfdialogs.h"
 #include "platform/filewriter.h"
 #include "platform/paths.h"

@@ -3,10 +3,10 @@
 #include "core/folderbox.h"
 #include "core/inifile.h"
 #include "core/language.h"
+#include "event/viewdata.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/ui.h"
-#include "view/viewdata.h"
 
 #include <QStandardPaths>
 #include <algorithm>

@@ -2,7 +2,7 @@
 // referee typed and the fixed German texts of the form.
 #include "pdf/pdfausgabe.h"
 
-#include "view/viewdata.h"
+#include "event/viewdata.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -2,8 +2,8 @@
 // and remarks), its back (the players' declaration), or both on one page.
 #include "pdf/pdfausgabe.h"
 
-#include "entry/teamplayerfile.h"
-#include "view/viewdata.h"
+#include "event/viewdata.h"
+#include "eventfile/teamplayerfile.h"
 
 namespace {
 

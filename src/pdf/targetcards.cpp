@@ -3,11 +3,11 @@
 // attempts in four heats.
 #include "pdf/pdfausgabe.h"
 
-#include "controls/columnsorter.h"
 #include "core/inifile.h"
 #include "core/language.h"
+#include "event/columnsorter.h"
+#include "event/viewdata.h"
 #include "platform/ui.h"
-#include "view/viewdata.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,16 +1,16 @@
 #include "pdf/urkundedlg.h"
 
-#include "controls/columnsorter.h"
 #include "controls/controlid.h"
 #include "controls/hoverbutton.h"
 #include "core/inifile.h"
 #include "core/language.h"
-#include "entry/teamplayerfile.h"
+#include "event/columnsorter.h"
+#include "event/viewdata.h"
+#include "eventfile/teamplayerfile.h"
 #include "pdf/urkundefile.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 #include "settings/picturesettings.h"
-#include "view/viewdata.h"
 
 #include <QCheckBox>
 #include <QColorDialog>

@@ -185,6 +185,20 @@ void setSettingsFolder(const std::string& folder)
         folderOverride() = normalizeSeparators(folder);
 }
 
+namespace {
+RegRoot g_applicationRoot = RegRoot::ClassesRoot;
+}
+
+void setApplicationRoot(RegRoot root)
+{
+    g_applicationRoot = root;
+}
+
+RegRoot applicationRoot()
+{
+    return g_applicationRoot;
+}
+
 std::string settingsFolder()
 {
     if (folderOverride())

@@ -17,6 +17,13 @@ enum class RegRoot { ClassesRoot, CurrentUser, LocalMachine };
 void setSettingsFolder(const std::string& folder);
 std::string settingsFolder();
 
+// The key of the program's profile in the store.
+inline constexpr const char* kProfileKey = "Software\\Velmora\\Velmora";
+// The root under which the program keeps its registry string values: the
+// classes root until the application sets one at start-up.
+void setApplicationRoot(RegRoot root);
+RegRoot applicationRoot();
+
 class SettingsStore {
 public:
     static bool keyExists(RegRoot root, std::string_view keyPath);

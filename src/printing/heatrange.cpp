@@ -1,11 +1,11 @@
 #include "printing/heatrange.h"
 
-#include "controls/columnsorter.h"
 #include "core/inifile.h"
 #include "core/language.h"
+#include "event/columnsorter.h"
+#include "event/viewdata.h"
 #include "platform/text.h"
 #include "platform/ui.h"
-#include "view/viewdata.h"
 
 #include <QComboBox>
 #include <QLineEdit>

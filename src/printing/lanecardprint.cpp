@@ -1,12 +1,12 @@
 #include "printing/lanecardprint.h"
 
-#include "controls/columnsorter.h"
 #include "core/inifile.h"
 #include "core/language.h"
+#include "event/columnsorter.h"
+#include "event/viewdata.h"
 #include "platform/ui.h"
 #include "printing/printlayout.h"
 #include "results/schedulexml.h"
-#include "view/viewdata.h"
 
 #include <algorithm>
 #include <cmath>

@@ -11,8 +11,8 @@
 // is placed by its number alone, exactly as the print run places it; the
 // counters below are left as the page leaves them.
 
+#include "printing/printdialogs.h"
 #include "results/pairing.h"
-#include "view/printdialogs.h"
 
 #include <array>
 #include <cstddef>

@@ -1,8 +1,8 @@
 #include "printing/mypreviewview.h"
 
-#include "app/commands.h"
 #include "core/inifile.h"
 #include "core/language.h"
+#include "platform/commands.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 

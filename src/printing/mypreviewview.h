@@ -11,7 +11,7 @@
 // snapshot (58119) and print (close, then 57607) are the main frame's
 // commands: the preview asks for them through commandRequested.
 
-#include "app/commands.h"
+#include "platform/commands.h"
 #include "printing/printjob.h"
 
 #include <QImage>

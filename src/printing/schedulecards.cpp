@@ -3,12 +3,12 @@
 // the cards one, two and four to a page.
 #include "printing/lanecardprint.h"
 
-#include "controls/columnsorter.h"
 #include "core/dataxmlfile.h"
+#include "event/columnsorter.h"
+#include "event/viewdata.h"
 #include "platform/paths.h"
 #include "printing/printlayout.h"
 #include "results/schedulexml.h"
-#include "view/viewdata.h"
 
 #include <algorithm>
 #include <optional>

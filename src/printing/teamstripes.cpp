@@ -3,14 +3,14 @@
 // for schedules read from XML.
 #include "printing/lanecardprint.h"
 
-#include "controls/columnsorter.h"
 #include "core/inifile.h"
 #include "core/language.h"
 #include "core/stringcipher.h"
+#include "event/columnsorter.h"
+#include "event/viewdata.h"
 #include "printing/pageflow.h"
 #include "printing/printlayout.h"
 #include "results/heatfiles.h"
-#include "view/viewdata.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,15 +1,15 @@
 #include "results/deductions.h"
 
-#include "controls/columnsorter.h"
 #include "core/inifile.h"
 #include "core/language.h"
+#include "event/columnsorter.h"
+#include "event/viewdata.h"
 #include "eventfile/eventfilesupport.h"
 #include "platform/paths.h"
 #include "platform/reportlist.h"
 #include "platform/ui.h"
 #include "results/heatfiles.h"
 #include "results/standings.h"
-#include "view/viewdata.h"
 
 #include <algorithm>
 #include <optional>

@@ -1,9 +1,10 @@
 // Showing stored cards, taking a heat out of the standings before it is
 // entered again, and the pairing of schedule heats: the lane-card dialog's
 // operations beside the card writers.
-#include "controls/columnsorter.h"
 #include "core/inifile.h"
 #include "core/language.h"
+#include "event/columnsorter.h"
+#include "event/viewdata.h"
 #include "eventfile/lanecardwriters.h"
 #include "platform/paths.h"
 #include "platform/ui.h"
@@ -11,7 +12,6 @@
 #include "results/lanecardresults.h"
 #include "results/schedulexml.h"
 #include "results/standings.h"
-#include "view/viewdata.h"
 
 #include <algorithm>
 #include <map>

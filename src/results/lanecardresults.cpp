@@ -1,13 +1,13 @@
 #include "results/lanecardresults.h"
 
-#include "controls/columnsorter.h"
 #include "core/inifile.h"
 #include "core/language.h"
+#include "event/columnsorter.h"
+#include "event/viewdata.h"
 #include "eventfile/lanecardwriters.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 #include "results/standings.h"
-#include "view/viewdata.h"
 
 #include <set>
 #include <vector>

@@ -1,15 +1,15 @@
 #include "results/ranking.h"
 
-#include "controls/columnsorter.h"
 #include "core/inifile.h"
 #include "core/language.h"
+#include "event/columnsorter.h"
+#include "event/eventframe.h"
+#include "event/viewdata.h"
 #include "platform/paths.h"
 #include "platform/reportlist.h"
 #include "platform/ui.h"
 #include "results/heatfiles.h"
 #include "results/standings.h"
-#include "view/mainframeaccess.h"
-#include "view/viewdata.h"
 
 #include <array>
 #include <tuple>
@@ -165,7 +165,7 @@ void reportPairNotExchanged(const CGleitorViewData& view, int heat)
     if (const auto rel = finalsHeatFile(view, heat))
         text += "\n" + heatfile::DisplayPath(view.m_eventFilePath, *rel);
     plat::messageBox(text, lang::captionText(language, lang::Caption::Fehler), plat::MB_OK | plat::MB_ICONERROR,
-                     MainFrameAccess() ? MainFrameAccess()->GetWindow() : nullptr);
+                     mainframe::MessageOwner());
 }
 
 } // namespace

@@ -1,9 +1,9 @@
-#include "controls/columnsorter.h"
 #include "core/inifile.h"
+#include "event/columnsorter.h"
+#include "event/viewdata.h"
 #include "platform/paths.h"
 #include "results/heatfiles.h"
 #include "results/lanecardresults.h"
-#include "view/viewdata.h"
 
 #include <filesystem>
 

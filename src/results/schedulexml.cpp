@@ -1,10 +1,10 @@
 #include "results/schedulexml.h"
 
 #include "core/dataxmlfile.h"
+#include "event/viewdata.h"
+#include "platform/filewriter.h"
 #include "platform/paths.h"
 #include "results/schedulename.h"
-#include "platform/filewriter.h"
-#include "view/viewdata.h"
 
 #include <memory>
 #include <vector>

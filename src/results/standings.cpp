@@ -1,11 +1,11 @@
 #include "results/standings.h"
 
-#include "controls/columnsorter.h"
 #include "core/inifile.h"
 #include "core/language.h"
+#include "event/columnsorter.h"
+#include "event/viewdata.h"
 #include "platform/reportlist.h"
 #include "results/deductions.h"
-#include "view/viewdata.h"
 
 #include <cstdio>
 

@@ -1,8 +1,9 @@
 // A disqualified or excused team's games count for nothing: they are set to
 // "0" in every heat file and the standings are rebuilt from the files.
-#include "controls/columnsorter.h"
 #include "core/inifile.h"
 #include "core/language.h"
+#include "event/columnsorter.h"
+#include "event/viewdata.h"
 #include "eventfile/eventfilesupport.h"
 #include "platform/filewriter.h"
 #include "platform/ui.h"
@@ -10,7 +11,6 @@
 #include "results/heatfiles.h"
 #include "results/schedulexml.h"
 #include "results/standings.h"
-#include "view/viewdata.h"
 
 #include <algorithm>
 #include <memory>

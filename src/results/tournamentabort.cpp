@@ -1,8 +1,10 @@
 // Breaking a team competition off: past half of its heats the event is marked
 // aborted and every team keeps as many games as the team with the fewest.
-#include "controls/columnsorter.h"
 #include "core/inifile.h"
 #include "core/language.h"
+#include "event/columnsorter.h"
+#include "event/eventframe.h"
+#include "event/viewdata.h"
 #include "eventfile/eventfilesupport.h"
 #include "platform/filewriter.h"
 #include "platform/paths.h"
@@ -10,8 +12,6 @@
 #include "results/heatfiles.h"
 #include "results/schedulexml.h"
 #include "results/standings.h"
-#include "view/mainframeaccess.h"
-#include "view/viewdata.h"
 
 #include <algorithm>
 #include <optional>
@@ -31,8 +31,7 @@ constexpr const char* kBuiltInCaption = "Turnierabbruch / Tournament abort";
 
 QWidget* owner()
 {
-    IMainFrameAccess* frame = MainFrameAccess();
-    return frame ? frame->GetWindow() : nullptr;
+    return mainframe::MessageOwner();
 }
 
 std::optional<std::string> markerPath(const CGleitorViewData& view)

@@ -1,7 +1,7 @@
 #include "settings/cipheredsettings.h"
 
-#include "controls/columnsorter.h"
 #include "core/language.h"
+#include "event/columnsorter.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/ui.h"

@@ -1,6 +1,6 @@
 #include "settings/fontfields.h"
 
-#include "controls/columnsorter.h"
+#include "event/columnsorter.h"
 #include "settings/cipheredsettings.h"
 
 namespace settings {

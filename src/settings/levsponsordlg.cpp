@@ -4,11 +4,11 @@
 #include "controls/hoverbutton.h"
 #include "controls/picturectrl.h"
 #include "core/language.h"
+#include "event/viewdata.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 #include "settings/associationfile.h"
 #include "settings/settingsui.h"
-#include "view/viewdata.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

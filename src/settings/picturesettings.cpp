@@ -1,7 +1,7 @@
 #include "settings/picturesettings.h"
 
-#include "controls/columnsorter.h"
-#include "view/viewdata.h"
+#include "event/columnsorter.h"
+#include "event/viewdata.h"
 
 #include <vector>
 

@@ -3,13 +3,13 @@
 #include "controls/controlid.h"
 #include "controls/hoverbutton.h"
 #include "core/language.h"
+#include "event/viewdata.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 #include "settings/proppagelistview.h"
 #include "settings/proppagepoints.h"
 #include "settings/settingsfile.h"
 #include "settings/settingsui.h"
-#include "view/viewdata.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,9 +2,9 @@
 // settings menu and the finals set-up, the recent files, the tournament
 // reset and the start of the layout program.
 #include "clubdata/pwddialogs.h"
-#include "controls/columnsorter.h"
 #include "core/inifile.h"
 #include "core/language.h"
+#include "event/columnsorter.h"
 #include "platform/paths.h"
 #include "platform/settingsstore.h"
 #include "platform/text.h"

@@ -1,11 +1,11 @@
 // The event-mode commands with their column layouts, New, and the captions
 // and banner texts after a language change.
-#include "controls/columnsorter.h"
 #include "core/language.h"
+#include "event/columnlayouts.h"
+#include "event/columnsorter.h"
 #include "platform/ui.h"
 #include "results/schedulename.h"
 #include "results/schedulexml.h"
-#include "view/columnlayouts.h"
 #include "view/gleitorview.h"
 #include "view/mainframeaccess.h"
 

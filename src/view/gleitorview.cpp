@@ -18,9 +18,9 @@
 #include "platform/ui.h"
 #include "printing/druckenbahnkartendlg.h"
 #include "printing/mypreviewview.h"
+#include "printing/printdialogs.h"
 #include "view/listprintouts.h"
 #include "view/mainframeaccess.h"
-#include "view/printdialogs.h"
 
 #include <QDir>
 #include <QEvent>

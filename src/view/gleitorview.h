@@ -9,11 +9,11 @@
 //     m_commands.On(cmd::InputTeams, [this] { OnInputTeams(); },
 //                   [this](CCmdUI& ui) { OnUpdateInputTeams(ui); });
 
-#include "app/commands.h"
+#include "event/viewdata.h"
+#include "platform/commands.h"
 #include "printing/printjob.h"
 #include "results/standings.h"
 #include "view/multicolumnsortlistview.h"
-#include "view/viewdata.h"
 
 #include <QColor>
 #include <QImage>

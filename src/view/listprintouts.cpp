@@ -1,6 +1,6 @@
 #include "view/listprintouts.h"
 
-#include "view/viewdata.h"
+#include "event/viewdata.h"
 
 void CListPrintouts::PrintTeamStandings(CPrintLayout& page, int count)
 {

@@ -2,7 +2,7 @@
 // The printouts of the list that the print dispatcher calls: every painter
 // draws from the view's fields (their code is in src/printing/standings/).
 
-#include "view/printdialogs.h"
+#include "printing/printdialogs.h"
 
 class CGleitorViewData;
 

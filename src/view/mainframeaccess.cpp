@@ -1,10 +1,15 @@
 #include "view/mainframeaccess.h"
 
-#include "app/gradientbar.h"
+#include "controls/gradientbar.h"
+#include "view/gleitorview.h"
 
 namespace {
+
 IMainFrameAccess* g_frame = nullptr;
-}
+
+constexpr const char* kEventBannerFont = "Charlesworth";
+
+} // namespace
 
 IMainFrameAccess* MainFrameAccess()
 {
@@ -14,57 +19,32 @@ IMainFrameAccess* MainFrameAccess()
 void SetMainFrameAccess(IMainFrameAccess* frame)
 {
     g_frame = frame;
+    SetEventFrame(frame);
 }
 
-namespace mainframe {
-
-namespace {
-
-constexpr const char* kEventBannerFont = "Charlesworth";
-
-CGradientBar* headerBar()
+void IMainFrameAccess::ShowEventBanner(const std::string& text)
 {
-    IMainFrameAccess* frame = MainFrameAccess();
-    return frame ? frame->GetHeaderBar() : nullptr;
-}
-
-} // namespace
-
-void SetTitle(const std::string& title)
-{
-    if (IMainFrameAccess* frame = MainFrameAccess())
-        frame->SetMainWindowTitle(title);
-}
-
-void ShowEventBanner(const std::string& text)
-{
-    IMainFrameAccess* frame = MainFrameAccess();
-    if (!frame)
-        return;
     // Otherwise the next tick would put a rotating text back.
-    frame->KillBannerTimer();
-    if (CGradientBar* bar = frame->GetBannerBar()) {
+    KillBannerTimer();
+    if (CGradientBar* bar = GetBannerBar()) {
         bar->SetFontName(kEventBannerFont);
         bar->SetText(text);
     }
 }
 
-void SetHeaderBarLeft()
+void IMainFrameAccess::SetHeaderBarAlignment(HeaderAlign align)
 {
-    if (CGradientBar* bar = headerBar())
-        bar->SetTextFormat(CGradientBar::Left);
+    if (CGradientBar* bar = GetHeaderBar())
+        bar->SetTextFormat(align == HeaderAlign::Centred ? CGradientBar::Centred : CGradientBar::Left);
 }
 
-void SetHeaderBarText(const std::string& text)
+void IMainFrameAccess::SetHeaderBarText(const std::string& text)
 {
-    if (CGradientBar* bar = headerBar())
+    if (CGradientBar* bar = GetHeaderBar())
         bar->SetText(text);
 }
 
-void ShowHeaderLine(const std::string& text)
+CGleitorViewData* IMainFrameAccess::GetActiveEvent()
 {
-    SetHeaderBarLeft();
-    SetHeaderBarText(text);
+    return GetActiveView();
 }
-
-} // namespace mainframe

@@ -1,8 +1,11 @@
 #pragma once
-// What the view and the logic beneath it need of the main frame: the two
-// banner bars, the banner timer, the window title, the recent-file list and
-// an owner for message boxes. The running program registers its main frame;
-// tests register a stand-in or none (every caller copes with none).
+// What the view needs of the main frame: besides what the logic beneath it
+// needs (event/eventframe.h), the two banner bars, the banner timer, the
+// active view, the language items and the print preview. The running program
+// registers its main frame; tests register a stand-in or none (every caller
+// copes with none).
+
+#include "event/eventframe.h"
 
 #include <string>
 
@@ -11,21 +14,21 @@ class CGradientBar;
 class CGleitorView;
 class CMyPreviewView;
 
-class IMainFrameAccess {
+class IMainFrameAccess : public IEventFrame {
 public:
-    virtual ~IMainFrameAccess() = default;
-
     // Stops timer 0, the rotation of the banner texts, for good.
     virtual void KillBannerTimer() = 0;
     // The banner bar (upper, 100 pixels) and the header bar (lower, 30 pixels).
     virtual CGradientBar* GetBannerBar() = 0;
     virtual CGradientBar* GetHeaderBar() = 0;
-    virtual void SetMainWindowTitle(const std::string& title) = 0;
-    virtual void AddToRecentFileList(const std::string& path) = 0;
-    // The window that owns message boxes; may be null.
-    virtual QWidget* GetWindow() = 0;
     // The frame's active view (the main view); may be null.
     virtual CGleitorView* GetActiveView() = 0;
+
+    // What the logic beneath the view sees, through the bars and the view above.
+    void ShowEventBanner(const std::string& text) override;
+    void SetHeaderBarAlignment(HeaderAlign align) override;
+    void SetHeaderBarText(const std::string& text) override;
+    CGleitorViewData* GetActiveEvent() override;
 
     // Used by the view's start-up. The folder the view started in.
     virtual void SetStartDirectory(const std::string& folder) { (void)folder; }
@@ -45,20 +48,7 @@ public:
     virtual void EndPrintPreview() {}
 };
 
-// The registered main frame, or null.
+// The registered main frame, or null. Registering it registers it as the
+// event's frame too.
 IMainFrameAccess* MainFrameAccess();
 void SetMainFrameAccess(IMainFrameAccess* frame);
-
-// The main frame's title and bars as an event shows them; each does nothing
-// while no main frame is registered.
-namespace mainframe {
-void SetTitle(const std::string& title);
-// The event takes the banner over: the rotation of the banner texts stops for
-// good, and the banner bar shows `text` in the event's banner font.
-void ShowEventBanner(const std::string& text);
-// The header bar: left alignment, and its text.
-void SetHeaderBarLeft();
-void SetHeaderBarText(const std::string& text);
-// Both: a header line, left-aligned.
-void ShowHeaderLine(const std::string& text);
-} // namespace mainframe

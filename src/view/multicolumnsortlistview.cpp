@@ -1,9 +1,9 @@
 #include "view/multicolumnsortlistview.h"
 
-#include "controls/columnsorter.h"
 #include "core/language.h"
+#include "event/columnsorter.h"
+#include "event/viewdata.h"
 #include "platform/reportlistmodel.h"
-#include "view/viewdata.h"
 
 #include <QVBoxLayout>
 

@@ -2,9 +2,9 @@
 // (disqualified, not present, excused, readmitted), deleting the row, the
 // penalties, and opening the row's entry dialog on a double click.
 #include "controls/captionedpopupmenu.h"
-#include "controls/columnsorter.h"
 #include "core/inifile.h"
 #include "core/language.h"
+#include "event/columnsorter.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 #include "results/deductions.h"

@@ -2,16 +2,16 @@
 // orientation of each page and the painter it goes to, and the preview.
 #include "view/gleitorview.h"
 
-#include "controls/columnsorter.h"
 #include "core/language.h"
+#include "event/columnsorter.h"
 #include "platform/drawsurface.h"
 #include "platform/ui.h"
 #include "printing/mypreviewview.h"
+#include "printing/printdialogs.h"
 #include "printing/printerdefaults.h"
 #include "printing/printlayout.h"
 #include "view/listprintouts.h"
 #include "view/mainframeaccess.h"
-#include "view/printdialogs.h"
 
 #include <QImage>
 #include <QPageLayout>

@@ -1,10 +1,10 @@
 // The settings sheet's command and the view's two readers of the settings
 // file "Sonstiges\Eigenschafts_Werte.ini": the points for a win, a draw and a
 // loss, and the list font with its colour.
-#include "controls/columnsorter.h"
 #include "controls/propertysheet.h"
 #include "core/inifile.h"
 #include "core/language.h"
+#include "event/columnsorter.h"
 #include "platform/reportlistmodel.h"
 #include "platform/text.h"
 #include "platform/ui.h"

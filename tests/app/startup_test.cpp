@@ -3,10 +3,10 @@
 // accelerators.
 #include "app/aboutdlg.h"
 #include "app/gleitorapp.h"
-#include "app/gradientbar.h"
 #include "app/mainframe.h"
 #include "app/menuresource.h"
 #include "app/sprachendlg.h"
+#include "controls/gradientbar.h"
 #include "controls/picturectrl.h"
 #include "core/inifile.h"
 #include "core/language.h"

@@ -3,7 +3,7 @@
 // empty "Sonstiges", the event file's folder "Liga" and a view whose list has
 // the eleven team columns.
 
-#include "view/viewdata.h"
+#include "event/viewdata.h"
 
 #include "support/fixtures.h"
 

@@ -2,16 +2,16 @@
 // from them, and every refusal of OK leaving the event as it was.
 #include "entry/mannschaftsschiessenfinaledlg.h"
 
-#include "app/gradientbar.h"
+#include "controls/gradientbar.h"
 #include "controls/hoverbutton.h"
 #include "core/inifile.h"
 #include "core/language.h"
+#include "event/columnlayouts.h"
+#include "event/viewdata.h"
 #include "eventfile/eventfilecodec.h"
 #include "platform/paths.h"
 #include "platform/text.h"
-#include "view/columnlayouts.h"
 #include "view/mainframeaccess.h"
-#include "view/viewdata.h"
 
 #include "support/fixtures.h"
 

@@ -1,5 +1,5 @@
 #include "entry/bahnkartenlogic.h"
-#include "view/viewdata.h"
+#include "event/viewdata.h"
 
 #include <gtest/gtest.h>
 

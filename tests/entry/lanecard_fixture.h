@@ -4,8 +4,8 @@
 
 #include "core/stringcipher.h"
 #include "entry/bahnkartenlogic.h"
+#include "event/viewdata.h"
 #include "support/fixtures.h"
-#include "view/viewdata.h"
 
 #include <memory>
 #include <string>

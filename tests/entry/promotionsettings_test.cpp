@@ -4,10 +4,10 @@
 
 #include "core/inifile.h"
 #include "core/language.h"
+#include "event/columnlayouts.h"
+#include "event/viewdata.h"
 #include "platform/paths.h"
 #include "platform/text.h"
-#include "view/columnlayouts.h"
-#include "view/viewdata.h"
 
 #include "support/enciphered.h"
 #include "support/fixtures.h"

@@ -2,9 +2,9 @@
 #include "entry/besspielplan.h"
 
 #include "core/inifile.h"
+#include "event/viewdata.h"
 #include "platform/paths.h"
 #include "platform/text.h"
-#include "view/viewdata.h"
 
 #include "support/fixtures.h"
 

@@ -2,12 +2,12 @@
 // participants, walking and rewriting rows, the lane checks and sums, the
 // start-number warning, Delete, the name history, and the rows kept apart
 // when the list changes under an open dialog.
-#include "entry/targetentrylogic.h"
 #include "core/inifile.h"
 #include "core/language.h"
+#include "entry/targetentrylogic.h"
+#include "event/viewdata.h"
 #include "platform/filewriter.h"
 #include "platform/text.h"
-#include "view/viewdata.h"
 
 #include "support/fixtures.h"
 

@@ -1,7 +1,7 @@
 // Storing, browsing and deleting teams, the new-team checks and the player
 // folder, driven without the dialog's window.
 #include "entry/teamentrylogic.h"
-#include "entry/teamplayerfile.h"
+#include "eventfile/teamplayerfile.h"
 #include "platform/filewriter.h"
 #include "platform/paths.h"
 

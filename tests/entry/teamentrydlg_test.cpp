@@ -1,8 +1,8 @@
 // The team entry dialog's widgets: what they show in each mode, typing with
 // completion and the club-name check, and five teams entered through the
 // dialog that come back from the saved event.
+#include "controls/autocompletecombo.h"
 #include "controls/controlid.h"
-#include "entry/autocompletecombo.h"
 #include "entry/mannschafteneingebendlg.h"
 #include "platform/text.h"
 #include "view/gleitorview.h"

@@ -3,10 +3,10 @@
 // folder with the shipped language files, a recording main frame, and a
 // reader that deciphers a whole event file.
 
-#include "app/gradientbar.h"
+#include "controls/gradientbar.h"
+#include "event/viewdata.h"
 #include "eventfile/eventfilecodec.h"
 #include "view/mainframeaccess.h"
-#include "view/viewdata.h"
 
 #include "support/fixtures.h"
 

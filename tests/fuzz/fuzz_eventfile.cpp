@@ -19,11 +19,11 @@
 #include "eventfile/eventfolders.h"
 #include "fuzz_cipher.h"
 #include "fuzz_support.h"
+#include "event/viewdata.h"
 #include "platform/filewriter.h"
 #include "platform/paths.h"
 #include "results/heatfiles.h"
 #include "results/schedulexml.h"
-#include "view/viewdata.h"
 
 #include <cstdio>
 #include <cstdlib>

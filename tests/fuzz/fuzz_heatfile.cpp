@@ -14,10 +14,10 @@
 #include "core/inifile.h"
 #include "entry/bahnkartenlogic.h"
 #include "fuzz_support.h"
+#include "event/viewdata.h"
 #include "platform/paths.h"
 #include "results/heatfiles.h"
 #include "results/lanecardresults.h"
-#include "view/viewdata.h"
 
 #include <string>
 

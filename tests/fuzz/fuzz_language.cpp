@@ -13,11 +13,11 @@
 // view live for the whole run, as they do in the program. Each use builds
 // menus or columns anew, which costs far more than reading the texts: an
 // input runs one of them.
-#include "app/commands.h"
 #include "app/mainframe.h"
 #include "app/menuresource.h"
 #include "core/inifile.h"
 #include "core/language.h"
+#include "platform/commands.h"
 #include "fuzz_support.h"
 #include "platform/filewriter.h"
 #include "platform/text.h"

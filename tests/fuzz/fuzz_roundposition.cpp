@@ -12,10 +12,10 @@
 #include "core/stringcipher.h"
 #include "entry/bahnkartenlogic.h"
 #include "fuzz_support.h"
+#include "event/viewdata.h"
 #include "platform/paths.h"
 #include "results/heatfiles.h"
 #include "results/lanecardresults.h"
-#include "view/viewdata.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -6,9 +6,9 @@
 // 2 finals in groups of 4 (others like 0); byte 1 the number of teams in
 // the list; byte 2 the heat asked for. The rest is the file.
 #include "fuzz_support.h"
+#include "event/viewdata.h"
 #include "results/lanecardresults.h"
 #include "results/schedulexml.h"
-#include "view/viewdata.h"
 
 #include <string>
 

@@ -11,7 +11,7 @@
 // key-file text to encipher (1, for the enciphered files); bits 1-3 the file.
 // The settings file comes as 0 (the view) and 5 (the pages and the writer).
 #include "entry/teamentrylogic.h"
-#include "entry/teamplayerfile.h"
+#include "eventfile/teamplayerfile.h"
 #include "fuzz_support.h"
 #include "platform/paths.h"
 #include "platform/reportlistmodel.h"

@@ -9,9 +9,10 @@
 #include "core/regvaluestring.h"
 #include "core/xmlfile.h"
 #include "entry/teamentrylogic.h"
-#include "entry/teamplayerfile.h"
 #include "eventfile/eventfilecodec.h"
+#include "eventfile/teamplayerfile.h"
 #include "fuzz_support.h"
+#include "event/viewdata.h"
 #include "platform/filewriter.h"
 #include "platform/paths.h"
 #include "platform/plugin.h"
@@ -21,7 +22,6 @@
 #include "settings/associationfile.h"
 #include "settings/picturesettings.h"
 #include "settings/settingsfile.h"
-#include "view/viewdata.h"
 
 #include <QBuffer>
 #include <QImage>

@@ -4,7 +4,7 @@
 
 #include "core/inifile.h"
 #include "core/language.h"
-#include "entry/teamplayerfile.h"
+#include "eventfile/teamplayerfile.h"
 #include "pdf/urkundedlg.h"
 #include "pdf/urkundefile.h"
 #include "platform/paths.h"

@@ -1,8 +1,8 @@
 // The club-data manager's PDF lists and labels, read back with poppler's tools.
 #include "pdf_fixture.h"
 
-#include "controls/columnsorter.h"
 #include "core/inifile.h"
+#include "event/columnsorter.h"
 #include "platform/filewriter.h"
 #include "platform/paths.h"
 #include "platform/reportlist.h"

@@ -2,8 +2,8 @@
 // A program folder with the shipped files, German chosen, a plain view, and
 // readers of written PDF files through poppler's command-line tools.
 
+#include "event/viewdata.h"
 #include "pdf/pdfausgabe.h"
-#include "view/viewdata.h"
 
 #include "support/fixtures.h"
 

@@ -1,7 +1,7 @@
 // The heat boxes of the lane-card print dialog refuse a heat the event does
 // not have while the user types, and put a valid one back.
+#include "event/viewdata.h"
 #include "printing/heatrange.h"
-#include "view/viewdata.h"
 
 #include "support/fixtures.h"
 

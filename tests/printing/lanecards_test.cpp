@@ -1,10 +1,10 @@
 // Lane cards one, two and four to a page: what each page of a print run
 // shows, that a preview shows the same page whichever way it gets there, the
 // card's layout on the page, and the schedule files they are read from.
+#include "event/viewdata.h"
 #include "printing/lanecardprint.h"
 #include "printing/printerdefaults.h"
 #include "printing/printlayout.h"
-#include "view/viewdata.h"
 
 #include "support/fixtures.h"
 #include "support/recordingsurface.h"

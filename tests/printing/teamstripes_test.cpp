@@ -1,12 +1,12 @@
 // Team stripes, blank stripes and game-result sheets: which team each page
 // shows, the grid, the games and pauses of every heat, and the stored results
 // read back from the heat files.
+#include "core/stringcipher.h"
+#include "event/viewdata.h"
 #include "printing/lanecardprint.h"
 #include "printing/printerdefaults.h"
 #include "printing/printlayout.h"
-#include "core/stringcipher.h"
 #include "results/heatfiles.h"
-#include "view/viewdata.h"
 
 #include "support/fixtures.h"
 #include "support/recordingsurface.h"

@@ -4,9 +4,9 @@
 
 #include "core/inifile.h"
 #include "core/stringcipher.h"
+#include "event/viewdata.h"
 #include "results/heatfiles.h"
 #include "support/fixtures.h"
-#include "view/viewdata.h"
 
 #include <string>
 #include <vector>

@@ -8,7 +8,7 @@
 
 #include "core/inifile.h"
 #include "entry/teamentrylogic.h"
-#include "entry/teamplayerfile.h"
+#include "eventfile/teamplayerfile.h"
 #include "platform/paths.h"
 #include "platform/reportlistmodel.h"
 #include "results/lanecardresults.h"

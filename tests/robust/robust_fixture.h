@@ -5,9 +5,9 @@
 // of the event may read, change or delete.
 
 #include "core/stringcipher.h"
+#include "event/viewdata.h"
 #include "results/heatfiles.h"
 #include "support/fixtures.h"
-#include "view/viewdata.h"
 
 #include <map>
 #include <string>

@@ -3,7 +3,6 @@
 // start of the layout program.
 #include "view_fixture.h"
 
-#include "app/commands.h"
 #include "controls/hoverbutton.h"
 #include "core/inifile.h"
 #include "core/stringcipher.h"
@@ -11,6 +10,7 @@
 #include "entry/besspielplan.h"
 #include "entry/mannschaftsschiessenfinaledlg.h"
 #include "eventfile/eventfilecodec.h"
+#include "platform/commands.h"
 #include "platform/paths.h"
 #include "platform/ui.h"
 

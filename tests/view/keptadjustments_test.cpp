@@ -3,8 +3,8 @@
 // the heat files, and rows whose games did not change keep every cell.
 #include "view_fixture.h"
 
-#include "controls/columnsorter.h"
 #include "entry/bahnkartenlogic.h"
+#include "event/columnsorter.h"
 #include "platform/paths.h"
 #include "platform/ui.h"
 #include "results/standings.h"

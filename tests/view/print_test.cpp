@@ -3,9 +3,9 @@
 #include "view_fixture.h"
 
 #include "printing/mypreviewview.h"
+#include "printing/printdialogs.h"
 #include "printing/printerdefaults.h"
 #include "printing/printlayout.h"
-#include "view/printdialogs.h"
 
 #include <QDialog>
 #include <QFile>

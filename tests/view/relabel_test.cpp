@@ -2,7 +2,7 @@
 #include "view_fixture.h"
 
 #include "core/language.h"
-#include "view/columnlayouts.h"
+#include "event/columnlayouts.h"
 
 using viewtest::ViewTest;
 

@@ -2,8 +2,8 @@
 // recompute, the penalties, deleting a row, and opening a row's dialog.
 #include "view_fixture.h"
 
-#include "app/commands.h"
 #include "controls/captionedpopupmenu.h"
+#include "platform/commands.h"
 #include "platform/paths.h"
 #include "platform/reportlistmodel.h"
 #include "platform/text.h"

@@ -2,9 +2,9 @@
 // that replace the event ask before they do.
 #include "view_fixture.h"
 
-#include "app/commands.h"
 #include "entry/bahnkartenlogic.h"
 #include "entry/teamentrylogic.h"
+#include "platform/commands.h"
 #include "platform/filewriter.h"
 #include "platform/paths.h"
 #include "platform/ui.h"

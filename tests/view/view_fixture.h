@@ -2,7 +2,7 @@
 // A main view in a temporary program folder with the shipped language files,
 // German chosen, and a main frame stand-in with real banner bars.
 
-#include "app/gradientbar.h"
+#include "controls/gradientbar.h"
 #include "view/gleitorview.h"
 #include "view/mainframeaccess.h"
 

@@ -5,14 +5,14 @@
 // on, its column headings.
 #include "core/inifile.h"
 #include "core/language.h"
-#include "entry/teamplayerfile.h"
+#include "event/viewdata.h"
 #include "eventfile/eventfilecodec.h"
+#include "eventfile/teamplayerfile.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 #include "printing/pageflow.h"
 #include "printing/printlayout.h"
 #include "printing/standings/standingsprint.h"
-#include "view/viewdata.h"
 
 #include <algorithm>
 #include <optional>

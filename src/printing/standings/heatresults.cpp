@@ -1,15 +1,15 @@
 #include "printing/standings/heatresults.h"
 
-#include "controls/columnsorter.h"
 #include "core/inifile.h"
 #include "core/language.h"
+#include "event/columnsorter.h"
+#include "event/viewdata.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "printing/printlayout.h"
 #include "results/heatfiles.h"
 #include "results/pairing.h"
 #include "results/schedulexml.h"
-#include "view/viewdata.h"
 
 #include <algorithm>
 #include <optional>

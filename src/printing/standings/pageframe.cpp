@@ -3,9 +3,9 @@
 // header, the event title and the officials with the time of printing.
 #include "controls/bmpfile.h"
 #include "core/language.h"
+#include "event/viewdata.h"
 #include "printing/printlayout.h"
 #include "settings/picturesettings.h"
-#include "view/viewdata.h"
 
 #include <QTime>
 #include <algorithm>

@@ -3,10 +3,10 @@
 // "Sonstiges\Zahlungsbestaetigung.txt", per kind of competition and language.
 #include "core/inifile.h"
 #include "core/language.h"
+#include "event/viewdata.h"
 #include "platform/ui.h"
 #include "printing/printlayout.h"
 #include "printing/standings/standingsprint.h"
-#include "view/viewdata.h"
 
 #include <array>
 #include <string>

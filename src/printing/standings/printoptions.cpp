@@ -1,10 +1,10 @@
 // What the standings read of the settings: the place ranges with their print
 // fonts ("Sonstiges\Eigenschafts_Werte.ini") and the per-event print options
 // the team entry writes beside the player files.
-#include "controls/columnsorter.h"
-#include "entry/teamplayerfile.h"
+#include "event/columnsorter.h"
+#include "event/viewdata.h"
+#include "eventfile/teamplayerfile.h"
 #include "settings/settingsfile.h"
-#include "view/viewdata.h"
 
 #include <optional>
 

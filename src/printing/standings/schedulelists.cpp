@@ -1,12 +1,12 @@
 // Before the event: the schedule, a ruled table of heats by lanes naming the
 // two start numbers of every game, and the participant list, twenty rows a
 // page. Both are portrait and read the list as it stands.
+#include "event/viewdata.h"
 #include "printing/printlayout.h"
 #include "printing/printtable.h"
 #include "printing/standings/standingsprint.h"
 #include "results/pairing.h"
 #include "results/schedulexml.h"
-#include "view/viewdata.h"
 
 #include <algorithm>
 #include <string>

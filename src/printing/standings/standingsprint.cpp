@@ -1,9 +1,9 @@
 #include "printing/standings/standingsprint.h"
 
-#include "controls/columnsorter.h"
+#include "event/columnsorter.h"
+#include "event/viewdata.h"
 #include "printing/printlayout.h"
 #include "printing/printtable.h"
-#include "view/viewdata.h"
 
 #include <algorithm>
 

@@ -2,10 +2,10 @@
 // portrait page), two heats (20 to a landscape page) and the association's
 // short list of the two-heat competition (20 to a portrait page). The rows
 // are printed as the list holds them, neither sorted nor filtered.
+#include "event/viewdata.h"
 #include "printing/printlayout.h"
 #include "printing/printtable.h"
 #include "printing/standings/standingsprint.h"
-#include "view/viewdata.h"
 
 #include <functional>
 #include <vector>

@@ -4,15 +4,15 @@
 // teams, the games of the heat just played and the officials. A table that
 // does not fit goes on to further pages, each with the head and the column
 // headings.
-#include "controls/columnsorter.h"
-#include "entry/teamplayerfile.h"
+#include "event/columnsorter.h"
+#include "event/viewdata.h"
+#include "eventfile/teamplayerfile.h"
 #include "platform/text.h"
 #include "printing/pageflow.h"
 #include "printing/printlayout.h"
 #include "printing/standings/heatresults.h"
 #include "printing/standings/standingsprint.h"
 #include "results/schedulexml.h"
-#include "view/viewdata.h"
 
 #include <array>
 

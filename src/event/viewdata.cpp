@@ -1,4 +1,4 @@
-#include "view/viewdata.h"
+#include "event/viewdata.h"
 
 CGleitorViewData::CGleitorViewData()
 {

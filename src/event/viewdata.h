@@ -7,8 +7,8 @@
 
 #include "core/inifile.h"
 #include "core/stringcipher.h"
+#include "event/pairingtable.h"
 #include "platform/reportlist.h"
-#include "results/pairing.h"
 
 #include <array>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "app/gradientbar.h"
+#include "controls/gradientbar.h"
 
 #include "platform/text.h"
 

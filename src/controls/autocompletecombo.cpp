@@ -1,4 +1,4 @@
-#include "entry/autocompletecombo.h"
+#include "controls/autocompletecombo.h"
 
 #include "platform/text.h"
 

@@ -1,4 +1,4 @@
-#include "entry/slotdialog.h"
+#include "controls/slotdialog.h"
 
 #include "controls/controlid.h"
 #include "core/inifile.h"

@@ -1,4 +1,4 @@
-#include "controls/columnsorter.h"
+#include "event/columnsorter.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,6 +1,6 @@
 // Routing of commands to the view, the frame and the application, and the
 // enabling and checking of their items.
-#include "app/commands.h"
+#include "platform/commands.h"
 
 #include <QAction>
 #include <QMenu>

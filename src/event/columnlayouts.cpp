@@ -1,7 +1,7 @@
-#include "view/columnlayouts.h"
+#include "event/columnlayouts.h"
 
-#include "controls/columnsorter.h"
 #include "core/inifile.h"
+#include "event/columnsorter.h"
 
 #include <algorithm>
 #include <cstdio>

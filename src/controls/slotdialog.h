@@ -4,7 +4,7 @@
 // thing it does (the view deletes it later). Without a close operation, as
 // in tests, it empties the slot and deletes itself later, as the view would.
 
-#include "view/viewdata.h"
+#include "event/viewdata.h"
 
 #include <QDialog>
 #include <functional>

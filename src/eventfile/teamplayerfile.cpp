@@ -1,9 +1,9 @@
-#include "entry/teamplayerfile.h"
+#include "eventfile/teamplayerfile.h"
 
 #include "core/inifile.h"
 #include "core/stringcipher.h"
+#include "event/viewdata.h"
 #include "platform/paths.h"
-#include "view/viewdata.h"
 
 #include <climits>
 #include <vector>

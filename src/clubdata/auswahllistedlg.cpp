@@ -24,12 +24,6 @@ namespace {
 constexpr const char* kSection = "AUSWAHL_LISTE_DIALOG";
 constexpr const char* kPrintSection = "Drucken_Mannschaft_Bahnkarten";
 
-template <typename W> W* withId(W* widget, int id)
-{
-    SetDlgCtrlID(widget, id);
-    return widget;
-}
-
 QListWidget* makeList(QWidget* parent, int id)
 {
     auto* list = withId(new QListWidget(parent), id);

@@ -5,7 +5,6 @@
 #include "core/language.h"
 #include "event/columnsorter.h"
 #include "platform/ui.h"
-#include "results/heatfiles.h"
 #include "settings/cipheredsettings.h"
 
 #include <algorithm>
@@ -102,41 +101,31 @@ bool CAuswahlListeZTLogic::OnOk()
     return true;
 }
 
+settings::FontFields CAuswahlListeZTLogic::standardFont()
+{
+    settings::FontFields font;
+    font.SetStandardFont();
+    font.m_nSize = 100;
+    return font;
+}
+
 void CAuswahlListeZTLogic::OnChooseFont()
 {
     if (!CheckLines())
         return;
-    plat::FontChoice initial;
-    initial.face = m_faceName;
-    initial.sizeTenths = m_sizeTenths / 10 * 10;
-    initial.weight = m_bold == 1 ? 700 : 400;
-    initial.italic = m_italic == 1;
-    initial.strikeOut = m_strikeOut == 1;
-    initial.underline = m_underline == 1;
-    initial.red = m_red & 0xFF;
-    initial.green = m_green & 0xFF;
-    initial.blue = m_blue & 0xFF;
-    const std::optional<plat::FontChoice> chosen = plat::fontDialog(initial, m_main.m_owner);
+    const std::optional<plat::FontChoice> chosen = plat::fontDialog(m_font.DialogFont(), m_main.m_owner);
     if (!chosen)
         return;
-    m_faceName = chosen->face;
-    m_sizeTenths = chosen->sizeTenths;
-    m_bold = chosen->weight == 700 ? 1 : 0;
-    m_italic = chosen->italic ? 1 : 0;
-    m_strikeOut = chosen->strikeOut ? 1 : 0;
-    m_underline = chosen->underline ? 1 : 0;
-    m_red = chosen->red & 0xFF;
-    m_green = chosen->green & 0xFF;
-    m_blue = chosen->blue & 0xFF;
+    m_font.TakeDialogFont(*chosen);
+    m_font.m_nRed = chosen->red & 0xFF;
+    m_font.m_nGreen = chosen->green & 0xFF;
+    m_font.m_nBlue = chosen->blue & 0xFF;
     SavePrintFontSettings();
 }
 
 void CAuswahlListeZTLogic::LoadPrintFontSettings()
 {
-    m_faceName = "Arial";
-    m_sizeTenths = 100;
-    m_bold = m_italic = m_strikeOut = m_underline = 0;
-    m_red = m_green = m_blue = 0;
+    m_font = standardFont();
     m_linesPerPage = 20;
     m_linesText.clear();
 
@@ -145,16 +134,7 @@ void CAuswahlListeZTLogic::LoadPrintFontSettings()
     if (!read.opened || read.values.empty() || !read.values[0])
         return;
     const std::vector<std::string>& v = *read.values[0];
-    auto flag = [](const std::string& value) { return settings::IsFlagSet(value) ? 1 : 0; };
-    m_faceName = v[0];
-    m_sizeTenths = ReadCellInteger(v[1]);
-    m_bold = flag(v[2]);
-    m_italic = flag(v[3]);
-    m_strikeOut = flag(v[4]);
-    m_underline = flag(v[5]);
-    m_red = ReadCellInteger(v[6]);
-    m_green = ReadCellInteger(v[7]);
-    m_blue = ReadCellInteger(v[8]);
+    m_font.ReadFont(v);
     m_linesPerPage = ReadCellInteger(v[kLinesPosition]);
     m_linesText = v[kLinesPosition];
 }
@@ -168,39 +148,13 @@ void CAuswahlListeZTLogic::ReportSaveFailure()
 
 bool CAuswahlListeZTLogic::SavePrintFontSettings()
 {
-    CIniTextFile file(4);
-    auto fail = [this] {
-        ReportSaveFailure();
-        return false;
-    };
-    if (!file.Load(kSettingsFile, false, true, true, false))
-        return fail();
-    std::string section;
-    std::vector<std::string> keys;
-    if (heatfile::SectionKeys(file, 1, section, keys)) {
-        for (const std::string& key : keys)
-            file.DeleteKey(section, key);
-    } else {
-        section = m_main.m_cipher.Encrypt(kSection);
-    }
-    const std::string values[kKeyCount] = {
-        m_faceName,
-        std::to_string(m_sizeTenths),
-        std::to_string(m_bold),
-        std::to_string(m_italic),
-        std::to_string(m_strikeOut),
-        std::to_string(m_underline),
-        std::to_string(m_red),
-        std::to_string(m_green),
-        std::to_string(m_blue),
-        m_linesText,
-    };
-    for (std::size_t i = 0; i < kKeyCount; ++i)
-        file.SetValue(section, m_main.m_cipher.Encrypt(kKeys[i]), m_main.m_cipher.Encrypt(values[i]));
-    file.Save(false);
-    if (file.LastSaveFailed())
-        return fail();
-    return true;
+    std::vector<std::string> values = m_font.FontValues(m_font.m_nRed, m_font.m_nGreen, m_font.m_nBlue);
+    values.push_back(m_linesText);
+    if (settings::ReplaceFirstSection(kSettingsFile, m_main.m_cipher, kSection, {std::begin(kKeys), std::end(kKeys)},
+                                      values))
+        return true;
+    ReportSaveFailure();
+    return false;
 }
 
 void CAuswahlListeZTLogic::SaveLinesPerPage()
@@ -211,7 +165,7 @@ void CAuswahlListeZTLogic::SaveLinesPerPage()
         return;
     std::string section;
     std::vector<std::string> keys;
-    if (!heatfile::SectionKeys(file, 1, section, keys) || keys.size() != kKeyCount) {
+    if (!ini::SectionKeys(file, 1, section, keys) || keys.size() != kKeyCount) {
         // No whole record to take the lines into: the record is written
         // whole, so that the writer can read it by position.
         SavePrintFontSettings();

@@ -4,6 +4,7 @@
 // and the print font kept in the enciphered "Sonstiges\ZT_Daten_Manager_Schrift.ini".
 
 #include "platform/reportlist.h"
+#include "settings/fontfields.h"
 
 #include <string>
 #include <vector>
@@ -29,16 +30,8 @@ public:
     // The lines edit as typed.
     std::string m_linesText;
 
-    // The print font as the dialog holds it.
-    std::string m_faceName = "Arial";
-    int m_sizeTenths = 100;
-    int m_bold = 0;
-    int m_italic = 0;
-    int m_strikeOut = 0;
-    int m_underline = 0;
-    int m_red = 0;
-    int m_green = 0;
-    int m_blue = 0;
+    // The print font as the dialog holds it, and the lines as read.
+    settings::FontFields m_font = standardFont();
     int m_linesPerPage = 20;
 
     void OnInitDialog();
@@ -67,6 +60,8 @@ public:
     static constexpr const char* kSettingsFile = "Sonstiges\\ZT_Daten_Manager_Schrift.ini";
 
 private:
+    // "Arial", 10 pt, plain, black.
+    static settings::FontFields standardFont();
     void ReportSaveFailure();
     static void Move(std::vector<Entry>& from, std::vector<Entry>& to, bool selectedOnly);
 

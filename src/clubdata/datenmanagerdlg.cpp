@@ -215,16 +215,16 @@ void CDatenManagerDlg::InstallDefaultHooks()
 void CDatenManagerDlg::ApplyListFont()
 {
     const CDatenManagerLogic::ListFont& f = m_logic.m_listFont;
-    QFont font(plat::toQString(f.face));
+    QFont font(plat::toQString(f.m_strFaceName));
     // The size in tenths of a point is the cell height in pixels, in tens.
-    font.setPixelSize(std::max(1, f.size / 10));
-    font.setBold(f.bold == 1);
-    font.setItalic(f.italic);
-    font.setStrikeOut(f.strikeOut);
-    font.setUnderline(f.underline);
+    font.setPixelSize(std::max(1, f.m_nSize / 10));
+    font.setBold(f.m_bBold);
+    font.setItalic(f.m_bItalic);
+    font.setStrikeOut(f.m_bStrikeOut);
+    font.setUnderline(f.m_bUnderline);
     m_listView->setFont(font);
     QPalette palette = m_listView->palette();
-    palette.setColor(QPalette::Text, QColor(f.red & 0xFF, f.green & 0xFF, f.blue & 0xFF));
+    palette.setColor(QPalette::Text, QColor(f.m_nRed & 0xFF, f.m_nGreen & 0xFF, f.m_nBlue & 0xFF));
     m_listView->setPalette(palette);
     m_listView->viewport()->update();
 }

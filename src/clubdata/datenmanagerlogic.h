@@ -14,6 +14,7 @@
 #include "clubdata/clock.h"
 #include "core/stringcipher.h"
 #include "platform/reportlist.h"
+#include "settings/fontfields.h"
 
 #include <cstdint>
 #include <functional>
@@ -256,17 +257,9 @@ public:
     // The list font and colour (the list-font settings fill them). The
     // colour is the one last chosen, as 0xBBGGRR; red, green and blue are
     // what the list shows.
-    struct ListFont {
+    struct ListFont : settings::FontFields {
+        ListFont() { SetStandardFont(); }
         unsigned colour = 0;
-        std::string face = "Arial";
-        int bold = 0;
-        bool italic = false;
-        bool strikeOut = false;
-        bool underline = false;
-        int size = 140;
-        int red = 0;
-        int green = 0;
-        int blue = 0;
     } m_listFont;
     // Column numbers compared as whole numbers; nothing adds one.
     std::vector<int> m_numericColumns;

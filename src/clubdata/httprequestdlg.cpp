@@ -23,12 +23,6 @@ constexpr const char* kHttpSection = "HTTP";
 constexpr const char* kStatusSection = "HTTP_MELDUNGEN";
 constexpr const char* kServerSection = "SERVER_DATEN";
 
-template <typename W> W* withId(W* widget, int id)
-{
-    SetDlgCtrlID(widget, id);
-    return widget;
-}
-
 } // namespace
 
 CHttpRequestDlg::CHttpRequestDlg(CDatenManagerLogic& owner, QWidget* parent)

@@ -5,7 +5,7 @@
 #include "core/language.h"
 #include "event/columnsorter.h"
 #include "platform/ui.h"
-#include "results/heatfiles.h"
+#include "settings/cipheredsettings.h"
 
 #include <cstdio>
 
@@ -31,67 +31,26 @@ void CDatenManagerLogic::ApplyListFont()
 
 void CDatenManagerLogic::LoadListFontSettings()
 {
-    CIniTextFile file(4);
-    if (!file.Load(kFontFile, false, false, true, false)) {
+    // Names are enciphered anew on every write: the file is read by position.
+    const settings::SectionsRead read = settings::ReadSections(kFontFile, {{1, kFontKeyCount}});
+    if (!read.opened) {
         m_listFont = ListFont();
         return;
     }
-    // Names are enciphered anew on every write: the file is read by position.
-    std::string section;
-    std::vector<std::string> keys;
-    if (!heatfile::SectionKeys(file, 1, section, keys) || keys.size() != kFontKeyCount)
-        return;
-    std::vector<std::string> v;
-    for (const std::string& key : keys)
-        v.push_back(m_cipher.Decrypt(file.GetValue(section, key, "")));
-    auto flag = [](const std::string& value) { return ReadCellInteger(value) == 1; };
-    m_listFont.face = v[0];
-    m_listFont.size = ReadCellInteger(v[1]);
-    m_listFont.bold = flag(v[2]) ? 1 : 0;
-    m_listFont.italic = flag(v[3]);
-    m_listFont.strikeOut = flag(v[4]);
-    m_listFont.underline = flag(v[5]);
-    m_listFont.red = ReadCellInteger(v[6]);
-    m_listFont.green = ReadCellInteger(v[7]);
-    m_listFont.blue = ReadCellInteger(v[8]);
+    if (!read.values.empty() && read.values[0])
+        m_listFont.ReadFont(*read.values[0]);
 }
 
 bool CDatenManagerLogic::SaveListFontSettings()
 {
-    auto fail = [this] {
-        ShowError(Message(24) + "\n" + kFontFile + "\n" + Message(37) + "\n" + Message(33));
-        return false;
-    };
-    CIniTextFile file(4);
-    if (!file.Load(kFontFile, false, true, true, false))
-        return fail();
-
-    std::string section;
-    std::vector<std::string> keys;
-    if (heatfile::SectionKeys(file, 1, section, keys)) {
-        for (const std::string& key : keys)
-            file.DeleteKey(section, key);
-    } else {
-        section = m_cipher.Encrypt(kFontSection);
-    }
     const unsigned colour = m_listFont.colour;
-    const std::string values[kFontKeyCount] = {
-        m_listFont.face,
-        std::to_string(m_listFont.size),
-        std::to_string(m_listFont.bold),
-        std::to_string(m_listFont.italic ? 1 : 0),
-        std::to_string(m_listFont.strikeOut ? 1 : 0),
-        std::to_string(m_listFont.underline ? 1 : 0),
-        std::to_string(colour & 0xFF),
-        std::to_string((colour >> 8) & 0xFF),
-        std::to_string((colour >> 16) & 0xFF),
-    };
-    for (std::size_t i = 0; i < kFontKeyCount; ++i)
-        file.SetValue(section, m_cipher.Encrypt(kFontKeys[i]), m_cipher.Encrypt(values[i]));
-    file.Save(false);
-    if (file.LastSaveFailed())
-        return fail();
-    return true;
+    const std::vector<std::string> values = m_listFont.FontValues(
+        static_cast<int>(colour & 0xFF), static_cast<int>((colour >> 8) & 0xFF), static_cast<int>((colour >> 16) & 0xFF));
+    if (settings::ReplaceFirstSection(kFontFile, m_cipher, kFontSection, {std::begin(kFontKeys), std::end(kFontKeys)},
+                                      values))
+        return true;
+    ShowError(Message(24) + "\n" + kFontFile + "\n" + Message(37) + "\n" + Message(33));
+    return false;
 }
 
 void CDatenManagerLogic::OnListFont()
@@ -99,27 +58,11 @@ void CDatenManagerLogic::OnListFont()
     if (!m_initialised)
         return;
     LoadListFontSettings();
-    plat::FontChoice initial;
-    initial.face = m_listFont.face;
-    // The dialog offers whole points.
-    initial.sizeTenths = m_listFont.size / 10 * 10;
-    initial.weight = m_listFont.bold == 1 ? 700 : 400;
-    initial.italic = m_listFont.italic;
-    initial.strikeOut = m_listFont.strikeOut;
-    initial.underline = m_listFont.underline;
-    initial.red = m_listFont.red & 0xFF;
-    initial.green = m_listFont.green & 0xFF;
-    initial.blue = m_listFont.blue & 0xFF;
-    if (const std::optional<plat::FontChoice> chosen = plat::fontDialog(initial, m_owner)) {
+    if (const std::optional<plat::FontChoice> chosen = plat::fontDialog(m_listFont.DialogFont(), m_owner)) {
         m_listFont.colour = static_cast<unsigned>(chosen->red & 0xFF) |
                             static_cast<unsigned>(chosen->green & 0xFF) << 8 |
                             static_cast<unsigned>(chosen->blue & 0xFF) << 16;
-        m_listFont.face = chosen->face;
-        m_listFont.size = chosen->sizeTenths;
-        m_listFont.bold = chosen->weight == 700 ? 1 : 0;
-        m_listFont.italic = chosen->italic;
-        m_listFont.strikeOut = chosen->strikeOut;
-        m_listFont.underline = chosen->underline;
+        m_listFont.TakeDialogFont(*chosen);
         SaveListFontSettings();
     }
     // Read back from the file: a save that failed shows the old font again.

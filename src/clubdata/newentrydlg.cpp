@@ -21,12 +21,6 @@ namespace {
 
 constexpr const char* kSection = "VEREIN_ANLEGEN";
 
-template <typename W> W* withId(W* widget, int id)
-{
-    SetDlgCtrlID(widget, id);
-    return widget;
-}
-
 struct TeamSpec {
     int id;
     const char* key;

@@ -23,12 +23,6 @@ namespace {
 
 constexpr const char* kSection = "MITGLIED_ANLEGEN";
 
-template <typename W> W* withId(W* widget, int id)
-{
-    SetDlgCtrlID(widget, id);
-    return widget;
-}
-
 } // namespace
 
 CNewMitglied::CNewMitglied(CDatenManagerLogic& owner, QWidget* parent, clubdata::Clock clock)

@@ -29,12 +29,6 @@ std::string text(const CIniTextFile& language, const char* section, const char* 
     return language.GetValue(section, key, "");
 }
 
-template <typename W> W* withId(W* widget, int id)
-{
-    SetDlgCtrlID(widget, id);
-    return widget;
-}
-
 QLineEdit* makeEdit(QWidget* parent, int id, bool password)
 {
     auto* edit = withId(new QLineEdit(parent), id);

@@ -20,12 +20,6 @@ namespace {
 constexpr const char* kSearchSection = "VEREIN_SUCHEN";
 constexpr const char* kMemberSection = "MITGLIED_ANLEGEN";
 
-template <typename W> W* withId(W* widget, int id)
-{
-    SetDlgCtrlID(widget, id);
-    return widget;
-}
-
 QString text(const CDatenManagerLogic& owner, const char* section, const char* key)
 {
     return plat::toQString(owner.Text(section, key));

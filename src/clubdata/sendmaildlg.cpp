@@ -27,12 +27,6 @@ constexpr int kMemberMailColumn = 17;
 // The mail program was found but could not be started.
 constexpr int kNoMailProgramMessage = 114;
 
-template <typename W> W* withId(W* widget, int id)
-{
-    SetDlgCtrlID(widget, id);
-    return widget;
-}
-
 } // namespace
 
 CSendMail::CSendMail(CDatenManagerLogic& owner, QWidget* parent)

@@ -11,3 +11,10 @@ QWidget* GetDlgItem(const QWidget* parent, int id);
 // The same among all of the parent's descendants (controls inside group
 // boxes), the direct children first.
 QWidget* FindDlgItem(const QWidget* parent, int id);
+
+// Numbers a new control where it is made: withId(new QLabel(this), 1145).
+template <typename W> W* withId(W* widget, int id)
+{
+    SetDlgCtrlID(widget, id);
+    return widget;
+}

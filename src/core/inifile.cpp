@@ -1502,3 +1502,21 @@ void CIniTextFile::Clear()
     m_written = false;
     m_readOnly = false;
 }
+
+namespace ini {
+
+bool SectionKeys(const CIniTextFile& file, int position, std::string& section, std::vector<std::string>& keys)
+{
+    if (position < 1 || position > file.GetSectionCount())
+        return false;
+    std::vector<std::string> names;
+    file.GetSectionNames(names);
+    if (static_cast<size_t>(position) >= names.size() || names[static_cast<size_t>(position)].empty())
+        return false;
+    section = names[static_cast<size_t>(position)];
+    keys.clear();
+    file.GetKeys(section, keys);
+    return true;
+}
+
+} // namespace ini

@@ -255,3 +255,12 @@ private:
         bool operator()(std::string_view a, std::string_view b) const;
     };
 };
+
+namespace ini {
+
+// The stored key names of the named section at `position` (from 1), for files
+// whose names are enciphered anew on every write and so are read by
+// position; false when there is no such section.
+bool SectionKeys(const CIniTextFile& file, int position, std::string& section, std::vector<std::string>& keys);
+
+} // namespace ini

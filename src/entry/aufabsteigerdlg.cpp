@@ -1,6 +1,7 @@
 #include "entry/aufabsteigerdlg.h"
 
 #include "controls/controlid.h"
+#include "controls/editfields.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 
@@ -16,12 +17,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-template <typename W> W* withId(W* widget, int id)
-{
-    SetDlgCtrlID(widget, id);
-    return widget;
-}
 
 // Group box, "von", "Platz", "bis", "Platz", from-place, to-place, "Symbol",
 // symbol, "Eingabe des Textes", text.
@@ -72,10 +67,7 @@ void CAuf_Absteiger_Dlg::BuildGroup(GroupControls& group, int first, const std::
     group.to = withId(new QLabel(group.box), ids[3]);
     group.place2 = withId(new QLabel(group.box), ids[4]);
     auto makePlaceBox = [&group](int id) {
-        auto* box = withId(new QComboBox(group.box), id);
-        box->setEditable(true);
-        box->setCompleter(nullptr);
-        box->setInsertPolicy(QComboBox::NoInsert);
+        auto* box = editCombo(group.box, id);
         box->setMinimumContentsLength(3);
         return box;
     };

@@ -1,5 +1,6 @@
 #include "entry/bahnkartendlg.h"
 
+#include "controls/editfields.h"
 #include "event/viewdata.h"
 #include "platform/text.h"
 
@@ -37,15 +38,6 @@ void setBase(QLineEdit* edit, const QColor& colour)
     edit->setPalette(palette);
 }
 
-void setTextIfDifferent(QLineEdit* edit, const std::string& text)
-{
-    const QString shown = plat::toQString(text);
-    if (edit->text() != shown) {
-        const QSignalBlocker block(edit);
-        edit->setText(shown);
-    }
-}
-
 void setItems(QComboBox* combo, const std::vector<std::string>& items)
 {
     QStringList wanted;
@@ -61,16 +53,6 @@ void setItems(QComboBox* combo, const std::vector<std::string>& items)
     combo->clear();
     combo->addItems(wanted);
     combo->setEditText(text);
-}
-
-void setEditText(QComboBox* combo, const std::string& text)
-{
-    const QString shown = plat::toQString(text);
-    if (combo->currentText() != shown) {
-        const QSignalBlocker block(combo);
-        const QSignalBlocker blockEdit(combo->lineEdit());
-        combo->setEditText(shown);
-    }
 }
 
 } // namespace
@@ -301,15 +283,15 @@ void CBahnkartenDlg::UpdateData()
 {
     for (int cell = 0; cell < kCellCount; ++cell)
         if (QLineEdit* edit = m_cellWidgets[static_cast<size_t>(cell)])
-            setTextIfDifferent(edit, Cell(cell));
+            syncFieldText(edit, Cell(cell));
     m_btnWeiter->setEnabled(m_buttons.weiter);
     m_btnZurueck->setEnabled(m_buttons.zurueck);
     m_btnErgebnisse->setEnabled(m_buttons.ergebnisse);
     m_btnOK->setEnabled(m_buttons.ok);
     setItems(m_comboDurchgang, m_heatItems);
     setItems(m_comboRunde, m_roundItems);
-    setEditText(m_comboDurchgang, m_heatText);
-    setEditText(m_comboRunde, m_strRunde);
+    syncComboText(m_comboDurchgang, m_heatText);
+    syncComboText(m_comboRunde, m_strRunde);
     ApplyBanner();
 }
 

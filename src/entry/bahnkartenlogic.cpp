@@ -915,7 +915,7 @@ void CBahnkartenLogic::EmptyHeldHeatFile()
 {
     std::string section;
     std::vector<std::string> keys;
-    if (heatfile::SectionKeys(m_IniFile, 1, section, keys) && !keys.empty()) {
+    if (ini::SectionKeys(m_IniFile, 1, section, keys) && !keys.empty()) {
         const size_t first = keys.size() >= static_cast<size_t>(heatfile::kRecordSize)
                                  ? keys.size() - heatfile::kRecordSize
                                  : 0;

@@ -39,7 +39,7 @@ StoredGames ReadStoredGames(const CIniTextFile& file, const CStringCipher& ciphe
         StoredGame game;
         std::string section;
         std::vector<std::string> keys;
-        if (heatfile::SectionKeys(file, position, section, keys)) {
+        if (ini::SectionKeys(file, position, section, keys)) {
             game.named = true;
             if (keys.size() >= 24)
                 game.a = cipher.Decrypt(file.GetValue(section, keys[keys.size() - 24], ""));

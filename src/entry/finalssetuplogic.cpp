@@ -230,6 +230,7 @@ bool CFinalsSetupLogic::OnBnClickedOk()
     ReadGroupC();
     ReadGroupD();
     NumberFinalsRows();
+    EnterFinalsMode();
     return true;
 }
 
@@ -321,9 +322,16 @@ void CFinalsSetupLogic::NumberFinalsRows()
         for (int c = 0; c < 5; ++c)
             list.SetItemText(r, 4 + c, standings[c]);
     }
+}
+
+void CFinalsSetupLogic::EnterFinalsMode()
+{
+    if (PrintoutUse())
+        return;
+    const int size = GroupCount();
     m_view.m_finals3 = size == 3;
     m_view.m_finals4 = size == 4;
-    m_view.m_rowCount = list.GetItemCount();
+    m_view.m_rowCount = m_view.m_pList->GetItemCount();
     // The finals replace whatever event was shown, a special schedule too.
     m_view.m_modeSpecialSchedule = false;
     m_view.m_noModeYet = false;

@@ -77,14 +77,15 @@ public:
 
     // The finals list, run by a completed OK of the set-up use (each does
     // nothing in the printout use): the banner, the empty list with the
-    // columns of the finals, the rows of each group, the numbering and the
-    // finals sub-mode.
+    // columns of the finals, the rows of each group and their numbering;
+    // then the view's finals sub-mode, in place of the mode it had.
     void BuildFinalsColumns();
     void ReadGroupA() { InsertGroupRows(GroupA); }
     void ReadGroupB() { InsertGroupRows(GroupB); }
     void ReadGroupC() { InsertGroupRows(GroupC); }
     void ReadGroupD() { InsertGroupRows(GroupD); }
     void NumberFinalsRows();
+    void EnterFinalsMode();
 
     // What the dialog shows, and keeps in step with these after every handler.
     std::array<std::string, 4> m_pathField;   // the four path fields

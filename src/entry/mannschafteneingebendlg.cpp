@@ -2,6 +2,7 @@
 
 #include "controls/autocompletecombo.h"
 #include "controls/controlid.h"
+#include "controls/editfields.h"
 #include "controls/grouptitle.h"
 #include "controls/slotdialog.h"
 #include "core/inifile.h"
@@ -25,26 +26,6 @@
 namespace {
 
 constexpr const char* kSection = "Mannschaft eingeben";
-
-template <typename W> W* withId(W* widget, int id)
-{
-    SetDlgCtrlID(widget, id);
-    return widget;
-}
-
-void setEditText(QLineEdit* edit, const std::string& text)
-{
-    const QString q = plat::toQString(text);
-    if (edit->text() != q)
-        edit->setText(q);
-}
-
-void setComboText(QComboBox* combo, const std::string& text)
-{
-    const QString q = plat::toQString(text);
-    if (combo->currentText() != q)
-        combo->setEditText(q);
-}
 
 } // namespace
 
@@ -101,10 +82,7 @@ void CMannschaftenEingebenDlg::BuildControls()
     m_grpAusdruck =
         withId(new QGroupBox(QStringLiteral("Anzahl der Mannschaften mit Spieler im Ausdruck"), this), 1064);
     m_stAnzahl = withId(new QLabel(QStringLiteral("Anzahl:"), this), 1165);
-    m_cbAnzahl = withId(new QComboBox(this), 1054);
-    m_cbAnzahl->setEditable(true);
-    m_cbAnzahl->setCompleter(nullptr);
-    m_cbAnzahl->setInsertPolicy(QComboBox::NoInsert);
+    m_cbAnzahl = editCombo(this, 1054);
     m_chkUntereinander = withId(new QCheckBox(QStringLiteral("untereinander"), this), 1163);
     m_chkNebeneinander = withId(new QCheckBox(QStringLiteral("nebeneinander"), this), 1164);
 
@@ -295,15 +273,15 @@ void CMannschaftenEingebenDlg::UpdateData(bool saveAndValidate)
             }
             m_shownItemsRevision = l.m_itemsRevision;
         }
-        setEditText(m_edStartnummer, l.m_strStartnummer);
-        setEditText(m_edRang, l.m_strRang);
+        syncFieldText(m_edStartnummer, l.m_strStartnummer);
+        syncFieldText(m_edRang, l.m_strRang);
         m_cbLand->SetText(l.m_strLand);
         m_cbVereinsname->SetText(l.m_strVereinsname);
         for (int i = 0; i < 5; ++i) {
             m_cbSpieler[i]->SetText(l.m_strSpieler[i]);
             m_cbPassNr[i]->SetText(l.m_strPassNr[i]);
         }
-        setComboText(m_cbAnzahl, l.m_strAnzahl);
+        syncComboText(m_cbAnzahl, l.m_strAnzahl);
         m_chkUntereinander->setChecked(l.m_bUntereinander);
         m_chkNebeneinander->setChecked(l.m_bNebeneinander);
 

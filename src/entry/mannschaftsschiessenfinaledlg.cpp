@@ -1,6 +1,7 @@
 #include "entry/mannschaftsschiessenfinaledlg.h"
 
 #include "controls/controlid.h"
+#include "controls/editfields.h"
 #include "controls/hoverbutton.h"
 #include "platform/text.h"
 #include "platform/ui.h"
@@ -15,18 +16,9 @@
 
 namespace {
 
-template <typename W> W* withId(W* widget, int id)
-{
-    SetDlgCtrlID(widget, id);
-    return widget;
-}
-
 QComboBox* makeBox(QWidget* parent, int id)
 {
-    auto* box = withId(new QComboBox(parent), id);
-    box->setEditable(true);
-    box->setCompleter(nullptr);
-    box->setInsertPolicy(QComboBox::NoInsert);
+    auto* box = editCombo(parent, id);
     box->setMinimumContentsLength(4);
     return box;
 }

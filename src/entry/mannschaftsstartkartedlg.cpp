@@ -1,6 +1,7 @@
 #include "entry/mannschaftsstartkartedlg.h"
 
 #include "controls/controlid.h"
+#include "controls/editfields.h"
 #include "core/inifile.h"
 #include "core/language.h"
 #include "entry/histories.h"
@@ -64,40 +65,12 @@ constexpr int kBirthIds[6] = {1289, 1292, 1293, 1294, 1295, 1296};
 constexpr int kPenaltyIds[6] = {1277, 1279, 1281, 1282, 1283, 1284};
 constexpr int kFineIds[6] = {1278, 1280, 1285, 1286, 1287, 1288};
 
-template <typename W> W* withId(W* widget, int id)
-{
-    SetDlgCtrlID(widget, id);
-    return widget;
-}
-
-QComboBox* editCombo(QWidget* parent, int id, int width)
-{
-    auto* combo = withId(new QComboBox(parent), id);
-    combo->setEditable(true);
-    combo->setCompleter(nullptr);
-    combo->setInsertPolicy(QComboBox::NoInsert);
-    combo->setMinimumWidth(width);
-    return combo;
-}
-
 QDateEdit* dateEdit(QWidget* parent, int id)
 {
     auto* date = withId(new QDateEdit(parent), id);
     date->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     date->setCalendarPopup(true);
     return date;
-}
-
-std::string comboText(const QComboBox* combo)
-{
-    return plat::fromQString(combo->currentText());
-}
-
-void setComboText(QComboBox* combo, const std::string& text)
-{
-    const QSignalBlocker blocker(combo);
-    const QSignalBlocker editBlocker(combo->lineEdit());
-    combo->setEditText(plat::toQString(text));
 }
 
 void setItems(QComboBox* combo, const std::vector<std::string>& items)

@@ -17,12 +17,6 @@ namespace {
 
 constexpr const char* kSection = "Drucken_Mannschaft_Bahnkarten";
 
-template <typename W> W* withId(W* widget, int id)
-{
-    SetDlgCtrlID(widget, id);
-    return widget;
-}
-
 } // namespace
 
 CTeilnehmerlisteDlg::CTeilnehmerlisteDlg(CGleitorViewData& view, Handlers handlers, QWidget* parent)

@@ -1,6 +1,7 @@
 #include "entry/wettkampfdatendlg.h"
 
 #include "controls/controlid.h"
+#include "controls/editfields.h"
 #include "controls/resourceimages.h"
 #include "controls/slotdialog.h"
 #include "core/inifile.h"
@@ -27,21 +28,6 @@
 namespace {
 
 constexpr const char* kSection = "Wettkampfdaten eingeben";
-
-template <typename W> W* withId(W* widget, int id)
-{
-    SetDlgCtrlID(widget, id);
-    return widget;
-}
-
-void setLineText(QLineEdit* edit, const std::string& text)
-{
-    const QString q = plat::toQString(text);
-    if (edit->text() != q) {
-        const QSignalBlocker blocker(edit);
-        edit->setText(q);
-    }
-}
 
 void setComboText(CAutoCompleteCombo* combo, const std::string& text)
 {
@@ -224,9 +210,9 @@ void CWettkampfdatenDlg::UpdateData(bool saveAndValidate)
     setComboText(m_placeField, l.m_place);
     setComboText(m_clubField, l.m_clubName);
     setComboText(m_laneTypeField, l.m_laneType);
-    setLineText(m_competitionLeaderField, l.m_competitionLeader);
-    setLineText(m_refereeField, l.m_referee);
-    setLineText(m_evaluationField, l.m_evaluation);
+    syncFieldText(m_competitionLeaderField, l.m_competitionLeader);
+    syncFieldText(m_refereeField, l.m_referee);
+    syncFieldText(m_evaluationField, l.m_evaluation);
     setComboText(m_entryFeeField, l.m_entryFee);
 }
 

@@ -19,12 +19,6 @@ constexpr const char* kSection = "Drucken_Mannschaft_Bahnkarten";
 // The ids of the six boxes, target group first.
 constexpr std::array<int, CPaymentBoxes::kBoxes> kBoxIds{1057, 1058, 1059, 1060, 1061, 1062};
 
-template <typename W> W* withId(W* widget, int id)
-{
-    SetDlgCtrlID(widget, id);
-    return widget;
-}
-
 } // namespace
 
 bool CPaymentBoxes::Click(int box)

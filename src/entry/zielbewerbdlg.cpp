@@ -1,6 +1,7 @@
 #include "entry/zielbewerbdlg.h"
 
 #include "controls/controlid.h"
+#include "controls/editfields.h"
 #include "core/inifile.h"
 #include "core/language.h"
 #include "entry/histories.h"
@@ -40,33 +41,6 @@ constexpr Label kLabels[] = {
     {1303, "von Startnummer:", "Static_von_StartNr"},
     {1304, "bis Startnummer:", "Static_bis_StartNr"},
 };
-
-template <typename W> W* withId(W* widget, int id)
-{
-    SetDlgCtrlID(widget, id);
-    return widget;
-}
-
-QComboBox* plainCombo(QWidget* parent, int id)
-{
-    auto* combo = withId(new QComboBox(parent), id);
-    combo->setEditable(true);
-    combo->setCompleter(nullptr);
-    combo->setInsertPolicy(QComboBox::NoInsert);
-    return combo;
-}
-
-std::string comboText(const QComboBox* combo)
-{
-    return plat::fromQString(combo->currentText());
-}
-
-void setComboText(QComboBox* combo, const std::string& text)
-{
-    const QSignalBlocker blocker(combo);
-    const QSignalBlocker editBlocker(combo->lineEdit());
-    combo->setEditText(plat::toQString(text));
-}
 
 std::vector<std::string> sortedHistory(const char* fileName, const char* list)
 {
@@ -124,8 +98,8 @@ void CZielbewerbDlg::BuildControls()
         withId(new QLabel(QString::fromUtf8(label.text), this), label.id);
     auto label = [this](int id) { return FindDlgItem(this, id); };
 
-    m_startNumberField = plainCombo(this, 1295);
-    m_laneNumberField = plainCombo(this, 1301);
+    m_startNumberField = editCombo(this, 1295);
+    m_laneNumberField = editCombo(this, 1301);
     m_dateField = withId(new QDateEdit(this), 1296);
     m_dateField->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     m_dateField->setCalendarPopup(true);
@@ -133,8 +107,8 @@ void CZielbewerbDlg::BuildControls()
     m_clubField = withId(new CAutoCompleteCombo(this), 1308);
     m_competitionField = withId(new CAutoCompleteCombo(this), 1309);
     m_placeField = withId(new CAutoCompleteCombo(this), 1310);
-    m_fromField = plainCombo(this, 1305);
-    m_toField = plainCombo(this, 1306);
+    m_fromField = editCombo(this, 1305);
+    m_toField = editCombo(this, 1306);
     for (QComboBox* small : {m_startNumberField, m_laneNumberField, m_fromField, m_toField})
         small->setMinimumWidth(70);
     for (QComboBox* wide : {static_cast<QComboBox*>(m_nameField), static_cast<QComboBox*>(m_clubField),

@@ -1,6 +1,7 @@
 #include "entry/zielschiessendlg.h"
 
 #include "controls/controlid.h"
+#include "controls/editfields.h"
 #include "controls/grouptitle.h"
 #include "controls/slotdialog.h"
 #include "core/inifile.h"
@@ -22,22 +23,6 @@
 #include <algorithm>
 
 namespace {
-
-template <typename W> W* withId(W* widget, int id)
-{
-    SetDlgCtrlID(widget, id);
-    return widget;
-}
-
-void setFieldText(QLineEdit* edit, const std::string& text)
-{
-    // Unchanged text keeps the caret and selection of someone typing.
-    const QString q = plat::toQString(text);
-    if (edit->text() != q) {
-        const QSignalBlocker blocker(edit);
-        edit->setText(q);
-    }
-}
 
 QLineEdit* numberField(QWidget* parent, int id, bool readOnly)
 {
@@ -302,7 +287,7 @@ void CTargetEntryDlg::UpdateData(bool saveAndValidate)
         m_name->SetItems(l.m_nameItems);
         m_shownItemsRevision = l.m_itemsRevision;
     }
-    setFieldText(m_startNumber, l.m_startNumber);
+    syncFieldText(m_startNumber, l.m_startNumber);
     {
         const QSignalBlocker blocker(m_name);
         const QSignalBlocker editBlocker(m_name->lineEdit());
@@ -310,11 +295,11 @@ void CTargetEntryDlg::UpdateData(bool saveAndValidate)
     }
     for (int heat = 0; heat < m_layout.heats; ++heat) {
         for (int lane = 0; lane < 4; ++lane)
-            setFieldText(m_lanes[heat][lane], l.m_laneScore[heat][lane]);
-        setFieldText(m_sums[heat], std::to_string(l.m_heatSum[heat]));
+            syncFieldText(m_lanes[heat][lane], l.m_laneScore[heat][lane]);
+        syncFieldText(m_sums[heat], std::to_string(l.m_heatSum[heat]));
     }
     if (m_total)
-        setFieldText(m_total, std::to_string(l.m_totalSum));
+        syncFieldText(m_total, std::to_string(l.m_totalSum));
     if (l.m_focusName) {
         // The next participant, or the next change, begins with the name.
         m_name->setFocus();

@@ -77,13 +77,7 @@ void CPdfAusgabe::AddCertificatePage(pdf::Document& doc, HPDF_Outline root, int 
     doc.check();
     m_pBoldFont = doc.font("Helvetica-Bold", "WinAnsiEncoding");
     m_pTextFont = doc.font("Helvetica-Oblique", "WinAnsiEncoding");
-    HPDF_Outline item = HPDF_CreateOutline(doc.handle(), root, title.c_str(), nullptr);
-    doc.check();
-    HPDF_Destination destination = HPDF_Page_CreateDestination(page);
-    doc.check();
-    HPDF_Destination_SetXYZ(destination, 0, HPDF_Page_GetHeight(page), 1);
-    HPDF_Outline_SetDestination(item, destination);
-    doc.check();
+    doc.linkTo(doc.bookmark(root, title, nullptr), page, HPDF_Page_GetHeight(page));
     pdf::Canvas canvas(doc, page);
     DrawCertificate(doc, canvas, place - 1, settings, texts);
 }

@@ -102,10 +102,7 @@ std::string CPdfAusgabe::WriteListDocument(const std::string& folder, const plat
         m_listBoldFont = doc.font(names.bold, "WinAnsiEncoding");
         m_outlineEncoder = HPDF_GetEncoder(doc.handle(), "WinAnsiEncoding");
         doc.check();
-        HPDF_Outline root = HPDF_CreateOutline(doc.handle(), nullptr, title.c_str(), m_outlineEncoder);
-        doc.check();
-        HPDF_Outline_SetOpened(root, HPDF_TRUE);
-        doc.check();
+        HPDF_Outline root = doc.bookmark(nullptr, title, m_outlineEncoder, true);
 
         m_listSelectedRows.clear();
         for (int row = 0; row < list.GetItemCount(); ++row)
@@ -147,13 +144,7 @@ HPDF_Page CPdfAusgabe::AddOutlinedPage(pdf::Document& doc, HPDF_Outline parent, 
     HPDF_Page_SetWidth(page, static_cast<HPDF_REAL>(m_pageWidth));
     HPDF_Page_SetHeight(page, static_cast<HPDF_REAL>(m_pageHeight));
     doc.check();
-    HPDF_Outline item = HPDF_CreateOutline(doc.handle(), parent, bookmark.c_str(), m_outlineEncoder);
-    doc.check();
-    HPDF_Destination destination = HPDF_Page_CreateDestination(page);
-    doc.check();
-    HPDF_Destination_SetXYZ(destination, 0, HPDF_Page_GetHeight(page), 1);
-    HPDF_Outline_SetDestination(item, destination);
-    doc.check();
+    doc.linkTo(doc.bookmark(parent, bookmark, m_outlineEncoder), page, HPDF_Page_GetHeight(page));
     return page;
 }
 

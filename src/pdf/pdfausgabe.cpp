@@ -8,6 +8,7 @@
 #include "platform/paths.h"
 #include "platform/ui.h"
 #include "settings/cipheredsettings.h"
+#include "settings/fontfields.h"
 
 #include <cstdio>
 
@@ -100,15 +101,17 @@ void CPdfAusgabe::LoadFontSettings()
     if (!read.opened || read.values.empty() || !read.values[0])
         return;
     const std::vector<std::string>& v = *read.values[0];
-    m_fontFace = v[0];
-    m_nFontSize = ReadCellInteger(v[1]) / 10;
-    m_fontBold = settings::IsFlagSet(v[2]);
-    m_fontItalic = settings::IsFlagSet(v[3]);
-    m_fontStrikeOut = settings::IsFlagSet(v[4]);
-    m_fontUnderline = settings::IsFlagSet(v[5]);
-    m_nColorRed = ReadCellInteger(v[6]);
-    m_nColorGreen = ReadCellInteger(v[7]);
-    m_nColorBlue = ReadCellInteger(v[8]);
+    settings::FontFields font;
+    font.ReadFont(v);
+    m_fontFace = font.m_strFaceName;
+    m_nFontSize = font.m_nSize / 10;
+    m_fontBold = font.m_bBold;
+    m_fontItalic = font.m_bItalic;
+    m_fontStrikeOut = font.m_bStrikeOut;
+    m_fontUnderline = font.m_bUnderline;
+    m_nColorRed = font.m_nRed;
+    m_nColorGreen = font.m_nGreen;
+    m_nColorBlue = font.m_nBlue;
     m_nRowsPerPage = ReadCellInteger(v[9]);
 }
 
@@ -238,11 +241,7 @@ HPDF_Outline CPdfAusgabe::BeginCompressedWithOutline(pdf::Document& doc, const s
 {
     HPDF_SetCompressionMode(doc.handle(), HPDF_COMP_TEXT);
     doc.check();
-    HPDF_Outline root = HPDF_CreateOutline(doc.handle(), nullptr, title.c_str(), nullptr);
-    doc.check();
-    HPDF_Outline_SetOpened(root, HPDF_TRUE);
-    doc.check();
-    return root;
+    return doc.bookmark(nullptr, title, nullptr, true);
 }
 
 CPdfAusgabe::Fonts CPdfAusgabe::BeginDocument(pdf::Document& doc, const char* regular)

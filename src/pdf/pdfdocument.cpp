@@ -51,6 +51,35 @@ HPDF_Page Document::addPage()
     return page;
 }
 
+HPDF_Outline Document::bookmark(HPDF_Outline parent, const std::string& title, HPDF_Encoder encoder, bool opened)
+{
+    HPDF_Outline item = HPDF_CreateOutline(m_doc, parent, title.c_str(), encoder);
+    check();
+    if (opened) {
+        HPDF_Outline_SetOpened(item, HPDF_TRUE);
+        check();
+    }
+    return item;
+}
+
+void Document::linkTo(HPDF_Outline bookmark, HPDF_Page page, double top)
+{
+    HPDF_Destination destination = HPDF_Page_CreateDestination(page);
+    check();
+    HPDF_Destination_SetXYZ(destination, 0, static_cast<HPDF_REAL>(top), 1);
+    HPDF_Outline_SetDestination(bookmark, destination);
+    check();
+}
+
+void Document::openAt(HPDF_Page page, double top)
+{
+    HPDF_Destination open = HPDF_Page_CreateDestination(page);
+    check();
+    HPDF_Destination_SetXYZ(open, 0, static_cast<HPDF_REAL>(top), 1);
+    HPDF_SetOpenAction(m_doc, open);
+    check();
+}
+
 std::string Document::saveToMemory()
 {
     HPDF_SaveToStream(m_doc);

@@ -30,6 +30,13 @@ public:
     // A standard font; `encoding` null for the font's built-in encoding.
     HPDF_Font font(const char* name, const char* encoding);
     HPDF_Page addPage();
+    // A bookmark under `parent` (null: at the top level), its title in
+    // `encoder` (null: the standard one); `opened` shows the ones below it.
+    HPDF_Outline bookmark(HPDF_Outline parent, const std::string& title, HPDF_Encoder encoder, bool opened = false);
+    // `bookmark` leads to row `top` (points from the bottom) of `page`, unzoomed.
+    void linkTo(HPDF_Outline bookmark, HPDF_Page page, double top);
+    // The document opens at row `top` of `page`.
+    void openAt(HPDF_Page page, double top);
     // The whole file, saved into memory.
     std::string saveToMemory();
 

@@ -30,11 +30,7 @@ std::string CPdfAusgabe::WriteRefereeReport(const std::string& baseFolder)
         HPDF_Page page = doc.addPage();
         HPDF_Page_SetWidth(page, kPageWidth);
         HPDF_Page_SetHeight(page, kPageHeight);
-        HPDF_Destination open = HPDF_Page_CreateDestination(page);
-        doc.check();
-        HPDF_Destination_SetXYZ(open, 0, HPDF_Page_GetHeight(page), 1);
-        HPDF_SetOpenAction(doc.handle(), open);
-        doc.check();
+        doc.openAt(page, HPDF_Page_GetHeight(page));
         FillFontSlots(fonts);
         pdf::Canvas canvas(doc, page);
         DrawRefereeReport(doc, canvas, *input, false);

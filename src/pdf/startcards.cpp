@@ -75,11 +75,7 @@ std::string CPdfAusgabe::WriteStartCard(const std::string& baseFolder, CardSides
         HPDF_Page page = doc.addPage();
         HPDF_Page_SetWidth(page, 596);
         HPDF_Page_SetHeight(page, kPageHeight);
-        HPDF_Destination open = HPDF_Page_CreateDestination(page);
-        doc.check();
-        HPDF_Destination_SetXYZ(open, 0, kPageHeight, 1);
-        HPDF_SetOpenAction(doc.handle(), open);
-        doc.check();
+        doc.openAt(page, kPageHeight);
         pdf::Canvas canvas(doc, page);
         if (sides != CardSides::Back)
             DrawStartCardFront(doc, canvas, *input, size, sides == CardSides::Both ? size : 8);

@@ -75,12 +75,7 @@ std::string CPdfAusgabe::WriteTargetStartCards(const std::string& baseFolder)
             const std::string title = texts.GetValue(kSection, "pdf_Rang", "") + " " + std::to_string(p);
             FillFontSlots(fonts);
             HPDF_Page page = doc.addPage();
-            HPDF_Outline item = HPDF_CreateOutline(doc.handle(), root, title.c_str(), nullptr);
-            doc.check();
-            HPDF_Destination destination = HPDF_Page_CreateDestination(page);
-            doc.check();
-            HPDF_Destination_SetXYZ(destination, 0, kDefaultPageHeight, 1);
-            HPDF_Outline_SetDestination(item, destination);
+            doc.linkTo(doc.bookmark(root, title, nullptr), page, kDefaultPageHeight);
             HPDF_Page_SetWidth(page, kCardWidth);
             HPDF_Page_SetHeight(page, kCardHeight);
             doc.check();

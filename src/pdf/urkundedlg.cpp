@@ -1,6 +1,7 @@
 #include "pdf/urkundedlg.h"
 
 #include "controls/controlid.h"
+#include "controls/editfields.h"
 #include "controls/hoverbutton.h"
 #include "core/inifile.h"
 #include "core/language.h"
@@ -48,29 +49,6 @@ std::optional<QColor> chooseColour(const QColor& initial, QWidget* owner)
     return chosen;
 }
 
-template <typename W> W* withId(W* widget, int id)
-{
-    SetDlgCtrlID(widget, id);
-    return widget;
-}
-
-QComboBox* editCombo(QWidget* parent, int id)
-{
-    auto* combo = withId(new QComboBox(parent), id);
-    combo->setEditable(true);
-    combo->setCompleter(nullptr);
-    combo->setInsertPolicy(QComboBox::NoInsert);
-    combo->setMinimumWidth(60);
-    return combo;
-}
-
-void setComboText(QComboBox* combo, const std::string& text)
-{
-    const QSignalBlocker blocker(combo);
-    const QSignalBlocker editBlocker(combo->lineEdit());
-    combo->setEditText(plat::toQString(text));
-}
-
 // A margin's decimal value from the beginning of its text, 0 when none; the
 // same on every system, with a point or a comma before the decimals.
 double marginValue(std::string text)
@@ -114,8 +92,8 @@ void CUrkundeDlg::BuildControls()
     auto box = [this](int id, const char* text) { return withId(new QCheckBox(QString::fromUtf8(text), this), id); };
 
     // Places
-    m_placeFrom = editCombo(this, 1351);
-    m_placeTo = editCombo(this, 1354);
+    m_placeFrom = editCombo(this, 1351, 60);
+    m_placeTo = editCombo(this, 1354, 60);
     auto* places = new QHBoxLayout;
     places->addStretch(1);
     places->addWidget(label(1349, "von"));
@@ -133,8 +111,8 @@ void CUrkundeDlg::BuildControls()
     m_assocSponsors = box(1191, "Landesverband Sponsoren");
     m_clubHeader = box(1192, "Verein Kopf");
     m_clubSponsors = box(1193, "Verein Sponsoren");
-    m_topMargin = editCombo(this, 1361);
-    m_bottomMargin = editCombo(this, 1368);
+    m_topMargin = editCombo(this, 1361, 60);
+    m_bottomMargin = editCombo(this, 1368, 60);
     auto* pictureGrid = new QGridLayout(pictures);
     pictureGrid->addWidget(m_assocHeader, 0, 0);
     pictureGrid->addWidget(m_clubHeader, 0, 1);

@@ -1,6 +1,7 @@
 #include "printing/druckenbahnkartendlg.h"
 
 #include "controls/controlid.h"
+#include "controls/editfields.h"
 #include "controls/resourceimages.h"
 #include "controls/slotdialog.h"
 #include "core/inifile.h"
@@ -22,31 +23,11 @@ namespace {
 
 constexpr const char* kSection = "Drucken_Mannschaft_Bahnkarten";
 
-template <typename W> W* withId(W* widget, int id)
-{
-    SetDlgCtrlID(widget, id);
-    return widget;
-}
-
-QComboBox* makeCombo(QWidget* parent, int id)
-{
-    auto* box = withId(new QComboBox(parent), id);
-    box->setEditable(true);
-    box->setCompleter(nullptr);
-    box->setInsertPolicy(QComboBox::NoInsert);
-    return box;
-}
-
 void fillNumbers(QComboBox* box, int from, int to)
 {
     box->clear();
     for (int n = from; n <= to; ++n)
         box->addItem(QString::number(n));
-}
-
-std::string textOf(const QComboBox* box)
-{
-    return plat::fromQString(box->currentText());
 }
 
 } // namespace
@@ -104,27 +85,27 @@ void CDruckenBahnkartenDlg::BuildControls()
 
     m_lblVon = withId(new QLabel(QStringLiteral("von"), this), 1219);
     place(m_lblVon, 53, 92, 19, 8);
-    m_cbVon = makeCombo(this, 1054);
+    m_cbVon = editCombo(this, 1054);
     place(m_cbVon, 79, 90, 26, 12);
     m_lblBis = withId(new QLabel(QStringLiteral("bis"), this), 1220);
     place(m_lblBis, 53, 106, 20, 8);
-    m_cbBis = makeCombo(this, 1056);
+    m_cbBis = editCombo(this, 1056);
     place(m_cbBis, 79, 105, 26, 12);
 
     m_lblTeamCount = withId(new QLabel(QStringLiteral("Anzahl der Mannschaften:"), this), 1222);
     place(m_lblTeamCount, 170, 29, 88, 8);
-    m_cbTeamCount = makeCombo(this, 1057);
+    m_cbTeamCount = editCombo(this, 1057);
     place(m_cbTeamCount, 263, 27, 26, 12);
     m_chkCut = withId(new QCheckBox(this), 1077);
     place(m_chkCut, 164, 63, 116, 10);
 
     m_lblLineHeight = withId(new QLabel(QStringLiteral("Zeilenhöhe:"), this), 1224);
     place(m_lblLineHeight, 314, 25, 47, 8);
-    m_cbLineHeightBox = makeCombo(this, 1058);
+    m_cbLineHeightBox = editCombo(this, 1058);
     place(m_cbLineHeightBox, 367, 23, 31, 12);
     m_lblFontSize = withId(new QLabel(QStringLiteral("Schriftgrösse:"), this), 1225);
     place(m_lblFontSize, 314, 42, 47, 8);
-    m_cbFontSizeBox = makeCombo(this, 1059);
+    m_cbFontSizeBox = editCombo(this, 1059);
     place(m_cbFontSizeBox, 367, 40, 31, 12);
 
     m_icon = withId(new QLabel(this), 1073);
@@ -138,7 +119,7 @@ void CDruckenBahnkartenDlg::BuildControls()
 
     m_lblRound = withId(new QLabel(QStringLiteral("Runde:"), this), 1226);
     place(m_lblRound, 314, 93, 47, 8);
-    m_cbRundeBox = makeCombo(this, 1060);
+    m_cbRundeBox = editCombo(this, 1060);
     place(m_cbRundeBox, 368, 91, 31, 12);
 
     m_btnPrint = withId(new QPushButton(QStringLiteral("Drucken"), this), 1055);
@@ -315,14 +296,14 @@ void CDruckenBahnkartenDlg::UpdateData()
     m_state.m_chk2PerPage = m_chkTwo->isChecked();
     m_state.m_chk4PerPage = m_chkFour->isChecked();
     m_state.m_chkLandscape = m_chkLandscapeBox->isChecked();
-    m_state.m_cbVon = textOf(m_cbVon);
-    m_state.m_cbBis = textOf(m_cbBis);
-    m_state.m_cbTeamCount = textOf(m_cbTeamCount);
+    m_state.m_cbVon = comboText(m_cbVon);
+    m_state.m_cbBis = comboText(m_cbBis);
+    m_state.m_cbTeamCount = comboText(m_cbTeamCount);
     m_chkCutLine = m_chkCut->isChecked();
     m_chkPortrait = m_chkPortraitBox->isChecked();
-    m_cbLineHeight = textOf(m_cbLineHeightBox);
-    m_cbFontSize = textOf(m_cbFontSizeBox);
-    m_cbRunde = textOf(m_cbRundeBox);
+    m_cbLineHeight = comboText(m_cbLineHeightBox);
+    m_cbFontSize = comboText(m_cbFontSizeBox);
+    m_cbRunde = comboText(m_cbRundeBox);
 }
 
 bool CDruckenBahnkartenDlg::TakeChoicesForJob(bool preview)

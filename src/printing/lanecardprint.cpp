@@ -7,9 +7,9 @@
 #include "platform/ui.h"
 #include "printing/printlayout.h"
 #include "results/schedulexml.h"
+#include "results/teamrow.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -18,23 +18,6 @@ constexpr int kSolid = PL_SOLID;
 constexpr int kLeft = PT_PLAIN;
 constexpr int kRight = PT_RIGHT;
 constexpr int kCentre = PT_CENTER;
-
-// Positions summed from a card's top keep the place the table gives them:
-// 3.1 + 1.6 is row 4.7, not a hair above it, when the engine truncates.
-double at(double inches)
-{
-    return std::round(inches * 1e6) / 1e6;
-}
-
-double text(CPrintLayout& page, double row, double column, int flags, int size, const std::string& s)
-{
-    return page.PrintEx(at(row), at(column), flags, size, "%s", s.c_str());
-}
-
-void rule(CPrintLayout& page, double row1, double col1, double row2, double col2)
-{
-    page.Line(at(row1), at(col1), at(row2), at(col2), kPen, kSolid);
-}
 
 std::string heatLine(const std::string& label, int number)
 {
@@ -50,7 +33,7 @@ void drawTable(CPrintLayout& page, double top, double step, double left, bool ri
 {
     const double bottom = top + 4 * step;
     const double sumBottom = top + 5 * step;
-    auto line = [&](double r1, double c1, double r2, double c2) { rule(page, r1, left + c1, r2, left + c2); };
+    auto line = [&](double r1, double c1, double r2, double c2) { page.RuleAt(r1, left + c1, r2, left + c2, kPen); };
     if (leftEdgeFirst)
         line(top, 0.0, bottom, 0.0);
     for (int i = 0; i <= 4; ++i) {
@@ -75,12 +58,12 @@ void drawTable(CPrintLayout& page, double top, double step, double left, bool ri
 void drawTableLabels(CPrintLayout& page, double top, double step, double shift, double left, int size, int sumSize,
                      const std::string& sum)
 {
-    text(page, top + step + shift, left + 0.1, kLeft, size, "+");
-    text(page, top + 2 * step + shift, left + 0.1, kLeft, size, "-");
-    text(page, top + 3 * step + shift, left + 0.1, kLeft, size, "S");
+    page.PrintExAt(top + step + shift, left + 0.1, kLeft, size, "+");
+    page.PrintExAt(top + 2 * step + shift, left + 0.1, kLeft, size, "-");
+    page.PrintExAt(top + 3 * step + shift, left + 0.1, kLeft, size, "S");
     for (int end = 1; end <= 6; ++end)
-        text(page, top + shift, left + 0.4 * end, kLeft, size, " " + std::to_string(end));
-    text(page, top + shift, left + 2.8, kLeft, sumSize, sum);
+        page.PrintExAt(top + shift, left + 0.4 * end, kLeft, size, " " + std::to_string(end));
+    page.PrintExAt(top + shift, left + 2.8, kLeft, sumSize, sum);
 }
 
 } // namespace
@@ -272,16 +255,14 @@ CLaneCardPrint::CardTeams CLaneCardPrint::LookUpTeams(int starter, int opponent)
 {
     CardTeams teams;
     const plat::ReportList& list = m_view.m_list;
-    for (int row = 0; row < list.GetItemCount(); ++row) {
-        const std::string number = list.GetItemText(row, 1);
-        const int value = ReadCellInteger(number);
-        if (value == starter) {
-            teams.numberA = number;
-            teams.nameA = list.GetItemText(row, 2);
-        } else if (value == opponent) {
-            teams.numberB = number;
-            teams.nameB = list.GetItemText(row, 2);
-        }
+    if (const std::optional<int> row = standings::TeamRowOf(list, starter)) {
+        teams.numberA = list.GetItemText(*row, 1);
+        teams.nameA = list.GetItemText(*row, 2);
+    }
+    // A row of both numbers is the starting team's only.
+    if (const std::optional<int> row = opponent != starter ? standings::TeamRowOf(list, opponent) : std::nullopt) {
+        teams.numberB = list.GetItemText(*row, 1);
+        teams.nameB = list.GetItemText(*row, 2);
     }
     return teams;
 }
@@ -320,50 +301,50 @@ double CLaneCardPrint::DrawLargeCard(CPrintLayout& page, double top, double refe
                                      std::optional<int> heat, int lane, const CardTeams& teams)
 {
     const std::string nameB = teams.nameB + "  ";
-    text(page, top, 0.0, kCentre, 15, t.event);                                                   // E1
-    text(page, top + 0.2, 0.0, kCentre, 15, t.date);                                              // E2
+    page.PrintExAt(top, 0.0, kCentre, 15, t.event);                                                   // E1
+    page.PrintExAt(top + 0.2, 0.0, kCentre, 15, t.date);                                              // E2
     if (heat)
-        text(page, top + 0.6, 0.0, kCentre, 15, heatLine(t.heat, *heat));                         // E3
-    text(page, top + 0.7, 0.0, kLeft, 15, heatLine(t.lane, lane));                                // E4
-    text(page, top + 1.0, 0.0, kLeft, 15, t.starter + " " + t.number + ":  " + teams.numberA);    // E5
-    text(page, top + 1.3, 0.0, kLeft, 15, teams.nameA);                                           // E6
-    text(page, top + 1.0, 0.0, kRight, 15, t.opponent + " " + t.number + ":  " + teams.numberB + "  "); // E7
-    text(page, top + 1.3, 0.0, kRight, 15, nameB);                                                // E8
+        page.PrintExAt(top + 0.6, 0.0, kCentre, 15, heatLine(t.heat, *heat));                         // E3
+    page.PrintExAt(top + 0.7, 0.0, kLeft, 15, heatLine(t.lane, lane));                                // E4
+    page.PrintExAt(top + 1.0, 0.0, kLeft, 15, t.starter + " " + t.number + ":  " + teams.numberA);    // E5
+    page.PrintExAt(top + 1.3, 0.0, kLeft, 15, teams.nameA);                                           // E6
+    page.PrintExAt(top + 1.0, 0.0, kRight, 15, t.opponent + " " + t.number + ":  " + teams.numberB + "  "); // E7
+    page.PrintExAt(top + 1.3, 0.0, kRight, 15, nameB);                                                // E8
     const double table = top + 1.6;
     drawTable(page, table, 0.4, 0.0, false, false);                                               // E9
     drawTableLabels(page, table, 0.4, 0.1, 0.0, 15, 14, t.sum);                                   // E10
-    rule(page, top + 3.7, 0.0, top + 3.7, 2.5);                                      // E11
-    text(page, top + 3.8, 0.0, kLeft, 13, t.signature + " " + nameB);
+    page.RuleAt(top + 3.7, 0.0, top + 3.7, 2.5, kPen);                                      // E11
+    page.PrintExAt(top + 3.8, 0.0, kLeft, 13, t.signature + " " + nameB);
     drawTable(page, table, 0.4, 4.4, true, true);                                                 // E12
     drawTableLabels(page, table, 0.4, 0.1, 4.4, 15, 14, t.sum);                                   // E13
-    rule(page, top + 3.7, 4.4, top + 3.7, 6.9);                                      // E14
-    text(page, top + 3.8, 4.4, kLeft, 13, t.signature + " " + teams.nameA);
-    rule(page, top + refereeRow, 2.4, top + refereeRow, 5.4);                        // E15
-    return text(page, top + refereeRow + 0.1, 0.0, kCentre, 13, t.referee + " ");
+    page.RuleAt(top + 3.7, 4.4, top + 3.7, 6.9, kPen);                                      // E14
+    page.PrintExAt(top + 3.8, 4.4, kLeft, 13, t.signature + " " + teams.nameA);
+    page.RuleAt(top + refereeRow, 2.4, top + refereeRow, 5.4, kPen);                        // E15
+    return page.PrintExAt(top + refereeRow + 0.1, 0.0, kCentre, 13, t.referee + " ");
 }
 
 double CLaneCardPrint::DrawSmallCard(CPrintLayout& page, double top, const CardTexts& t, std::optional<int> heat,
                                      int lane, const CardTeams& teams, bool cutLine)
 {
     const std::string nameB = teams.nameB + "  ";
-    text(page, top, 0.0, kCentre, 9, t.event);
-    text(page, top + 0.2, 0.0, kCentre, 9, t.date);
+    page.PrintExAt(top, 0.0, kCentre, 9, t.event);
+    page.PrintExAt(top + 0.2, 0.0, kCentre, 9, t.date);
     if (heat)
-        text(page, top + 0.4, 0.0, kCentre, 9, heatLine(t.heat, *heat));
-    text(page, top + 0.5, 0.0, kLeft, 9, heatLine(t.lane, lane));
-    text(page, top + 0.65, 0.0, kLeft, 9, t.starter + " " + t.number + ":  " + teams.numberA);
-    text(page, top + 0.8, 0.0, kLeft, 9, teams.nameA);
-    text(page, top + 0.65, 0.0, kRight, 9, t.opponent + " " + t.number + ":  " + teams.numberB + "  ");
-    text(page, top + 0.8, 0.0, kRight, 9, nameB);
+        page.PrintExAt(top + 0.4, 0.0, kCentre, 9, heatLine(t.heat, *heat));
+    page.PrintExAt(top + 0.5, 0.0, kLeft, 9, heatLine(t.lane, lane));
+    page.PrintExAt(top + 0.65, 0.0, kLeft, 9, t.starter + " " + t.number + ":  " + teams.numberA);
+    page.PrintExAt(top + 0.8, 0.0, kLeft, 9, teams.nameA);
+    page.PrintExAt(top + 0.65, 0.0, kRight, 9, t.opponent + " " + t.number + ":  " + teams.numberB + "  ");
+    page.PrintExAt(top + 0.8, 0.0, kRight, 9, nameB);
     const double table = top + 1.0;
     drawTable(page, table, 0.25, 0.0, false, false);
     drawTableLabels(page, table, 0.25, 0.05, 0.0, 9, 9, t.sum);
-    rule(page, table + 1.25, 0.0, table + 1.25, 2.5);
-    text(page, table + 1.3, 0.0, kLeft, 9, t.signature + " " + nameB);
+    page.RuleAt(table + 1.25, 0.0, table + 1.25, 2.5, kPen);
+    page.PrintExAt(table + 1.3, 0.0, kLeft, 9, t.signature + " " + nameB);
     drawTable(page, table, 0.25, 4.4, true, false);
     drawTableLabels(page, table, 0.25, 0.05, 4.4, 9, 9, t.sum);
-    rule(page, table + 1.25, 4.4, table + 1.25, 6.9);
-    const double below = text(page, table + 1.3, 4.4, kLeft, 9, t.signature + " " + teams.nameA);
+    page.RuleAt(table + 1.25, 4.4, table + 1.25, 6.9, kPen);
+    const double below = page.PrintExAt(table + 1.3, 4.4, kLeft, 9, t.signature + " " + teams.nameA);
     if (cutLine)
         DrawCutLine(page, below + 0.05);
     return below;
@@ -371,7 +352,7 @@ double CLaneCardPrint::DrawSmallCard(CPrintLayout& page, double top, const CardT
 
 void CLaneCardPrint::DrawCutLine(CPrintLayout& page, double row)
 {
-    rule(page, row, 0.0, row, 7.8);
+    page.RuleAt(row, 0.0, row, 7.8, kPen);
 }
 
 // ------------------------------------------------------ other printouts

@@ -25,7 +25,10 @@ class CGleitorViewData;
 class CIniTextFile;
 class CPrintLayout;
 class QWidget;
-class XmlItem;
+namespace schedule {
+struct ScheduleLane;
+struct ScheduleVariant;
+} // namespace schedule
 
 class CLaneCardPrint : public ILaneCardPrintDialog {
 public:
@@ -224,8 +227,8 @@ private:
     struct BahnGame {
         int lane, starter, opponent;
     };
-    static BahnGame readBahn(const XmlItem& bahn);
-    void AppendChosenHeats(const XmlItem& art, size_t& n, int laneLimit);
+    static BahnGame readBahn(const schedule::ScheduleLane& bahn);
+    void AppendChosenHeats(const schedule::ScheduleVariant& art, size_t& n, int laneLimit);
     // The heat and lane of game `index` (from 0) of the heats from FirstHeat
     // on; false when the heat has no lane.
     bool PlaceGame(int index, int& heat, int& lane) const;

@@ -181,6 +181,18 @@ public:
     // the column (-1: right after the last text); result in device units.
     int PrintRaw(std::string_view text, int column, int flags, int pointSize);
 
+    // Drawings laid out from a table of inch positions, each position
+    // snapped first: a row summed from band heights or from a card's top
+    // keeps the place the table gives it (3.1 + 1.6 is row 4.7, not a hair
+    // above it, where the engine truncates).
+    static double Snap(double inches);
+    // The text as it stands: no format codes, no "%" or "~" taken up.
+    double PrintAt(double row, double column, int flags, int pointSize, const std::string& text);
+    // The text as PrintEx prints it, "~" codes taken up.
+    double PrintExAt(double row, double column, int flags, int pointSize, const std::string& text);
+    // A solid line.
+    void RuleAt(double top, double left, double bottom, double right, int penWidth);
+
     // Texts of the provider (SetTextProvider); 0 without a provider.
     double PrintProvided(double row, double column, int id);
     int PrintProvidedDev(int row, int column, int id);

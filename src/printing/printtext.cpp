@@ -3,6 +3,7 @@
 #include "printing/formatargs.h"
 #include "printing/printlayout.h"
 
+#include <cmath>
 #include <cstdlib>
 
 
@@ -58,6 +59,29 @@ double CPrintLayout::PrintEx(double row, double column, int flags, int pointSize
     ConvertPoint(row, column);
     return ToInches(PrintAtRowDev(static_cast<int>(row), static_cast<int>(column), flags, pointSize, text),
                     Axis::Down);
+}
+
+double CPrintLayout::Snap(double inches)
+{
+    return std::round(inches * 1e6) / 1e6;
+}
+
+double CPrintLayout::PrintAt(double row, double column, int flags, int pointSize, const std::string& text)
+{
+    double r = Snap(row);
+    double c = Snap(column);
+    ConvertPoint(r, c);
+    return ToInches(PrintAtRowDev(static_cast<int>(r), static_cast<int>(c), flags, pointSize, text), Axis::Down);
+}
+
+double CPrintLayout::PrintExAt(double row, double column, int flags, int pointSize, const std::string& text)
+{
+    return PrintEx(Snap(row), Snap(column), flags, pointSize, "%s", text.c_str());
+}
+
+void CPrintLayout::RuleAt(double top, double left, double bottom, double right, int penWidth)
+{
+    Line(Snap(top), Snap(left), Snap(bottom), Snap(right), penWidth, PL_SOLID);
 }
 
 int CPrintLayout::PrintExDev(int row, int column, int flags, int pointSize, const char* format, ...)

@@ -3,7 +3,6 @@
 // the cards one, two and four to a page.
 #include "printing/lanecardprint.h"
 
-#include "core/dataxmlfile.h"
 #include "event/columnsorter.h"
 #include "event/viewdata.h"
 #include "platform/paths.h"
@@ -37,9 +36,9 @@ std::optional<std::string> scheduleFile(const CGleitorViewData& view, bool final
 
 } // namespace
 
-CLaneCardPrint::BahnGame CLaneCardPrint::readBahn(const XmlItem& bahn)
+CLaneCardPrint::BahnGame CLaneCardPrint::readBahn(const schedule::ScheduleLane& bahn)
 {
-    return {low16(bahn.GetItemInt("BAHN")), low16(bahn.GetItemInt("ANSPIELER")), low16(bahn.GetItemInt("GEGNER"))};
+    return {low16(bahn.lane), low16(bahn.starter), low16(bahn.opponent)};
 }
 
 // ------------------------------------------------------------------ loaders
@@ -76,14 +75,14 @@ void CLaneCardPrint::ParseScheduleXml(const std::string& path)
             m_PauseTable[p++] = team;
     };
 
-    DataXmlFile file("SPIELPLAN", "");
-    if (!file.Load(path, true))
+    const std::shared_ptr<const schedule::Schedule> file = schedule::ReadSchedule(path);
+    if (!file)
         return;
     const int rows = m_view.m_list.GetItemCount();
     const bool finals = IsFinalInGroups();
     const int typed = ReadCellInteger(m_state.m_cbTeamCount);
-    for (const XmlItem* art = file.m_root.GetItemConst("ART"); art; art = art->GetNextSibling()) {
-        const int teams = finals ? low16(rows) : low16(art->GetItemInt("MANNSCHAFTEN"));
+    for (const schedule::ScheduleVariant& art : *file) {
+        const int teams = finals ? low16(rows) : low16(art.teams);
         m_nScheduleTeams = low16(teams);
         const bool take = m_view.m_printBlankTeamStripes ? teams == typed : (teams == rows || teams == typed);
         if (!take)
@@ -91,16 +90,16 @@ void CLaneCardPrint::ParseScheduleXml(const std::string& path)
         if (finals)
             m_nScheduleLanes = low16(m_view.m_finals3 ? rows / 3 : rows / 2);
         else
-            m_nScheduleLanes = low16(art->GetItemInt("BAHNEN"));
-        for (const XmlItem* round = art->GetItemConst("DURCHGANG"); round; round = round->GetNextSibling()) {
-            const int heat = round->GetItemInt("DURCHGANG");
+            m_nScheduleLanes = low16(art.lanes);
+        for (const schedule::ScheduleHeat& round : art.heats) {
+            const int heat = round.heat;
             ++m_nScheduleHeatCount;
             if (heat != HeatCounter())
                 continue;
-            for (const XmlItem* bahn = round->GetItemConst("BAHN"); bahn; bahn = bahn->GetNextSibling()) {
-                const BahnGame game = readBahn(*bahn);
+            for (const schedule::ScheduleLane& bahn : round.lanes) {
+                const BahnGame game = readBahn(bahn);
                 if (finals) {
-                    addPause(bahn->GetItemInt("PAUSE_1"));
+                    addPause(bahn.pause);
                     if (game.lane > m_nScheduleLanes)
                         break;
                 }
@@ -112,26 +111,24 @@ void CLaneCardPrint::ParseScheduleXml(const std::string& path)
                 }
                 k += 2;
             }
-            for (const XmlItem* pause = round->GetItemConst("PAUSE"); pause; pause = pause->GetNextSibling()) {
-                const int names = pause->GetChildCount();
-                for (int l = 1; l <= names; ++l)
-                    addPause(pause->GetItemInt("PAUSE_" + std::to_string(l)));
-            }
+            for (const std::vector<int>& pause : round.pauses)
+                for (const int team : pause)
+                    addPause(team);
         }
     }
 }
 
 // The games of heats "von" to "bis" of one variant into the game table from
 // row `n` on; a heat's games end at a lane above `laneLimit` (0: none).
-void CLaneCardPrint::AppendChosenHeats(const XmlItem& art, size_t& n, int laneLimit)
+void CLaneCardPrint::AppendChosenHeats(const schedule::ScheduleVariant& art, size_t& n, int laneLimit)
 {
-    for (const XmlItem* round = art.GetItemConst("DURCHGANG"); round; round = round->GetNextSibling()) {
-        const int heat = round->GetItemInt("DURCHGANG");
+    for (const schedule::ScheduleHeat& round : art.heats) {
+        const int heat = round.heat;
         ++m_nScheduleHeatCount;
         if (heat < ReadCellInteger(m_state.m_cbVon) || heat > ReadCellInteger(m_state.m_cbBis))
             continue;
-        for (const XmlItem* bahn = round->GetItemConst("BAHN"); bahn; bahn = bahn->GetNextSibling()) {
-            const BahnGame game = readBahn(*bahn);
+        for (const schedule::ScheduleLane& bahn : round.lanes) {
+            const BahnGame game = readBahn(bahn);
             if (laneLimit > 0 && game.lane > laneLimit)
                 break;
             // The table's 512 rows hold what fits; the rest of the file is left out.
@@ -146,17 +143,17 @@ void CLaneCardPrint::ParseScheduleXmlForPrint(const std::string& path)
 {
     m_nScheduleHeatCount = 0;
     size_t n = 0;
-    DataXmlFile file("SPIELPLAN", "");
-    if (!file.Load(path, true))
+    const std::shared_ptr<const schedule::Schedule> file = schedule::ReadSchedule(path);
+    if (!file)
         return;
     const int rows = m_view.m_list.GetItemCount();
-    for (const XmlItem* art = file.m_root.GetItemConst("ART"); art; art = art->GetNextSibling()) {
-        const int teams = low16(art->GetItemInt("MANNSCHAFTEN"));
+    for (const schedule::ScheduleVariant& art : *file) {
+        const int teams = low16(art.teams);
         m_nScheduleTeams = low16(teams);
         if (teams != rows)
             continue;
-        m_nScheduleLanes = low16(art->GetItemInt("BAHNEN"));
-        AppendChosenHeats(*art, n, 0);
+        m_nScheduleLanes = low16(art.lanes);
+        AppendChosenHeats(art, n, 0);
     }
 }
 
@@ -164,16 +161,16 @@ void CLaneCardPrint::ParseFinalScheduleXml(const std::string& path)
 {
     m_nScheduleHeatCount = 0;
     size_t n = 0;
-    DataXmlFile file("SPIELPLAN", "");
-    if (!file.Load(path, true))
+    const std::shared_ptr<const schedule::Schedule> file = schedule::ReadSchedule(path);
+    if (!file)
         return;
     const int rows = m_view.m_list.GetItemCount();
-    for (const XmlItem* art = file.m_root.GetItemConst("ART"); art; art = art->GetNextSibling()) {
-        m_nScheduleTeams = low16(art->GetItemInt("MANNSCHAFTEN"));
+    for (const schedule::ScheduleVariant& art : *file) {
+        m_nScheduleTeams = low16(art.teams);
         if (!IsFinalInGroups())
             return;
         m_nScheduleLanes = low16(m_view.m_finals3 ? rows / 3 : rows / 2);
-        AppendChosenHeats(*art, n, m_nScheduleLanes);
+        AppendChosenHeats(art, n, m_nScheduleLanes);
     }
 }
 

@@ -11,9 +11,9 @@
 #include "printing/pageflow.h"
 #include "printing/printlayout.h"
 #include "results/heatfiles.h"
+#include "results/teamrow.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -24,35 +24,14 @@ constexpr int kCentre = PT_CENTER;         // 0x80
 constexpr int kCentreBold = PT_CENTER | PT_BOLD;
 constexpr const char* kSection = "Drucken_Mannschaft_Bahnkarten";
 
-// Rows summed from band heights keep the place the table gives them.
-double at(double inches)
-{
-    return std::round(inches * 1e6) / 1e6;
-}
-
-// Every text prints as it stands: no format codes, no "%" or "~" taken up.
-double text(CPrintLayout& page, double row, double column, int flags, int size, const std::string& s)
-{
-    double r = at(row);
-    double c = at(column);
-    page.ConvertPoint(r, c);
-    const int next = page.PrintExDev(static_cast<int>(r), static_cast<int>(c), flags, size, "%s", s.c_str());
-    return page.ToInches(next, CPrintLayout::Axis::Down);
-}
-
-void rule(CPrintLayout& page, double row1, double col1, double row2, double col2)
-{
-    page.Line(at(row1), at(col1), at(row2), at(col2), kPen, PL_SOLID);
-}
-
 void pauseBand(CPrintLayout& page, double top, const CLaneCardPrint::StripeMetrics& m, const std::string& pause)
 {
     const double row = top + m.strike;
-    rule(page, row, 0.4, row, 3.0);
-    rule(page, row, 3.1, row, 5.2);
-    rule(page, row, 5.3, row, 7.4);
-    rule(page, row, 7.4, row, 7.8);
-    text(page, top + m.text, 1.9, kLeft, m.cellSize, pause);
+    page.RuleAt(row, 0.4, row, 3.0, kPen);
+    page.RuleAt(row, 3.1, row, 5.2, kPen);
+    page.RuleAt(row, 5.3, row, 7.4, kPen);
+    page.RuleAt(row, 7.4, row, 7.8, kPen);
+    page.PrintAt(top + m.text, 1.9, kLeft, m.cellSize, pause);
 }
 
 bool startsWithMinus(const std::string& s)
@@ -69,17 +48,15 @@ struct TeamRow {
 TeamRow findTeam(const plat::ReportList& list, int number)
 {
     TeamRow team;
-    for (int row = 0; row < list.GetItemCount(); ++row) {
-        if (ReadCellInteger(list.GetItemText(row, 1)) != number)
-            continue;
+    if (const std::optional<int> row = standings::TeamRowOf(list, number)) {
         team.found = true;
-        team.number = list.GetItemText(row, 1);
-        team.name = list.GetItemText(row, 2);
-        team.points = list.GetItemText(row, 4);
-        team.lost = list.GetItemText(row, 5);
-        team.stock = list.GetItemText(row, 6);
-        team.quotient = list.GetItemText(row, 7);
-        team.status = list.GetItemText(row, 9);
+        team.number = list.GetItemText(*row, 1);
+        team.name = list.GetItemText(*row, 2);
+        team.points = list.GetItemText(*row, 4);
+        team.lost = list.GetItemText(*row, 5);
+        team.stock = list.GetItemText(*row, 6);
+        team.quotient = list.GetItemText(*row, 7);
+        team.status = list.GetItemText(*row, 9);
     }
     return team;
 }
@@ -284,15 +261,15 @@ private:
     double Titles(CPrintLayout& on, bool shown, const Sheet& sheet, double origin, Place place) const
     {
         const bool single = place == Place::Single;
-        text(on, origin + 0.1, 0.0, kCentre, 15, m_view.m_Veranstaltungsart);
-        text(on, origin + 0.3, 0.0, kCentre, 15, m_view.m_Datum);
-        text(on, origin + 0.6, 0.0, kCentre, 15,
-             Word(m_kind == SheetKind::Results ? "Ergebnisse_1_Spiele" : "Mannschaftsstreifen"));
+        on.PrintAt(origin + 0.1, 0.0, kCentre, 15, m_view.m_Veranstaltungsart);
+        on.PrintAt(origin + 0.3, 0.0, kCentre, 15, m_view.m_Datum);
+        on.PrintAt(origin + 0.6, 0.0, kCentre, 15,
+                   Word(m_kind == SheetKind::Results ? "Ergebnisse_1_Spiele" : "Mannschaftsstreifen"));
         if (shown)
-            text(on, origin + (single ? 1.1 : 0.9), 0.0, kLeft, 15, sheet.line);
+            on.PrintAt(origin + (single ? 1.1 : 0.9), 0.0, kLeft, 15, sheet.line);
         const double headRow = origin + (single ? 1.2 : 1.0);
-        text(on, headRow, 3.5, kLeft, 10, Word("gew_stockpunkte"));
-        const double below = text(on, headRow, 5.7, kLeft, 10, Word("verl_stockpunkte"));
+        on.PrintAt(headRow, 3.5, kLeft, 10, Word("gew_stockpunkte"));
+        const double below = on.PrintAt(headRow, 5.7, kLeft, 10, Word("verl_stockpunkte"));
         return place == Place::Lower ? below : origin + (single ? 1.4 : 1.2);
     }
 
@@ -321,24 +298,24 @@ private:
     {
         const double h = m_m.band;
         for (const double y : {top, top + h}) {
-            rule(on, y, 0.0, y, 3.0);
-            rule(on, y, 3.1, y, 5.2);
-            rule(on, y, 5.3, y, 7.4);
+            on.RuleAt(y, 0.0, y, 3.0, kPen);
+            on.RuleAt(y, 3.1, y, 5.2, kPen);
+            on.RuleAt(y, 5.3, y, 7.4, kPen);
         }
-        rule(on, top + h, 7.4, top + h, 7.8);
+        on.RuleAt(top + h, 7.4, top + h, 7.8, kPen);
         const double row = top + m_m.text;
         const int size = m_m.cellSize;
-        text(on, row, 0.05, kLeft, size, Word("Spiel"));
-        text(on, row, 0.45, kLeft, size, Word("Bahn"));
-        text(on, row, 0.85, kLeft, size, Word("Ans"));
-        text(on, row, 1.9, kLeft, size, Word("Gegner"));
+        on.PrintAt(row, 0.05, kLeft, size, Word("Spiel"));
+        on.PrintAt(row, 0.45, kLeft, size, Word("Bahn"));
+        on.PrintAt(row, 0.85, kLeft, size, Word("Ans"));
+        on.PrintAt(row, 1.9, kLeft, size, Word("Gegner"));
         for (const double left : {3.1, 5.3}) {
             for (int end = 1; end <= 6; ++end)
-                text(on, row, left + 0.1 + 0.3 * (end - 1), kLeft, 10, " " + std::to_string(end));
-            text(on, row, left + 1.9, kBold, 10, "S");
+                on.PrintAt(row, left + 0.1 + 0.3 * (end - 1), kLeft, 10, " " + std::to_string(end));
+            on.PrintAt(row, left + 1.9, kBold, 10, "S");
         }
-        text(on, row, 7.5, kBold, m_kind == SheetKind::Results ? 8 : size, Word("Pkt"));
-        return at(top + h);
+        on.PrintAt(row, 7.5, kBold, m_kind == SheetKind::Results ? 8 : size, Word("Pkt"));
+        return CPrintLayout::Snap(top + h);
     }
 
     // The rules down the blocks, from the heading band's top to the last
@@ -350,12 +327,12 @@ private:
         const double gridBottom = ends ? bottom - h : bottom;
         for (const double c : {0.0, 0.4, 0.8, 1.1, 3.0, 3.1, 3.4, 3.7, 4.0, 4.3, 4.6, 4.9, 5.2, 5.3, 5.6, 5.9, 6.2,
                                6.5, 6.8, 7.1, 7.4})
-            rule(on, top, c, gridBottom, c);
-        rule(on, top + h, 7.4, bottom, 7.4);
-        rule(on, top + h, 7.8, bottom, 7.8);
+            on.RuleAt(top, c, gridBottom, c, kPen);
+        on.RuleAt(top + h, 7.4, bottom, 7.4, kPen);
+        on.RuleAt(top + h, 7.8, bottom, 7.8, kPen);
         // Nothing stands below the stripe's closing rule: it moves no band.
         if (ends && closingRule && m_kind != SheetKind::Results)
-            rule(on, gridBottom + 0.9, 0.0, gridBottom + 0.9, 7.8);
+            on.RuleAt(gridBottom + 0.9, 0.0, gridBottom + 0.9, 7.8, kPen);
     }
 
     // The band of heat `heat` with its top at `top`: the game of the sheet's
@@ -364,17 +341,17 @@ private:
     {
         const double h = m_m.band;
         const double bottom = top + h;
-        rule(on, bottom, 0.0, bottom, 3.0);
-        rule(on, bottom, 3.1, bottom, 5.2);
-        rule(on, bottom, 5.3, bottom, 7.4);
-        rule(on, bottom, 7.4, bottom, 7.8);
+        on.RuleAt(bottom, 0.0, bottom, 3.0, kPen);
+        on.RuleAt(bottom, 3.1, bottom, 5.2, kPen);
+        on.RuleAt(bottom, 5.3, bottom, 7.4, kPen);
+        on.RuleAt(bottom, 7.4, bottom, 7.8, kPen);
         const double row = top + m_m.text;
-        text(on, row, 0.1, kLeft, m_m.cellSize, " " + std::to_string(heat));
+        on.PrintAt(row, 0.1, kLeft, m_m.cellSize, " " + std::to_string(heat));
         const bool results = m_kind == SheetKind::Results;
         if (!results)
-            text(on, row, 7.5, kLeft, 10, "  :  ");
+            on.PrintAt(row, 7.5, kLeft, 10, "  :  ");
         if (!shown)
-            return at(bottom);
+            return CPrintLayout::Snap(bottom);
 
         m_print.HeatCounter() = heat;
         const TeamHeat found = m_print.LookUpTeamInHeat(sheet.team, m_schedule);
@@ -395,11 +372,11 @@ private:
                                                                 : other.name + "   (" + other.number + ")";
             }
             if (!opponent.empty()) {
-                text(on, row, 1.2, kLeft, opponentSize, opponent);
+                on.PrintAt(row, 1.2, kLeft, opponentSize, opponent);
                 opponentShown = true;
             }
-            text(on, row, 0.9, kLeft, m_m.cellSize, std::to_string(game.starter));
-            text(on, row, 0.6, kLeft, m_m.cellSize, std::to_string(game.lane));
+            on.PrintAt(row, 0.9, kLeft, m_m.cellSize, std::to_string(game.starter));
+            on.PrintAt(row, 0.6, kLeft, m_m.cellSize, std::to_string(game.lane));
             if (results)
                 m_print.ReadRoundResults(on, heat, std::to_string(sheet.team), top, static_cast<float>(m_m.text),
                                          m_m.cellSize);
@@ -408,7 +385,7 @@ private:
         const bool twoTeamPause = !m_schedule && m_teams == 2 && !found.games.empty() && !opponentShown;
         if (found.pause || twoTeamPause)
             pauseBand(on, top, m_m, Word("Pause"));
-        return at(bottom);
+        return CPrintLayout::Snap(bottom);
     }
 
     // The totals row with its top at `top`, and below the grid of a result
@@ -418,27 +395,27 @@ private:
     {
         const double h = m_m.band;
         const double row = top + m_m.text;
-        rule(on, top + h, 7.4, top + h, 7.8);
+        on.RuleAt(top + h, 7.4, top + h, 7.8, kPen);
         if (m_kind != SheetKind::Results) {
-            text(on, row, 7.5, kLeft, 10, "  :  ");
-            text(on, row, 6.5, kBold, m_m.cellSize, Word("Gesamt_Punkte"));
-            next = at(top + 1.0);
-            return at(top + h);
+            on.PrintAt(row, 7.5, kLeft, 10, "  :  ");
+            on.PrintAt(row, 6.5, kBold, m_m.cellSize, Word("Gesamt_Punkte"));
+            next = CPrintLayout::Snap(top + 1.0);
+            return CPrintLayout::Snap(top + h);
         }
         // The team's values weigh as much wherever they are left out.
         const std::string& points = m_print.m_strTeamPoints;
         const std::string& lost = m_print.m_strTeamLostPoints;
         const std::string total = !shown || (points.empty() && lost.empty()) ? std::string("0:0") : points + ":" + lost;
-        text(on, row, 6.5, kBold, m_m.cellSize, Word("Gesamt_Punkte"));
-        text(on, row, 7.5, kLeft, 10, total);
-        text(on, top + 0.2, 0.0, kCentreBold, 10, Word("Stockpunkte"));
-        text(on, top + 0.4, 0.0, kCentre, 11, shown ? m_print.m_strTeamStockPoints : std::string("0"));
-        text(on, top + 0.6, 0.0, kCentreBold, 10, m_language.GetValue("ID_VER_MANNSCHAFTEN1", "Spalte7", ""));
-        const double last = text(on, top + 0.8, 0.0, kCentre, 11, shown ? m_print.m_strTeamQuotient : std::string("0"));
+        on.PrintAt(row, 6.5, kBold, m_m.cellSize, Word("Gesamt_Punkte"));
+        on.PrintAt(row, 7.5, kLeft, 10, total);
+        on.PrintAt(top + 0.2, 0.0, kCentreBold, 10, Word("Stockpunkte"));
+        on.PrintAt(top + 0.4, 0.0, kCentre, 11, shown ? m_print.m_strTeamStockPoints : std::string("0"));
+        on.PrintAt(top + 0.6, 0.0, kCentreBold, 10, m_language.GetValue("ID_VER_MANNSCHAFTEN1", "Spalte7", ""));
+        const double last = on.PrintAt(top + 0.8, 0.0, kCentre, 11, shown ? m_print.m_strTeamQuotient : std::string("0"));
         if (closingRule)
-            rule(on, last + 0.1, 0.0, last + 0.1, 7.8);
-        next = at(last + 0.2);
-        return at(top + h);
+            on.RuleAt(last + 0.1, 0.0, last + 0.1, 7.8, kPen);
+        next = CPrintLayout::Snap(last + 0.2);
+        return CPrintLayout::Snap(top + h);
     }
 
     CLaneCardPrint& m_print;
@@ -541,7 +518,7 @@ void CLaneCardPrint::ReadRoundResults(CPrintLayout& page, int heat, std::string 
     for (int s = 1; s <= sections; ++s) {
         std::string section;
         std::vector<std::string> keys;
-        if (!heatfile::SectionKeys(file, s, section, keys))
+        if (!ini::SectionKeys(file, s, section, keys))
             continue;
         // Position p counts back from the section's last key; a short
         // section reads its missing positions as empty.
@@ -589,12 +566,12 @@ void CLaneCardPrint::ReadRoundResults(CPrintLayout& page, int heat, std::string 
 
         const double row = rowTop + static_cast<double>(offset);
         for (int k = 1; k <= 6; ++k)
-            text(page, row, 3.2 + 0.3 * (k - 1), kLeft, pointSize, end(own, k));
-        text(page, row, 5.0, kBold, pointSize, ownTotal);
+            page.PrintAt(row, 3.2 + 0.3 * (k - 1), kLeft, pointSize, end(own, k));
+        page.PrintAt(row, 5.0, kBold, pointSize, ownTotal);
         for (int k = 1; k <= 6; ++k)
-            text(page, row, 5.4 + 0.3 * (k - 1), kLeft, pointSize, end(other, k));
-        text(page, row, 7.2, kBold, pointSize, otherTotal);
-        text(page, row, 7.5, kLeft, pointSize, gamePoints);
+            page.PrintAt(row, 5.4 + 0.3 * (k - 1), kLeft, pointSize, end(other, k));
+        page.PrintAt(row, 7.2, kBold, pointSize, otherTotal);
+        page.PrintAt(row, 7.5, kLeft, pointSize, gamePoints);
         return;
     }
 }

@@ -102,20 +102,6 @@ void ReportUnsafeEventName(std::string_view kind, std::string_view date, std::st
 
 namespace {
 
-// SectionKeys with the section names taken already.
-bool keysAt(const CIniTextFile& file, const std::vector<std::string>& names, int position, std::string& section,
-            std::vector<std::string>& keys)
-{
-    if (position < 1 || position > file.GetSectionCount())
-        return false;
-    if (static_cast<size_t>(position) >= names.size() || names[static_cast<size_t>(position)].empty())
-        return false;
-    section = names[static_cast<size_t>(position)];
-    keys.clear();
-    file.GetKeys(section, keys);
-    return true;
-}
-
 constexpr int kGameValues[] = {kStarterNumber, kStarterNet, kOpponentNumber, kOpponentNet};
 
 // The section at `position` and the index of its record's first key, when
@@ -179,13 +165,6 @@ void DecipherGames(const std::vector<const CIniTextFile*>& files, const CStringC
     for (const CIniTextFile* file : files)
         wantGames(*file, wanted);
     CIniTextFile::DecipherValues(wanted, cipher);
-}
-
-bool SectionKeys(const CIniTextFile& file, int position, std::string& section, std::vector<std::string>& keys)
-{
-    std::vector<std::string> names;
-    file.GetSectionNames(names);
-    return keysAt(file, names, position, section, keys);
 }
 
 CardState ReadCard(const CIniTextFile& file, const CStringCipher& cipher, int position, LaneCardRecord& record)

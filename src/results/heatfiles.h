@@ -73,10 +73,6 @@ std::string DisplayPath(std::string_view eventPath, std::string_view relName);
 // Tells the user that event kind and date do not make a usable folder name.
 void ReportUnsafeEventName(std::string_view kind, std::string_view date, std::string_view languageName);
 
-// The stored key names of the named section at `position` (from 1); false
-// when there is no such section.
-bool SectionKeys(const CIniTextFile& file, int position, std::string& section, std::vector<std::string>& keys);
-
 // A lane card as it is found: no section at that position, a section that
 // is damaged (too short for a record, or a value that does not decipher: cut,
 // altered, or written under another passphrase), or a card read whole.

@@ -95,7 +95,7 @@ bool CLaneCardResults::RewriteCardSection()
         return false;
     std::string section;
     std::vector<std::string> keys;
-    if (m_nBahn > m_IniFile.GetSectionCount() || !heatfile::SectionKeys(m_IniFile, m_nBahn, section, keys))
+    if (m_nBahn > m_IniFile.GetSectionCount() || !ini::SectionKeys(m_IniFile, m_nBahn, section, keys))
         return false;
     // Every value is written afresh, which also mends values that no longer
     // decipher. A section too short for a record, or whose keys would not

@@ -256,7 +256,7 @@ CGleitorViewData::PairSwap CGleitorViewData::SwapPairInHeatFile(int pair, int he
 
     std::string section;
     std::vector<std::string> keys;
-    if (!heatfile::SectionKeys(file, pair, section, keys))
+    if (!ini::SectionKeys(file, pair, section, keys))
         return PairSwap::NoGame;
     heatfile::LaneCardRecord game;
     if (!heatfile::ReadRecord(file, m_cipher, pair, game))

@@ -27,40 +27,65 @@ std::uint16_t low16(int value)
     return static_cast<std::uint16_t>(value);
 }
 
+Schedule parse(const DataXmlFile& file)
+{
+    Schedule schedule;
+    for (const XmlItem* art = file.m_root.GetItemConst("ART"); art; art = art->GetNextSibling()) {
+        ScheduleVariant& variant = schedule.emplace_back();
+        variant.teams = art->GetItemInt("MANNSCHAFTEN");
+        variant.lanes = art->GetItemInt("BAHNEN");
+        for (const XmlItem* round = art->GetItemConst("DURCHGANG"); round; round = round->GetNextSibling()) {
+            ScheduleHeat& heat = variant.heats.emplace_back();
+            heat.heat = round->GetItemInt("DURCHGANG");
+            for (const XmlItem* lane = round->GetItemConst("BAHN"); lane; lane = lane->GetNextSibling())
+                heat.lanes.push_back({lane->GetItemInt("BAHN"), lane->GetItemInt("ANSPIELER"),
+                                      lane->GetItemInt("GEGNER"), lane->GetItemInt("PAUSE_1")});
+            for (const XmlItem* pause = round->GetItemConst("PAUSE"); pause; pause = pause->GetNextSibling()) {
+                std::vector<int>& teams = heat.pauses.emplace_back();
+                const int names = pause->GetChildCount();
+                for (int l = 1; l <= names; ++l)
+                    teams.push_back(pause->GetItemInt("PAUSE_" + std::to_string(l)));
+            }
+        }
+    }
+    return schedule;
+}
+
 // The schedules are the program's own files, read again for every lane card
 // and every schedule shown; taking one apart cost more than the rest of a
 // card. The last few read are kept with their bytes, and used again while
 // the file holds the same bytes. Encrypted ones are always read anew: their
 // decryption may ask or tell the user.
-struct ReadSchedule {
+struct KeptSchedule {
     std::string path;
     std::string bytes;
-    std::shared_ptr<const DataXmlFile> file;
+    std::shared_ptr<const Schedule> schedule;
 };
 
-std::shared_ptr<const DataXmlFile> loadSchedule(const std::string& path)
+} // namespace
+
+std::shared_ptr<const Schedule> ReadSchedule(const std::string& path)
 {
-    static std::vector<ReadSchedule> kept;
+    static std::vector<KeptSchedule> kept;
     const auto bytes = plat::readFile(path);
     if (bytes) {
-        for (const ReadSchedule& known : kept)
+        for (const KeptSchedule& known : kept)
             if (known.path == path && known.bytes == *bytes)
-                return known.file;
+                return known.schedule;
     }
-    auto file = std::make_shared<DataXmlFile>("SPIELPLAN", "");
-    if (!file->Load(path, true))
+    DataXmlFile file("SPIELPLAN", "");
+    if (!file.Load(path, true))
         return nullptr;
+    auto schedule = std::make_shared<const Schedule>(parse(file));
     // Kept only when the file read as before and after the load.
     if (bytes && bytes->find(EncryptedXmlFile::kDataLenName) == std::string::npos && plat::readFile(path) == bytes) {
-        std::erase_if(kept, [&](const ReadSchedule& known) { return known.path == path; });
+        std::erase_if(kept, [&](const KeptSchedule& known) { return known.path == path; });
         if (kept.size() >= 4)
             kept.erase(kept.begin());
-        kept.push_back(ReadSchedule{path, *bytes, file});
+        kept.push_back(KeptSchedule{path, *bytes, schedule});
     }
-    return file;
+    return schedule;
 }
-
-} // namespace
 
 FileChoice ChooseFile(std::string_view mode, std::string_view name, bool finals3, bool finals4)
 {
@@ -95,12 +120,12 @@ int FinalsGroupSize(const CGleitorViewData& view)
 HeatGames ReadHeat(const std::string& path, int teams, int finalsGroupSize, int heat)
 {
     HeatGames out;
-    const std::shared_ptr<const DataXmlFile> file = loadSchedule(path);
-    if (!file)
+    const std::shared_ptr<const Schedule> schedule = ReadSchedule(path);
+    if (!schedule)
         return out;
     out.loaded = true;
-    for (const XmlItem* art = file->m_root.GetItemConst("ART"); art; art = art->GetNextSibling()) {
-        const std::uint16_t artTeams = finalsGroupSize ? low16(teams) : low16(art->GetItemInt("MANNSCHAFTEN"));
+    for (const ScheduleVariant& variant : *schedule) {
+        const std::uint16_t artTeams = finalsGroupSize ? low16(teams) : low16(variant.teams);
         if (artTeams != teams)
             continue;
         out.variantFound = true;
@@ -109,13 +134,13 @@ HeatGames ReadHeat(const std::string& path, int teams, int finalsGroupSize, int 
         else if (finalsGroupSize == 4)
             out.lanes = low16(teams / 2);
         else
-            out.lanes = low16(art->GetItemInt("BAHNEN"));
-        for (const XmlItem* round = art->GetItemConst("DURCHGANG"); round; round = round->GetNextSibling()) {
-            if (round->GetItemInt("DURCHGANG") == heat) {
-                for (const XmlItem* lane = round->GetItemConst("BAHN"); lane; lane = lane->GetNextSibling()) {
-                    if (low16(lane->GetItemInt("BAHN")) > out.lanes)
+            out.lanes = low16(variant.lanes);
+        for (const ScheduleHeat& round : variant.heats) {
+            if (round.heat == heat) {
+                for (const ScheduleLane& lane : round.lanes) {
+                    if (low16(lane.lane) > out.lanes)
                         break;
-                    out.games.emplace_back(low16(lane->GetItemInt("ANSPIELER")), low16(lane->GetItemInt("GEGNER")));
+                    out.games.emplace_back(low16(lane.starter), low16(lane.opponent));
                 }
             }
             ++out.heatCount;

@@ -6,6 +6,7 @@
 // the file by the same rule and reads it here; each then fills its own table.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -35,6 +36,30 @@ struct FileChoice {
 FileChoice ChooseFile(std::string_view mode, std::string_view name, bool finals3, bool finals4);
 // The finals group size of the view: 3 or 4 in finals in groups, else 0.
 int FinalsGroupSize(const CGleitorViewData& view);
+
+// A schedule file as it reads: every number as the file gives it (0 where
+// it gives none), everything in document order.
+struct ScheduleLane {
+    int lane = 0;     // "BAHN"
+    int starter = 0;  // "ANSPIELER"
+    int opponent = 0; // "GEGNER"
+    int pause = 0;    // "PAUSE_1": the team that sits out beside this game (finals in groups of 3)
+};
+struct ScheduleHeat {
+    int heat = 0; // "DURCHGANG"
+    std::vector<ScheduleLane> lanes;
+    // Each "PAUSE" entry: its values "PAUSE_1" to "PAUSE_n", n its count of names.
+    std::vector<std::vector<int>> pauses;
+};
+struct ScheduleVariant {
+    int teams = 0; // "MANNSCHAFTEN"
+    int lanes = 0; // "BAHNEN"
+    std::vector<ScheduleHeat> heats;
+};
+using Schedule = std::vector<ScheduleVariant>;
+// The variants of the file at `path` (root "SPIELPLAN"); nothing when it
+// cannot be read.
+std::shared_ptr<const Schedule> ReadSchedule(const std::string& path);
 
 struct HeatGames {
     bool loaded = false;       // the file was read with root "SPIELPLAN"

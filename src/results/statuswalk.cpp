@@ -44,7 +44,7 @@ Zeroing zeroing(const CIniTextFile& file, const CStringCipher& cipher, int posit
 {
     Zeroing z;
     std::vector<std::string> keys;
-    if (!heatfile::SectionKeys(file, position, z.section, keys) || keys.size() < heatfile::kRecordSize)
+    if (!ini::SectionKeys(file, position, z.section, keys) || keys.size() < heatfile::kRecordSize)
         return z;
     const size_t first = keys.size() - heatfile::kRecordSize;
     for (int i = 0; i < heatfile::kRecordSize; ++i) {

@@ -81,6 +81,26 @@ void AppendSection(CIniTextFile& file, const CStringCipher& cipher, std::string_
         file.SetValue(section, cipher.Encrypt(keys[i]), cipher.Encrypt(i < values.size() ? values[i] : ""));
 }
 
+bool ReplaceFirstSection(std::string_view relName, const CStringCipher& cipher, std::string_view name,
+                         const std::vector<const char*>& keys, const std::vector<std::string>& values)
+{
+    CIniTextFile file(4);
+    if (!file.Load(relName, false, true, true, false))
+        return false;
+    std::string section;
+    std::vector<std::string> old;
+    if (ini::SectionKeys(file, 1, section, old)) {
+        for (const std::string& key : old)
+            file.DeleteKey(section, key);
+    } else {
+        section = cipher.Encrypt(std::string(name));
+    }
+    for (size_t i = 0; i < keys.size(); ++i)
+        file.SetValue(section, cipher.Encrypt(keys[i]), cipher.Encrypt(i < values.size() ? values[i] : ""));
+    file.Save(false);
+    return !file.LastSaveFailed();
+}
+
 bool IsFlagSet(std::string_view value)
 {
     return ReadCellInteger(value) == 1;

@@ -52,6 +52,13 @@ SectionsRead ReadSections(std::string_view relName, const std::vector<WantedSect
 void AppendSection(CIniTextFile& file, const CStringCipher& cipher, std::string_view name,
                    const std::vector<const char*>& keys, const std::vector<std::string>& values);
 
+// Writes `values` under `keys` as the first section of `relName`, the file
+// made when missing: a first section that is there keeps its name and gets
+// the new keys in place of its old ones, else section `name` is added. No
+// backup copy. False when the file can be neither opened nor written.
+bool ReplaceFirstSection(std::string_view relName, const CStringCipher& cipher, std::string_view name,
+                         const std::vector<const char*>& keys, const std::vector<std::string>& values);
+
 // A stored flag is set only when its leading decimal number is 1.
 bool IsFlagSet(std::string_view value);
 // A flag as the writers store it.

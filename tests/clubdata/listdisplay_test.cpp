@@ -58,13 +58,13 @@ const std::vector<std::pair<std::string, std::string>> kTimes = {
 TEST_F(ListDisplay, TheSettingsAreNineEncipheredKeysReadByPosition)
 {
     auto dlg = open();
-    EXPECT_EQ(dlg->m_listFont.face, "Arial");
-    EXPECT_EQ(dlg->m_listFont.size, 140);
-    EXPECT_EQ(dlg->m_listFont.red + dlg->m_listFont.green + dlg->m_listFont.blue, 0);
+    EXPECT_EQ(dlg->m_listFont.m_strFaceName, "Arial");
+    EXPECT_EQ(dlg->m_listFont.m_nSize, 140);
+    EXPECT_EQ(dlg->m_listFont.m_nRed + dlg->m_listFont.m_nGreen + dlg->m_listFont.m_nBlue, 0);
 
-    dlg->m_listFont.face = "Times New Roman";
-    dlg->m_listFont.size = 120;
-    dlg->m_listFont.italic = true;
+    dlg->m_listFont.m_strFaceName = "Times New Roman";
+    dlg->m_listFont.m_nSize = 120;
+    dlg->m_listFont.m_bItalic = true;
     dlg->m_listFont.colour = 0x0000FF; // red, as 0xBBGGRR
     ASSERT_TRUE(dlg->SaveListFontSettings());
     const auto written = sections();
@@ -74,24 +74,24 @@ TEST_F(ListDisplay, TheSettingsAreNineEncipheredKeysReadByPosition)
                                                            "Strikeout=0", "Underline=0", "ColorRot=255",
                                                            "ColorGruen=0", "ColorBlau=0"}));
     auto fresh = open();
-    EXPECT_EQ(fresh->m_listFont.face, "Times New Roman");
-    EXPECT_EQ(fresh->m_listFont.size, 120);
-    EXPECT_TRUE(fresh->m_listFont.italic);
-    EXPECT_EQ(fresh->m_listFont.red, 255);
+    EXPECT_EQ(fresh->m_listFont.m_strFaceName, "Times New Roman");
+    EXPECT_EQ(fresh->m_listFont.m_nSize, 120);
+    EXPECT_TRUE(fresh->m_listFont.m_bItalic);
+    EXPECT_EQ(fresh->m_listFont.m_nRed, 255);
 
     // Eight keys: nothing changes. Two sections: the first alone counts and is rewritten.
     auto eight = kTimes;
     eight.pop_back();
     writeSettings({eight});
-    EXPECT_EQ(open()->m_listFont.face, "Arial");
+    EXPECT_EQ(open()->m_listFont.m_strFaceName, "Arial");
     auto bold = kTimes;
     bold[2].second = "1";
     writeSettings({eight, bold});
-    EXPECT_EQ(open()->m_listFont.bold, 0);
+    EXPECT_EQ(open()->m_listFont.m_bBold, 0);
     writeSettings({bold, eight});
     auto both = open();
-    EXPECT_EQ(both->m_listFont.bold, 1);
-    both->m_listFont.bold = 0;
+    EXPECT_EQ(both->m_listFont.m_bBold, 1);
+    both->m_listFont.m_bBold = 0;
     ASSERT_TRUE(both->SaveListFontSettings());
     const auto rewritten = sections();
     ASSERT_EQ(rewritten.size(), 2u);
@@ -103,7 +103,7 @@ TEST_F(ListDisplay, TheSettingsAreNineEncipheredKeysReadByPosition)
 TEST_F(ListDisplay, ASettingsFileThatCannotBeWrittenIsReported)
 {
     auto dlg = open();
-    dlg->m_listFont.face = "Times New Roman";
+    dlg->m_listFont.m_strFaceName = "Times New Roman";
     plat::setWriteFaultForTesting(plat::WriteStep::Rename);
     EXPECT_FALSE(dlg->SaveListFontSettings());
     plat::setWriteFaultForTesting(plat::WriteStep::None);
@@ -111,7 +111,7 @@ TEST_F(ListDisplay, ASettingsFileThatCannotBeWrittenIsReported)
     EXPECT_EQ(ui().messages[0].text,
               msg(24) + "\nSonstiges\\Schrift_Vereinsdaten.ini\n" + msg(37) + "\n" + msg(33));
     EXPECT_EQ(ui().messages[0].caption, caption("Titel_Fehler"));
-    EXPECT_EQ(open()->m_listFont.face, "Arial");
+    EXPECT_EQ(open()->m_listFont.m_strFaceName, "Arial");
 }
 
 TEST_F(ListDisplay, TheWindowShowsTheStoredFontAndColour)

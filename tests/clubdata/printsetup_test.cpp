@@ -11,7 +11,6 @@
 #include "platform/filewriter.h"
 #include "platform/paths.h"
 #include "platform/text.h"
-#include "results/heatfiles.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -37,7 +36,7 @@ protected:
         file.LoadPathReadOnly(sonstiges("ZT_Daten_Manager_Schrift.ini"), true);
         std::string section;
         std::vector<std::string> keys, values;
-        if (!heatfile::SectionKeys(file, 1, section, keys))
+        if (!ini::SectionKeys(file, 1, section, keys))
             return values;
         const CStringCipher cipher;
         for (const std::string& key : keys)
@@ -122,9 +121,9 @@ TEST_F(PrintSetup, TheLinesMustReadAsANumberAndAreStoredAsTyped)
     CAuswahlListeZTLogic again(*dlg, dlg->m_list, dlg->m_printColumns);
     again.OnInitDialog();
     EXPECT_EQ(again.m_linesText, "7");
-    EXPECT_EQ(again.m_faceName, "Times New Roman");
-    EXPECT_EQ(again.m_italic, 1);
-    EXPECT_EQ(again.m_bold, 0);
+    EXPECT_EQ(again.m_font.m_strFaceName, "Times New Roman");
+    EXPECT_TRUE(again.m_font.m_bItalic);
+    EXPECT_FALSE(again.m_font.m_bBold);
     EXPECT_EQ(storedRecord().size(), 10u);
 }
 

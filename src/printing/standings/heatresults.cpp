@@ -10,6 +10,7 @@
 #include "results/heatfiles.h"
 #include "results/pairing.h"
 #include "results/schedulexml.h"
+#include "results/teamrow.h"
 
 #include <algorithm>
 #include <optional>
@@ -171,16 +172,6 @@ double CHeatResultsBlock::DrawHeading(CPrintLayout& page, double row) const
     return page.Print(headingRow, 0.0, " ");
 }
 
-std::optional<int> CHeatResultsBlock::RowOf(int startNumber) const
-{
-    // The first row of each start number is the team.
-    for (int r = 0; r < m_view.m_list.GetItemCount(); ++r) {
-        if (ReadCellInteger(m_view.m_list.GetItemText(r, 1)) == startNumber)
-            return r;
-    }
-    return std::nullopt;
-}
-
 std::string CHeatResultsBlock::TeamText(int row) const
 {
     // Its status beside the club.
@@ -205,8 +196,8 @@ void CHeatResultsBlock::DrawLane(CPrintLayout& page, double row, int lane) const
         cell(kPointsCell, PT_CENTER, m_noGame);
         return;
     }
-    const auto starterRow = RowOf(shown.starter);
-    const auto opponentRow = RowOf(shown.opponent);
+    const auto starterRow = standings::TeamRowOf(m_view.m_list, shown.starter);
+    const auto opponentRow = standings::TeamRowOf(m_view.m_list, shown.opponent);
     if (starterRow)
         cell(kStarterCell, PT_PLAIN, TeamText(*starterRow));
     if (opponentRow)

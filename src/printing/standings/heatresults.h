@@ -36,7 +36,6 @@ private:
         int opponent = 0;
         std::optional<heatfile::GameValues> game; // the lane's card, when it is stored whole
     };
-    std::optional<int> RowOf(int startNumber) const;
     std::string TeamText(int row) const;
 
     CGleitorViewData& m_view;

@@ -81,6 +81,19 @@ TEST_F(HeatResults, EachLaneShowsItsTeamsTheResultAndTheGamePoints)
     EXPECT_EQ(only("  7 : 12").rect.right, dev(6.4));
 }
 
+TEST_F(HeatResults, OfTwoRowsWithOneStartNumberTheLastNamesTheTeam)
+{
+    // As on the lane cards and team stripes of the same event.
+    const int late = view.m_list.InsertItem(8, "");
+    view.m_list.SetItemText(late, 1, "2");
+    view.m_list.SetItemText(late, 2, "Nachgemeldet");
+    writeHeat(3, 1, {record(1, 4, "7", "12"), record(3, 2, "10", "9"), record(5, 6, "10", "10"),
+                     record(7, 8, "10", "10")});
+    print();
+    EXPECT_EQ(column(3.5), (std::vector<std::string>{heading("Spalte4"), "Verein 4", "Nachgemeldet", "Verein 6",
+                                                      "Verein 8"}));
+}
+
 TEST_F(HeatResults, TheBlockShowsTheEventsHeatAsStoredNeverAnotherPairing)
 {
     writeHeat(3, 1, {record(1, 8, "9", "3"), record(2, 7, "4", "4"), record(3, 6, "1", "11"),

@@ -1,5 +1,6 @@
 # The two commands of the README: `make run` and `make test`; `make fuzz`
-# runs every fuzz target for FUZZ_SECONDS seconds.
+# runs every fuzz target for FUZZ_SECONDS seconds; `make sanitize` runs the
+# whole test suite built with AddressSanitizer and UndefinedBehaviorSanitizer.
 BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
@@ -10,8 +11,15 @@ FUZZ_SECONDS ?= 600
 FUZZ_RUNS ?=
 # How long `make test` runs each fuzz target over its corpus.
 FUZZ_TEST_SECONDS ?= 5
+# The sanitizer build: the normal tests with ASan and UBSan, in its own folder.
+SANITIZE_BUILD_DIR ?= build-asan
+# Undefined behaviour stops the program that runs into it, and a leak found
+# at its end (LeakSanitizer, nothing suppressed) fails it too.
+SANITIZE_ENV = QT_QPA_PLATFORM=offscreen \
+	ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1 \
+	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
-.PHONY: all deps configure build run test clean fuzz-configure fuzz-build fuzz
+.PHONY: all deps configure build run test clean fuzz-configure fuzz-build fuzz sanitize-configure sanitize-build sanitize
 
 all: build
 
@@ -46,10 +54,23 @@ fuzz: fuzz-build
 		ctest -j $(JOBS) --timeout $$(( $(FUZZ_SECONDS) + 600 )) --output-on-failure || status=$$?; \
 		$(CURDIR)/tools/fuzz_summary.sh fuzz; exit $$status
 
+$(SANITIZE_BUILD_DIR)/CMakeCache.txt: | deps
+	cmake -S . -B $(SANITIZE_BUILD_DIR) -DVELMORA_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+sanitize-configure: deps $(SANITIZE_BUILD_DIR)/CMakeCache.txt
+
+# The build runs its own helpers (language files, bitmaps, schedules), so
+# they run under the sanitizers too.
+sanitize-build: sanitize-configure
+	$(SANITIZE_ENV) cmake --build $(SANITIZE_BUILD_DIR) -j $(JOBS)
+
+sanitize: sanitize-build
+	cd $(SANITIZE_BUILD_DIR) && $(SANITIZE_ENV) ctest -j $(JOBS) --output-on-failure
+
 test: build fuzz-build
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest -j $(JOBS) --output-on-failure
 	cd $(FUZZ_BUILD_DIR) && status=0; FUZZ_SECONDS=$(FUZZ_TEST_SECONDS) ctest -j $(JOBS) --output-on-failure \
 		|| status=$$?; $(CURDIR)/tools/fuzz_summary.sh fuzz; exit $$status
 
 clean:
-	rm -rf $(BUILD_DIR) $(FUZZ_BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(FUZZ_BUILD_DIR) $(SANITIZE_BUILD_DIR)

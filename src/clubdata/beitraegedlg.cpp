@@ -39,6 +39,11 @@ CMitgliedsBeitraege::CMitgliedsBeitraege(CDatenManagerLogic& owner, QWidget* par
     setWindowIcon(VelmoraIcon());
     m_logic.m_window = this;
 
+    // The grid's event filter reaches for the tooltip from its first event on.
+    m_tooltip = new plat::HtmlTooltip(this);
+    const auto& colours = CDatenManagerLogic::kTooltipColours;
+    m_tooltip->SetColours(rgb(colours[0]), rgb(colours[1]), rgb(colours[2]));
+
     m_gridView = withId(new plat::ReportListView(&m_logic.m_grid, this), 2132);
     m_gridView->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_gridView->viewport()->installEventFilter(this);
@@ -90,9 +95,6 @@ CMitgliedsBeitraege::CMitgliedsBeitraege(CDatenManagerLogic& owner, QWidget* par
     layout->addLayout(boxes);
     setSizeGripEnabled(true);
 
-    m_tooltip = new plat::HtmlTooltip(this);
-    const auto& colours = CDatenManagerLogic::kTooltipColours;
-    m_tooltip->SetColours(rgb(colours[0]), rgb(colours[1]), rgb(colours[2]));
     for (QWidget* child : findChildren<QWidget*>())
         child->installEventFilter(this);
     resize(900, 480);

@@ -151,12 +151,13 @@ void CDatenManagerDlg::BuildControls()
         if (button == 0)
             Run([this, column] { m_logic.OnColumnClick(column); });
     });
-    m_listView->viewport()->installEventFilter(this);
-    m_listView->viewport()->setMouseTracking(true);
+    // The tooltip first: the list's event filter reaches for it from its first event on.
     m_tooltip = new plat::HtmlTooltip(this);
     const auto colour = [](unsigned rgb) { return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); };
     m_tooltip->SetColours(colour(L::kTooltipColours[0]), colour(L::kTooltipColours[1]),
                           colour(L::kTooltipColours[2]));
+    m_listView->viewport()->installEventFilter(this);
+    m_listView->viewport()->setMouseTracking(true);
 }
 
 // The manager's own dialogs run modally over it and work on its logic.

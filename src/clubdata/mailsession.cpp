@@ -1,7 +1,5 @@
 #include "clubdata/mailsession.h"
 
-#include "platform/mail.h"
-
 namespace {
 
 std::string TrimBlanks(const std::string& s)
@@ -65,10 +63,12 @@ bool CMailSession::Logoff()
     return true;
 }
 
-bool CMailSession::Send(const CMailMessage& message)
+bool CMailSession::Send(const CMailMessage& message, std::function<void()> onFailure)
 {
-    if (!m_loggedOn)
+    if (!m_loggedOn) {
+        m_lastError = plat::MailResult::NoMailProgram;
         return false;
+    }
     plat::MailDraft draft;
     for (const CMailRecipient& r : message.m_to)
         draft.to.push_back(r.m_address);
@@ -80,5 +80,6 @@ bool CMailSession::Send(const CMailMessage& message)
     draft.body = message.m_noteText;
     if (!message.m_attachments.empty())
         draft.attachment = message.m_attachments.front();
-    return plat::openMailComposer(draft) == plat::MailResult::Opened;
+    m_lastError = plat::openMailComposer(draft, std::move(onFailure));
+    return m_lastError == plat::MailResult::Opened;
 }

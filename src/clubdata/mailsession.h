@@ -4,6 +4,8 @@
 // (plat::openMailComposer). The session logs on by finding the launcher and
 // sends by running it; the mail program sends nothing until the user does.
 
+#include "platform/mail.h"
+
 #include <string>
 #include <vector>
 
@@ -49,9 +51,13 @@ public:
     bool IsLoggedOn() const { return m_loggedOn; }
     // Hands the message to the mail program's composer. False when not
     // logged on, when an address would be read as something else than an
-    // address, or when the launcher failed.
-    bool Send(const CMailMessage& message);
+    // address, or when the launcher could not be started; LastError() tells
+    // which. A launcher that ends with an error later calls `onFailure`.
+    bool Send(const CMailMessage& message, std::function<void()> onFailure = {});
+    // The outcome of the last Send (NoMailProgram also when not logged on).
+    plat::MailResult LastError() const { return m_lastError; }
 
 private:
     bool m_loggedOn = false;
+    plat::MailResult m_lastError = plat::MailResult::Opened;
 };

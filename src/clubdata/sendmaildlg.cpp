@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -23,6 +24,8 @@ constexpr const char* kMailSection = "MAIL";
 // The e-mail columns of the club and the member column set.
 constexpr int kClubMailColumn = 13;
 constexpr int kMemberMailColumn = 17;
+// The mail program was found but could not be started.
+constexpr int kNoMailProgramMessage = 114;
 
 } // namespace
 
@@ -138,8 +141,7 @@ void CSendMail::OnSend()
     const std::string to = plat::fromQString(m_to->text());
     const std::string cc = plat::fromQString(m_cc->text());
     const std::string subject = plat::fromQString(m_subject->text());
-    // Line ends as a mail has them.
-    const std::string text = plat::fromQString(m_text->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n")));
+    const std::string text = plat::fromQString(m_text->toPlainText());
     const std::string attachment = plat::fromQString(m_attachment->text());
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -166,6 +168,14 @@ void CSendMail::OnSend()
         ShowError(91);
         return;
     }
-    if (!session.Send(message))
-        ShowError(92);
+    // A launcher that ends with an error does so after this command; the
+    // texts are taken now, the window may be gone by then.
+    const std::string failedText = m_owner.Message(92);
+    const std::string failedCaption = m_owner.Text(lang::kCaptionSection, "Titel_Fehler");
+    auto failed = [failedText, failedCaption, window = QPointer<CSendMail>(this)] {
+        plat::messageBox(failedText, failedCaption, plat::MB_OK | plat::MB_ICONSTOP, window.data());
+    };
+    // A launcher that would not start is no fault of the addresses.
+    if (!session.Send(message, failed))
+        ShowError(session.LastError() == plat::MailResult::NoMailProgram ? kNoMailProgramMessage : 92);
 }

@@ -111,9 +111,10 @@ std::string CPdfAusgabe::WriteListDocument(const std::string& folder, const plat
         const int n = m_listSelectedRows.empty() ? list.GetItemCount() : static_cast<int>(m_listSelectedRows.size());
         // Lines per page below one would never end a page: such a file counts as the default.
         const int perPage = labels ? kLabelsPerPage : (m_nRowsPerPage < 1 ? 20 : m_nRowsPerPage);
-        const int pages = (n + perPage - 1) / perPage;
-        for (int first = 0, page = 1; first < n; first += perPage, ++page) {
-            const int rows = std::min(perPage, n - first);
+        // Counted without rounding up by adding, which overflows for a huge lines value.
+        const int pages = n / perPage + (n % perPage != 0 ? 1 : 0);
+        for (int first = 0, page = 1, rows = 0; first < n; first += rows, ++page) {
+            rows = std::min(perPage, n - first);
             if (labels)
                 AddLabelPage(doc, root, first, rows, page, list, pageWord, kind == ListKind::ClubLabels ? 1 : 0,
                              texts);

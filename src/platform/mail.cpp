@@ -14,14 +14,49 @@ bool mailLauncherAvailable()
     return !QStandardPaths::findExecutable(QString::fromLatin1(kMailLauncher)).isEmpty();
 }
 
+namespace {
+
+bool isLetterOrDigit(char c)
+{
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x80)
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    // Letters of the code page (umlauts, accents) as a typed address holds them.
+    return QChar(static_cast<char16_t>(cp1252ToUnicode(byte))).isLetter();
+}
+
+// "\r\n" and a lone "\r" each become one "\n".
+std::string singleLineEnds(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r') {
+            out += text[i];
+            continue;
+        }
+        out += '\n';
+        if (i + 1 < text.size() && text[i + 1] == '\n')
+            ++i;
+    }
+    return out;
+}
+
+} // namespace
+
 bool isSafeMailAddress(const std::string& address)
 {
-    if (!address.empty() && address.front() == '-')
+    static constexpr std::string_view localSpecials = ".!#$%&'*+/=?^_`{|}~-";
+    const std::size_t at = address.find('@');
+    if (at == std::string::npos || at == 0 || at + 1 == address.size() || address.front() == '-')
         return false;
-    for (const char c : address)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+    for (std::size_t i = 0; i < at; ++i)
+        if (!isLetterOrDigit(address[i]) && localSpecials.find(address[i]) == std::string_view::npos)
             return false;
-    return toUpperCp1252(address.substr(0, 7)) != "MAILTO:";
+    for (std::size_t i = at + 1; i < address.size(); ++i)
+        if (!isLetterOrDigit(address[i]) && address[i] != '-' && address[i] != '.')
+            return false;
+    return true;
 }
 
 std::vector<std::string> mailComposerArguments(const MailDraft& draft)
@@ -36,7 +71,7 @@ std::vector<std::string> mailComposerArguments(const MailDraft& draft)
     if (!draft.subject.empty())
         args.insert(args.end(), {"--subject", draft.subject});
     if (!draft.body.empty())
-        args.insert(args.end(), {"--body", draft.body});
+        args.insert(args.end(), {"--body", singleLineEnds(draft.body)});
     if (!draft.attachment.empty())
         args.insert(args.end(), {"--attach", draft.attachment});
     for (const std::string& to : draft.to)
@@ -45,24 +80,23 @@ std::vector<std::string> mailComposerArguments(const MailDraft& draft)
     return args;
 }
 
-MailResult openMailComposer(const MailDraft& draft)
+MailResult openMailComposer(const MailDraft& draft, std::function<void()> onFailure)
 {
     for (const auto* list : {&draft.to, &draft.cc, &draft.bcc})
         for (const std::string& address : *list)
             if (!address.empty() && !isSafeMailAddress(address))
                 return MailResult::Refused;
-    ProcessRequest request;
     const QString launcher = QStandardPaths::findExecutable(QString::fromLatin1(kMailLauncher));
     if (launcher.isEmpty())
         return MailResult::NoMailProgram;
+    ProcessRequest request;
     request.program = fromFsPath(launcher.toStdString());
     // "--utf8": every text is handed over as UTF-8, whatever the locale.
-    for (const std::string& arg : mailComposerArguments(draft))
-        request.arguments.push_back(arg);
-    const std::optional<int> exit = runProcess(request);
-    if (!exit)
-        return MailResult::NoMailProgram;
-    return *exit == 0 ? MailResult::Opened : MailResult::Failed;
+    request.arguments = mailComposerArguments(draft);
+    // Not waited for: the launcher may keep the mail program in the
+    // foreground until the user closes it. Its failure comes afterwards.
+    request.onFailure = std::move(onFailure);
+    return startProcess(request) ? MailResult::Opened : MailResult::NoMailProgram;
 }
 
 } // namespace plat

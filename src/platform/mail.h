@@ -1,9 +1,11 @@
 #pragma once
 // Mail through the user's mail program: xdg-email opens its composer with
 // the recipients, subject, text and attachment filled in. Nothing is sent
-// by the program itself. The launcher runs with an argument list, never
-// through a shell, and is waited for (plat::runProcess, replaceable in tests).
+// by the program itself. The launcher starts with an argument list, never
+// through a shell, and is left running (plat::startProcess, replaceable in
+// tests): a mail program it keeps in the foreground must not hold the window.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,9 +21,8 @@ struct MailDraft {
 };
 
 enum class MailResult {
-    Opened,         // the composer was handed the draft
+    Opened,         // the launcher started with the draft
     NoMailProgram,  // the launcher is missing or could not be started
-    Failed,         // the launcher ended with an error
     Refused,        // an address that would be read as something else
 };
 
@@ -30,13 +31,18 @@ inline constexpr const char* kMailLauncher = "xdg-email";
 
 // Whether the launcher can be found.
 bool mailLauncherAvailable();
-// An address the launcher reads as an address only: no control character
-// (a line break would start a new header), no leading "-" (an option) and
-// no "mailto:" of its own (taken as a whole address line with its fields).
+// An address the launcher reads as an address only: a local part of
+// letters, digits and ".!#$%&'*+/=?^_`{|}~-", one "@" and a domain of
+// letters, digits, "-" and "."; no leading "-" (an option). Nothing else:
+// a backslash, a quote, a blank or a line break may be decoded by whoever
+// reads the launcher's mailto: text into further fields (an attachment).
 bool isSafeMailAddress(const std::string& address);
 // "--utf8 [--cc ADDR]... [--bcc ADDR]... [--subject S] [--body B] [--attach FILE] TO...":
-// empty addresses are left out, empty texts too.
+// empty addresses are left out, empty texts too. The body's line ends are
+// single "\n": the launcher makes each one the mail's CR LF itself.
 std::vector<std::string> mailComposerArguments(const MailDraft& draft);
-MailResult openMailComposer(const MailDraft& draft);
+// `onFailure` is called later, on the UI thread, when the launcher ends
+// with an error (a missing attachment, no mail program it can hand over to).
+MailResult openMailComposer(const MailDraft& draft, std::function<void()> onFailure = {});
 
 } // namespace plat

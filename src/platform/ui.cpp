@@ -149,39 +149,6 @@ public:
         return fromFsPath(std::filesystem::path(dialog.selectedFiles().first().toStdString()));
     }
 
-    bool startProcess(const ProcessRequest& request) override
-    {
-        QStringList args;
-        for (const auto& a : request.arguments)
-            args << toQString(a);
-        const QString program = QString::fromStdString(fsPath(request.program).string());
-        const QString folder = request.workingFolder.empty()
-                                   ? QString()
-                                   : QString::fromStdString(fsPath(request.workingFolder).string());
-        if (!request.onFailure)
-            return QProcess::startDetached(program, args, folder);
-        // Watched to its end; it deletes itself then. One still running when
-        // the program ends is left to run on.
-        auto* process = new QProcess;
-        process->setProgram(program);
-        process->setArguments(args);
-        process->setWorkingDirectory(folder);
-        process->setProcessChannelMode(QProcess::ForwardedChannels);
-        process->setStandardInputFile(QProcess::nullDevice());
-        QObject::connect(process, &QProcess::finished, process,
-                         [process, onFailure = request.onFailure](int code, QProcess::ExitStatus status) {
-                             process->deleteLater();
-                             if (status != QProcess::NormalExit || code != 0)
-                                 onFailure();
-                         });
-        process->start();
-        if (!process->waitForStarted(-1)) {
-            delete process;
-            return false;
-        }
-        return true;
-    }
-
     bool printDialog(QWidget* owner, QPrinter& printer, const PrintDialogRequest& request) override
     {
         CentredDialog<QPrintDialog> dialog(&printer, owner ? owner : dialogOwner(nullptr));
@@ -279,6 +246,39 @@ bool startProcess(const ProcessRequest& request)
 std::optional<int> runProcess(const ProcessRequest& request)
 {
     return uiHandler().runProcess(request);
+}
+
+bool UiHandler::startProcess(const ProcessRequest& request)
+{
+    QStringList args;
+    for (const auto& a : request.arguments)
+        args << toQString(a);
+    const QString program = QString::fromStdString(fsPath(request.program).string());
+    const QString folder = request.workingFolder.empty()
+                               ? QString()
+                               : QString::fromStdString(fsPath(request.workingFolder).string());
+    if (!request.onFailure)
+        return QProcess::startDetached(program, args, folder);
+    // Watched to its end; it deletes itself then. One still running when
+    // the program ends is left to run on.
+    auto* process = new QProcess;
+    process->setProgram(program);
+    process->setArguments(args);
+    process->setWorkingDirectory(folder);
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    process->setStandardInputFile(QProcess::nullDevice());
+    QObject::connect(process, &QProcess::finished, process,
+                     [process, onFailure = request.onFailure](int code, QProcess::ExitStatus status) {
+                         process->deleteLater();
+                         if (status != QProcess::NormalExit || code != 0)
+                             onFailure();
+                     });
+    process->start();
+    if (!process->waitForStarted(-1)) {
+        delete process;
+        return false;
+    }
+    return true;
 }
 
 std::optional<int> UiHandler::runProcess(const ProcessRequest& request)

@@ -79,7 +79,9 @@ public:
     virtual int messageBox(QWidget* owner, const std::string& text, const std::string& caption,
                            unsigned flags) = 0;
     virtual std::optional<std::string> fileDialog(QWidget* owner, const FileDialogRequest& request) = 0;
-    virtual bool startProcess(const ProcessRequest& request) = 0;
+    // Starts a program and leaves it running on its own: false when it could
+    // not be started. Nothing waits for its end.
+    virtual bool startProcess(const ProcessRequest& request);
     // Shows the print dialog on `printer`; what the user chooses (printer,
     // paper, orientation, pages, a file to print into) is set on it. False
     // when the user cancelled: the printer is then as it was.

@@ -2,6 +2,7 @@
 #include "pdf_fixture.h"
 
 #include "core/inifile.h"
+#include "event/columnsorter.h"
 #include "platform/filewriter.h"
 #include "platform/paths.h"
 #include "platform/reportlist.h"
@@ -96,6 +97,24 @@ TEST_F(ClubLists, RowsArePagedWithTheirBookmarksFootersAndTitle)
         ASSERT_TRUE(title);
         EXPECT_NEAR(title->x, 25, 0.5);
         EXPECT_NEAR(title->baseline, 540, 0.6);
+    }
+}
+
+TEST_F(ClubLists, AHugeLinesPerPageValuePutsAllRowsOnOnePage)
+{
+    fill(3, {"Nachname"});
+    writer.m_arrPrintColumns = {"Nachname"};
+    for (const char* lines : {"99999999999", "2147483646"}) {
+        // As the settings file's value is read.
+        writer.m_nRowsPerPage = ReadCellInteger(lines);
+        for (const std::string& file : {writer.WriteClubOrMemberList(folder(), list, 0, true),
+                                        writer.WriteFeeList(folder(), list, true)}) {
+            ASSERT_FALSE(file.empty()) << lines;
+            EXPECT_EQ(info(file, "Pages"), "1") << lines;
+            const auto all = words(file);
+            EXPECT_TRUE(findWord(all, "1/1")) << lines << " " << file;
+            EXPECT_TRUE(findWord(all, "N3")) << lines << " " << file;
+        }
     }
 }
 

@@ -12,6 +12,7 @@ void ScriptedUi::reset()
     fileAnswers.clear();
     processes.clear();
     processResult = true;
+    runStarts = false;
     printRequests.clear();
     printAnswers.clear();
     fontRequests.clear();
@@ -50,7 +51,7 @@ std::optional<std::string> ScriptedUi::fileDialog(QWidget*, const plat::FileDial
 bool ScriptedUi::startProcess(const plat::ProcessRequest& request)
 {
     processes.push_back(request);
-    return processResult;
+    return runStarts ? plat::UiHandler::startProcess(request) : processResult;
 }
 
 bool ScriptedUi::printDialog(QWidget*, QPrinter& printer, const plat::PrintDialogRequest& request)

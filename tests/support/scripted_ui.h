@@ -35,6 +35,9 @@ public:
 
     std::vector<plat::ProcessRequest> processes;
     bool processResult = true;
+    // Starts the recorded processes for real (a stand-in first on PATH) and
+    // answers whether they started; processResult is then not used.
+    bool runStarts = false;
 
     std::vector<plat::PrintDialogRequest> printRequests;
     std::deque<std::optional<PrintAnswer>> printAnswers; // when empty: cancelled

@@ -72,7 +72,7 @@ std::string normalizeSeparators(std::string_view path)
 
 std::string joinPath(std::string_view base, std::string_view rel)
 {
-    // Parts already in form (nearly all) are joined without a copy first.
+    // A base and a name already in form (nearly all) are joined without a copy first.
     std::string baseInForm, relInForm;
     if (!isNormalized(base))
         base = baseInForm = normalizeSeparators(base);

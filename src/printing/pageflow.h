@@ -7,7 +7,7 @@
 //
 // Each call lays the printout out from its first part, so that a page comes
 // out the same whether it is drawn alone, among the others or only counted.
-// Parts are measured by drawing them on a surface that draws nothing, so a
+// Each part is measured by drawing it on a surface that draws nothing, so a
 // part may be drawn more than once: whatever it changes besides the page
 // must come out the same every time.
 //

@@ -1,5 +1,6 @@
 #include "core/stringcipher.h"
 
+#include "core/cipherbatch.h"
 #include "core/cipherengine.h"
 
 #include "platform/parallel.h"
@@ -9,8 +10,8 @@
 #include <crypto++/filters.h>
 #include <crypto++/hex.h>
 
+#include <algorithm>
 #include <optional>
-#include <unordered_set>
 
 namespace {
 
@@ -115,7 +116,20 @@ cipherengine::Deciphered decipher(const std::string& text)
         return {{}, true};
     const std::string& pass = CStringCipher::Passphrase();
     using namespace cipherengine;
-    return g_engine ? g_engine->Decrypt(pass, text) : LibraryDecrypt(pass, text);
+    if (g_engine)
+        return g_engine->Decrypt(pass, text);
+    Deciphered out;
+    const std::string_view one = text;
+    DecryptGroup(pass, &one, &out, 1);
+    return out;
+}
+
+std::string encipher(const std::string& pass, const std::string& text)
+{
+    std::string out;
+    const std::string_view one = text;
+    cipherengine::EncryptGroup(pass, &one, &out, 1);
+    return out;
 }
 
 } // namespace
@@ -124,7 +138,7 @@ std::string CStringCipher::Encrypt(const std::string& text) const
 {
     const std::string& pass = Passphrase();
     using namespace cipherengine;
-    return g_engine ? g_engine->Encrypt(pass, text) : LibraryEncrypt(pass, text);
+    return g_engine ? g_engine->Encrypt(pass, text) : encipher(pass, text);
 }
 
 void CStringCipher::EncryptAppend(const std::string& text, std::string& out) const
@@ -134,7 +148,7 @@ void CStringCipher::EncryptAppend(const std::string& text, std::string& out) con
     if (g_engine)
         g_engine->EncryptAppend(pass, text, out);
     else
-        out += LibraryEncrypt(pass, text);
+        out += encipher(pass, text);
 }
 
 std::string CStringCipher::Decrypt(const std::string& text) const
@@ -148,47 +162,48 @@ std::vector<std::string> CStringCipher::EncryptMany(const std::vector<std::strin
     std::vector<std::string> out(texts.size());
     using namespace cipherengine;
     // A stand-in engine keeps its own state: it runs on this thread alone.
-    if (g_engine || texts.size() < 2 || plat::parallelWidth() < 2) {
+    if (g_engine) {
         for (size_t i = 0; i < texts.size(); ++i)
-            out[i] = g_engine ? g_engine->Encrypt(pass, std::string(texts[i])) : LibraryEncrypt(pass, std::string(texts[i]));
+            out[i] = g_engine->Encrypt(pass, std::string(texts[i]));
         return out;
     }
-    plat::parallelFor(texts.size(), [&](size_t i) { out[i] = LibraryEncrypt(pass, std::string(texts[i])); });
-    // The library draws a salt from the time and the process's processor
-    // clock, which two threads may read alike: a salt met twice is drawn
-    // again, one after the other, until each stands once.
-    constexpr size_t kSaltDigits = 16;
-    for (;;) {
-        std::unordered_set<std::string_view> salts;
-        std::vector<size_t> again;
-        for (size_t i = 0; i < out.size(); ++i)
-            if (out[i].size() >= kSaltDigits && !salts.insert(std::string_view(out[i]).substr(0, kSaltDigits)).second)
-                again.push_back(i);
-        if (again.empty())
-            return out;
-        for (size_t i : again)
-            out[i] = LibraryEncrypt(pass, std::string(texts[i]));
-    }
+    // Each salt is drawn at random: texts made together never share one.
+    const size_t groups = (texts.size() + kGroupSize - 1) / kGroupSize;
+    plat::parallelFor(groups, [&](size_t g) {
+        const size_t first = g * kGroupSize;
+        EncryptGroup(pass, texts.data() + first, out.data() + first, std::min(kGroupSize, texts.size() - first));
+    });
+    return out;
 }
 
 std::vector<cipherengine::Deciphered> CStringCipher::DecryptMany(const std::vector<std::string_view>& texts) const
 {
-    std::vector<cipherengine::Deciphered> out(texts.size());
+    using namespace cipherengine;
+    std::vector<Deciphered> out(texts.size());
     const std::string& pass = Passphrase();
-    auto one = [&](size_t i) {
-        const std::string text(texts[i]);
-        if (text.empty() || text == "ERROR")
+    std::vector<std::string_view> real;
+    std::vector<size_t> at;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        if (texts[i].empty() || texts[i] == "ERROR") {
             out[i] = {{}, true};
-        else
-            out[i] = cipherengine::g_engine ? cipherengine::g_engine->Decrypt(pass, text)
-                                            : cipherengine::LibraryDecrypt(pass, text);
-    };
-    if (cipherengine::g_engine || texts.size() < 2) {
-        for (size_t i = 0; i < texts.size(); ++i)
-            one(i);
+        } else {
+            real.push_back(texts[i]);
+            at.push_back(i);
+        }
+    }
+    if (g_engine) {
+        for (size_t j = 0; j < real.size(); ++j)
+            out[at[j]] = g_engine->Decrypt(pass, std::string(real[j]));
         return out;
     }
-    plat::parallelFor(texts.size(), one);
+    std::vector<Deciphered> made(real.size());
+    const size_t groups = (real.size() + kGroupSize - 1) / kGroupSize;
+    plat::parallelFor(groups, [&](size_t g) {
+        const size_t first = g * kGroupSize;
+        DecryptGroup(pass, real.data() + first, made.data() + first, std::min(kGroupSize, real.size() - first));
+    });
+    for (size_t j = 0; j < real.size(); ++j)
+        out[at[j]] = std::move(made[j]);
     return out;
 }
 

@@ -4,6 +4,7 @@
 #include "support/fixtures.h"
 
 #include <algorithm>
+#include <set>
 
 class Cipher : public testsupport::ProgramFolderTest {
 protected:
@@ -74,4 +75,28 @@ TEST_F(Cipher, PassphraseComesFromTheSettingsStore)
     EXPECT_EQ(CStringCipher::Passphrase(), "Abcd");
     EXPECT_NE(cipher.Decrypt(withDefault), "Wert");
     EXPECT_EQ(cipher.Decrypt(cipher.Encrypt("Wert")), "Wert");
+}
+
+// Many texts at once, empty ones and "ERROR" among them: each comes back in
+// its place, and no two share a salt.
+TEST_F(Cipher, ManyTextsComeBackEachInItsPlace)
+{
+    std::vector<std::string> texts;
+    for (int i = 0; i < 23; ++i)
+        texts.push_back(i % 5 == 0 ? std::string() : "Wert " + std::to_string(i));
+    std::vector<std::string_view> views(texts.begin(), texts.end());
+    const std::vector<std::string> made = cipher.EncryptMany(views);
+    std::set<std::string> salts;
+    std::vector<std::string_view> toRead;
+    for (size_t i = 0; i < made.size(); ++i) {
+        salts.insert(made[i].substr(0, 16));
+        toRead.push_back(i % 7 == 3 ? std::string_view("ERROR") : std::string_view(made[i]));
+    }
+    EXPECT_EQ(salts.size(), made.size());
+    const std::vector<cipherengine::Deciphered> read = cipher.DecryptMany(toRead);
+    ASSERT_EQ(read.size(), texts.size());
+    for (size_t i = 0; i < texts.size(); ++i) {
+        EXPECT_TRUE(read[i].ok) << i;
+        EXPECT_EQ(read[i].text, i % 7 == 3 ? std::string() : texts[i]) << i;
+    }
 }

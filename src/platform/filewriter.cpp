@@ -221,6 +221,12 @@ WriteResult AtomicFileWriter::write(std::string_view data)
     return ok;
 }
 
+void AtomicFileWriter::startFlush()
+{
+    if (m_fd >= 0)
+        ::sync_file_range(m_fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+}
+
 WriteResult AtomicFileWriter::flush()
 {
     auto abandon = [&](const std::string& what, int err) {
@@ -380,7 +386,7 @@ void AtomicWriteBatch::Copy(std::string_view path, std::string_view copyPath)
 
 namespace {
 
-// A file of the batch written aside and made durable.
+// A file of the batch written aside, on its way to the disk.
 WriteResult stage(AtomicFileWriter& file, const std::string& path, const std::string* data, const std::string& linkFrom)
 {
     std::optional<std::string> old;
@@ -399,8 +405,11 @@ WriteResult stage(AtomicFileWriter& file, const std::string& path, const std::st
             return r;
         if (WriteResult r = file.write(*data); !r)
             return r;
+        file.startFlush();
     }
-    return file.flush();
+    WriteResult ok;
+    ok.ok = true;
+    return ok;
 }
 
 } // namespace
@@ -422,6 +431,11 @@ std::vector<std::string> AtomicWriteBatch::Commit()
             made = entry.make();
         staged[i] = stage(*entry.file, entry.path, entry.data ? entry.data.get() : entry.make ? &made : nullptr,
                           entry.linkFrom);
+    });
+    // Every write is under way before the first flush waits for its own.
+    parallelFor(live.size(), [&](std::size_t i) {
+        if (staged[i])
+            staged[i] = live[i]->file->flush();
     });
     std::vector<std::string> failed;
     std::vector<std::string> folders;

@@ -69,6 +69,9 @@ public:
     // where the file system cannot do that.
     bool openAsLinkTo(std::string_view path, std::string_view existing);
     WriteResult write(std::string_view data);
+    // Starts putting what was written on the disk without waiting for it, so
+    // that the flush of several files waits for their writes together.
+    void startFlush();
     // flush(), rename(), then the folder synced.
     WriteResult commit();
     // The data made durable; the temporary file closed and kept.

@@ -225,6 +225,8 @@ public:
     void EventReplaced();
     // The view closes the windows of the former event here.
     virtual void OnEventReplaced() {}
+    // The event at `path` was opened and is shown.
+    virtual void OnEventOpened(const std::string& /*path*/) {}
 
     // The list's column count (every user asks the list, not a kept count).
     int GetColumnCount() const { return m_list.GetColumnCount(); }

@@ -164,5 +164,6 @@ bool CGleitorViewData::OpenEventFile(std::string path)
     case Loader::None:
         break;
     }
+    OnEventOpened(path);
     return true;
 }

@@ -29,6 +29,7 @@
 #include <QPointer>
 #include <QPrinter>
 #include <QThread>
+#include <QTimer>
 
 CGleitorView::CGleitorView(QWidget* parent)
     : CMultiColumnSortListView(parent)
@@ -352,6 +353,35 @@ void CGleitorView::CloseContestDataDialog()
 void CGleitorView::OnEventReplaced()
 {
     CloseContestDataDialog();
+    m_readAhead.Stop();
+}
+
+void CGleitorView::OnEventOpened(const std::string& path)
+{
+    m_readAhead.Start(path, m_Veranstaltungsart, m_Datum, m_modeFinals && (m_finals3 || m_finals4));
+    ScheduleReadAhead();
+}
+
+void CGleitorView::ScheduleReadAhead()
+{
+    if (m_readAheadScheduled || !m_readAhead.Pending())
+        return;
+    m_readAheadScheduled = true;
+    // A zero timer runs when the event loop has nothing else to do: every
+    // command the user gives meanwhile comes first.
+    QTimer::singleShot(0, this, [this] {
+        m_readAheadScheduled = false;
+        if (m_readAhead.Step(m_cipher))
+            ScheduleReadAhead();
+    });
+}
+
+bool CGleitorView::FinishReadAhead()
+{
+    const bool pending = m_readAhead.Pending();
+    while (m_readAhead.Step(m_cipher)) {
+    }
+    return pending;
 }
 
 void CGleitorView::ClosePaymentDialog()

@@ -12,6 +12,7 @@
 #include "event/viewdata.h"
 #include "platform/commands.h"
 #include "printing/printjob.h"
+#include "results/readahead.h"
 #include "results/standings.h"
 #include "view/multicolumnsortlistview.h"
 
@@ -114,6 +115,12 @@ public:
     // Another event takes the place of the one shown: the competition data
     // window was filled from the former one's header.
     void OnEventReplaced() override;
+    // The event's heat files are read ahead while the program waits for the
+    // user (one file each time the event loop is idle).
+    void OnEventOpened(const std::string& path) override;
+    // Runs what is left of the read-ahead at once (the benchmark's "after a
+    // while"); true when something was left.
+    bool FinishReadAhead();
     void ClosePaymentDialog();
     void CloseLaneCardPrintDialog();
     void CloseParticipantListDialog();
@@ -363,6 +370,10 @@ protected:
     CommandMap m_commands;
 
 private:
+    void ScheduleReadAhead();
+    heatfile::ReadAhead m_readAhead;
+    bool m_readAheadScheduled = false;
+
     bool DoPrintPreview();
     void RunPrint(bool direct);
     void RunPreview(bool associationList);

@@ -9,9 +9,10 @@
 // Every command runs three times, each time on the event as it was stored
 // a while ago and opened; the table gives the shortest run in seconds and as
 // a ratio to the floor of the same event. Twice: once as in the middle of a
-// session (the program has read the event's heat files before), once right
-// after the program started (nothing of the files known yet). The machine's
-// load is printed with it: other work on the machine lengthens every figure.
+// session (the program has read the event's heat files ahead while it waited
+// for the user), once for a command given right after the program started
+// and opened the event (nothing of the files known yet). The machine's load
+// is printed with it: other work on the machine lengthens every figure.
 
 #include "core/inifile.h"
 #include "core/language.h"
@@ -303,12 +304,10 @@ void Bench::Restore(bool whole)
     Open();
     if (m_cold)
         return;
-    // In the middle of a session the program has read the heat files.
-    for (int heat = 1; heat <= m_teams; ++heat) {
-        CIniTextFile file(4);
-        if (file.LoadPathReadOnly(HeatPath(heat), true))
-            heatfile::ReadGames(file, view->m_cipher);
-    }
+    // In the middle of a session the program has read the heat files ahead
+    // while it waited for the user.
+    if (!view->FinishReadAhead())
+        std::fprintf(stderr, "nothing was read ahead after the event was opened\n");
 }
 
 void Bench::Open()
@@ -518,8 +517,8 @@ int main(int argc, char** argv)
             std::printf("\n");
         }
     };
-    table("In the middle of a session (the heat files read before):", rows);
-    table("Right after the start (nothing of the files known yet):", coldRows);
+    table("In the middle of a session (the heat files read ahead after the event was opened):", rows);
+    table("Right after the start (a command given before anything was read ahead):", coldRows);
     std::printf("\nEach figure: the shortest of three runs; in brackets its ratio to the floor.\n");
     plat::setUiHandler(nullptr);
     return 0;

@@ -8,6 +8,7 @@
 #include "platform/filewriter.h"
 #include "platform/paths.h"
 
+#include "support/enciphered.h"
 #include "support/fixtures.h"
 
 #include <chrono>
@@ -17,22 +18,7 @@
 
 namespace {
 
-// The library's cipher, counting what it is asked.
-class CountingEngine : public cipherengine::Engine {
-public:
-    int encrypted = 0;
-    int decrypted = 0;
-    std::string Encrypt(const std::string& passphrase, const std::string& text) override
-    {
-        ++encrypted;
-        return cipherengine::LibraryEncrypt(passphrase, text);
-    }
-    cipherengine::Deciphered Decrypt(const std::string& passphrase, const std::string& text) override
-    {
-        ++decrypted;
-        return cipherengine::LibraryDecrypt(passphrase, text);
-    }
-};
+using testsupport::CountingEngine;
 
 class KnownFiles : public testsupport::ProgramFolderTest {
 protected:

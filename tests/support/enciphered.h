@@ -2,11 +2,31 @@
 // Reading back enciphered key files (event, heat, player and position files)
 // in tests: every named section with its name, keys and values deciphered.
 
+#include "core/cipherengine.h"
+
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace testsupport {
+
+// The library's cipher, counting what it is asked (in place of the
+// program's while set with cipherengine::SetEngineForTesting).
+class CountingEngine : public cipherengine::Engine {
+public:
+    int encrypted = 0;
+    int decrypted = 0;
+    std::string Encrypt(const std::string& passphrase, const std::string& text) override
+    {
+        ++encrypted;
+        return cipherengine::LibraryEncrypt(passphrase, text);
+    }
+    cipherengine::Deciphered Decrypt(const std::string& passphrase, const std::string& text) override
+    {
+        ++decrypted;
+        return cipherengine::LibraryDecrypt(passphrase, text);
+    }
+};
 
 struct PlainSection {
     std::string name;

@@ -6,10 +6,13 @@
 #include "view_fixture.h"
 
 #include "core/inifile.h"
+#include "core/cipherengine.h"
 #include "core/stringcipher.h"
 #include "entry/bahnkartenlogic.h"
 #include "platform/paths.h"
 #include "support/enciphered.h"
+
+#include <QCoreApplication>
 
 #include <filesystem>
 #include <fstream>
@@ -75,6 +78,24 @@ protected:
             logic.OnButtonCancel();
         else
             logic.OnButtonOk();
+    }
+
+    // Four teams below `sub`, heats 1 and 2 stored, every game 13 : 5.
+    void fourTeamsTwoHeats(const std::string& sub)
+    {
+        teamEvent(sub, 4);
+        for (int heat = 1; heat <= 2; ++heat) {
+            L logic(*view);
+            ASSERT_TRUE(logic.OnInitDialog());
+            for (int lane = 1; lane <= 2; ++lane) {
+                logic.OnCellUpdate(L::kStarterNet, "13");
+                logic.OnCellUpdate(L::kOpponentNet, "5");
+                if (lane == 1)
+                    logic.OnWeiter();
+            }
+            logic.OnButtonOk();
+            ASSERT_EQ(logic.m_end, L::End::Accepted);
+        }
     }
 
     void select(int row)
@@ -196,20 +217,7 @@ TEST_F(CachedCommands, ARandomRunOfCommandsEndsAlikeWithAndWithoutWhatIsKnownOfT
 
 TEST_F(CachedCommands, AHeatFileChangedOnDiskBetweenTwoCommandsIsReadAfresh)
 {
-    // Four teams, heats 1 and 2 stored, every game 13 : 5.
-    teamEvent("x", 4);
-    for (int heat = 1; heat <= 2; ++heat) {
-        L logic(*view);
-        ASSERT_TRUE(logic.OnInitDialog());
-        for (int lane = 1; lane <= 2; ++lane) {
-            logic.OnCellUpdate(L::kStarterNet, "13");
-            logic.OnCellUpdate(L::kOpponentNet, "5");
-            if (lane == 1)
-                logic.OnWeiter();
-        }
-        logic.OnButtonOk();
-        ASSERT_EQ(logic.m_end, L::End::Accepted);
-    }
+    fourTeamsTwoHeats("x");
     const std::string heat1 = path("x/ev/" + kHeatFolder + "/Durchgang_Liga_1_1.dat");
     // Heat 1 shown again, only to be viewed: its first card.
     auto view1 = [&] {
@@ -258,4 +266,40 @@ TEST_F(CachedCommands, AHeatFileChangedOnDiskBetweenTwoCommandsIsReadAfresh)
         EXPECT_EQ(standingsOf(first[2]), "2|0|13 : 5|2.600|8");
         logic.OnButtonCancel();
     }
+}
+
+TEST_F(CachedCommands, TheHeatFilesOfAnOpenedEventAreReadAheadWhileTheProgramWaits)
+{
+    testsupport::CountingEngine engine;
+    cipherengine::SetEngineForTesting(&engine);
+    struct Result {
+        std::vector<std::vector<std::string>> cells;
+        int deciphered = 0;
+    };
+    // The event opened as after a restart; the first team disqualified at
+    // once, or after the program waited for the user.
+    auto disqualifyAfterOpen = [&](const std::string& sub, bool wait) {
+        fourTeamsTwoHeats(sub);
+        CIniTextFile::ForgetKnownFiles();
+        EXPECT_TRUE(view->OpenEventFile(view->m_eventFilePath));
+        if (wait) {
+            for (int i = 0; i < 50; ++i)
+                QCoreApplication::processEvents();
+            EXPECT_FALSE(view->FinishReadAhead()) << "the waiting read every file";
+        }
+        engine.decrypted = 0;
+        select(rowOf("1"));
+        view->OnRowDisqualify();
+        Result r;
+        r.deciphered = engine.decrypted;
+        for (int row = 0; row < view->m_list.GetItemCount(); ++row)
+            r.cells.push_back(view->m_list.GetRow(row).cells);
+        return r;
+    };
+    const Result atOnce = disqualifyAfterOpen("a", false);
+    const Result waited = disqualifyAfterOpen("w", true);
+    cipherengine::SetEngineForTesting(nullptr);
+    EXPECT_GT(atOnce.deciphered, 0);
+    EXPECT_EQ(waited.deciphered, 0);
+    EXPECT_EQ(waited.cells, atOnce.cells);
 }

@@ -1,0 +1,50 @@
+#include "results/readahead.h"
+
+#include "core/inifile.h"
+#include "results/heatfiles.h"
+
+namespace heatfile {
+
+void ReadAhead::Start(std::string_view eventPath, std::string_view kind, std::string_view date, bool finals)
+{
+    m_paths.clear();
+    for (const auto& [round, heat] : StoredHeats(eventPath, kind, date, finals))
+        if (const auto rel = HeatFileName(kind, date, finals, heat, round))
+            m_paths.push_back({PathBesideEvent(eventPath, *rel), false});
+    const size_t files = m_paths.size();
+    for (size_t i = 0; i < files; ++i)
+        m_paths.push_back({m_paths[i].path, true});
+}
+
+void ReadAhead::Stop()
+{
+    m_paths.clear();
+}
+
+bool ReadAhead::Step(const CStringCipher& cipher)
+{
+    if (m_paths.empty())
+        return false;
+    const File next = std::move(m_paths.front());
+    m_paths.pop_front();
+    CIniTextFile file(4);
+    if (!file.LoadPathReadOnly(next.path, true))
+        return Pending();
+    if (!next.whole) {
+        DecipherGames({&file}, cipher);
+        return Pending();
+    }
+    std::vector<CIniTextFile::WantedValue> wanted;
+    for (int s = 1; s <= file.GetSectionCount(); ++s) {
+        const std::string_view section = file.SectionNameAt(s);
+        if (section.empty())
+            continue;
+        const int keys = file.GetKeyCount(section);
+        for (int k = 0; k < keys; ++k)
+            wanted.push_back({&file, section, k});
+    }
+    CIniTextFile::DecipherValues(wanted, cipher);
+    return Pending();
+}
+
+} // namespace heatfile

@@ -14,7 +14,6 @@
 namespace {
 
 constexpr int kPen = 3;
-constexpr int kSolid = PL_SOLID;
 constexpr int kLeft = PT_PLAIN;
 constexpr int kRight = PT_RIGHT;
 constexpr int kCentre = PT_CENTER;

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <sched.h>
 #include <thread>
 #include <vector>
 
@@ -89,10 +90,18 @@ private:
 
 std::atomic<std::size_t> g_testWidth{0};
 
+// The cores the process may run on (fewer than the machine's when it is
+// bound to some), counted once: asking the system costs a file read.
 std::size_t cores()
 {
-    const unsigned n = std::thread::hardware_concurrency();
-    return std::clamp<std::size_t>(n, 1, 32);
+    static const std::size_t n = [] {
+        cpu_set_t set;
+        CPU_ZERO(&set);
+        const int allowed = ::sched_getaffinity(0, sizeof(set), &set) == 0 ? CPU_COUNT(&set) : 0;
+        const unsigned n = allowed > 0 ? static_cast<unsigned>(allowed) : std::thread::hardware_concurrency();
+        return std::clamp<std::size_t>(n, 1, 32);
+    }();
+    return n;
 }
 
 Pool& pool()

@@ -1413,7 +1413,8 @@ std::string CIniTextFile::MakeBackupName(const std::vector<std::string>& namesIn
 
     int highest = 0;
     for (const std::string& entryName : namesInFolder) {
-        if (plat::toLowerCp1252(entryName).compare(0, stem.size(), stem) != 0)
+        if (entryName.size() < stem.size()
+            || plat::toLowerCp1252(std::string_view(entryName).substr(0, stem.size())) != stem)
             continue;
         const std::string_view last =
             std::string_view(entryName).substr(entryName.size() > 3 ? entryName.size() - 3 : 0);

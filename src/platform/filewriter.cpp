@@ -14,6 +14,7 @@
 #include <memory>
 #include <sys/stat.h>
 #include <time.h>
+#include <unordered_set>
 #include <unistd.h>
 
 namespace plat {
@@ -319,32 +320,45 @@ struct AtomicWriteBatch::Entry {
     std::unique_ptr<AtomicFileWriter> file;
 };
 
+struct AtomicWriteBatch::Folder {
+    std::string key;
+    std::vector<std::string> names;
+    std::unordered_set<std::string> present;
+    std::size_t entriesSeen = 0; // the entries whose names are in `names`
+};
+
 AtomicWriteBatch::AtomicWriteBatch() = default;
 
 AtomicWriteBatch::~AtomicWriteBatch() = default;
 
-std::vector<std::string> AtomicWriteBatch::NamesIn(std::string_view folder)
+const std::vector<std::string>& AtomicWriteBatch::NamesIn(std::string_view folder)
 {
     const std::string key = folder.empty() ? std::string(".") : std::string(folder);
-    auto scanned = std::find_if(m_names.begin(), m_names.end(), [&](const auto& n) { return n.first == key; });
+    auto scanned = std::find_if(m_names.begin(), m_names.end(), [&](const Folder& f) { return f.key == key; });
     if (scanned == m_names.end()) {
-        std::vector<std::string> names;
+        Folder f;
+        f.key = key;
         std::error_code ec;
-        for (const auto& entry : std::filesystem::directory_iterator(fsPath(key), ec))
-            names.push_back(fromFsPath(entry.path().filename()));
-        m_names.emplace_back(key, std::move(names));
+        for (const auto& entry : std::filesystem::directory_iterator(fsPath(key), ec)) {
+            f.names.push_back(fromFsPath(entry.path().filename()));
+            f.present.insert(f.names.back());
+        }
+        m_names.push_back(std::move(f));
         scanned = m_names.end() - 1;
     }
-    std::vector<std::string> names = scanned->second;
-    for (const Entry& entry : m_entries) {
+    // The files given since the last look, each name once.
+    for (; scanned->entriesSeen < m_entries.size(); ++scanned->entriesSeen) {
+        const Entry& entry = m_entries[scanned->entriesSeen];
         std::string entryFolder = folderOf(entry.path);
         if (entryFolder.empty())
             entryFolder = ".";
-        const std::string name = fileNameOf(entry.path);
-        if (entryFolder == key && std::find(names.begin(), names.end(), name) == names.end())
-            names.push_back(name);
+        if (entryFolder != key)
+            continue;
+        std::string name = fileNameOf(entry.path);
+        if (scanned->present.insert(name).second)
+            scanned->names.push_back(std::move(name));
     }
-    return names;
+    return scanned->names;
 }
 
 void AtomicWriteBatch::Write(std::string_view path, std::string data, std::function<void(const WriteResult&)> written)

@@ -119,8 +119,8 @@ public:
     // that cannot be made leaves the rest of the batch as it is.
     void Copy(std::string_view path, std::string_view copyPath);
     // The names in `folder`: what it held when the batch first looked, and
-    // the files the batch will put there.
-    std::vector<std::string> NamesIn(std::string_view folder);
+    // the files the batch will put there. (Valid until the next call.)
+    const std::vector<std::string>& NamesIn(std::string_view folder);
     // Puts everything in place; the outcome of each Write goes to its
     // `written`. Returns the paths whose data did not reach them.
     std::vector<std::string> Commit();
@@ -128,7 +128,8 @@ public:
 private:
     struct Entry;
     std::vector<Entry> m_entries;
-    std::vector<std::pair<std::string, std::vector<std::string>>> m_names; // folder, names
+    struct Folder;
+    std::vector<Folder> m_names;
 };
 
 // The whole file, or nothing when it cannot be read.

@@ -5,6 +5,11 @@
 
 namespace heatfile {
 
+namespace {
+// About a heat file of 32 lanes.
+constexpr size_t kValuesPerStep = 1536;
+} // namespace
+
 void ReadAhead::Start(std::string_view eventPath, std::string_view kind, std::string_view date, bool finals)
 {
     m_paths.clear();
@@ -34,14 +39,22 @@ bool ReadAhead::Step(const CStringCipher& cipher)
         DecipherGames({&file}, cipher);
         return Pending();
     }
+    // A step takes a bounded number of values, so that no file, however
+    // large, holds the program up for long: the rest comes next.
     std::vector<CIniTextFile::WantedValue> wanted;
-    for (int s = 1; s <= file.GetSectionCount(); ++s) {
+    for (int s = next.section; s <= file.GetSectionCount(); ++s) {
         const std::string_view section = file.SectionNameAt(s);
         if (section.empty())
             continue;
         const int keys = file.GetKeyCount(section);
-        for (int k = 0; k < keys; ++k)
+        for (int k = s == next.section ? next.key : 0; k < keys; ++k) {
+            if (wanted.size() == kValuesPerStep) {
+                m_paths.push_front({next.path, true, s, k});
+                CIniTextFile::DecipherValues(wanted, cipher);
+                return true;
+            }
             wanted.push_back({&file, section, k});
+        }
     }
     CIniTextFile::DecipherValues(wanted, cipher);
     return Pending();

@@ -31,6 +31,9 @@ private:
     struct File {
         std::string path;
         bool whole = false; // else its games only
+        // Where the whole file's values go on (section number, key index).
+        int section = 1;
+        int key = 0;
     };
     std::deque<File> m_paths;
 };

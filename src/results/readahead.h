@@ -1,11 +1,11 @@
 #pragma once
 // The heat files of the event shown, read and deciphered while the program
-// has nothing else to do, one file a step: the files known keep what was
-// deciphered, so the commands that read the heat files later (status
-// changes, the lane-card dialog, the standings) find it ready. First the
-// games of every file (what the standings are built from), then every file
-// whole. A file changed since is read afresh by whoever reads it; a step
-// never changes a file.
+// has nothing else to do, a file (or a part of a large one) a step: the
+// files known keep what was deciphered, so the commands that read the heat
+// files later (status changes, the lane-card dialog, the standings) find it
+// ready. First the games of every file (what the standings are built from),
+// then every file whole. A file changed since is read afresh by whoever
+// reads it; a step never changes a file.
 
 #include <deque>
 #include <string>
@@ -23,8 +23,8 @@ public:
     void Start(std::string_view eventPath, std::string_view kind, std::string_view date, bool finals);
     void Stop();
     bool Pending() const { return !m_paths.empty(); }
-    // Reads and deciphers the next file (a file that cannot be read is
-    // passed over); false when none is left.
+    // Reads and deciphers the next file, or the next part of a large one (a
+    // file that cannot be read is passed over); false when none is left.
     bool Step(const CStringCipher& cipher);
 
 private:

@@ -347,7 +347,9 @@ void CMainFrame::SwitchLanguage(int item)
         view.RelabelTarget2Columns();
     if (view.m_target2Loaded)
         view.RelabelLoadedTarget2Columns();
-    if (view.m_noModeYet)
+    // Before the first mode, and after New until the next, the header bar
+    // asks for the kind of event.
+    if (view.m_noModeYet || !(view.m_modeTeam || view.m_modeTarget1 || view.m_modeTarget2))
         LoadBannerTexts();
     if (view.m_modeSpecialSchedule)
         view.RelabelSpecialScheduleColumns();

@@ -308,7 +308,7 @@ bool CBahnkartenLogic::InitCommon(HeaderKind kind)
                 continue;
             // Every heat holds cards: the last one is offered again.
             m_heatText.clear();
-            OnEditchangeDurchgang();
+            OnEditchangeDurchgang(true);
             if (m_end != End::None)
                 return false;
         } else {
@@ -791,13 +791,15 @@ void CBahnkartenLogic::OnErgebnisse()
 
 // ---------------------------------------------------------------- heat and round
 
-void CBahnkartenLogic::OnEditchangeDurchgang()
+void CBahnkartenLogic::OnEditchangeDurchgang(bool everyHeatHoldsCards)
 {
     m_buttons.ergebnisse = false;
     m_buttons.ok = false;
     std::optional<int> heat;
     if (m_heatText.empty()) {
-        const int answer = Show(Msg(10), lang::Caption::Information, plat::MB_OKCANCEL | plat::MB_ICONINFORMATION);
+        // Either way OK goes on with the current heat; the box says why.
+        const std::string why = everyHeatHoldsCards ? Msg(10) : Text(kSection, "Kein_Durchgang_eingetragen");
+        const int answer = Show(why, lang::Caption::Information, plat::MB_OKCANCEL | plat::MB_ICONINFORMATION);
         if (answer == plat::IDCANCEL) {
             Leave(End::Cancelled);
             return;

@@ -65,8 +65,9 @@ public:
     void OnWeiter();
     void OnZurueck();
     void OnErgebnisse();
-    // The heat combo's text was typed (already in m_heatText).
-    void OnEditchangeDurchgang();
+    // The heat combo's text was typed (already in m_heatText). The set-up
+    // calls it with the text empty when every heat of the round holds cards.
+    void OnEditchangeDurchgang(bool everyHeatHoldsCards = false);
     // Entry `index` of the heat list was chosen.
     void OnSelchangeDurchgang(int index);
     // The round combo's text was typed (already in m_strRunde).

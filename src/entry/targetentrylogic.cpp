@@ -91,6 +91,7 @@ void CTargetEntryLogic::Fill(const CIniTextFile& texts)
 
     FillNameList();
 
+    m_filledFor = m_view.m_eventSerial;
     m_editMode = m_view.m_saveOnDialogClose;
     const int count = m_list->GetItemCount();
     if (!m_editMode) {
@@ -119,7 +120,14 @@ int CTargetEntryLogic::ShownRow() const
 
 bool CTargetEntryLogic::EventStillFits() const
 {
-    return m_list && (m_heats == 1 ? m_view.m_modeTarget1 : m_view.m_modeTarget2);
+    // Another event of the same mode fits no better: the values typed are a
+    // participant of the one the dialog was filled from.
+    if (m_list && m_view.m_eventSerial == m_filledFor && (m_heats == 1 ? m_view.m_modeTarget1 : m_view.m_modeTarget2))
+        return true;
+    const CEntryTexts t(m_view.m_languageName);
+    t.show(t.get(Section(m_heats), "Andere_Veranstaltung"), lang::Caption::Warnung,
+           plat::MB_OK | plat::MB_ICONEXCLAMATION);
+    return false;
 }
 
 // ---------------------------------------------------------------- rows
@@ -261,8 +269,8 @@ CTargetEntryLogic::Result CTargetEntryLogic::OnBack()
 
 CTargetEntryLogic::Result CTargetEntryLogic::Step(Command command)
 {
-    // Another event in the view, of another kind: there is nothing left that
-    // these values belong to.
+    // Another event in the view: there is nothing left that these values
+    // belong to.
     if (!EventStillFits())
         return Result::Close;
     if (command != Command::OK)
@@ -317,8 +325,12 @@ CTargetEntryLogic::Result CTargetEntryLogic::ShowRowOrClose(int row)
 
 CTargetEntryLogic::Result CTargetEntryLogic::OnDelete()
 {
+    if (!m_editMode)
+        return Result::Stay;
+    if (!EventStillFits())
+        return Result::Close;
     const int row = ShownRow();
-    if (!m_editMode || row < 0)
+    if (row < 0)
         return Result::Stay;
     const CEntryTexts t(m_view.m_languageName);
     const char* section = m_view.m_modeTeam ? "Message_Mannschaft_Kontext" : "Message_Zielschiessen_Kontext";

@@ -10,7 +10,8 @@
 // activation it shows that row, and Weiter and Zurück write it back and walk
 // on. The row shown is known by its item data, so it is followed through the
 // view's sorts, inserts and deletes, and the values of a row that is gone
-// are never written into another row.
+// are never written into another row. Once another event is shown than the
+// one the dialog was filled from, it writes nothing and closes.
 
 #include "platform/reportlist.h"
 
@@ -88,6 +89,8 @@ private:
     void RecomputeHeatSum(int heat);
     void RecomputeSums();
     void CheckStartNumber() const;
+    // The event the dialog was filled from is still shown, in its mode;
+    // otherwise false after a message.
     bool EventStillFits() const;
     void FillNameList();
     void AddNameToHistory();
@@ -102,6 +105,8 @@ private:
     CGleitorViewData& m_view;
     plat::ReportList* m_list;
     const int m_heats;
+    // The view's event count when the dialog was filled.
+    unsigned m_filledFor = 0;
     bool m_editMode = false;
     // The item data of the row shown; 0 while none is shown.
     std::intptr_t m_shownRow = 0;

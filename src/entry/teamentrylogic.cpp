@@ -35,6 +35,7 @@ CTeamEntryLogic::Result CTeamEntryLogic::Fill()
     LoadClubList();
     LoadPlayerLists();
 
+    m_filledFor = m_view.m_eventSerial;
     m_editMode = m_view.m_saveOnDialogClose;
     const int count = m_list->GetItemCount();
     if (!m_editMode) {
@@ -99,6 +100,15 @@ bool CTeamEntryLogic::MakePlayerFolder()
                                     TeamPlayerFile::DisplayPath(m_strEventFolder, *name));
 }
 
+bool CTeamEntryLogic::StillSameEvent() const
+{
+    if (m_view.m_eventSerial == m_filledFor)
+        return true;
+    const CEntryTexts t(m_view.m_languageName);
+    t.show(t.get("Mannschaft eingeben", "Andere_Veranstaltung"), lang::Caption::Warnung, plat::MB_OK | plat::MB_ICONEXCLAMATION);
+    return false;
+}
+
 // ---------------------------------------------------------------- start number
 
 bool CTeamEntryLogic::StartNumberTaken() const
@@ -155,6 +165,10 @@ CTeamEntryLogic::Result CTeamEntryLogic::OnOK()
 
 CTeamEntryLogic::Result CTeamEntryLogic::Store(Command command)
 {
+    // The team typed belongs to the event the dialog was filled from, and
+    // its row and player file have no place in the one shown now.
+    if (!StillSameEvent())
+        return Result::Close;
     if (command != Command::OK)
         ReloadLists();
 
@@ -286,9 +300,9 @@ CTeamEntryLogic::Result CTeamEntryLogic::ShowRow(Command command, int row)
 
 void CTeamEntryLogic::OnLoeschen()
 {
-    const CEntryTexts t(m_view.m_languageName);
-    if (!m_editMode)
+    if (!m_editMode || !StillSameEvent())
         return;
+    const CEntryTexts t(m_view.m_languageName);
     const char* section = m_view.m_modeTeam ? "Message_Mannschaft_Kontext" : "Message_Zielschiessen_Kontext";
     if (t.show(t.get(section, "Meldung1") + "\n" + t.get(section, "Meldung2"), lang::Caption::Information,
                plat::MB_OKCANCEL | plat::MB_ICONEXCLAMATION)
@@ -501,6 +515,10 @@ bool CTeamEntryLogic::LoadPrintSettings()
 
 void CTeamEntryLogic::SavePrintSettings()
 {
+    // The settings file's name follows the header of the event shown, its
+    // folder the file of the one the dialog was filled from.
+    if (!StillSameEvent())
+        return;
     const auto rel = TeamPlayerFile::PrintSettingsName(m_view.m_Veranstaltungsart, m_view.m_Datum);
     if (!rel) {
         eventfile::reportUnsafeName(m_view.m_languageName,

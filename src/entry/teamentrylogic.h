@@ -7,7 +7,9 @@
 //
 // The dialog holds on to the row it shows: it follows that row when the list
 // changes while the dialog is open (rows inserted, deleted or sorted by the
-// view), and a store only ever replaces that row.
+// view), and a store only ever replaces that row. It belongs to the event it
+// was filled from: once another event is shown it writes nothing, neither
+// rows nor player files nor printout settings.
 
 #include "platform/reportlist.h"
 
@@ -115,6 +117,9 @@ private:
     // otherwise the file could not be opened or made at all.
     void ReportPlayerFileFailure(const std::string& path);
     bool MakePlayerFolder();
+    // False, after a message, when another event is shown than the one the
+    // dialog was filled from.
+    bool StillSameEvent() const;
     // Why the last player file or printout settings write failed after the
     // file was opened; empty when the open itself failed.
     std::string m_writeError;
@@ -128,6 +133,8 @@ private:
 
     CGleitorViewData& m_view;
     plat::ReportList* m_list;
+    // The view's event count when the dialog was filled.
+    unsigned m_filledFor = 0;
     bool m_editMode = false;
     int m_shownRow = -1;
     // Where the row shown stood before it was deleted (browsing goes on from there).

@@ -216,14 +216,15 @@ public:
     DialogSlot m_pSponsorDlg = nullptr;
     bool m_saveOnDialogClose = false;
     int m_activatedRow = 0;
-    // Counts the events the view has shown: New, every loader and the finals
-    // set-up put another event in place of the one shown. A modeless window
-    // that writes into the event keeps the count it was filled at and writes
-    // nothing once it has changed.
+    // Counts the events the view has shown: New, Open and every loader, the
+    // finals set-up, and a mode command or special schedule that lays the
+    // list out anew put another event in place of the one shown. A modeless
+    // window that writes into the event keeps the count it was filled at and
+    // writes nothing once it has changed.
     unsigned m_eventSerial = 0;
     // Called before anything of the next event is set.
     void EventReplaced();
-    // The view closes the windows of the former event here.
+    // The view closes every window of the former event here.
     virtual void OnEventReplaced() {}
     // The event at `path` was opened and is shown.
     virtual void OnEventOpened(const std::string& /*path*/) {}

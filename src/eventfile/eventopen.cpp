@@ -107,6 +107,8 @@ bool CGleitorViewData::OpenEventFile(std::string path)
         return false;
     }
 
+    // The windows of the event shown end before anything of it goes.
+    EventReplaced();
     m_modeTeam = true;
     m_modeTarget = false;
     m_modeFinals = false;

@@ -16,6 +16,8 @@ using namespace layouts;
 namespace {
 
 constexpr const char* kLoadedTeamSection = "Open_INI_Mannschaft";
+// The texts the main frame shows before any event has its kind.
+constexpr const char* kStartTextSection = "HeaderText";
 
 using mainframe::ShowEventBanner;
 using mainframe::ShowHeaderLine;
@@ -58,6 +60,7 @@ void CGleitorView::SetupTeamGroupB()
 
 void CGleitorView::SetupTeamGroup(bool groupB)
 {
+    StartAnotherEventUnless(KeepsTeamLayout());
     m_groupAFilePath.clear();
     m_groupBFilePath.clear();
 
@@ -122,6 +125,12 @@ void CGleitorView::SetupTeamGroup(bool groupB)
     }
 }
 
+void CGleitorView::StartAnotherEventUnless(bool keepsLayout)
+{
+    if (!keepsLayout && (GetColumnCount() > 0 || RowCount() > 0))
+        EventReplaced();
+}
+
 bool CGleitorView::KeepsTeamLayout() const
 {
     return !m_modeFinals && m_teamColumnsShown && GetColumnCount() == static_cast<int>(TeamColumns().size());
@@ -134,6 +143,11 @@ bool CGleitorView::KeepsTargetLayout(int heats) const
     const bool ownShown = one ? m_target1ColumnsShown : m_target2ColumnsShown;
     const size_t columns = (one ? Target1Columns() : Target2Columns()).size();
     return !otherSetUp && ownShown && GetColumnCount() == static_cast<int>(columns);
+}
+
+bool CGleitorView::KeepsSpecialScheduleLayout() const
+{
+    return !m_modeFinals && m_specialColumnsShown && GetColumnCount() == static_cast<int>(TeamColumns().size());
 }
 
 void CGleitorView::SetupTarget1Event()
@@ -153,6 +167,7 @@ void CGleitorView::SetupTargetEvent(int heats)
     bool& ownShown = one ? m_target1ColumnsShown : m_target2ColumnsShown;
     const bool otherSetUp = one ? m_target2SetUp : m_target1SetUp;
 
+    StartAnotherEventUnless(KeepsTargetLayout(heats));
     m_noModeYet = false;
     m_teamLoaded = false;
     m_target1Loaded = false;
@@ -226,6 +241,7 @@ void CGleitorView::OnSpecialSchedule()
         return;
     }
 
+    StartAnotherEventUnless(KeepsSpecialScheduleLayout());
     m_groupAFilePath.clear();
     m_groupBFilePath.clear();
     m_modeSpecialSchedule = true;
@@ -305,6 +321,10 @@ void CGleitorView::OnNewEvent()
     EventReplaced();
     ReloadLanguageFile();
     mainframe::SetTitle(m_languageFile.GetValue("PROGRAM_HEADER", "MainHeader", ""));
+    // The new event has no kind yet: the banner and heading of the former one
+    // go, and the header bar asks for the kind as it does at the start.
+    ShowEventBanner("");
+    ShowHeaderLine(m_languageFile.GetValue(kStartTextSection, "HeaderDefaultVoll", ""));
 
     m_eventFilePath.clear();
     m_groupAFilePath.clear();

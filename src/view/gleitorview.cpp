@@ -352,7 +352,19 @@ void CGleitorView::CloseContestDataDialog()
 
 void CGleitorView::OnEventReplaced()
 {
+    // Every window was filled from the event that goes, and its input or its
+    // printout would reach the one that comes. Nothing is saved on the way:
+    // the command that replaces the event asked about its changes first, and
+    // by now the path may name the file being opened.
+    m_saveOnDialogClose = false;
+    CloseTeamEntryDialog();
+    CloseTarget1NamesDialog();
+    CloseTarget2NamesDialog();
     CloseContestDataDialog();
+    ClosePaymentDialog();
+    CloseLaneCardPrintDialog();
+    CloseParticipantListDialog();
+    CloseSponsorDialog();
     m_readAhead.Stop();
 }
 

@@ -112,8 +112,8 @@ public:
     void CloseTarget1NamesDialog();
     void CloseTarget2NamesDialog();
     void CloseContestDataDialog();
-    // Another event takes the place of the one shown: the competition data
-    // window was filled from the former one's header.
+    // Another event takes the place of the one shown: every modeless window
+    // of the slots closes, a names window opened from a row without its save.
     void OnEventReplaced() override;
     // The event's heat files are read ahead while the program waits for the
     // user (one file each time the event loop is idle).
@@ -414,6 +414,11 @@ private:
     // there already. Otherwise it empties the list for a new event.
     bool KeepsTeamLayout() const;
     bool KeepsTargetLayout(int heats) const;
+    bool KeepsSpecialScheduleLayout() const;
+    // A mode command that lays the list out anew puts another event in place
+    // of the one shown (EventReplaced). Right after New or at the start the
+    // list holds no layout, and the command only gives the new event its mode.
+    void StartAnotherEventUnless(bool keepsLayout);
     // Removes column 0 `count` times; with `forgetFile` each removal also
     // forgets the event file.
     void RemoveColumns(int count, bool forgetFile);

@@ -197,6 +197,27 @@ TEST_F(Startup, SwitchingLanguageTranslatesMenuAndTitleAgain)
     EXPECT_TRUE(frame.GetLanguageMenu()->actions()[1]->isChecked());
 }
 
+// After New the event has no kind yet: the header bar asks for it, in the
+// language chosen afterwards too, and the former event's banner is gone.
+TEST_F(Startup, AfterNewTheHeaderBarAsksForTheKindInTheLanguageShown)
+{
+    auto app = start("deutsch");
+    ASSERT_TRUE(started);
+    CMainFrame& frame = *app->GetMainFrame();
+    ASSERT_TRUE(frame.Execute(cmd::TeamGroupA));
+    frame.GetHeaderBar()->SetText("Durchgang  4");
+    ASSERT_TRUE(frame.Execute(cmd::FileNew));
+    EXPECT_EQ(frame.GetBannerBar()->GetText(), "");
+    EXPECT_EQ(frame.GetHeaderBar()->GetText(), "Bitte w\xE4hlen Sie im Men\xFC Veranstaltung die Art des Bewerbs.");
+
+    ASSERT_TRUE(frame.Execute(cmd::LanguageFirst + 1));
+    EXPECT_EQ(frame.GetBannerBar()->GetText(), "");
+    CIniTextFile english(4);
+    lang::loadLanguageFile(english, "englisch");
+    EXPECT_EQ(frame.GetHeaderBar()->GetText(), english.GetValue("HeaderText", "HeaderDefaultVoll", ""));
+    EXPECT_NE(frame.GetHeaderBar()->GetText(), "");
+}
+
 TEST_F(Startup, QtsOwnButtonsSpeakTheChosenLanguage)
 {
     auto app = start("deutsch");

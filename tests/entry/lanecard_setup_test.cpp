@@ -134,7 +134,10 @@ TEST_F(SetupTest, WhenEveryHeatHoldsCardsTheLastOneIsOfferedForViewing)
     ui().answers = {plat::IDOK, plat::IDCANCEL}; // go on; do not enter again
     auto logic = open();
     ASSERT_EQ(ui().messages.size(), 2u);
-    EXPECT_NE(ui().messages[0].text.find("kein Durchgang eingetragen"), std::string::npos);
+    // The first box says why: every heat holds cards, OK goes on with the current one.
+    EXPECT_EQ(ui().messages[0].text, msg(10));
+    EXPECT_NE(msg(10).find("alle Durchg\xE4nge dieser Runde"), std::string::npos);
+    EXPECT_EQ(ui().messages[0].flags, plat::MB_OKCANCEL | plat::MB_ICONINFORMATION);
     EXPECT_NE(ui().messages[1].text.find("neu eingegeben"), std::string::npos);
     EXPECT_EQ(logic->m_nDurchgang, 2);
     EXPECT_TRUE(logic->m_bReadOnly);
@@ -142,6 +145,15 @@ TEST_F(SetupTest, WhenEveryHeatHoldsCardsTheLastOneIsOfferedForViewing)
     EXPECT_FALSE(logic->m_buttons.ok);
     EXPECT_EQ(logic->Cell(CBahnkartenLogic::kStarterNet), "10");
     EXPECT_EQ(readFile(heatFile(2)), before);
+
+    // The heat field emptied by hand names no heat; its box says so.
+    ui().reset();
+    ui().answers = {plat::IDOK, plat::IDCANCEL};
+    logic->m_heatText.clear();
+    logic->OnEditchangeDurchgang();
+    ASSERT_FALSE(ui().messages.empty());
+    EXPECT_NE(ui().messages[0].text.find("kein Durchgang eingetragen"), std::string::npos);
+    EXPECT_NE(ui().messages[0].text, msg(10));
 
     // Cancel on the first question closes the dialog at once.
     ui().reset();

@@ -172,6 +172,117 @@ TEST_F(DialogSlots, NewAndOpenCloseTheCompetitionDataOfTheEventShownBefore)
     EXPECT_EQ(view->m_pContestDataDlg, nullptr);
 }
 
+// Every window of the slots was filled from the event shown; once another
+// takes its place none of them may write into it or print it.
+TEST_F(DialogSlots, EveryWindowOfTheFormerEventClosesWhenAnotherIsShown)
+{
+    countDialogs();
+    view->SetupTeamGroupA();
+    addRows({"7"});
+    view->m_eventFilePath = path("pokal.dat");
+    ASSERT_TRUE(view->OnFileSave());
+    const std::string other = readFile("pokal.dat");
+    addRows({"8"});
+    view->m_eventFilePath = path("liga.dat");
+    ASSERT_TRUE(view->OnFileSave());
+    const std::string saved = readFile("liga.dat");
+    view->SetModalRunner([this](Kind kind) {
+        if (kind != Kind::SpecialScheduleChoice)
+            return static_cast<int>(plat::IDCANCEL);
+        view->m_specialScheduleMode = "besgerade0Pausen_2-1-1-0";
+        view->m_specialScheduleName = "2-1-1-0";
+        return static_cast<int>(plat::IDOK);
+    });
+
+    struct Case {
+        const char* name;
+        std::function<void()> replace;
+    };
+    const std::vector<Case> cases = {
+        {"New", [this] { view->OnNewEvent(); }},
+        {"Open",
+         [this] {
+             ui().fileAnswers = {path("pokal.dat")};
+             view->OnOpenEvent();
+         }},
+        {"another layout", [this] { view->SetupTarget2Event(); }},
+        {"special schedule", [this] { view->OnSpecialSchedule(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The team event again, and every slot filled: the names windows of
+        // both target modes as well, opened from a row.
+        ui().fileAnswers = {path("liga.dat")};
+        view->OnOpenEvent();
+        ASSERT_EQ(view->m_list.GetItemCount(), 2);
+        view->OnInputTeams();
+        view->OnContestData();
+        view->OnPrintPaymentConfirmation();
+        view->OnPrintParticipantList();
+        view->OnPrintLaneCards();
+        view->m_modeTarget1 = view->m_modeTarget2 = true;
+        view->OnInputTargetNames();
+        view->m_modeTarget1 = view->m_modeTarget2 = false;
+        view->m_saveOnDialogClose = true;
+        DialogSlot* filled[] = {&view->m_pTeamEntryDlg,   &view->m_pTarget1Dlg,       &view->m_pTarget2Dlg,
+                               &view->m_pContestDataDlg, &view->m_pPaymentDlg,       &view->m_pLaneCardPrintDlg,
+                               &view->m_pParticipantListDlg};
+        std::vector<QPointer<QWidget>> former;
+        for (DialogSlot* slot : filled) {
+            ASSERT_NE(*slot, nullptr);
+            former.emplace_back(*slot);
+        }
+
+        c.replace();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (size_t i = 0; i < former.size(); ++i)
+            EXPECT_TRUE(former[i].isNull()) << i;
+        for (DialogSlot* slot : filled) {
+            if (slot != &view->m_pContestDataDlg) {
+                EXPECT_EQ(*slot, nullptr);
+            }
+        }
+        // New opens the competition data of the new event.
+        EXPECT_EQ(view->m_pContestDataDlg != nullptr, std::string(c.name) == "New");
+        view->CloseContestDataDialog();
+        // Nothing was saved on the way, into neither file, and a later
+        // command opens no row.
+        EXPECT_FALSE(view->m_saveOnDialogClose);
+        EXPECT_EQ(readFile("liga.dat"), saved);
+        EXPECT_EQ(readFile("pokal.dat"), other);
+    }
+}
+
+// The mode of a new event, and the mode command on the layout shown, keep
+// the event and its windows; a mode that lays the list out anew ends them.
+TEST_F(DialogSlots, AModeThatKeepsTheEventKeepsItsWindows)
+{
+    countDialogs();
+    for (const int heats : {0, 1}) {
+        SCOPED_TRACE(heats);
+        const auto setUp = [this, heats] { heats == 0 ? view->SetupTeamGroupA() : view->SetupTarget1Event(); };
+        view->OnNewEvent();
+        const QPointer<QWidget> contestData(view->m_pContestDataDlg);
+        ASSERT_FALSE(contestData.isNull());
+        setUp();
+        heats == 0 ? view->OnInputTeams() : view->OnInputTargetNames();
+        DialogSlot& entrySlot = heats == 0 ? view->m_pTeamEntryDlg : view->m_pTarget1Dlg;
+        const QPointer<QWidget> entry(entrySlot);
+        ASSERT_FALSE(entry.isNull());
+        addRows({"1", "2"});
+        setUp();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(view->m_pContestDataDlg, contestData.data());
+        EXPECT_EQ(entrySlot, entry.data());
+
+        heats == 0 ? view->SetupTarget1Event() : view->SetupTeamGroupA();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(contestData.isNull());
+        EXPECT_TRUE(entry.isNull());
+        EXPECT_EQ(entrySlot, nullptr);
+    }
+}
+
 // A dialog whose window could not be made held its slot for good: its
 // command never opened a dialog again until the program was restarted.
 TEST_F(DialogSlots, ADialogThatFailsToBeCreatedLeavesItsSlotEmpty)

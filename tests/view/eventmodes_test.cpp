@@ -265,3 +265,24 @@ TEST_F(EventModes, NewEmptiesTheEventAndOpensTheCompetitionData)
     view->SetupTeamGroupA();
     EXPECT_EQ(view->m_list.GetColumnCount(), 11);
 }
+
+// The input menu is greyed after New: the banner and the header bar must not
+// go on naming the former event and its heat.
+TEST_F(EventModes, NewLeavesNoBannerOrHeadingOfTheFormerEvent)
+{
+    view->SetupTeamGroupA();
+    ASSERT_EQ(frame.banner.GetText(), text("ID_VER_MANNSCHAFTEN1", "Header"));
+    // The lane cards' OK: the heat, centred.
+    frame.header.SetTextFormat(CGradientBar::Centred);
+    frame.header.SetText("Durchgang  4");
+
+    view->OnNewEvent();
+    EXPECT_EQ(frame.banner.GetText(), "");
+    EXPECT_EQ(frame.header.GetText(), text("HeaderText", "HeaderDefaultVoll"));
+    EXPECT_NE(frame.header.GetText(), "");
+    EXPECT_EQ(frame.header.GetTextFormat(), CGradientBar::Left);
+
+    // The next mode shows its own again.
+    view->SetupTarget1Event();
+    EXPECT_EQ(frame.banner.GetText(), text("ID_VER_ZIELSCHIESSEN_1_DURCHGANG", "Header"));
+}

@@ -43,6 +43,9 @@ protected:
     // "Club <n>" and the 11 team columns with empty standings.
     void makeTeamList(int rows);
     void makeTeamList(const std::vector<int>& startNumbers);
+    // A finals-in-pairs list of `rows` teams with start numbers 1..rows, with
+    // the result columns of `games` (1 or 2) games per pair.
+    void makePairList(int rows, int games);
     int rowOf(int startNumber) const;
     std::string cell(int row, int column) const { return view.m_list.GetItemText(row, column); }
     // Columns 4..8 of the team with that start number, joined by ", ".

@@ -346,10 +346,12 @@ void CMannschaftsstartkarteDlg::OnSurnameEdited(int row)
 void CMannschaftsstartkarteDlg::FillPlayerRow(int row)
 {
     const size_t r = static_cast<size_t>(row);
-    // The member whose entry the box shows; none while its text is no entry.
+    // The member whose entry the box shows, also as typed in other letter
+    // case or offered after the typed beginning; none while its text is no
+    // entry.
     CAutoCompleteCombo* box = m_surname[r];
     int index = box->currentIndex();
-    if (index >= 0 && box->itemText(index) != box->lineEdit()->text())
+    if (index >= 0 && box->itemText(index).compare(box->lineEdit()->text(), Qt::CaseInsensitive) != 0)
         index = -1;
     if (index < 0) {
         setComboText(m_firstName[r], "");

@@ -374,6 +374,9 @@ private:
     heatfile::ReadAhead m_readAhead;
     bool m_readAheadScheduled = false;
 
+    // When the last click on the list ended (the event's time stamp).
+    std::optional<quint64> m_lastListClick;
+
     bool DoPrintPreview();
     void RunPrint(bool direct);
     void RunPreview(bool associationList);

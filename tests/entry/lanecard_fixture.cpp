@@ -117,11 +117,11 @@ std::vector<std::vector<std::string>> LaneCardTest::decipher(const std::string& 
     return testsupport::decipherValues(path(rel));
 }
 
-void LaneCardTest::writeHeatWithCards(int heat, int lanes)
+void LaneCardTest::writeHeatWithCards(int heat, int lanes, int round)
 {
     plat::createFolders(path(kGroupFolder));
     CIniTextFile file(4);
-    file.LoadPath(path(heatFile(heat)), false, true, true, false);
+    file.LoadPath(path(heatFile(heat, round)), false, true, true, false);
     for (int lane = 1; lane <= lanes; ++lane) {
         const std::string section = cipher.Encrypt("Bahn_" + std::to_string(lane));
         for (int k = 0; k < heatfile::kRecordSize; ++k) {

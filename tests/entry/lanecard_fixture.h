@@ -60,8 +60,9 @@ protected:
 
     // The deciphered values of every section of a file below the program folder.
     std::vector<std::vector<std::string>> decipher(const std::string& rel) const;
-    // Stores heat files whose lanes hold the given net values (start numbers 1 and 2).
-    void writeHeatWithCards(int heat, int lanes);
+    // Stores a heat file of `lanes` cards, start numbers 1 and 2, 3 and 4 ...,
+    // net values 10 and 4.
+    void writeHeatWithCards(int heat, int lanes, int round = 1);
     bool messageShown(const std::string& part);
     // Message "msgFehler<number>" of the German language file.
     std::string msg(int number) const;

@@ -146,7 +146,7 @@ TEST_F(StartCardDialog, MembersAreListedByNameAndTypingCompletesAndFillsTheRow)
 
     type(&dialog, 1255, "be");
     QLineEdit* edit = combo(&dialog, 1255)->lineEdit();
-    EXPECT_EQ(edit->text(), QStringLiteral("Berg"));
+    EXPECT_EQ(edit->text(), QStringLiteral("berg"));
     EXPECT_EQ(edit->selectedText(), QStringLiteral("rg"));
     EXPECT_EQ(text(&dialog, 1262), "Eva");
     EXPECT_EQ(text(&dialog, 1269), "B-3");

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPushButton>
 
 using viewtest::ViewTest;
 
@@ -535,4 +536,54 @@ TEST_F(RowMenu, AfterASaveUnderTheDefaultNameTheEventIsToldToUseSaveAs)
             EXPECT_NE(message.text.find(saveAs), std::string::npos) << message.text;
         EXPECT_EQ(view->m_pTeamEntryDlg, nullptr);
     }
+}
+
+TEST_F(RowMenu, ADoubleClickOnARowIsTwoClicksOnTheList)
+{
+    // After a save under the default name the event has no file of its own:
+    // a row activation warns.
+    view->SetupTeamGroupA();
+    addRows({"1", "2", "3"});
+    view->m_Datum = "14.02.2026";
+    ASSERT_TRUE(view->OnFileSave());
+    ASSERT_EQ(view->m_eventFilePath, "");
+    view->resize(800, 600);
+    view->show();
+    QWidget* rows = view->GetListView()->viewport();
+    const QPoint at = view->GetListView()->visualRect(view->GetListView()->model()->index(1, 1)).center();
+    QPushButton okOfTheBox;
+    okOfTheBox.show();
+    auto mouse = [&](QWidget* target, QEvent::Type type, quint64 time) {
+        const bool down = type != QEvent::MouseButtonRelease;
+        QMouseEvent event(type, at, target->mapToGlobal(at), Qt::LeftButton, down ? Qt::LeftButton : Qt::NoButton,
+                          Qt::NoModifier);
+        event.setTimestamp(time);
+        QApplication::sendEvent(target, &event);
+    };
+    // The press of the second click comes before its double-click event, as
+    // the window system delivers them.
+    auto secondClick = [&](quint64 time) {
+        mouse(rows, QEvent::MouseButtonPress, time);
+        mouse(rows, QEvent::MouseButtonDblClick, time);
+        mouse(rows, QEvent::MouseButtonRelease, time + 40);
+    };
+
+    ui().reset();
+    mouse(rows, QEvent::MouseButtonPress, 10000);
+    mouse(rows, QEvent::MouseButtonRelease, 10050);
+    secondClick(10150);
+    EXPECT_EQ(ui().messages.size(), 1u);
+
+    // OK of the warning clicked, and at once the row under it: Qt takes the
+    // two clicks for a double click; the warning does not come again.
+    mouse(&okOfTheBox, QEvent::MouseButtonPress, 12000);
+    mouse(&okOfTheBox, QEvent::MouseButtonRelease, 12050);
+    secondClick(12150);
+    EXPECT_EQ(ui().messages.size(), 1u);
+    // A double click on the list later warns again.
+    mouse(rows, QEvent::MouseButtonPress, 14000);
+    mouse(rows, QEvent::MouseButtonRelease, 14050);
+    secondClick(14150);
+    EXPECT_EQ(ui().messages.size(), 2u);
+    EXPECT_EQ(view->m_pTeamEntryDlg, nullptr);
 }

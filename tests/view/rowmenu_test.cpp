@@ -249,10 +249,10 @@ TEST_F(RowMenu, MarksWriteTheCellsOfTheirLayout)
     view->OnRowDisqualify();
     std::string cells;
     for (int c = 3; c < 17; ++c)
-        cells += cell(0, c) + "|";
+        cells += cell(rowOf("1"), c) + "|";
     EXPECT_EQ(cells, "c3||||||c9||||||-3|" + status("Disqualifizieren") + "|");
     EXPECT_TRUE(ui().messages.empty());
-    EXPECT_EQ(cell(1, 16), "");
+    EXPECT_EQ(cell(rowOf("2"), 16), "");
 
     // Finals in pairs with one game: ten columns, "Status" in column 8.
     view->OnNewEvent();
@@ -267,6 +267,44 @@ TEST_F(RowMenu, MarksWriteTheCellsOfTheirLayout)
     for (int c = 4; c < 10; ++c)
         cells += cell(0, c) + "|";
     EXPECT_EQ(cells, "0 : 0|0|0|-10000|" + status("Nicht_Angetreten") + "||");
+}
+
+TEST_F(RowMenu, ATargetStatusRanksThePlacesAsSortDoes)
+{
+    // Three participants of one heat, ranked 40, 30, 20: the status of the
+    // leader changes what its place can be.
+    struct Case {
+        const char* name;
+        void (CGleitorView::*command)();
+    };
+    const std::vector<Case> cases = {{"disqualified", &CGleitorView::OnRowDisqualify},
+                                     {"absent", &CGleitorView::OnRowNotPresent},
+                                     {"excused", &CGleitorView::OnRowExcused},
+                                     {"readmitted", &CGleitorView::OnRowReadmit}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        view->SetupTarget1Event();
+        view->m_list.DeleteAllItems();
+        addRows({"1", "2", "3"});
+        for (int r = 0; r < 3; ++r) {
+            const int lane = 10 - 2 * r;
+            for (int col = 4; col < 8; ++col)
+                view->m_list.SetItemText(r, col, std::to_string(lane - (r == 0 ? 0 : 1)));
+            view->m_list.SetItemText(r, 8, std::to_string(4 * (lane - (r == 0 ? 0 : 1))));
+        }
+        view->RankList();
+        ASSERT_EQ(cell(0, 1), "1");
+        ASSERT_EQ(cell(0, 0), "1");
+
+        select(0);
+        (view.get()->*c.command)();
+        // The places stand as Sort leaves them: the marked one is no longer
+        // first (readmitted, its scores start again from 0).
+        EXPECT_NE(cell(0, 1), "1");
+        const auto marked = allCells();
+        view->RankList();
+        EXPECT_EQ(allCells(), marked);
+    }
 }
 
 TEST_F(RowMenu, StatusCommandsRefuseStatusTextsThatCannotTellAStatus)

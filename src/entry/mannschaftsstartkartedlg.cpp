@@ -1,16 +1,15 @@
 #include "entry/mannschaftsstartkartedlg.h"
 
 #include "controls/controlid.h"
+#include "controls/datefield.h"
 #include "controls/editfields.h"
 #include "core/inifile.h"
 #include "core/language.h"
 #include "entry/histories.h"
-#include "entry/wettkampfdatenlogic.h"
 #include "event/viewdata.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -65,10 +64,9 @@ constexpr int kBirthIds[6] = {1289, 1292, 1293, 1294, 1295, 1296};
 constexpr int kPenaltyIds[6] = {1277, 1279, 1281, 1282, 1283, 1284};
 constexpr int kFineIds[6] = {1278, 1280, 1285, 1286, 1287, 1288};
 
-QDateEdit* dateEdit(QWidget* parent, int id)
+CDateField* dateEdit(QWidget* parent, int id)
 {
-    auto* date = withId(new QDateEdit(parent), id);
-    date->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    auto* date = withId(new CDateField(parent), id);
     date->setCalendarPopup(true);
     return date;
 }
@@ -228,6 +226,7 @@ void CMannschaftsstartkarteDlg::SetLanguageTexts()
     static_cast<QLabel*>(FindDlgItem(this, 1347))->setText(text(kPrintSection, "Schriftgroesse"));
     m_ok->setText(text(kSection, "Button_OK"));
     m_cancel->setText(text(kSection, "Button_Cancel"));
+    SetDateFieldTexts(this, texts);
 }
 
 void CMannschaftsstartkarteDlg::FillFineLists()
@@ -249,7 +248,7 @@ void CMannschaftsstartkarteDlg::OnInitDialog()
         m_strStartNr = list.GetItemText(mark, 1);
         m_strVerein = list.GetItemText(mark, 2);
         // A view date that names no day leaves today's.
-        if (const auto date = contestdata::ParseQDate(m_view.m_Datum))
+        if (const auto date = datefield::ReadDate(m_view.m_Datum))
             m_dtDatum = *date;
         m_strWettbewerb = m_view.m_Veranstaltungsart;
         m_strOrt = m_view.m_Veranstaltungsort;
@@ -285,7 +284,7 @@ void CMannschaftsstartkarteDlg::UpdateData(bool saveAndValidate)
 {
     if (saveAndValidate) {
         m_strStartNr = comboText(m_startNr);
-        m_dtDatum = m_datum->date();
+        m_dtDatum = m_datum->TypedDate();
         m_strWettbewerb = m_wettbewerb->Text();
         m_strOrt = m_ort->Text();
         m_strVerein = comboText(m_verein);
@@ -297,7 +296,7 @@ void CMannschaftsstartkarteDlg::UpdateData(bool saveAndValidate)
             row.surname = m_surname[r]->Text();
             row.firstName = comboText(m_firstName[r]);
             row.passNumber = comboText(m_passNr[r]);
-            row.birthDate = m_birth[r]->date();
+            row.birthDate = m_birth[r]->TypedDate();
             row.penalty = comboText(m_penalty[r]);
             row.fine = comboText(m_fine[r]);
         }
@@ -367,12 +366,12 @@ void CMannschaftsstartkarteDlg::FillPlayerRow(int row)
 
 void CMannschaftsstartkarteDlg::SetBirthDate(const std::string& text, int row, bool member)
 {
-    QDateEdit* picker = m_birth[static_cast<size_t>(row)];
+    CDateField* picker = m_birth[static_cast<size_t>(row)];
     if (!member) {
         picker->setDate(QDate::currentDate());
         return;
     }
-    if (const auto date = contestdata::ParseQDate(text))
+    if (const auto date = datefield::ReadDate(text))
         picker->setDate(*date);
 }
 

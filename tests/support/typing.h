@@ -1,0 +1,24 @@
+#pragma once
+// Typing into a date or time field as a user does: the field is entered in
+// one of the ways a user enters it, then the keys are typed. The field's
+// window must be shown; what ends the typing (another key, a click, the
+// focus leaving) is the test's.
+
+#include <QString>
+
+class QDateTimeEdit;
+
+namespace testsupport {
+
+enum class FieldEntry {
+    ClickAtStart, // a click before the first character: no part selected
+    FirstPart,    // the day or the hour selected, as Tab leaves it
+    SecondPart,   // the month or the minute selected
+    ThirdPart,    // the year or the second selected
+    CtrlA,        // everything selected with Ctrl+A
+    CursorAtEnd,  // End pressed: nothing selected, the cursor after the text
+};
+
+void typeIntoField(QDateTimeEdit* field, FieldEntry entry, const QString& keys);
+
+} // namespace testsupport

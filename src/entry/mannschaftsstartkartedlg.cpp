@@ -3,6 +3,7 @@
 #include "controls/controlid.h"
 #include "controls/datefield.h"
 #include "controls/editfields.h"
+#include "controls/numberfield.h"
 #include "core/inifile.h"
 #include "core/language.h"
 #include "entry/histories.h"
@@ -104,6 +105,7 @@ void CMannschaftsstartkarteDlg::BuildControls()
     // Event data
     auto* eventBox = withId(new QGroupBox(QStringLiteral("Daten zum Bewerb"), this), 1252);
     m_startNr = editCombo(this, 1228, 70);
+    AcceptNumbers(m_startNr, NumberKind::Whole);
     m_datum = dateEdit(this, 1245);
     m_wettbewerb = withId(new CAutoCompleteCombo(this), 1244);
     m_ort = withId(new CAutoCompleteCombo(this), 1246);
@@ -153,6 +155,7 @@ void CMannschaftsstartkarteDlg::BuildControls()
         m_birth[i] = dateEdit(this, kBirthIds[r]);
         m_penalty[i] = editCombo(this, kPenaltyIds[r], 110);
         m_fine[i] = editCombo(this, kFineIds[r], 90);
+        AcceptNumbers(m_fine[i], NumberKind::Amount);
         playerGrid->addWidget(label(1237 + r), r + 1, 0);
         playerGrid->addWidget(m_surname[i], r + 1, 1);
         playerGrid->addWidget(m_firstName[i], r + 1, 2);
@@ -177,6 +180,7 @@ void CMannschaftsstartkarteDlg::BuildControls()
     auto* settingsBox = withId(new QGroupBox(QStringLiteral("Einstellungen"), this), 1346);
     withId(new QLabel(QStringLiteral("Schriftgrösse:"), this), 1347);
     m_schriftgroesse = editCombo(this, 1054, 60);
+    AcceptNumbers(m_schriftgroesse, NumberKind::Whole, 3);
     auto* settingsRow = new QHBoxLayout(settingsBox);
     settingsRow->addWidget(label(1347));
     settingsRow->addWidget(m_schriftgroesse);

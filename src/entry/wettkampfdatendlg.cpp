@@ -3,6 +3,7 @@
 #include "controls/controlid.h"
 #include "controls/datefield.h"
 #include "controls/editfields.h"
+#include "controls/numberfield.h"
 #include "controls/resourceimages.h"
 #include "controls/slotdialog.h"
 #include "core/inifile.h"
@@ -83,6 +84,7 @@ void CWettkampfdatenDlg::BuildControls()
     m_refereeField = withId(new QLineEdit(m_group), 1022);
     m_evaluationField = withId(new QLineEdit(m_group), 1023);
     m_entryFeeField = withId(new CAutoCompleteCombo(m_group), 1024);
+    AcceptNumbers(m_entryFeeField, NumberKind::Amount);
     m_eventKindField->setMinimumWidth(230);
     m_groupField->setMinimumWidth(150);
     m_placeField->setMinimumWidth(210);

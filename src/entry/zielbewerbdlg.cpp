@@ -3,6 +3,7 @@
 #include "controls/controlid.h"
 #include "controls/datefield.h"
 #include "controls/editfields.h"
+#include "controls/numberfield.h"
 #include "core/inifile.h"
 #include "core/language.h"
 #include "entry/histories.h"
@@ -107,8 +108,10 @@ void CZielbewerbDlg::BuildControls()
     m_placeField = withId(new CAutoCompleteCombo(this), 1310);
     m_fromField = editCombo(this, 1305);
     m_toField = editCombo(this, 1306);
-    for (QComboBox* small : {m_startNumberField, m_laneNumberField, m_fromField, m_toField})
+    for (QComboBox* small : {m_startNumberField, m_laneNumberField, m_fromField, m_toField}) {
         small->setMinimumWidth(70);
+        AcceptNumbers(small, NumberKind::Whole);
+    }
     for (QComboBox* wide : {static_cast<QComboBox*>(m_nameField), static_cast<QComboBox*>(m_clubField),
                             static_cast<QComboBox*>(m_competitionField), static_cast<QComboBox*>(m_placeField)})
         wide->setMinimumWidth(240);

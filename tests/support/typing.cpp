@@ -1,6 +1,11 @@
 #include "support/typing.h"
 
+#include "platform/text.h"
+
+#include <QApplication>
+#include <QComboBox>
 #include <QDateTimeEdit>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
 
@@ -27,6 +32,42 @@ void typeIntoField(QDateTimeEdit* field, FieldEntry entry, const QString& keys)
         break;
     }
     QTest::keyClicks(field, keys);
+}
+
+namespace {
+
+std::string typeKeys(QWidget* field, const QString& keys, bool over)
+{
+    QLineEdit* line = qobject_cast<QLineEdit*>(field);
+    if (auto* combo = qobject_cast<QComboBox*>(field))
+        line = combo->lineEdit();
+    if (!line)
+        return "(no text field)";
+    if (over)
+        line->selectAll();
+    else
+        line->end(false);
+    for (const QChar key : keys) {
+        if (key.unicode() < 0x80) {
+            QTest::keyClick(line, key.toLatin1());
+            continue;
+        }
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(key));
+        QApplication::sendEvent(line, &press);
+    }
+    return plat::fromQString(line->text());
+}
+
+} // namespace
+
+std::string typeOver(QWidget* field, const QString& keys)
+{
+    return typeKeys(field, keys, true);
+}
+
+std::string typeAtEnd(QWidget* field, const QString& keys)
+{
+    return typeKeys(field, keys, false);
 }
 
 } // namespace testsupport

@@ -6,7 +6,10 @@
 
 #include <QString>
 
+#include <string>
+
 class QDateTimeEdit;
+class QWidget;
 
 namespace testsupport {
 
@@ -20,5 +23,12 @@ enum class FieldEntry {
 };
 
 void typeIntoField(QDateTimeEdit* field, FieldEntry entry, const QString& keys);
+
+// Types `keys` key by key (the euro sign as the key event of AltGr+E brings
+// it, which QTest cannot type) into a line edit or an editable combo box,
+// over its whole text or after it, and returns the text it then holds,
+// Windows-1252.
+std::string typeOver(QWidget* field, const QString& keys);
+std::string typeAtEnd(QWidget* field, const QString& keys);
 
 } // namespace testsupport

@@ -10,6 +10,8 @@
 #include <QSignalBlocker>
 #include <QStringList>
 
+#include <algorithm>
+#include <iterator>
 #include <vector>
 
 namespace datefield {
@@ -112,6 +114,14 @@ void CDateField::keyPressEvent(QKeyEvent* event)
         } else {
             ShowTyped();
         }
+        event->accept();
+        return;
+    }
+    // Shift or AltGr held for a separator (":" is Shift+. or Shift+;) is
+    // part of the typing.
+    static constexpr Qt::Key kModifiers[] = {Qt::Key_Shift, Qt::Key_AltGr, Qt::Key_Control, Qt::Key_Alt,
+                                             Qt::Key_Meta, Qt::Key_CapsLock};
+    if (m_typing && std::find(std::begin(kModifiers), std::end(kModifiers), event->key()) != std::end(kModifiers)) {
         event->accept();
         return;
     }

@@ -31,7 +31,16 @@ void typeIntoField(QDateTimeEdit* field, FieldEntry entry, const QString& keys)
         QTest::keyClick(field, Qt::Key_End);
         break;
     }
-    QTest::keyClicks(field, keys);
+    // As a keyboard types them: a character that needs Shift comes after a
+    // press of Shift of its own.
+    for (const QChar key : keys) {
+        const bool shifted = key == QLatin1Char(':');
+        if (shifted)
+            QTest::keyPress(field, Qt::Key_Shift);
+        QTest::keyClick(field, key.toLatin1(), shifted ? Qt::ShiftModifier : Qt::NoModifier);
+        if (shifted)
+            QTest::keyRelease(field, Qt::Key_Shift, Qt::ShiftModifier);
+    }
 }
 
 namespace {

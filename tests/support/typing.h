@@ -1,6 +1,7 @@
 #pragma once
 // Typing into a date or time field as a user does: the field is entered in
-// one of the ways a user enters it, then the keys are typed. The field's
+// one of the ways a user enters it, then the keys are typed (Shift pressed
+// on its own before a ":", as a keyboard sends it). The field's
 // window must be shown; what ends the typing (another key, a click, the
 // focus leaving) is the test's.
 

@@ -3,6 +3,7 @@
 #include "controls/controlid.h"
 #include "controls/editfields.h"
 #include "controls/hoverbutton.h"
+#include "controls/numberfield.h"
 #include "core/inifile.h"
 #include "core/language.h"
 #include "event/columnsorter.h"
@@ -113,6 +114,8 @@ void CUrkundeDlg::BuildControls()
     m_clubSponsors = box(1193, "Verein Sponsoren");
     m_topMargin = editCombo(this, 1361, 60);
     m_bottomMargin = editCombo(this, 1368, 60);
+    AcceptNumbers(m_topMargin, NumberKind::Decimal, 4);
+    AcceptNumbers(m_bottomMargin, NumberKind::Decimal, 4);
     auto* pictureGrid = new QGridLayout(pictures);
     pictureGrid->addWidget(m_assocHeader, 0, 0);
     pictureGrid->addWidget(m_clubHeader, 0, 1);
@@ -286,8 +289,9 @@ void CUrkundeDlg::ShowError(int number)
 void CUrkundeDlg::CheckPlace(QComboBox* box, bool first)
 {
     const int rows = m_view.m_pList->GetItemCount();
-    const int value = TeamPlayerFile::TextNumber(plat::fromQString(box->currentText()));
-    if (value >= 1 && value <= rows)
+    // Digits alone: "3x" is no place.
+    const std::optional<int> value = ReadWholeNumber(plat::fromQString(box->currentText()));
+    if (value && *value >= 1 && *value <= rows)
         return;
     ShowError(29);
     setComboText(box, first ? "1" : std::to_string(rows));

@@ -8,6 +8,7 @@
 #include "core/language.h"
 #include "platform/paths.h"
 #include "platform/text.h"
+#include "support/typing.h"
 
 #include <QLineEdit>
 #include <QProgressBar>
@@ -244,6 +245,8 @@ TEST_F(Download, TheDialogShowsTheResultAndWhetherTheListChanged)
     window.OnInitDialog();
     EXPECT_EQ(window.m_address->text(), plat::toQString(text("SERVER_DATEN", "Name")));
     window.m_address->setText(QStringLiteral("127.0.0.1"));
+    // The port is a number: letters typed into it are refused.
+    EXPECT_EQ(testsupport::typeOver(window.m_port, QStringLiteral("8a0")), "80");
     window.m_port->setText(QString::number(server.port()));
     window.m_directory->setText(QStringLiteral("/verband/"));
     window.m_fileName->setText(QStringLiteral("liste.csv"));

@@ -120,6 +120,10 @@ void CPageFlow::StartPage()
 
 void CPageFlow::SetHeading(Part heading, Frame frame)
 {
+    // A block without parts still shows its heading: the column headings of
+    // an empty list.
+    if (m_heading && !m_headingDrawn)
+        Place([](CPrintLayout&, double row) { return row; });
     DrawFrame(true);
     m_heading = std::move(heading);
     m_frame = std::move(frame);

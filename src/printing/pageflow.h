@@ -47,7 +47,8 @@ public:
     // The heading of the parts placed next: drawn together with the first of
     // them, and below the head of every further page they go on to. An empty
     // heading ends the block; end the last block so that its frame is
-    // drawn on its last page.
+    // drawn on its last page. A block ended without parts shows its heading
+    // alone.
     void SetHeading(Part heading, Frame frame = {});
     void Place(const BlockPart& part);
     void Place(const Part& part);

@@ -385,6 +385,26 @@ TEST_F(TeamStandings, TheHeatsGamesAndTheOfficialsFollowTheTable)
     EXPECT_FALSE(drawn("  9 : 3  "));
 }
 
+TEST_F(TeamStandings, AnEmptyListStillPrintsItsColumnHeadingsBetweenTitleAndOfficials)
+{
+    view.m_list.DeleteAllItems();
+    view.m_Wettbewerbsleiter = "Anna Berger";
+    print();
+    const int title = only("Liga").rect.top;
+    const int officials =
+        only(german("Mannschaft_Durchgang_Footer", "Competition_Manager") + ": Anna Berger").rect.top;
+    int row = -1;
+    for (const char* key : {"Spalte0", "Spalte2", "Spalte1", "Spalte3", "Spalte4", "Spalte5", "Spalte6", "Spalte8"}) {
+        const Text heading = only(german("ID_VER_MANNSCHAFTEN1", key));
+        EXPECT_GT(heading.rect.top, title) << key;
+        EXPECT_LT(heading.rect.top, officials) << key;
+        if (row >= 0) {
+            EXPECT_EQ(heading.rect.top, row) << key;
+        }
+        row = heading.rect.top;
+    }
+}
+
 TEST_F(TeamStandings, ALongTableGoesOnToFurtherPagesWithTheHeadAndTheColumnHeadings)
 {
     // 64 teams, their players under the first three, and the 32 games of heat 3.

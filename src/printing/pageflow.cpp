@@ -154,7 +154,7 @@ void CPageFlow::Place(const BlockPart& part)
     m_blank->lowest = INT_MIN;
     double end = Run(*m_scratch, part, withHeading);
     const int reach = std::max(m_blank->lowest, m_scratch->ToDeviceUnits(end, CPrintLayout::Axis::Down));
-    if (reach > m_foot && !m_pageEmpty) {
+    if ((reach > m_foot || m_break) && !m_pageEmpty) {
         // Below the head (and the heading of its block) of a page of its own.
         DrawFrame(false);
         StartPage();
@@ -171,6 +171,7 @@ void CPageFlow::Place(const BlockPart& part)
     m_headingDrawn = m_headingDrawn || withHeading;
     m_afterHeading = false;
     m_pageEmpty = false;
+    m_break = false;
 }
 
 void CPageFlow::Place(const Part& part)

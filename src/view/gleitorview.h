@@ -380,7 +380,9 @@ private:
     // The preview's commands when no main frame shows it.
     void OnPreviewCommand(int id);
     void CountLaneCardPages(ILaneCardPrintDialog& dialog, int rows);
-    int CountStandingsPages();
+    // The pages of a printout that goes on as long as its rows: the
+    // standings and the target lists; 1 for any other.
+    int CountListPages(PagePainter printout);
     // What `count` makes of a page on the job's paper, which stays blank.
     int CountOnJobPaper(const std::function<int(CPrintLayout&)>& count);
 

@@ -6,6 +6,7 @@
 #include "printing/printdialogs.h"
 #include "printing/printerdefaults.h"
 #include "printing/printlayout.h"
+#include "view/listprintouts.h"
 
 #include <QDialog>
 #include <QFile>
@@ -65,6 +66,14 @@ public:
     void PrintPaymentConfirmations3(CPrintLayout& page, int) override { Paint("PrintPaymentConfirmations3", page); }
     void PrintSchedule(CPrintLayout& page, int) override { Paint("PrintSchedule", page); }
     void PrintParticipantList(CPrintLayout& page, int) override { Paint("PrintParticipantList", page); }
+    // The target lists count their pages as the real ones do, on the job's
+    // paper; the standings take one page.
+    int CountStandingsPages(Standings standings, CPrintLayout& page) override
+    {
+        const bool target = standings == Standings::TargetOneHeat || standings == Standings::TargetTwoHeats ||
+                            standings == Standings::TargetAssociation;
+        return target ? CListPrintouts(m_view).CountStandingsPages(standings, page) : 1;
+    }
     void ReadSponsorTexts() override { calls.push_back({"ReadSponsorTexts", 0}); }
     void LoadPlaceRangeFont(int section) override { calls.push_back({"LoadPlaceRangeFont", section}); }
 

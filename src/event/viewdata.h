@@ -430,8 +430,8 @@ public:
     void PrintPaymentConfirmations3(CPrintLayout& page, int count);
     bool ReadPaymentTexts();
 
-    // The page frame. The picture settings from their file (the preview
-    // commands call it; a print uses what the last reading left).
+    // The page frame. The picture settings from their file, read at the
+    // start of every print, preview and PDF job.
     void ReadSponsorTexts();
     // The portrait header picture with the rule and the credit line under
     // it; returns the row below them, 0.0 without a picture.

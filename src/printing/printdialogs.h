@@ -116,9 +116,10 @@ public:
         TargetAssociation
     };
     virtual int CountStandingsPages(Standings /*standings*/, CPrintLayout& /*page*/) { return 1; }
-    // Before a preview: the header and footer pictures of the association
-    // and the club ("Sonstiges\Landesverband_Sponsoren_neu.ini"), and one
-    // section of the place-range fonts ("Sonstiges\Eigenschafts_Werte.ini").
+    // At the start of a job: the header and footer pictures of the
+    // association and the club ("Sonstiges\Landesverband_Sponsoren_neu.ini"),
+    // and one section of the place-range fonts
+    // ("Sonstiges\Eigenschafts_Werte.ini").
     virtual void ReadSponsorTexts() = 0;
     virtual void LoadPlaceRangeFont(int section) = 0;
 };

@@ -95,7 +95,6 @@ void CGleitorView::RunPreview(bool associationList)
     // Only the association list's own command previews the short list.
     if (!associationList)
         m_printAssociationList = false;
-    m_printouts->ReadSponsorTexts();
     DoPrintPreview();
 }
 
@@ -153,6 +152,13 @@ QPrinter& CGleitorView::JobPrinter()
 
 // --------------------------------------------------------------- page count
 
+void CGleitorView::ReadJobSettings(bool placeRanges)
+{
+    m_printouts->ReadSponsorTexts();
+    if (placeRanges)
+        m_printouts->LoadPlaceRangeFont(1);
+}
+
 bool CGleitorView::OnPreparePrinting(CPrintInfo& info)
 {
     // A new job reports a bad group file again.
@@ -164,10 +170,9 @@ bool CGleitorView::OnPreparePrinting(CPrintInfo& info)
         if (laneCards && !laneCards->TakeChoicesForJob(info.m_bPreview))
             return false;
     }
-    // The standings show the place ranges as last saved, whichever command
-    // printed or previewed them: the settings sheet may have changed them.
-    if (ChoosePagePainter() == PagePainter::TeamStandings)
-        m_printouts->LoadPlaceRangeFont(1);
+    // The settings dialogs may have changed them since the last job, and the
+    // first job after the start has read nothing yet.
+    ReadJobSettings(ChoosePagePainter() == PagePainter::TeamStandings);
     CountPages();
     info.SetMaxPage(m_pageCount);
     return DoPreparePrinting(info);

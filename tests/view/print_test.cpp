@@ -6,6 +6,8 @@
 #include "printing/printdialogs.h"
 #include "printing/printerdefaults.h"
 #include "printing/printlayout.h"
+#include "settings/picturesettings.h"
+#include "support/bmpbuilder.h"
 #include "view/listprintouts.h"
 
 #include <QDialog>
@@ -278,22 +280,43 @@ TEST_F(Printing, TheAssociationListIsPortraitTheMenusTwoHeatListLandscape)
     EXPECT_EQ(PrinterDefaults().Orientation(), 2) << "the orientation stays for later jobs";
 }
 
-TEST_F(Printing, EveryJobOfTheStandingsReadsThePlaceRangesFirst)
+TEST_F(Printing, EveryJobReadsThePicturesFirstAndTheStandingsThePlaceRanges)
 {
     view->SetupTeamGroupA();
     setRows(4);
+    const Calls standings{{"ReadSponsorTexts", 0}, {"LoadPlaceRangeFont", 1}, {"PrintTeamStandings", 1}};
     view->OnFilePrintPreview();
-    EXPECT_EQ(printouts->calls,
-              (Calls{{"ReadSponsorTexts", 0}, {"LoadPlaceRangeFont", 1}, {"PrintTeamStandings", 1}}));
+    EXPECT_EQ(printouts->calls, standings);
     view->OnEndPrintPreview();
     printouts->calls.clear();
     view->PreviewList();
-    EXPECT_EQ(printouts->calls,
-              (Calls{{"ReadSponsorTexts", 0}, {"LoadPlaceRangeFont", 1}, {"PrintTeamStandings", 1}}));
+    EXPECT_EQ(printouts->calls, standings);
     view->OnEndPrintPreview();
     printouts->calls.clear();
     printIntoPdf();
-    EXPECT_EQ(printouts->calls, (Calls{{"LoadPlaceRangeFont", 1}, {"PrintTeamStandings", 1}}));
+    EXPECT_EQ(printouts->calls, standings) << "a print reads them as a preview does";
+}
+
+TEST_F(Printing, TheFirstPrintAfterTheStartShowsThePicturesOfTheSettingsFile)
+{
+    // The settings as the picture dialog left them before the program ended.
+    writeFile("Sonstiges/kopf.bmp", testsupport::solidBmp(600, 120, 0x3060A0));
+    picturesettings::Values pictures;
+    pictures.paths[CGleitorViewData::AssocHeader] = path("Sonstiges/kopf.bmp");
+    pictures.flags = {"1", "0", "0", "0", "0"};
+    pictures.topMargin = "0.0";
+    ASSERT_EQ(picturesettings::Write(pictures), settings::WriteOutcome::Written);
+
+    // A fresh view prints first thing, through the real printouts.
+    view->SetPrintouts(nullptr);
+    printouts = nullptr;
+    view->SetupTeamGroupA();
+    setRows(4);
+    printIntoPdf();
+    ASSERT_EQ(pdfPages(), 1);
+    EXPECT_NE(viewtest::pdfPageText(pdf(), 1).find("Velmora"), std::string::npos)
+        << "the credit line under the header picture";
+    EXPECT_TRUE(view->m_sponsorShow[CGleitorViewData::AssocHeader]);
 }
 
 TEST_F(Printing, PageCounts)

@@ -50,8 +50,19 @@ Reading Read();
 // that was not opened changes nothing.
 void ApplyToView(const Reading& reading, CGleitorViewData& view);
 
-// The margin's number value, as the view keeps it.
+// The margin's number value, as the view keeps it: a point or a comma
+// before the decimals.
 float TopMarginValue(const std::string& text);
+
+// The largest top margin, in tenths of an inch, that leaves room for a
+// printout on the page with the pictures these values show: below the
+// header picture the credit line, the event's title, the headings and a
+// first row (kRoomBelowHeader), above the footer picture or the foot of
+// the paper (kPaperFoot). 0 when the pictures alone leave no room.
+inline constexpr double kPaperFoot = 11.0;
+inline constexpr double kFooterPictureBottom = 11.40;
+inline constexpr double kRoomBelowHeader = 3.5;
+double LargestTopMargin(const Values& values);
 
 // Empties the file and writes the one section anew.
 settings::WriteOutcome Write(const Values& values);

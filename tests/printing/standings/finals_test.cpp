@@ -217,6 +217,22 @@ TEST_F(Finals, GroupsAreRuledDottedUnderEveryThirdOrFourthTeam)
     }
 }
 
+TEST_F(Finals, ALongTeamNameStaysOnItsRowCutAtItsCellsEdge)
+{
+    const std::string team = "Eisstockclub Sonnenhang-Oberwald Eins";
+    for (const bool inGroups : {false, true}) {
+        clearList();
+        inGroups ? groups(4, 4) : pairs(4, 1);
+        view.m_list.SetItemText(0, 2, team);
+        inGroups ? printGroups() : printPairs();
+        const Text cell = only(team);
+        EXPECT_EQ(cell.layout.lines, 1) << inGroups;
+        EXPECT_TRUE(cell.format & plat::DT_SINGLELINE) << inGroups;
+        EXPECT_FALSE(cell.format & plat::DT_NOCLIP) << inGroups;
+        EXPECT_LE(cell.layout.bottom, only("Team 2").rect.top) << inGroups;
+    }
+}
+
 TEST_F(Finals, AnEmptyFinalStillPrintsItsColumnHeadsBetweenTitleBarAndOfficials)
 {
     struct Case {

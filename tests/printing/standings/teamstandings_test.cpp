@@ -385,6 +385,19 @@ TEST_F(TeamStandings, TheHeatsGamesAndTheOfficialsFollowTheTable)
     EXPECT_FALSE(drawn("  9 : 3  "));
 }
 
+TEST_F(TeamStandings, ALongClubNameStaysOnItsRowCutAtItsCellsEdge)
+{
+    const std::string club = "Eisstockclub Sonnenhang-Oberwald";
+    view.m_list.SetItemText(0, 2, club);
+    print();
+    const Text cell = only(club);
+    EXPECT_EQ(cell.layout.lines, 1);
+    EXPECT_TRUE(cell.format & plat::DT_SINGLELINE);
+    EXPECT_FALSE(cell.format & plat::DT_NOCLIP) << "cut at the cell's edge";
+    EXPECT_EQ(cell.rect.right, dev(2.9));
+    EXPECT_LE(cell.layout.bottom, only("Verein 2").rect.top) << "the row below stays clear";
+}
+
 TEST_F(TeamStandings, AnEmptyListStillPrintsItsColumnHeadingsBetweenTitleAndOfficials)
 {
     view.m_list.DeleteAllItems();

@@ -49,6 +49,10 @@ float TopMarginValue(const std::string& text)
 
 namespace {
 
+constexpr double kPaperFoot = 11.0;
+constexpr double kFooterPictureBottom = 11.40;
+constexpr double kRoomBelowHeader = 3.5;
+
 // The height in inches of the picture the show flags choose of a pair (the
 // association's before the club's), 100 pixels to the inch as printed; 0
 // without one or when it cannot be read.

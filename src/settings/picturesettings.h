@@ -56,12 +56,11 @@ float TopMarginValue(const std::string& text);
 
 // The largest top margin, in tenths of an inch, that leaves room for a
 // printout on the page with the pictures these values show: below the
-// header picture the credit line, the event's title, the headings and a
-// first row (kRoomBelowHeader), above the footer picture or the foot of
-// the paper (kPaperFoot). 0 when the pictures alone leave no room.
-inline constexpr double kPaperFoot = 11.0;
-inline constexpr double kFooterPictureBottom = 11.40;
-inline constexpr double kRoomBelowHeader = 3.5;
+// header picture 3.5 inches for the credit line, the event's title, the
+// headings and a first row, above the footer picture (its bottom edge at
+// 11.40 inches) or the foot of the paper (taken as 11.0 inches, which A4
+// and Letter both reach).
+// 0 when the pictures alone leave no room.
 double LargestTopMargin(const Values& values);
 
 // Empties the file and writes the one section anew.

@@ -6,12 +6,12 @@
 #include "controls/numberfield.h"
 #include "core/inifile.h"
 #include "core/language.h"
-#include "event/columnsorter.h"
 #include "event/viewdata.h"
 #include "eventfile/teamplayerfile.h"
 #include "pdf/urkundefile.h"
 #include "platform/text.h"
 #include "platform/ui.h"
+#include "settings/cipheredsettings.h"
 #include "settings/picturesettings.h"
 
 #include <QCheckBox>
@@ -26,7 +26,6 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
 namespace {
@@ -48,17 +47,6 @@ std::optional<QColor> chooseColour(const QColor& initial, QWidget* owner)
     if (!chosen.isValid())
         return std::nullopt;
     return chosen;
-}
-
-// A margin's decimal value from the beginning of its text, 0 when none; the
-// same on every system, with a point or a comma before the decimals.
-double marginValue(std::string text)
-{
-    const size_t separator = text.find_first_of(".,");
-    if (separator != std::string::npos)
-        text[separator] = '.';
-    const double value = ReadCellReal(text);
-    return std::isfinite(value) ? value : 0.0;
 }
 
 // A colour component as stored, kept to what a colour can be.
@@ -378,9 +366,9 @@ void CUrkundeDlg::OnClickedOk()
     m_bFemale = m_female->isChecked();
     m_bMixed = m_mixed->isChecked();
     m_dTopMargin =
-        m_bAssocHeader || m_bClubHeader ? marginValue(plat::fromQString(m_topMargin->currentText())) : 0.0;
+        m_bAssocHeader || m_bClubHeader ? settings::DecimalValue(plat::fromQString(m_topMargin->currentText())) : 0.0;
     m_dBottomMargin =
-        m_bAssocSponsors || m_bClubSponsors ? marginValue(plat::fromQString(m_bottomMargin->currentText())) : 0.0;
+        m_bAssocSponsors || m_bClubSponsors ? settings::DecimalValue(plat::fromQString(m_bottomMargin->currentText())) : 0.0;
     SaveSettings();
     reject();
 }

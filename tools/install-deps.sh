@@ -10,7 +10,7 @@ qt6-base-dev qt6-qpa-plugins qt6-translations-l10n libgl-dev
 libgtest-dev libgmock-dev
 libhpdf-dev libcrypto++-dev zlib1g-dev libjpeg-dev
 poppler-utils locales
-fonts-dejavu-core fonts-liberation2
+fonts-dejavu-core fonts-dejavu-extra fonts-liberation2
 xvfb xauth
 xdg-utils cups-client
 "

@@ -5,6 +5,7 @@
 #include "clubdata/datenmanagerlogic.h"
 #include "controls/controlid.h"
 #include "controls/hoverbutton.h"
+#include "controls/numberfield.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 
@@ -16,7 +17,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 namespace {
@@ -62,7 +62,7 @@ CAuswahlListeZTDlg::CAuswahlListeZTDlg(CDatenManagerLogic& main, CMitgliedsBeitr
     m_linesLabel = withId(new QLabel(QStringLiteral("Anzahl Zeilen:"), this), 1145);
     m_lines = withId(new QLineEdit(this), 1001);
     // Digits only, as the edit's style has it.
-    m_lines->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_lines));
+    AcceptNumbers(m_lines, NumberKind::Whole);
     m_lines->setMaximumWidth(80);
     m_orientation = withId(new QGroupBox(QStringLiteral("Orientierung"), this), 1070);
     m_portrait = withId(new QCheckBox(QStringLiteral("Hochformat"), m_orientation), 1075);

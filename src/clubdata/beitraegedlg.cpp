@@ -3,6 +3,7 @@
 #include "clubdata/clubfields.h"
 #include "clubdata/datenmanagerlogic.h"
 #include "controls/controlid.h"
+#include "controls/numberfield.h"
 #include "controls/resourceimages.h"
 #include "platform/htmltooltip.h"
 #include "platform/reportlistmodel.h"
@@ -57,10 +58,12 @@ CMitgliedsBeitraege::CMitgliedsBeitraege(CDatenManagerLogic& owner, QWidget* par
     m_amountCombo->setEditable(true);
     m_amountCombo->setInsertPolicy(QComboBox::NoInsert);
     m_amountCombo->setMinimumWidth(90);
+    AcceptNumbers(m_amountCombo, NumberKind::Amount);
     m_yearCombo = withId(new QComboBox(this), 2134);
     m_yearCombo->setEditable(true);
     m_yearCombo->setInsertPolicy(QComboBox::NoInsert);
     m_yearCombo->setMinimumWidth(90);
+    AcceptNumbers(m_yearCombo, NumberKind::Whole, 4);
     m_amountLabel = withId(new QLabel(this), 2137);
     m_yearLabel = withId(new QLabel(this), 2138);
 

@@ -3,6 +3,7 @@
 #include "clubdata/datenmanagerlogic.h"
 #include "controls/controlid.h"
 #include "controls/hoverbutton.h"
+#include "controls/numberfield.h"
 #include "core/language.h"
 #include "event/columnsorter.h"
 #include "platform/paths.h"
@@ -37,6 +38,7 @@ CHttpRequestDlg::CHttpRequestDlg(CDatenManagerLogic& owner, QWidget* parent)
         m_labels[i] = withId(new QLabel(QString::fromLatin1(labelTexts[i]), this), labelIds[i]);
     m_address = withId(new QLineEdit(this), 2170);
     m_port = withId(new QLineEdit(this), 2171);
+    AcceptNumbers(m_port, NumberKind::Whole, 5);
     m_directory = withId(new QLineEdit(this), 2176);
     m_fileName = withId(new QLineEdit(this), 2172);
     m_status = withId(new QLineEdit(this), 2175);
@@ -157,6 +159,7 @@ std::string CHttpRequestDlg::StatusTextFor(int result) const
         {404, "Status_nicht_gefunden"}, {407, "Status_Proxy"}, {408, "Status_Zeit"},
         {410, "Status_Datei_weg"},  {415, "Status_Dateiformat"}, {-1, "Status_Verzeichnis"},
         {-2, "Status_ungueltiges_Dateiformat"}, {HttpDownloadSession::kNotAList, "Status_keine_Adressliste"},
+        {HttpDownloadSession::kSavedNotRead, "Status_nicht_eingelesen"},
     };
     for (const auto& [code, key] : keys)
         if (code == result)

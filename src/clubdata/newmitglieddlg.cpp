@@ -2,6 +2,7 @@
 
 #include "clubdata/datenmanagerlogic.h"
 #include "controls/controlid.h"
+#include "controls/datefield.h"
 #include "controls/hoverbutton.h"
 #include "controls/picturectrl.h"
 #include "platform/text.h"
@@ -9,7 +10,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -58,12 +58,11 @@ CNewMitglied::CNewMitglied(CDatenManagerLogic& owner, QWidget* parent, clubdata:
 
     const int pickerIds[kDateCount] = {2120, 2124, 2121, 2122, 2123};
     for (int i = 0; i < kDateCount; ++i) {
-        auto* picker = withId(new QDateEdit(this), pickerIds[i]);
-        picker->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+        auto* picker = withId(new CDateField(this), pickerIds[i]);
         picker->setCalendarPopup(true);
         m_pickers[i] = picker;
         // A date the user sets replaces a stored text the picker could not show.
-        connect(picker, &QDateEdit::dateChanged, this, [this, i](const QDate& date) {
+        connect(picker, &QDateTimeEdit::dateChanged, this, [this, i](const QDate& date) {
             m_dates[i].Set(date);
             m_pickers[i]->setSpecialValueText(QString());
         });
@@ -164,6 +163,7 @@ CNewMitglied::~CNewMitglied() = default;
 void CNewMitglied::OnInitDialog()
 {
     SetTexts(kSection);
+    SetDateFieldTexts(this, m_owner.m_language);
     m_sektion->clear();
     QStringList sections;
     for (const std::string& s : m_logic.Sections())
@@ -188,7 +188,7 @@ void CNewMitglied::OnInitDialog()
 
 void CNewMitglied::ShowDate(int index, const MemberDate& date)
 {
-    QDateEdit* picker = m_pickers[index];
+    CDateField* picker = m_pickers[index];
     const QSignalBlocker block(picker);
     if (date.keptText.empty()) {
         picker->setSpecialValueText(QString());
@@ -272,6 +272,9 @@ void CNewMitglied::UpdateEnabling()
 
 void CNewMitglied::OnAdd()
 {
+    // A date still being typed lands first.
+    for (CDateField* picker : m_pickers)
+        picker->FinishTyping();
     const auto result = m_logic.TakeOver(Form());
     if (result == CNewMitgliedLogic::TakeOverResult::Refused)
         return;

@@ -8,10 +8,10 @@
 
 #include <array>
 
+class CDateField;
 class CHoverButton;
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -48,7 +48,7 @@ public:
     QLineEdit* m_handy = nullptr;
     QLineEdit* m_email = nullptr;
     QPlainTextEdit* m_bemerkung = nullptr;
-    std::array<QDateEdit*, kDateCount> m_pickers{};
+    std::array<CDateField*, kDateCount> m_pickers{};
     QCheckBox* m_gebUnknown = nullptr;       // 2142
     QCheckBox* m_eintrittUnknown = nullptr;  // 2143
     QCheckBox* m_ausschussJa = nullptr;      // 1344

@@ -1,5 +1,6 @@
 #include "controls/autocompletecombo.h"
 
+#include "controls/editfields.h"
 #include "platform/text.h"
 
 #include <QLineEdit>
@@ -11,7 +12,12 @@ CAutoCompleteCombo::CAutoCompleteCombo(QWidget* parent)
     // Completion follows our own rule, not Qt's.
     setCompleter(nullptr);
     setInsertPolicy(QComboBox::NoInsert);
-    connect(lineEdit(), &QLineEdit::textEdited, this, [this] { emit editChanged(); });
+    keepTypedText(this);
+    connect(lineEdit(), &QLineEdit::textEdited, this, [this] {
+        m_offerItem = -1; // the owner's completion step may offer anew
+        emit editChanged();
+    });
+    connect(lineEdit(), &QLineEdit::editingFinished, this, &CAutoCompleteCombo::TakeOffer);
 }
 
 std::string CAutoCompleteCombo::Text() const
@@ -22,8 +28,10 @@ std::string CAutoCompleteCombo::Text() const
 void CAutoCompleteCombo::SetText(const std::string& text)
 {
     const QString q = plat::toQString(text);
-    if (lineEdit()->text() != q)
+    if (lineEdit()->text() != q) {
+        m_offerItem = -1;
         lineEdit()->setText(q);
+    }
 }
 
 void CAutoCompleteCombo::SetItems(const std::vector<std::string>& items)
@@ -34,6 +42,7 @@ void CAutoCompleteCombo::SetItems(const std::vector<std::string>& items)
     const int selLength = edit->selectedText().size();
     const int cursor = edit->cursorPosition();
 
+    m_offerItem = -1;
     const bool blocked = blockSignals(true);
     clear();
     for (const auto& item : items)
@@ -70,14 +79,32 @@ void CAutoCompleteCombo::CompleteComboText()
             break;
         }
     }
+    // The typed letters stay as typed, a capital where the item has a small
+    // letter too; the item adds only the rest of its text.
+    const QString shown = match >= 0 ? typed + itemText(match).mid(len) : typed;
     const bool blocked = blockSignals(true);
     if (match >= 0)
         setCurrentIndex(match);
-    edit->setText(match >= 0 ? itemText(match) : typed);
+    edit->setText(shown);
     blockSignals(blocked);
+    m_offerItem = shown.size() > len ? match : -1;
+    m_offerShown = shown;
 
     if (end >= len)
         edit->setSelection(len, static_cast<int>(edit->text().size()) - len);
     else
         edit->setSelection(start, end - start);
+}
+
+void CAutoCompleteCombo::TakeOffer()
+{
+    const int item = m_offerItem;
+    m_offerItem = -1;
+    if (item < 0 || item >= count() || lineEdit()->text() != m_offerShown)
+        return;
+    const QString taken = itemText(item);
+    if (taken == m_offerShown)
+        return;
+    lineEdit()->setText(taken);
+    emit editChanged();
 }

@@ -1,11 +1,14 @@
 #pragma once
 // A combo box with an edit field that completes what is typed from its own
 // items: the first item that begins with the text, without regard to case,
-// fills the field, and the completed tail stays selected so that the next
-// key replaces it. Whether a key may complete is the owner's decision (keys
-// that delete, or come with Shift held, do not).
+// is offered by its tail after the typed text, selected so that the next key
+// replaces it. What was typed stays as typed; the item's own spelling comes
+// in when the offer is taken (the field left with the offer still in it) or
+// the item is chosen from the list. Whether a key may complete is the
+// owner's decision (keys that delete, or come with Shift held, do not).
 
 #include <QComboBox>
+#include <QString>
 #include <string>
 #include <vector>
 
@@ -26,8 +29,16 @@ public:
     void CompleteComboText();
 
 signals:
-    // The user changed the field's text (never a change made by the program).
+    // The user changed the field's text, also by taking an offered item
+    // (never a change made by the program).
     void editChanged();
+
+private:
+    // The field is left: an offer still shown whole is taken.
+    void TakeOffer();
+
+    int m_offerItem = -1; // the item offered, -1 when none
+    QString m_offerShown; // the field's text with the offer
 };
 
 // The completion switch of one dialog, set by every key pressed in its

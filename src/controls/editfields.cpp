@@ -13,9 +13,16 @@ QComboBox* editCombo(QWidget* parent, int id, int minWidth)
     combo->setEditable(true);
     combo->setCompleter(nullptr);
     combo->setInsertPolicy(QComboBox::NoInsert);
+    keepTypedText(combo);
     if (minWidth > 0)
         combo->setMinimumWidth(minWidth);
     return combo;
+}
+
+void keepTypedText(QComboBox* combo)
+{
+    if (QLineEdit* edit = combo->lineEdit())
+        QObject::disconnect(edit, SIGNAL(editingFinished()), combo, nullptr);
 }
 
 std::string comboText(const QComboBox* combo)

@@ -160,16 +160,14 @@ void CBahnkartenDlg::BuildControls()
     m_staticDurchgang = new QLabel(QStringLiteral("Durchgang"), this);
     m_staticDurchgang->setGeometry(dlu(220, 38, 60, 10));
     m_staticDurchgang->setAlignment(Qt::AlignCenter);
-    m_comboDurchgang = new QComboBox(this);
-    m_comboDurchgang->setEditable(true);
-    m_comboDurchgang->setInsertPolicy(QComboBox::NoInsert);
+    // A typed heat or round is taken as it is typed and an entry as it is
+    // taken from the list: one choice, one question.
+    m_comboDurchgang = editCombo(this, 1147);
     m_comboDurchgang->setGeometry(dlu(234, 50, 31, 14));
     m_staticRunde = new QLabel(QStringLiteral("Runde"), this);
     m_staticRunde->setGeometry(dlu(220, 75, 60, 10));
     m_staticRunde->setAlignment(Qt::AlignCenter);
-    m_comboRunde = new QComboBox(this);
-    m_comboRunde->setEditable(true);
-    m_comboRunde->setInsertPolicy(QComboBox::NoInsert);
+    m_comboRunde = editCombo(this, 1149);
     m_comboRunde->setGeometry(dlu(234, 85, 31, 14));
 
     connect(m_comboDurchgang->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) {

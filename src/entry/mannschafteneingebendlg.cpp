@@ -4,6 +4,7 @@
 #include "controls/controlid.h"
 #include "controls/editfields.h"
 #include "controls/grouptitle.h"
+#include "controls/numberfield.h"
 #include "controls/slotdialog.h"
 #include "core/inifile.h"
 #include "core/language.h"
@@ -83,6 +84,7 @@ void CMannschaftenEingebenDlg::BuildControls()
         withId(new QGroupBox(QStringLiteral("Anzahl der Mannschaften mit Spieler im Ausdruck"), this), 1064);
     m_stAnzahl = withId(new QLabel(QStringLiteral("Anzahl:"), this), 1165);
     m_cbAnzahl = editCombo(this, 1054);
+    AcceptNumbers(m_cbAnzahl, NumberKind::Whole);
     m_chkUntereinander = withId(new QCheckBox(QStringLiteral("untereinander"), this), 1163);
     m_chkNebeneinander = withId(new QCheckBox(QStringLiteral("nebeneinander"), this), 1164);
 

@@ -3,6 +3,7 @@
 #include "controls/controlid.h"
 #include "controls/editfields.h"
 #include "controls/hoverbutton.h"
+#include "controls/numberfield.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 
@@ -20,6 +21,7 @@ QComboBox* makeBox(QWidget* parent, int id)
 {
     auto* box = editCombo(parent, id);
     box->setMinimumContentsLength(4);
+    AcceptNumbers(box, NumberKind::Whole);
     return box;
 }
 

@@ -1,16 +1,16 @@
 #include "entry/mannschaftsstartkartedlg.h"
 
 #include "controls/controlid.h"
+#include "controls/datefield.h"
 #include "controls/editfields.h"
+#include "controls/numberfield.h"
 #include "core/inifile.h"
 #include "core/language.h"
 #include "entry/histories.h"
-#include "entry/wettkampfdatenlogic.h"
 #include "event/viewdata.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -65,10 +65,9 @@ constexpr int kBirthIds[6] = {1289, 1292, 1293, 1294, 1295, 1296};
 constexpr int kPenaltyIds[6] = {1277, 1279, 1281, 1282, 1283, 1284};
 constexpr int kFineIds[6] = {1278, 1280, 1285, 1286, 1287, 1288};
 
-QDateEdit* dateEdit(QWidget* parent, int id)
+CDateField* dateEdit(QWidget* parent, int id)
 {
-    auto* date = withId(new QDateEdit(parent), id);
-    date->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    auto* date = withId(new CDateField(parent), id);
     date->setCalendarPopup(true);
     return date;
 }
@@ -106,6 +105,7 @@ void CMannschaftsstartkarteDlg::BuildControls()
     // Event data
     auto* eventBox = withId(new QGroupBox(QStringLiteral("Daten zum Bewerb"), this), 1252);
     m_startNr = editCombo(this, 1228, 70);
+    AcceptNumbers(m_startNr, NumberKind::Whole);
     m_datum = dateEdit(this, 1245);
     m_wettbewerb = withId(new CAutoCompleteCombo(this), 1244);
     m_ort = withId(new CAutoCompleteCombo(this), 1246);
@@ -155,6 +155,7 @@ void CMannschaftsstartkarteDlg::BuildControls()
         m_birth[i] = dateEdit(this, kBirthIds[r]);
         m_penalty[i] = editCombo(this, kPenaltyIds[r], 110);
         m_fine[i] = editCombo(this, kFineIds[r], 90);
+        AcceptNumbers(m_fine[i], NumberKind::Amount);
         playerGrid->addWidget(label(1237 + r), r + 1, 0);
         playerGrid->addWidget(m_surname[i], r + 1, 1);
         playerGrid->addWidget(m_firstName[i], r + 1, 2);
@@ -179,6 +180,7 @@ void CMannschaftsstartkarteDlg::BuildControls()
     auto* settingsBox = withId(new QGroupBox(QStringLiteral("Einstellungen"), this), 1346);
     withId(new QLabel(QStringLiteral("Schriftgrösse:"), this), 1347);
     m_schriftgroesse = editCombo(this, 1054, 60);
+    AcceptNumbers(m_schriftgroesse, NumberKind::Whole, 3);
     auto* settingsRow = new QHBoxLayout(settingsBox);
     settingsRow->addWidget(label(1347));
     settingsRow->addWidget(m_schriftgroesse);
@@ -228,6 +230,7 @@ void CMannschaftsstartkarteDlg::SetLanguageTexts()
     static_cast<QLabel*>(FindDlgItem(this, 1347))->setText(text(kPrintSection, "Schriftgroesse"));
     m_ok->setText(text(kSection, "Button_OK"));
     m_cancel->setText(text(kSection, "Button_Cancel"));
+    SetDateFieldTexts(this, texts);
 }
 
 void CMannschaftsstartkarteDlg::FillFineLists()
@@ -249,7 +252,7 @@ void CMannschaftsstartkarteDlg::OnInitDialog()
         m_strStartNr = list.GetItemText(mark, 1);
         m_strVerein = list.GetItemText(mark, 2);
         // A view date that names no day leaves today's.
-        if (const auto date = contestdata::ParseQDate(m_view.m_Datum))
+        if (const auto date = datefield::ReadDate(m_view.m_Datum))
             m_dtDatum = *date;
         m_strWettbewerb = m_view.m_Veranstaltungsart;
         m_strOrt = m_view.m_Veranstaltungsort;
@@ -285,7 +288,7 @@ void CMannschaftsstartkarteDlg::UpdateData(bool saveAndValidate)
 {
     if (saveAndValidate) {
         m_strStartNr = comboText(m_startNr);
-        m_dtDatum = m_datum->date();
+        m_dtDatum = m_datum->TypedDate();
         m_strWettbewerb = m_wettbewerb->Text();
         m_strOrt = m_ort->Text();
         m_strVerein = comboText(m_verein);
@@ -297,7 +300,7 @@ void CMannschaftsstartkarteDlg::UpdateData(bool saveAndValidate)
             row.surname = m_surname[r]->Text();
             row.firstName = comboText(m_firstName[r]);
             row.passNumber = comboText(m_passNr[r]);
-            row.birthDate = m_birth[r]->date();
+            row.birthDate = m_birth[r]->TypedDate();
             row.penalty = comboText(m_penalty[r]);
             row.fine = comboText(m_fine[r]);
         }
@@ -346,10 +349,12 @@ void CMannschaftsstartkarteDlg::OnSurnameEdited(int row)
 void CMannschaftsstartkarteDlg::FillPlayerRow(int row)
 {
     const size_t r = static_cast<size_t>(row);
-    // The member whose entry the box shows; none while its text is no entry.
+    // The member whose entry the box shows, also as typed in other letter
+    // case or offered after the typed beginning; none while its text is no
+    // entry.
     CAutoCompleteCombo* box = m_surname[r];
     int index = box->currentIndex();
-    if (index >= 0 && box->itemText(index) != box->lineEdit()->text())
+    if (index >= 0 && box->itemText(index).compare(box->lineEdit()->text(), Qt::CaseInsensitive) != 0)
         index = -1;
     if (index < 0) {
         setComboText(m_firstName[r], "");
@@ -367,12 +372,12 @@ void CMannschaftsstartkarteDlg::FillPlayerRow(int row)
 
 void CMannschaftsstartkarteDlg::SetBirthDate(const std::string& text, int row, bool member)
 {
-    QDateEdit* picker = m_birth[static_cast<size_t>(row)];
+    CDateField* picker = m_birth[static_cast<size_t>(row)];
     if (!member) {
         picker->setDate(QDate::currentDate());
         return;
     }
-    if (const auto date = contestdata::ParseQDate(text))
+    if (const auto date = datefield::ReadDate(text))
         picker->setDate(*date);
 }
 

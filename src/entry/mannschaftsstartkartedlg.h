@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
+class CDateField;
 class CGleitorViewData;
 class QComboBox;
-class QDateEdit;
 class QLineEdit;
 class QPushButton;
 class QTextEdit;
@@ -75,7 +75,7 @@ private:
     CCompletionKeyWatch m_keyWatch;
 
     QComboBox* m_startNr = nullptr;
-    QDateEdit* m_datum = nullptr;
+    CDateField* m_datum = nullptr;
     CAutoCompleteCombo* m_wettbewerb = nullptr;
     CAutoCompleteCombo* m_ort = nullptr;
     QComboBox* m_verein = nullptr;
@@ -85,7 +85,7 @@ private:
     std::array<CAutoCompleteCombo*, 6> m_surname{};
     std::array<QComboBox*, 6> m_firstName{};
     std::array<QComboBox*, 6> m_passNr{};
-    std::array<QDateEdit*, 6> m_birth{};
+    std::array<CDateField*, 6> m_birth{};
     std::array<QComboBox*, 6> m_penalty{};
     std::array<QComboBox*, 6> m_fine{};
     QTextEdit* m_bemerkungen = nullptr;

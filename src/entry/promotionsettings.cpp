@@ -1,8 +1,8 @@
 #include "entry/promotionsettings.h"
 
+#include "controls/numberfield.h"
 #include "core/inifile.h"
 #include "core/language.h"
-#include "event/columnsorter.h"
 #include "event/viewdata.h"
 #include "platform/ui.h"
 
@@ -73,8 +73,9 @@ void CAufAbsteigerLogic::OnPlaceTyped(Setting place, const std::string& text)
 {
     m_working[place] = text;
     std::string& field = m_view.*ViewField(place);
-    const int n = ReadCellInteger(text);
-    if (text.empty() || (n >= 1 && n <= m_view.m_list.GetItemCount())) {
+    // Digits alone: "3x" is no place.
+    const std::optional<int> n = ReadWholeNumber(text);
+    if (text.empty() || (n && *n >= 1 && *n <= m_view.m_list.GetItemCount())) {
         field = text;
         m_refused[place] = false;
         return;

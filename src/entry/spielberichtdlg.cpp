@@ -1,13 +1,13 @@
 #include "entry/spielberichtdlg.h"
 
 #include "controls/controlid.h"
+#include "controls/datefield.h"
 #include "core/inifile.h"
 #include "core/language.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -102,9 +102,8 @@ void CSpielberichtDlg::BuildControls()
         SetDlgCtrlID(m_texts[i], kFieldIds[i]);
     }
     for (size_t i = 0; i < m_dates.size(); ++i) {
-        m_dates[i] = new QDateEdit(this);
+        m_dates[i] = new CDateField(this);
         SetDlgCtrlID(m_dates[i], kDateIds[i]);
-        m_dates[i]->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
         m_dates[i]->setCalendarPopup(true);
     }
 
@@ -208,6 +207,7 @@ void CSpielberichtDlg::LoadTexts()
         setCaption(FindDlgItem(this, caption.id), text(kSection, caption.key));
     setCaption(FindDlgItem(this, 2), text(kButtonSection, "Button_Cancel"));
     setCaption(FindDlgItem(this, 1), text(kButtonSection, "Button_OK"));
+    SetDateFieldTexts(this, texts);
 }
 
 void CSpielberichtDlg::OnInitDialog()
@@ -251,7 +251,7 @@ void CSpielberichtDlg::UpdateData(bool saveAndValidate)
     }
     for (size_t i = 0; i < dates.size(); ++i) {
         if (saveAndValidate)
-            *dates[i] = m_dates[i]->date();
+            *dates[i] = m_dates[i]->TypedDate();
         else
             m_dates[i]->setDate(*dates[i]);
     }

@@ -13,8 +13,8 @@
 #include <array>
 #include <string>
 
+class CDateField;
 class QCheckBox;
-class QDateEdit;
 class QLineEdit;
 
 class CSpielberichtDlg : public QDialog {
@@ -58,6 +58,6 @@ private:
     void LoadTexts();
 
     std::array<QLineEdit*, 16> m_texts{};
-    std::array<QDateEdit*, 4> m_dates{};
+    std::array<CDateField*, 4> m_dates{};
     QCheckBox* m_showPermit = nullptr;
 };

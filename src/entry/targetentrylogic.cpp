@@ -149,20 +149,40 @@ void CTargetEntryLogic::LoadRow(int row)
     m_view.m_activatedRow = row;
 }
 
-void CTargetEntryLogic::WriteRow(int row)
+bool CTargetEntryLogic::WriteRow(int row)
 {
     // The sums written are those of the lanes written; the status column
     // (and the columns that are not saved) keep their texts.
     RecomputeSums();
     m_list->SetItemText(row, kStartNumberColumn, m_startNumber);
     m_list->SetItemText(row, kNameColumn, m_participantName);
+    bool scoresChanged = false;
+    auto setScore = [&](int column, const std::string& text) {
+        scoresChanged = scoresChanged || m_list->GetItemText(row, column) != text;
+        m_list->SetItemText(row, column, text);
+    };
     for (int heat = 0; heat < m_heats; ++heat) {
         for (int lane = 0; lane < 4; ++lane)
-            m_list->SetItemText(row, laneColumn(heat, lane), m_laneScore[heat][lane]);
-        m_list->SetItemText(row, sumColumn(heat), std::to_string(m_heatSum[heat]));
+            setScore(laneColumn(heat, lane), m_laneScore[heat][lane]);
+        setScore(sumColumn(heat), std::to_string(m_heatSum[heat]));
     }
     if (m_heats == 2)
-        m_list->SetItemText(row, kTotalColumn, std::to_string(m_totalSum));
+        setScore(kTotalColumn, std::to_string(m_totalSum));
+    return scoresChanged;
+}
+
+int CTargetEntryLogic::RankFollowing(int row)
+{
+    // The participant at `row` is found again by its item data once the
+    // ranking has moved the rows.
+    const bool inList = row >= 0 && row < m_list->GetItemCount();
+    const std::intptr_t mark = inList ? markRow(*m_list, row) : 0;
+    m_view.RankList();
+    if (inList)
+        for (int r = 0; r < m_list->GetItemCount(); ++r)
+            if (m_list->GetItemData(r) == mark)
+                return r;
+    return row;
 }
 
 void CTargetEntryLogic::AppendRow()
@@ -173,6 +193,7 @@ void CTargetEntryLogic::AppendRow()
     const int row = m_list->InsertItem(count, std::to_string(count + 1));
     WriteRow(row);
     m_view.m_rowCount = m_list->GetItemCount();
+    m_view.RankList();
 }
 
 void CTargetEntryLogic::ClearParticipant()
@@ -302,12 +323,16 @@ CTargetEntryLogic::Result CTargetEntryLogic::Step(Command command)
         return Result::Stay;
     }
 
-    m_list->SetItemText(row, kRankColumn, m_rankText);
-    WriteRow(row);
+    // The place is left to the ranking: the text loaded with the row may be
+    // out of date by now.
+    const bool scoresChanged = WriteRow(row);
     AddNameToHistory();
+    int next = command == Command::Next ? row + 1 : row - 1;
+    // The walk goes on with the participant who stood next to this one.
+    if (scoresChanged)
+        next = RankFollowing(next);
     if (command == Command::OK)
         return Result::Close;
-    const int next = command == Command::Next ? row + 1 : row - 1;
     m_view.m_activatedRow = next;
     return ShowRowOrClose(next);
 }
@@ -342,7 +367,7 @@ CTargetEntryLogic::Result CTargetEntryLogic::OnDelete()
     // one that moves into its place is shown (the one before after the last).
     m_list->DeleteItem(row);
     m_view.m_rowCount = m_list->GetItemCount();
-    return ShowRowOrClose(std::min(row, m_list->GetItemCount() - 1));
+    return ShowRowOrClose(RankFollowing(std::min(row, m_list->GetItemCount() - 1)));
 }
 
 // ---------------------------------------------------------------- name history

@@ -10,8 +10,11 @@
 // activation it shows that row, and Weiter and Zurück write it back and walk
 // on. The row shown is known by its item data, so it is followed through the
 // view's sorts, inserts and deletes, and the values of a row that is gone
-// are never written into another row. Once another event is shown than the
-// one the dialog was filled from, it writes nothing and closes.
+// are never written into another row. Whenever a participant's scores change
+// (appended, rewritten or deleted) the list is ranked at once as Sortieren
+// ranks it, so the places always fit the scores. Once another event
+// is shown than the one the dialog was filled from, it writes nothing and
+// closes.
 
 #include "platform/reportlist.h"
 
@@ -67,7 +70,8 @@ public:
     std::array<std::array<std::string, 4>, 2> m_laneScore;
     std::array<int, 2> m_heatSum{};
     int m_totalSum = 0;
-    // Column 0 of the row shown, written back unchanged.
+    // Column 0 of the row shown as it was loaded; the dialog never writes
+    // a place, the ranking does.
     std::string m_rankText;
     int m_maxLaneScore = 60;
 
@@ -84,7 +88,12 @@ private:
     Result ShowRowOrClose(int row);
     void ClearParticipant();
     void LoadRow(int row);
-    void WriteRow(int row);
+    // True when a lane score or a sum of the row changed.
+    bool WriteRow(int row);
+    // Ranks the list as Sortieren does, since a place that no longer fits
+    // the scores must not be shown or printed; the row where the participant
+    // at `row` stands afterwards (`row` itself when there is none).
+    int RankFollowing(int row);
     void AppendRow();
     void RecomputeHeatSum(int heat);
     void RecomputeSums();

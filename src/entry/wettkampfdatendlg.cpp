@@ -1,16 +1,16 @@
 #include "entry/wettkampfdatendlg.h"
 
 #include "controls/controlid.h"
+#include "controls/datefield.h"
 #include "controls/editfields.h"
+#include "controls/numberfield.h"
 #include "controls/resourceimages.h"
 #include "controls/slotdialog.h"
 #include "core/inifile.h"
 #include "core/language.h"
-#include "entry/datefield.h"
 #include "event/viewdata.h"
 #include "platform/text.h"
 
-#include <QDateEdit>
 #include <QDateTime>
 #include <QFrame>
 #include <QGridLayout>
@@ -22,7 +22,6 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QTimeEdit>
 #include <QVBoxLayout>
 
 namespace {
@@ -71,13 +70,12 @@ void CWettkampfdatenDlg::BuildControls()
 
     m_eventKindField = withId(new CAutoCompleteCombo(m_group), 1015);
     m_groupField = withId(new CAutoCompleteCombo(m_group), 1018);
-    // The day first, as the program writes dates everywhere; a date typed
-    // over the field lands as typed.
+    // The day first, as the program writes dates everywhere; a date or time
+    // typed over the field lands as typed.
     m_eventDateField = withId(new CDateField(m_group), 1016);
     m_eventDateField->setCalendarPopup(true);
     m_eventDateField->setAlignment(Qt::AlignRight);
-    m_startTimeField = withId(new QTimeEdit(m_group), 1017);
-    m_startTimeField->setDisplayFormat(QStringLiteral("H:mm:ss"));
+    m_startTimeField = withId(new CDateField(m_group, CDateField::Kind::Time), 1017);
     m_startTimeField->setAlignment(Qt::AlignRight);
     m_placeField = withId(new CAutoCompleteCombo(m_group), 1020);
     m_clubField = withId(new CAutoCompleteCombo(m_group), 1025);
@@ -86,6 +84,7 @@ void CWettkampfdatenDlg::BuildControls()
     m_refereeField = withId(new QLineEdit(m_group), 1022);
     m_evaluationField = withId(new QLineEdit(m_group), 1023);
     m_entryFeeField = withId(new CAutoCompleteCombo(m_group), 1024);
+    AcceptNumbers(m_entryFeeField, NumberKind::Amount);
     m_eventKindField->setMinimumWidth(230);
     m_groupField->setMinimumWidth(150);
     m_placeField->setMinimumWidth(210);
@@ -151,6 +150,7 @@ void CWettkampfdatenDlg::SetTexts()
         m_labels[i]->setText(text(keys[i]));
     m_ok->setText(text("Text10"));
     m_cancel->setText(text("Text11"));
+    SetDateFieldTexts(this, texts);
 }
 
 bool CWettkampfdatenDlg::CreateAndInit()
@@ -173,9 +173,8 @@ void CWettkampfdatenDlg::UpdateData(bool saveAndValidate)
     if (saveAndValidate) {
         l.m_eventKind = m_eventKindField->Text();
         l.m_groupName = m_groupField->Text();
-        m_eventDateField->FinishTyping();
-        l.m_eventDate = toDate(m_eventDateField->date());
-        const QTime time = m_startTimeField->time();
+        l.m_eventDate = toDate(m_eventDateField->TypedDate());
+        const QTime time = m_startTimeField->TypedTime();
         l.m_startTime = {time.hour(), time.minute(), time.second()};
         l.m_place = m_placeField->Text();
         l.m_clubName = m_clubField->Text();

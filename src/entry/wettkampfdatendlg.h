@@ -23,7 +23,6 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTimeEdit;
 
 class CWettkampfdatenDlg : public QDialog {
     Q_OBJECT
@@ -70,7 +69,7 @@ private:
     CAutoCompleteCombo* m_eventKindField = nullptr;
     CAutoCompleteCombo* m_groupField = nullptr;
     CDateField* m_eventDateField = nullptr;
-    QTimeEdit* m_startTimeField = nullptr;
+    CDateField* m_startTimeField = nullptr;
     CAutoCompleteCombo* m_placeField = nullptr;
     CAutoCompleteCombo* m_clubField = nullptr;
     CAutoCompleteCombo* m_laneTypeField = nullptr;

@@ -1,5 +1,6 @@
 #include "entry/wettkampfdatenlogic.h"
 
+#include "controls/datefield.h"
 #include "entry/entrytexts.h"
 #include "entry/histories.h"
 #include "event/viewdata.h"
@@ -16,37 +17,6 @@ namespace contestdata {
 namespace {
 
 constexpr std::string_view kGroupOpen = " ( ";
-
-// Reads the numbers of `text` separated by `separator`, blanks around each
-// number allowed; nothing unless there are exactly `count` of them.
-std::optional<std::vector<int>> numbers(std::string_view text, char separator, size_t count)
-{
-    std::vector<int> values;
-    size_t i = 0;
-    auto skipBlanks = [&] {
-        while (i < text.size() && text[i] == ' ')
-            ++i;
-    };
-    while (true) {
-        skipBlanks();
-        const size_t first = i;
-        long value = 0;
-        while (i < text.size() && text[i] >= '0' && text[i] <= '9' && i - first < 6)
-            value = value * 10 + (text[i++] - '0');
-        if (i == first || (i < text.size() && text[i] >= '0' && text[i] <= '9'))
-            return std::nullopt;
-        values.push_back(static_cast<int>(value));
-        skipBlanks();
-        if (i == text.size())
-            break;
-        if (text[i] != separator)
-            return std::nullopt;
-        ++i;
-    }
-    if (values.size() != count)
-        return std::nullopt;
-    return values;
-}
 
 } // namespace
 
@@ -70,26 +40,18 @@ std::string JoinEventKind(std::string_view kind, std::string_view group)
 
 std::optional<Date> ParseDate(std::string_view text)
 {
-    const auto v = numbers(text, '.', 3);
-    if (!v || !QDate::isValid((*v)[2], (*v)[1], (*v)[0]))
-        return std::nullopt;
-    return Date{(*v)[0], (*v)[1], (*v)[2]};
-}
-
-std::optional<QDate> ParseQDate(std::string_view text)
-{
-    const auto date = ParseDate(text);
+    const std::optional<QDate> date = datefield::ReadDate(text);
     if (!date)
         return std::nullopt;
-    return QDate(date->year, date->month, date->day);
+    return Date{date->day(), date->month(), date->year()};
 }
 
 std::optional<Time> ParseTime(std::string_view text)
 {
-    const auto v = numbers(text, ':', 3);
-    if (!v || (*v)[0] > 23 || (*v)[1] > 59 || (*v)[2] > 59)
+    const std::optional<QTime> time = datefield::ReadTime(text, 3);
+    if (!time)
         return std::nullopt;
-    return Time{(*v)[0], (*v)[1], (*v)[2]};
+    return Time{time->hour(), time->minute(), time->second()};
 }
 
 std::string FormatDate(const Date& date)

@@ -7,8 +7,6 @@
 
 #include "entry/eventfolderrename.h"
 
-#include <QDate>
-
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,9 +38,6 @@ struct Time {
 // around the numbers ("12. 05. 2006"). Nothing when the text is no such date
 // or names no day of the calendar.
 std::optional<Date> ParseDate(std::string_view text);
-// The same reading for a date picker. Every window reads the event's date
-// so, that all show one date.
-std::optional<QDate> ParseQDate(std::string_view text);
 // "h:m:s" with blanks around the numbers allowed ("9:05:0").
 std::optional<Time> ParseTime(std::string_view text);
 // "%d.%m.%Y" with two-digit day and month: "03.04.2024".

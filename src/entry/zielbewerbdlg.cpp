@@ -1,16 +1,16 @@
 #include "entry/zielbewerbdlg.h"
 
 #include "controls/controlid.h"
+#include "controls/datefield.h"
 #include "controls/editfields.h"
+#include "controls/numberfield.h"
 #include "core/inifile.h"
 #include "core/language.h"
 #include "entry/histories.h"
-#include "entry/wettkampfdatenlogic.h"
 #include "event/viewdata.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -76,7 +76,7 @@ CTargetSheetProposal ProposeTargetSheet(const CGleitorViewData& view)
                 proposal.clubName = club.substr(0, club.empty() ? 0 : club.size() - 1);
             }
         }
-        proposal.sheetDate = contestdata::ParseQDate(view.m_Datum);
+        proposal.sheetDate = datefield::ReadDate(view.m_Datum);
         proposal.competition = view.m_Veranstaltungsart;
         proposal.place = view.m_Veranstaltungsort;
     }
@@ -100,8 +100,7 @@ void CZielbewerbDlg::BuildControls()
 
     m_startNumberField = editCombo(this, 1295);
     m_laneNumberField = editCombo(this, 1301);
-    m_dateField = withId(new QDateEdit(this), 1296);
-    m_dateField->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    m_dateField = withId(new CDateField(this), 1296);
     m_dateField->setCalendarPopup(true);
     m_nameField = withId(new CAutoCompleteCombo(this), 1290);
     m_clubField = withId(new CAutoCompleteCombo(this), 1308);
@@ -109,8 +108,10 @@ void CZielbewerbDlg::BuildControls()
     m_placeField = withId(new CAutoCompleteCombo(this), 1310);
     m_fromField = editCombo(this, 1305);
     m_toField = editCombo(this, 1306);
-    for (QComboBox* small : {m_startNumberField, m_laneNumberField, m_fromField, m_toField})
+    for (QComboBox* small : {m_startNumberField, m_laneNumberField, m_fromField, m_toField}) {
         small->setMinimumWidth(70);
+        AcceptNumbers(small, NumberKind::Whole);
+    }
     for (QComboBox* wide : {static_cast<QComboBox*>(m_nameField), static_cast<QComboBox*>(m_clubField),
                             static_cast<QComboBox*>(m_competitionField), static_cast<QComboBox*>(m_placeField)})
         wide->setMinimumWidth(240);
@@ -179,6 +180,7 @@ void CZielbewerbDlg::LoadTexts()
     m_ok->setText(text("Button_OK"));
     m_print->setText(text("Button_Drucken"));
     m_cancel->setText(text("Button_Cancel"));
+    SetDateFieldTexts(this, texts);
 }
 
 void CZielbewerbDlg::FillLists()
@@ -231,7 +233,7 @@ void CZielbewerbDlg::UpdateData(bool saveAndValidate)
         m_clubName = m_clubField->Text();
         m_competition = m_competitionField->Text();
         m_place = m_placeField->Text();
-        m_sheetDate = m_dateField->date();
+        m_sheetDate = m_dateField->TypedDate();
         m_fromStartNumber = comboText(m_fromField);
         m_toStartNumber = comboText(m_toField);
         return;

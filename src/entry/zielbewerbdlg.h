@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
+class CDateField;
 class CGleitorViewData;
 class QComboBox;
-class QDateEdit;
 class QPushButton;
 
 // What the dialog proposes when it opens, from the view's list and header.
@@ -79,7 +79,7 @@ private:
 
     QComboBox* m_startNumberField = nullptr;
     QComboBox* m_laneNumberField = nullptr;
-    QDateEdit* m_dateField = nullptr;
+    CDateField* m_dateField = nullptr;
     CAutoCompleteCombo* m_nameField = nullptr;
     CAutoCompleteCombo* m_clubField = nullptr;
     CAutoCompleteCombo* m_competitionField = nullptr;

@@ -393,6 +393,9 @@ public:
     void PrintTargetOneHeatResults(CPrintLayout& page, int pageCount);
     void PrintTargetTwoHeatsResults(CPrintLayout& page, int pageCount);
     void PrintTargetAssociationResults(CPrintLayout& page, int pageCount);
+    // The pages a target list (1 or 2 heats, or the association's short
+    // list) takes on paper like `page`, which stays blank.
+    int TargetListPages(CPrintLayout& page, int heats, bool associationList);
 
     // The final's standings, in pairs or in groups of 3 or 4, on their own
     // or with the tables of the qualifying groups (m_finalsGroupFile).
@@ -428,8 +431,8 @@ public:
     void PrintPaymentConfirmations3(CPrintLayout& page, int count);
     bool ReadPaymentTexts();
 
-    // The page frame. The picture settings from their file (the preview
-    // commands call it; a print uses what the last reading left).
+    // The page frame. The picture settings from their file, read at the
+    // start of every print, preview and PDF job.
     void ReadSponsorTexts();
     // The portrait header picture with the rule and the credit line under
     // it; returns the row below them, 0.0 without a picture.
@@ -439,9 +442,9 @@ public:
     // picture's own height in inches, 0.0 without a picture.
     double PrintHeaderPictureLandscape(CPrintLayout& page);
     void PrintFooterPicture(CPrintLayout& page);
-    // Where the portrait footer picture begins (inches): what runs down the
-    // page ends above it; the page's bottom when there is none.
-    double FooterPictureTop(const CPrintLayout& page) const;
+    // Where the footer picture begins (inches), portrait or landscape: what
+    // runs down the page ends above it; the page's bottom when there is none.
+    double FooterPictureTop(const CPrintLayout& page, bool landscape = false) const;
     void PrintFooterPictureLandscape(CPrintLayout& page);
     // The event's club, kind, lanes and place with date, centred in
     // `pointSize`; returns the row below them.

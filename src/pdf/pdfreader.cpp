@@ -69,7 +69,7 @@ void CGleitorViewData::OpenPdfInReader(const std::string& file)
     // Readers know no print switch: the system's print command prints it.
     if (m_pdfPrintOnly) {
         m_pdfPrintOnly = false;
-        if (!plat::startProcess({"lp", {"--", file}, "", notShown}))
+        if (!plat::startProcess({"lp", {"--", file}, "", [notShown](int) { notShown(); }}))
             notShown();
         return;
     }
@@ -107,7 +107,8 @@ void CGleitorViewData::OpenPdfInReader(const std::string& file)
     m_externalProgramPath = reader;
     // The desktop's opener ends without success when it finds no reader; a
     // reader of the user's own reports its troubles itself.
-    if (!plat::startProcess({reader, {file}, "", opener ? notShown : std::function<void()>()}))
+    if (!plat::startProcess(
+            {reader, {file}, "", opener ? [notShown](int) { notShown(); } : std::function<void(int)>()}))
         notShown();
 }
 

@@ -3,14 +3,15 @@
 #include "controls/controlid.h"
 #include "controls/editfields.h"
 #include "controls/hoverbutton.h"
+#include "controls/numberfield.h"
 #include "core/inifile.h"
 #include "core/language.h"
-#include "event/columnsorter.h"
 #include "event/viewdata.h"
 #include "eventfile/teamplayerfile.h"
 #include "pdf/urkundefile.h"
 #include "platform/text.h"
 #include "platform/ui.h"
+#include "settings/cipheredsettings.h"
 #include "settings/picturesettings.h"
 
 #include <QCheckBox>
@@ -25,7 +26,6 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
 namespace {
@@ -47,17 +47,6 @@ std::optional<QColor> chooseColour(const QColor& initial, QWidget* owner)
     if (!chosen.isValid())
         return std::nullopt;
     return chosen;
-}
-
-// A margin's decimal value from the beginning of its text, 0 when none; the
-// same on every system, with a point or a comma before the decimals.
-double marginValue(std::string text)
-{
-    const size_t separator = text.find_first_of(".,");
-    if (separator != std::string::npos)
-        text[separator] = '.';
-    const double value = ReadCellReal(text);
-    return std::isfinite(value) ? value : 0.0;
 }
 
 // A colour component as stored, kept to what a colour can be.
@@ -113,6 +102,8 @@ void CUrkundeDlg::BuildControls()
     m_clubSponsors = box(1193, "Verein Sponsoren");
     m_topMargin = editCombo(this, 1361, 60);
     m_bottomMargin = editCombo(this, 1368, 60);
+    AcceptNumbers(m_topMargin, NumberKind::Decimal, 4);
+    AcceptNumbers(m_bottomMargin, NumberKind::Decimal, 4);
     auto* pictureGrid = new QGridLayout(pictures);
     pictureGrid->addWidget(m_assocHeader, 0, 0);
     pictureGrid->addWidget(m_clubHeader, 0, 1);
@@ -286,8 +277,9 @@ void CUrkundeDlg::ShowError(int number)
 void CUrkundeDlg::CheckPlace(QComboBox* box, bool first)
 {
     const int rows = m_view.m_pList->GetItemCount();
-    const int value = TeamPlayerFile::TextNumber(plat::fromQString(box->currentText()));
-    if (value >= 1 && value <= rows)
+    // Digits alone: "3x" is no place.
+    const std::optional<int> value = ReadWholeNumber(plat::fromQString(box->currentText()));
+    if (value && *value >= 1 && *value <= rows)
         return;
     ShowError(29);
     setComboText(box, first ? "1" : std::to_string(rows));
@@ -374,9 +366,9 @@ void CUrkundeDlg::OnClickedOk()
     m_bFemale = m_female->isChecked();
     m_bMixed = m_mixed->isChecked();
     m_dTopMargin =
-        m_bAssocHeader || m_bClubHeader ? marginValue(plat::fromQString(m_topMargin->currentText())) : 0.0;
+        m_bAssocHeader || m_bClubHeader ? settings::DecimalValue(plat::fromQString(m_topMargin->currentText())) : 0.0;
     m_dBottomMargin =
-        m_bAssocSponsors || m_bClubSponsors ? marginValue(plat::fromQString(m_bottomMargin->currentText())) : 0.0;
+        m_bAssocSponsors || m_bClubSponsors ? settings::DecimalValue(plat::fromQString(m_bottomMargin->currentText())) : 0.0;
     SaveSettings();
     reject();
 }

@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QRawFont>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -33,6 +34,62 @@ QIcon swatch(const QColor& colour)
     return QIcon(pixmap);
 }
 
+// The face a font is drawn with, told by its header table (which holds the
+// face file's checksum and dates), or empty when no face could be loaded.
+QByteArray faceOf(const QFont& font)
+{
+    const QRawFont raw = QRawFont::fromFont(font);
+    return raw.isValid() ? raw.fontTable("head") : QByteArray();
+}
+
+QFont plainFont(const QString& family, int weight, bool italic)
+{
+    QFont font(family);
+    font.setPointSize(12);
+    font.setWeight(static_cast<QFont::Weight>(std::clamp(weight, 1, 1000)));
+    font.setItalic(italic);
+    return font;
+}
+
+// The family's own name of its style of this weight and slant. Qt's font
+// dialog finds a style by its name and names a font without one in Qt's
+// language ("Fett Kursiv"), which no font calls its style: the dialog then
+// took the family's first style, a "Condensed Italic" for a bold italic. Of
+// several such styles the one the face is drawn with, which the printouts use.
+QString ownStyleName(const QString& family, int weight, bool italic)
+{
+    QStringList fitting;
+    for (const QString& style : QFontDatabase::styles(family)) {
+        const QFont font = QFontDatabase::font(family, style, 12);
+        if (font.weight() == weight && font.italic() == italic)
+            fitting << style;
+    }
+    if (fitting.isEmpty())
+        return {};
+    const QString drawn = QFontInfo(plainFont(family, weight, italic)).styleName();
+    return fitting.contains(drawn) ? drawn : fitting.first();
+}
+
+// The face name under which a face chosen by family and style is drawn again
+// from its weight and slant alone, which is all a face name keeps besides
+// itself: the family's, or for a style of another width ("Condensed Bold
+// Italic" of "DejaVu Serif") the family that holds that width by its own name
+// ("DejaVu Serif Condensed"). The family when none does.
+QString storedFace(const QFont& chosen)
+{
+    const QString family = chosen.family();
+    const QByteArray face = faceOf(chosen);
+    const int weight = chosen.weight();
+    const bool italic = chosen.italic();
+    if (face.isEmpty() || faceOf(plainFont(family, weight, italic)) == face)
+        return family;
+    for (const QString& other : QFontDatabase::families()) {
+        if (other.startsWith(family + QLatin1Char(' ')) && faceOf(plainFont(other, weight, italic)) == face)
+            return other;
+    }
+    return family;
+}
+
 QFont fontOf(const FontChoice& choice)
 {
     // A face that is not installed ("Arial" on most Linux systems) shows as
@@ -40,10 +97,14 @@ QFont fontOf(const FontChoice& choice)
     QString face = toQString(choice.face);
     if (!QFontDatabase::hasFamily(face))
         face = QFontInfo(QFont(face)).family();
+    const int weight = std::clamp(choice.weight, 1, 1000);
     QFont font(face);
     font.setPointSizeF(std::max(1, choice.sizeTenths) / 10.0);
-    font.setWeight(static_cast<QFont::Weight>(std::clamp(choice.weight, 1, 1000)));
+    font.setWeight(static_cast<QFont::Weight>(weight));
     font.setItalic(choice.italic);
+    const QString style = ownStyleName(face, weight, choice.italic);
+    if (!style.isEmpty())
+        font.setStyleName(style);
     font.setStrikeOut(choice.strikeOut);
     font.setUnderline(choice.underline);
     return font;
@@ -94,7 +155,7 @@ FontChoice CFontColourDialog::GetChoice() const
 {
     const QFont font = m_font->currentFont();
     FontChoice choice;
-    choice.face = fromQString(font.family());
+    choice.face = fromQString(storedFace(font));
     const double points = font.pointSizeF() > 0 ? font.pointSizeF() : font.pointSize();
     choice.sizeTenths = static_cast<int>(std::lround(points * 10));
     choice.weight = static_cast<int>(font.weight());

@@ -2,6 +2,7 @@
 
 #include "controls/controlid.h"
 #include "controls/editfields.h"
+#include "controls/numberfield.h"
 #include "controls/resourceimages.h"
 #include "controls/slotdialog.h"
 #include "core/inifile.h"
@@ -86,15 +87,18 @@ void CDruckenBahnkartenDlg::BuildControls()
     m_lblVon = withId(new QLabel(QStringLiteral("von"), this), 1219);
     place(m_lblVon, 53, 92, 19, 8);
     m_cbVon = editCombo(this, 1054);
+    AcceptNumbers(m_cbVon, NumberKind::Whole);
     place(m_cbVon, 79, 90, 26, 12);
     m_lblBis = withId(new QLabel(QStringLiteral("bis"), this), 1220);
     place(m_lblBis, 53, 106, 20, 8);
     m_cbBis = editCombo(this, 1056);
+    AcceptNumbers(m_cbBis, NumberKind::Whole);
     place(m_cbBis, 79, 105, 26, 12);
 
     m_lblTeamCount = withId(new QLabel(QStringLiteral("Anzahl der Mannschaften:"), this), 1222);
     place(m_lblTeamCount, 170, 29, 88, 8);
     m_cbTeamCount = editCombo(this, 1057);
+    AcceptNumbers(m_cbTeamCount, NumberKind::Whole);
     place(m_cbTeamCount, 263, 27, 26, 12);
     m_chkCut = withId(new QCheckBox(this), 1077);
     place(m_chkCut, 164, 63, 116, 10);
@@ -106,6 +110,7 @@ void CDruckenBahnkartenDlg::BuildControls()
     m_lblFontSize = withId(new QLabel(QStringLiteral("Schriftgrösse:"), this), 1225);
     place(m_lblFontSize, 314, 42, 47, 8);
     m_cbFontSizeBox = editCombo(this, 1059);
+    AcceptNumbers(m_cbFontSizeBox, NumberKind::Whole, 3);
     place(m_cbFontSizeBox, 367, 40, 31, 12);
 
     m_icon = withId(new QLabel(this), 1073);
@@ -120,6 +125,7 @@ void CDruckenBahnkartenDlg::BuildControls()
     m_lblRound = withId(new QLabel(QStringLiteral("Runde:"), this), 1226);
     place(m_lblRound, 314, 93, 47, 8);
     m_cbRundeBox = editCombo(this, 1060);
+    AcceptNumbers(m_cbRundeBox, NumberKind::Whole);
     place(m_cbRundeBox, 368, 91, 31, 12);
 
     m_btnPrint = withId(new QPushButton(QStringLiteral("Drucken"), this), 1055);

@@ -120,6 +120,10 @@ void CPageFlow::StartPage()
 
 void CPageFlow::SetHeading(Part heading, Frame frame)
 {
+    // A block without parts still shows its heading: the column headings of
+    // an empty list.
+    if (m_heading && !m_headingDrawn)
+        Place([](CPrintLayout&, double row) { return row; });
     DrawFrame(true);
     m_heading = std::move(heading);
     m_frame = std::move(frame);
@@ -150,7 +154,7 @@ void CPageFlow::Place(const BlockPart& part)
     m_blank->lowest = INT_MIN;
     double end = Run(*m_scratch, part, withHeading);
     const int reach = std::max(m_blank->lowest, m_scratch->ToDeviceUnits(end, CPrintLayout::Axis::Down));
-    if (reach > m_foot && !m_pageEmpty) {
+    if ((reach > m_foot || m_break) && !m_pageEmpty) {
         // Below the head (and the heading of its block) of a page of its own.
         DrawFrame(false);
         StartPage();
@@ -167,6 +171,7 @@ void CPageFlow::Place(const BlockPart& part)
     m_headingDrawn = m_headingDrawn || withHeading;
     m_afterHeading = false;
     m_pageEmpty = false;
+    m_break = false;
 }
 
 void CPageFlow::Place(const Part& part)

@@ -47,10 +47,14 @@ public:
     // The heading of the parts placed next: drawn together with the first of
     // them, and below the head of every further page they go on to. An empty
     // heading ends the block; end the last block so that its frame is
-    // drawn on its last page.
+    // drawn on its last page. A block ended without parts shows its heading
+    // alone.
     void SetHeading(Part heading, Frame frame = {});
     void Place(const BlockPart& part);
     void Place(const Part& part);
+    // The part placed next begins a new page, unless nothing stands on this
+    // one yet.
+    void BreakPage() { m_break = true; }
 
     // The pages begun so far.
     int Pages() const { return m_pages; }
@@ -75,6 +79,7 @@ private:
     bool m_headingDrawn = false;
     bool m_afterHeading = false;
     bool m_pageEmpty = true;
+    bool m_break = false;
     int m_pages = 0;
     double m_row = 0.0;
     std::unique_ptr<Snapshot> m_initial;

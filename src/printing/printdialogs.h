@@ -102,14 +102,24 @@ public:
     virtual void PrintPaymentConfirmations3(CPrintLayout& page, int count) = 0;
     virtual void PrintSchedule(CPrintLayout& page, int count) = 0;
     virtual void PrintParticipantList(CPrintLayout& page, int count) = 0;
-    // The pages of the standings of a team event or a final, which go on to
-    // as many pages as their rows need: laid out on paper like `page`, which
-    // stays blank.
-    enum class Standings { Team, FinalPairs, FinalPairsWithGroupTables, FinalGroups, FinalGroupsWithGroupTables };
+    // The pages of the standings of a team event or a final, and of the
+    // result lists of a target competition, which go on to as many pages as
+    // their rows need: laid out on paper like `page`, which stays blank.
+    enum class Standings {
+        Team,
+        FinalPairs,
+        FinalPairsWithGroupTables,
+        FinalGroups,
+        FinalGroupsWithGroupTables,
+        TargetOneHeat,
+        TargetTwoHeats,
+        TargetAssociation
+    };
     virtual int CountStandingsPages(Standings /*standings*/, CPrintLayout& /*page*/) { return 1; }
-    // Before a preview: the header and footer pictures of the association
-    // and the club ("Sonstiges\Landesverband_Sponsoren_neu.ini"), and one
-    // section of the place-range fonts ("Sonstiges\Eigenschafts_Werte.ini").
+    // At the start of a job: the header and footer pictures of the
+    // association and the club ("Sonstiges\Landesverband_Sponsoren_neu.ini"),
+    // and one section of the place-range fonts
+    // ("Sonstiges\Eigenschafts_Werte.ini").
     virtual void ReadSponsorTexts() = 0;
     virtual void LoadPlaceRangeFont(int section) = 0;
 };

@@ -17,7 +17,6 @@
 #include <map>
 #include <memory>
 #include <set>
-#include <tuple>
 
 namespace {
 
@@ -273,24 +272,11 @@ void CLaneCardResults::AddFinalHeatBack(const std::vector<heatfile::GameValues>&
         const int opponentNet = ReadCellInteger(game.opponentNet);
         const standings::FinalsRows rows = standings::FindFinalsRows(list, ReadCellInteger(game.starterNumber),
                                                                      ReadCellInteger(game.opponentNumber));
-        for (const auto& [row, own, opp] : {std::tuple{rows.starter, starterNet, opponentNet},
-                                            std::tuple{rows.opponent, opponentNet, starterNet}}) {
-            if (row < 0)
-                continue;
-            standings::ApplyFinalGame(list, row, heat, own, opp, columns, points);
-            // Game 1 comes back after game 2 was played: both count.
-            const std::string second = columns.result2 >= 0 ? list.GetItemText(row, columns.result2) : "";
-            if (heat == 1 && !second.empty()) {
-                int own2 = 0, opp2 = 0;
-                standings::SplitPair(second, own2, opp2);
-                const int ownTotal = SaturateInt(static_cast<long long>(own) + own2);
-                const int oppTotal = SaturateInt(static_cast<long long>(opp) + opp2);
-                list.SetItemText(row, columns.difference,
-                                 std::to_string(SaturateInt(static_cast<long long>(ownTotal) - oppTotal)));
-                list.SetItemText(row, columns.quotient,
-                                 standings::FormatQuotient(standings::QuotientOf(ownTotal, oppTotal)));
-            }
-        }
+        // Game 1 coming back after game 2 was played counts with it.
+        if (rows.starter >= 0)
+            standings::ApplyFinalGame(list, rows.starter, heat, starterNet, opponentNet, columns, points);
+        if (rows.opponent >= 0)
+            standings::ApplyFinalGame(list, rows.opponent, heat, opponentNet, starterNet, columns, points);
     }
 }
 

@@ -299,16 +299,17 @@ void ApplyFinalGame(plat::ReportList& list, int row, int heat, int own, int opp,
     list.SetItemText(row, columns.points,
                      number(SaturateInt(static_cast<long long>(ReadCellInteger(list.GetItemText(row, columns.points)))
                                         + OutcomePoints(own, opp, points))));
+    // Difference and quotient cover every game of the pair that is stored:
+    // game 1 keyed again after game 2 leaves the totals of both.
+    const int otherColumn = heat == 2 ? columns.result1 : columns.result2;
     int ownTotal = own, oppTotal = opp;
-    if (heat == 2) {
-        int own1 = 0, opp1 = 0;
-        SplitPair(list.GetItemText(row, columns.result1), own1, opp1);
-        ownTotal = SaturateInt(static_cast<long long>(ownTotal) + own1);
-        oppTotal = SaturateInt(static_cast<long long>(oppTotal) + opp1);
-        list.SetItemText(row, columns.result2, pairText(own, opp));
-    } else {
-        list.SetItemText(row, columns.result1, pairText(own, opp));
+    if (otherColumn >= 0) {
+        int ownOther = 0, oppOther = 0;
+        SplitPair(list.GetItemText(row, otherColumn), ownOther, oppOther);
+        ownTotal = SaturateInt(static_cast<long long>(ownTotal) + ownOther);
+        oppTotal = SaturateInt(static_cast<long long>(oppTotal) + oppOther);
     }
+    list.SetItemText(row, heat == 2 ? columns.result2 : columns.result1, pairText(own, opp));
     list.SetItemText(row, columns.difference, number(SaturateInt(static_cast<long long>(ownTotal) - oppTotal)));
     list.SetItemText(row, columns.quotient, FormatQuotient(QuotientOf(ownTotal, oppTotal)));
 }

@@ -151,7 +151,8 @@ struct FinalsRows {
 FinalsRows FindFinalsRows(const plat::ReportList& list, int starter, int opponent);
 
 // Adds the game of `heat` (1 or 2) to a finals-pair row: result text, points,
-// and difference and quotient over the games played so far.
+// and difference and quotient over this game and the pair's other game when
+// that one's result stands (game 1 keyed again after game 2 counts both).
 void ApplyFinalGame(plat::ReportList& list, int row, int heat, int own, int opp, const FinalsColumns& columns,
                     const Points& points);
 

@@ -6,6 +6,7 @@
 #include "platform/text.h"
 #include "platform/ui.h"
 
+#include <cmath>
 #include <filesystem>
 #include <system_error>
 
@@ -104,6 +105,16 @@ bool ReplaceFirstSection(std::string_view relName, const CStringCipher& cipher, 
 bool IsFlagSet(std::string_view value)
 {
     return ReadCellInteger(value) == 1;
+}
+
+double DecimalValue(std::string_view text)
+{
+    std::string number(text);
+    const size_t separator = number.find_first_of(".,");
+    if (separator != std::string::npos)
+        number[separator] = '.';
+    const double value = ReadCellReal(number);
+    return std::isfinite(value) ? value : 0.0;
 }
 
 bool OpenForWriting(CIniTextFile& file, std::string_view relName, bool& existedBefore)

@@ -61,6 +61,10 @@ bool ReplaceFirstSection(std::string_view relName, const CStringCipher& cipher, 
 
 // A stored flag is set only when its leading decimal number is 1.
 bool IsFlagSet(std::string_view value);
+// A decimal number from the beginning of a typed or stored text (a margin),
+// 0 when there is none: the same on every system, with a point or a comma
+// before the decimals.
+double DecimalValue(std::string_view text);
 // A flag as the writers store it.
 inline std::string FlagText(bool set)
 {

@@ -7,6 +7,7 @@
 #include "event/viewdata.h"
 #include "platform/text.h"
 #include "platform/ui.h"
+#include "settings/cipheredsettings.h"
 #include "settings/picturesettings.h"
 #include "settings/settingsui.h"
 
@@ -16,6 +17,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <cstdio>
@@ -221,15 +223,24 @@ void CLEVSponsorenNeuDlg::LoadSettings()
     picturesettings::ApplyToView(reading, *m_pView);
 }
 
-bool CLEVSponsorenNeuDlg::SaveSettings()
+picturesettings::Values CLEVSponsorenNeuDlg::ChosenValues() const
 {
     picturesettings::Values values;
     const auto boxes = showBoxes();
+    const std::array<const std::string*, 5> chosen = {&m_strAssocHeaderPicture, &m_strAssocFooterPicture,
+                                                      &m_strClubHeaderPicture, &m_strClubFooterPicture,
+                                                      &m_strAssocPdfPicture};
     for (size_t i = 0; i < picturesettings::kPictureCount; ++i) {
-        values.paths[i] = *paths()[i];
+        values.paths[i] = *chosen[i];
         values.flags[i] = settings::FlagText(boxes[i]->isChecked());
     }
     values.topMargin = plat::fromQString(m_comboTopMargin->currentText());
+    return values;
+}
+
+bool CLEVSponsorenNeuDlg::SaveSettings()
+{
+    const picturesettings::Values values = ChosenValues();
     if (picturesettings::Write(values) != settings::WriteOutcome::Written) {
         settings::ReportWriteFailure(m_pView->m_languageName, picturesettings::kFileName, 37, false, this);
         return false;
@@ -268,8 +279,27 @@ void CLEVSponsorenNeuDlg::OnClickedShowClubFooter()
     m_checkShowAssocFooter->setChecked(false);
 }
 
+bool CLEVSponsorenNeuDlg::TopMarginFits()
+{
+    const picturesettings::Values values = ChosenValues();
+    const double largest = picturesettings::LargestTopMargin(values);
+    // A text that is no number is no margin: 0 inches.
+    if (settings::DecimalValue(values.topMargin) <= largest + 1e-9)
+        return true;
+    CIniTextFile texts(4);
+    lang::loadLanguageFile(texts, m_pView->m_languageName);
+    char fits[32];
+    std::snprintf(fits, sizeof fits, "%.1f", largest);
+    plat::messageBox(texts.GetValue(kSection, "Meldung_Oberer_Rand", "") + " " + fits,
+                     lang::captionText(texts, lang::Caption::Warnung), plat::MB_OK | plat::MB_ICONWARNING, this);
+    m_comboTopMargin->setFocus();
+    if (QLineEdit* edit = m_comboTopMargin->lineEdit())
+        edit->selectAll();
+    return false;
+}
+
 void CLEVSponsorenNeuDlg::OnClickedOk()
 {
-    if (SaveSettings())
+    if (TopMarginFits() && SaveSettings())
         accept();
 }

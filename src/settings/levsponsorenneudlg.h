@@ -6,7 +6,10 @@
 // a printed club head. It reads "Sonstiges\Landesverband_Sponsoren_neu.ini"
 // when it opens, which also refreshes the view's copies the printouts use,
 // and OK writes the file and reads it back. A file that cannot be written is
-// reported and the dialog stays open with the choices.
+// reported and the dialog stays open with the choices; so is a top margin
+// that leaves no room for a printout below the chosen pictures.
+
+#include "settings/picturesettings.h"
 
 #include <QDialog>
 #include <array>
@@ -36,6 +39,9 @@ public:
     // Writes the file and reads it back; false, after a message, when it
     // could not be written.
     bool SaveSettings();
+    // Whether the margin typed leaves room for a printout with the pictures
+    // chosen; if not, a message names the largest that does.
+    bool TopMarginFits();
 
     void OnBrowseAssocHeader() { OnBrowse(0); }
     void OnBrowseAssocFooter() { OnBrowse(1); }
@@ -75,6 +81,8 @@ public:
     QComboBox* m_comboTopMargin = nullptr;
 
 private:
+    // The eleven values as the dialog shows them.
+    picturesettings::Values ChosenValues() const;
     void OnBrowse(int picture);
     std::array<std::string*, 5> paths();
     std::array<CPictureCtrl*, 5> previews() const;

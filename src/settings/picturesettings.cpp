@@ -1,8 +1,11 @@
 #include "settings/picturesettings.h"
 
-#include "event/columnsorter.h"
+#include "controls/bmpfile.h"
 #include "event/viewdata.h"
 
+#include <QImage>
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace picturesettings {
@@ -41,7 +44,41 @@ Reading Read()
 
 float TopMarginValue(const std::string& text)
 {
-    return static_cast<float>(ReadCellReal(text));
+    return static_cast<float>(settings::DecimalValue(text));
+}
+
+namespace {
+
+constexpr double kPaperFoot = 11.0;
+constexpr double kFooterPictureBottom = 11.40;
+constexpr double kRoomBelowHeader = 3.5;
+
+// The height in inches of the picture the show flags choose of a pair (the
+// association's before the club's), 100 pixels to the inch as printed; 0
+// without one or when it cannot be read.
+double ChosenPictureHeight(const Values& values, size_t association, size_t club)
+{
+    const std::string* path = nullptr;
+    if (settings::IsFlagSet(values.flags[association]))
+        path = &values.paths[association];
+    else if (settings::IsFlagSet(values.flags[club]))
+        path = &values.paths[club];
+    if (!path || path->empty())
+        return 0.0;
+    const QImage image = LoadBmpFile(*path, BmpReadRules::Printing());
+    return image.isNull() ? 0.0 : image.height() / 100.0;
+}
+
+} // namespace
+
+double LargestTopMargin(const Values& values)
+{
+    const double header = ChosenPictureHeight(values, 0, 2);
+    const double footer = ChosenPictureHeight(values, 1, 3);
+    const double foot = footer > 0 ? std::min(kPaperFoot, kFooterPictureBottom - footer) : kPaperFoot;
+    const double room = foot - header - kRoomBelowHeader;
+    // In whole tenths, as the margin list offers them.
+    return room > 0 ? std::floor(room * 10 + 1e-9) / 10 : 0.0;
 }
 
 void ApplyToView(const Reading& reading, CGleitorViewData& view)

@@ -50,8 +50,18 @@ Reading Read();
 // that was not opened changes nothing.
 void ApplyToView(const Reading& reading, CGleitorViewData& view);
 
-// The margin's number value, as the view keeps it.
+// The margin's number value, as the view keeps it: a point or a comma
+// before the decimals.
 float TopMarginValue(const std::string& text);
+
+// The largest top margin, in tenths of an inch, that leaves room for a
+// printout on the page with the pictures these values show: below the
+// header picture 3.5 inches for the credit line, the event's title, the
+// headings and a first row, above the footer picture (its bottom edge at
+// 11.40 inches) or the foot of the paper (taken as 11.0 inches, which A4
+// and Letter both reach).
+// 0 when the pictures alone leave no room.
+double LargestTopMargin(const Values& values);
 
 // Empties the file and writes the one section anew.
 settings::WriteOutcome Write(const Values& values);

@@ -2,6 +2,7 @@
 
 #include "controls/controlid.h"
 #include "controls/hoverbutton.h"
+#include "controls/numberfield.h"
 #include "core/language.h"
 #include "event/viewdata.h"
 #include "platform/text.h"
@@ -55,6 +56,7 @@ CPropPageFont::CPropPageFont(CGleitorViewData& view, CPropPagePoints* pointsPage
             (*combo)->setEditable(true);
             (*combo)->setInsertPolicy(QComboBox::NoInsert);
             (*combo)->setMinimumContentsLength(3);
+            AcceptNumbers(*combo, NumberKind::Whole);
             connect(*combo, &QComboBox::editTextChanged, this, [this] { SetModified(true); });
         }
         SetDlgCtrlID(from, ids.from);

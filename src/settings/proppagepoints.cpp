@@ -1,6 +1,7 @@
 #include "settings/proppagepoints.h"
 
 #include "controls/controlid.h"
+#include "controls/numberfield.h"
 #include "core/language.h"
 #include "platform/text.h"
 #include "settings/settingsfile.h"
@@ -20,6 +21,7 @@ CPropPagePoints::CPropPagePoints()
     auto row = [&](int r, int labelId, int editId, QLabel*& label, QLineEdit*& edit) {
         label = new QLabel(this);
         edit = new QLineEdit(this);
+        AcceptNumbers(edit, NumberKind::Signed, 3);
         edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 16);
         SetDlgCtrlID(label, labelId);
         SetDlgCtrlID(edit, editId);

@@ -24,10 +24,12 @@
 
 #include <QDir>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QPrinter>
+#include <QStyleHints>
 #include <QThread>
 #include <QTimer>
 
@@ -150,6 +152,22 @@ bool CGleitorView::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::Paint && watched == GetListView()->viewport() && m_hasBackground) {
         QPainter painter(GetListView()->viewport());
         OnDraw(painter, GetListView()->viewport()->rect());
+    }
+    if (watched == GetListView()->viewport() && event->type() == QEvent::MouseButtonRelease) {
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+            m_lastListClick = static_cast<QMouseEvent*>(event)->timestamp();
+    }
+    if (watched == GetListView()->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        // Qt makes a double click of two quick clicks wherever the first one
+        // landed: the click that closes a box over the list and a click on
+        // the row under it would open the row (and its warning) once more.
+        // Only two clicks on the list are a double click on a row; the
+        // second click stays a click.
+        const quint64 at = static_cast<QMouseEvent*>(event)->timestamp();
+        const auto interval = static_cast<quint64>(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+        if (!m_lastListClick || at < *m_lastListClick || at - *m_lastListClick > interval)
+            return true;
+        m_lastListClick.reset();
     }
     if (event->type() == QEvent::MouseButtonPress && watched == GetListView()->viewport()) {
         auto* press = static_cast<QMouseEvent*>(event);

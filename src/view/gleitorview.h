@@ -236,8 +236,9 @@ public:
     // Direct print (57608): the pages on the printer as it is set, without
     // the print dialog and the finals question.
     void OnFilePrintDirect();
-    // Preview (57609). Every job that prints the team standings, whatever
-    // command started it, reads the place ranges first.
+    // Preview (57609). Every job, whatever command started it, reads the
+    // picture settings first, and one that prints the team standings the
+    // place ranges (ReadJobSettings).
     void OnFilePrintPreview();
     void PreviewList();
     // The association's short list of a two-heat target event (32825).
@@ -249,8 +250,14 @@ public:
     // preview a cancelled set-up means without them.
     void AskFinalsWithGroups(bool preview);
 
-    // The page count: the rules for the mode and the open print dialog,
-    // each leaving m_pageCount as it was where it has nothing to count.
+    // What every print, preview and PDF job reads at its start, so that it
+    // prints what the settings files hold, whatever ran before it: the
+    // header and footer pictures with the top margin, and for the standings
+    // of a team event (`placeRanges`) the place ranges and their flag.
+    void ReadJobSettings(bool placeRanges);
+    // The settings of the job (ReadJobSettings), then the page count: the
+    // rules for the mode and the open print dialog, each leaving m_pageCount
+    // as it was where it has nothing to count.
     bool OnPreparePrinting(CPrintInfo& info) override;
     void CountPages();
     // Each page: its number, and the orientation of the mode or dialog.
@@ -374,13 +381,18 @@ private:
     heatfile::ReadAhead m_readAhead;
     bool m_readAheadScheduled = false;
 
+    // When the last click on the list ended (the event's time stamp).
+    std::optional<quint64> m_lastListClick;
+
     bool DoPrintPreview();
     void RunPrint(bool direct);
     void RunPreview(bool associationList);
     // The preview's commands when no main frame shows it.
     void OnPreviewCommand(int id);
     void CountLaneCardPages(ILaneCardPrintDialog& dialog, int rows);
-    int CountStandingsPages();
+    // The pages of a printout that goes on as long as its rows: the
+    // standings and the target lists; 1 for any other.
+    int CountListPages(PagePainter printout);
     // What `count` makes of a page on the job's paper, which stays blank.
     int CountOnJobPaper(const std::function<int(CPrintLayout&)>& count);
 

@@ -80,6 +80,12 @@ int CListPrintouts::CountStandingsPages(Standings standings, CPrintLayout& page)
         return m_data.FinalStandingsPages(page, true, false);
     case Standings::FinalGroupsWithGroupTables:
         return m_data.FinalStandingsPages(page, true, true);
+    case Standings::TargetOneHeat:
+        return m_data.TargetListPages(page, 1, false);
+    case Standings::TargetTwoHeats:
+        return m_data.TargetListPages(page, 2, false);
+    case Standings::TargetAssociation:
+        return m_data.TargetListPages(page, 2, true);
     }
     return 1;
 }

@@ -8,6 +8,7 @@ namespace {
 // Builds the writer, runs one document method and shows what it wrote.
 void writeAndShow(CGleitorView& view, std::string (CPdfAusgabe::*write)(const std::string&), bool show)
 {
+    view.ReadJobSettings(false);
     const std::string base = view.GetDocumentsFolder();
     if (base.empty())
         return;
@@ -22,31 +23,26 @@ void writeAndShow(CGleitorView& view, std::string (CPdfAusgabe::*write)(const st
 void CGleitorView::OnPdfRefereeReport()
 {
     m_pdfPrintOnly = false;
-    ReadSponsorTexts();
     writeAndShow(*this, &CPdfAusgabe::WriteRefereeReport, true);
 }
 
 void CGleitorView::OnPdfStartCardFront()
 {
-    ReadSponsorTexts();
     writeAndShow(*this, &CPdfAusgabe::WriteStartCardFront, true);
 }
 
 void CGleitorView::OnPdfStartCardBack()
 {
-    ReadSponsorTexts();
     writeAndShow(*this, &CPdfAusgabe::WriteStartCardBack, true);
 }
 
 void CGleitorView::OnPdfStartCardBothSides()
 {
-    ReadSponsorTexts();
     writeAndShow(*this, &CPdfAusgabe::WriteStartCardBothSides, true);
 }
 
 void CGleitorView::OnPdfTargetStartCards()
 {
-    ReadSponsorTexts();
     // The document shows or prints itself.
     writeAndShow(*this, &CPdfAusgabe::WriteTargetStartCards, false);
 }

@@ -128,6 +128,10 @@ void CGleitorView::MarkRow(RowLayout layout, int row, RowStatus status, const st
     list.SetItemText(row, columns->status, status == RowStatus::Readmitted ? std::string() : text);
     if (columns->penalty >= 0)
         list.SetItemText(row, columns->penalty, "");
+    // A target participant's status is its score: the places are ranked
+    // again at once, so no place is shown or printed that no longer fits.
+    if (columns->target)
+        RankList();
 }
 
 std::optional<CGleitorView::StatusTextSet> CGleitorView::StatusTextsOrRefuse()

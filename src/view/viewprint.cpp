@@ -95,7 +95,6 @@ void CGleitorView::RunPreview(bool associationList)
     // Only the association list's own command previews the short list.
     if (!associationList)
         m_printAssociationList = false;
-    m_printouts->ReadSponsorTexts();
     DoPrintPreview();
 }
 
@@ -153,6 +152,13 @@ QPrinter& CGleitorView::JobPrinter()
 
 // --------------------------------------------------------------- page count
 
+void CGleitorView::ReadJobSettings(bool placeRanges)
+{
+    m_printouts->ReadSponsorTexts();
+    if (placeRanges)
+        m_printouts->LoadPlaceRangeFont(1);
+}
+
 bool CGleitorView::OnPreparePrinting(CPrintInfo& info)
 {
     // A new job reports a bad group file again.
@@ -164,10 +170,9 @@ bool CGleitorView::OnPreparePrinting(CPrintInfo& info)
         if (laneCards && !laneCards->TakeChoicesForJob(info.m_bPreview))
             return false;
     }
-    // The standings show the place ranges as last saved, whichever command
-    // printed or previewed them: the settings sheet may have changed them.
-    if (ChoosePagePainter() == PagePainter::TeamStandings)
-        m_printouts->LoadPlaceRangeFont(1);
+    // The settings dialogs may have changed them since the last job, and the
+    // first job after the start has read nothing yet.
+    ReadJobSettings(ChoosePagePainter() == PagePainter::TeamStandings);
     CountPages();
     info.SetMaxPage(m_pageCount);
     return DoPreparePrinting(info);
@@ -193,13 +198,14 @@ void CGleitorView::CountPages()
         return;
     }
     // The result lists of the target modes: 20 rows a page with two heats,
-    // 25 with one.
+    // 25 with one, fewer where the pictures leave less room.
     if (m_modeTarget2 && !m_pPaymentDlg) {
-        m_pageCount = std::max(1, up(rows, 20));
+        m_pageCount = CountListPages(m_printAssociationList ? PagePainter::TargetAssociationResults
+                                                            : PagePainter::TargetTwoHeatsResults);
         return;
     }
     if (m_modeTarget1 && !m_pPaymentDlg) {
-        m_pageCount = std::max(1, up(rows, 25));
+        m_pageCount = CountListPages(PagePainter::TargetOneHeatResults);
         return;
     }
     if (m_pPaymentDlg) {
@@ -224,10 +230,10 @@ void CGleitorView::CountPages()
     }
     // The standings of a team event and of a final take the pages their
     // rows need.
-    m_pageCount = CountStandingsPages();
+    m_pageCount = CountListPages(ChoosePagePainter());
 }
 
-int CGleitorView::CountStandingsPages()
+int CGleitorView::CountListPages(PagePainter printout)
 {
     using Standings = IListPrintouts::Standings;
     static const std::pair<PagePainter, Standings> standingsOf[] = {
@@ -236,8 +242,10 @@ int CGleitorView::CountStandingsPages()
         {PagePainter::FinalPairsWithGroupTables, Standings::FinalPairsWithGroupTables},
         {PagePainter::FinalGroupsStandings, Standings::FinalGroups},
         {PagePainter::FinalGroupsWithGroupTables, Standings::FinalGroupsWithGroupTables},
+        {PagePainter::TargetOneHeatResults, Standings::TargetOneHeat},
+        {PagePainter::TargetTwoHeatsResults, Standings::TargetTwoHeats},
+        {PagePainter::TargetAssociationResults, Standings::TargetAssociation},
     };
-    const PagePainter printout = ChoosePagePainter();
     const auto found = std::find_if(std::begin(standingsOf), std::end(standingsOf),
                                     [printout](const auto& entry) { return entry.first == printout; });
     if (found == std::end(standingsOf))

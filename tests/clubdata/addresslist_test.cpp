@@ -8,6 +8,7 @@
 #include "core/language.h"
 #include "platform/paths.h"
 #include "platform/text.h"
+#include "support/typing.h"
 
 #include <QLineEdit>
 #include <QProgressBar>
@@ -196,9 +197,10 @@ TEST_F(Download, ANameThatIsNoPlainFileOrAProgramIsNeverFetched)
                                "/a\\..", "/treiber.dll"})
         EXPECT_EQ(download(object), HttpDownloadSession::kRefused) << object;
     EXPECT_TRUE(server.requests().empty());
-    // Only the last three letters as written count.
+    // Only the last three letters as written count: saved, and not read in.
     server.answer({ok("")});
-    EXPECT_EQ(download("/LISTE.EXE"), 200);
+    EXPECT_EQ(download("/LISTE.EXE"), HttpDownloadSession::kSavedNotRead);
+    EXPECT_TRUE(plat::fileExists(local("LISTE.EXE")));
 }
 
 TEST_F(Download, WithoutTheFolderTheBoxNamesItAndNothingChanges)
@@ -244,6 +246,8 @@ TEST_F(Download, TheDialogShowsTheResultAndWhetherTheListChanged)
     window.OnInitDialog();
     EXPECT_EQ(window.m_address->text(), plat::toQString(text("SERVER_DATEN", "Name")));
     window.m_address->setText(QStringLiteral("127.0.0.1"));
+    // The port is a number: letters typed into it are refused.
+    EXPECT_EQ(testsupport::typeOver(window.m_port, QStringLiteral("8a0")), "80");
     window.m_port->setText(QString::number(server.port()));
     window.m_directory->setText(QStringLiteral("/verband/"));
     window.m_fileName->setText(QStringLiteral("liste.csv"));
@@ -413,6 +417,31 @@ TEST_F(DownloadWindow, AnAnswerThatIsNoAddressListChangesNothing)
     window.OnDownload();
     EXPECT_TRUE(window.m_bImported);
     EXPECT_EQ(dlg->m_list.GetItemCount(), 1);
+}
+
+TEST_F(DownloadWindow, ADownloadThatReadsNothingNeverSaysItWasRead)
+{
+    const std::string page = "<html><body>Anmeldung erforderlich</body></html>\r\n";
+    const struct {
+        const char* name;
+        std::string body;
+    } cases[] = {
+        {"mitglieder.html", page},     // a page asked for by a name that is no list's
+        {"ADRESSLISTE.CSV", kList},    // a list whose name is not read in
+        {"adressen.txt", kList},
+    };
+    CHttpRequestDlg window(*dlg);
+    fill(window);
+    for (const auto& c : cases) {
+        window.m_fileName->setText(QString::fromLatin1(c.name));
+        server.answer({ok(c.body)});
+        window.OnDownload();
+        EXPECT_EQ(status(window), text("HTTP_MELDUNGEN", "Status_nicht_eingelesen")) << c.name;
+        EXPECT_FALSE(window.m_bImported) << c.name;
+        EXPECT_EQ(dlg->m_list.GetItemCount(), 0) << c.name;
+        EXPECT_EQ(readFile(std::string("Sonstiges/Internetdateien/") + c.name), c.body) << c.name;
+    }
+    EXPECT_FALSE(text("HTTP_MELDUNGEN", "Status_nicht_eingelesen").empty());
 }
 
 TEST_F(AddressList, WithoutItsLanguageFileTheDownloadWindowSaysSo)

@@ -154,16 +154,17 @@ TEST_F(ClubDialog, TheWindowTakesClubsOverOneAfterAnotherAndCompletesSalutations
     for (QCheckBox* box : dialog.m_teams)
         EXPECT_FALSE(box->isChecked());
 
-    // Typing completes from the list, the rest selected; Backspace does not complete.
+    // Typing completes from the list, the rest selected, the typed letter as
+    // typed; Backspace does not complete.
     QLineEdit* anrede = dialog.m_anrede->lineEdit();
     anrede->setFocus();
     QTest::keyClick(anrede, Qt::Key_F);
-    EXPECT_EQ(anrede->text(), QStringLiteral("Frau"));
+    EXPECT_EQ(anrede->text(), QStringLiteral("frau"));
     EXPECT_EQ(anrede->selectedText(), QStringLiteral("rau"));
     QTest::keyClick(anrede, Qt::Key_Backspace);
-    EXPECT_EQ(anrede->text(), QStringLiteral("F"));
+    EXPECT_EQ(anrede->text(), QStringLiteral("f"));
     QTest::keyClick(anrede, 'A', Qt::ShiftModifier);
-    EXPECT_EQ(anrede->text(), QStringLiteral("FA"));
+    EXPECT_EQ(anrede->text(), QStringLiteral("fA"));
 
     // Cancel in the file dialog takes the logo away.
     ui().fileAnswers.push_back(path("Sonstiges/kein.bmp"));

@@ -8,6 +8,7 @@
 #include "platform/paths.h"
 #include "platform/reportlistmodel.h"
 #include "platform/text.h"
+#include "support/typing.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -219,6 +220,32 @@ TEST_F(Fees, TheWindowSavesWithCtrlSAndKeepsItselfOpenWhenTheSaveFails)
     QTest::keyClick(window.m_gridView, Qt::Key_S, Qt::ControlModifier);
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(readRecords("RURuvovUzudava_Beitraege.xml")[1].at("Year2005"), kEuro + "12.-");
+}
+
+TEST_F(Fees, TheBoxesTakeNumbersOnlyAndTheAmountKeepsItsComma)
+{
+    CMitgliedsBeitraege window(*dlg, nullptr, [] { return QDate(2005, 6, 1); });
+    window.OnInitDialog();
+    window.Logic().m_grid.SetSelected(0, true);
+    window.Logic().m_grid.SetSelectionMark(0);
+    const struct {
+        const char* amount;
+        const char* year;
+        std::string cell; // the member's fee of 2005
+    } cases[] = {
+        {"abc", "2005", kEuro + "0.-"}, // nothing of it lands: the box keeps its amount
+        {"12,50", "2005", kEuro + "12,50.-"},
+        {"12.50", "2005", kEuro + "12,50.-"},
+        {"7", "20x05", kEuro + "7.-"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.amount);
+        window.m_amountCombo->setEditText(QString::fromUtf8("\xE2\x82\xAC  0"));
+        testsupport::typeOver(window.m_amountCombo, QString::fromLatin1(c.amount));
+        testsupport::typeOver(window.m_yearCombo, QString::fromLatin1(c.year));
+        window.m_applyButton->click();
+        EXPECT_EQ(window.Logic().m_grid.GetItemText(0, 5), c.cell);
+    }
 }
 
 TEST_F(Fees, PrintIsDisabledOnAnEmptyGrid)

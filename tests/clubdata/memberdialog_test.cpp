@@ -1,12 +1,14 @@
 // The member dialog: the form from a stored row, the take-over with the
 // honours' due dates, the check of the address and the check boxes' enabling.
 #include "clubdata_fixture.h"
+#include "support/typing.h"
 
 #include "clubdata/newmitglieddlg.h"
+#include "controls/datefield.h"
 #include "platform/text.h"
 
 #include <QCheckBox>
-#include <QDateEdit>
+#include <QDateTimeEdit>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
@@ -43,6 +45,14 @@ protected:
         f.ort = "Innsbruck";
         f.strasse = "Gasse 1";
         return f;
+    }
+    static void fillAddress(CNewMitglied& dialog)
+    {
+        dialog.m_nachname->setText("Huber");
+        dialog.m_vorname->setText("Anna");
+        dialog.m_plz->setText("6020");
+        dialog.m_ort->setText("Innsbruck");
+        dialog.m_strasse->setText("Gasse 1");
     }
     // The stored row as the edit command hands it over.
     void edit(const std::vector<std::string>& cells)
@@ -140,6 +150,85 @@ TEST_F(MemberDialog, AStoredTextThatIsNoDateIsWrittenBackUntilTheUserSetsThatDat
     cells = l.RowTexts(f);
     EXPECT_EQ(cells[11], "03.07.2001");
     EXPECT_EQ(cells[21], "03.07.2026");
+}
+
+TEST_F(MemberDialog, DatesTypedOverTheirPickersLandAsTypedAndTheHonoursFollow)
+{
+    using testsupport::FieldEntry;
+    // Every picker shows today's date, 10.05.2024.
+    const struct {
+        FieldEntry entry;
+        const char* typed;
+        const char* date;
+        const char* officials; // 10 years from the committee date
+        const char* honour;    // 25 years from the (re-)entry date
+        const char* jubilee;   // 50 years from the birth date
+        bool refused;
+    } cases[] = {
+        {FieldEntry::ClickAtStart, "01.03.1990", "01.03.1990", "01.03.2000", "01.03.2015", "01.03.2040", false},
+        // Over today's day, selected as Tab leaves it.
+        {FieldEntry::FirstPart, "01.03.1990", "01.03.1990", "01.03.2000", "01.03.2015", "01.03.2040", false},
+        {FieldEntry::FirstPart, "01", "01.05.2024", "01.05.2034", "01.05.2049", "01.05.2074", false},
+        {FieldEntry::ClickAtStart, "31.02.2026", "10.05.2024", "10.05.2034", "10.05.2049", "10.05.2074", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ui().reset();
+        CNewMitglied dialog(*dlg, nullptr, [] { return kToday; });
+        dialog.OnInitDialog();
+        fillAddress(dialog);
+        for (QCheckBox* use : {dialog.m_ausschussJa, dialog.m_austrittUse, dialog.m_wiedereintrittUse})
+            use->click();
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        for (QDateTimeEdit* picker : dialog.m_pickers)
+            testsupport::typeIntoField(picker, c.entry, QString::fromLatin1(c.typed));
+        QTest::mouseClick(dialog.m_addButton, Qt::LeftButton);
+
+        const int row = dlg->m_list.GetItemCount() - 1;
+        ASSERT_GE(row, 0);
+        for (int column : {7, 9, 11, 12, 13})
+            EXPECT_EQ(dlg->m_list.GetItemText(row, column), c.date) << column;
+        EXPECT_EQ(dlg->m_list.GetItemText(row, 20), c.officials);
+        EXPECT_EQ(dlg->m_list.GetItemText(row, 21), c.honour);
+        EXPECT_EQ(dlg->m_list.GetItemText(row, 22), c.jubilee);
+        EXPECT_EQ(ui().messages.size(), c.refused ? dialog.m_pickers.size() : 0u);
+    }
+}
+
+TEST_F(MemberDialog, AnEntryDateTypedAfterAClickIsTheOneTheHonourCountsFrom)
+{
+    CNewMitglied dialog(*dlg, nullptr, [] { return kToday; });
+    dialog.OnInitDialog();
+    fillAddress(dialog);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    testsupport::typeIntoField(dialog.m_pickers[CNewMitglied::dateEintritt], testsupport::FieldEntry::ClickAtStart,
+                               QStringLiteral("01.03.1990"));
+    // Enter takes the member over.
+    QTest::keyClick(dialog.m_pickers[CNewMitglied::dateEintritt], Qt::Key_Return);
+    ASSERT_EQ(dlg->m_list.GetItemCount(), 1);
+    EXPECT_EQ(dlg->m_list.GetItemText(0, 11), "01.03.1990");
+    EXPECT_EQ(dlg->m_list.GetItemText(0, 21), "01.03.2015");
+}
+
+TEST_F(MemberDialog, ARefusedDateKeepsAStoredTextThePickerCannotShow)
+{
+    addRow(*dlg, {"", "", "Huber", "Anna", "6020", "Innsbruck", "Gasse 1", "1990", "", "", "", "3/7/2001"});
+    edit({"", "", "Huber", "Anna", "6020", "Innsbruck", "Gasse 1", "1990", "", "", "", "3/7/2001"});
+    CNewMitglied dialog(*dlg, nullptr, [] { return kToday; });
+    dialog.OnInitDialog();
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    CDateField* entry = dialog.m_pickers[CNewMitglied::dateEintritt];
+    testsupport::typeIntoField(entry, testsupport::FieldEntry::CtrlA, QStringLiteral("31.02.2026"));
+    EXPECT_FALSE(entry->FinishTyping());
+    EXPECT_EQ(entry->text().toStdString(), "3/7/2001");
+    testsupport::typeIntoField(dialog.m_pickers[CNewMitglied::dateGeb], testsupport::FieldEntry::CtrlA,
+                               QStringLiteral("7.3.1990"));
+    QTest::mouseClick(dialog.m_addButton, Qt::LeftButton);
+    EXPECT_EQ(dlg->m_list.GetItemText(0, 7), "07.03.1990");
+    EXPECT_EQ(dlg->m_list.GetItemText(0, 11), "3/7/2001");
 }
 
 TEST_F(MemberDialog, TheWindowEnablesByItsBoxesAndEditsTheRowInPlace)

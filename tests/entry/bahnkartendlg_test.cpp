@@ -5,11 +5,15 @@
 #include "platform/text.h"
 #include "view/gleitorview.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QPointer>
 #include <QTest>
+#include <QTimer>
+#include <deque>
 
 using namespace lanecardtest;
 using L = CBahnkartenLogic;
@@ -249,3 +253,103 @@ TEST_F(LaneCardDialogTest, TheCardIsDrawnWithItsGrid)
         EXPECT_EQ(image.pixelColor(end2.left(), rowGap), QColor(Qt::black));
     }
 }
+
+namespace {
+
+// Answers the program's real message boxes, each with the next button of
+// `answers`, and keeps their texts: a real box takes the focus from the field
+// the user typed into, as it does on the screen.
+class RealBoxes {
+public:
+    explicit RealBoxes(std::deque<QMessageBox::StandardButton> answers)
+        : m_answers(std::move(answers))
+    {
+        m_poll.setInterval(0);
+        QObject::connect(&m_poll, &QTimer::timeout, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible() || m_seen.contains(box))
+                return;
+            m_seen.append(box);
+            texts.push_back(box->text());
+            const QMessageBox::StandardButton answer = m_answers.empty() ? QMessageBox::Cancel : m_answers.front();
+            if (!m_answers.empty())
+                m_answers.pop_front();
+            if (QAbstractButton* button = box->button(answer))
+                button->click();
+            else
+                box->reject();
+        });
+        m_poll.start();
+        plat::setUiHandler(nullptr);
+    }
+    ~RealBoxes() { plat::setUiHandler(&testsupport::scriptedUi()); }
+
+    std::vector<QString> texts;
+
+private:
+    std::deque<QMessageBox::StandardButton> m_answers;
+    QList<QPointer<QMessageBox>> m_seen;
+    QTimer m_poll;
+};
+
+TEST_F(LaneCardDialogTest, AHeatOrRoundTypedAsksOnceAndTheAnswerHolds)
+{
+    // Heat 2 of round 1 and heat 1 of round 2 hold cards; the dialog opens
+    // on heat 1 of round 1, which holds none.
+    makeTeamList(4);
+    writeHeatWithCards(2, 2);
+    writeHeatWithCards(1, 2, 2);
+    const std::string reentry = msg(7) + "\n" + msg(8);
+    struct Case {
+        bool round; // typed into the round field, else the heat field
+        QMessageBox::StandardButton answer;
+        bool leaveByEnter; // else the user clicks into a cell
+    };
+    for (const Case c : {Case{false, QMessageBox::Cancel, false}, Case{false, QMessageBox::Ok, false},
+                         Case{false, QMessageBox::Cancel, true}, Case{true, QMessageBox::Cancel, false},
+                         Case{true, QMessageBox::Ok, true}}) {
+        SCOPED_TRACE(std::string(c.round ? "round" : "heat") + (c.answer == QMessageBox::Ok ? " OK" : " Cancel")
+                     + (c.leaveByEnter ? " Enter" : " click"));
+        const std::string file = c.round ? heatFile(1, 2) : heatFile(2);
+        const std::string stored = readFile(file);
+        view.m_currentHeat = 1;
+        view.m_currentRound = 1;
+        CBahnkartenDlg dlg(view);
+        ASSERT_TRUE(dlg.InitDialog());
+        ASSERT_EQ(dlg.m_nDurchgang, 1);
+        dlg.show();
+        QApplication::setActiveWindow(&dlg);
+        QLineEdit* field = (c.round ? dlg.RoundCombo() : dlg.HeatCombo())->lineEdit();
+        {
+            RealBoxes boxes({c.answer});
+            field->setFocus();
+            field->selectAll();
+            QTest::keyClicks(field, "2");
+            if (c.leaveByEnter)
+                QTest::keyClick(field, Qt::Key_Return);
+            else
+                QTest::mouseClick(dlg.CellEdit(L::kOpponentNet), Qt::LeftButton);
+            std::vector<QString> questions;
+            for (const QString& text : boxes.texts)
+                if (text == plat::toQString(reentry))
+                    questions.push_back(text);
+            EXPECT_EQ(questions.size(), 1u);
+        }
+        if (c.answer == QMessageBox::Ok) {
+            EXPECT_FALSE(dlg.m_bReadOnly);
+            EXPECT_TRUE(decipher(file).empty());
+            EXPECT_EQ(dlg.Cell(L::kStarterNet), "");
+        } else {
+            // Viewing: the stored card shows and its file is as it was.
+            EXPECT_TRUE(dlg.m_bReadOnly);
+            EXPECT_EQ(dlg.Cell(L::kStarterNet), "10");
+            EXPECT_EQ(readFile(file), stored);
+        }
+        // Cancel gives back a heat entered again; the next case finds it stored.
+        ui().answers = {plat::IDYES};
+        dlg.CancelButton()->click();
+        EXPECT_EQ(readFile(file), stored);
+    }
+}
+
+} // namespace

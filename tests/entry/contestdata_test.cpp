@@ -10,10 +10,11 @@
 #include "platform/text.h"
 
 #include "entry_fixture.h"
+#include "support/typing.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QDateEdit>
+#include <QDateTimeEdit>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -466,58 +467,59 @@ TEST_F(ContestDataDialog, AfterNewTheFieldsShowTheFreshHeader)
     EXPECT_EQ(plat::fromQString(edit(1024)->text()), "00,00  " + kEuro);
     const QWidget* date = FindDlgItem(m_dialog, 1016);
     ASSERT_NE(date, nullptr);
-    EXPECT_EQ(static_cast<const QDateEdit*>(date)->date(), QDate::currentDate());
+    EXPECT_EQ(static_cast<const QDateTimeEdit*>(date)->date(), QDate::currentDate());
     EXPECT_EQ(m_dialog->windowTitle(), QStringLiteral("Wettkampfdaten"));
 }
 
-TEST_F(ContestDataDialog, ADateTypedOverTheFieldLandsAsTyped)
+TEST_F(ContestDataDialog, DateAndTimeTypedOverTheirFieldsLandAsTyped)
 {
-    // February: the field holds a month without a day 30 or 31.
-    view.m_Datum = "12.02.2025";
-    enum class Before { ClickAtStart, DaySelected, AllSelected, YearSelected, CursorAtEnd };
+    using testsupport::FieldEntry;
+    // February: the date field holds a month without a day 30 or 31.
     const struct {
-        Before before;
+        int field;
+        FieldEntry entry;
         const char* typed;
         const char* datum;
+        const char* time;
+        bool refused;
     } cases[] = {
-        {Before::ClickAtStart, "14.02.2026", "14.02.2026"},
-        {Before::DaySelected, "31.03.2026", "31.03.2026"},
-        {Before::AllSelected, "1.12.2026", "01.12.2026"},
-        {Before::CursorAtEnd, "12. 05. 2006", "12.05.2006"},
-        // A part selected on its own takes digits alone.
-        {Before::YearSelected, "2026", "12.02.2026"},
-        // No such day: the date stays.
-        {Before::DaySelected, "31.02.2026", "12.02.2025"},
+        {1016, FieldEntry::ClickAtStart, "14.02.2026", "14.02.2026", "10:15:0", false},
+        {1016, FieldEntry::FirstPart, "31.03.2026", "31.03.2026", "10:15:0", false},
+        {1016, FieldEntry::CtrlA, "1.12.2026", "01.12.2026", "10:15:0", false},
+        {1016, FieldEntry::CursorAtEnd, "12. 05. 2006", "12.05.2006", "10:15:0", false},
+        // A part selected on its own takes digits alone: the day typed over today's.
+        {1016, FieldEntry::FirstPart, "01", "01.02.2025", "10:15:0", false},
+        {1016, FieldEntry::ThirdPart, "2026", "12.02.2026", "10:15:0", false},
+        // No such day: refused, the date stays.
+        {1016, FieldEntry::ClickAtStart, "31.02.2026", "12.02.2025", "10:15:0", true},
+        {1017, FieldEntry::ClickAtStart, "09:30", "12.02.2025", "9:30:0", false},
+        {1017, FieldEntry::CtrlA, "9:30", "12.02.2025", "9:30:0", false},
+        {1017, FieldEntry::FirstPart, "14:05:30", "12.02.2025", "14:05:30", false},
+        {1017, FieldEntry::SecondPart, "5", "12.02.2025", "10:05:0", false},
+        {1017, FieldEntry::ClickAtStart, "25:00", "12.02.2025", "10:15:0", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
+        ui().reset();
         view.m_Datum = "12.02.2025";
+        view.m_BeginnZeit = "10:15:0";
         open();
         ASSERT_TRUE(QTest::qWaitForWindowActive(m_dialog));
-        auto* field = qobject_cast<QDateEdit*>(FindDlgItem(m_dialog, 1016));
+        auto* field = qobject_cast<QDateTimeEdit*>(FindDlgItem(m_dialog, c.field));
         ASSERT_NE(field, nullptr);
-        field->setFocus();
-        QLineEdit* line = field->findChild<QLineEdit*>();
-        switch (c.before) {
-        case Before::ClickAtStart:
-            QTest::mouseClick(line, Qt::LeftButton, {}, QPoint(2, line->height() / 2));
-            break;
-        case Before::DaySelected:
-            field->setSelectedSection(QDateTimeEdit::DaySection);
-            break;
-        case Before::AllSelected:
-            line->selectAll();
-            break;
-        case Before::YearSelected:
-            field->setSelectedSection(QDateTimeEdit::YearSection);
-            break;
-        case Before::CursorAtEnd:
-            QTest::keyClick(field, Qt::Key_End);
-            break;
-        }
-        QTest::keyClicks(field, c.typed);
+        testsupport::typeIntoField(field, c.entry, QString::fromLatin1(c.typed));
         QTest::mouseClick(qobject_cast<QPushButton*>(FindDlgItem(m_dialog, 1)), Qt::LeftButton);
         EXPECT_EQ(view.m_Datum, c.datum);
+        EXPECT_EQ(view.m_BeginnZeit, c.time);
+        // The first OK also says under which name the event is saved.
+        std::vector<std::string> refusals;
+        for (const auto& message : ui().messages)
+            if (message.text.find("gibt es nicht") != std::string::npos)
+                refusals.push_back(message.text);
+        ASSERT_EQ(refusals.size(), c.refused ? 1u : 0u);
+        if (c.refused) {
+            EXPECT_NE(refusals[0].find(c.typed), std::string::npos) << refusals[0];
+        }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }

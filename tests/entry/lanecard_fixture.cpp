@@ -50,6 +50,27 @@ void LaneCardTest::makeTeamList(const std::vector<int>& startNumbers)
     view.m_teamColumnCount = 11;
 }
 
+void LaneCardTest::makePairList(int rows, int games)
+{
+    plat::ReportList& list = view.m_list;
+    std::vector<std::string> captions = {"Rang", "Startnummer", "Verein", "Land", "Ergebnis_1_Gang"};
+    if (games == 2)
+        captions.push_back("Ergebnis_2_Gang");
+    for (const char* caption : {"Punkte", "Quotient", "Differenz", "Status", "Strafpunkte"})
+        captions.push_back(caption);
+    for (size_t c = 0; c < captions.size(); ++c)
+        list.InsertColumn(static_cast<int>(c), captions[c]);
+    for (int r = 0; r < rows; ++r) {
+        list.InsertItem(r, std::to_string(r + 1));
+        list.SetItemText(r, 1, std::to_string(r + 1));
+    }
+    view.m_rowCount = rows;
+    view.m_teamColumnCount = list.GetColumnCount();
+    view.m_modeTeam = false;
+    view.m_groupA = false;
+    view.m_modeFinals = true;
+}
+
 int LaneCardTest::rowOf(int startNumber) const
 {
     for (int r = 0; r < view.m_list.GetItemCount(); ++r)
@@ -96,11 +117,11 @@ std::vector<std::vector<std::string>> LaneCardTest::decipher(const std::string& 
     return testsupport::decipherValues(path(rel));
 }
 
-void LaneCardTest::writeHeatWithCards(int heat, int lanes)
+void LaneCardTest::writeHeatWithCards(int heat, int lanes, int round)
 {
     plat::createFolders(path(kGroupFolder));
     CIniTextFile file(4);
-    file.LoadPath(path(heatFile(heat)), false, true, true, false);
+    file.LoadPath(path(heatFile(heat, round)), false, true, true, false);
     for (int lane = 1; lane <= lanes; ++lane) {
         const std::string section = cipher.Encrypt("Bahn_" + std::to_string(lane));
         for (int k = 0; k < heatfile::kRecordSize; ++k) {

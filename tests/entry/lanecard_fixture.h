@@ -43,6 +43,9 @@ protected:
     // "Club <n>" and the 11 team columns with empty standings.
     void makeTeamList(int rows);
     void makeTeamList(const std::vector<int>& startNumbers);
+    // A finals-in-pairs list of `rows` teams with start numbers 1..rows, with
+    // the result columns of `games` (1 or 2) games per pair.
+    void makePairList(int rows, int games);
     int rowOf(int startNumber) const;
     std::string cell(int row, int column) const { return view.m_list.GetItemText(row, column); }
     // Columns 4..8 of the team with that start number, joined by ", ".
@@ -57,8 +60,9 @@ protected:
 
     // The deciphered values of every section of a file below the program folder.
     std::vector<std::vector<std::string>> decipher(const std::string& rel) const;
-    // Stores heat files whose lanes hold the given net values (start numbers 1 and 2).
-    void writeHeatWithCards(int heat, int lanes);
+    // Stores a heat file of `lanes` cards, start numbers 1 and 2, 3 and 4 ...,
+    // net values 10 and 4.
+    void writeHeatWithCards(int heat, int lanes, int round = 1);
     bool messageShown(const std::string& part);
     // Message "msgFehler<number>" of the German language file.
     std::string msg(int number) const;

@@ -130,17 +130,7 @@ TEST_F(LeavingTest, EveryWayOutWithoutOkGivesTheHeatBackAndSaysSo)
 
 TEST_F(LeavingTest, FinalsInPairsGetTheirHeatBackOnOk)
 {
-    const char* captions[] = {"Rang",   "Startnummer", "Verein",    "Land",   "Ergebnis_1_Gang", "Ergebnis_2_Gang",
-                              "Punkte", "Quotient",    "Differenz", "Status", "Strafpunkte"};
-    for (int c = 0; c < 11; ++c)
-        view.m_list.InsertColumn(c, captions[c]);
-    for (int r = 0; r < 2; ++r) {
-        view.m_list.InsertItem(r, "");
-        view.m_list.SetItemText(r, 1, std::to_string(r + 1));
-    }
-    view.m_teamColumnCount = 11;
-    view.m_modeTeam = false;
-    view.m_modeFinals = true;
+    makePairList(2, 2);
     keyLanesAndOk(*open(), {{"13", "5"}});
     const std::string folder = "ev/Durchg\xE4nge_Finale_Liga_12.10.2024/";
     const std::string heat1 = readFile(folder + "Durchgang_Liga_1_1.dat");

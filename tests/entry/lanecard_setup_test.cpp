@@ -100,17 +100,7 @@ TEST_F(SetupTest, FinalsInPairsArePlayedInRoundOne)
 {
     // A finals-in-pairs list (one game per pair); the group heats of the same
     // event kind and date had reached round 2.
-    const char* captions[] = {"Rang",   "Startnummer", "Verein", "Land",   "Ergebnis_1_Gang",
-                              "Punkte", "Quotient",    "Differenz", "Status", "Strafpunkte"};
-    for (int c = 0; c < 10; ++c)
-        view.m_list.InsertColumn(c, captions[c]);
-    for (int r = 0; r < 4; ++r) {
-        view.m_list.InsertItem(r, std::to_string(r + 1));
-        view.m_list.SetItemText(r, 1, std::to_string(r + 1));
-    }
-    view.m_teamColumnCount = 10;
-    view.m_modeTeam = false;
-    view.m_modeFinals = true;
+    makePairList(4, 1);
     view.m_currentRound = 2;
 
     auto logic = open();

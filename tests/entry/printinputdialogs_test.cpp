@@ -9,10 +9,11 @@
 #include "view/gleitorview.h"
 
 #include "entry_fixture.h"
+#include "support/typing.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
+#include <QDateTimeEdit>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPointer>
@@ -127,6 +128,50 @@ TEST_F(TargetSheet, PrintAsksForTheReaderAndOkRecordsTheEntries)
     EXPECT_FALSE(view.m_pdfPrintOnly);
 }
 
+// What is typed over a date field, as the referee report's and the target
+// sheet's date fields are typed over: each case, the date the field hands on.
+struct TypedDate {
+    testsupport::FieldEntry entry;
+    const char* typed;
+    QDate date;
+    bool refused;
+};
+std::vector<TypedDate> typedDates()
+{
+    using testsupport::FieldEntry;
+    const QDate today = QDate::currentDate();
+    return {
+        {FieldEntry::ClickAtStart, "01.03.1990", QDate(1990, 3, 1), false},
+        // Over today's day, selected as Tab leaves it.
+        {FieldEntry::FirstPart, "01.03.1990", QDate(1990, 3, 1), false},
+        {FieldEntry::FirstPart, "01", QDate(today.year(), today.month(), 1), false},
+        {FieldEntry::ClickAtStart, "31.02.2026", today, true},
+    };
+}
+
+std::string iso(const QDate& date)
+{
+    return date.toString(Qt::ISODate).toStdString();
+}
+
+TEST_F(TargetSheet, ADateTypedOverTheFieldLandsAsTyped)
+{
+    for (const TypedDate& c : typedDates()) {
+        SCOPED_TRACE(c.typed);
+        ui().reset();
+        CZielbewerbDlg dialog(view);
+        dialog.OnInitDialog();
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        testsupport::typeIntoField(static_cast<QDateTimeEdit*>(byId(&dialog, 1296)), c.entry,
+                                   QString::fromLatin1(c.typed));
+        QTest::mouseClick(static_cast<QPushButton*>(byId(&dialog, 1)), Qt::LeftButton);
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(iso(dialog.m_sheetDate), iso(c.date));
+        EXPECT_EQ(ui().messages.size(), c.refused ? 1u : 0u);
+    }
+}
+
 TEST_F(TargetSheet, CancelWritesNoHistory)
 {
     addParticipant("7", "Hans Maier (EV Au)");
@@ -160,14 +205,14 @@ TEST_F(RefereeReport, PresetsOpenTheDialogAndOkHandsTheFieldsBack)
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Spielbericht des Schiedsrichters"));
     EXPECT_EQ(textOf(&dialog, 1221), "EV Au");
     EXPECT_EQ(textOf(&dialog, 1200), "");
-    EXPECT_EQ(static_cast<QDateEdit*>(byId(&dialog, 1206))->date(), QDate::currentDate());
+    EXPECT_EQ(static_cast<QDateTimeEdit*>(byId(&dialog, 1206))->date(), QDate::currentDate());
     EXPECT_FALSE(static_cast<QCheckBox*>(byId(&dialog, 1190))->isChecked());
     EXPECT_EQ(static_cast<QPushButton*>(byId(&dialog, 2))->text(), QStringLiteral("Abbrechen"));
 
     editOf(&dialog, 1197)->setText(QString::fromUtf8("Schnee auf Bahn 3"));
     editOf(&dialog, 1209)->setText("Eva Berger");
     editOf(&dialog, 1224)->setText("B-17");
-    static_cast<QDateEdit*>(byId(&dialog, 1212))->setDate(QDate(1990, 3, 4));
+    static_cast<QDateTimeEdit*>(byId(&dialog, 1212))->setDate(QDate(1990, 3, 4));
     QTest::mouseClick(static_cast<QPushButton*>(byId(&dialog, 1)), Qt::LeftButton);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.m_executor, "EV Au");
@@ -177,6 +222,28 @@ TEST_F(RefereeReport, PresetsOpenTheDialogAndOkHandsTheFieldsBack)
     EXPECT_EQ(dialog.m_showPermitNumber, 0);
     EXPECT_EQ(dialog.m_offenderBirthDate, QDate(1990, 3, 4));
     EXPECT_EQ(dialog.m_absentBirthDate[0], QDate::currentDate());
+}
+
+TEST_F(RefereeReport, DatesTypedOverTheirFieldsLandAsTyped)
+{
+    for (const TypedDate& c : typedDates()) {
+        SCOPED_TRACE(c.typed);
+        ui().reset();
+        CSpielberichtDlg dialog;
+        dialog.OnInitDialog();
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        // The three absent players' birth dates, then the offender's.
+        for (int id : {1201, 1206, 1210, 1212})
+            testsupport::typeIntoField(static_cast<QDateTimeEdit*>(byId(&dialog, id)), c.entry,
+                                       QString::fromLatin1(c.typed));
+        QTest::mouseClick(static_cast<QPushButton*>(byId(&dialog, 1)), Qt::LeftButton);
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        for (const QDate& date : dialog.m_absentBirthDate)
+            EXPECT_EQ(iso(date), iso(c.date));
+        EXPECT_EQ(iso(dialog.m_offenderBirthDate), iso(c.date));
+        EXPECT_EQ(ui().messages.size(), c.refused ? 4u : 0u);
+    }
 }
 
 TEST_F(RefereeReport, CancelHandsNothingBack)

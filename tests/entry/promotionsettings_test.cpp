@@ -103,7 +103,8 @@ TEST_F(PromotionSettings, PlacesAndSymbolsAreCheckedAsTheyAreTyped)
     EXPECT_EQ(logic.m_working[L::AufsteigerPlatz2], "2");
     EXPECT_EQ(logic.m_placeEntries, (std::vector<std::string>{"1", "2", "3", "4"}));
 
-    for (const char* typed : {"5", "0", "x", "-1"}) {
+    // A place is digits alone: "3x" is refused like a letter.
+    for (const char* typed : {"5", "0", "x", "-1", "3x"}) {
         SCOPED_TRACE(typed);
         ui().reset();
         logic.OnPlaceTyped(L::AufsteigerPlatz, typed);
@@ -115,8 +116,8 @@ TEST_F(PromotionSettings, PlacesAndSymbolsAreCheckedAsTheyAreTyped)
         EXPECT_EQ(view.m_Aufsteiger_Platz, "2");
     }
     ui().reset();
-    logic.OnPlaceTyped(L::AufsteigerPlatz, "3x");
-    EXPECT_EQ(view.m_Aufsteiger_Platz, "3x");
+    logic.OnPlaceTyped(L::AufsteigerPlatz, "3");
+    EXPECT_EQ(view.m_Aufsteiger_Platz, "3");
     logic.OnPlaceTyped(L::AbsteigerPlatz, "");
     EXPECT_EQ(view.m_Absteiger_Platz, "");
     logic.OnPlacePicked(L::AbsteigerPlatz2, 3);

@@ -9,10 +9,12 @@
 #include "platform/text.h"
 
 #include "entry_fixture.h"
+#include "support/typing.h"
 
 #include <QComboBox>
-#include <QDateEdit>
+#include <QDateTimeEdit>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 namespace {
@@ -79,7 +81,7 @@ TEST_F(StartCardDialog, OpensWithTheViewsDataFinesAndFontSizeAndClearsThePrintMa
     EXPECT_FALSE(view.m_pdfPrintOnly);
     EXPECT_EQ(text(&dialog, 1228), row(1)[1]);
     EXPECT_EQ(text(&dialog, 1247), row(1)[2]);
-    EXPECT_EQ(qobject_cast<QDateEdit*>(FindDlgItem(&dialog, 1245))->date(), QDate(2024, 3, 5));
+    EXPECT_EQ(qobject_cast<QDateTimeEdit*>(FindDlgItem(&dialog, 1245))->date(), QDate(2024, 3, 5));
     EXPECT_EQ(text(&dialog, 1246), "Au");
     for (int id : {1278, 1280, 1285, 1286, 1287, 1288}) {
         const auto fines = items(&dialog, id);
@@ -111,11 +113,49 @@ TEST_F(StartCardDialog, TheEventDateReadsAsOnTheTargetSheet)
         view.m_Datum = c.datum;
         CMannschaftsstartkarteDlg dialog(view);
         dialog.OnInitDialog();
-        const QDate shown = qobject_cast<QDateEdit*>(FindDlgItem(&dialog, 1245))->date();
+        const QDate shown = qobject_cast<QDateTimeEdit*>(FindDlgItem(&dialog, 1245))->date();
         const QDate expected = c.date.isValid() ? c.date : QDate::currentDate();
         EXPECT_EQ(shown.toString(Qt::ISODate), expected.toString(Qt::ISODate));
         EXPECT_EQ(ProposeTargetSheet(view).sheetDate.value_or(QDate::currentDate()).toString(Qt::ISODate),
                   expected.toString(Qt::ISODate));
+    }
+}
+
+TEST_F(StartCardDialog, DatesTypedOverTheirFieldsLandAsTyped)
+{
+    using testsupport::FieldEntry;
+    const QDate today = QDate::currentDate();
+    const struct {
+        FieldEntry entry;
+        const char* typed;
+        QDate date;
+        bool refused;
+    } cases[] = {
+        {FieldEntry::ClickAtStart, "01.03.1990", QDate(1990, 3, 1), false},
+        // Over today's day, selected as Tab leaves it.
+        {FieldEntry::FirstPart, "01.03.1990", QDate(1990, 3, 1), false},
+        {FieldEntry::FirstPart, "01", QDate(today.year(), today.month(), 1), false},
+        {FieldEntry::ClickAtStart, "31.02.2026", today, true},
+    };
+    // The event's date, then the six birth dates.
+    const int ids[] = {1245, 1289, 1292, 1293, 1294, 1295, 1296};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ui().reset();
+        CMannschaftsstartkarteDlg dialog(view);
+        dialog.OnInitDialog();
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        for (int id : ids)
+            testsupport::typeIntoField(qobject_cast<QDateTimeEdit*>(FindDlgItem(&dialog, id)), c.entry,
+                                       QString::fromLatin1(c.typed));
+        QTest::mouseClick(qobject_cast<QPushButton*>(FindDlgItem(&dialog, 1)), Qt::LeftButton);
+        ASSERT_EQ(dialog.result(), QDialog::Accepted);
+        const std::string expected = c.date.toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(dialog.m_dtDatum.toString(Qt::ISODate).toStdString(), expected);
+        for (size_t r = 0; r < 6; ++r)
+            EXPECT_EQ(dialog.m_rows[r].birthDate.toString(Qt::ISODate).toStdString(), expected) << r;
+        EXPECT_EQ(ui().messages.size(), c.refused ? std::size(ids) : 0u);
     }
 }
 
@@ -146,17 +186,17 @@ TEST_F(StartCardDialog, MembersAreListedByNameAndTypingCompletesAndFillsTheRow)
 
     type(&dialog, 1255, "be");
     QLineEdit* edit = combo(&dialog, 1255)->lineEdit();
-    EXPECT_EQ(edit->text(), QStringLiteral("Berg"));
+    EXPECT_EQ(edit->text(), QStringLiteral("berg"));
     EXPECT_EQ(edit->selectedText(), QStringLiteral("rg"));
     EXPECT_EQ(text(&dialog, 1262), "Eva");
     EXPECT_EQ(text(&dialog, 1269), "B-3");
-    EXPECT_EQ(qobject_cast<QDateEdit*>(FindDlgItem(&dialog, 1293))->date(), QDate(1979, 12, 24));
+    EXPECT_EQ(qobject_cast<QDateTimeEdit*>(FindDlgItem(&dialog, 1293))->date(), QDate(1979, 12, 24));
 
     // A name not in the list empties the row again.
     type(&dialog, 1255, "x");
     EXPECT_EQ(text(&dialog, 1262), "");
     EXPECT_EQ(text(&dialog, 1269), "");
-    EXPECT_EQ(qobject_cast<QDateEdit*>(FindDlgItem(&dialog, 1293))->date(), QDate::currentDate());
+    EXPECT_EQ(qobject_cast<QDateTimeEdit*>(FindDlgItem(&dialog, 1293))->date(), QDate::currentDate());
 }
 
 TEST_F(StartCardDialog, OkAddsNewNamesAndPlacesToTheirOwnListsByName)

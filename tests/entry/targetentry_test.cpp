@@ -73,7 +73,27 @@ protected:
             logic.OnChangeLane(heat, l);
         }
     }
+    // Lanes of heat 1 of `row`, with its sums; heat 2, where there is one,
+    // keeps its 10.
+    void score(int row, const std::array<const char*, 4>& lanes)
+    {
+        int sum = 0;
+        for (int l = 0; l < 4; ++l) {
+            view.m_list.SetItemText(row, 4 + l, lanes[l]);
+            sum += std::stoi(lanes[l]);
+        }
+        view.m_list.SetItemText(row, 8, std::to_string(sum));
+        if (heatCount == 2)
+            view.m_list.SetItemText(row, 15, std::to_string(sum + 10));
+    }
     Row row(int index) const { return view.m_list.GetRow(index).cells; }
+    std::vector<std::string> places() const
+    {
+        std::vector<std::string> out;
+        for (int r = 0; r < view.m_list.GetItemCount(); ++r)
+            out.push_back(view.m_list.GetItemText(r, 0));
+        return out;
+    }
     std::vector<std::string> names() const
     {
         std::vector<std::string> out;
@@ -101,7 +121,10 @@ TEST_F(TargetEntry, NewEntriesAreAppendedWithTheNextStartNumber)
     type(*logic, 0, {"10", "", "7", "9"});
     EXPECT_EQ(logic->m_heatSum[0], 26);
     EXPECT_EQ(logic->OnNext(), Result::Stay);
-    EXPECT_EQ(row(5), (Row{"6", "6", "Anna Huber", "", "10", "", "7", "9", "26", ""}));
+    // Appended, then ranked: the best result comes first, the five equal
+    // ones share the next place.
+    EXPECT_EQ(row(0), (Row{"1", "6", "Anna Huber", "", "10", "", "7", "9", "26", ""}));
+    EXPECT_EQ(places(), (std::vector<std::string>{"1", "2", "", "", "", ""}));
     EXPECT_EQ(view.m_rowCount, 6);
     // The next participant starts empty.
     EXPECT_EQ(logic->m_startNumber, "7");
@@ -136,7 +159,7 @@ TEST_F(TargetEntry, TwoHeatsSumEachHeatAndTheTotal)
     logic->OnChangeLane(1, 0);
 
     EXPECT_EQ(logic->OnNext(), Result::Stay);
-    EXPECT_EQ(row(1), (Row{"2", "2", "Carl", "", "10", "9", "8", "7", "34", "", "6", "5", "4", "3", "18", "52", ""}));
+    EXPECT_EQ(row(0), (Row{"1", "2", "Carl", "", "10", "9", "8", "7", "34", "", "6", "5", "4", "3", "18", "52", ""}));
     EXPECT_EQ(logic->m_heatSum, (std::array<int, 2>{0, 0}));
     EXPECT_EQ(logic->m_totalSum, 0);
     EXPECT_EQ(logic->m_laneScore[1], (std::array<std::string, 4>{"0", "0", "0", "0"}));
@@ -244,7 +267,7 @@ TEST_F(TargetEntry, AnEmptyNameWritesNothing)
 TEST_F(TargetEntry, EditingWalksTheRowsAndEndsAtEitherEnd)
 {
     makeEvent(1, 3);
-    view.m_list.SetItemText(1, 0, "7"); // a rank the dialog writes back as it is
+    view.m_list.SetItemText(1, 0, "7"); // a place that does not fit
     view.m_list.SetItemText(1, 8, "99"); // not the lanes' sum: shown as it stands
     auto logic = open(1);
     EXPECT_TRUE(logic->IsEditMode());
@@ -254,7 +277,9 @@ TEST_F(TargetEntry, EditingWalksTheRowsAndEndsAtEitherEnd)
 
     logic->m_participantName = "Zweite";
     EXPECT_EQ(logic->OnNext(), Result::Stay);
-    EXPECT_EQ(row(1), (Row{"7", "2", "Zweite", "", "1", "2", "3", "4", "10", ""}));
+    // The sum written is the lanes'; then the list is ranked, and the three
+    // equal results share the first place.
+    EXPECT_EQ(row(1), (Row{"", "2", "Zweite", "", "1", "2", "3", "4", "10", ""}));
     EXPECT_EQ(logic->ShownRow(), 2);
     EXPECT_EQ(view.m_activatedRow, 2);
     EXPECT_EQ(logic->m_participantName, "Name 3");
@@ -283,7 +308,7 @@ TEST_F(TargetEntry, ARowWithAStatusShowsItsSumAndKeepsItsStatus)
     auto logic = open(0);
     EXPECT_EQ(logic->m_heatSum[0], -2);
     EXPECT_EQ(logic->OnOK(), Result::Close);
-    EXPECT_EQ(row(0), (Row{"1", "1", "Name 1", "", "", "", "", "", "0", "Disqualifiziert"}));
+    EXPECT_EQ(row(1), (Row{"2", "1", "Name 1", "", "", "", "", "", "0", "Disqualifiziert"}));
 }
 
 TEST_F(TargetEntry, ATwoHeatRowWithAStatusIsWrittenBackWithItsSums)
@@ -333,6 +358,121 @@ TEST_F(TargetEntry, DeleteRemovesTheRowShownAndShowsTheOneInItsPlace)
     EXPECT_EQ(last->m_participantName, "Name 1");
     EXPECT_EQ(last->OnDelete(), Result::Close);
     EXPECT_EQ(view.m_list.GetItemCount(), 0);
+}
+
+// ---------------------------------------------------------------- places follow the scores
+
+// A score changed through the dialog left the places as they were: the
+// certificates then printed "2. Platz" for 100 points and ". Platz" for 101.
+TEST_F(TargetEntry, AChangedScoreRanksTheListAsSortDoes)
+{
+    enum class Change { RaisedAboveTheLeader, LoweredIntoATie, LeaderDeleted, Appended };
+    struct Case {
+        int heats;
+        Change change;
+        std::vector<std::string> names, places;
+    };
+    const std::vector<Case> cases = {
+        {1, Change::RaisedAboveTheLeader, {"Name 3", "Name 1", "Name 2"}, {"1", "2", "3"}},
+        {2, Change::RaisedAboveTheLeader, {"Name 3", "Name 1", "Name 2"}, {"1", "2", "3"}},
+        {1, Change::LoweredIntoATie, {"Name 1", "Name 2", "Name 3"}, {"1", "", ""}},
+        {2, Change::LoweredIntoATie, {"Name 1", "Name 2", "Name 3"}, {"1", "", ""}},
+        {1, Change::LeaderDeleted, {"Name 2", "Name 3"}, {"1", ""}},
+        {2, Change::Appended, {"Name 1", "Neu", "Name 2", "Name 3"}, {"1", "2", "3", ""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.heats) + " heat(s), change " + std::to_string(static_cast<int>(c.change)));
+        view.m_list.DeleteAllItems();
+        while (view.m_list.GetColumnCount() > 0)
+            view.m_list.DeleteColumn(0);
+        view.m_modeTarget1 = view.m_modeTarget2 = view.m_saveOnDialogClose = false;
+        makeEvent(c.heats, 3);
+        // Ranked by Sort: 30 first, the two equal 25s share the second place
+        // (the second heat adds 10 to each).
+        score(0, {"8", "7", "8", "7"});
+        score(1, {"6", "6", "6", "7"});
+        score(2, {"6", "6", "6", "7"});
+        view.RankList();
+        ASSERT_EQ(places(), (std::vector<std::string>{"1", "2", ""}));
+
+        std::unique_ptr<CTargetEntryLogic> logic;
+        switch (c.change) {
+        case Change::RaisedAboveTheLeader:
+            logic = open(2);
+            type(*logic, 0, {"12", "6", "6", "7"});
+            EXPECT_EQ(logic->OnOK(), Result::Close);
+            break;
+        case Change::LoweredIntoATie:
+            logic = open(0);
+            type(*logic, 0, {"6", "6", "6", "7"});
+            // The walk goes on with the participant who stood next.
+            EXPECT_EQ(logic->OnNext(), Result::Stay);
+            EXPECT_EQ(logic->m_participantName, "Name 2");
+            EXPECT_EQ(logic->ShownRow(), 1);
+            break;
+        case Change::LeaderDeleted:
+            logic = open(0);
+            EXPECT_EQ(logic->OnDelete(), Result::Stay);
+            EXPECT_EQ(logic->m_participantName, "Name 2");
+            break;
+        case Change::Appended:
+            logic = open();
+            logic->m_participantName = "Neu";
+            type(*logic, 0, {"9", "9", "9", "9"}); // 36 in all
+            EXPECT_EQ(logic->OnOK(), Result::Close);
+            break;
+        }
+        EXPECT_EQ(names(), c.names);
+        EXPECT_EQ(places(), c.places);
+        // Every cell as Sort leaves it.
+        std::vector<Row> before;
+        for (int r = 0; r < view.m_list.GetItemCount(); ++r)
+            before.push_back(row(r));
+        view.RankList();
+        for (int r = 0; r < view.m_list.GetItemCount(); ++r)
+            EXPECT_EQ(row(r), before[static_cast<size_t>(r)]) << r;
+        EXPECT_EQ(view.m_list.GetColumnCount(), c.heats == 1 ? 10 : 17);
+    }
+}
+
+// Ranking after each row must not make the walk skip a participant or go
+// back to one: Weiter and Zurück go on with the one who stood next.
+TEST_F(TargetEntry, TheWalkGoesOnWithTheParticipantWhoStoodNext)
+{
+    makeEvent(1, 4);
+    score(0, {"10", "10", "10", "10"});
+    score(1, {"8", "8", "7", "7"});
+    score(2, {"5", "5", "5", "5"});
+    score(3, {"1", "1", "1", "1"});
+    view.RankList();
+
+    // Name 2 falls to the last place; Name 3 stood after it.
+    auto logic = open(1);
+    type(*logic, 0, {"0", "0", "0", "0"});
+    EXPECT_EQ(logic->OnNext(), Result::Stay);
+    EXPECT_EQ(names(), (std::vector<std::string>{"Name 1", "Name 3", "Name 4", "Name 2"}));
+    EXPECT_EQ(places(), (std::vector<std::string>{"1", "2", "3", "4"}));
+    EXPECT_EQ(logic->m_participantName, "Name 3");
+
+    // Name 3 rises to the top; Name 1 stood before it.
+    type(*logic, 0, {"15", "10", "10", "10"});
+    EXPECT_EQ(logic->OnBack(), Result::Stay);
+    EXPECT_EQ(names(), (std::vector<std::string>{"Name 3", "Name 1", "Name 4", "Name 2"}));
+    EXPECT_EQ(logic->m_participantName, "Name 1");
+    EXPECT_EQ(logic->ShownRow(), 1);
+
+    // Walking on without a change moves nobody.
+    EXPECT_EQ(logic->OnNext(), Result::Stay);
+    EXPECT_EQ(logic->m_participantName, "Name 4");
+    EXPECT_EQ(names(), (std::vector<std::string>{"Name 3", "Name 1", "Name 4", "Name 2"}));
+
+    // Sort in the main window while the dialog shows Name 4 (place 3):
+    // the place loaded with the row is not written back.
+    score(1, {"0", "0", "0", "1"});
+    view.RankList();
+    EXPECT_EQ(logic->OnNext(), Result::Stay);
+    EXPECT_EQ(names(), (std::vector<std::string>{"Name 3", "Name 4", "Name 1", "Name 2"}));
+    EXPECT_EQ(places(), (std::vector<std::string>{"1", "2", "3", "4"}));
 }
 
 // ---------------------------------------------------------------- the list changing under the dialog
@@ -387,6 +527,7 @@ TEST_F(TargetEntry, TheRowShownIsFollowedThroughDeletesAndSorts)
     auto appending = open();
     view.m_list.DeleteItem(0);
     appending->m_participantName = "Neu";
+    type(*appending, 0, {"5", "0", "0", "0"});
     EXPECT_EQ(appending->OnOK(), Result::Close);
     EXPECT_EQ(row(0)[0], "1");
     EXPECT_EQ(names(), (std::vector<std::string>{"Neu"}));

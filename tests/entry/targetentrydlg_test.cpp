@@ -9,6 +9,7 @@
 
 #include "support/fixtures.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -133,8 +134,12 @@ TEST_F(TargetEntryDialog, TypingANameCompletesItFromTheHistory)
     QLineEdit* name = edit(1291);
     name->setFocus();
     QTest::keyClicks(name, "hu");
-    EXPECT_EQ(name->text(), QStringLiteral("Huber"));
+    EXPECT_EQ(name->text(), QStringLiteral("huber"));
     EXPECT_EQ(name->selectedText(), QStringLiteral("ber"));
+    // Taken by leaving the field: the name as listed.
+    QApplication::setActiveWindow(name->window());
+    edit(1026)->setFocus();
+    EXPECT_EQ(name->text(), QStringLiteral("Huber"));
     name->clear();
     QTest::keyClicks(name, "zo");
     EXPECT_EQ(name->text(), QStringLiteral("zo"));

@@ -9,6 +9,7 @@
 
 #include "entry_fixture.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -124,15 +125,22 @@ TEST_F(TeamEntryDialog, TypingCompletesFromTheListUnlessDeletingOrShifted)
     QLineEdit* player = edit(1230);
     player->setFocus();
 
+    // The typed letters stay as typed; the entry offers the rest.
     QTest::keyClicks(player, "an");
-    EXPECT_EQ(player->text(), QStringLiteral("Andreas Berg"));
+    EXPECT_EQ(player->text(), QStringLiteral("andreas Berg"));
     EXPECT_EQ(player->selectedText(), QStringLiteral("dreas Berg"));
     QTest::keyClicks(player, "n"); // replaces the completed tail
-    EXPECT_EQ(player->text(), QStringLiteral("Anna Huber"));
+    EXPECT_EQ(player->text(), QStringLiteral("anna Huber"));
     EXPECT_EQ(player->selectedText(), QStringLiteral("a Huber"));
     QTest::keyClick(player, Qt::Key_Backspace);
-    EXPECT_EQ(player->text(), QStringLiteral("Ann"));
+    EXPECT_EQ(player->text(), QStringLiteral("ann"));
     EXPECT_FALSE(player->hasSelectedText());
+    // Leaving the field with the offer in it takes the entry as listed.
+    QTest::keyClicks(player, "a");
+    QApplication::setActiveWindow(m_dialog);
+    edit(1229)->setFocus();
+    EXPECT_EQ(player->text(), QStringLiteral("Anna Huber"));
+    player->setFocus();
 
     player->clear();
     QTest::keyClick(player, Qt::Key_A, Qt::ShiftModifier);
@@ -143,6 +151,51 @@ TEST_F(TeamEntryDialog, TypingCompletesFromTheListUnlessDeletingOrShifted)
     player->clear();
     QTest::keyClicks(player, "zo");
     EXPECT_EQ(player->text(), QStringLiteral("zo"));
+}
+
+TEST_F(TeamEntryDialog, AClubNameStaysAsTypedUnlessTheOfferedNameIsTaken)
+{
+    writeFile("Sonstiges/Mannschaften.ini", "[Land]\r\n1=A\r\n[Vereinsname]\r\n1=EC \xFC" "bersee\r\n");
+    addTeams(2);
+    open();
+    QLineEdit* club = edit(1228);
+    struct Case {
+        QString typed;
+        bool deleteOffer; // Delete takes the offered rest away before Return
+        std::string stored;
+    };
+    const Case cases[] = {
+        // Typed whole: a capital stays a capital.
+        {QStringLiteral("EC \u00DCbersee"), false, "EC \xDC" "bersee"},
+        // A beginning, left with the offer in the field: the listed name.
+        {QStringLiteral("ec \u00FC"), false, "EC \xFC" "bersee"},
+        {QStringLiteral("EC \u00DC"), true, "EC \xDC"},
+    };
+    // As on a keyboard: a capital with Shift held, which completes nothing.
+    auto type = [club](const QString& text) {
+        for (const QChar ch : text) {
+            const Qt::KeyboardModifiers shift = ch.isUpper() ? Qt::ShiftModifier : Qt::NoModifier;
+            const int key = ch.toUpper().unicode();
+            QTest::sendKeyEvent(QTest::Click, club, static_cast<Qt::Key>(key), QString(ch), shift);
+        }
+    };
+    int row = 2;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        club->setFocus();
+        type(c.typed);
+        EXPECT_TRUE(club->text().startsWith(c.typed)) << club->text().toStdString();
+        if (c.deleteOffer)
+            QTest::keyClick(club, Qt::Key_Delete);
+        QTest::keyClick(club, Qt::Key_Return); // Weiter stores the team
+        ASSERT_EQ(view.m_list.GetItemCount(), row + 1);
+        EXPECT_EQ(this->row(row)[2], c.stored);
+        ++row;
+    }
+    // A spelling of its own is a list entry of its own.
+    const std::string list = readFile("Sonstiges/Mannschaften.ini");
+    EXPECT_NE(list.find("=EC \xDC" "bersee\r\n"), std::string::npos) << list;
+    EXPECT_NE(list.find("=EC \xFC" "bersee\r\n"), std::string::npos) << list;
 }
 
 TEST_F(TeamEntryDialog, AParenthesisInTheClubNameIsReportedAndEmptiesIt)

@@ -11,6 +11,7 @@
 #include "settings/cipheredsettings.h"
 
 #include "support/enciphered.h"
+#include "support/typing.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -167,7 +168,8 @@ TEST_F(CertificateDialog, PlacesOutsideTheListAreRefusedAndSetBack)
 {
     CUrkundeDlg dialog(view);
     dialog.OnInitDialog();
-    const std::pair<int, const char*> cases[] = {{1351, "0"}, {1351, "x"}, {1354, "9"}};
+    // A place is digits alone: "3x" is refused like a letter.
+    const std::pair<int, const char*> cases[] = {{1351, "0"}, {1351, "x"}, {1354, "9"}, {1354, "3x"}};
     for (const auto& [id, typed] : cases) {
         ui().reset();
         QLineEdit* edit = combo(&dialog, id)->lineEdit();
@@ -183,6 +185,16 @@ TEST_F(CertificateDialog, PlacesOutsideTheListAreRefusedAndSetBack)
     ui().reset();
     QTest::keyClicks(to, "3");
     EXPECT_EQ(ui().messages.size(), 0u);
+}
+
+TEST_F(CertificateDialog, TheMarginsTakeADecimalNumberOnly)
+{
+    CUrkundeDlg dialog(view);
+    dialog.OnInitDialog();
+    for (int id : {1361, 1368}) {
+        EXPECT_EQ(testsupport::typeOver(combo(&dialog, id), QStringLiteral("1a2,5x")), "12,5") << id;
+        EXPECT_EQ(testsupport::typeOver(combo(&dialog, id), QStringLiteral("7.5")), "7.5") << id;
+    }
 }
 
 TEST_F(CertificateDialog, PairsAndWordingsExcludeEachOtherAndColoursFallBackOnCancel)

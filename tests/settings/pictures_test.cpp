@@ -123,6 +123,65 @@ TEST_F(Pictures, ChosenPicturesShowAndOkHandsThemToTheView)
     EXPECT_EQ(again.m_comboTopMargin->currentText(), "1.25");
 }
 
+TEST_F(Pictures, AMarginThatLeavesNoRoomForThePrintoutIsRefusedNamingTheLargestThatFits)
+{
+    // A letterhead 1.5 in high, sponsors 1.0 in high at the foot.
+    const std::string head = bitmap("Sonstiges/kopf.bmp", 800, 150);
+    const std::string foot = bitmap("Sonstiges/fuss.bmp", 800, 100);
+    CLEVSponsorenNeuDlg dialog(*view);
+    dialog.OnInitDialog();
+    ui().fileAnswers = {head, foot};
+    dialog.OnBrowseAssocHeader();
+    dialog.OnBrowseClubFooter();
+    dialog.m_checkShowAssocHeader->click();
+    dialog.m_checkShowClubFooter->click();
+    const std::string refusal = text("LEV_Sponsoren_Neu", "Meldung_Oberer_Rand");
+    ASSERT_FALSE(refusal.empty());
+
+    // A German decimal comma: 12.5 inches, more than the paper holds.
+    dialog.m_comboTopMargin->setEditText("12,5");
+    dialog.setResult(-1);
+    dialog.OnClickedOk();
+    EXPECT_EQ(dialog.result(), -1) << "not closed";
+    EXPECT_FALSE(exists(kFile));
+    ASSERT_EQ(ui().messages.size(), 1u);
+    // The footer picture's top at 10.4 in, less the header picture and the
+    // room of a printout below it.
+    EXPECT_EQ(ui().messages[0].text, refusal + " 5.4");
+    EXPECT_EQ(ui().messages[0].caption, text("MESSAGE_BOX", "Titel_Warnung"));
+    EXPECT_EQ(ui().messages[0].flags, plat::MB_OK | plat::MB_ICONWARNING);
+    EXPECT_EQ(dialog.m_comboTopMargin->currentText(), "12,5") << "kept to be mended";
+
+    // The largest is taken as typed, with its comma; the printouts read it so.
+    dialog.m_comboTopMargin->setEditText("5,4");
+    dialog.OnClickedOk();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(values().at(10), "5,4");
+    EXPECT_FLOAT_EQ(static_cast<float>(view->m_topMargin), 5.4f);
+    EXPECT_EQ(ui().messages.size(), 1u);
+
+    // Without pictures the paper takes more; a text that is no number is no margin.
+    struct Case {
+        const char* margin;
+        bool refused;
+    };
+    for (const Case& c : {Case{"7.6", true}, Case{"7,5", false}, Case{"abc", false}}) {
+        ui().reset();
+        CLEVSponsorenNeuDlg plain(*view);
+        plain.OnInitDialog();
+        plain.m_checkShowAssocHeader->click();
+        plain.m_checkShowClubFooter->click();
+        plain.m_comboTopMargin->setEditText(c.margin);
+        plain.setResult(-1);
+        plain.OnClickedOk();
+        EXPECT_EQ(plain.result(), c.refused ? -1 : int(QDialog::Accepted)) << c.margin;
+        EXPECT_EQ(ui().messages.size(), c.refused ? 1u : 0u) << c.margin;
+        if (c.refused && !ui().messages.empty()) {
+            EXPECT_EQ(ui().messages[0].text, refusal + " 7.5");
+        }
+    }
+}
+
 TEST_F(Pictures, AtMostOneBoxOfEachPairIsChecked)
 {
     CLEVSponsorenNeuDlg dialog(*view);

@@ -13,6 +13,7 @@
 #include "settings/proppagelistview.h"
 #include "settings/proppagepoints.h"
 #include "settings/settingsfile.h"
+#include "support/typing.h"
 
 #include <QCheckBox>
 #include <QColor>
@@ -159,6 +160,21 @@ TEST_F(SettingsSheet, TypedPointsCountAfterOkAndUnvisitedPagesAreWrittenAsTheyWe
     EXPECT_EQ(section(6), list);
     EXPECT_TRUE(view->m_listColouring);
     EXPECT_EQ(view->m_listFont.face, "Courier");
+}
+
+TEST_F(SettingsSheet, PointsAndPlacesTakeNoLetters)
+{
+    run(
+        [this](Pages& p) {
+            showPage(p, 1);
+            for (QLineEdit* points : {p.points.m_editWin, p.points.m_editDraw, p.points.m_editLoss})
+                EXPECT_EQ(testsupport::typeOver(points, QStringLiteral("-a1b")), "-1");
+            showPage(p, 0);
+            for (QComboBox* place : p.font.m_comboRange)
+                EXPECT_EQ(testsupport::typeOver(place, QStringLiteral("a1b")), "1");
+        },
+        true);
+    EXPECT_EQ(section(5), (std::vector<std::string>{"-1", "-1", "-1"}));
 }
 
 TEST_F(SettingsSheet, PointsConfirmedIntoAnEmptyFileLandInTheirPlace)

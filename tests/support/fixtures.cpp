@@ -11,7 +11,9 @@
 #include <QApplication>
 #include <QDialog>
 #include <QGroupBox>
+#include <QProcess>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <filesystem>
 #include <linux/capability.h>
@@ -73,6 +75,28 @@ QStringList buttonTexts(QWidget* dialog)
         if (button->isVisible())
             texts << button->text().remove(QLatin1Char('&'));
     return texts;
+}
+
+int runThisTestProgram(const std::string& name, const std::vector<std::pair<std::string, std::string>>& environment)
+{
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const auto& [key, value] : environment)
+        env.insert(QString::fromStdString(key), QString::fromStdString(value));
+    program.setProcessEnvironment(env);
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.setStandardInputFile(QProcess::nullDevice());
+    program.start(QCoreApplication::applicationFilePath(),
+                  {QStringLiteral("--gtest_filter=") + QString::fromStdString(name)});
+    if (!program.waitForStarted())
+        return -1;
+    // Events are handled meanwhile: the program may talk to this one.
+    if (!QTest::qWaitFor([&program] { return program.state() == QProcess::NotRunning; }, 120000)) {
+        program.kill();
+        program.waitForFinished();
+        return -1;
+    }
+    return program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
 }
 
 std::string shippedFolder()

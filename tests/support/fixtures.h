@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 class QWidget;
 
@@ -25,6 +27,13 @@ QStringList buttonTexts(QWidget* dialog);
 // begins in the group's contents area, below its title and frame line (the
 // line runs through none of them).
 void expectGroupFramesClear(QWidget* dialog);
+
+// Runs this test program once more, as a program of its own, with only the
+// test `name` ("Suite.Test") and with `environment` set on top of this one:
+// its exit code, or -1 when it crashed or had not ended after two minutes.
+// Events are handled while it runs. For what shows only when a program
+// ends, or only in a program's start-up.
+int runThisTestProgram(const std::string& name, const std::vector<std::pair<std::string, std::string>>& environment);
 
 // The data files as the build makes them; the program folder of `make run`
 // gets copies, and what the program writes there never reaches a test.

@@ -7,6 +7,7 @@
 #include "printing/druckenbahnkartendlg.h"
 #include "printing/mypreviewview.h"
 #include "printing/printerdefaults.h"
+#include "support/typing.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -160,6 +161,26 @@ TEST_F(LaneCardPrintDialog, BlankStripesRefuseATeamCountThePairingCannotHold)
     EXPECT_EQ(ui().messages[0].text.rfind(text("Auswertung", "Zu_viele_Mannschaften"), 0), 0u);
     EXPECT_TRUE(ui().printRequests.empty());
     EXPECT_NE(dialog(), nullptr);
+}
+
+TEST_F(LaneCardPrintDialog, TheNumberBoxesTakeNoLettersSoBlankStripesKeepTheirTeamCount)
+{
+    setRows(4);
+    view->OnPrintBlankTeamStripes();
+    ASSERT_NE(dialog(), nullptr);
+    // The stripes' font size, and the heats and round of the other printouts.
+    for (int id : {1059, 1054, 1056, 1060}) {
+        combo(id)->setEnabled(true);
+        EXPECT_EQ(testsupport::typeOver(combo(id), QStringLiteral("a1b")), "1") << id;
+    }
+    // Letters over the team count leave it at two teams, and two are printed.
+    EXPECT_EQ(testsupport::typeOver(combo(1057), QStringLiteral("abc")), "2");
+    box(1067)->click();
+    ui().printAnswers.push_back(testsupport::PrintAnswer{pdf()});
+    button(1055)->click();
+    EXPECT_TRUE(ui().messages.empty());
+    flushDeletes();
+    EXPECT_EQ(pdfPages(), 2) << "one stripe a team";
 }
 
 TEST_F(LaneCardPrintDialog, TheFinalOffersNoHeats)

@@ -6,6 +6,9 @@
 #include "printing/printdialogs.h"
 #include "printing/printerdefaults.h"
 #include "printing/printlayout.h"
+#include "settings/picturesettings.h"
+#include "support/bmpbuilder.h"
+#include "view/listprintouts.h"
 
 #include <QDialog>
 #include <QFile>
@@ -65,6 +68,14 @@ public:
     void PrintPaymentConfirmations3(CPrintLayout& page, int) override { Paint("PrintPaymentConfirmations3", page); }
     void PrintSchedule(CPrintLayout& page, int) override { Paint("PrintSchedule", page); }
     void PrintParticipantList(CPrintLayout& page, int) override { Paint("PrintParticipantList", page); }
+    // The target lists count their pages as the real ones do, on the job's
+    // paper; the standings take one page.
+    int CountStandingsPages(Standings standings, CPrintLayout& page) override
+    {
+        const bool target = standings == Standings::TargetOneHeat || standings == Standings::TargetTwoHeats ||
+                            standings == Standings::TargetAssociation;
+        return target ? CListPrintouts(m_view).CountStandingsPages(standings, page) : 1;
+    }
     void ReadSponsorTexts() override { calls.push_back({"ReadSponsorTexts", 0}); }
     void LoadPlaceRangeFont(int section) override { calls.push_back({"LoadPlaceRangeFont", section}); }
 
@@ -269,22 +280,43 @@ TEST_F(Printing, TheAssociationListIsPortraitTheMenusTwoHeatListLandscape)
     EXPECT_EQ(PrinterDefaults().Orientation(), 2) << "the orientation stays for later jobs";
 }
 
-TEST_F(Printing, EveryJobOfTheStandingsReadsThePlaceRangesFirst)
+TEST_F(Printing, EveryJobReadsThePicturesFirstAndTheStandingsThePlaceRanges)
 {
     view->SetupTeamGroupA();
     setRows(4);
+    const Calls standings{{"ReadSponsorTexts", 0}, {"LoadPlaceRangeFont", 1}, {"PrintTeamStandings", 1}};
     view->OnFilePrintPreview();
-    EXPECT_EQ(printouts->calls,
-              (Calls{{"ReadSponsorTexts", 0}, {"LoadPlaceRangeFont", 1}, {"PrintTeamStandings", 1}}));
+    EXPECT_EQ(printouts->calls, standings);
     view->OnEndPrintPreview();
     printouts->calls.clear();
     view->PreviewList();
-    EXPECT_EQ(printouts->calls,
-              (Calls{{"ReadSponsorTexts", 0}, {"LoadPlaceRangeFont", 1}, {"PrintTeamStandings", 1}}));
+    EXPECT_EQ(printouts->calls, standings);
     view->OnEndPrintPreview();
     printouts->calls.clear();
     printIntoPdf();
-    EXPECT_EQ(printouts->calls, (Calls{{"LoadPlaceRangeFont", 1}, {"PrintTeamStandings", 1}}));
+    EXPECT_EQ(printouts->calls, standings) << "a print reads them as a preview does";
+}
+
+TEST_F(Printing, TheFirstPrintAfterTheStartShowsThePicturesOfTheSettingsFile)
+{
+    // The settings as the picture dialog left them before the program ended.
+    writeFile("Sonstiges/kopf.bmp", testsupport::solidBmp(600, 120, 0x3060A0));
+    picturesettings::Values pictures;
+    pictures.paths[CGleitorViewData::AssocHeader] = path("Sonstiges/kopf.bmp");
+    pictures.flags = {"1", "0", "0", "0", "0"};
+    pictures.topMargin = "0.0";
+    ASSERT_EQ(picturesettings::Write(pictures), settings::WriteOutcome::Written);
+
+    // A fresh view prints first thing, through the real printouts.
+    view->SetPrintouts(nullptr);
+    printouts = nullptr;
+    view->SetupTeamGroupA();
+    setRows(4);
+    printIntoPdf();
+    ASSERT_EQ(pdfPages(), 1);
+    EXPECT_NE(viewtest::pdfPageText(pdf(), 1).find("Velmora"), std::string::npos)
+        << "the credit line under the header picture";
+    EXPECT_TRUE(view->m_sponsorShow[CGleitorViewData::AssocHeader]);
 }
 
 TEST_F(Printing, PageCounts)

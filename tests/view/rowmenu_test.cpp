@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPushButton>
 
 using viewtest::ViewTest;
 
@@ -248,10 +249,10 @@ TEST_F(RowMenu, MarksWriteTheCellsOfTheirLayout)
     view->OnRowDisqualify();
     std::string cells;
     for (int c = 3; c < 17; ++c)
-        cells += cell(0, c) + "|";
+        cells += cell(rowOf("1"), c) + "|";
     EXPECT_EQ(cells, "c3||||||c9||||||-3|" + status("Disqualifizieren") + "|");
     EXPECT_TRUE(ui().messages.empty());
-    EXPECT_EQ(cell(1, 16), "");
+    EXPECT_EQ(cell(rowOf("2"), 16), "");
 
     // Finals in pairs with one game: ten columns, "Status" in column 8.
     view->OnNewEvent();
@@ -266,6 +267,44 @@ TEST_F(RowMenu, MarksWriteTheCellsOfTheirLayout)
     for (int c = 4; c < 10; ++c)
         cells += cell(0, c) + "|";
     EXPECT_EQ(cells, "0 : 0|0|0|-10000|" + status("Nicht_Angetreten") + "||");
+}
+
+TEST_F(RowMenu, ATargetStatusRanksThePlacesAsSortDoes)
+{
+    // Three participants of one heat, ranked 40, 30, 20: the status of the
+    // leader changes what its place can be.
+    struct Case {
+        const char* name;
+        void (CGleitorView::*command)();
+    };
+    const std::vector<Case> cases = {{"disqualified", &CGleitorView::OnRowDisqualify},
+                                     {"absent", &CGleitorView::OnRowNotPresent},
+                                     {"excused", &CGleitorView::OnRowExcused},
+                                     {"readmitted", &CGleitorView::OnRowReadmit}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        view->SetupTarget1Event();
+        view->m_list.DeleteAllItems();
+        addRows({"1", "2", "3"});
+        for (int r = 0; r < 3; ++r) {
+            const int lane = 10 - 2 * r;
+            for (int col = 4; col < 8; ++col)
+                view->m_list.SetItemText(r, col, std::to_string(lane - (r == 0 ? 0 : 1)));
+            view->m_list.SetItemText(r, 8, std::to_string(4 * (lane - (r == 0 ? 0 : 1))));
+        }
+        view->RankList();
+        ASSERT_EQ(cell(0, 1), "1");
+        ASSERT_EQ(cell(0, 0), "1");
+
+        select(0);
+        (view.get()->*c.command)();
+        // The places stand as Sort leaves them: the marked one is no longer
+        // first (readmitted, its scores start again from 0).
+        EXPECT_NE(cell(0, 1), "1");
+        const auto marked = allCells();
+        view->RankList();
+        EXPECT_EQ(allCells(), marked);
+    }
 }
 
 TEST_F(RowMenu, StatusCommandsRefuseStatusTextsThatCannotTellAStatus)
@@ -535,4 +574,54 @@ TEST_F(RowMenu, AfterASaveUnderTheDefaultNameTheEventIsToldToUseSaveAs)
             EXPECT_NE(message.text.find(saveAs), std::string::npos) << message.text;
         EXPECT_EQ(view->m_pTeamEntryDlg, nullptr);
     }
+}
+
+TEST_F(RowMenu, ADoubleClickOnARowIsTwoClicksOnTheList)
+{
+    // After a save under the default name the event has no file of its own:
+    // a row activation warns.
+    view->SetupTeamGroupA();
+    addRows({"1", "2", "3"});
+    view->m_Datum = "14.02.2026";
+    ASSERT_TRUE(view->OnFileSave());
+    ASSERT_EQ(view->m_eventFilePath, "");
+    view->resize(800, 600);
+    view->show();
+    QWidget* rows = view->GetListView()->viewport();
+    const QPoint at = view->GetListView()->visualRect(view->GetListView()->model()->index(1, 1)).center();
+    QPushButton okOfTheBox;
+    okOfTheBox.show();
+    auto mouse = [&](QWidget* target, QEvent::Type type, quint64 time) {
+        const bool down = type != QEvent::MouseButtonRelease;
+        QMouseEvent event(type, at, target->mapToGlobal(at), Qt::LeftButton, down ? Qt::LeftButton : Qt::NoButton,
+                          Qt::NoModifier);
+        event.setTimestamp(time);
+        QApplication::sendEvent(target, &event);
+    };
+    // The press of the second click comes before its double-click event, as
+    // the window system delivers them.
+    auto secondClick = [&](quint64 time) {
+        mouse(rows, QEvent::MouseButtonPress, time);
+        mouse(rows, QEvent::MouseButtonDblClick, time);
+        mouse(rows, QEvent::MouseButtonRelease, time + 40);
+    };
+
+    ui().reset();
+    mouse(rows, QEvent::MouseButtonPress, 10000);
+    mouse(rows, QEvent::MouseButtonRelease, 10050);
+    secondClick(10150);
+    EXPECT_EQ(ui().messages.size(), 1u);
+
+    // OK of the warning clicked, and at once the row under it: Qt takes the
+    // two clicks for a double click; the warning does not come again.
+    mouse(&okOfTheBox, QEvent::MouseButtonPress, 12000);
+    mouse(&okOfTheBox, QEvent::MouseButtonRelease, 12050);
+    secondClick(12150);
+    EXPECT_EQ(ui().messages.size(), 1u);
+    // A double click on the list later warns again.
+    mouse(rows, QEvent::MouseButtonPress, 14000);
+    mouse(rows, QEvent::MouseButtonRelease, 14050);
+    secondClick(14150);
+    EXPECT_EQ(ui().messages.size(), 2u);
+    EXPECT_EQ(view->m_pTeamEntryDlg, nullptr);
 }

@@ -32,6 +32,14 @@ void Box(CPrintLayout& page, double row, double left, double right, int flags, i
     page.PrintInRect(row, left, row + 0.5, right, flags, pointSize, text);
 }
 
+// A cell of a team's row: one line, cut at its edge, so that a long club
+// name does not run into the row below.
+void Cell(CPrintLayout& page, double row, double left, double right, int flags, int pointSize,
+          const std::string& text)
+{
+    Box(page, row, left, right, flags | PT_SINGLELINE, pointSize, text);
+}
+
 double Blank(CPrintLayout& page, double row)
 {
     return page.Print(row, 0.0, " ");
@@ -158,31 +166,31 @@ double FinalsPage::TeamRow(CPrintLayout& page, double y, int i, int totalSize) c
     const bool twoLegs = TwoLegs();
     auto cell = [&v, i](int column) { return v.m_list.GetItemText(i, column); };
     y = Blank(page, y + 0.1);
-    Box(page, y, 0.1, 0.4, PT_BOLD | PT_RIGHT, 11, cell(0));
-    Box(page, y, 0.7, 2.9, PT_PLAIN, 11, cell(2));
-    Box(page, y, 2.9, 3.6, PT_CENTER, 11, cell(1));
-    Box(page, y, 3.6, 4.3, PT_CENTER, 11, cell(3));
+    Cell(page, y, 0.1, 0.4, PT_BOLD | PT_RIGHT, 11, cell(0));
+    Cell(page, y, 0.7, 2.9, PT_PLAIN, 11, cell(2));
+    Cell(page, y, 2.9, 3.6, PT_CENTER, 11, cell(1));
+    Cell(page, y, 3.6, 4.3, PT_CENTER, 11, cell(3));
     const std::string status = m_kind == FinalKind::Pairs && !twoLegs ? cell(8) : cell(9);
     if (!status.empty()) {
-        Box(page, y, 4.3, 6.9, PT_BOLD | PT_CENTER, 11, status);
+        Cell(page, y, 4.3, 6.9, PT_BOLD | PT_CENTER, 11, status);
     } else if (m_kind == FinalKind::Pairs) {
-        Box(page, y, 4.3, 5.0, PT_CENTER, 11, cell(4));
+        Cell(page, y, 4.3, 5.0, PT_CENTER, 11, cell(4));
         if (twoLegs) {
-            Box(page, y, 5.0, 5.7, PT_CENTER, 11, cell(5));
-            Box(page, y, 5.7, 7.0, PT_BOLD | PT_CENTER, totalSize, cell(6));
+            Cell(page, y, 5.0, 5.7, PT_CENTER, 11, cell(5));
+            Cell(page, y, 5.7, 7.0, PT_BOLD | PT_CENTER, totalSize, cell(6));
             if (v.m_showQuotient)
-                Box(page, y, 7.0, 7.7, PT_PLAIN, 11, cell(7));
+                Cell(page, y, 7.0, 7.7, PT_PLAIN, 11, cell(7));
         } else {
-            Box(page, y, 5.2, 6.3, PT_BOLD | PT_CENTER, 11, cell(5));
+            Cell(page, y, 5.2, 6.3, PT_BOLD | PT_CENTER, 11, cell(5));
             if (v.m_showQuotient)
-                Box(page, y, 6.5, 7.3, PT_PLAIN, 11, cell(6));
+                Cell(page, y, 6.5, 7.3, PT_PLAIN, 11, cell(6));
         }
     } else {
-        Box(page, y, 4.3, 5.0, PT_BOLD | PT_CENTER, 11, cell(4));
-        Box(page, y, 5.0, 5.8, PT_CENTER, 11, cell(5));
+        Cell(page, y, 4.3, 5.0, PT_BOLD | PT_CENTER, 11, cell(4));
+        Cell(page, y, 5.0, 5.8, PT_CENTER, 11, cell(5));
         if (v.m_showQuotient) {
-            Box(page, y, 5.8, 6.9, PT_CENTER, 11, cell(6));
-            Box(page, y, 7.0, 7.8, PT_PLAIN, 11, cell(8));
+            Cell(page, y, 5.8, 6.9, PT_CENTER, 11, cell(6));
+            Cell(page, y, 7.0, 7.8, PT_PLAIN, 11, cell(8));
         }
     }
     y = Players(page, i, y);
@@ -296,14 +304,14 @@ double FinalsPage::GroupTable(CPrintLayout& page, const std::string& path, Place
         // A section with fewer values prints empty cells.
         const auto& team = content.sections[i];
         row = Blank(page, row + 0.05);
-        Box(page, row, 0.2 + s, 0.5 + s, PT_PLAIN, 10, value(team, 0));
-        Box(page, row, 0.5 + s, 2.7 + s, PT_PLAIN, 10, value(team, 2));
+        Cell(page, row, 0.2 + s, 0.5 + s, PT_PLAIN, 10, value(team, 0));
+        Cell(page, row, 0.5 + s, 2.7 + s, PT_PLAIN, 10, value(team, 2));
         const std::string status = value(team, 9);
         if (status.empty()) {
-            Box(page, row, 2.7 + s, 3.0 + s, PT_BOLD | PT_CENTER, 10, value(team, 4));
-            Box(page, row, 3.2 + s, 3.9 + s, PT_PLAIN, 10, value(team, 7));
+            Cell(page, row, 2.7 + s, 3.0 + s, PT_BOLD | PT_CENTER, 10, value(team, 4));
+            Cell(page, row, 3.2 + s, 3.9 + s, PT_PLAIN, 10, value(team, 7));
         } else {
-            Box(page, row, 2.5 + s, at.statusRight, PT_BOLD | PT_PLAIN, 10, status);
+            Cell(page, row, 2.5 + s, at.statusRight, PT_BOLD | PT_PLAIN, 10, status);
         }
     }
     return row;

@@ -86,14 +86,15 @@ void CGleitorViewData::PrintFooterPicture(CPrintLayout& page)
     page.PrintBitmap((1140 - size.height()) / 100.0, 0.0, 11.40, size.width() / 100.0, *path);
 }
 
-double CGleitorViewData::FooterPictureTop(const CPrintLayout& page) const
+double CGleitorViewData::FooterPictureTop(const CPrintLayout& page, bool landscape) const
 {
     const double bottom = page.ToInches(page.State().bottom, CPrintLayout::Axis::Down);
     const std::string* path = chosenPicture(*this, AssocFooter, ClubFooter);
     if (!path)
         return bottom;
     const QSize size = pictureSize(*path);
-    return size.height() > 0 ? std::min(bottom, (1140 - size.height()) / 100.0) : bottom;
+    const int pictureBottom = landscape ? 800 : 1140;
+    return size.height() > 0 ? std::min(bottom, (pictureBottom - size.height()) / 100.0) : bottom;
 }
 
 void CGleitorViewData::PrintFooterPictureLandscape(CPrintLayout& page)

@@ -99,7 +99,7 @@ void SetUpRuledTable(PrintTableLayout& table, int columns, int rows, double top,
     table.TableRight = right;
 }
 
-void PrintTargetFooterLines(CGleitorViewData& view, CPrintLayout& page, double bottom)
+double PrintTargetFooterLines(CGleitorViewData& view, CPrintLayout& page, double bottom)
 {
     auto line = [&page](double row, double column, int flags, const std::string& text) {
         return page.PrintEx(row, column, flags, 10, "%s", text.c_str());
@@ -118,15 +118,14 @@ void PrintTargetFooterLines(CGleitorViewData& view, CPrintLayout& page, double b
         line(bottom + 0.4, 0.5, PT_PLAIN, manager + ": " + view.m_Wettbewerbsleiter);
         line(bottom + 0.6, 0.5, PT_PLAIN, referee + ": " + view.m_Spielleiter);
         line(bottom + 0.8, 0.5, PT_PLAIN, valuation + ": " + view.m_Wettkampfauswertung);
-        line(bottom + 1.0, 0.5, PT_PLAIN, view.PrintTimeLine(label("Time")));
-        return;
+        return line(bottom + 1.0, 0.5, PT_PLAIN, view.PrintTimeLine(label("Time")));
     }
     line(bottom + 0.4, 0.0, PT_PLAIN, manager);
     line(bottom + 0.4, 0.0, PT_CENTER, referee);
     const double names = line(bottom + 0.4, 0.0, PT_RIGHT, valuation) + 0.2;
     line(names, 0.0, PT_PLAIN, view.m_Wettbewerbsleiter);
     line(names, 0.0, PT_CENTER, view.m_Spielleiter);
-    line(names, 0.0, PT_RIGHT, view.m_Wettkampfauswertung);
+    return line(names, 0.0, PT_RIGHT, view.m_Wettkampfauswertung);
 }
 
 } // namespace standingsprint

@@ -26,10 +26,10 @@ struct PageRows {
 };
 PageRows RowsOfPage(int rows, int perPage, int page);
 
-// The promotion and relegation marks put before the ranks of a target list.
-// The ranges are taken afresh for each page; a range's first place moves on
-// with each of its places met in order, so that places one after another
-// through the range are all marked.
+// The promotion and relegation marks put before the ranks of a target list,
+// row by row in list order: a range's first place moves on with each of its
+// places met in order, so that places one after another through the range
+// are all marked.
 class RankMarks {
 public:
     explicit RankMarks(const CGleitorViewData& view);
@@ -62,7 +62,7 @@ void SetUpRuledTable(PrintTableLayout& table, int columns, int rows, double top,
 
 // Under a target list's table, whose bottom is `bottom`: the promotion and
 // relegation notes, then the officials (one below the other with the time,
-// or side by side).
-void PrintTargetFooterLines(CGleitorViewData& view, CPrintLayout& page, double bottom);
+// or side by side). Returns the row below them.
+double PrintTargetFooterLines(CGleitorViewData& view, CPrintLayout& page, double bottom);
 
 } // namespace standingsprint

@@ -1,13 +1,17 @@
 // The result lists of a target competition: one heat (25 participants to a
 // portrait page), two heats (20 to a landscape page) and the association's
 // short list of the two-heat competition (20 to a portrait page). The rows
-// are printed as the list holds them, neither sorted nor filtered.
+// are printed as the list holds them, neither sorted nor filtered. A page
+// holds fewer rows where the letterhead or the footer picture leaves less
+// room, and the rest go on to further pages.
 #include "event/viewdata.h"
+#include "printing/pageflow.h"
 #include "printing/printlayout.h"
 #include "printing/printtable.h"
 #include "printing/standings/standingsprint.h"
 
 #include <functional>
+#include <numeric>
 #include <vector>
 
 namespace {
@@ -24,186 +28,271 @@ struct ColumnSpec {
     const char* headingKey;
 };
 
-// A ruled table of 10-pt rows with 2-unit rules, one heading row, the
-// columns' headings from `section` of the language file.
-void SetUpTable(PrintTableLayout& table, const CIniTextFile& texts, const char* section,
-                const std::vector<ColumnSpec>& columns, int tableColumns, int rows, double top, double left,
-                double right)
+// A list's ruled table of 10-pt rows with 2-unit rules: its columns (the
+// headings from `section` of the language file), how many it counts and
+// where it stands across the page.
+struct TableSpec {
+    const char* section = "";
+    std::vector<ColumnSpec> columns;
+    int tableColumns = 0;
+    double left = 0.0;
+    double right = 0.0;
+};
+
+// The table from `top`: its heading band alone (`rows` 0), or `rows` body
+// rows without it. The last column takes up what the others leave to the
+// right edge before anything is drawn, so that rows drawn apart from the
+// band keep its columns.
+void SetUpTable(PrintTableLayout& table, const CIniTextFile& texts, const TableSpec& spec, int rows, double top)
 {
-    standingsprint::SetUpRuledTable(table, tableColumns, rows, top, left, right);
-    for (size_t c = 0; c < columns.size(); ++c) {
-        const ColumnSpec& spec = columns[c];
-        if (!spec.headingKey)
+    standingsprint::SetUpRuledTable(table, spec.tableColumns, rows, top, spec.left, spec.right);
+    table.NoHeadings = rows > 0 ? 1 : 0;
+    if (static_cast<int>(table.ColumnInfo.size()) < spec.tableColumns)
+        table.ColumnInfo.resize(static_cast<size_t>(spec.tableColumns));
+    for (size_t c = 0; c < spec.columns.size(); ++c) {
+        const ColumnSpec& column = spec.columns[c];
+        if (!column.headingKey)
             continue; // keeps a new column's values: no width, no heading
-        const std::string heading = *spec.headingKey ? texts.GetValue(section, spec.headingKey, "") : " ";
-        table.ColumnInfo[c].Set(spec.width, heading, 0);
+        const std::string heading = *column.headingKey ? texts.GetValue(spec.section, column.headingKey, "") : " ";
+        table.ColumnInfo[c].Set(column.width, heading, 0);
     }
+    if (spec.tableColumns < 1)
+        return;
+    const auto begin = table.ColumnInfo.begin();
+    const double used = std::accumulate(begin, begin + spec.tableColumns, 0.0,
+                                        [](double sum, const PrintTableColumn& c) { return sum + c.ColumnWidth; });
+    table.ColumnInfo[static_cast<size_t>(spec.tableColumns - 1)].ColumnWidth += spec.right - spec.left - used;
 }
 
-void Cell(CPrintLayout& page, PrintTableLayout& table, int row, int column, int pointSize, int flags,
-          const std::string& text)
+// Where a table drawn from `top` ends, in inches that the page turns back
+// into the same device unit: rows one below the other lose nothing to the
+// truncation of each.
+double TableEnd(const CPrintLayout& page, const PrintTableLayout& table, double top)
 {
-    page.PrintTableCell(table, row, column, pointSize, flags, "%s", text.c_str());
+    if (!table.Painter)
+        return top;
+    return table.TableBottom + page.ToInches(1, CPrintLayout::Axis::Down) / 2;
+}
+
+void Cell(CPrintLayout& page, PrintTableLayout& table, int column, int pointSize, int flags, const std::string& text)
+{
+    page.PrintTableCell(table, 0, column, pointSize, flags, "%s", text.c_str());
 }
 
 // Where a list puts what every row shows: the start number (-1: not shown)
 // and the status, which stands in place of the scores.
 struct RowCells {
-    int startNumberCell;
-    int statusListColumn;
-    int statusCell;
-    int statusPointSize;
+    int startNumberCell = -1;
+    int statusListColumn = 0;
+    int statusCell = 0;
+    int statusPointSize = 10;
 };
 
-// The page's rows into the table: the rank with its mark, a blank and the
-// name, the start number, and either the status or what `scores` prints
-// (table row, list row).
-void FillRows(CGleitorViewData& view, CPrintLayout& page, PrintTableLayout& table,
-              const standingsprint::PageRows& rows, const RowCells& cells,
-              const std::function<void(int, int)>& scores)
+// What a list is made of: the head of every page, which returns the row the
+// table begins on; the table; the cells of a row; the most rows a page takes.
+struct TargetList {
+    std::function<double(CPrintLayout&)> head;
+    TableSpec table;
+    RowCells cells;
+    // Table row 0 of `table` with the scores of list row `row`.
+    std::function<void(CPrintLayout&, PrintTableLayout&, int row)> scores;
+    int rowsPerPage = 0;
+    bool landscape = false;
+};
+
+// Lays the list out on pages like `page`, drawing page `pageToDraw` (0:
+// none); returns the pages it takes. Every page shows the head and the
+// table's heading band, then as many rows as fit up to the list's number a
+// page; the notes and the officials follow the last row.
+int LayOutTargetList(CGleitorViewData& view, CPrintLayout& page, int pageToDraw, const TargetList& list)
 {
+    view.LoadPrintLanguage();
+    standingsprint::DrawTextsTransparent(page);
+    const CIniTextFile& texts = view.m_languageFile;
+    const int rows = view.m_list.GetItemCount();
+
+    // The marks run through the list in its order, whatever page a row is on.
     standingsprint::RankMarks marks(view);
-    for (int k = 0; k < rows.count; ++k) {
-        const int row = rows.first + k;
-        auto list = [&view, row](int column) { return view.m_list.GetItemText(row, column); };
-        const std::string rank = list(0);
-        Cell(page, table, k, 0, 10, PT_BOLD | PT_CENTER, marks.Next(rank) + rank);
-        Cell(page, table, k, 1, 10, PT_PLAIN, " " + list(2));
-        if (cells.startNumberCell >= 0)
-            Cell(page, table, k, cells.startNumberCell, 10, PT_CENTER, list(1));
-        const std::string status = list(cells.statusListColumn);
-        if (status.empty())
-            scores(k, row);
-        else
-            Cell(page, table, k, cells.statusCell, cells.statusPointSize, PT_BOLD | PT_CENTER, status);
+    std::vector<std::string> ranks;
+    for (int row = 0; row < rows; ++row) {
+        const std::string rank = view.m_list.GetItemText(row, 0);
+        ranks.push_back(marks.Next(rank) + rank);
     }
+
+    CPageFlow flow(page, pageToDraw, view.FooterPictureTop(page, list.landscape),
+                   [&list](CPrintLayout& on, double) { return list.head(on); });
+    flow.SetHeading([&](CPrintLayout& on, double top) {
+        PrintTableLayout band;
+        SetUpTable(band, texts, list.table, 0, top);
+        on.PrintTable(band);
+        return TableEnd(on, band, top);
+    });
+    int onPage = 0;
+    int pageOfRow = 0;
+    for (int row = 0; row < rows; ++row) {
+        if (onPage == list.rowsPerPage)
+            flow.BreakPage();
+        flow.Place([&, row](CPrintLayout& on, double top) {
+            PrintTableLayout table;
+            SetUpTable(table, texts, list.table, 1, top);
+            on.PrintTable(table);
+            if (!table.Painter)
+                return top;
+            auto cell = [&view, row](int column) { return view.m_list.GetItemText(row, column); };
+            Cell(on, table, 0, 10, PT_BOLD | PT_CENTER, ranks[static_cast<size_t>(row)]);
+            Cell(on, table, 1, 10, PT_PLAIN, " " + cell(2));
+            const RowCells& cells = list.cells;
+            if (cells.startNumberCell >= 0)
+                Cell(on, table, cells.startNumberCell, 10, PT_CENTER, cell(1));
+            const std::string status = cell(cells.statusListColumn);
+            if (status.empty())
+                list.scores(on, table, row);
+            else
+                Cell(on, table, cells.statusCell, cells.statusPointSize, PT_BOLD | PT_CENTER, status);
+            return TableEnd(on, table, top);
+        });
+        if (flow.Pages() != pageOfRow) {
+            pageOfRow = flow.Pages();
+            onPage = 0;
+        }
+        ++onPage;
+    }
+    flow.SetHeading({});
+    flow.Place([&view](CPrintLayout& on, double bottom) {
+        return standingsprint::PrintTargetFooterLines(view, on, bottom);
+    });
+    if (flow.Drawn()) {
+        if (list.landscape)
+            view.PrintFooterPictureLandscape(page);
+        else
+            view.PrintFooterPicture(page);
+    }
+    return flow.Pages();
+}
+
+// The one-heat list: rank, name, start number, an empty column without
+// room, the four lanes and the sum.
+TargetList OneHeatList(CGleitorViewData& view)
+{
+    TargetList list;
+    list.head = [&view](CPrintLayout& on) {
+        const double y = standingsprint::PrintPortraitTargetHead(view, on);
+        const std::string title = view.m_languageFile.GetValue(kOneHeatSection, "Spalte3", "");
+        return on.PrintEx(y + 0.1, 5.2, PT_BOLD | PT_PLAIN, 14, "%s", title.c_str()) + 0.1;
+    };
+    // The fourth column has neither width nor heading: it takes no room.
+    list.table.section = kOneHeatSection;
+    list.table.columns = {{0.5, "Spalte0"}, {3.0, "Spalte2"}, {0.7, "Spalte1"}, {0.0, nullptr}, {0.5, "Spalte4"},
+                          {0.5, "Spalte5"}, {0.5, "Spalte6"}, {0.5, "Spalte7"}, {1.2, "Spalte8"}};
+    list.table.tableColumns = 9;
+    list.table.left = 0.5;
+    list.table.right = 7.7;
+    list.cells = {2, 9, 8, 9};
+    list.scores = [&view](CPrintLayout& on, PrintTableLayout& table, int row) {
+        for (int c = 3; c <= 7; ++c)
+            Cell(on, table, c, 10, PT_CENTER, view.m_list.GetItemText(row, c));
+        Cell(on, table, 8, 10, PT_BOLD | PT_CENTER, view.m_list.GetItemText(row, 8));
+    };
+    list.rowsPerPage = kOneHeatRowsPerPage;
+    list.landscape = false;
+    return list;
+}
+
+// The 16 columns of the two-heat list: rank, name, start number, an empty
+// column without room, the four lanes and the sum of heat 1, a narrow gap
+// with a blank heading, the four lanes and the sum of heat 2, the total.
+TargetList TwoHeatsList(CGleitorViewData& view)
+{
+    TargetList list;
+    list.head = [&view](CPrintLayout& on) {
+        // The head stands at fixed rows, whatever the picture's height.
+        view.PrintHeaderPictureLandscape(on);
+        auto headLine = [&on](double row, const std::string& text) {
+            on.PrintEx(row, 0.0, PT_CENTER, 16, "%s", text.c_str());
+        };
+        const std::string placeLine = view.m_Veranstaltungsort + " - " + view.m_Datum;
+        headLine(0.1, view.m_VeranstaltungsVerein);
+        headLine(0.3, view.m_Veranstaltungsart);
+        if (view.m_Bahnanlage.empty()) {
+            headLine(0.5, placeLine);
+        } else {
+            headLine(0.5, "( " + view.m_Bahnanlage + " )");
+            headLine(0.7, placeLine);
+        }
+        auto title = [&view](const char* key) { return view.m_languageFile.GetValue(kTwoHeatsSection, key, ""); };
+        on.PrintEx(1.0, 4.7, PT_BOLD | PT_PLAIN, 14, "%s", title("Spalte3").c_str());
+        return on.PrintEx(1.0, 7.3, PT_BOLD | PT_PLAIN, 14, "%s", title("Spalte9").c_str()) + 0.1;
+    };
+    list.table.section = kTwoHeatsSection;
+    list.table.columns = {{0.5, "Spalte0"},  {2.5, "Spalte2"},  {0.7, "Spalte1"},  {0.0, nullptr},    {0.5, "Spalte4"},
+                          {0.5, "Spalte5"},  {0.5, "Spalte6"},  {0.5, "Spalte7"},  {0.5, "Spalte8"},  {0.1, ""},
+                          {0.5, "Spalte10"}, {0.5, "Spalte11"}, {0.5, "Spalte12"}, {0.5, "Spalte13"}, {0.5, "Spalte14"},
+                          {1.5, "Spalte15"}};
+    list.table.tableColumns = 16;
+    list.table.left = 0.5;
+    list.table.right = 10.5;
+    list.cells = {2, 16, 15, 10};
+    list.scores = [&view](CPrintLayout& on, PrintTableLayout& table, int row) {
+        // The sums and the total bold, the lanes plain.
+        for (int c = 3; c <= 15; ++c) {
+            const int flags = c == 8 || c == 14 || c == 15 ? PT_BOLD | PT_CENTER : PT_CENTER;
+            Cell(on, table, c, 10, flags, view.m_list.GetItemText(row, c));
+        }
+    };
+    list.rowsPerPage = kTwoHeatsRowsPerPage;
+    list.landscape = true;
+    return list;
+}
+
+// The association's short list: rank, name, the sums of both heats and the
+// total; columns 5 to 8 are counted but keep no width and no heading.
+TargetList AssociationList(CGleitorViewData& view)
+{
+    TargetList list;
+    list.head = [&view](CPrintLayout& on) { return standingsprint::PrintPortraitTargetHead(view, on) + 0.1; };
+    list.table.section = kTwoHeatsSection;
+    list.table.columns = {{0.5, "Spalte0"}, {3.0, "Spalte2"}, {1.0, "Spalte3"}, {1.0, "Spalte9"}, {1.0, "Spalte15"}};
+    list.table.tableColumns = 9;
+    list.table.left = 0.5;
+    list.table.right = 7.0;
+    list.cells = {-1, 16, 4, 9};
+    list.scores = [&view](CPrintLayout& on, PrintTableLayout& table, int row) {
+        Cell(on, table, 2, 10, PT_CENTER, view.m_list.GetItemText(row, 8));
+        Cell(on, table, 3, 10, PT_CENTER, view.m_list.GetItemText(row, 14));
+        Cell(on, table, 4, 10, PT_BOLD | PT_CENTER, view.m_list.GetItemText(row, 15));
+    };
+    list.rowsPerPage = kTwoHeatsRowsPerPage;
+    list.landscape = false;
+    return list;
+}
+
+int LayOut(CGleitorViewData& view, CPrintLayout& page, int pageToDraw, int heats, bool associationList)
+{
+    if (heats == 1)
+        return view.m_modeTarget1 ? LayOutTargetList(view, page, pageToDraw, OneHeatList(view)) : 1;
+    if (!view.m_modeTarget2)
+        return 1;
+    return LayOutTargetList(view, page, pageToDraw, associationList ? AssociationList(view) : TwoHeatsList(view));
 }
 
 } // namespace
 
 void CGleitorViewData::PrintTargetOneHeatResults(CPrintLayout& page, int /*pageCount*/)
 {
-    if (!m_modeTarget1)
-        return;
-    LoadPrintLanguage();
-    standingsprint::DrawTextsTransparent(page);
-
-    double y = standingsprint::PrintPortraitTargetHead(*this, page);
-    y = page.PrintEx(y + 0.1, 5.2, PT_BOLD | PT_PLAIN, 14, "%s",
-                     m_languageFile.GetValue(kOneHeatSection, "Spalte3", "").c_str());
-
-    const auto rows = standingsprint::RowsOfPage(m_list.GetItemCount(), kOneHeatRowsPerPage, m_currentPage);
-    PrintTableLayout table;
-    // The fourth column has neither width nor heading: it takes no room.
-    SetUpTable(table, m_languageFile, kOneHeatSection,
-               {{0.5, "Spalte0"},
-                {3.0, "Spalte2"},
-                {0.7, "Spalte1"},
-                {0.0, nullptr},
-                {0.5, "Spalte4"},
-                {0.5, "Spalte5"},
-                {0.5, "Spalte6"},
-                {0.5, "Spalte7"},
-                {1.2, "Spalte8"}},
-               9, rows.count, y + 0.1, 0.5, 7.7);
-    page.PrintTable(table);
-
-    FillRows(*this, page, table, rows, {2, 9, 8, 9}, [&](int k, int row) {
-        for (int c = 3; c <= 7; ++c)
-            Cell(page, table, k, c, 10, PT_CENTER, m_list.GetItemText(row, c));
-        Cell(page, table, k, 8, 10, PT_BOLD | PT_CENTER, m_list.GetItemText(row, 8));
-    });
-
-    standingsprint::PrintTargetFooterLines(*this, page, table.TableBottom);
-    PrintFooterPicture(page);
+    LayOut(*this, page, m_currentPage, 1, false);
 }
-
-namespace {
-
-// The 16 columns of the two-heat list: rank, name, start number, an empty
-// column without room, the four lanes and the sum of heat 1, a narrow gap
-// with a blank heading, the four lanes and the sum of heat 2, the total.
-const std::vector<ColumnSpec>& TwoHeatsColumns()
-{
-    static const std::vector<ColumnSpec> columns = {
-        {0.5, "Spalte0"},  {2.5, "Spalte2"},  {0.7, "Spalte1"},  {0.0, nullptr},    {0.5, "Spalte4"},
-        {0.5, "Spalte5"},  {0.5, "Spalte6"},  {0.5, "Spalte7"},  {0.5, "Spalte8"},  {0.1, ""},
-        {0.5, "Spalte10"}, {0.5, "Spalte11"}, {0.5, "Spalte12"}, {0.5, "Spalte13"}, {0.5, "Spalte14"},
-        {1.5, "Spalte15"}};
-    return columns;
-}
-
-// Cell flags of table columns 3 to 15: the sums and the total bold.
-int TwoHeatsCellFlags(int column)
-{
-    return column == 8 || column == 14 || column == 15 ? PT_BOLD | PT_CENTER : PT_CENTER;
-}
-
-} // namespace
 
 void CGleitorViewData::PrintTargetTwoHeatsResults(CPrintLayout& page, int /*pageCount*/)
 {
-    if (!m_modeTarget2)
-        return;
-    LoadPrintLanguage();
-    standingsprint::DrawTextsTransparent(page);
-
-    // The head stands at fixed rows, whatever the picture's height.
-    PrintHeaderPictureLandscape(page);
-    auto headLine = [&page](double row, const std::string& text) {
-        page.PrintEx(row, 0.0, PT_CENTER, 16, "%s", text.c_str());
-    };
-    const std::string placeLine = m_Veranstaltungsort + " - " + m_Datum;
-    headLine(0.1, m_VeranstaltungsVerein);
-    headLine(0.3, m_Veranstaltungsart);
-    if (m_Bahnanlage.empty()) {
-        headLine(0.5, placeLine);
-    } else {
-        headLine(0.5, "( " + m_Bahnanlage + " )");
-        headLine(0.7, placeLine);
-    }
-    page.PrintEx(1.0, 4.7, PT_BOLD | PT_PLAIN, 14, "%s",
-                 m_languageFile.GetValue(kTwoHeatsSection, "Spalte3", "").c_str());
-    const double base = page.PrintEx(1.0, 7.3, PT_BOLD | PT_PLAIN, 14, "%s",
-                                     m_languageFile.GetValue(kTwoHeatsSection, "Spalte9", "").c_str());
-
-    const auto rows = standingsprint::RowsOfPage(m_list.GetItemCount(), kTwoHeatsRowsPerPage, m_currentPage);
-    PrintTableLayout table;
-    SetUpTable(table, m_languageFile, kTwoHeatsSection, TwoHeatsColumns(), 16, rows.count, base + 0.1, 0.5, 10.5);
-    page.PrintTable(table);
-
-    FillRows(*this, page, table, rows, {2, 16, 15, 10}, [&](int k, int row) {
-        for (int c = 3; c <= 15; ++c)
-            Cell(page, table, k, c, 10, TwoHeatsCellFlags(c), m_list.GetItemText(row, c));
-    });
-
-    standingsprint::PrintTargetFooterLines(*this, page, table.TableBottom);
-    PrintFooterPictureLandscape(page);
+    LayOut(*this, page, m_currentPage, 2, false);
 }
 
 void CGleitorViewData::PrintTargetAssociationResults(CPrintLayout& page, int /*pageCount*/)
 {
-    if (!m_modeTarget2)
-        return;
-    LoadPrintLanguage();
-    standingsprint::DrawTextsTransparent(page);
+    LayOut(*this, page, m_currentPage, 2, true);
+}
 
-    double y = standingsprint::PrintPortraitTargetHead(*this, page);
-
-    const auto rows = standingsprint::RowsOfPage(m_list.GetItemCount(), kTwoHeatsRowsPerPage, m_currentPage);
-    PrintTableLayout table;
-    // Columns 5 to 8 are counted but keep no width and no heading.
-    SetUpTable(table, m_languageFile, kTwoHeatsSection,
-               {{0.5, "Spalte0"}, {3.0, "Spalte2"}, {1.0, "Spalte3"}, {1.0, "Spalte9"}, {1.0, "Spalte15"}}, 9,
-               rows.count, y + 0.1, 0.5, 7.0);
-    page.PrintTable(table);
-
-    FillRows(*this, page, table, rows, {-1, 16, 4, 9}, [&](int k, int row) {
-        Cell(page, table, k, 2, 10, PT_CENTER, m_list.GetItemText(row, 8));
-        Cell(page, table, k, 3, 10, PT_CENTER, m_list.GetItemText(row, 14));
-        Cell(page, table, k, 4, 10, PT_BOLD | PT_CENTER, m_list.GetItemText(row, 15));
-    });
-
-    standingsprint::PrintTargetFooterLines(*this, page, table.TableBottom);
-    PrintFooterPicture(page);
+int CGleitorViewData::TargetListPages(CPrintLayout& page, int heats, bool associationList)
+{
+    return LayOut(*this, page, 0, heats, associationList);
 }

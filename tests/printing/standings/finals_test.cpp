@@ -4,6 +4,7 @@
 
 #include "support/scripted_ui.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace standingstest;
@@ -213,6 +214,51 @@ TEST_F(Finals, GroupsAreRuledDottedUnderEveryThirdOrFourthTeam)
         EXPECT_EQ(points.font.height, height(11));
         expectSpan("V1", 5.0, 5.8);
         EXPECT_FALSE(drawn(column("Spalte_Finale_Gesamtpunkte")));
+    }
+}
+
+TEST_F(Finals, ALongTeamNameStaysOnItsRowCutAtItsCellsEdge)
+{
+    const std::string team = "Eisstockclub Sonnenhang-Oberwald Eins";
+    for (const bool inGroups : {false, true}) {
+        clearList();
+        inGroups ? groups(4, 4) : pairs(4, 1);
+        view.m_list.SetItemText(0, 2, team);
+        inGroups ? printGroups() : printPairs();
+        const Text cell = only(team);
+        EXPECT_EQ(cell.layout.lines, 1) << inGroups;
+        EXPECT_TRUE(cell.format & plat::DT_SINGLELINE) << inGroups;
+        EXPECT_FALSE(cell.format & plat::DT_NOCLIP) << inGroups;
+        EXPECT_LE(cell.layout.bottom, only("Team 2").rect.top) << inGroups;
+    }
+}
+
+TEST_F(Finals, AnEmptyFinalStillPrintsItsColumnHeadsBetweenTitleBarAndOfficials)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> setUp;
+        std::vector<const char*> heads;
+    };
+    const std::vector<Case> cases = {
+        {"pairs, one leg", [this] { pairs(0, 1); },
+         {"Spalte0", "Spalte2", "Spalte1", "Spalte3", "Spalte_Finale_1_Gang", "Spalte_Finale_Gesamtpunkte"}},
+        {"pairs, two legs", [this] { pairs(0, 2); },
+         {"Spalte0", "Spalte2", "Spalte_Finale_1_Gang", "Spalte_Finale_2_Gang", "Spalte_Finale_Gesamtpunkte"}},
+        {"groups of 3", [this] { groups(0, 3); }, {"Spalte0", "Spalte2", "Spalte4", "Spalte5", "Spalte6", "Spalte8"}},
+    };
+    for (const Case& c : cases) {
+        clearList();
+        c.setUp();
+        view.m_finals3 ? printGroups() : printPairs();
+        const int bar = only(column("Titel_Turniersieger") + "  ").rect.top;
+        const int foot = footTop();
+        for (const char* key : c.heads) {
+            const Text head = only(column(key));
+            EXPECT_GT(head.rect.top, bar) << c.what << ": " << key;
+            EXPECT_LT(head.rect.top, foot) << c.what << ": " << key;
+        }
+        EXPECT_TRUE(rules().empty()) << c.what;
     }
 }
 

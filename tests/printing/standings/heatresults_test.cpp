@@ -179,6 +179,33 @@ TEST_F(HeatResults, ADrawnGameScoresAsTheStatusesSay)
     }
 }
 
+TEST_F(HeatResults, ALongTeamTextStaysOnItsLaneCutAtItsCellsEdge)
+{
+    // A club name with its status is wider than the cell: it must not wrap
+    // onto the next lane's row and print over the team there.
+    view.m_list.SetItemText(0, 2, "Eisstockclub Sonnenhang-Oberwald");
+    view.m_list.SetItemText(0, 9, status("Disqualifizieren"));
+    view.m_list.SetItemText(3, 2, "Stocksportverein Unterer Seewinkel");
+    view.m_list.SetItemText(3, 9, status("Disqualifizieren"));
+    writeHeat(3, 1, {record(1, 4, "0", "0"), record(3, 2, "10", "9"), record(5, 6, "10", "10"),
+                     record(7, 8, "10", "10")});
+    print();
+    for (double left : {1.4, 3.5}) {
+        std::vector<Text> cells;
+        for (const Text& t : surface->texts()) {
+            if (t.rect.left == dev(left) && t.text.rfind("Verein", 0) != 0 && t.text.find(" (") != std::string::npos)
+                cells.push_back(t);
+        }
+        ASSERT_EQ(cells.size(), 1u) << left;
+        const Text& cell = cells.front();
+        EXPECT_EQ(cell.layout.lines, 1) << cell.text;
+        EXPECT_TRUE(cell.format & plat::DT_SINGLELINE) << cell.text;
+        EXPECT_FALSE(cell.format & plat::DT_NOCLIP) << "cut at the cell's edge: " << cell.text;
+        EXPECT_EQ(cell.rect.right, dev(left == 1.4 ? 3.4 : 5.5));
+        EXPECT_LE(cell.layout.bottom, only("2").rect.top) << "lane 2 begins below it: " << cell.text;
+    }
+}
+
 TEST_F(HeatResults, WithoutTheHeatFileOfTheCurrentHeatTheBlockIsLeftOut)
 {
     EXPECT_EQ(print(3.25), 3.25);

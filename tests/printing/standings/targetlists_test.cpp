@@ -2,6 +2,8 @@
 // association's short list.
 #include "standings_fixture.h"
 
+#include "support/bmpbuilder.h"
+
 #include <QRegularExpression>
 #include <QString>
 #include <gtest/gtest.h>
@@ -134,6 +136,78 @@ TEST_F(TargetLists, EveryPageOfALongListShowsItsOwnRows)
     EXPECT_EQ(namesOnPage(), range(121, 130));
     drawShortList(6);
     EXPECT_EQ(namesOnPage(), range(101, 120));
+}
+
+TEST_F(TargetLists, RowsThatTheirPicturesLeaveNoRoomForGoOnToAFurtherPage)
+{
+    // A tall letterhead above the portrait lists, a tall footer picture under
+    // the landscape one (its head stands at fixed rows).
+    writeFile("head.bmp", testsupport::solidBmp(800, 550, 0x3060A0));
+    writeFile("foot.bmp", testsupport::solidBmp(400, 400, 0x3060A0));
+    struct Case {
+        const char* what;
+        int heats;
+        bool association;
+        int rows;
+        int slot;
+        const char* picture;
+    };
+    for (const Case& c : {Case{"one heat", 1, false, 25, CGleitorViewData::AssocHeader, "head.bmp"},
+                          Case{"two heats", 2, false, 20, CGleitorViewData::ClubFooter, "foot.bmp"},
+                          Case{"short list", 2, true, 20, CGleitorViewData::ClubHeader, "head.bmp"}}) {
+        SCOPED_TRACE(c.what);
+        view.m_list.DeleteAllItems();
+        while (view.m_list.GetColumnCount() > 0)
+            view.m_list.DeleteColumn(0);
+        makeTargetList(c.rows, c.heats);
+        view.m_sponsorShow = {};
+        view.m_sponsorPaths[static_cast<size_t>(c.slot)] = path(c.picture);
+        view.m_sponsorShow[static_cast<size_t>(c.slot)] = true;
+        view.m_Wettbewerbsleiter = "Anna Berger";
+        const bool landscape = c.heats == 2 && !c.association;
+        auto drawPage = [&](int page) {
+            draw(
+                [&](CPrintLayout& p) {
+                    if (c.heats == 1)
+                        view.PrintTargetOneHeatResults(p, 0);
+                    else if (c.association)
+                        view.PrintTargetAssociationResults(p, 0);
+                    else
+                        view.PrintTargetTwoHeatsResults(p, 0);
+                },
+                page, landscape);
+        };
+        int pages = 0;
+        draw([&](CPrintLayout& p) { pages = view.TargetListPages(p, c.heats, c.association); }, 1, landscape);
+        EXPECT_GT(pages, 1) << "the rows do not fit below the pictures";
+
+        const int paper = dev(landscape ? 8.0 : 11.0);
+        std::vector<int> names;
+        bool officials = false;
+        for (int page = 1; page <= pages; ++page) {
+            drawPage(page);
+            const std::vector<int> here = namesOnPage();
+            EXPECT_FALSE(here.empty() && page < pages) << "page " << page;
+            names.insert(names.end(), here.begin(), here.end());
+            // Every row within the paper and above the footer picture.
+            int pictureTop = paper;
+            for (const auto& image : surface->images())
+                if (image.rect.top > 0)
+                    pictureTop = std::min(pictureTop, image.rect.top);
+            for (const Text& t : surface->texts()) {
+                if (t.text.rfind(" Name", 0) == 0) {
+                    EXPECT_LE(t.rect.top + height(10), pictureTop) << t.text << " on page " << page;
+                }
+                EXPECT_LE(t.layout.bottom, paper) << t.text << " on page " << page;
+            }
+            officials = officials || drawn(german("Mannschaft_Durchgang_Footer", "Competition_Manager") +
+                                           ": Anna Berger");
+        }
+        EXPECT_EQ(names, range(1, c.rows));
+        EXPECT_TRUE(officials);
+        drawPage(pages + 1);
+        EXPECT_TRUE(surface->ops().empty());
+    }
 }
 
 TEST_F(TargetLists, AParticipantWithAStatusShowsItInTheSumColumnOnly)

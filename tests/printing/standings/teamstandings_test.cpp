@@ -385,6 +385,39 @@ TEST_F(TeamStandings, TheHeatsGamesAndTheOfficialsFollowTheTable)
     EXPECT_FALSE(drawn("  9 : 3  "));
 }
 
+TEST_F(TeamStandings, ALongClubNameStaysOnItsRowCutAtItsCellsEdge)
+{
+    const std::string club = "Eisstockclub Sonnenhang-Oberwald";
+    view.m_list.SetItemText(0, 2, club);
+    print();
+    const Text cell = only(club);
+    EXPECT_EQ(cell.layout.lines, 1);
+    EXPECT_TRUE(cell.format & plat::DT_SINGLELINE);
+    EXPECT_FALSE(cell.format & plat::DT_NOCLIP) << "cut at the cell's edge";
+    EXPECT_EQ(cell.rect.right, dev(2.9));
+    EXPECT_LE(cell.layout.bottom, only("Verein 2").rect.top) << "the row below stays clear";
+}
+
+TEST_F(TeamStandings, AnEmptyListStillPrintsItsColumnHeadingsBetweenTitleAndOfficials)
+{
+    view.m_list.DeleteAllItems();
+    view.m_Wettbewerbsleiter = "Anna Berger";
+    print();
+    const int title = only("Liga").rect.top;
+    const int officials =
+        only(german("Mannschaft_Durchgang_Footer", "Competition_Manager") + ": Anna Berger").rect.top;
+    int row = -1;
+    for (const char* key : {"Spalte0", "Spalte2", "Spalte1", "Spalte3", "Spalte4", "Spalte5", "Spalte6", "Spalte8"}) {
+        const Text heading = only(german("ID_VER_MANNSCHAFTEN1", key));
+        EXPECT_GT(heading.rect.top, title) << key;
+        EXPECT_LT(heading.rect.top, officials) << key;
+        if (row >= 0) {
+            EXPECT_EQ(heading.rect.top, row) << key;
+        }
+        row = heading.rect.top;
+    }
+}
+
 TEST_F(TeamStandings, ALongTableGoesOnToFurtherPagesWithTheHeadAndTheColumnHeadings)
 {
     // 64 teams, their players under the first three, and the 32 games of heat 3.

@@ -6,6 +6,7 @@
 //
 //   build/bench/bench_results [team count ...]
 //   BENCH_ONLY=<part of a row's name> build/bench/bench_results 64
+//   BENCH_KEEP_EVENT=<folder> build/bench/bench_results 64   (writes the event there, measures nothing)
 //
 // Every command runs three times, each time on the event as it was stored
 // a while ago and opened; the table gives the shortest run in seconds and as
@@ -162,6 +163,8 @@ public:
     }
 
     void Build();
+    // A copy of the event with all heats stored, for use in the program.
+    void CopyEventTo(const std::string& folder) const;
     double MeasureFloor();
     // The shortest of three runs of `timed`, each after `prepare`.
     double Measure(const std::function<void()>& prepare, const std::function<void()>& timed);
@@ -270,6 +273,14 @@ void Bench::Build()
     SaveState(m_folder + "/all_but_last", m_teams - 1);
     WriteHeat(m_teams);
     SaveState(m_folder + "/all", m_teams);
+}
+
+void Bench::CopyEventTo(const std::string& folder) const
+{
+    fs::create_directories(plat::fsPath(folder));
+    fs::copy(plat::fsPath(m_folder + "/all"), plat::fsPath(folder),
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    std::fprintf(stderr, "%d teams: the event is %s\n", m_teams, plat::joinPath(folder, "liga.dat").c_str());
 }
 
 double Bench::MeasureFloor()
@@ -484,6 +495,10 @@ int main(int argc, char** argv)
     for (const int teams : counts) {
         Bench bench(teams);
         bench.Build();
+        if (const QString keep = qEnvironmentVariable("BENCH_KEEP_EVENT"); !keep.isEmpty()) {
+            bench.CopyEventTo(keep.toStdString() + "/" + std::to_string(teams));
+            continue;
+        }
         floors[teams] = bench.MeasureFloor();
         for (const bool cold : {false, true}) {
             bench.m_cold = cold;
@@ -623,6 +638,8 @@ int main(int argc, char** argv)
         plat::setSettingsFolder({});
     }
 
+    if (!qEnvironmentVariableIsEmpty("BENCH_KEEP_EVENT"))
+        return 0;
     std::printf("\nload average before: %s, after: %s\n", loadBefore.c_str(), loadAverage().c_str());
     auto table = [&](const char* title, const std::vector<Row>& shown) {
         std::printf("\n%s\n\n| command |", title);

@@ -156,7 +156,10 @@ TEST_F(StartCardDialog, MembersAreListedByNameAndTypingCompletesAndFillsTheRow)
     type(&dialog, 1255, "x");
     EXPECT_EQ(text(&dialog, 1262), "");
     EXPECT_EQ(text(&dialog, 1269), "");
-    EXPECT_EQ(qobject_cast<QDateEdit*>(FindDlgItem(&dialog, 1293))->date(), QDate::currentDate());
+    // No birth date: an empty field, and none handed on.
+    EXPECT_EQ(qobject_cast<QDateEdit*>(FindDlgItem(&dialog, 1293))->text().trimmed(), QString());
+    dialog.UpdateData(true);
+    EXPECT_FALSE(dialog.m_rows[2].birthDate.isValid());
 }
 
 TEST_F(StartCardDialog, OkAddsNewNamesAndPlacesToTheirOwnListsByName)

@@ -1,8 +1,17 @@
 // The team start card's front, back and both sides as written files.
 #include "pdf_fixture.h"
 
+#include "controls/controlid.h"
 #include "core/inifile.h"
 #include "core/language.h"
+#include "entry/mannschaftsstartkartedlg.h"
+#include "platform/ui.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QTimer>
 
 #include <cmath>
 
@@ -160,6 +169,37 @@ TEST_F(StartCards, BackAloneHoldsOnlyTheDeclaration)
     expectAt(all, "E", 41, 782);
     expectAt(all, "EC", 116, 720);
     EXPECT_FALSE(findWord(all, "STARTKARTE"));
+}
+
+TEST_F(StartCards, ABirthDateNotSetInTheDialogPrintsEmpty)
+{
+    // The program's own dialog: a captain typed by name without a birth
+    // date, a deputy with one chosen in the picker.
+    CPdfAusgabe::SetStartCardRunner({});
+    bool answered = false;
+    QTimer poll;
+    poll.setInterval(0);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<CMannschaftsstartkarteDlg*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        poll.stop();
+        answered = true;
+        qobject_cast<QComboBox*>(FindDlgItem(dialog, 1253))->setEditText(QStringLiteral("Moser"));
+        qobject_cast<QComboBox*>(FindDlgItem(dialog, 1254))->setEditText(QStringLiteral("Huber"));
+        qobject_cast<QDateEdit*>(FindDlgItem(dialog, 1292))->setDate(QDate(1990, 5, 6));
+        qobject_cast<QAbstractButton*>(FindDlgItem(dialog, plat::IDOK))->click();
+    });
+    poll.start();
+    const std::string file = write(&CPdfAusgabe::WriteStartCardBack);
+    ASSERT_TRUE(answered);
+    const auto all = pdftest::words(file);
+    expectAt(all, "Moser", 116, 678);
+    expectAt(all, "06.05.1990", 416, 658);
+    // Nothing after the captain's "geb:", today's date nowhere.
+    for (const auto& w : all)
+        EXPECT_FALSE(std::abs(w.baseline - 678) < 0.6 && w.x > 400 && w.text != "geb:") << w.text;
+    EXPECT_FALSE(findWord(all, QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")).toStdString()));
 }
 
 TEST_F(StartCards, CancelWritesNothingAndAnUnusableSizeOrPictureFailsTheCard)

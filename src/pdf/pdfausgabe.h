@@ -131,6 +131,13 @@ public:
     // The ".jpg" file the documents place for a configured ".bmp" picture.
     static std::string JpegTwin(std::string bmpPath);
 
+    // The rows the referee report's short report takes in `font`: each line
+    // starts a row and wraps at blanks within the rule; and whether they
+    // are no more than the form's four.
+    static std::vector<std::string> ShortReportRows(pdf::Document& doc, HPDF_Font font,
+                                                    const std::array<std::string, 4>& lines);
+    static bool ShortReportFits(const std::array<std::string, 4>& lines);
+
     // The documents. Each takes the folder GetDocumentsFolder returned and
     // gives the path of the written file, or empty when nothing was written.
     std::string WriteRefereeReport(const std::string& baseFolder);

@@ -4,14 +4,11 @@
 #include "controls/controlid.h"
 #include "core/inifile.h"
 #include "core/language.h"
-#include "entry/mannschaftsstartkartedlg.h"
 #include "platform/ui.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QTimer>
 
 #include <cmath>
 
@@ -176,23 +173,15 @@ TEST_F(StartCards, ABirthDateNotSetInTheDialogPrintsEmpty)
     // The program's own dialog: a captain typed by name without a birth
     // date, a deputy with one chosen in the picker.
     CPdfAusgabe::SetStartCardRunner({});
-    bool answered = false;
-    QTimer poll;
-    poll.setInterval(0);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<CMannschaftsstartkarteDlg*>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible())
-            return;
-        poll.stop();
-        answered = true;
-        qobject_cast<QComboBox*>(FindDlgItem(dialog, 1253))->setEditText(QStringLiteral("Moser"));
-        qobject_cast<QComboBox*>(FindDlgItem(dialog, 1254))->setEditText(QStringLiteral("Huber"));
+    auto fill = [](QWidget* dialog) {
+        auto combo = [dialog](int id) { return qobject_cast<QComboBox*>(FindDlgItem(dialog, id)); };
+        combo(1253)->setEditText(QStringLiteral("Moser"));
+        combo(1254)->setEditText(QStringLiteral("Huber"));
         qobject_cast<QDateEdit*>(FindDlgItem(dialog, 1292))->setDate(QDate(1990, 5, 6));
         qobject_cast<QAbstractButton*>(FindDlgItem(dialog, plat::IDOK))->click();
-    });
-    poll.start();
-    const std::string file = write(&CPdfAusgabe::WriteStartCardBack);
-    ASSERT_TRUE(answered);
+    };
+    std::string file;
+    ASSERT_TRUE(testsupport::answerRealDialog([&] { file = write(&CPdfAusgabe::WriteStartCardBack); }, fill));
     const auto all = pdftest::words(file);
     expectAt(all, "Moser", 116, 678);
     expectAt(all, "06.05.1990", 416, 658);

@@ -257,14 +257,24 @@ bool UiHandler::startProcess(const ProcessRequest& request)
     const QString folder = request.workingFolder.empty()
                                ? QString()
                                : QString::fromStdString(fsPath(request.workingFolder).string());
-    if (!request.onFailure)
-        return QProcess::startDetached(program, args, folder);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const auto& [name, value] : request.environment)
+        environment.insert(toQString(name), toQString(value));
+    if (!request.onFailure) {
+        QProcess detached;
+        detached.setProgram(program);
+        detached.setArguments(args);
+        detached.setWorkingDirectory(folder);
+        detached.setProcessEnvironment(environment);
+        return detached.startDetached();
+    }
     // Watched to its end; it deletes itself then. One still running when
     // the program ends is left to run on.
     auto* process = new QProcess;
     process->setProgram(program);
     process->setArguments(args);
     process->setWorkingDirectory(folder);
+    process->setProcessEnvironment(environment);
     process->setProcessChannelMode(QProcess::ForwardedChannels);
     process->setStandardInputFile(QProcess::nullDevice());
     QObject::connect(process, &QProcess::finished, process,

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QPrinter;
@@ -63,6 +64,8 @@ struct ProcessRequest {
     // (the desktop's opener, the print command) and says by its exit code
     // whether it could. Without it the program is started and forgotten.
     std::function<void()> onFailure = {};
+    // Variables set for the program on top of the program's own environment.
+    std::vector<std::pair<std::string, std::string>> environment = {};
 };
 
 // The print dialog of a print job (the printer, its settings and the pages

@@ -96,8 +96,10 @@ void CDateField::FinishTyping()
     }
     const bool fits = typed.isValid() && typed >= minimumDate() && typed <= maximumDate();
     setDate(fits ? typed : m_former);
-    // The same date again would leave the typed text standing.
-    lineEdit()->setText(textFromDateTime(date().startOfDay()));
+    // The same date again would leave the typed text standing; the lowest
+    // date shows the field's text for it, where it has one.
+    const bool special = date() == minimumDate() && !specialValueText().isEmpty();
+    lineEdit()->setText(special ? specialValueText() : textFromDateTime(date().startOfDay()));
 }
 
 void CDateField::mousePressEvent(QMouseEvent* event)

@@ -4,6 +4,7 @@
 #include "controls/editfields.h"
 #include "core/inifile.h"
 #include "core/language.h"
+#include "entry/datefield.h"
 #include "entry/histories.h"
 #include "entry/wettkampfdatenlogic.h"
 #include "event/viewdata.h"
@@ -79,7 +80,9 @@ const QDate kNoBirthDate(1900, 1, 1);
 
 QDateEdit* birthDateEdit(QWidget* parent, int id)
 {
-    QDateEdit* date = dateEdit(parent, id);
+    // A date typed into the empty field is taken whole, as typed.
+    auto* date = withId(new CDateField(parent), id);
+    date->setCalendarPopup(true);
     date->setMinimumDate(kNoBirthDate);
     date->setSpecialValueText(QStringLiteral(" "));
     date->setDate(kNoBirthDate);

@@ -4,6 +4,7 @@
 #include "core/dataxmlfile.h"
 #include "core/inifile.h"
 #include "core/stringcipher.h"
+#include "entry/datefield.h"
 #include "entry/mannschaftsstartkartedlg.h"
 #include "entry/zielbewerbdlg.h"
 #include "platform/text.h"
@@ -160,6 +161,24 @@ TEST_F(StartCardDialog, MembersAreListedByNameAndTypingCompletesAndFillsTheRow)
     EXPECT_EQ(qobject_cast<QDateEdit*>(FindDlgItem(&dialog, 1293))->text().trimmed(), QString());
     dialog.UpdateData(true);
     EXPECT_FALSE(dialog.m_rows[2].birthDate.isValid());
+}
+
+TEST_F(StartCardDialog, ABirthDateStartsUnsetAndTakesADateTypedWhole)
+{
+    CMannschaftsstartkarteDlg dialog(view);
+    dialog.OnInitDialog();
+    auto* picker = dynamic_cast<CDateField*>(FindDlgItem(&dialog, 1289));
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(picker->text().trimmed(), QString());
+    // What reads as no date leaves the field empty.
+    QTest::keyClicks(picker, QStringLiteral("31.02.1990"));
+    picker->FinishTyping();
+    EXPECT_EQ(picker->text().trimmed(), QString());
+    QTest::keyClicks(picker, QStringLiteral("06.05.1990"));
+    picker->FinishTyping();
+    dialog.UpdateData(true);
+    EXPECT_EQ(dialog.m_rows[0].birthDate, QDate(1990, 5, 6));
+    EXPECT_FALSE(dialog.m_rows[1].birthDate.isValid());
 }
 
 TEST_F(StartCardDialog, OkAddsNewNamesAndPlacesToTheirOwnListsByName)

@@ -483,15 +483,22 @@ bool CIniTextFile::ReadsBackAlike(const Content& c)
         const auto& lines = c.lines[s];
         if (s > 0 && (lines.empty() || s >= c.sectionNames.size() || c.view(c.sectionNames[s]).empty()))
             return false;
-        for (const Content::Line& line : lines) {
-            const std::string_view key = c.view(line.key);
-            const std::string_view value = c.view(line.value);
-            if (key.empty() || std::memchr(key.data(), '=', key.size()) != nullptr
-                || (key.front() == '[' && !value.empty() && value.back() == ']'))
+        for (const Content::Line& line : lines)
+            if (!LineReadsBack(c.view(line.key), c.view(line.value)))
                 return false;
-        }
     }
     return c.lines.size() > static_cast<size_t>(c.lastSection);
+}
+
+bool CIniTextFile::LineReadsBack(std::string_view key, std::string_view value)
+{
+    return !key.empty() && std::memchr(key.data(), '=', key.size()) == nullptr
+           && !(key.front() == '[' && !value.empty() && value.back() == ']');
+}
+
+bool CIniTextFile::ReadsBackAsHeld() const
+{
+    return ReadsBackAlike(*m_content);
 }
 
 void CIniTextFile::TakeOverPlains(Content& to, const Content& from)

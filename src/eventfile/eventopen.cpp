@@ -166,6 +166,9 @@ bool CGleitorViewData::OpenEventFile(std::string path)
     case Loader::None:
         break;
     }
+    // The event shown is the one opened (its callers say so too, some only
+    // afterwards): what follows works on its folders.
+    m_eventFilePath = path;
     // What a program stopped while writing left in the event's folders goes.
     const std::string folder = eventFolderOf(path);
     plat::removeLeftoverTemporaryFiles(folder);

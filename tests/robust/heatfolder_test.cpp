@@ -6,6 +6,7 @@
 
 #include "platform/filewriter.h"
 #include "platform/paths.h"
+#include "results/lanecardresults.h"
 #include "results/statusnote.h"
 #include "view/gleitorview.h"
 
@@ -239,6 +240,15 @@ TEST_F(HeatFolder, NothingIsReadWrittenOrDeletedThroughALinkedHeatFolder)
     auto kept = rows(view);
     kept[std::to_string(kMarked)] = standings.at(std::to_string(kMarked));
     EXPECT_EQ(kept, standings);
+
+    // Nor does a lane card stored in heat 1 go through it.
+    {
+        CIniTextFile heatFile(4);
+        CLaneCardResults cards(view, heatFile);
+        cards.m_nDurchgang = 1;
+        cards.m_nBahn = 1;
+        EXPECT_FALSE(cards.AppendCardSection());
+    }
 
     ui().reset();
     ui().answers.push_back(plat::IDYES);

@@ -269,25 +269,31 @@ bool UiHandler::startProcess(const ProcessRequest& request)
     QStringList args;
     for (const auto& a : request.arguments)
         args << toQString(a);
+    const QString program = QString::fromStdString(fsPath(request.program).string());
+    const QString folder = request.workingFolder.empty()
+                               ? QString()
+                               : QString::fromStdString(fsPath(request.workingFolder).string());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const auto& [name, value] : request.environment)
+        environment.insert(toQString(name), toQString(value));
     if (!request.onFailure) {
-        QProcess process;
-        process.setProgram(QString::fromStdString(fsPath(request.program).string()));
-        process.setArguments(args);
-        process.setWorkingDirectory(request.workingFolder.empty()
-                                        ? QString()
-                                        : QString::fromStdString(fsPath(request.workingFolder).string()));
-        process.setStandardInputFile(QProcess::nullDevice());
+        QProcess detached;
+        detached.setProgram(program);
+        detached.setArguments(args);
+        detached.setWorkingDirectory(folder);
+        detached.setProcessEnvironment(environment);
+        detached.setStandardInputFile(QProcess::nullDevice());
         // In a session of its own, and no child of this program.
-        return process.startDetached();
+        return detached.startDetached();
     }
     // Watched to its end for its exit code; it deletes itself then. The
     // application owns it, so one still running when the program ends is let
     // go with it.
     auto* process = new WatchedProcess(QCoreApplication::instance());
-    process->setProgram(QString::fromStdString(fsPath(request.program).string()));
+    process->setProgram(program);
     process->setArguments(args);
-    if (!request.workingFolder.empty())
-        process->setWorkingDirectory(QString::fromStdString(fsPath(request.workingFolder).string()));
+    process->setWorkingDirectory(folder);
+    process->setProcessEnvironment(environment);
     process->setProcessChannelMode(QProcess::ForwardedChannels);
     process->setStandardInputFile(QProcess::nullDevice());
     process->setChildProcessModifier([] { ::setsid(); });

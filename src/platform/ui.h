@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QPainter;
@@ -65,6 +66,8 @@ struct ProcessRequest {
     // launcher) and says by its exit code whether it could. Without it the
     // program is started and forgotten.
     std::function<void(int exitCode)> onFailure = {};
+    // Variables set for the program on top of the program's own environment.
+    std::vector<std::pair<std::string, std::string>> environment = {};
 };
 
 // The print dialog of a print job (the printer, its settings and the pages

@@ -22,9 +22,10 @@
 
 namespace testsupport {
 
-void inspectRealDialog(const std::function<void()>& open, const std::function<void(QWidget*)>& look)
+bool answerRealDialog(const std::function<void()>& open, const std::function<void(QWidget*)>& answer)
 {
     QWidget* before = QApplication::activeModalWidget();
+    bool shownOnce = false;
     QTimer poll;
     poll.setInterval(0);
     QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -32,15 +33,24 @@ void inspectRealDialog(const std::function<void()>& open, const std::function<vo
         if (!shown || shown == before || !shown->isVisible())
             return;
         poll.stop();
+        shownOnce = true;
+        answer(shown);
+    });
+    poll.start();
+    open();
+    return shownOnce;
+}
+
+void inspectRealDialog(const std::function<void()>& open, const std::function<void(QWidget*)>& look)
+{
+    plat::setUiHandler(nullptr);
+    answerRealDialog(open, [&look](QWidget* shown) {
         look(shown);
         if (auto* dialog = qobject_cast<QDialog*>(shown))
             dialog->reject();
         else
             shown->close();
     });
-    poll.start();
-    plat::setUiHandler(nullptr);
-    open();
     plat::setUiHandler(&scriptedUi());
 }
 

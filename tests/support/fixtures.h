@@ -17,6 +17,9 @@ class QWidget;
 
 namespace testsupport {
 
+// Runs `open` and hands the first modal dialog it shows to `answer` as soon
+// as it shows; `answer` ends it. False when none showed.
+bool answerRealDialog(const std::function<void()>& open, const std::function<void(QWidget*)>& answer);
 // Runs `open`, which asks a message box or file dialog through Qt's own
 // handler (not the script), and hands that dialog to `look` as soon as it
 // shows; then closes it as Escape would. The script answers again afterwards.

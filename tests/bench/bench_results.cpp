@@ -6,7 +6,7 @@
 //
 //   build/bench/bench_results [team count ...]
 //   BENCH_ONLY=<part of a row's name> build/bench/bench_results 64
-//   BENCH_KEEP_EVENT=<folder> build/bench/bench_results 64   (writes the event there, measures nothing)
+//   BENCH_KEEP_EVENT=<folder> build/bench/bench_results 64   (writes the events there, measures nothing)
 //
 // Every command runs three times, each time on the event as it was stored
 // a while ago and opened; the table gives the shortest run in seconds and as
@@ -163,7 +163,8 @@ public:
     }
 
     void Build();
-    // A copy of the event with all heats stored, for use in the program.
+    // Copies of the event, with all heats stored ("all") and with the last
+    // one still to be entered ("all_but_last"), for use in the program.
     void CopyEventTo(const std::string& folder) const;
     double MeasureFloor();
     // The shortest of three runs of `timed`, each after `prepare`.
@@ -244,8 +245,9 @@ void Bench::Build()
 {
     plat::setProgramFolder(m_folder);
     plat::setSettingsFolder(plat::joinPath(m_folder, ".settings"));
-    fs::copy(fs::path(VELMORA_SHIPPED_DIR) / "Sprachen", plat::fsPath(m_folder + "/Sprachen"),
-             fs::copy_options::recursive);
+    // The program folder's data, as the build puts it beside the program.
+    for (const char* data : {"Sprachen", "Sonstiges", "Spielplan", "Startkarten"})
+        fs::copy(fs::path(VELMORA_SHIPPED_DIR) / data, plat::fsPath(m_folder + "/" + data), fs::copy_options::recursive);
     std::ofstream(plat::fsPath(m_folder + "/languageSys.dat")) << "[choosen]\r\nlanguage=deutsch\r\n";
     lang::setChosenLanguage("deutsch");
 
@@ -277,10 +279,13 @@ void Bench::Build()
 
 void Bench::CopyEventTo(const std::string& folder) const
 {
-    fs::create_directories(plat::fsPath(folder));
-    fs::copy(plat::fsPath(m_folder + "/all"), plat::fsPath(folder),
-             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    std::fprintf(stderr, "%d teams: the event is %s\n", m_teams, plat::joinPath(folder, "liga.dat").c_str());
+    for (const char* state : {"all", "all_but_last"}) {
+        const std::string to = plat::joinPath(folder, state);
+        fs::create_directories(plat::fsPath(to));
+        fs::copy(plat::fsPath(m_folder + "/" + state), plat::fsPath(to),
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        std::fprintf(stderr, "%d teams: the event is %s\n", m_teams, plat::joinPath(to, "liga.dat").c_str());
+    }
 }
 
 double Bench::MeasureFloor()

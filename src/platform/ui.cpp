@@ -4,7 +4,10 @@
 #include "platform/text.h"
 
 #include <QApplication>
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPainter>
@@ -16,6 +19,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStringList>
+#include <QTimer>
 #include <algorithm>
 #include <unistd.h>
 
@@ -38,6 +42,9 @@ QMessageBox::Icon iconOf(unsigned flags)
         return QMessageBox::NoIcon;
     }
 }
+
+// How long a file dialog is kept, hidden, once it has been answered.
+constexpr int kFileDialogEndsAfterMs = 1000;
 
 // "Text (*.a;*.b)|*.a;*.b|..." -> Qt's "Text (*.a *.b);;..."
 QString qtFilter(const std::string& filter)
@@ -149,20 +156,35 @@ public:
 
     std::optional<std::string> fileDialog(QWidget* owner, const FileDialogRequest& request) override
     {
-        CentredDialog<QFileDialog> dialog(owner ? owner : dialogOwner(nullptr), toQString(request.title),
-                                          QString::fromStdString(fsPath(request.initialPath).string()),
-                                          qtFilter(request.filter));
-        dialog.over = dialogOwner(owner);
+        QWidget* parent = owner ? owner : dialogOwner(nullptr);
+        auto* dialog = new CentredDialog<QFileDialog>(parent, toQString(request.title),
+                                                      QString::fromStdString(fsPath(request.initialPath).string()),
+                                                      qtFilter(request.filter));
+        dialog->over = dialogOwner(owner);
         // Qt's own dialog: it speaks the program's language and opens where
         // the program puts it, whatever the desktop's dialog would do.
-        dialog.setOption(QFileDialog::DontUseNativeDialog);
-        dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-        dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+        dialog->setOption(QFileDialog::DontUseNativeDialog);
+        dialog->setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+        dialog->setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
         if (!request.defaultSuffix.empty())
-            dialog.setDefaultSuffix(toQString(request.defaultSuffix));
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-            return std::nullopt;
-        return fromFsPath(std::filesystem::path(dialog.selectedFiles().first().toStdString()));
+            dialog->setDefaultSuffix(toQString(request.defaultSuffix));
+        std::optional<std::string> chosen;
+        if (dialog->exec() == QDialog::Accepted && !dialog->selectedFiles().isEmpty())
+            chosen = fromFsPath(std::filesystem::path(dialog->selectedFiles().first().toStdString()));
+        // A dialog that ends writes Qt's file-dialog settings to disk and
+        // stops watching its folder, which would hold up the work on the
+        // file chosen (Open shows the event only after it): it ends a while
+        // later, hidden, with the window that keeps it at the latest. Its
+        // completion list goes at once, or it would go on taking the keys.
+        if (!parent) {
+            delete dialog;
+            return chosen;
+        }
+        for (QLineEdit* field : dialog->findChildren<QLineEdit*>())
+            if (QCompleter* completer = field->completer(); completer && completer->popup())
+                completer->popup()->hide();
+        QTimer::singleShot(kFileDialogEndsAfterMs, dialog, &QObject::deleteLater);
+        return chosen;
     }
 
     bool printDialog(QWidget* owner, QPrinter& printer, const PrintDialogRequest& request) override

@@ -1,12 +1,20 @@
 #include "platform/ui.h"
 
+#include "platform/paths.h"
+
 #include "support/fixtures.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMainWindow>
+#include <QPointer>
 #include <QTest>
 #include <csignal>
 #include <functional>
+#include <optional>
+#include <string>
 
 class UiSeam : public testsupport::ProgramFolderTest {};
 
@@ -79,6 +87,44 @@ TEST_F(UiSeam, BoxesAndFileDialogsStandCentredOverTheWindowTheyBelongTo)
         const QPoint off = where.center() - c.over->frameGeometry().center();
         EXPECT_LE(off.manhattanLength(), 2) << c.what << ": " << off.x() << "," << off.y();
     }
+}
+
+TEST_F(UiSeam, AnAnsweredFileDialogEndsOnlyAfterTheWorkOnItsAnswer)
+{
+    QMainWindow main;
+    main.setGeometry(40, 30, 700, 500);
+    main.show();
+    writeFile("x.dat", "x");
+    plat::FileDialogRequest request;
+    request.initialPath = folder();
+    request.filter = "DAT Files (*.dat)|*.dat||";
+
+    plat::setUiHandler(nullptr);
+    QPointer<QFileDialog> shown;
+    std::optional<std::string> chosen;
+    // Typed as the user types: the completion list opens, and the dialog
+    // is answered while it is open.
+    const auto answer = [&](QWidget* w) {
+        shown = qobject_cast<QFileDialog*>(w);
+        auto* name = w->findChild<QLineEdit*>();
+        ASSERT_TRUE(shown && name);
+        QTest::keyClicks(name, QStringLiteral("x.da"));
+        EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget(); }));
+        QTest::keyClicks(name, QStringLiteral("t"));
+        static_cast<QDialog*>(shown.data())->accept();
+    };
+    const bool answered = testsupport::answerRealDialog([&] { chosen = plat::fileDialog(request, &main); }, answer);
+    // The answer is there at once; the dialog, hidden, is not yet gone
+    // (its end writes to the disk), and nothing of it takes the keys.
+    const bool keptWhileAnswered = !shown.isNull() && !shown->isVisible();
+    QWidget* popup = QApplication::activePopupWidget();
+    const bool ended = QTest::qWaitFor([&shown] { return shown.isNull(); }, 10000);
+    plat::setUiHandler(&ui());
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(chosen, path("x.dat"));
+    EXPECT_TRUE(keptWhileAnswered);
+    EXPECT_EQ(popup, nullptr);
+    EXPECT_TRUE(ended);
 }
 
 TEST_F(UiSeam, AWatchedProgramThatEndsWithoutSuccessIsReportedLater)

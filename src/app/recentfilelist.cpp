@@ -52,7 +52,28 @@ bool CRecentFileList::Add(const std::string& path)
     for (size_t i = found; i > 0; --i)
         m_names[i] = m_names[i - 1];
     m_names[0] = path;
+    // An event opened again leaves the list as the store holds it: a write
+    // would only wait on the disk before the event is shown.
+    if (StoreHoldsList())
+        return true;
     return WriteList();
+}
+
+bool CRecentFileList::StoreHoldsList() const
+{
+    std::vector<std::string> entries;
+    for (int i = 0; i < GetSize(); ++i)
+        entries.push_back(entryName(m_entryFormat, i + 1));
+    const auto stored = plat::SettingsStore::readStrings(plat::RegRoot::CurrentUser, m_keyPath, entries);
+    if (stored.size() != m_names.size())
+        return false;
+    for (size_t i = 0; i < m_names.size(); ++i) {
+        const std::optional<std::string> written =
+            m_names[i].empty() ? std::nullopt : std::optional<std::string>(m_names[i]);
+        if (stored[i] != written)
+            return false;
+    }
+    return true;
 }
 
 void CRecentFileList::Remove(int index)

@@ -18,8 +18,9 @@ public:
     const std::string& operator[](int index) const;
 
     // Puts the path first; an entry already in the list moves up instead of
-    // appearing twice. The list is written at once; false when it could not
-    // be written (or the path is empty).
+    // appearing twice. The list is written at once, unless the store holds
+    // it so already; false when it could not be written (or the path is
+    // empty).
     bool Add(const std::string& path);
     void Remove(int index);
 
@@ -36,6 +37,9 @@ public:
     void UpdateMenu(CCmdUI& ui) const;
 
 private:
+    // The store holds what WriteList would write (an empty place: no entry).
+    bool StoreHoldsList() const;
+
     std::string m_keyPath;
     std::string m_entryFormat;
     int m_displayLength;

@@ -1,9 +1,14 @@
-// The recent-file names as the File menu shows them.
+// The recent-file names as the File menu shows them, and the list as the
+// settings store keeps it.
 #include "app/recentfilelist.h"
 
+#include "platform/paths.h"
+#include "platform/settingsstore.h"
 #include "support/fixtures.h"
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <sys/stat.h>
 
 class RecentFileNames : public testsupport::ProgramFolderTest {};
 
@@ -27,4 +32,52 @@ TEST_F(RecentFileNames, LongPathsGiveWayFromTheLeft)
         one.Add(c.path);
         EXPECT_EQ(one.GetDisplayName(0), c.shown) << c.path;
     }
+}
+
+TEST_F(RecentFileNames, TheStoreHoldsTheListAfterEveryAddAndIsNotWrittenWhenItHoldsItAlready)
+{
+    const std::string key = "Software\\Test\\Recent File List";
+    const std::vector<std::string> entries = {"File1", "File2", "File3", "File4"};
+    const std::string store = plat::joinPath(plat::settingsFolder(), "HKEY_CURRENT_USER.ini");
+    auto inode = [&store] {
+        struct stat st {};
+        return ::stat(store.c_str(), &st) == 0 ? st.st_ino : 0;
+    };
+    CRecentFileList list(key, "File%d", 4, 30);
+    // What the store holds: the list, an empty place as no entry.
+    auto expectStoreHoldsList = [&](const std::string& step) {
+        const auto stored = plat::SettingsStore::readStrings(plat::RegRoot::CurrentUser, key, entries);
+        for (int i = 0; i < 4; ++i) {
+            const std::string& name = list[i];
+            EXPECT_EQ(stored[static_cast<size_t>(i)], name.empty() ? std::nullopt : std::optional<std::string>(name))
+                << step << ", File" << i + 1;
+        }
+    };
+    ASSERT_TRUE(list.Add("/a.dat"));
+    expectStoreHoldsList("a");
+    const auto written = inode();
+    ASSERT_NE(written, 0u);
+
+    // The same event again: nothing to write.
+    EXPECT_TRUE(list.Add("/a.dat"));
+    expectStoreHoldsList("a again");
+    EXPECT_EQ(inode(), written);
+
+    // Another copy of the program wrote its own list meanwhile: it is written over.
+    ASSERT_TRUE(plat::SettingsStore::writeValues(plat::RegRoot::CurrentUser, key,
+                                                 {{"File1", "/b.dat"}, {"File2", "/a.dat"}}));
+    EXPECT_TRUE(list.Add("/a.dat"));
+    expectStoreHoldsList("a over another list");
+
+    for (const char* path : {"/b.dat", "/c.dat", "/b.dat", "/d.dat", "/e.dat", "/d.dat"}) {
+        EXPECT_TRUE(list.Add(path));
+        expectStoreHoldsList(path);
+    }
+    // The store's entries gone: the list goes back in.
+    ASSERT_TRUE(plat::SettingsStore::writeValues(plat::RegRoot::CurrentUser, key,
+                                                 {{"File1", std::nullopt}, {"File2", std::nullopt}}));
+    EXPECT_TRUE(list.Add("/d.dat"));
+    expectStoreHoldsList("d after the entries went");
+    EXPECT_EQ(list[0], "/d.dat");
+    EXPECT_EQ(list[1], "/e.dat");
 }

@@ -6,8 +6,9 @@
 namespace heatfile {
 
 namespace {
-// About a heat file of 32 lanes.
-constexpr size_t kValuesPerStep = 1536;
+// About eleven lanes of a heat file: some 10 ms on two cores, which a key
+// pressed meanwhile waits at most.
+constexpr size_t kValuesPerStep = 512;
 } // namespace
 
 void ReadAhead::Start(std::string_view eventPath, std::string_view kind, std::string_view date, bool finals,

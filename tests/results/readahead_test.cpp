@@ -84,8 +84,8 @@ TEST_F(ReadAheadTest, EveryValueIsKnownAfterStepsOfBoundedSize)
         largest = std::max(largest, engine.decrypted - before);
     }
     EXPECT_FALSE(ahead.Pending());
-    EXPECT_LE(largest, 1600);
-    EXPECT_GE(steps, 7); // three for the games, three at least for the big file whole, one each for the others
+    EXPECT_LE(largest, 512);
+    EXPECT_GE(steps, 12); // three for the games, eight for the big file whole, one for the other
     EXPECT_EQ(decipherAll(heatPath(1)), 0);
     EXPECT_EQ(decipherAll(heatPath(2)), 0);
     EXPECT_FALSE(ahead.Step(cipher));

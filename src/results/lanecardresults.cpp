@@ -69,6 +69,10 @@ bool CLaneCardResults::AppendCardSection(bool heatFileOpen)
         return false;
     }
     if (!heatFileOpen && !OpenHeatFile(finals)) {
+        if (const auto refused = heatfile::RefusedPath(m_view.m_eventFilePath, *rel)) {
+            heatfile::ReportRefused(m_view.m_languageName, {*refused}, m_owner);
+            return false;
+        }
         // The failed open left the key file empty, so the texts come from a file of our own.
         CIniTextFile language(4);
         lang::loadLanguageFile(language, m_view.m_languageName);

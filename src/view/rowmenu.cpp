@@ -368,6 +368,14 @@ void CGleitorView::DeductAbsentTeamGames(int row)
     plat::ReportList& list = *m_pList;
     const std::string absent = list.GetItemText(row, standings::kColStartNumber);
     const bool finalsGroups = m_modeFinals && (m_finals3 || m_finals4);
+    // A heat folder or record that leads elsewhere is neither read nor
+    // written: nothing is taken off, and the row keeps its mark alone.
+    if (const auto folder = heatfile::HeatFolderName(m_Veranstaltungsart, m_Datum, finalsGroups)) {
+        if (const auto refused = heatfile::RefusedPath(m_eventFilePath, *folder + "/" + deductions::kFileName)) {
+            heatfile::ReportRefused(m_languageName, {*refused}, this);
+            return;
+        }
+    }
     const int heats = HeatsPerRound();
     // What is taken off is written down: the standings built again from the
     // heat files take it off once more, and it is never taken twice.

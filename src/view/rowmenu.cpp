@@ -254,10 +254,8 @@ void CGleitorView::FinishInterruptedStatusChange()
     const auto folder = heatfile::HeatFolderName(m_Veranstaltungsart, m_Datum, finalsGroups);
     if (!folder)
         return;
-    const std::string rel = *folder + "/" + statusnote::kFileName;
-    if (heatfile::RefusedPath(m_eventFilePath, rel))
-        return;
-    const std::string notePath = heatfile::PathBesideEvent(m_eventFilePath, rel);
+    // None is read through a heat folder that is a link: it has no path.
+    const std::string notePath = heatfile::PathBesideEvent(m_eventFilePath, *folder + "/" + statusnote::kFileName);
     const std::optional<statusnote::Note> note = statusnote::Read(notePath);
     // A note of another event that keeps its heat files here is its own.
     if (!note

@@ -4,6 +4,7 @@
 #include "core/inifile.h"
 #include "core/language.h"
 #include "event/columnsorter.h"
+#include "pdf/pdfausgabe.h"
 #include "platform/ui.h"
 #include "settings/cipheredsettings.h"
 
@@ -12,6 +13,7 @@
 namespace {
 
 constexpr const char* kSection = "Schriftart_ZT_Daten_Manager";
+constexpr const char* kDialogSection = "AUSWAHL_LISTE_DIALOG";
 // The ten keys in the order they are written and read back by position.
 constexpr const char* kKeys[] = {"Facename", "Size",     "Bold",       "Italic",    "Strikeout",
                                  "Underline", "ColorRot", "ColorGruen", "ColorBlau", "AnzahlZeilen"};
@@ -98,7 +100,26 @@ bool CAuswahlListeZTLogic::OnOk()
     for (const Entry& e : m_displayed)
         m_printColumns.push_back(e.text);
     SaveLinesPerPage();
-    return true;
+    return ColumnsFitOrPrintWithout();
+}
+
+bool CAuswahlListeZTLogic::ColumnsFitOrPrintWithout()
+{
+    // Measured by the writer as it will print: it reads the font and the
+    // lines per page just stored.
+    CPdfAusgabe writer(nullptr);
+    writer.m_arrPrintColumns = m_printColumns;
+    const std::vector<std::string> lost = writer.ColumnsThatDoNotFit(m_source, m_main.m_portrait);
+    if (lost.empty())
+        return true;
+    std::string names;
+    for (const std::string& caption : lost)
+        names += (names.empty() ? "" : ", ") + caption;
+    return plat::messageBox(m_main.Text(kDialogSection, "Spalten_passen_nicht") + "\n" + names + "\n" +
+                                m_main.Text(kDialogSection, "Spalten_Platz"),
+                            m_main.Text(lang::kCaptionSection, "Titel_Frage"),
+                            plat::MB_YESNO | plat::MB_ICONQUESTION, m_main.m_owner)
+           == plat::IDYES;
 }
 
 settings::FontFields CAuswahlListeZTLogic::standardFont()

@@ -46,7 +46,9 @@ public:
     void OnLandscape();
     // The lines check: false after its message when the lines read as 0.
     bool CheckLines();
-    // OK: true when the dialog closes with IDOK.
+    // OK: true when the dialog closes with IDOK. Chosen columns that the
+    // list's pages cannot hold are named first, and the dialog stays unless
+    // the user prints without them.
     bool OnOk();
     // The font button: the font dialog, then the whole record written.
     void OnChooseFont();
@@ -63,6 +65,7 @@ private:
     // "Arial", 10 pt, plain, black.
     static settings::FontFields standardFont();
     void ReportSaveFailure();
+    bool ColumnsFitOrPrintWithout();
     static void Move(std::vector<Entry>& from, std::vector<Entry>& to, bool selectedOnly);
 
     CDatenManagerLogic& m_main;

@@ -141,7 +141,9 @@ int HttpDownloadSession::DownloadWebFile(const char* /*agentName*/, const std::s
         } else {
             if (!file.commit())
                 return notCreated();
-            ImportAddressListCsv(path, list, dialog, waitText);
+            // Only a file the import read counts as read in.
+            if (!toImport || !ImportAddressListCsv(path, list, dialog, waitText))
+                status = kSavedNotRead;
         }
     }
     request.reset();

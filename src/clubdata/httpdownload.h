@@ -44,7 +44,7 @@ private:
 class HttpDownloadSession {
 public:
     // Results of DownloadWebFile besides an HTTP status.
-    enum : int { kNotAList = -3, kRefused = -2, kNotCreated = -1, kFailed = 0 };
+    enum : int { kSavedNotRead = -4, kNotAList = -3, kRefused = -2, kNotCreated = -1, kFailed = 0 };
     static constexpr int kBlockSize = 4095;
 
     // Set by the import while it appends or rewrites rows; the caller marks
@@ -58,8 +58,10 @@ public:
     // One GET of `object` from `server`:`port` (0: the default port), saved
     // under the object's file name in "Sonstiges\Internetdateien" and
     // imported when its path holds ".csv". Returns the HTTP status (200 when
-    // saved), kRefused for a file name that is no safe name or an executable
-    // kind (before connecting), kNotCreated when the file cannot be written
+    // saved and read in), kSavedNotRead when saved but not read in (its path
+    // holds no ".csv", or the import read nothing of it), kRefused for a file
+    // name that is no safe name or an executable kind (before connecting),
+    // kNotCreated when the file cannot be written
     // there (after the box "before folder after"), kFailed for a redirect
     // without a usable http(s) location or a broken transfer (after a box
     // with the reason), kNotAList when a body to be imported is no address

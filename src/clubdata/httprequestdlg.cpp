@@ -159,6 +159,7 @@ std::string CHttpRequestDlg::StatusTextFor(int result) const
         {404, "Status_nicht_gefunden"}, {407, "Status_Proxy"}, {408, "Status_Zeit"},
         {410, "Status_Datei_weg"},  {415, "Status_Dateiformat"}, {-1, "Status_Verzeichnis"},
         {-2, "Status_ungueltiges_Dateiformat"}, {HttpDownloadSession::kNotAList, "Status_keine_Adressliste"},
+        {HttpDownloadSession::kSavedNotRead, "Status_nicht_eingelesen"},
     };
     for (const auto& [code, key] : keys)
         if (code == result)

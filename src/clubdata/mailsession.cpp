@@ -63,7 +63,7 @@ bool CMailSession::Logoff()
     return true;
 }
 
-bool CMailSession::Send(const CMailMessage& message, std::function<void()> onFailure)
+bool CMailSession::Send(const CMailMessage& message, std::function<void(plat::MailResult)> onFailure)
 {
     if (!m_loggedOn) {
         m_lastError = plat::MailResult::NoMailProgram;

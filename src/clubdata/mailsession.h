@@ -52,8 +52,9 @@ public:
     // Hands the message to the mail program's composer. False when not
     // logged on, when an address would be read as something else than an
     // address, or when the launcher could not be started; LastError() tells
-    // which. A launcher that ends with an error later calls `onFailure`.
-    bool Send(const CMailMessage& message, std::function<void()> onFailure = {});
+    // which. A launcher that ends with an error later calls `onFailure`
+    // with what the error says.
+    bool Send(const CMailMessage& message, std::function<void(plat::MailResult)> onFailure = {});
     // The outcome of the last Send (NoMailProgram also when not logged on).
     plat::MailResult LastError() const { return m_lastError; }
 

@@ -24,8 +24,12 @@ constexpr const char* kMailSection = "MAIL";
 // The e-mail columns of the club and the member column set.
 constexpr int kClubMailColumn = 13;
 constexpr int kMemberMailColumn = 17;
-// The mail program was found but could not be started.
-constexpr int kNoMailProgramMessage = 114;
+// No mail program was found, or none could take the draft over.
+constexpr int kNoMailProgramMessage = 91;
+// The launcher was found but could not be started.
+constexpr int kLauncherNotStartedMessage = 114;
+// The draft was not handed over: its addresses or its attachment.
+constexpr int kNotHandedOverMessage = 92;
 
 } // namespace
 
@@ -165,17 +169,22 @@ void CSendMail::OnSend()
 
     CMailSession session;
     if (!session.Logon()) {
-        ShowError(91);
+        ShowError(kNoMailProgramMessage);
         return;
     }
     // A launcher that ends with an error does so after this command; the
-    // texts are taken now, the window may be gone by then.
-    const std::string failedText = m_owner.Message(92);
+    // texts are taken now, the window may be gone by then. One that found no
+    // mail program says nothing about the addresses or the attachment.
+    const std::string noMailProgram = m_owner.Message(kNoMailProgramMessage);
+    const std::string notHandedOver = m_owner.Message(kNotHandedOverMessage);
     const std::string failedCaption = m_owner.Text(lang::kCaptionSection, "Titel_Fehler");
-    auto failed = [failedText, failedCaption, window = QPointer<CSendMail>(this)] {
-        plat::messageBox(failedText, failedCaption, plat::MB_OK | plat::MB_ICONSTOP, window.data());
+    auto failed = [noMailProgram, notHandedOver, failedCaption,
+                   window = QPointer<CSendMail>(this)](plat::MailResult result) {
+        plat::messageBox(result == plat::MailResult::NoMailProgram ? noMailProgram : notHandedOver, failedCaption,
+                         plat::MB_OK | plat::MB_ICONSTOP, window.data());
     };
     // A launcher that would not start is no fault of the addresses.
     if (!session.Send(message, failed))
-        ShowError(session.LastError() == plat::MailResult::NoMailProgram ? kNoMailProgramMessage : 92);
+        ShowError(session.LastError() == plat::MailResult::NoMailProgram ? kLauncherNotStartedMessage
+                                                                         : kNotHandedOverMessage);
 }

@@ -19,16 +19,18 @@
 namespace {
 
 // Opens for reading and writing, as the file is meant to be written back
-// later; a file that cannot be opened so counts as missing. With `create` a
-// missing file is created empty at once, an existing one is never truncated.
+// later; a file that cannot be opened so counts as missing, and so does
+// anything but a regular file (a folder, a device, a named pipe). With
+// `create` a missing file is created empty at once, an existing one is
+// never truncated.
 int openForLoad(const std::string& path, bool create, bool readOnly)
 {
     if (path.empty())
         return -1;
-    int flags = (readOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC;
+    int flags = readOnly ? O_RDONLY : O_RDWR;
     if (create && !readOnly)
         flags |= O_CREAT;
-    return ::open(plat::nativePath(path).c_str(), flags, 0666);
+    return plat::openRegularFile(path, flags);
 }
 
 // The whole file; false after a read error part-way, for a file read only in
@@ -481,15 +483,22 @@ bool CIniTextFile::ReadsBackAlike(const Content& c)
         const auto& lines = c.lines[s];
         if (s > 0 && (lines.empty() || s >= c.sectionNames.size() || c.view(c.sectionNames[s]).empty()))
             return false;
-        for (const Content::Line& line : lines) {
-            const std::string_view key = c.view(line.key);
-            const std::string_view value = c.view(line.value);
-            if (key.empty() || std::memchr(key.data(), '=', key.size()) != nullptr
-                || (key.front() == '[' && !value.empty() && value.back() == ']'))
+        for (const Content::Line& line : lines)
+            if (!LineReadsBack(c.view(line.key), c.view(line.value)))
                 return false;
-        }
     }
     return c.lines.size() > static_cast<size_t>(c.lastSection);
+}
+
+bool CIniTextFile::LineReadsBack(std::string_view key, std::string_view value)
+{
+    return !key.empty() && std::memchr(key.data(), '=', key.size()) == nullptr
+           && !(key.front() == '[' && !value.empty() && value.back() == ']');
+}
+
+bool CIniTextFile::ReadsBackAsHeld() const
+{
+    return ReadsBackAlike(*m_content);
 }
 
 void CIniTextFile::TakeOverPlains(Content& to, const Content& from)

@@ -179,6 +179,13 @@ public:
 
     // `text` as SetValue stores it: without CR and LF.
     static std::string WithoutLineBreaks(std::string_view text);
+    // Whether a line of this key and value, as Save writes it, reads back as
+    // the same key and value on a line of its own (not for an empty key, a
+    // key holding "=", or a line that would read as a section line).
+    static bool LineReadsBack(std::string_view key, std::string_view value);
+    // Whether reading what Save would write gives back every section at its
+    // position with its lines (not when a section has no name, for one).
+    bool ReadsBackAsHeld() const;
 
     // The path Load uses for a name relative to the program folder.
     static std::string PathForName(std::string_view name);

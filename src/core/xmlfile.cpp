@@ -1,5 +1,6 @@
 #include "core/xmlfile.h"
 
+#include "platform/filewriter.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 
@@ -170,13 +171,11 @@ std::string toDisk(std::string_view text)
 
 bool isRegularReadable(const std::string& path)
 {
-    const int fd = ::open(plat::fsPath(path).c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = plat::openRegularFile(path, O_RDONLY);
     if (fd < 0)
         return false;
-    struct stat st {};
-    const bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
     ::close(fd);
-    return ok;
+    return true;
 }
 
 bool canCreateIn(const std::string& path)

@@ -72,6 +72,32 @@ CDateField* dateEdit(QWidget* parent, int id)
     return date;
 }
 
+// A birth date may be unknown: its picker then stands at its lowest date,
+// which it shows as an empty field, and the card prints no date.
+const QDate kNoBirthDate(1900, 1, 1);
+
+CDateField* birthDateEdit(QWidget* parent, int id)
+{
+    // A date typed into the empty field is taken whole, as typed.
+    auto* date = dateEdit(parent, id);
+    date->setMinimumDate(kNoBirthDate);
+    date->setSpecialValueText(QStringLiteral(" "));
+    date->setDate(kNoBirthDate);
+    return date;
+}
+
+void showBirthDate(CDateField* picker, const QDate& date)
+{
+    picker->setDate(date.isValid() ? date : kNoBirthDate);
+}
+
+// What the field holds, a date still being typed included.
+QDate birthDateOf(CDateField* picker)
+{
+    const QDate date = picker->TypedDate();
+    return date == kNoBirthDate ? QDate() : date;
+}
+
 void setItems(QComboBox* combo, const std::vector<std::string>& items)
 {
     const QSignalBlocker blocker(combo);
@@ -90,8 +116,6 @@ CMannschaftsstartkarteDlg::CMannschaftsstartkarteDlg(CGleitorViewData& view, QWi
     , m_dtDatum(QDate::currentDate())
     , m_view(view)
 {
-    for (auto& row : m_rows)
-        row.birthDate = QDate::currentDate();
     setWindowTitle(QStringLiteral("Mannschaftsstartkarte Vorderseite"));
     BuildControls();
 }
@@ -152,7 +176,7 @@ void CMannschaftsstartkarteDlg::BuildControls()
         m_surname[i]->setMinimumWidth(130);
         m_firstName[i] = editCombo(this, kFirstNameIds[r], 110);
         m_passNr[i] = editCombo(this, kPassIds[r], 90);
-        m_birth[i] = dateEdit(this, kBirthIds[r]);
+        m_birth[i] = birthDateEdit(this, kBirthIds[r]);
         m_penalty[i] = editCombo(this, kPenaltyIds[r], 110);
         m_fine[i] = editCombo(this, kFineIds[r], 90);
         AcceptNumbers(m_fine[i], NumberKind::Amount);
@@ -300,7 +324,7 @@ void CMannschaftsstartkarteDlg::UpdateData(bool saveAndValidate)
             row.surname = m_surname[r]->Text();
             row.firstName = comboText(m_firstName[r]);
             row.passNumber = comboText(m_passNr[r]);
-            row.birthDate = m_birth[r]->TypedDate();
+            row.birthDate = birthDateOf(m_birth[r]);
             row.penalty = comboText(m_penalty[r]);
             row.fine = comboText(m_fine[r]);
         }
@@ -322,7 +346,7 @@ void CMannschaftsstartkarteDlg::UpdateData(bool saveAndValidate)
         setComboText(m_surname[r], row.surname);
         setComboText(m_firstName[r], row.firstName);
         setComboText(m_passNr[r], row.passNumber);
-        m_birth[r]->setDate(row.birthDate);
+        showBirthDate(m_birth[r], row.birthDate);
         setComboText(m_penalty[r], row.penalty);
         setComboText(m_fine[r], row.fine);
     }
@@ -374,7 +398,7 @@ void CMannschaftsstartkarteDlg::SetBirthDate(const std::string& text, int row, b
 {
     CDateField* picker = m_birth[static_cast<size_t>(row)];
     if (!member) {
-        picker->setDate(QDate::currentDate());
+        showBirthDate(picker, QDate());
         return;
     }
     if (const auto date = datefield::ReadDate(text))

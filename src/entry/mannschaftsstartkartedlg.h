@@ -54,9 +54,9 @@ public:
     void OnBnClickedOk();
 
     // First name, pass number and birth date of `row` (0 to 5) from the
-    // member chosen in its surname box; emptied (birth date today) when none is.
+    // member chosen in its surname box; emptied (no birth date) when none is.
     void FillPlayerRow(int row);
-    // The row's birth date: today without a member, else the member's date
+    // The row's birth date: none without a member, else the member's date
     // read by position (a date that is none leaves the picker as it is).
     void SetBirthDate(const std::string& text, int row, bool member);
 

@@ -264,5 +264,13 @@ void CSpielberichtDlg::UpdateData(bool saveAndValidate)
 void CSpielberichtDlg::accept()
 {
     UpdateData(true);
+    if (m_shortReportFits && !m_shortReportFits(m_shortReport)) {
+        CIniTextFile texts(4);
+        lang::loadLanguageFile(texts, lang::readLanguageName());
+        plat::messageBox(texts.GetValue(kSection, "msg_Kurzbericht_zu_lang", ""),
+                         lang::captionText(texts, lang::Caption::Information),
+                         plat::MB_OK | plat::MB_ICONEXCLAMATION, this);
+        return;
+    }
     QDialog::accept();
 }

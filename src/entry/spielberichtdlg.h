@@ -6,11 +6,13 @@
 // m_permitNumber, then per row m_absentClub, m_absentPlayer and
 // m_absentBirthDate, then m_offenderName, m_offenderBirthDate,
 // m_offenderAddress and m_offenceKind. After Cancel it writes nothing.
-// No field is checked: what is left empty comes back empty.
+// What is left empty comes back empty; only the short report is checked
+// against the form's room.
 
 #include <QDate>
 #include <QDialog>
 #include <array>
+#include <functional>
 #include <string>
 
 class CDateField;
@@ -42,6 +44,10 @@ public:
     // Set by the caller before the run; the dialog opens with them.
     std::string m_presetExecutor;
     std::string m_presetOrganiser;
+    // Whether the four lines of the short report fit the form's rows, as
+    // the report wraps them; OK keeps the dialog open with a message while
+    // they do not. Without it every text is taken.
+    std::function<bool(const std::array<std::string, 4>&)> m_shortReportFits;
 
     // OnInitDialog and the modal run: plat::IDOK after OK, plat::IDCANCEL
     // after Cancel, Escape or the close box.
@@ -50,7 +56,8 @@ public:
     void OnInitDialog();
     // Controls -> members (true) or members -> controls (false).
     void UpdateData(bool saveAndValidate);
-    // OK: the fields into the members, then the end of the run.
+    // OK: the fields into the members, then the end of the run, unless the
+    // short report is longer than the form holds.
     void accept() override;
 
 private:

@@ -51,7 +51,7 @@ struct PlayerRow {
     std::string surname;
     std::string firstName;
     std::string passNumber;
-    QDate birthDate;
+    QDate birthDate; // none (null) when not known
     std::string penalty;
     std::string fine;
 };

@@ -1,5 +1,10 @@
 #include "event/viewdata.h"
 
+#include "platform/filewriter.h"
+#include "platform/paths.h"
+
+#include <filesystem>
+
 CGleitorViewData::CGleitorViewData()
 {
     m_pairing.fill(-1);
@@ -10,5 +15,16 @@ CGleitorViewData::CGleitorViewData()
 void CGleitorViewData::EventReplaced()
 {
     ++m_eventSerial;
+    m_statusChangeNote.clear();
     OnEventReplaced();
+}
+
+void CGleitorViewData::StatusChangeSaved()
+{
+    if (m_statusChangeNote.empty())
+        return;
+    std::error_code ec;
+    std::filesystem::remove(plat::fsPath(m_statusChangeNote), ec);
+    plat::syncFolder(plat::folderOf(m_statusChangeNote));
+    m_statusChangeNote.clear();
 }

@@ -33,6 +33,8 @@ bool writeEventOrReport(CGleitorViewData& view, const std::string& name, const W
         return false;
     }
     view.MarkEventSaved();
+    // The event holds the status change now: it needs finishing no more.
+    view.StatusChangeSaved();
     return true;
 }
 

@@ -3,7 +3,9 @@
 #include "event/viewdata.h"
 #include "eventfile/eventfilecodec.h"
 #include "eventfile/eventfilesupport.h"
+#include "eventfile/eventfolders.h"
 #include "platform/filewriter.h"
+#include "platform/paths.h"
 #include "platform/ui.h"
 
 using namespace eventfile;
@@ -165,6 +167,17 @@ bool CGleitorViewData::OpenEventFile(std::string path)
         break;
     case Loader::None:
         break;
+    }
+    // The event shown is the one opened (its callers say so too, some only
+    // afterwards): what follows works on its folders.
+    m_eventFilePath = path;
+    // What a program stopped while writing left in the event's folders goes.
+    const std::string folder = eventFolderOf(path);
+    plat::removeLeftoverTemporaryFiles(folder);
+    for (const std::string& name : eventFolderNames(*this)) {
+        const std::string sub = plat::joinPath(folder, name);
+        if (plat::isSafePathComponent(name) && plat::entryKind(sub) == plat::EntryKind::Folder)
+            plat::removeLeftoverTemporaryFiles(sub);
     }
     OnEventOpened(path);
     return true;

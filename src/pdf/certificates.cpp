@@ -28,6 +28,18 @@ HPDF_REAL component(int value)
     return static_cast<HPDF_REAL>(value) / 255;
 }
 
+// The place of a row: a row that shares the place above has none of its
+// own in the list and takes the one it shares.
+std::string SharedPlace(const plat::ReportList& list, int row)
+{
+    for (int r = row; r >= 0; --r) {
+        std::string place = list.GetItemText(r, 0);
+        if (!place.empty())
+            return place;
+    }
+    return {};
+}
+
 } // namespace
 
 std::string CPdfAusgabe::WriteCertificates(const std::string& baseFolder)
@@ -273,7 +285,7 @@ void CPdfAusgabe::DrawCertificate(pdf::Document& doc, pdf::Canvas& canvas, int r
     stroke(255, 0, 0);
     fill(255, 0, 0);
     renderMode(HPDF_STROKE);
-    placed(closingRight, B, 30, 240 - k, cell(0) + ". " + text("pdf_Subtitel"));
+    placed(closingRight, B, 30, 240 - k, SharedPlace(list, row) + ". " + text("pdf_Subtitel"));
     HPDF_Page_GRestore(page);
     doc.check();
     renderMode(HPDF_FILL);

@@ -73,6 +73,33 @@ std::string CPdfAusgabe::WriteAddressLabels(const std::string& folder, const pla
                              clubList == 1 ? ListKind::ClubLabels : ListKind::MemberLabels, true);
 }
 
+void CPdfAusgabe::BeginListDocument(pdf::Document& doc, bool portrait)
+{
+    m_pageWidth = portrait ? kLabelWidth : kLabelHeight;
+    m_pageHeight = portrait ? kLabelHeight : kLabelWidth;
+    const ListFontNames names = ChooseListFonts(m_fontFace, m_fontItalic, m_fontBold);
+    m_listFont = doc.font(names.regular, "WinAnsiEncoding");
+    m_listBoldFont = doc.font(names.bold, "WinAnsiEncoding");
+}
+
+std::vector<int> CPdfAusgabe::ListPrintRows(const plat::ReportList& list) const
+{
+    std::vector<int> rows;
+    for (int row = 0; row < list.GetItemCount(); ++row)
+        if (list.IsSelected(row))
+            rows.push_back(row);
+    if (rows.empty())
+        for (int row = 0; row < list.GetItemCount(); ++row)
+            rows.push_back(row);
+    return rows;
+}
+
+int CPdfAusgabe::ListRowsPerPage() const
+{
+    // Lines per page below one would never end a page: such a file counts as the default.
+    return m_nRowsPerPage < 1 ? 20 : m_nRowsPerPage;
+}
+
 std::string CPdfAusgabe::WriteListDocument(const std::string& folder, const plat::ReportList& list,
                                            const char* titleKey, ListKind kind, bool portrait)
 {
@@ -89,17 +116,13 @@ std::string CPdfAusgabe::WriteListDocument(const std::string& folder, const plat
         ReportError(errorKind, fileName);
         return {};
     }
-    m_pageWidth = labels || portrait ? kLabelWidth : kLabelHeight;
-    m_pageHeight = labels || portrait ? kLabelHeight : kLabelWidth;
 
     try {
         pdf::Document doc;
         HPDF_SetPageMode(doc.handle(), HPDF_PAGE_MODE_USE_OUTLINE);
         HPDF_SetCompressionMode(doc.handle(), HPDF_COMP_ALL);
         doc.check();
-        const ListFontNames names = ChooseListFonts(m_fontFace, m_fontItalic, m_fontBold);
-        m_listFont = doc.font(names.regular, "WinAnsiEncoding");
-        m_listBoldFont = doc.font(names.bold, "WinAnsiEncoding");
+        BeginListDocument(doc, labels || portrait);
         m_outlineEncoder = HPDF_GetEncoder(doc.handle(), "WinAnsiEncoding");
         doc.check();
         HPDF_Outline root = doc.bookmark(nullptr, title, m_outlineEncoder, true);
@@ -108,9 +131,8 @@ std::string CPdfAusgabe::WriteListDocument(const std::string& folder, const plat
         for (int row = 0; row < list.GetItemCount(); ++row)
             if (list.IsSelected(row))
                 m_listSelectedRows.push_back(row);
-        const int n = m_listSelectedRows.empty() ? list.GetItemCount() : static_cast<int>(m_listSelectedRows.size());
-        // Lines per page below one would never end a page: such a file counts as the default.
-        const int perPage = labels ? kLabelsPerPage : (m_nRowsPerPage < 1 ? 20 : m_nRowsPerPage);
+        const int n = static_cast<int>(ListPrintRows(list).size());
+        const int perPage = labels ? kLabelsPerPage : ListRowsPerPage();
         // Counted without rounding up by adding, which overflows for a huge lines value.
         const int pages = n / perPage + (n % perPage != 0 ? 1 : 0);
         for (int first = 0, page = 1, rows = 0; first < n; first += rows, ++page) {
@@ -121,8 +143,7 @@ std::string CPdfAusgabe::WriteListDocument(const std::string& folder, const plat
             else if (kind == ListKind::Fees)
                 AddFeeListPage(doc, root, first, rows, page, pages, list, title, pageWord);
             else
-                AddListPage(doc, root, first, rows, page, pages, list, title, pageWord,
-                            kind == ListKind::Clubs ? 1 : 0);
+                AddListPage(doc, root, first, rows, page, pages, list, title, pageWord);
         }
         const std::optional<std::string> path = WriteOutput(folder, fileName.c_str(), doc.saveToMemory());
         if (!path) {
@@ -134,6 +155,35 @@ std::string CPdfAusgabe::WriteListDocument(const std::string& folder, const plat
         ReportError(errorKind, "");
         return {};
     }
+}
+
+std::vector<std::string> CPdfAusgabe::ColumnsThatDoNotFit(const plat::ReportList& list, bool portrait)
+{
+    std::vector<bool> lost(m_arrPrintColumns.size(), false);
+    try {
+        pdf::Document doc;
+        BeginListDocument(doc, portrait);
+        const double s = m_nFontSize;
+        auto width = [&](const std::string& text) { return Whole(doc.textWidth(m_listFont, s, text)); };
+        // Page by page as the document is written: the widths follow each page's rows.
+        const std::vector<int> rows = ListPrintRows(list);
+        const std::size_t perPage = static_cast<std::size_t>(ListRowsPerPage());
+        for (std::size_t first = 0; first < rows.size(); first += perPage) {
+            const std::vector<int> pageRows(rows.begin() + static_cast<std::ptrdiff_t>(first),
+                                            rows.begin() + static_cast<std::ptrdiff_t>(
+                                                               std::min(rows.size(), first + perPage)));
+            for (const ListColumnPlan::Column& column : PlanListColumns(pageRows, list, width).dropped)
+                lost[column.caption] = true;
+        }
+    } catch (const pdf::Failure&) {
+        // Nothing can be measured: the document itself will report the failure.
+        return {};
+    }
+    std::vector<std::string> captions;
+    for (std::size_t c = 0; c < lost.size(); ++c)
+        if (lost[c])
+            captions.push_back(m_arrPrintColumns[c]);
+    return captions;
 }
 
 // --- List pages
@@ -149,11 +199,10 @@ HPDF_Page CPdfAusgabe::AddOutlinedPage(pdf::Document& doc, HPDF_Outline parent, 
 }
 
 void CPdfAusgabe::AddListPage(pdf::Document& doc, HPDF_Outline parent, int first, int rows, int page, int pageCount,
-                              const plat::ReportList& list, const std::string& title, const std::string& pageWord,
-                              int clubList)
+                              const plat::ReportList& list, const std::string& title, const std::string& pageWord)
 {
     pdf::Canvas canvas(doc, AddOutlinedPage(doc, parent, pageWord + " " + std::to_string(page)));
-    DrawListTable(canvas, first, rows, list, clubList);
+    DrawListTable(canvas, first, rows, list);
     DrawListFrame(canvas, title, pageWord + " " + std::to_string(page) + "/" + std::to_string(pageCount));
 }
 
@@ -184,11 +233,54 @@ void CPdfAusgabe::DrawListFrame(pdf::Canvas& canvas, const std::string& title, c
 
 void CPdfAusgabe::DrawFeeTable(pdf::Canvas& canvas, int first, int rows, const plat::ReportList& list)
 {
-    DrawListTable(canvas, first, rows, list, 0);
+    DrawListTable(canvas, first, rows, list);
 }
 
-void CPdfAusgabe::DrawListTable(pdf::Canvas& canvas, int first, int rows, const plat::ReportList& list,
-                                int clubList)
+CPdfAusgabe::ListColumnPlan CPdfAusgabe::PlanListColumns(const std::vector<int>& pageRows,
+                                                         const plat::ReportList& list,
+                                                         const std::function<double(const std::string&)>& width) const
+{
+    const double s = m_nFontSize;
+    const double pitch = s + 5;
+    const auto rows = static_cast<double>(pageRows.size());
+    ListColumnPlan plan;
+    plan.numberRight = width("Nr.") + 40;
+
+    // Every list column under each chosen caption, in chosen order.
+    std::vector<ListColumnPlan::Column> chosen;
+    for (std::size_t c = 0; c < m_arrPrintColumns.size(); ++c)
+        for (int column = 0; column < list.GetColumnCount(); ++column) {
+            const std::string header = list.GetColumnCaption(column);
+            if (header != m_arrPrintColumns[c])
+                continue;
+            double w = width(header);
+            for (int row : pageRows)
+                w = std::max(w, width(list.GetItemText(row, column)));
+            chosen.push_back({c, column, w});
+        }
+
+    // Each table takes the columns that follow in order as long as the width
+    // holds them, so the order stays the chosen one across both.
+    auto next = chosen.begin();
+    auto fill = [&](std::vector<ListColumnPlan::Column>& table) {
+        for (double right = plan.numberRight; next != chosen.end(); ++next) {
+            if (right + next->width + 10 > m_pageWidth - 10)
+                return;
+            right += next->width + 10;
+            table.push_back(*next);
+        }
+    };
+    fill(plan.top);
+    // The bottom table ends at 70 points; its captions need a row's room
+    // under the top table, which it would otherwise run into.
+    const bool roomBelow = pitch * (2 * rows + 1) <= m_pageHeight - 140;
+    if (!plan.top.empty() && roomBelow)
+        fill(plan.bottom);
+    plan.dropped.assign(next, chosen.end());
+    return plan;
+}
+
+void CPdfAusgabe::DrawListTable(pdf::Canvas& canvas, int first, int rows, const plat::ReportList& list)
 {
     const double s = m_nFontSize;
     const double pitch = s + 5;
@@ -199,52 +291,38 @@ void CPdfAusgabe::DrawListTable(pdf::Canvas& canvas, int first, int rows, const 
     std::vector<int> pageRows;
     for (int k = 0; k < rows; ++k)
         pageRows.push_back(m_listSelectedRows.empty() ? first + k : m_listSelectedRows[static_cast<std::size_t>(k)]);
-    const double e0 = Whole(canvas.textWidth(m_listFont, s, "Nr.")) + 40;
+    const ListColumnPlan plan = PlanListColumns(
+        pageRows, list, [&](const std::string& text) { return Whole(canvas.textWidth(m_listFont, s, text)); });
+    const double e0 = plan.numberRight;
 
-    // One table from its top rule down; the captions from `fromCaption` on,
-    // each matched against list columns from `minColumn` on. Returns the
-    // number of columns placed before one did not fit, or -1 when all fit.
-    auto table = [&](double top, std::size_t fromCaption, int minColumn) {
+    // One table from its top rule down.
+    auto table = [&](double top, const std::vector<ListColumnPlan::Column>& columns) {
         double right = e0;
-        int placed = 0;
-        for (std::size_t c = fromCaption; c < m_arrPrintColumns.size(); ++c) {
-            for (int column = std::max(0, minColumn); column < list.GetColumnCount(); ++column) {
-                const std::string header = list.GetColumnCaption(column);
-                if (header != m_arrPrintColumns[c])
-                    continue;
-                double w = Whole(canvas.textWidth(m_listFont, s, header));
-                for (int row : pageRows)
-                    w = std::max(w, Whole(canvas.textWidth(m_listFont, s, list.GetItemText(row, column))));
-                const double left = right;
-                if (right + w + 10 > m_pageWidth - 10)
-                    return placed;
-                right += w + 10;
-                const double bottom = top - pitch * rows;
-                for (int n = 0; n <= rows; ++n)
-                    canvas.line(25, top - pitch * n, right, top - pitch * n);
-                if (placed == 0) {
-                    canvas.line(25, top, 25, bottom);
-                    canvas.line(e0, top, e0, bottom);
-                    // The running numbers once, with the first column.
-                    canvas.text(m_listBoldFont, s, 27, top + 2, "Nr.");
-                    for (int k = 0; k < rows; ++k)
-                        canvas.text(m_listFont, s, 27, top - s - 2 - pitch * k, std::to_string(first + k + 1));
-                }
-                canvas.line(right, top, right, bottom);
-                ++placed;
-                canvas.text(m_listBoldFont, s, left + 3, top + 2, header);
+        const double bottom = top - pitch * rows;
+        for (std::size_t placed = 0; placed < columns.size(); ++placed) {
+            const ListColumnPlan::Column& column = columns[placed];
+            const double left = right;
+            right += column.width + 10;
+            for (int n = 0; n <= rows; ++n)
+                canvas.line(25, top - pitch * n, right, top - pitch * n);
+            if (placed == 0) {
+                canvas.line(25, top, 25, bottom);
+                canvas.line(e0, top, e0, bottom);
+                // The running numbers once, with the first column.
+                canvas.text(m_listBoldFont, s, 27, top + 2, "Nr.");
                 for (int k = 0; k < rows; ++k)
-                    canvas.text(m_listFont, s, left + 3, top - s - 2 - pitch * k,
-                                list.GetItemText(pageRows[static_cast<std::size_t>(k)], column));
+                    canvas.text(m_listFont, s, 27, top - s - 2 - pitch * k, std::to_string(first + k + 1));
             }
+            canvas.line(right, top, right, bottom);
+            canvas.text(m_listBoldFont, s, left + 3, top + 2, list.GetColumnCaption(column.listColumn));
+            for (int k = 0; k < rows; ++k)
+                canvas.text(m_listFont, s, left + 3, top - s - 2 - pitch * k,
+                            list.GetItemText(pageRows[static_cast<std::size_t>(k)], column.listColumn));
         }
-        return -1;
     };
-
-    const int fitted = table(m_pageHeight - 70, 0, 0);
-    // The club overview goes on below with the columns that did not fit.
-    if (clubList == 1 && fitted > 0)
-        table(70 + pitch * rows, static_cast<std::size_t>(fitted), fitted);
+    table(m_pageHeight - 70, plan.top);
+    // Its last rule lies at 70 points.
+    table(70 + pitch * rows, plan.bottom);
 
     if (!m_listSelectedRows.empty())
         m_listSelectedRows.erase(m_listSelectedRows.begin(),

@@ -131,6 +131,13 @@ public:
     // The ".jpg" file the documents place for a configured ".bmp" picture.
     static std::string JpegTwin(std::string bmpPath);
 
+    // The rows the referee report's short report takes in `font`: each line
+    // starts a row and wraps at blanks within the rule; and whether they
+    // are no more than the form's four.
+    static std::vector<std::string> ShortReportRows(pdf::Document& doc, HPDF_Font font,
+                                                    const std::array<std::string, 4>& lines);
+    static bool ShortReportFits(const std::array<std::string, 4>& lines);
+
     // The documents. Each takes the folder GetDocumentsFolder returned and
     // gives the path of the written file, or empty when nothing was written.
     std::string WriteRefereeReport(const std::string& baseFolder);
@@ -161,24 +168,30 @@ public:
     bool WriteBlankStartCardBack(const std::string& path);
 
     // The club-data manager's documents, of the rows of `list` (the selected
-    // ones when any are), into "Dokumente": the club overview (clubList 1,
-    // with a continuation table for the columns that do not fit) or the
-    // member list, the fee list, and address labels of 24 to a portrait page.
-    // The path, or empty after the writer's box (kind 3 for lists, 1 for labels).
+    // ones when any are), into "Dokumente": the club overview (clubList 1)
+    // or the member list, the fee list, and address labels of 24 to a
+    // portrait page. The path, or empty after the writer's box (kind 3 for
+    // lists, 1 for labels).
     std::string WriteClubOrMemberList(const std::string& baseFolder, const plat::ReportList& list, int clubList,
                                       bool portrait);
     std::string WriteFeeList(const std::string& baseFolder, const plat::ReportList& list, bool portrait);
     std::string WriteAddressLabels(const std::string& baseFolder, const plat::ReportList& list, int clubList);
+    // The chosen columns (captions, in chosen order) that a list of these
+    // rows would leave out on at least one of its pages, with the print font,
+    // lines per page and orientation in force: what neither table of a page
+    // holds. Empty when everything fits.
+    std::vector<std::string> ColumnsThatDoNotFit(const plat::ReportList& list, bool portrait);
     // One page of a list: its bookmark under `parent`, its table, its title,
     // information block and footer.
     void AddListPage(pdf::Document& doc, HPDF_Outline parent, int first, int rows, int page, int pageCount,
-                     const plat::ReportList& list, const std::string& title, const std::string& pageWord,
-                     int clubList);
+                     const plat::ReportList& list, const std::string& title, const std::string& pageWord);
     void AddFeeListPage(pdf::Document& doc, HPDF_Outline parent, int first, int rows, int page, int pageCount,
                         const plat::ReportList& list, const std::string& title, const std::string& pageWord);
-    // The ruled table of a page: "Nr." and the chosen columns; the page's
-    // rows leave the head of the selected-row list.
-    void DrawListTable(pdf::Canvas& canvas, int first, int rows, const plat::ReportList& list, int clubList);
+    // The ruled tables of a page: "Nr." and the chosen columns that fit the
+    // width at the top, the columns after them in a second table at the
+    // bottom when the page is high enough for both; the page's rows leave the
+    // head of the selected-row list.
+    void DrawListTable(pdf::Canvas& canvas, int first, int rows, const plat::ReportList& list);
     void DrawFeeTable(pdf::Canvas& canvas, int first, int rows, const plat::ReportList& list);
     void AddLabelPage(pdf::Document& doc, HPDF_Outline parent, int first, int count, int page,
                       const plat::ReportList& list, const std::string& pageWord, int clubList,
@@ -235,6 +248,26 @@ private:
     std::string WriteListDocument(const std::string& baseFolder, const plat::ReportList& list, const char* titleKey,
                                   ListKind kind, bool portrait);
     HPDF_Page AddOutlinedPage(pdf::Document& doc, HPDF_Outline parent, const std::string& bookmark);
+    // The page size of a list, its two fonts registered on `doc`.
+    void BeginListDocument(pdf::Document& doc, bool portrait);
+    // The rows a list prints, in order: the selected ones, else all; and
+    // the rows a page holds.
+    std::vector<int> ListPrintRows(const plat::ReportList& list) const;
+    int ListRowsPerPage() const;
+    // Where the chosen columns of a page of `pageRows` go: those that fit
+    // the width in the top table, the next ones in the bottom table, the
+    // rest nowhere. `width` measures a text in whole points.
+    struct ListColumnPlan {
+        struct Column {
+            std::size_t caption; // index into the chosen captions
+            int listColumn;
+            double width;
+        };
+        double numberRight = 0; // the right edge of "Nr."
+        std::vector<Column> top, bottom, dropped;
+    };
+    ListColumnPlan PlanListColumns(const std::vector<int>& pageRows, const plat::ReportList& list,
+                                   const std::function<double(const std::string&)>& width) const;
     void DrawListFrame(pdf::Canvas& canvas, const std::string& title, const std::string& footer);
     void SetListColour(pdf::Canvas& canvas) const;
     // The list documents' page and fonts while one is written.

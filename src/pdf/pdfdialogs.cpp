@@ -12,6 +12,7 @@ std::optional<RefereeReportInput> RunRefereeReportDialog(CGleitorViewData&, cons
     CSpielberichtDlg dialog(nullptr);
     dialog.m_presetExecutor = presetHost;
     dialog.m_presetOrganiser = presetOrganiser;
+    dialog.m_shortReportFits = &CPdfAusgabe::ShortReportFits;
     if (dialog.DoModal() != plat::IDOK)
         return std::nullopt;
     RefereeReportInput input;

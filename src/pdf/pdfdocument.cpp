@@ -42,6 +42,14 @@ HPDF_Font Document::font(const char* name, const char* encoding)
     return font;
 }
 
+double Document::textWidth(HPDF_Font font, double size, const std::string& text) const
+{
+    const HPDF_TextWidth width =
+        HPDF_Font_TextWidth(font, reinterpret_cast<const HPDF_BYTE*>(text.c_str()), static_cast<HPDF_UINT>(text.size()));
+    check();
+    return width.width * size / 1000.0;
+}
+
 HPDF_Page Document::addPage()
 {
     HPDF_Page page = HPDF_AddPage(m_doc);
@@ -115,10 +123,7 @@ void Canvas::text(HPDF_Font font, double size, double x, double y, const std::st
 
 double Canvas::textWidth(HPDF_Font font, double size, const std::string& text) const
 {
-    const HPDF_TextWidth width =
-        HPDF_Font_TextWidth(font, reinterpret_cast<const HPDF_BYTE*>(text.c_str()), static_cast<HPDF_UINT>(text.size()));
-    m_doc.check();
-    return width.width * size / 1000.0;
+    return m_doc.textWidth(font, size, text);
 }
 
 void Canvas::setLineWidth(double width)

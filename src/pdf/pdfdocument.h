@@ -29,6 +29,8 @@ public:
 
     // A standard font; `encoding` null for the font's built-in encoding.
     HPDF_Font font(const char* name, const char* encoding);
+    // The width of `text` in points in that font and size; no page needed.
+    double textWidth(HPDF_Font font, double size, const std::string& text) const;
     HPDF_Page addPage();
     // A bookmark under `parent` (null: at the top level), its title in
     // `encoder` (null: the standard one); `opened` shows the ones below it.

@@ -23,6 +23,20 @@ std::string desktopOpener()
     return plat::fromQString(QStandardPaths::findExecutable(QStringLiteral("xdg-open")));
 }
 
+// Without a desktop of its own the opener falls back on the browsers of
+// BROWSER, else on those it knows, text-mode ones last: such a browser ends
+// without an error or waits on a terminal, while nothing shows the PDF and
+// the opener's exit status can no longer tell. Unless the user named the
+// browsers, it is offered the graphical ones alone, and ends with "no
+// method available" (3) where none is there.
+std::vector<std::pair<std::string, std::string>> openerEnvironment()
+{
+    if (qEnvironmentVariableIsSet("BROWSER"))
+        return {};
+    return {{"BROWSER", "x-www-browser:firefox:iceweasel:seamonkey:mozilla:epiphany:konqueror:chromium:"
+                        "chromium-browser:google-chrome"}};
+}
+
 // A form's name from the list stays inside "Startkarten": relative, without
 // ".." and naming a file.
 bool isFormName(const std::string& name)
@@ -69,7 +83,7 @@ void CGleitorViewData::OpenPdfInReader(const std::string& file)
     // Readers know no print switch: the system's print command prints it.
     if (m_pdfPrintOnly) {
         m_pdfPrintOnly = false;
-        if (!plat::startProcess({"lp", {"--", file}, "", notShown}))
+        if (!plat::startProcess({"lp", {"--", file}, "", [notShown](int) { notShown(); }}))
             notShown();
         return;
     }
@@ -107,7 +121,12 @@ void CGleitorViewData::OpenPdfInReader(const std::string& file)
     m_externalProgramPath = reader;
     // The desktop's opener ends without success when it finds no reader; a
     // reader of the user's own reports its troubles itself.
-    if (!plat::startProcess({reader, {file}, "", opener ? notShown : std::function<void()>()}))
+    plat::ProcessRequest request{reader, {file}, "", {}};
+    if (opener) {
+        request.onFailure = [notShown](int) { notShown(); };
+        request.environment = openerEnvironment();
+    }
+    if (!plat::startProcess(request))
         notShown();
 }
 

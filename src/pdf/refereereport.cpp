@@ -12,9 +12,60 @@ namespace {
 constexpr const char* kFileName = "Spielbericht_Schiedsrichter.pdf";
 constexpr double kPageWidth = 596;
 constexpr double kPageHeight = 842;
+// The short report's rows: 10-point text on rules 480 points long.
+constexpr std::size_t kReportRows = 4;
+constexpr double kReportSize = 10;
+constexpr double kReportWidth = 480;
 
+// How many bytes of `text` fit `width` points, broken after a blank where
+// `atBlank` (0 when not even the first word fits).
+std::size_t fitting(pdf::Document& doc, HPDF_Font font, const std::string& text, bool atBlank)
+{
+    const HPDF_UINT n = HPDF_Font_MeasureText(font, reinterpret_cast<const HPDF_BYTE*>(text.data()),
+                                              static_cast<HPDF_UINT>(text.size()), kReportWidth, kReportSize, 0, 0,
+                                              atBlank ? HPDF_TRUE : HPDF_FALSE, nullptr);
+    doc.check();
+    return n;
+}
 
 } // namespace
+
+std::vector<std::string> CPdfAusgabe::ShortReportRows(pdf::Document& doc, HPDF_Font font,
+                                                      const std::array<std::string, 4>& lines)
+{
+    std::size_t used = lines.size();
+    while (used > 0 && lines[used - 1].empty())
+        --used;
+    std::vector<std::string> rows;
+    for (std::size_t i = 0; i < used; ++i) {
+        std::string rest = lines[i];
+        do {
+            std::size_t n = fitting(doc, font, rest, true);
+            // A word longer than a row is cut where the row ends.
+            if (n == 0)
+                n = std::max<std::size_t>(1, fitting(doc, font, rest, false));
+            std::string row = rest.substr(0, n);
+            rest.erase(0, n);
+            // The blanks where a line breaks belong to neither row.
+            if (!rest.empty())
+                row.erase(std::min(row.size(), row.find_last_not_of(' ') + 1));
+            rest.erase(0, std::min(rest.size(), rest.find_first_not_of(' ')));
+            rows.push_back(row);
+        } while (!rest.empty());
+    }
+    return rows;
+}
+
+bool CPdfAusgabe::ShortReportFits(const std::array<std::string, 4>& lines)
+{
+    try {
+        pdf::Document doc;
+        return ShortReportRows(doc, doc.font("Helvetica", "WinAnsiEncoding"), lines).size() <= kReportRows;
+    } catch (const pdf::Failure&) {
+        // Nothing measured: the report itself will say what failed.
+        return true;
+    }
+}
 
 std::string CPdfAusgabe::WriteRefereeReport(const std::string& baseFolder)
 {
@@ -103,11 +154,13 @@ void CPdfAusgabe::DrawRefereeReport(pdf::Document& doc, pdf::Canvas& canvas, con
     canvas.text(R, 10, 125, 532,
                 " Einspr\xFC" "che, Spielerp\xE4sse, Platzverh\xE4ltnisse, Presse, Rundfunk, besondere Ereignisse und");
     canvas.text(R, 10, 55, 522, "ausgesprochene Strafen:");
-    bool reportEmpty = true;
-    for (int i = 0; i < 4; ++i) {
-        DrawTextOverLowRule(canvas, 55, 645 - 20 * i, in.reportLines[i]);
-        reportEmpty = reportEmpty && in.reportLines[i].empty();
-    }
+    // The dialog's lines wrap within the rows; the dialog hands on no more
+    // than they hold.
+    std::vector<std::string> rows = ShortReportRows(doc, R, in.reportLines);
+    const bool reportEmpty = rows.empty();
+    rows.resize(std::max(rows.size(), kReportRows));
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        DrawTextOverLowRule(canvas, 55, 645 - 20 * static_cast<double>(i), rows[i]);
     if (reportEmpty && !blank)
         canvas.line(55, 440, 535, 500);
     canvas.text(BW, 10, 55, 412, "1a. Startgeld: \x80");

@@ -6,12 +6,17 @@
 
 #include <QString>
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <mutex>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unordered_set>
@@ -21,7 +26,52 @@ namespace plat {
 
 namespace {
 WriteStep g_fault = WriteStep::None;
+std::atomic<int> g_renameStop{0};
+std::atomic<int> g_renamesSeen{0};
 std::vector<std::string>* g_durabilityLog = nullptr;
+
+// The temporary files of the writes under way in this process, by file:
+// the clean-up of leftovers never takes one of them, and a temporary file is
+// made only while no clean-up runs.
+std::mutex g_temporaryFiles;
+std::map<std::pair<dev_t, ino_t>, int> g_liveTemporaryFiles;
+
+std::optional<std::pair<dev_t, ino_t>> fileOf(int fd)
+{
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return std::nullopt;
+    return std::pair{st.st_dev, st.st_ino};
+}
+
+void holdTemporaryFile(int fd)
+{
+    if (const auto file = fileOf(fd))
+        ++g_liveTemporaryFiles[*file];
+}
+
+void releaseTemporaryFile(int fd)
+{
+    const auto file = fileOf(fd);
+    if (!file)
+        return;
+    std::lock_guard lock(g_temporaryFiles);
+    const auto it = g_liveTemporaryFiles.find(*file);
+    if (it != g_liveTemporaryFiles.end() && --it->second == 0)
+        g_liveTemporaryFiles.erase(it);
+}
+
+// ".velmora-" and the six letters and digits mkstemp puts in place of "XXXXXX".
+bool isTemporaryName(std::string_view name)
+{
+    constexpr std::string_view prefix = ".velmora-";
+    if (name.size() != prefix.size() + 6 || name.substr(0, prefix.size()) != prefix)
+        return false;
+    for (char c : name.substr(prefix.size()))
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
+            return false;
+    return true;
+}
 
 WriteResult failure(const std::string& what, int err)
 {
@@ -35,6 +85,58 @@ WriteResult failure(const std::string& what, int err)
 void setWriteFaultForTesting(WriteStep step)
 {
     g_fault = step;
+}
+
+void setRenameStopForTesting(int nth)
+{
+    g_renamesSeen = 0;
+    g_renameStop = nth;
+}
+
+int openRegularFile(std::string_view path, int flags, unsigned mode)
+{
+    // Not blocking: a named pipe would wait for a writer at the open.
+    const int fd = ::open(nativePath(path).c_str(), flags | O_CLOEXEC | O_NONBLOCK, static_cast<mode_t>(mode));
+    if (fd < 0)
+        return -1;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int err = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        ::close(fd);
+        errno = err;
+        return -1;
+    }
+    if (!(flags & O_NONBLOCK))
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+void removeLeftoverTemporaryFiles(std::string_view folder)
+{
+    const std::string name = folder.empty() ? std::string(".") : nativePath(folder);
+    std::lock_guard lock(g_temporaryFiles);
+    DIR* dir = ::opendir(name.c_str());
+    if (!dir)
+        return;
+    const int dirFd = ::dirfd(dir);
+    while (const dirent* entry = ::readdir(dir)) {
+        if (!isTemporaryName(entry->d_name))
+            continue;
+        struct stat st {};
+        if (::fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)
+            || g_liveTemporaryFiles.count({st.st_dev, st.st_ino}))
+            continue;
+        const int fd = ::openat(dirFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        // A write of another process holds its file locked to the end.
+        struct stat opened {};
+        if (::fstat(fd, &opened) == 0 && opened.st_dev == st.st_dev && opened.st_ino == st.st_ino
+            && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlinkat(dirFd, entry->d_name, 0);
+        ::close(fd);
+    }
+    ::closedir(dir);
 }
 
 void setDurabilityLogForTesting(std::vector<std::string>* log)
@@ -127,7 +229,12 @@ void AtomicFileWriter::discard()
         ::close(m_fd);
     if (!m_temp.empty())
         ::unlink(m_temp.c_str());
+    if (m_lockFd >= 0) {
+        releaseTemporaryFile(m_lockFd);
+        ::close(m_lockFd);
+    }
     m_fd = -1;
+    m_lockFd = -1;
     m_temp.clear();
 }
 
@@ -143,6 +250,7 @@ bool AtomicFileWriter::openAsLinkTo(std::string_view path, std::string_view exis
         return false;
     const std::string from = nativePath(existing);
     // A free name of the temporary kind: made, given up, taken by the link.
+    std::lock_guard lock(g_temporaryFiles);
     for (int attempt = 0; attempt < 8; ++attempt) {
         std::string tmpl = nativePath(m_folder) + "/.velmora-XXXXXX";
         const int fd = mkstemp(tmpl.data());
@@ -152,6 +260,13 @@ bool AtomicFileWriter::openAsLinkTo(std::string_view path, std::string_view exis
         ::unlink(tmpl.c_str());
         if (::link(from.c_str(), tmpl.c_str()) == 0) {
             m_temp = tmpl;
+            // The lock is on the file the link names; any lock on it keeps
+            // other processes' clean-up away (a second one may be refused).
+            m_lockFd = ::open(tmpl.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+            if (m_lockFd >= 0) {
+                ::flock(m_lockFd, LOCK_EX | LOCK_NB);
+                holdTemporaryFile(m_lockFd);
+            }
             return true;
         }
         if (errno != EEXIST)
@@ -175,11 +290,21 @@ WriteResult AtomicFileWriter::open(std::string_view path)
 
     if (g_fault == WriteStep::CreateTemp)
         return failure("cannot create a temporary file in " + m_folder, EIO);
-    const int fd = mkstemp(tmpl.data());
-    if (fd < 0)
-        return failure("cannot create a temporary file in " + m_folder, errno);
-    m_fd = fd;
-    m_temp = tmpl;
+    {
+        std::lock_guard lock(g_temporaryFiles);
+        const int fd = mkstemp(tmpl.data());
+        if (fd < 0)
+            return failure("cannot create a temporary file in " + m_folder, errno);
+        m_fd = fd;
+        m_temp = tmpl;
+        // Locked as long as the write lasts: a clean-up in another process
+        // sees that it is no leftover.
+        ::flock(fd, LOCK_EX | LOCK_NB);
+        m_lockFd = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+        if (m_lockFd >= 0)
+            holdTemporaryFile(m_lockFd);
+    }
+    const int fd = m_fd;
 
     // Keep the mode of the file we replace; a new file gets the usual 0666 & ~umask.
     struct stat st {};
@@ -265,11 +390,16 @@ WriteResult AtomicFileWriter::rename()
     };
     if (m_fd >= 0 || m_temp.empty())
         return failure("cannot replace " + m_shown, EBADF);
-    if (g_fault == WriteStep::Rename)
+    if (g_fault == WriteStep::Rename || (g_renameStop > 0 && ++g_renamesSeen >= g_renameStop))
         return abandon("cannot replace " + m_shown, EIO);
     if (::rename(m_temp.c_str(), m_target.c_str()) != 0)
         return abandon("cannot replace " + m_shown, errno);
     m_temp.clear();
+    if (m_lockFd >= 0) {
+        releaseTemporaryFile(m_lockFd);
+        ::close(m_lockFd);
+        m_lockFd = -1;
+    }
     logDurableStep("rename", m_shown);
     WriteResult ok;
     ok.ok = true;
@@ -299,6 +429,7 @@ WriteResult AtomicFileWriter::commit()
 
 WriteResult writeFileAtomic(std::string_view path, std::string_view data)
 {
+    removeLeftoverTemporaryFiles(folderOf(path));
     AtomicFileWriter writer;
     if (WriteResult r = writer.open(path); !r)
         return r;
@@ -428,12 +559,21 @@ WriteResult stage(AtomicFileWriter& file, const std::string& path, const std::st
 
 } // namespace
 
-std::vector<std::string> AtomicWriteBatch::Commit()
+std::vector<std::string> AtomicWriteBatch::Commit(const std::function<bool()>& beforeRenames)
 {
     std::vector<Entry*> live;
-    for (Entry& entry : m_entries)
-        if (!entry.replaced)
-            live.push_back(&entry);
+    std::vector<std::string> written;
+    for (Entry& entry : m_entries) {
+        if (entry.replaced)
+            continue;
+        live.push_back(&entry);
+        if (const std::string folder = folderOf(entry.path);
+            std::find(written.begin(), written.end(), folder) == written.end())
+            written.push_back(folder);
+    }
+    // What a write killed before left in these folders goes first.
+    for (const std::string& folder : written)
+        removeLeftoverTemporaryFiles(folder);
     // Every file written aside and made durable, all of them together,
     // before any name changes.
     std::vector<WriteResult> staged(live.size());
@@ -454,9 +594,15 @@ std::vector<std::string> AtomicWriteBatch::Commit()
     std::vector<std::string> failed;
     std::vector<std::string> folders;
     std::vector<WriteResult> results(live.size());
+    const bool anyStaged = std::any_of(staged.begin(), staged.end(), [](const WriteResult& r) { return r.ok; });
+    const bool renaming = !anyStaged || !beforeRenames || beforeRenames();
     for (std::size_t i = 0; i < live.size(); ++i) {
         Entry& entry = *live[i];
         WriteResult result = staged[i];
+        if (result && !renaming) {
+            entry.file->discard();
+            result = failure("cannot replace " + entry.path, 0);
+        }
         if (result) {
             logDurableStep("flush", entry.path);
             result = entry.file->rename();
@@ -482,17 +628,17 @@ std::vector<std::string> AtomicWriteBatch::Commit()
 
 std::optional<std::string> readFile(std::string_view path)
 {
-    const int fd = ::open(nativePath(path).c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = openRegularFile(path, O_RDONLY);
     if (fd < 0)
         return std::nullopt;
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    if (::fstat(fd, &st) != 0) {
         ::close(fd);
         return std::nullopt;
     }
     // In one piece of the size the file system gives, grown when the file
-    // grew meanwhile or tells no size.
-    std::string data(S_ISREG(st.st_mode) && st.st_size > 0 ? static_cast<size_t>(st.st_size) + 1 : 4096, '\0');
+    // grew meanwhile.
+    std::string data(st.st_size > 0 ? static_cast<size_t>(st.st_size) + 1 : 4096, '\0');
     size_t filled = 0;
     for (;;) {
         if (filled == data.size())

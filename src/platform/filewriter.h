@@ -87,6 +87,9 @@ public:
 private:
     std::optional<FileStamp> m_written; // of the temporary file, taken at flush()
     int m_fd = -1;
+    // Holds the lock on the temporary file from its making to its rename, so
+    // that no clean-up of leftovers takes it for one.
+    int m_lockFd = -1;
     std::string m_temp;   // file-system name of the temporary file
     std::string m_target; // file-system name of the file to replace
     std::string m_folder;
@@ -123,7 +126,11 @@ public:
     const std::vector<std::string>& NamesIn(std::string_view folder);
     // Puts everything in place; the outcome of each Write goes to its
     // `written`. Returns the paths whose data did not reach them.
-    std::vector<std::string> Commit();
+    // `beforeRenames`, when given, runs once every file is written aside and
+    // durable, before the first name changes (only when a name is to
+    // change); when it returns false no name changes, and every file keeps
+    // its old content.
+    std::vector<std::string> Commit(const std::function<bool()>& beforeRenames = {});
 
 private:
     struct Entry;
@@ -132,8 +139,20 @@ private:
     std::vector<Folder> m_names;
 };
 
-// The whole file, or nothing when it cannot be read.
+// The whole file, or nothing when it cannot be read or is no regular file.
 std::optional<std::string> readFile(std::string_view path);
+
+// open(2) of `path` with `flags` (O_CLOEXEC added), kept only when what it
+// opened is a regular file (a link to one counts as one): a folder, a device
+// or a named pipe is refused, and never waited for. -1 with errno set when
+// it cannot be opened or is refused (EISDIR for a folder, EINVAL otherwise).
+int openRegularFile(std::string_view path, int flags, unsigned mode = 0666);
+
+// Removes the temporary files of this writer that a program killed while
+// writing left in `folder`: regular files named as the writer names them
+// (".velmora-" and six letters or digits) that no write holds, in this
+// process or another. Nothing else is touched, links and folders neither.
+void removeLeftoverTemporaryFiles(std::string_view folder);
 
 // Makes the folder's entries (a file renamed or made in it) durable. A file
 // system that cannot sync a folder is no error: the entries are written anyway.
@@ -145,6 +164,9 @@ std::string systemErrorText(int err);
 // Test seam: the next writes fail at the given step until reset to None.
 enum class WriteStep { None, CreateTemp, Write, Flush, Rename };
 void setWriteFaultForTesting(WriteStep step);
+// Test seam: as if the program stopped at the n-th rename from now (counted
+// from 1): that rename and every later one fail, until reset to 0.
+void setRenameStopForTesting(int nth);
 
 // Test seam: while set, every step that makes data durable is appended to
 // `log` as "<step> <path>": "flush" (a file's data), "rename" (its final

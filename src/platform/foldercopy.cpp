@@ -162,7 +162,11 @@ private:
 
 std::optional<std::string> makeHidden(std::string_view parent, bool folder)
 {
-    std::string pattern = fsPath(parent.empty() ? std::string_view(".") : parent).string() + "/.velmora-XXXXXX";
+    // A file set aside holds what stood at the target, not a temporary file
+    // of the writer: it has a name of its own, which the clean-up of the
+    // writer's leftovers passes over.
+    std::string pattern = fsPath(parent.empty() ? std::string_view(".") : parent).string()
+                          + (folder ? "/.velmora-XXXXXX" : "/.velmora-aside-XXXXXX");
     if (folder) {
         if (!::mkdtemp(pattern.data()))
             return std::nullopt;
@@ -189,14 +193,12 @@ std::optional<std::string> makeHiddenFile(std::string_view parent)
 
 bool isRealFolder(std::string_view path)
 {
-    struct stat st {};
-    return ::lstat(fsPath(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    return entryKind(path) == EntryKind::Folder;
 }
 
 bool nameTaken(std::string_view path)
 {
-    struct stat st {};
-    return ::lstat(fsPath(path).c_str(), &st) == 0;
+    return entryKind(path) != EntryKind::Missing;
 }
 
 FolderCopy copyFolderContents(std::string_view from, std::string_view to)

@@ -15,7 +15,7 @@ namespace plat {
 // have that name. nullopt when it cannot be made.
 std::optional<std::string> makeHiddenFolder(std::string_view parent);
 
-// A new, empty hidden file of the same kind (for moving a file aside).
+// A new, empty hidden file (".velmora-aside-XXXXXX", for moving a file aside).
 std::optional<std::string> makeHiddenFile(std::string_view parent);
 
 // Whether `path` is a folder itself, not a link to one.

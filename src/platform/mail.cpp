@@ -80,7 +80,19 @@ std::vector<std::string> mailComposerArguments(const MailDraft& draft)
     return args;
 }
 
-MailResult openMailComposer(const MailDraft& draft, std::function<void()> onFailure)
+MailResult mailLauncherFailure(int exitCode)
+{
+    switch (exitCode) {
+    case 1:
+    case 2:
+    case 5:
+        return MailResult::Refused;
+    default:
+        return MailResult::NoMailProgram;
+    }
+}
+
+MailResult openMailComposer(const MailDraft& draft, std::function<void(MailResult)> onFailure)
 {
     for (const auto* list : {&draft.to, &draft.cc, &draft.bcc})
         for (const std::string& address : *list)
@@ -95,7 +107,10 @@ MailResult openMailComposer(const MailDraft& draft, std::function<void()> onFail
     request.arguments = mailComposerArguments(draft);
     // Not waited for: the launcher may keep the mail program in the
     // foreground until the user closes it. Its failure comes afterwards.
-    request.onFailure = std::move(onFailure);
+    if (onFailure)
+        request.onFailure = [onFailure = std::move(onFailure)](int exitCode) {
+            onFailure(mailLauncherFailure(exitCode));
+        };
     return startProcess(request) ? MailResult::Opened : MailResult::NoMailProgram;
 }
 

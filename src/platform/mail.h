@@ -22,8 +22,11 @@ struct MailDraft {
 
 enum class MailResult {
     Opened,         // the launcher started with the draft
-    NoMailProgram,  // the launcher is missing or could not be started
-    Refused,        // an address that would be read as something else
+    NoMailProgram,  // the launcher is missing or could not be started, or it
+                    // found no mail program to hand the draft to
+    Refused,        // an address that would be read as something else, or
+                    // a draft the launcher would not take (its addresses,
+                    // its attachment)
 };
 
 // The launcher's name, looked up on PATH.
@@ -41,8 +44,13 @@ bool isSafeMailAddress(const std::string& address);
 // empty addresses are left out, empty texts too. The body's line ends are
 // single "\n": the launcher makes each one the mail's CR LF itself.
 std::vector<std::string> mailComposerArguments(const MailDraft& draft);
+// What a launcher's exit code other than 0 says (-1: it crashed). Its
+// documented codes: 1 an argument it cannot read, 2 a file that is not
+// there, 3 no tool found to hand over to (no mail program on the desktop),
+// 4 the hand-over failed, 5 a file it may not read.
+MailResult mailLauncherFailure(int exitCode);
 // `onFailure` is called later, on the UI thread, when the launcher ends
-// with an error (a missing attachment, no mail program it can hand over to).
-MailResult openMailComposer(const MailDraft& draft, std::function<void()> onFailure = {});
+// with an error, with what that error says (NoMailProgram or Refused).
+MailResult openMailComposer(const MailDraft& draft, std::function<void(MailResult)> onFailure = {});
 
 } // namespace plat

@@ -130,6 +130,16 @@ bool fileExists(std::string_view path)
     return ::stat(nativePath(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+EntryKind entryKind(std::string_view path)
+{
+    struct stat st {};
+    if (::lstat(nativePath(path).c_str(), &st) != 0)
+        return EntryKind::Missing;
+    if (S_ISREG(st.st_mode))
+        return EntryKind::File;
+    return S_ISDIR(st.st_mode) ? EntryKind::Folder : EntryKind::Other;
+}
+
 bool folderExists(std::string_view path)
 {
     std::error_code ec;

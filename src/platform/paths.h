@@ -35,6 +35,12 @@ std::string fromFsPath(const std::filesystem::path& path);
 
 bool fileExists(std::string_view path);
 bool folderExists(std::string_view path);
+
+// What stands under a name, the name itself looked at: a link is a link,
+// wherever it leads. The program's own folders and files are a Folder or a
+// File; anything else (a link, a named pipe, a device) is none of its own.
+enum class EntryKind { Missing, File, Folder, Other };
+EntryKind entryKind(std::string_view path);
 bool createFolders(std::string_view path);
 // Makes one folder level. True when it was made; false with `ec` clear when
 // something of that name is there already; false with the cause in `ec`

@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -16,6 +17,7 @@
 #include <QScreen>
 #include <QStringList>
 #include <algorithm>
+#include <unistd.h>
 
 namespace plat {
 
@@ -78,6 +80,20 @@ bool isShownWindow(const QWidget* w)
     const Qt::WindowType type = w->windowType();
     return w->isVisible() && (type == Qt::Window || type == Qt::Dialog);
 }
+
+// A started program watched to its end. QProcess ends a program still
+// running when it is destroyed; this one lets it go instead, to run on
+// neither waited for nor ended.
+class WatchedProcess final : public QProcess {
+public:
+    using QProcess::QProcess;
+    ~WatchedProcess() override
+    {
+        disconnect(this, nullptr, nullptr, nullptr);
+        if (state() != QProcess::NotRunning)
+            setProcessState(QProcess::NotRunning);
+    }
+};
 
 class QtUiHandler final : public UiHandler {
 public:
@@ -257,21 +273,37 @@ bool UiHandler::startProcess(const ProcessRequest& request)
     const QString folder = request.workingFolder.empty()
                                ? QString()
                                : QString::fromStdString(fsPath(request.workingFolder).string());
-    if (!request.onFailure)
-        return QProcess::startDetached(program, args, folder);
-    // Watched to its end; it deletes itself then. One still running when
-    // the program ends is left to run on.
-    auto* process = new QProcess;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const auto& [name, value] : request.environment)
+        environment.insert(toQString(name), toQString(value));
+    if (!request.onFailure) {
+        QProcess detached;
+        detached.setProgram(program);
+        detached.setArguments(args);
+        detached.setWorkingDirectory(folder);
+        detached.setProcessEnvironment(environment);
+        detached.setStandardInputFile(QProcess::nullDevice());
+        // In a session of its own, and no child of this program.
+        return detached.startDetached();
+    }
+    // Watched to its end for its exit code; it deletes itself then. The
+    // application owns it, so one still running when the program ends is let
+    // go with it.
+    auto* process = new WatchedProcess(QCoreApplication::instance());
     process->setProgram(program);
     process->setArguments(args);
     process->setWorkingDirectory(folder);
+    process->setProcessEnvironment(environment);
     process->setProcessChannelMode(QProcess::ForwardedChannels);
     process->setStandardInputFile(QProcess::nullDevice());
+    process->setChildProcessModifier([] { ::setsid(); });
     QObject::connect(process, &QProcess::finished, process,
                      [process, onFailure = request.onFailure](int code, QProcess::ExitStatus status) {
                          process->deleteLater();
-                         if (status != QProcess::NormalExit || code != 0)
-                             onFailure();
+                         if (status != QProcess::NormalExit)
+                             onFailure(-1);
+                         else if (code != 0)
+                             onFailure(code);
                      });
     process->start();
     if (!process->waitForStarted(-1)) {
@@ -308,6 +340,16 @@ std::optional<int> UiHandler::runProcess(const ProcessRequest& request)
 bool printDialog(QPrinter& printer, const PrintDialogRequest& request, QWidget* owner)
 {
     return uiHandler().printDialog(owner, printer, request);
+}
+
+bool UiHandler::beginPrintJob(QPainter& painter, QPrinter& printer)
+{
+    return painter.begin(&printer);
+}
+
+bool beginPrintJob(QPainter& painter, QPrinter& printer)
+{
+    return uiHandler().beginPrintJob(painter, printer);
 }
 
 } // namespace plat

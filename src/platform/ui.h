@@ -6,8 +6,10 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+class QPainter;
 class QPrinter;
 class QWidget;
 
@@ -59,10 +61,13 @@ struct ProcessRequest {
     std::vector<std::string> arguments; // each one argument, never parsed by a shell
     std::string workingFolder;
     // Called later, on the UI thread, when the started program ends with an
-    // exit code other than 0 or crashes: for a program that hands the work on
-    // (the desktop's opener, the print command) and says by its exit code
-    // whether it could. Without it the program is started and forgotten.
-    std::function<void()> onFailure = {};
+    // exit code other than 0 (given) or crashes (-1): for a program that
+    // hands the work on (the desktop's opener, the print command, the mail
+    // launcher) and says by its exit code whether it could. Without it the
+    // program is started and forgotten.
+    std::function<void(int exitCode)> onFailure = {};
+    // Variables set for the program on top of the program's own environment.
+    std::vector<std::pair<std::string, std::string>> environment = {};
 };
 
 // The print dialog of a print job (the printer, its settings and the pages
@@ -80,12 +85,19 @@ public:
                            unsigned flags) = 0;
     virtual std::optional<std::string> fileDialog(QWidget* owner, const FileDialogRequest& request) = 0;
     // Starts a program and leaves it running on its own: false when it could
-    // not be started. Nothing waits for its end.
+    // not be started. Nothing waits for its end, and the program's own end
+    // neither waits for it nor ends it. It runs in a session of its own, so
+    // that what its terminal or its job control signals (a text-mode
+    // program that a launcher runs) never stops or ends this program.
     virtual bool startProcess(const ProcessRequest& request);
     // Shows the print dialog on `printer`; what the user chooses (printer,
     // paper, orientation, pages, a file to print into) is set on it. False
     // when the user cancelled: the printer is then as it was.
     virtual bool printDialog(QWidget* owner, QPrinter& printer, const PrintDialogRequest& request) = 0;
+    // Every print job opens its printer here, as the printer settings then
+    // stand, with the painter that draws its pages: false when the printer
+    // (or the file printed into) cannot be opened.
+    virtual bool beginPrintJob(QPainter& painter, QPrinter& printer);
     // The font-and-colour dialog (platform/fontdialog.h): the choice, or
     // nothing when cancelled.
     virtual std::optional<FontChoice> fontDialog(QWidget* owner, const FontChoice& initial);
@@ -115,6 +127,7 @@ void centreOver(QWidget* dialog, QWidget* over);
 bool startProcess(const ProcessRequest& request);
 std::optional<int> runProcess(const ProcessRequest& request);
 bool printDialog(QPrinter& printer, const PrintDialogRequest& request, QWidget* owner = nullptr);
+bool beginPrintJob(QPainter& painter, QPrinter& printer);
 std::optional<FontChoice> fontDialog(const FontChoice& initial, QWidget* owner = nullptr);
 
 } // namespace plat

@@ -77,7 +77,7 @@ PrintJobResult RunPrintJob(CPrintView& view, QPrinter& printer, bool direct, QWi
         view.OnPrepareDC(info);
         ApplyPrinterOrientation(printer);
         if (page == from) {
-            if (!painter.begin(&printer))
+            if (!plat::beginPrintJob(painter, printer))
                 return PrintJobResult::Failed;
         } else if (!printer.newPage()) {
             painter.end();

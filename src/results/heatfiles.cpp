@@ -277,13 +277,52 @@ void DamagedCards::Report(std::string_view languageName, QWidget* owner)
                      owner);
 }
 
+std::optional<std::string> RefusedPath(std::string_view eventPath, std::string_view relName)
+{
+    const std::string rel = plat::normalizeSeparators(relName);
+    const auto slash = rel.find('/');
+    const std::string folder = PathBesideEvent(eventPath, rel.substr(0, slash));
+    const plat::EntryKind folderKind = plat::entryKind(folder);
+    if (folderKind == plat::EntryKind::Missing)
+        return std::nullopt;
+    if (folderKind != plat::EntryKind::Folder)
+        return folder;
+    if (slash == std::string::npos)
+        return std::nullopt;
+    const std::string file = PathBesideEvent(eventPath, rel);
+    const plat::EntryKind fileKind = plat::entryKind(file);
+    if (fileKind == plat::EntryKind::Missing || fileKind == plat::EntryKind::File)
+        return std::nullopt;
+    return file;
+}
+
+void ReportRefused(std::string_view languageName, const std::vector<std::string>& paths, QWidget* owner)
+{
+    if (paths.empty())
+        return;
+    CIniTextFile language(4);
+    lang::loadLanguageFile(language, languageName);
+    std::string text = language.GetValue("Auswertung", "Keine_eigene_Datei", "");
+    for (const std::string& path : paths)
+        text += "\n" + path;
+    plat::messageBox(text, lang::captionText(language, lang::Caption::Fehler), plat::MB_OK | plat::MB_ICONERROR,
+                     owner);
+}
+
 std::vector<std::pair<int, int>> StoredHeats(std::string_view eventPath, std::string_view kind,
-                                            std::string_view date, bool finals)
+                                            std::string_view date, bool finals, std::vector<std::string>* refused)
 {
     std::vector<std::pair<int, int>> heats;
     const auto folder = HeatFolderName(kind, date, finals);
     if (!folder)
         return heats;
+    const std::string folderPath = PathBesideEvent(eventPath, *folder);
+    // A link in place of the folder would lead anywhere.
+    if (const plat::EntryKind folderKind = plat::entryKind(folderPath); folderKind != plat::EntryKind::Folder) {
+        if (refused && folderKind != plat::EntryKind::Missing)
+            refused->push_back(folderPath);
+        return heats;
+    }
     const std::string prefix = "Durchgang_" + std::string(kind) + "_";
     // "<heat>_<round>.dat" after the prefix, both plain decimal numbers as
     // HeatFileName writes them: a leading zero would name a heat twice.
@@ -298,8 +337,7 @@ std::vector<std::pair<int, int>> StoredHeats(std::string_view eventPath, std::st
         return at > start && (at == text.size() || text[at] < '0' || text[at] > '9');
     };
     std::error_code ec;
-    for (const auto& entry :
-         std::filesystem::directory_iterator(plat::fsPath(PathBesideEvent(eventPath, *folder)), ec)) {
+    for (const auto& entry : std::filesystem::directory_iterator(plat::fsPath(folderPath), ec)) {
         const std::string name = plat::fromFsPath(entry.path().filename());
         if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0)
             continue;
@@ -311,6 +349,13 @@ std::vector<std::pair<int, int>> StoredHeats(std::string_view eventPath, std::st
         ++at;
         if (!number(rest, at, round) || rest.substr(at) != ".dat" || heat < 1 || round < 1)
             continue;
+        // The type the folder listing tells, mostly without a look at the file.
+        std::error_code typeError;
+        if (entry.symlink_status(typeError).type() != std::filesystem::file_type::regular) {
+            if (refused)
+                refused->push_back(plat::joinPath(folderPath, name));
+            continue;
+        }
         heats.emplace_back(round, heat);
     }
     std::sort(heats.begin(), heats.end());

@@ -126,8 +126,24 @@ private:
 // The heats stored for an event kind and date: (round, heat) of every file
 // "Durchgang_<kind>_<heat>_<round>.dat" in the heat folder beside the event
 // (each heat once: numbers as HeatFileName writes them), ordered by round,
-// then heat.
+// then heat. Only regular files count, and only in a heat folder of the
+// event's own: a heat folder that is a link (or no folder) gives none, and
+// a heat file that is a link, a folder, a device or a named pipe is left
+// out. What was left out so goes to `refused` (the paths), when given.
 std::vector<std::pair<int, int>> StoredHeats(std::string_view eventPath, std::string_view kind,
-                                            std::string_view date, bool finals);
+                                            std::string_view date, bool finals,
+                                            std::vector<std::string>* refused = nullptr);
+
+// The heat folder of `relName` ("<heat folder>/..." as PathBesideEvent places
+// it) and the file itself, when one of them stands there but is not what the
+// program keeps there: the folder must be a folder of its own (no link), the
+// file a regular file (no link). The path of the first such; nothing when
+// both are as they should be or missing.
+std::optional<std::string> RefusedPath(std::string_view eventPath, std::string_view relName);
+
+// Tells the user that these heat folders or files are not what they should
+// be (a link, a folder, a device or a named pipe), and that the program
+// neither reads nor writes through them.
+void ReportRefused(std::string_view languageName, const std::vector<std::string>& paths, QWidget* owner = nullptr);
 
 } // namespace heatfile

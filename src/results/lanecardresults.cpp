@@ -37,6 +37,12 @@ bool CLaneCardResults::OpenHeatFile(bool finals)
         m_IniFile.Clear();
         return false;
     }
+    // Nothing is written through a heat folder or file that is a link.
+    if (heatfile::RefusedPath(m_view.m_eventFilePath, *rel)) {
+        m_IniFile.Save(false);
+        m_IniFile.Clear();
+        return false;
+    }
     return m_IniFile.LoadPath(heatfile::PathBesideEvent(m_view.m_eventFilePath, *rel), true, true, true, false);
 }
 

@@ -10,10 +10,11 @@ namespace {
 constexpr size_t kValuesPerStep = 1536;
 } // namespace
 
-void ReadAhead::Start(std::string_view eventPath, std::string_view kind, std::string_view date, bool finals)
+void ReadAhead::Start(std::string_view eventPath, std::string_view kind, std::string_view date, bool finals,
+                      std::vector<std::string>* refused)
 {
     m_paths.clear();
-    for (const auto& [round, heat] : StoredHeats(eventPath, kind, date, finals))
+    for (const auto& [round, heat] : StoredHeats(eventPath, kind, date, finals, refused))
         if (const auto rel = HeatFileName(kind, date, finals, heat, round))
             m_paths.push_back({PathBesideEvent(eventPath, *rel), false});
     const size_t files = m_paths.size();

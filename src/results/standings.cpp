@@ -231,8 +231,8 @@ std::set<int> TeamsOf(const std::vector<heatfile::GameValues>& games)
     return teams;
 }
 
-void RebuildTeams(plat::ReportList& list, const std::vector<std::vector<heatfile::GameValues>>& heats,
-                  const std::set<int>& teams, const Rebuild& rule, const deductions::Record& deducted)
+std::vector<bool> RebuildTeams(plat::ReportList& list, const std::vector<std::vector<heatfile::GameValues>>& heats,
+                               const std::set<int>& teams, const Rebuild& rule, const deductions::Record& deducted)
 {
     std::vector<bool> rebuilt(static_cast<size_t>(list.GetItemCount()), false);
     for (int r = 0; r < list.GetItemCount(); ++r) {
@@ -251,6 +251,7 @@ void RebuildTeams(plat::ReportList& list, const std::vector<std::vector<heatfile
         DeductPenalty(list, r);
         deducted.TakeOffAgain(list, r, rule.status, rule.style);
     }
+    return rebuilt;
 }
 
 bool DeductPenalty(plat::ReportList& list, int row, int pointsColumn, int penaltyColumn)

@@ -112,7 +112,8 @@ struct Rebuild {
 // then what lives in the list alone is taken off again: penalty points and
 // the games taken off for teams that did not appear (`deducted`). Every other
 // row keeps every cell, and so do the rows of disqualified and excused teams.
-void RebuildTeams(plat::ReportList& list, const std::vector<std::vector<heatfile::GameValues>>& heats,
+// Returns which rows were built again.
+std::vector<bool> RebuildTeams(plat::ReportList& list, const std::vector<std::vector<heatfile::GameValues>>& heats,
                   const std::set<int>& teams, const Rebuild& rule, const deductions::Record& deducted);
 
 // Penalty points are taken off Punkte when they are given and stand in

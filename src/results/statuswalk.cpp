@@ -6,11 +6,14 @@
 #include "event/viewdata.h"
 #include "eventfile/eventfilesupport.h"
 #include "platform/filewriter.h"
+#include "platform/paths.h"
+#include "platform/reportlist.h"
 #include "platform/ui.h"
 #include "results/deductions.h"
 #include "results/heatfiles.h"
 #include "results/schedulexml.h"
 #include "results/standings.h"
+#include "results/statusnote.h"
 
 #include <algorithm>
 #include <memory>
@@ -69,6 +72,60 @@ void reportNotWritten(const std::string& languageName, const std::vector<std::st
                      eventfile::messageOwner());
 }
 
+// The key of section "KONTEXT" whose text the marked row carries.
+const char* statusKeyOf(const standings::StatusTexts& status, const std::string& text)
+{
+    if (text == status.disqualified)
+        return "Disqualifizieren";
+    if (text == status.excused)
+        return "Entschuldigt";
+    return "Nicht_Angetreten";
+}
+
+// A list of the same cells, to compute on aside.
+void copyCells(const plat::ReportList& from, plat::ReportList& to)
+{
+    for (int c = 0; c < from.GetColumnCount(); ++c)
+        to.InsertColumn(c, "");
+    for (int r = 0; r < from.GetItemCount(); ++r) {
+        to.InsertItem(r, "");
+        const std::vector<std::string>& cells = from.GetRow(r).cells;
+        for (int c = 0; c < static_cast<int>(cells.size()); ++c)
+            to.SetItemText(r, c, cells[static_cast<size_t>(c)]);
+    }
+}
+
+// Rows rebuilt without the heats that could not be read keep what those
+// heats gave them: what each row held before (`held`), less what the heats
+// read gave it then (`fromReadThen`), is added to what they give it now.
+void keepUnreadHeats(plat::ReportList& list, const std::vector<bool>& rebuilt, const plat::ReportList& held,
+                     const plat::ReportList& fromReadThen)
+{
+    using namespace standings;
+    auto add = [](const std::string& now, const std::string& before, const std::string& then) {
+        return SaturateInt(static_cast<long long>(ReadCellInteger(now)) + ReadCellInteger(before)
+                           - ReadCellInteger(then));
+    };
+    for (int r = 0; r < list.GetItemCount(); ++r) {
+        if (!rebuilt[static_cast<size_t>(r)])
+            continue;
+        for (int c : {kColPoints, kColLostPoints, kColDifference})
+            list.SetItemText(r, c,
+                             std::to_string(add(list.GetItemText(r, c), held.GetItemText(r, c),
+                                                fromReadThen.GetItemText(r, c))));
+        int plus = 0, minus = 0, heldPlus = 0, heldMinus = 0, thenPlus = 0, thenMinus = 0;
+        SplitPair(list.GetItemText(r, kColStockPoints), plus, minus);
+        SplitPair(held.GetItemText(r, kColStockPoints), heldPlus, heldMinus);
+        SplitPair(fromReadThen.GetItemText(r, kColStockPoints), thenPlus, thenMinus);
+        if (heldPlus == thenPlus && heldMinus == thenMinus)
+            continue;
+        plus = SaturateInt(static_cast<long long>(plus) + heldPlus - thenPlus);
+        minus = SaturateInt(static_cast<long long>(minus) + heldMinus - thenMinus);
+        list.SetItemText(r, kColStockPoints, std::to_string(plus) + " : " + std::to_string(minus));
+        list.SetItemText(r, kColQuotient, FormatQuotientCut(QuotientOf(plus, minus)));
+    }
+}
+
 } // namespace
 
 void CGleitorViewData::RecomputeStandings()
@@ -81,7 +138,7 @@ void CGleitorViewData::RecomputeStandings()
     RankList();
 }
 
-bool CGleitorViewData::ApplyStatusToHeatFiles()
+bool CGleitorViewData::ApplyStatusToHeatFiles(const std::string& previousStatus)
 {
     const standings::StatusTexts status = standings::LoadStatusTexts(m_languageName);
     const int marked = m_list.GetSelectionMark();
@@ -106,8 +163,14 @@ bool CGleitorViewData::ApplyStatusToHeatFiles()
 
     // Event kind and date that name no heat folder reach no heat file: the
     // standings stay as they are rather than being rebuilt from nothing.
-    if (!heatfile::HeatFolderName(m_Veranstaltungsart, m_Datum, finalsGroups)) {
+    const auto folderName = heatfile::HeatFolderName(m_Veranstaltungsart, m_Datum, finalsGroups);
+    if (!folderName) {
         heatfile::ReportUnsafeEventName(m_Veranstaltungsart, m_Datum, m_languageName);
+        return false;
+    }
+    // Nor is anything read or written through a heat folder that is a link.
+    if (const auto refused = heatfile::RefusedPath(m_eventFilePath, *folderName)) {
+        heatfile::ReportRefused(m_languageName, {*refused}, eventfile::messageOwner());
         return false;
     }
 
@@ -125,10 +188,14 @@ bool CGleitorViewData::ApplyStatusToHeatFiles()
         std::vector<int> marked; // positions of the marked team's games
         bool staged = false;     // a change of it is in the batch
         bool written = false;    // and reached the disk
-        bool failed = false;     // a change of it was refused at once
+        bool failed = false;     // a change of it was refused at once (read-only, too)
     };
     std::vector<Heat> visited;
-    for (const auto& [round, heat] : heatfile::StoredHeats(m_eventFilePath, m_Veranstaltungsart, m_Datum, finalsGroups)) {
+    // The heat files whose games cannot be read at all: no regular file
+    // stands under their name, or it cannot be opened.
+    std::vector<std::string> unread;
+    for (const auto& [round, heat] :
+         heatfile::StoredHeats(m_eventFilePath, m_Veranstaltungsart, m_Datum, finalsGroups, &unread)) {
         if (round > m_currentRound || heat > heats)
             continue;
         const auto rel = heatfile::HeatFileName(m_Veranstaltungsart, m_Datum, finalsGroups, heat, round);
@@ -137,9 +204,13 @@ bool CGleitorViewData::ApplyStatusToHeatFiles()
         const std::string path = heatfile::PathBesideEvent(m_eventFilePath, *rel);
         // A file of our own: the view's key file keeps the language file.
         auto file = std::make_unique<CIniTextFile>(4);
-        if (!file->LoadPath(path, false, false, true, false))
+        // One that cannot be written is read all the same: its games count.
+        const bool writable = file->LoadPath(path, false, false, true, false);
+        if (!writable && !file->LoadPathReadOnly(path, true)) {
+            unread.push_back(path);
             continue;
-        visited.push_back(Heat{path, std::move(file), heat, round, {}, {}, {}, false, false, false});
+        }
+        visited.push_back(Heat{path, std::move(file), heat, round, {}, {}, {}, false, false, !writable});
     }
 
     // Each value is deciphered once, all of them together: the games, then
@@ -150,12 +221,17 @@ bool CGleitorViewData::ApplyStatusToHeatFiles()
     std::vector<std::vector<int>> lanes;
     std::vector<std::vector<heatfile::GameValues>> games = heatfile::ReadGamesOf(files, m_cipher, &lanes);
     std::vector<CIniTextFile::WantedValue> wanted;
+    // The teams that played the marked one: their games change, no other's.
+    std::set<int> opponents;
     for (size_t i = 0; i < visited.size(); ++i) {
         Heat& h = visited[i];
         h.before = std::move(games[i]);
         damaged.Add(h.heat, h.round, lanes[i]);
         for (const heatfile::GameValues& game : h.before) {
             if (game.starterNumber != number && game.opponentNumber != number)
+                continue;
+            opponents.insert(ReadCellInteger(game.starterNumber == number ? game.opponentNumber : game.starterNumber));
+            if (h.failed)
                 continue;
             h.marked.push_back(game.position);
             wantGame(*h.file, game.position, wanted);
@@ -189,8 +265,6 @@ bool CGleitorViewData::ApplyStatusToHeatFiles()
     // game's change. All of them reach the disk together.
     plat::AtomicWriteBatch batch;
     std::vector<std::string> notWritten;
-    // The teams that played the marked one: their games change, no other's.
-    std::set<int> opponents;
     size_t nextMade = 0;
     for (const Planned& p : planned) {
         Heat& h = visited[p.heat];
@@ -203,7 +277,6 @@ bool CGleitorViewData::ApplyStatusToHeatFiles()
         for (heatfile::GameValues& game : after) {
             if (game.position != p.position)
                 continue;
-            opponents.insert(ReadCellInteger(game.starterNumber == number ? game.opponentNumber : game.starterNumber));
             game.starterNet = "0";
             game.opponentNet = "0";
         }
@@ -218,26 +291,51 @@ bool CGleitorViewData::ApplyStatusToHeatFiles()
         h.staged = true;
         h.after = std::move(after);
     }
-    batch.Commit();
+    // The change is noted, durably, before the first heat file changes: a
+    // program stopped before the event is saved finishes it at the next Open.
+    const std::string notePath = heatfile::PathBesideEvent(m_eventFilePath, *folderName + "/" + statusnote::kFileName);
+    const statusnote::Note note{CIniTextFile::WithoutLineBreaks(plat::fileNameOf(m_eventFilePath)), number,
+                                statusKeyOf(status, m_list.GetItemText(marked, standings::kColStatus))};
+    bool noted = false;
+    batch.Commit([&] { return noted = statusnote::Write(notePath, note); });
+    if (noted)
+        m_statusChangeNote = notePath;
 
     // The standings take the games as they are on disk: where a change could
     // not be written, as they were before it.
-    std::vector<std::vector<heatfile::GameValues>> stored;
+    std::vector<std::vector<heatfile::GameValues>> stored, read;
+    const bool keepUnread = !unread.empty();
     for (Heat& h : visited) {
         const bool changed = h.staged && h.written;
         if (h.failed || (h.staged && !h.written))
             notWritten.push_back(h.path);
+        if (keepUnread)
+            read.push_back(h.before);
         stored.push_back(changed ? std::move(h.after) : std::move(h.before));
     }
+    notWritten.insert(notWritten.end(), unread.begin(), unread.end());
 
     // The marked team's games count for nobody now, so nothing is taken off
     // for it any more: its opponents are built again without it. (A record
     // that keeps it takes nothing off while the team has this status.)
     deductions::Record deducted = deductions::Record::Load(*this, finalsGroups);
+    const deductions::Record deductedBefore = deducted;
     if (deducted.Forget(number))
         deducted.Save(*this, finalsGroups);
     standings::Rebuild rule{status, points, standings::RowMatch::FirstOnly, standings::QuotientStyle::Cut, "0"};
-    standings::RebuildTeams(m_list, stored, opponents, rule, deducted);
+    if (!keepUnread) {
+        standings::RebuildTeams(m_list, stored, opponents, rule, deducted);
+    } else {
+        // What the unread files gave a row cannot be had from them: it is
+        // what the rows held beyond what the files read gave them before.
+        plat::ReportList held, fromReadThen;
+        copyCells(m_list, held);
+        copyCells(m_list, fromReadThen);
+        fromReadThen.SetItemText(marked, standings::kColStatus, previousStatus);
+        standings::RebuildTeams(fromReadThen, read, opponents, rule, deductedBefore);
+        keepUnreadHeats(m_list, standings::RebuildTeams(m_list, stored, opponents, rule, deducted), held,
+                        fromReadThen);
+    }
     RankList();
     if (!notWritten.empty())
         reportNotWritten(m_languageName, notWritten);

@@ -1,7 +1,9 @@
 #include "settings/settingsfile.h"
 
+#include "platform/paths.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <utility>
 
 namespace settingsfile {
@@ -65,10 +67,12 @@ bool writeInPlace(CIniTextFile& file, const CStringCipher& cipher, const Section
 }
 
 // A section that cannot be written by its name (one without key lines, one
-// named like a section before it, or one whose name holds a line break) stands where a section is to be
-// written: the file is written anew in layout order. Sections that can be
-// reached keep their lines, the others in the layout get their new-file
-// values, and those after it are left out.
+// named like a section before it, or one whose name holds a line break)
+// stands where a section is to be written, or the file would not read back
+// as it is held: the file is written anew in layout order. Sections that can
+// be reached keep their lines (but those that would not read back as they
+// are), the others in the layout get their new-file values, and those after
+// it are left out.
 void rebuild(CIniTextFile& file, const CStringCipher& cipher, const std::vector<SectionWrite>& writes)
 {
     struct Kept {
@@ -86,12 +90,23 @@ void rebuild(CIniTextFile& file, const CStringCipher& cipher, const std::vector<
         Kept section{names[at], {}};
         std::vector<std::string> keys;
         file.GetKeys(names[at], keys);
-        for (const std::string& key : keys)
-            section.lines.emplace_back(key, file.GetValue(names[at], key, ""));
+        // A line that would not read back as itself (a blank one, say) is left out.
+        for (const std::string& key : keys) {
+            std::string value = CIniTextFile::WithoutLineBreaks(file.GetValue(names[at], key, ""));
+            std::string line = CIniTextFile::WithoutLineBreaks(key);
+            if (CIniTextFile::LineReadsBack(line, value))
+                section.lines.emplace_back(std::move(line), std::move(value));
+        }
+        if (section.lines.empty())
+            continue;
         kept[at] = std::move(section);
     }
 
-    file.EmptyAll();
+    // Written anew from the first position on: nothing of the old sections
+    // keeps a number (an emptied one would still count in the file held).
+    const std::string path = file.FilePath();
+    file.Clear();
+    file.LoadPathEmptied(path, true, true);
     for (int p = 1; p <= std::max<int>(count, kSectionCount); ++p) {
         const auto written = std::find_if(writes.begin(), writes.end(),
                                           [p](const SectionWrite& w) { return w.position == p; });
@@ -188,11 +203,26 @@ settings::WriteOutcome Write(const std::vector<SectionWrite>& sections)
     for (const SectionWrite& s : sections)
         if (isLayoutPosition(s.position))
             writes.push_back(s);
+    bool inPlace = true;
     for (const SectionWrite& s : writes) {
         if (!writeInPlace(file, cipher, s)) {
-            rebuild(file, cipher, writes);
+            inPlace = false;
             break;
         }
+    }
+    // Written in place, the file must still read back section by section:
+    // a damaged section elsewhere (one without a name) would lose its place
+    // and move the written ones.
+    if (!inPlace || !file.ReadsBackAsHeld())
+        rebuild(file, cipher, writes);
+    // What the next reading would not find is not written.
+    if (!file.ReadsBackAsHeld()) {
+        file.Clear();
+        if (!existed) {
+            std::error_code ignored;
+            std::filesystem::remove(plat::fsPath(CIniTextFile::PathForName(kFileName)), ignored);
+        }
+        return settings::WriteOutcome::WriteFailed;
     }
     return settings::SaveWritten(file, existed);
 }

@@ -5,6 +5,7 @@
 #include "core/inifile.h"
 #include "core/language.h"
 #include "event/columnsorter.h"
+#include "platform/filewriter.h"
 #include "platform/paths.h"
 #include "platform/settingsstore.h"
 #include "platform/text.h"
@@ -12,6 +13,7 @@
 #include "results/deductions.h"
 #include "results/heatfiles.h"
 #include "results/ranking.h"
+#include "results/statusnote.h"
 #include "settings/levsponsorenneudlg.h"
 #include "view/gleitorview.h"
 #include "view/mainframeaccess.h"
@@ -159,11 +161,12 @@ bool allDigits(std::string_view text)
 
 // The files of a heat folder that the reset throws away: the heat files
 // "Durchgang_<kind>_<heat>_<round>.dat" with their numbered copies, the
-// round position file, the abort marker and the record of the games taken
-// off for absent teams. Anything else stays.
+// round position file, the abort marker, the record of the games taken
+// off for absent teams and the note of a status change. Anything else stays.
 bool ownedByReset(const std::string& name, const std::string& kind)
 {
-    if (name == "Durchgang_Runde.dat" || name == "Turnierabbruch.ini" || name == deductions::kFileName)
+    if (name == "Durchgang_Runde.dat" || name == "Turnierabbruch.ini" || name == deductions::kFileName
+        || name == statusnote::kFileName)
         return true;
     const std::string prefix = "Durchgang_" + kind + "_";
     if (name.compare(0, prefix.size(), prefix) != 0)
@@ -231,8 +234,14 @@ void CGleitorView::OnResetTournament()
             return;
         }
         const std::string folder = heatfile::PathBesideEvent(m_eventFilePath, *folderName);
+        // A link in place of the folder leads elsewhere: nothing is deleted through it.
+        if (const auto refused = heatfile::RefusedPath(m_eventFilePath, *folderName)) {
+            heatfile::ReportRefused(m_languageName, {*refused}, this);
+            return;
+        }
         if (!plat::folderExists(folder))
             return;
+        plat::removeLeftoverTemporaryFiles(folder);
         const std::string pattern = plat::joinPath(folder, "*.*");
         if (pattern.size() > kMaxResetPath) {
             reportPathTooLong(texts, pattern, this);

@@ -19,6 +19,7 @@
 #include "printing/druckenbahnkartendlg.h"
 #include "printing/mypreviewview.h"
 #include "printing/printdialogs.h"
+#include "results/heatfiles.h"
 #include "view/listprintouts.h"
 #include "view/mainframeaccess.h"
 
@@ -388,7 +389,12 @@ void CGleitorView::OnEventReplaced()
 
 void CGleitorView::OnEventOpened(const std::string& path)
 {
-    m_readAhead.Start(path, m_Veranstaltungsart, m_Datum, m_modeFinals && (m_finals3 || m_finals4));
+    const bool finalsGroups = m_modeFinals && (m_finals3 || m_finals4);
+    std::vector<std::string> refused;
+    m_readAhead.Start(path, m_Veranstaltungsart, m_Datum, finalsGroups, &refused);
+    heatfile::ReportRefused(m_languageName, refused, this);
+    // The files are read when the program waits, so after this.
+    FinishInterruptedStatusChange();
     ScheduleReadAhead();
 }
 

@@ -115,7 +115,9 @@ public:
     // Another event takes the place of the one shown: every modeless window
     // of the slots closes, a names window opened from a row without its save.
     void OnEventReplaced() override;
-    // The event's heat files are read ahead while the program waits for the
+    // A heat folder or heat file that is not what it should be is named; a
+    // status change that a stopped program left unfinished is finished; then
+    // the event's heat files are read ahead while the program waits for the
     // user (one file each time the event loop is idle).
     void OnEventOpened(const std::string& path) override;
     // Runs what is left of the read-ahead at once (the benchmark's "after a
@@ -451,6 +453,9 @@ private:
     using StatusTextSet = standings::StatusTexts;
     std::optional<StatusTextSet> StatusTextsOrRefuse();
     void MarkAndRecompute(RowStatus status);
+    // A status change whose note (results/statusnote.h) the event's heat
+    // folder still holds is run again and saved, and the user is told.
+    void FinishInterruptedStatusChange();
     // Saves after a status change: the team save, or Save in finals groups.
     void SaveAfterStatusChange();
     void ChangePenalty(int pointsDelta, bool lift);

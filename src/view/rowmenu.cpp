@@ -5,11 +5,13 @@
 #include "core/inifile.h"
 #include "core/language.h"
 #include "event/columnsorter.h"
+#include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 #include "results/deductions.h"
 #include "results/heatfiles.h"
 #include "results/standings.h"
+#include "results/statusnote.h"
 #include "view/gleitorview.h"
 
 #include <QMenu>
@@ -233,14 +235,61 @@ void CGleitorView::MarkAndRecompute(RowStatus status)
     const std::optional<StatusTextSet> texts = StatusTextsOrRefuse();
     if (!texts)
         return;
+    const std::string previous = m_pList->GetItemText(row, standings::kColStatus);
     MarkRow(layout, row, status, status == RowStatus::Disqualified ? texts->disqualified : texts->excused);
     if (layout != RowLayout::Team)
         return;
     // The teams that played the marked one are built again from the heat
     // files; every other row keeps its cells.
-    ApplyStatusToHeatFiles();
+    ApplyStatusToHeatFiles(previous);
     RankList();
     SaveAfterStatusChange();
+}
+
+void CGleitorView::FinishInterruptedStatusChange()
+{
+    if (CurrentRowLayout() != RowLayout::Team)
+        return;
+    const bool finalsGroups = m_modeFinals && (m_finals3 || m_finals4);
+    const auto folder = heatfile::HeatFolderName(m_Veranstaltungsart, m_Datum, finalsGroups);
+    if (!folder)
+        return;
+    const std::string rel = *folder + "/" + statusnote::kFileName;
+    if (heatfile::RefusedPath(m_eventFilePath, rel))
+        return;
+    const std::string notePath = heatfile::PathBesideEvent(m_eventFilePath, rel);
+    const std::optional<statusnote::Note> note = statusnote::Read(notePath);
+    // A note of another event that keeps its heat files here is its own.
+    if (!note
+        || (!note->eventName.empty()
+            && note->eventName != CIniTextFile::WithoutLineBreaks(plat::fileNameOf(m_eventFilePath))))
+        return;
+    // Saved with the change, the note goes; one that names no team of the
+    // event or no status has nothing to finish.
+    m_statusChangeNote = notePath;
+    plat::ReportList& list = *m_pList;
+    int row = -1;
+    for (int r = 0; r < list.GetItemCount() && row < 0; ++r)
+        if (list.GetItemText(r, standings::kColStartNumber) == note->startNumber)
+            row = r;
+    if (row < 0 || (note->statusKey != "Disqualifizieren" && note->statusKey != "Entschuldigt")) {
+        StatusChangeSaved();
+        return;
+    }
+    const std::string club = list.GetItemText(row, 2);
+    const int formerMark = list.SetSelectionMark(row);
+    MarkAndRecompute(note->statusKey == "Entschuldigt" ? RowStatus::Excused : RowStatus::Disqualified);
+    list.SetSelectionMark(formerMark < list.GetItemCount() ? formerMark : -1);
+    // Unsaved, the note stays for the next Open; the failure was told.
+    if (!m_statusChangeNote.empty())
+        return;
+
+    CIniTextFile texts(4);
+    lang::loadLanguageFile(texts, m_languageName);
+    plat::messageBox(texts.GetValue("Auswertung", "Statusaenderung_beendet", "") + "\n" + note->startNumber + " "
+                         + club,
+                     lang::captionText(texts, lang::Caption::Information), plat::MB_OK | plat::MB_ICONINFORMATION,
+                     this);
 }
 
 void CGleitorView::OnRowDisqualify()

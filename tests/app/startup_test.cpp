@@ -25,11 +25,18 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -614,4 +621,52 @@ TEST_F(Startup, QuittingAsksBeforeTheChangesAreLost)
     CGleitorViewData saved;
     ASSERT_TRUE(saved.OpenEventFile(path("ev/liga.dat")));
     EXPECT_EQ(saved.m_list.GetItemCount(), 1);
+}
+
+namespace {
+
+// The folder of the stand-in opener's files, in the program that exits.
+constexpr const char* kExitRun = "VELMORA_TEST_EXIT_RUN";
+
+} // namespace
+
+// The desktop's opener showed a PDF and stays running (as one that fell back
+// to a text-mode browser does); then Exit. The program ends, through to the
+// end of its process, and the opener runs on.
+TEST_F(Startup, ExitEndsTheProgramAndLeavesAProgramItStartedRunning)
+{
+    if (const QByteArray run = qgetenv(kExitRun); !run.isEmpty()) {
+        ui().runStarts = true;
+        auto app = start("deutsch");
+        ASSERT_TRUE(started);
+        app->GetView()->OpenPdfInReader(path("Mitgliederliste.pdf"));
+        const std::string pid = run.toStdString() + "/pid";
+        ASSERT_TRUE(QTest::qWaitFor([&pid] { return plat::fileExists(pid); }, 30000));
+        QTimer::singleShot(0, [&app] { app->GetMainFrame()->Execute(cmd::AppExit); });
+        // Only when Exit does not end the program's loop.
+        QTimer::singleShot(60000, [] { QCoreApplication::exit(2); });
+        EXPECT_EQ(QApplication::exec(), 0);
+        app.reset();
+        return;
+    }
+    plat::createFolders(path("bin"));
+    writeFile("bin/xdg-open", "#!/bin/sh\nexec </dev/null >/dev/null 2>&1\n"
+                              "echo $$ > \"$VELMORA_TEST_EXIT_RUN/pid.part\"\n"
+                              "mv \"$VELMORA_TEST_EXIT_RUN/pid.part\" \"$VELMORA_TEST_EXIT_RUN/pid\"\n"
+                              "exec timeout 60 cat \"$VELMORA_TEST_EXIT_RUN/hold\"\n");
+    std::filesystem::permissions(plat::fsPath(path("bin/xdg-open")), std::filesystem::perms::owner_all);
+    const std::string hold = path("hold");
+    ASSERT_EQ(::mkfifo(plat::fsPath(hold).c_str(), 0600), 0);
+    const char* searched = std::getenv("PATH");
+    const std::string withOpener = path("bin") + ":" + (searched ? searched : "");
+
+    EXPECT_EQ(testsupport::runThisTestProgram("Startup.ExitEndsTheProgramAndLeavesAProgramItStartedRunning",
+                                              {{kExitRun, folder()}, {"PATH", withOpener}}),
+              0);
+    ASSERT_TRUE(exists("pid"));
+    const pid_t opener = std::stoi(readFile("pid"));
+    EXPECT_EQ(::kill(opener, 0), 0) << "the opener ended with the program";
+    // Lets it end: the pipe it reads closes.
+    if (const int fd = ::open(plat::fsPath(hold).c_str(), O_WRONLY | O_NONBLOCK); fd >= 0)
+        ::close(fd);
 }

@@ -197,9 +197,10 @@ TEST_F(Download, ANameThatIsNoPlainFileOrAProgramIsNeverFetched)
                                "/a\\..", "/treiber.dll"})
         EXPECT_EQ(download(object), HttpDownloadSession::kRefused) << object;
     EXPECT_TRUE(server.requests().empty());
-    // Only the last three letters as written count.
+    // Only the last three letters as written count: saved, and not read in.
     server.answer({ok("")});
-    EXPECT_EQ(download("/LISTE.EXE"), 200);
+    EXPECT_EQ(download("/LISTE.EXE"), HttpDownloadSession::kSavedNotRead);
+    EXPECT_TRUE(plat::fileExists(local("LISTE.EXE")));
 }
 
 TEST_F(Download, WithoutTheFolderTheBoxNamesItAndNothingChanges)
@@ -416,6 +417,31 @@ TEST_F(DownloadWindow, AnAnswerThatIsNoAddressListChangesNothing)
     window.OnDownload();
     EXPECT_TRUE(window.m_bImported);
     EXPECT_EQ(dlg->m_list.GetItemCount(), 1);
+}
+
+TEST_F(DownloadWindow, ADownloadThatReadsNothingNeverSaysItWasRead)
+{
+    const std::string page = "<html><body>Anmeldung erforderlich</body></html>\r\n";
+    const struct {
+        const char* name;
+        std::string body;
+    } cases[] = {
+        {"mitglieder.html", page},     // a page asked for by a name that is no list's
+        {"ADRESSLISTE.CSV", kList},    // a list whose name is not read in
+        {"adressen.txt", kList},
+    };
+    CHttpRequestDlg window(*dlg);
+    fill(window);
+    for (const auto& c : cases) {
+        window.m_fileName->setText(QString::fromLatin1(c.name));
+        server.answer({ok(c.body)});
+        window.OnDownload();
+        EXPECT_EQ(status(window), text("HTTP_MELDUNGEN", "Status_nicht_eingelesen")) << c.name;
+        EXPECT_FALSE(window.m_bImported) << c.name;
+        EXPECT_EQ(dlg->m_list.GetItemCount(), 0) << c.name;
+        EXPECT_EQ(readFile(std::string("Sonstiges/Internetdateien/") + c.name), c.body) << c.name;
+    }
+    EXPECT_FALSE(text("HTTP_MELDUNGEN", "Status_nicht_eingelesen").empty());
 }
 
 TEST_F(AddressList, WithoutItsLanguageFileTheDownloadWindowSaysSo)

@@ -188,18 +188,30 @@ TEST_F(Mail, EveryFailureHasItsMessageAndTheFieldsStay)
     }
 }
 
-TEST_F(Mail, ALauncherThatEndsWithAnErrorIsReportedWhenItEnds)
+TEST_F(Mail, ALauncherThatEndsWithAnErrorIsReportedWhenItEndsAsItsExitCodeSays)
 {
-    ::setenv("MAIL_EXIT", "2", 1); // as for an attachment that is not there
+    // The launcher's exit codes: 2 an attachment that is not there, 5 one it
+    // may not read, 1 an argument it cannot read; 3 no mail program on the
+    // desktop to hand over to, 4 the hand-over failed.
+    const struct {
+        int exitCode;
+        int message;
+    } cases[] = {{2, 92}, {5, 92}, {1, 92}, {3, 91}, {4, 91}};
     CSendMail window(*dlg);
     window.OnInitDialog();
-    window.OnSend();
-    EXPECT_TRUE(ui().messages.empty());
-    ASSERT_TRUE(released());
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !ui().messages.empty(); }, 30000));
-    ASSERT_EQ(ui().messages.size(), 1u);
-    EXPECT_EQ(ui().messages[0].text, msg(92));
-    EXPECT_EQ(ui().messages[0].caption, caption("Titel_Fehler"));
+    for (const auto& c : cases) {
+        ui().reset();
+        ui().runStarts = true;
+        std::filesystem::remove(plat::fsPath(log + ".ended"));
+        ::setenv("MAIL_EXIT", std::to_string(c.exitCode).c_str(), 1);
+        window.OnSend();
+        EXPECT_TRUE(ui().messages.empty()) << c.exitCode;
+        ASSERT_TRUE(released()) << c.exitCode;
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !ui().messages.empty(); }, 30000)) << c.exitCode;
+        ASSERT_EQ(ui().messages.size(), 1u) << c.exitCode;
+        EXPECT_EQ(ui().messages[0].text, msg(c.message)) << c.exitCode;
+        EXPECT_EQ(ui().messages[0].caption, caption("Titel_Fehler")) << c.exitCode;
+    }
 }
 
 TEST_F(Mail, OnlyTheCharactersOfAnAddressReachTheLauncher)

@@ -171,6 +171,66 @@ TEST_F(PrintSetup, EveryOpeningIsLandscapeAndTheBoxesSetThePortraitFlag)
     EXPECT_EQ(dlg->m_printColumns.size(), 2u);
 }
 
+TEST_F(PrintSetup, ColumnsThePagesCannotHoldAreNamedBeforeThePdfIsWritten)
+{
+    std::vector<Record> members;
+    for (int i = 0; i < 20; ++i)
+        members.push_back(member("Name" + std::to_string(i), "Vorname", "01.02.1960"));
+    writeRecords("RURuvovUzudava_Mitglieder.xml", members);
+    showMembers(*dlg);
+    CAuswahlListeZTLogic setup(*dlg, dlg->m_list, dlg->m_printColumns);
+    setup.OnInitDialog();
+    setup.MoveAllRight();
+    setup.m_linesText = "20";
+    // The whole record, so that the lines typed are the ones printed.
+    ui().fontAnswers.push_back(plat::FontChoice{"Arial"});
+    setup.OnChooseFont();
+
+    // The question's columns between its two texts.
+    auto named = [this] {
+        const testsupport::RecordedMessage& box = ui().messages.back();
+        EXPECT_EQ(box.caption, caption("Titel_Frage"));
+        EXPECT_EQ(box.flags, plat::MB_YESNO | plat::MB_ICONQUESTION);
+        const std::string head = text("AUSWAHL_LISTE_DIALOG", "Spalten_passen_nicht") + "\n";
+        const std::string tail = "\n" + text("AUSWAHL_LISTE_DIALOG", "Spalten_Platz");
+        if (box.text.size() < head.size() + tail.size() || box.text.rfind(head, 0) != 0 ||
+            box.text.compare(box.text.size() - tail.size(), tail.size(), tail) != 0) {
+            ADD_FAILURE() << box.text;
+            return std::string();
+        }
+        return box.text.substr(head.size(), box.text.size() - head.size() - tail.size());
+    };
+
+    // All columns in landscape, 20 lines a page: no room for a second table.
+    ui().answers = {plat::IDNO};
+    EXPECT_FALSE(setup.OnOk());
+    ASSERT_EQ(ui().messages.size(), 1u);
+    const std::string lost = named();
+    // In the chosen order, from the first that the width does not hold.
+    EXPECT_EQ(lost.substr(0, 22), "Passnummer, Telefon, H") << lost;
+    // Printed without them, if the user wants.
+    ui().answers = {plat::IDYES};
+    EXPECT_TRUE(setup.OnOk());
+    EXPECT_EQ(dlg->m_printColumns.size(), setup.m_displayed.size());
+
+    // Fewer lines leave room below: the columns after the first table go on there.
+    setup.m_linesText = "8";
+    ui().answers = {plat::IDNO};
+    EXPECT_FALSE(setup.OnOk());
+    ASSERT_EQ(ui().messages.size(), 3u);
+    const std::string fewer = named();
+    EXPECT_EQ(fewer.find("Passnummer"), std::string::npos) << fewer;
+    EXPECT_LT(fewer.size(), lost.size());
+
+    // What fits closes without a question.
+    ui().reset();
+    setup.MoveAllLeft();
+    setup.m_possible[2].selected = true;
+    setup.MoveSelectedRight();
+    EXPECT_TRUE(setup.OnOk());
+    EXPECT_TRUE(ui().messages.empty());
+}
+
 // --- The print commands
 
 namespace {

@@ -4,6 +4,7 @@
 #include "core/dataxmlfile.h"
 #include "core/inifile.h"
 #include "core/stringcipher.h"
+#include "controls/datefield.h"
 #include "entry/mannschaftsstartkartedlg.h"
 #include "entry/zielbewerbdlg.h"
 #include "platform/text.h"
@@ -129,13 +130,15 @@ TEST_F(StartCardDialog, DatesTypedOverTheirFieldsLandAsTyped)
         FieldEntry entry;
         const char* typed;
         QDate date;
+        // A birth date starts unset: a day alone gives it no month or year.
+        QDate birthDate;
         bool refused;
     } cases[] = {
-        {FieldEntry::ClickAtStart, "01.03.1990", QDate(1990, 3, 1), false},
-        // Over today's day, selected as Tab leaves it.
-        {FieldEntry::FirstPart, "01.03.1990", QDate(1990, 3, 1), false},
-        {FieldEntry::FirstPart, "01", QDate(today.year(), today.month(), 1), false},
-        {FieldEntry::ClickAtStart, "31.02.2026", today, true},
+        {FieldEntry::ClickAtStart, "01.03.1990", QDate(1990, 3, 1), QDate(1990, 3, 1), false},
+        // Over the day, selected as Tab leaves it.
+        {FieldEntry::FirstPart, "01.03.1990", QDate(1990, 3, 1), QDate(1990, 3, 1), false},
+        {FieldEntry::FirstPart, "01", QDate(today.year(), today.month(), 1), QDate(), false},
+        {FieldEntry::ClickAtStart, "31.02.2026", today, QDate(), true},
     };
     // The event's date, then the six birth dates.
     const int ids[] = {1245, 1289, 1292, 1293, 1294, 1295, 1296};
@@ -154,7 +157,7 @@ TEST_F(StartCardDialog, DatesTypedOverTheirFieldsLandAsTyped)
         const std::string expected = c.date.toString(Qt::ISODate).toStdString();
         EXPECT_EQ(dialog.m_dtDatum.toString(Qt::ISODate).toStdString(), expected);
         for (size_t r = 0; r < 6; ++r)
-            EXPECT_EQ(dialog.m_rows[r].birthDate.toString(Qt::ISODate).toStdString(), expected) << r;
+            EXPECT_EQ(dialog.m_rows[r].birthDate, c.birthDate) << r;
         EXPECT_EQ(ui().messages.size(), c.refused ? std::size(ids) : 0u);
     }
 }
@@ -196,7 +199,28 @@ TEST_F(StartCardDialog, MembersAreListedByNameAndTypingCompletesAndFillsTheRow)
     type(&dialog, 1255, "x");
     EXPECT_EQ(text(&dialog, 1262), "");
     EXPECT_EQ(text(&dialog, 1269), "");
-    EXPECT_EQ(qobject_cast<QDateTimeEdit*>(FindDlgItem(&dialog, 1293))->date(), QDate::currentDate());
+    // No birth date: an empty field, and none handed on.
+    EXPECT_EQ(qobject_cast<QDateTimeEdit*>(FindDlgItem(&dialog, 1293))->text().trimmed(), QString());
+    dialog.UpdateData(true);
+    EXPECT_FALSE(dialog.m_rows[2].birthDate.isValid());
+}
+
+TEST_F(StartCardDialog, ABirthDateStartsUnsetAndTakesADateTypedWhole)
+{
+    CMannschaftsstartkarteDlg dialog(view);
+    dialog.OnInitDialog();
+    auto* picker = dynamic_cast<CDateField*>(FindDlgItem(&dialog, 1289));
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(picker->text().trimmed(), QString());
+    // What reads as no date leaves the field empty.
+    QTest::keyClicks(picker, QStringLiteral("31.02.1990"));
+    picker->FinishTyping();
+    EXPECT_EQ(picker->text().trimmed(), QString());
+    QTest::keyClicks(picker, QStringLiteral("06.05.1990"));
+    picker->FinishTyping();
+    dialog.UpdateData(true);
+    EXPECT_EQ(dialog.m_rows[0].birthDate, QDate(1990, 5, 6));
+    EXPECT_FALSE(dialog.m_rows[1].birthDate.isValid());
 }
 
 TEST_F(StartCardDialog, OkAddsNewNamesAndPlacesToTheirOwnListsByName)

@@ -10,6 +10,7 @@
 #include "platform/paths.h"
 
 #include <QImage>
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -124,6 +125,32 @@ TEST_F(Certificates, OnePlaceGivesOnePageWithItsBookmarkAndTheTeamsLines)
     const auto leader = wordAt(all, first("pdf_Wettbewerbsleiter"), 150);
     ASSERT_TRUE(leader);
     EXPECT_NEAR(leader->size, 10, 0.6);
+}
+
+TEST_F(Certificates, ASharedPlacePrintsThePlaceItShares)
+{
+    // Target ranking leaves the place cell of a row that ties with the one
+    // above empty: places 1, 2, 2, 2, 5.
+    view.m_modeTeam = false;
+    view.m_modeTarget1 = true;
+    for (int i = 3; i < 5; ++i)
+        view.m_list.InsertItem(i, "");
+    view.m_list.SetItemText(2, 0, "");
+    view.m_list.SetItemText(3, 0, "");
+    view.m_list.SetItemText(4, 0, "5");
+    settings->placeFrom = "1";
+    settings->placeTo = "5";
+    const auto all = pdftest::words(write());
+    const char* places[] = {"1.", "2.", "2.", "2.", "5."};
+    for (int page = 1; page <= 5; ++page) {
+        SCOPED_TRACE(page);
+        // The place line's first word.
+        const auto place = std::find_if(all.begin(), all.end(), [page](const pdftest::Word& w) {
+            return w.page == page && std::abs(w.baseline - 240) < 0.6;
+        });
+        ASSERT_NE(place, all.end());
+        EXPECT_EQ(place->text, places[page - 1]);
+    }
 }
 
 TEST_F(Certificates, ExactlyOnePointReadsSingularAndPlayersMoveTheRestDown)

@@ -7,6 +7,7 @@
 #include "platform/paths.h"
 #include "platform/reportlist.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -27,6 +28,20 @@ protected:
             for (std::size_t c = 0; c < captions.size(); ++c)
                 list.SetItemText(row, static_cast<int>(c), captions[c].substr(0, 1) + std::to_string(r + 1));
         }
+    }
+    // Six columns "Acolumn" to "Fcolumn" whose cells are some 230 points
+    // wide: three fit a landscape table, two a portrait one. Their captions.
+    std::vector<std::string> wideColumns(int rows)
+    {
+        std::vector<std::string> captions;
+        for (char c = 'A'; c <= 'F'; ++c)
+            captions.push_back(std::string(1, c) + "column");
+        fill(rows, captions);
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < 6; ++c)
+                list.SetItemText(r, c, captions[static_cast<std::size_t>(c)].substr(0, 1) + std::to_string(r + 1) +
+                                           std::string(40, 'x'));
+        return captions;
     }
     // A member list as the manager shows it: Anrede, Titel, Nachname,
     // Vorname, Plz, Ort, Strasse and the rest.
@@ -167,33 +182,70 @@ TEST_F(ClubLists, ThePrintFontChoosesTheStandardFonts)
     EXPECT_EQ(out.find("Helvetica"), std::string::npos) << out;
 }
 
-TEST_F(ClubLists, TheClubOverviewContinuesColumnsThatDoNotFitBelow)
+TEST_F(ClubLists, ColumnsThatDoNotFitTheWidthGoOnInASecondTableBelowInEveryList)
 {
-    // Wide columns: the first three fit the landscape page, the rest go below.
-    std::vector<std::string> captions;
-    for (char c = 'A'; c <= 'F'; ++c)
-        captions.push_back(std::string(1, c) + "column");
-    fill(20, captions);
-    for (int r = 0; r < 20; ++r)
-        for (int c = 0; c < 6; ++c)
-            list.SetItemText(r, c, std::string(1, static_cast<char>('A' + c)) + std::to_string(r + 1) +
-                                       std::string(40, 'x'));
-    writer.m_arrPrintColumns = captions;
-    const auto all = words(writer.WriteClubOrMemberList(folder(), list, 1, false));
-    const auto first = findWord(all, "Acolumn");
-    const auto below = findWord(all, "Fcolumn");
-    ASSERT_TRUE(first && below);
-    EXPECT_NEAR(first->baseline, 580 - 70 + 2, 0.6);
-    // The second table's top rule at 70 + 15 * 20 = 370, its last row just above 70.
-    EXPECT_NEAR(below->baseline, 372, 0.6);
-    const auto last = findWord(all, "F20" + std::string(40, 'x'));
-    ASSERT_TRUE(last);
-    EXPECT_NEAR(last->baseline, 370 - 12 - 15 * 19, 0.6);
+    // The first three fit the landscape page, the rest go below.
+    writer.m_arrPrintColumns = wideColumns(10);
+    EXPECT_TRUE(writer.ColumnsThatDoNotFit(list, false).empty());
+    const struct {
+        const char* kind;
+        std::string file;
+    } lists[] = {{"club overview", writer.WriteClubOrMemberList(folder(), list, 1, false)},
+                 {"member list", writer.WriteClubOrMemberList(folder(), list, 0, false)},
+                 {"fee list", writer.WriteFeeList(folder(), list, false)}};
+    for (const auto& l : lists) {
+        SCOPED_TRACE(l.kind);
+        const auto all = words(l.file);
+        const auto top = findWord(all, "Ccolumn");
+        const auto below = findWord(all, "Dcolumn");
+        ASSERT_TRUE(top && below);
+        EXPECT_NEAR(top->baseline, 580 - 70 + 2, 0.6);
+        // The second table's top rule at 70 + 15 * 10 = 220, its last row just above 70.
+        EXPECT_NEAR(below->baseline, 222, 0.6);
+        EXPECT_NEAR(below->x, findWord(all, "Acolumn")->x, 0.5);
+        const auto last = findWord(all, "F10" + std::string(40, 'x'));
+        ASSERT_TRUE(last);
+        EXPECT_NEAR(last->baseline, 220 - 12 - 15 * 9, 0.6);
+        // Both tables number the rows.
+        EXPECT_NEAR(findWord(all, "Nr.")->baseline, 512, 0.6);
+    }
+}
 
-    // The member list drops them.
-    const auto plain = words(writer.WriteClubOrMemberList(folder(), list, 0, false));
-    EXPECT_TRUE(findWord(plain, "Acolumn"));
-    EXPECT_FALSE(findWord(plain, "Fcolumn"));
+TEST_F(ClubLists, WhatNeitherTableHoldsIsNamedAndLeftOut)
+{
+    wideColumns(20);
+    writer.m_arrPrintColumns = {"Fcolumn", "Acolumn", "Bcolumn", "Ccolumn", "Dcolumn", "Ecolumn"};
+    struct Case {
+        int lines;
+        bool portrait;
+        std::vector<std::string> lost;
+    };
+    const Case cases[] = {
+        // 20 rows of 15 points twice do not fit a landscape page: no table below.
+        {20, false, {"Ccolumn", "Dcolumn", "Ecolumn"}},
+        {14, false, {}},
+        // Portrait holds two columns a table: four of six.
+        {10, true, {"Dcolumn", "Ecolumn"}},
+        // Portrait is high enough for two tables of 20 rows.
+        {20, true, {"Dcolumn", "Ecolumn"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.lines) + (c.portrait ? " portrait" : " landscape"));
+        writer.m_nRowsPerPage = c.lines;
+        EXPECT_EQ(writer.ColumnsThatDoNotFit(list, c.portrait), c.lost);
+        const auto all = words(writer.WriteClubOrMemberList(folder(), list, 0, c.portrait));
+        for (const std::string& caption : writer.m_arrPrintColumns) {
+            const bool lost = std::find(c.lost.begin(), c.lost.end(), caption) != c.lost.end();
+            EXPECT_EQ(findWord(all, caption).has_value(), !lost) << caption;
+        }
+    }
+    // Selected rows alone are measured: short ones fit.
+    list.InsertItem(20, "");
+    for (int c = 0; c < 6; ++c)
+        list.SetItemText(20, c, "kurz");
+    list.SetSelected(20, true);
+    writer.m_nRowsPerPage = 20;
+    EXPECT_TRUE(writer.ColumnsThatDoNotFit(list, false).empty());
 }
 
 TEST_F(ClubLists, AFirstColumnThatDoesNotFitLeavesAnEmptyTable)
@@ -201,6 +253,8 @@ TEST_F(ClubLists, AFirstColumnThatDoesNotFitLeavesAnEmptyTable)
     fill(3, {"Nachname"});
     list.SetItemText(0, 0, std::string(200, 'W'));
     writer.m_arrPrintColumns = {"Nachname", "fehlt"};
+    // A caption the list does not have is no column that fails to fit.
+    EXPECT_EQ(writer.ColumnsThatDoNotFit(list, true), std::vector<std::string>{"Nachname"});
     const auto all = words(writer.WriteClubOrMemberList(folder(), list, 1, true));
     EXPECT_FALSE(findWord(all, "Nr."));
     EXPECT_FALSE(findWord(all, "1"));

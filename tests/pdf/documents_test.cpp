@@ -2,12 +2,17 @@
 // with poppler's tools.
 #include "pdf_fixture.h"
 
+#include "controls/controlid.h"
 #include "core/inifile.h"
 #include "core/language.h"
 #include "platform/filewriter.h"
 #include "platform/paths.h"
+#include "platform/text.h"
+#include "platform/ui.h"
 
+#include <QAbstractButton>
 #include <QImage>
+#include <QLineEdit>
 #include <algorithm>
 #include <cmath>
 
@@ -128,6 +133,76 @@ TEST_F(RefereeReport, TypedValuesReplaceTheCrossOuts)
     EXPECT_NEAR(organiser->size, 9, 0.6);
     // The permit line shows with the box ticked, also without a number.
     expectAt(all, "1b.", 240, 412);
+}
+
+TEST_F(RefereeReport, ALongShortReportWrapsWithinItsRowsAndTheDialogTakesNoMoreThanFits)
+{
+    const std::string longLine = "Beginn wegen Nebels um zwei Stunden verschoben, die letzte Runde endete erst "
+                                 "gegen 18 Uhr im Vereinsheim, wo auch die Siegerehrung stattfand.";
+    // The program's own dialog: four lines whose first needs two rows are
+    // refused with a message, the dialog stays; three lines are taken.
+    refereeInput.reset();
+    CPdfAusgabe::SetDialogRunners({}, {});
+    auto answer = [&](QWidget* dialog) {
+        auto line = [dialog](int id) { return qobject_cast<QLineEdit*>(FindDlgItem(dialog, id)); };
+        line(1194)->setText(plat::toQString(longLine));
+        for (int id : {1195, 1196, 1197})
+            line(id)->setText(QStringLiteral("Keine Einspr\u00FCche."));
+        QAbstractButton* ok = qobject_cast<QAbstractButton*>(FindDlgItem(dialog, plat::IDOK));
+        ok->click();
+        EXPECT_TRUE(dialog->isVisible());
+        line(1197)->clear();
+        ok->click();
+    };
+    std::string file;
+    ASSERT_TRUE(testsupport::answerRealDialog([&] { file = write(); }, answer));
+    ASSERT_EQ(ui().messages.size(), 1u);
+    CIniTextFile texts(4);
+    lang::loadLanguageFile(texts, "deutsch");
+    EXPECT_EQ(ui().messages[0].text, texts.GetValue("Spielbericht eingeben", "msg_Kurzbericht_zu_lang", ""));
+    EXPECT_FALSE(ui().messages[0].text.empty());
+    EXPECT_EQ(ui().messages[0].flags, plat::MB_OK | plat::MB_ICONEXCLAMATION);
+
+    // The first line runs on in the second row, every word within the rule
+    // (55 to 535); the later lines follow in the rows after it.
+    const auto all = pdftest::words(file);
+    pdf::Document measure;
+    const HPDF_Font font = measure.font("Helvetica", "WinAnsiEncoding");
+    std::string printed;
+    for (const auto& w : all) {
+        if (w.baseline > 505 || w.baseline < 435)
+            continue;
+        EXPECT_LE(w.x + measure.textWidth(font, 10, w.text), 535.5) << w.text;
+        if (std::abs(w.baseline - 501) < 0.6 || std::abs(w.baseline - 481) < 0.6)
+            printed += (printed.empty() ? "" : " ") + w.text;
+    }
+    EXPECT_EQ(printed, longLine);
+    expectAt(all, "Beginn", 55, 501);
+    expectAt(all, "Keine", 55, 461);
+    expectAt(all, "Keine", 55, 441);
+}
+
+TEST(ShortReportRows, LinesStartRowsAndNothingIsLostWhereARowBreaks)
+{
+    pdf::Document doc;
+    const HPDF_Font font = doc.font("Helvetica", "WinAnsiEncoding");
+    const std::string word(120, 'W'); // some 1130 points: cut twice
+    const struct {
+        std::array<std::string, 4> lines;
+        std::vector<std::string> rows;
+    } cases[] = {
+        {{"", "", "", ""}, {}},
+        // An empty line keeps its row; trailing ones take none.
+        {{"", "Regen", "", ""}, {"", "Regen"}},
+        {{word, "", "", ""}, {word.substr(0, 50), word.substr(50, 50), word.substr(100)}},
+        // Blanks where a row breaks are dropped, blanks inside kept.
+        {{"a  b" + std::string(200, ' ') + "c", "", "", ""}, {"a  b", "c"}},
+    };
+    for (const auto& c : cases) {
+        const auto rows = CPdfAusgabe::ShortReportRows(doc, font, c.lines);
+        EXPECT_EQ(rows, c.rows) << c.lines[0].substr(0, 10);
+        EXPECT_EQ(CPdfAusgabe::ShortReportFits(c.lines), rows.size() <= 4);
+    }
 }
 
 TEST_F(RefereeReport, CancelWritesNothingAndAMissingPictureFailsWithTwoBoxes)

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <filesystem>
 
@@ -218,6 +219,41 @@ TEST_F(Reader, WhenTheDesktopsOpenerFindsNoReaderTheFileIsNamed)
     ASSERT_EQ(handler.messages.size(), 1u);
     EXPECT_EQ(handler.messages[0].text, languageText("Acrobat_Reader", "msg_nicht_gestartet") + "\n" + file);
     EXPECT_EQ(handler.messages[0].flags, plat::MB_OK | plat::MB_ICONSTOP);
+}
+
+TEST_F(Reader, TheDesktopsOpenerFallsBackOnNoTextModeBrowserSoItsFailureIsSeen)
+{
+    // The opener without a desktop of its own tries the browsers of BROWSER,
+    // else the ones it knows with a text-mode one last, which writes the PDF
+    // out and ends well: nothing shows it, and the opener says success.
+    const std::optional<QByteArray> userBrowser =
+        qEnvironmentVariableIsSet("BROWSER") ? std::optional(qgetenv("BROWSER")) : std::nullopt;
+    const auto restore = qScopeGuard([&userBrowser] {
+        if (userBrowser)
+            qputenv("BROWSER", *userBrowser);
+        else
+            qunsetenv("BROWSER");
+    });
+    qunsetenv("BROWSER");
+    putOnPath("www-browser");
+    putOnPath("xdg-open");
+    writeFile("bin/xdg-open", "#!/bin/sh\nIFS=:\nfor b in ${BROWSER:-x-www-browser:www-browser}; do\n"
+                              "    command -v \"$b\" >/dev/null && \"$b\" \"$1\" && exit 0\ndone\n"
+                              "echo \"xdg-open: no method available for opening '$1'\" >&2\nexit 3\n");
+    const std::string file = path("Dokumente/Urkunde.pdf");
+    {
+        RealStart handler;
+        view.OpenPdfInReader(file);
+        EXPECT_TRUE(QTest::qWaitFor([&handler] { return !handler.messages.empty(); }, 20000));
+        ASSERT_EQ(handler.messages.size(), 1u);
+        EXPECT_EQ(handler.messages[0].text, languageText("Acrobat_Reader", "msg_nicht_gestartet") + "\n" + file);
+    }
+
+    // Browsers the user named are the user's choice.
+    qputenv("BROWSER", "mein-browser");
+    view.OpenPdfInReader(file);
+    ASSERT_EQ(ui().processes.size(), 1u);
+    EXPECT_TRUE(ui().processes[0].environment.empty());
 }
 
 TEST_F(Reader, TheRealStartHandsAnAwkwardPathOverAsOneArgument)

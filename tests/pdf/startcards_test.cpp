@@ -1,8 +1,14 @@
 // The team start card's front, back and both sides as written files.
 #include "pdf_fixture.h"
 
+#include "controls/controlid.h"
 #include "core/inifile.h"
 #include "core/language.h"
+#include "platform/ui.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDateTimeEdit>
 
 #include <cmath>
 
@@ -160,6 +166,29 @@ TEST_F(StartCards, BackAloneHoldsOnlyTheDeclaration)
     expectAt(all, "E", 41, 782);
     expectAt(all, "EC", 116, 720);
     EXPECT_FALSE(findWord(all, "STARTKARTE"));
+}
+
+TEST_F(StartCards, ABirthDateNotSetInTheDialogPrintsEmpty)
+{
+    // The program's own dialog: a captain typed by name without a birth
+    // date, a deputy with one chosen in the picker.
+    CPdfAusgabe::SetStartCardRunner({});
+    auto fill = [](QWidget* dialog) {
+        auto combo = [dialog](int id) { return qobject_cast<QComboBox*>(FindDlgItem(dialog, id)); };
+        combo(1253)->setEditText(QStringLiteral("Moser"));
+        combo(1254)->setEditText(QStringLiteral("Huber"));
+        qobject_cast<QDateTimeEdit*>(FindDlgItem(dialog, 1292))->setDate(QDate(1990, 5, 6));
+        qobject_cast<QAbstractButton*>(FindDlgItem(dialog, plat::IDOK))->click();
+    };
+    std::string file;
+    ASSERT_TRUE(testsupport::answerRealDialog([&] { file = write(&CPdfAusgabe::WriteStartCardBack); }, fill));
+    const auto all = pdftest::words(file);
+    expectAt(all, "Moser", 116, 678);
+    expectAt(all, "06.05.1990", 416, 658);
+    // Nothing after the captain's "geb:", today's date nowhere.
+    for (const auto& w : all)
+        EXPECT_FALSE(std::abs(w.baseline - 678) < 0.6 && w.x > 400 && w.text != "geb:") << w.text;
+    EXPECT_FALSE(findWord(all, QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")).toStdString()));
 }
 
 TEST_F(StartCards, CancelWritesNothingAndAnUnusableSizeOrPictureFailsTheCard)

@@ -7,11 +7,23 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <set>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
-class AtomicWriter : public testsupport::ProgramFolderTest {};
+class AtomicWriter : public testsupport::ProgramFolderTest {
+protected:
+    // A file put there without the writer, as a stopped program leaves it.
+    void plant(const std::string& rel, const std::string& bytes)
+    {
+        plat::createFolders(plat::folderOf(path(rel)));
+        std::ofstream(plat::fsPath(path(rel)), std::ios::binary) << bytes;
+    }
+};
 
 TEST_F(AtomicWriter, WritesAndReplacesWholeFiles)
 {
@@ -70,11 +82,100 @@ TEST_F(AtomicWriter, InjectedFailuresAtEveryStepKeepTheOldFile)
     EXPECT_EQ(count, 1);
 }
 
-TEST_F(AtomicWriter, ReadFileOfMissingOrFolderGivesNothing)
+TEST_F(AtomicWriter, OnlyRegularFilesAreReadAndNothingWaitsForAPipe)
 {
-    EXPECT_FALSE(plat::readFile(path("missing")));
+    // A device behind a link would be read without end, a named pipe would
+    // wait for a writer at the open; a link to a regular file is read.
+    namespace fs = std::filesystem;
     ASSERT_TRUE(plat::createFolders(path("d")));
-    EXPECT_FALSE(plat::readFile(path("d")));
+    ASSERT_EQ(::mkfifo(plat::nativePath(path("pipe")).c_str(), 0644), 0);
+    fs::create_symlink("/dev/zero", plat::fsPath(path("zero")));
+    writeFile("real", "content");
+    fs::create_symlink(plat::fsPath(path("real")), plat::fsPath(path("link")));
+    for (const char* name : {"missing", "d", "pipe", "zero"}) {
+        EXPECT_FALSE(plat::readFile(path(name))) << name;
+        EXPECT_LT(plat::openRegularFile(path(name), O_RDWR), 0) << name;
+    }
+    EXPECT_EQ(plat::readFile(path("link")), "content");
+    EXPECT_EQ(plat::entryKind(path("link")), plat::EntryKind::Other);
+    EXPECT_EQ(plat::entryKind(path("real")), plat::EntryKind::File);
+    EXPECT_EQ(plat::entryKind(path("d")), plat::EntryKind::Folder);
+}
+
+TEST_F(AtomicWriter, TheNextWriteOfAFolderRemovesOnlyTheWritersLeftovers)
+{
+    namespace fs = std::filesystem;
+    // Left by a write that was killed: files of the writer's own names.
+    plant("h/.velmora-aB3dE9", "copy of a heat file");
+    plant("h/.velmora-Zz0000", "");
+    // Not the writer's: other names, a folder and a link of such a name, a
+    // file set aside by Save As, a file another process still writes.
+    plant("h/.velmora-aside-aB3dE9", "set aside");
+    plant("h/velmora-aB3dE9", "user file");
+    plant("h/.velmora-aB3dE", "user file");
+    ASSERT_TRUE(plat::createFolders(path("h/.velmora-fOlDeR")));
+    writeFile("elsewhere", "x");
+    fs::create_symlink(plat::fsPath(path("elsewhere")), plat::fsPath(path("h/.velmora-LiNk00")));
+    plant("h/.velmora-HeLd00", "written by another process");
+    const int held = ::open(plat::nativePath(path("h/.velmora-HeLd00")).c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    // A write of this process under way in the same folder.
+    plat::AtomicFileWriter ongoing;
+    ASSERT_TRUE(ongoing.open(path("h/b.dat")).ok);
+    ASSERT_TRUE(ongoing.write("b").ok);
+
+    ASSERT_TRUE(plat::writeFileAtomic(path("h/a.dat"), "a").ok);
+    ::close(held);
+    EXPECT_TRUE(ongoing.commit().ok);
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(plat::fsPath(path("h"))))
+        names.insert(e.path().filename().string());
+    EXPECT_EQ(names, (std::set<std::string>{"a.dat", "b.dat", ".velmora-aside-aB3dE9", "velmora-aB3dE9",
+                                            ".velmora-aB3dE", ".velmora-fOlDeR", ".velmora-LiNk00",
+                                            ".velmora-HeLd00"}));
+    EXPECT_EQ(readFile("elsewhere"), "x");
+
+    // A batch clears the folders it writes as well.
+    plant("h/.velmora-aB3dE9", "again");
+    plat::AtomicWriteBatch batch;
+    batch.Write(path("h/a.dat"), "a2");
+    batch.Commit();
+    EXPECT_FALSE(exists("h/.velmora-aB3dE9"));
+}
+
+TEST_F(AtomicWriter, ABatchRunsTheStepBeforeItsRenamesAndStopsWhenItFails)
+{
+    writeFile("a.dat", "a0");
+    writeFile("b.dat", "b0");
+    for (const bool allowed : {false, true}) {
+        plat::AtomicWriteBatch batch;
+        batch.Copy(path("a.dat"), path("a.dat.001"));
+        batch.Write(path("a.dat"), "a1");
+        batch.Write(path("b.dat"), "b1");
+        int calls = 0;
+        const std::vector<std::string> failed = batch.Commit([&] {
+            ++calls;
+            // Every file is written aside by now, none in place yet.
+            EXPECT_EQ(readFile("a.dat"), "a0");
+            EXPECT_EQ(readFile("b.dat"), "b0");
+            return allowed;
+        });
+        EXPECT_EQ(calls, 1);
+        EXPECT_EQ(failed.size(), allowed ? 0u : 2u);
+        EXPECT_EQ(readFile("a.dat"), allowed ? "a1" : "a0");
+        EXPECT_EQ(readFile("b.dat"), allowed ? "b1" : "b0");
+        EXPECT_EQ(exists("a.dat.001"), allowed);
+    }
+    int count = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(plat::fsPath(folder())))
+        ++count;
+    EXPECT_EQ(count, 3);
+
+    // Nothing to rename: the step does not run.
+    plat::AtomicWriteBatch none;
+    bool ran = false;
+    none.Commit([&] { return ran = true; });
+    EXPECT_FALSE(ran);
 }
 
 TEST_F(AtomicWriter, FailuresNameThePathInTheProgramsCodePage)

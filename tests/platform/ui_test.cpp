@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QMainWindow>
 #include <QTest>
+#include <csignal>
 #include <functional>
 
 class UiSeam : public testsupport::ProgramFolderTest {};
@@ -83,15 +84,54 @@ TEST_F(UiSeam, BoxesAndFileDialogsStandCentredOverTheWindowTheyBelongTo)
 TEST_F(UiSeam, AWatchedProgramThatEndsWithoutSuccessIsReportedLater)
 {
     plat::setUiHandler(nullptr);
-    bool failed = false;
-    plat::ProcessRequest request{"/bin/sh", {"-c", "exit 3"}, "", [&failed] { failed = true; }};
+    int failed = 0;
+    plat::ProcessRequest request{"/bin/sh", {"-c", "exit 3"}, "", [&failed](int code) { failed = code; }};
     const bool started = plat::startProcess(request);
-    const bool reported = started && QTest::qWaitFor([&failed] { return failed; }, 60000);
+    const bool reported = started && QTest::qWaitFor([&failed] { return failed != 0; }, 60000);
     // One that cannot start says so at once, and nothing comes later.
     request.program = path("fehlt");
     const bool missingStarted = plat::startProcess(request);
     plat::setUiHandler(&ui());
     EXPECT_TRUE(started);
     EXPECT_TRUE(reported);
+    EXPECT_EQ(failed, 3);
     EXPECT_FALSE(missingStarted);
+}
+
+namespace {
+
+volatile std::sig_atomic_t g_jobSignals = 0;
+
+void countJobSignal(int)
+{
+    g_jobSignals = g_jobSignals + 1;
+}
+
+} // namespace
+
+// A started program's job is none of this program's: what its terminal
+// signals to it (a text-mode browser that the desktop's opener runs is
+// stopped so, or told of a new window size) never reaches this program.
+// Each stand-in signals its whole process group, watched or not.
+TEST_F(UiSeam, AStartedProgramsJobSignalsNeverReachThisProgram)
+{
+    struct sigaction counting = {};
+    struct sigaction before = {};
+    counting.sa_handler = countJobSignal;
+    sigemptyset(&counting.sa_mask);
+    ASSERT_EQ(::sigaction(SIGWINCH, &counting, &before), 0);
+    g_jobSignals = 0;
+
+    plat::setUiHandler(nullptr);
+    const std::string script = "kill -WINCH 0; : > \"$1\"";
+    const bool watched = plat::startProcess({"/bin/sh", {"-c", script, "sh", path("watched")}, "", [](int) {}});
+    const bool alone = plat::startProcess({"/bin/sh", {"-c", script, "sh", path("alone")}, ""});
+    const bool ended = QTest::qWaitFor([this] { return exists("watched") && exists("alone"); }, 30000);
+    plat::setUiHandler(&ui());
+    ::sigaction(SIGWINCH, &before, nullptr);
+
+    EXPECT_TRUE(watched);
+    EXPECT_TRUE(alone);
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(g_jobSignals, 0);
 }

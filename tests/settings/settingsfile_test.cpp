@@ -191,3 +191,46 @@ TEST_F(SettingsFile, ASectionNameHoldingALineBreakIsWrittenAnewInItsPlace)
         std::filesystem::remove(plat::fsPath(path(kFile)));
     }
 }
+
+// A section line "[]" names no section. Written back as it stood, its lines
+// would join the section before it (the place ranges then held 16 keys) and
+// every section after it would move up. The file is written anew in its
+// layout instead, every section in its place, and a line of a kept section
+// that would come back as a section line is left out.
+TEST_F(SettingsFile, ASectionWithoutANameNeverMovesTheWrittenOnes)
+{
+    const std::vector<std::string> ranges = {"2", "3", "4", "5", "6", "7", "1"};
+    const std::vector<std::string> points = {"5", "1", "0"};
+    const std::vector<std::string> listView = {"Courier", "100", "700", "1", "0", "0", "1", "2", "3", "1", "0"};
+    struct Case {
+        const char* what;
+        std::string pointsLine; // put before the points' own lines
+    };
+    const Case cases[] = {
+        {"its lines would join the place ranges", ""},
+        {"and a line of the points reads as a section without its line break", "[x=y]\r"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeEnciphered(kFile, {settingsfile::NewFileValues(settingsfile::kPlaceRanges), kNewFont, kNewFont,
+                                kNewFont, points, listView});
+        std::string text = readFile(kFile);
+        size_t open = text.find('[', text.find('[') + 1);
+        text.replace(open + 1, text.find(']', open) - open - 1, "");
+        if (!c.pointsLine.empty()) {
+            for (int s = 3; s <= 5; ++s)
+                open = text.find("\n[", open + 1);
+            text.insert(text.find('\n', open + 1) + 1, c.pointsLine + "\r\n");
+        }
+        writeFile(kFile, text);
+
+        ASSERT_EQ(settingsfile::Write({{settingsfile::kPlaceRanges, ranges}}), settings::WriteOutcome::Written);
+        const settingsfile::SectionRead read = settingsfile::ReadSection(settingsfile::kPlaceRanges);
+        EXPECT_EQ(read.sectionCount, 6);
+        EXPECT_EQ(read.values, ranges);
+        EXPECT_EQ(settingsfile::ReadSection(settingsfile::kFontRange1).values, kNewFont);
+        EXPECT_EQ(settingsfile::ReadSection(settingsfile::kPoints).values, points);
+        EXPECT_EQ(settingsfile::ReadSection(settingsfile::kListView).values, listView);
+        std::filesystem::remove(plat::fsPath(path(kFile)));
+    }
+}

@@ -11,7 +11,9 @@
 #include <QApplication>
 #include <QDialog>
 #include <QGroupBox>
+#include <QProcess>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <filesystem>
 #include <linux/capability.h>
@@ -20,9 +22,10 @@
 
 namespace testsupport {
 
-void inspectRealDialog(const std::function<void()>& open, const std::function<void(QWidget*)>& look)
+bool answerRealDialog(const std::function<void()>& open, const std::function<void(QWidget*)>& answer)
 {
     QWidget* before = QApplication::activeModalWidget();
+    bool shownOnce = false;
     QTimer poll;
     poll.setInterval(0);
     QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -30,15 +33,24 @@ void inspectRealDialog(const std::function<void()>& open, const std::function<vo
         if (!shown || shown == before || !shown->isVisible())
             return;
         poll.stop();
+        shownOnce = true;
+        answer(shown);
+    });
+    poll.start();
+    open();
+    return shownOnce;
+}
+
+void inspectRealDialog(const std::function<void()>& open, const std::function<void(QWidget*)>& look)
+{
+    plat::setUiHandler(nullptr);
+    answerRealDialog(open, [&look](QWidget* shown) {
         look(shown);
         if (auto* dialog = qobject_cast<QDialog*>(shown))
             dialog->reject();
         else
             shown->close();
     });
-    poll.start();
-    plat::setUiHandler(nullptr);
-    open();
     plat::setUiHandler(&scriptedUi());
 }
 
@@ -73,6 +85,28 @@ QStringList buttonTexts(QWidget* dialog)
         if (button->isVisible())
             texts << button->text().remove(QLatin1Char('&'));
     return texts;
+}
+
+int runThisTestProgram(const std::string& name, const std::vector<std::pair<std::string, std::string>>& environment)
+{
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const auto& [key, value] : environment)
+        env.insert(QString::fromStdString(key), QString::fromStdString(value));
+    program.setProcessEnvironment(env);
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.setStandardInputFile(QProcess::nullDevice());
+    program.start(QCoreApplication::applicationFilePath(),
+                  {QStringLiteral("--gtest_filter=") + QString::fromStdString(name)});
+    if (!program.waitForStarted())
+        return -1;
+    // Events are handled meanwhile: the program may talk to this one.
+    if (!QTest::qWaitFor([&program] { return program.state() == QProcess::NotRunning; }, 120000)) {
+        program.kill();
+        program.waitForFinished();
+        return -1;
+    }
+    return program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
 }
 
 std::string shippedFolder()

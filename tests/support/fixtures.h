@@ -10,11 +10,16 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 class QWidget;
 
 namespace testsupport {
 
+// Runs `open` and hands the first modal dialog it shows to `answer` as soon
+// as it shows; `answer` ends it. False when none showed.
+bool answerRealDialog(const std::function<void()>& open, const std::function<void(QWidget*)>& answer);
 // Runs `open`, which asks a message box or file dialog through Qt's own
 // handler (not the script), and hands that dialog to `look` as soon as it
 // shows; then closes it as Escape would. The script answers again afterwards.
@@ -25,6 +30,13 @@ QStringList buttonTexts(QWidget* dialog);
 // begins in the group's contents area, below its title and frame line (the
 // line runs through none of them).
 void expectGroupFramesClear(QWidget* dialog);
+
+// Runs this test program once more, as a program of its own, with only the
+// test `name` ("Suite.Test") and with `environment` set on top of this one:
+// its exit code, or -1 when it crashed or had not ended after two minutes.
+// Events are handled while it runs. For what shows only when a program
+// ends, or only in a program's start-up.
+int runThisTestProgram(const std::string& name, const std::vector<std::pair<std::string, std::string>>& environment);
 
 // The data files as the build makes them; the program folder of `make run`
 // gets copies, and what the program writes there never reaches a test.

@@ -1,5 +1,7 @@
 #include "support/scripted_ui.h"
 
+#include <QDir>
+#include <QPainter>
 #include <QPrinter>
 
 namespace testsupport {
@@ -15,6 +17,7 @@ void ScriptedUi::reset()
     runStarts = false;
     printRequests.clear();
     printAnswers.clear();
+    printJobs.clear();
     fontRequests.clear();
     fontAnswers.clear();
 }
@@ -74,6 +77,17 @@ bool ScriptedUi::printDialog(QWidget*, QPrinter& printer, const plat::PrintDialo
         printer.setFromTo(0, 0);
     }
     return true;
+}
+
+bool ScriptedUi::beginPrintJob(QPainter& painter, QPrinter& printer)
+{
+    if (printer.outputFormat() != QPrinter::PdfFormat || printer.outputFileName().isEmpty()) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        const QString name = QStringLiteral("Druckauftrag-%1.pdf").arg(printJobs.size() + 1);
+        printer.setOutputFileName(QDir::home().filePath(name));
+    }
+    printJobs.push_back(printer.outputFileName().toStdString());
+    return painter.begin(&printer);
 }
 
 std::optional<plat::FontChoice> ScriptedUi::fontDialog(QWidget*, const plat::FontChoice& initial)

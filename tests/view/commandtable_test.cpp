@@ -291,7 +291,7 @@ protected:
             }
         const auto& s = ui_();
         outcome.visible = dialogs > 0 || !s.messages.empty() || !s.fileRequests.empty() || !s.processes.empty() ||
-                          !s.printRequests.empty() || !s.fontRequests.empty();
+                          !s.printRequests.empty() || !s.printJobs.empty() || !s.fontRequests.empty();
         outcome.changed = fingerprint(ids) != was;
         return outcome;
     }

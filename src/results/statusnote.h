@@ -1,0 +1,31 @@
+#pragma once
+// The note of a status change under way. A status change rewrites the heat
+// files one by one and then saves the event; a program stopped in between
+// leaves some files zeroed and the event without the status. So before the
+// first heat file is renamed into place, the change is written down in the
+// heat folder, durably, and the note goes once the event is saved. The next
+// Open that finds it runs the change again, which reaches the same state
+// whether none, some or all of the files were zeroed. Other copies of the
+// program look for no file of this name and pass over it.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace statusnote {
+
+inline constexpr const char* kFileName = "Statusaenderung.ini";
+
+struct Note {
+    std::string eventName;   // the event file's name, without its folder ("" for an event without file)
+    std::string startNumber; // the marked team's, as its row shows it
+    std::string statusKey;   // "Disqualifizieren" or "Entschuldigt" (the keys of section "KONTEXT")
+};
+
+// Writes the note at `path`, made durable before it returns; false when it
+// could not be written.
+bool Write(const std::string& path, const Note& note);
+// The note at `path`; nothing when there is none (or no regular file there).
+std::optional<Note> Read(const std::string& path);
+
+} // namespace statusnote

@@ -1,0 +1,332 @@
+// The heat folder as the status change, the tournament reset and Open meet
+// it: heat files that cannot be written or are no files at all, a heat
+// folder that is a link, a heat file that is a device or a named pipe, and a
+// status change stopped at any rename before the event was saved.
+#include "robust_fixture.h"
+
+#include "platform/filewriter.h"
+#include "platform/paths.h"
+#include "results/lanecardresults.h"
+#include "results/statusnote.h"
+#include "view/gleitorview.h"
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+
+using namespace robusttest;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kTeams = 6;
+constexpr int kHeats = 5;
+constexpr int kMarked = 3; // the team disqualified
+
+std::string heatRel(int heat)
+{
+    return kGroupFolder + "/Durchgang_Liga_" + std::to_string(heat) + "_1.dat";
+}
+
+class HeatFolder : public RobustTest {
+protected:
+    void SetUp() override
+    {
+        RobustTest::SetUp();
+        prepareEvent();
+    }
+
+    // Six teams, every heat of a round robin stored, and the event saved
+    // with the standings those games give.
+    void prepareEvent()
+    {
+        std::error_code ec;
+        fs::remove_all(plat::fsPath(prog("ev")), ec);
+        plat::createFolders(prog(kGroupFolder));
+        writeProg(kEventFile, teamEventFile(kKind, kDate, kTeams));
+        // The circle method: team 6 stays, the others turn.
+        std::vector<int> ring = {1, 2, 3, 4, 5};
+        for (int heat = 1; heat <= kHeats; ++heat) {
+            std::vector<heatfile::LaneCardRecord> cards;
+            const int a0 = ring[0];
+            cards.push_back(card(a0, 6, (a0 * 7 + heat) % 15, (a0 * 5 + 11 * heat) % 13));
+            for (int i = 1; i <= 2; ++i) {
+                const int a = ring[static_cast<size_t>(i)], b = ring[static_cast<size_t>(5 - i)];
+                cards.push_back(card(a, b, (a * 7 + b * 3 + heat) % 15, (a * 5 + b * 11 + heat) % 13));
+            }
+            writeProg(heatRel(heat), heatFile(cards));
+            std::rotate(ring.begin(), ring.begin() + 1, ring.end());
+        }
+        writeProg(kGroupFolder + "/Durchgang_Runde.dat", positionFile(std::to_string(kHeats), "1"));
+
+        CGleitorView view;
+        open(view);
+        for (int r = 0; r < kTeams; ++r)
+            for (auto [c, text] : {std::pair{4, "0"}, {5, "0"}, {6, "0 : 0"}, {7, "0"}, {8, "0"}})
+                view.m_list.SetItemText(r, c, text);
+        for (int heat = 1; heat <= kHeats; ++heat) {
+            ASSERT_TRUE(view.m_languageFile.LoadPathReadOnly(prog(heatRel(heat)), true));
+            view.RecomputeStandings();
+        }
+        ASSERT_TRUE(view.OnFileSave());
+        ui().reset();
+    }
+
+    // Opens prog/ev/x.dat as the Open command does.
+    void open(CGleitorView& view)
+    {
+        view.m_languageName = "deutsch";
+        ui().fileAnswers.push_back(prog(kEventFile));
+        view.OnOpenEvent();
+    }
+
+    // The status command on team kMarked, as the row menu runs it.
+    void disqualify(CGleitorView& view)
+    {
+        view.m_list.SetSelectionMark(rowOf(view, kMarked));
+        view.OnRowDisqualify();
+    }
+
+    static int rowOf(const CGleitorViewData& view, int team)
+    {
+        for (int r = 0; r < view.m_list.GetItemCount(); ++r)
+            if (view.m_list.GetItemText(r, 1) == std::to_string(team))
+                return r;
+        return -1;
+    }
+
+    // Every row's cells, by start number (ranks and order aside).
+    static std::map<std::string, std::vector<std::string>> rows(const CGleitorViewData& view)
+    {
+        std::map<std::string, std::vector<std::string>> out;
+        for (int r = 0; r < view.m_list.GetItemCount(); ++r) {
+            std::vector<std::string> cells = view.m_list.GetRow(r).cells;
+            cells[0].clear();
+            out[cells[1]] = cells;
+        }
+        return out;
+    }
+
+    std::vector<std::vector<std::vector<std::string>>> heats() const
+    {
+        std::vector<std::vector<std::vector<std::string>>> out;
+        for (int heat = 1; heat <= kHeats; ++heat)
+            out.push_back(decipher(heatRel(heat)));
+        return out;
+    }
+
+    // Names in the folder below the program folder that match `part`.
+    std::vector<std::string> namesWith(const std::string& rel, const std::string& part) const
+    {
+        std::vector<std::string> found;
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator(plat::fsPath(prog(rel)), ec)) {
+            const std::string name = plat::fromFsPath(entry.path().filename());
+            if (name.find(part) != std::string::npos)
+                found.push_back(name);
+        }
+        return found;
+    }
+
+    bool told(const std::string& key, const std::string& path) const
+    {
+        const std::string text = languageText("Auswertung", key);
+        for (const auto& m : testsupport::scriptedUi().messages)
+            if (m.text.find(text) != std::string::npos && m.text.find(path) != std::string::npos)
+                return true;
+        return false;
+    }
+
+    std::string languageText(const std::string& section, const std::string& key) const
+    {
+        CIniTextFile language(4);
+        language.LoadPathReadOnly(prog("Sprachen/deutsch.dll"), false);
+        return language.GetValue(section, key, "");
+    }
+
+    // The rows and heat files after the command on the intact event.
+    void reference()
+    {
+        CGleitorView view;
+        open(view);
+        heatsBefore = heats();
+        rowsBefore = rows(view);
+        disqualify(view);
+        rowsAfter = rows(view);
+        heatsAfter = heats();
+        ASSERT_NE(heatsAfter, heatsBefore);
+        prepareEvent();
+    }
+
+    std::vector<std::vector<std::vector<std::string>>> heatsBefore, heatsAfter;
+    std::map<std::string, std::vector<std::string>> rowsBefore, rowsAfter;
+};
+
+} // namespace
+
+TEST_F(HeatFolder, AHeatFileThatCannotBeWrittenIsNamedAndItsGamesCount)
+{
+    // Heat 2 as a folder, or read-only where the file modes bind: the other
+    // files are zeroed, that one is named, and every row comes out as on the
+    // intact files (the games of a disqualified team count for nobody, and
+    // the rows keep the other games of that heat). Only a heat that cannot
+    // be read at all hides whom the team met there: that row keeps the game.
+    reference();
+    const std::string heat2 = prog(heatRel(2));
+    std::string metInHeat2;
+    for (const auto& game : heatsBefore[1])
+        if (game[heatfile::kStarterNumber] == std::to_string(kMarked) || game[heatfile::kOpponentNumber] == std::to_string(kMarked))
+            metInHeat2 = game[game[heatfile::kStarterNumber] == std::to_string(kMarked) ? heatfile::kOpponentNumber
+                                                                                      : heatfile::kStarterNumber];
+    ASSERT_FALSE(metInHeat2.empty());
+    auto unreadAfter = rowsAfter;
+    unreadAfter[metInHeat2] = rowsBefore.at(metInHeat2);
+    struct Case {
+        const char* name;
+        std::function<void()> damage;
+        bool needsModes;
+    };
+    const Case cases[] = {
+        {"a folder in its place",
+         [&] {
+             fs::remove(plat::fsPath(heat2));
+             fs::create_directory(plat::fsPath(heat2));
+         },
+         false},
+        {"read-only", [&] { ::chmod(plat::nativePath(heat2).c_str(), 0444); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::FileModesEnforced modes;
+        if (c.needsModes && !modes.active())
+            continue;
+        prepareEvent();
+        const std::string stored = readProg(heatRel(2));
+        CGleitorView view;
+        open(view);
+        c.damage();
+        disqualify(view);
+        EXPECT_EQ(rows(view), c.needsModes ? rowsAfter : unreadAfter);
+        EXPECT_TRUE(told("Status_nicht_gespeichert", heat2));
+        for (int heat : {1, 3, 4, 5})
+            EXPECT_EQ(decipher(heatRel(heat)), heatsAfter[static_cast<size_t>(heat - 1)]) << heat;
+        if (c.needsModes)
+            EXPECT_EQ(readProg(heatRel(2)), stored);
+        else
+            EXPECT_EQ(plat::entryKind(heat2), plat::EntryKind::Folder);
+        ::chmod(plat::nativePath(heat2).c_str(), 0644);
+    }
+}
+
+TEST_F(HeatFolder, NothingIsReadWrittenOrDeletedThroughALinkedHeatFolder)
+{
+    // The heat folder moved outside and a link left in its place: the
+    // status change, the reset and Open name it and leave the target alone.
+    fs::rename(plat::fsPath(prog(kGroupFolder)), plat::fsPath(path("outside/heats")));
+    fs::create_directory_symlink(plat::fsPath(path("outside/heats")), plat::fsPath(prog(kGroupFolder)));
+    const auto before = outside();
+    const std::string link = prog(kGroupFolder);
+
+    CGleitorView view;
+    open(view);
+    EXPECT_TRUE(told("Keine_eigene_Datei", link));
+    view.FinishReadAhead();
+    const auto standings = rows(view);
+
+    ui().reset();
+    disqualify(view);
+    EXPECT_TRUE(told("Keine_eigene_Datei", link));
+    auto kept = rows(view);
+    kept[std::to_string(kMarked)] = standings.at(std::to_string(kMarked));
+    EXPECT_EQ(kept, standings);
+
+    // Nor does a lane card stored in heat 1 go through it.
+    {
+        CIniTextFile heatFile(4);
+        CLaneCardResults cards(view, heatFile);
+        cards.m_nDurchgang = 1;
+        cards.m_nBahn = 1;
+        EXPECT_FALSE(cards.AppendCardSection());
+    }
+
+    ui().reset();
+    ui().answers.push_back(plat::IDYES);
+    view.OnResetTournament();
+    EXPECT_TRUE(told("Keine_eigene_Datei", link));
+    EXPECT_EQ(outside(), before);
+    EXPECT_EQ(plat::entryKind(link), plat::EntryKind::Other);
+}
+
+TEST_F(HeatFolder, AHeatFileThatIsADeviceOrAPipeIsRefusedAtOnce)
+{
+    const std::string heat2 = prog(heatRel(2));
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+    };
+    const Case cases[] = {
+        {"a link to /dev/zero", [&] { fs::create_symlink("/dev/zero", plat::fsPath(heat2)); }},
+        {"a named pipe", [&] { ASSERT_EQ(::mkfifo(plat::nativePath(heat2).c_str(), 0644), 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prepareEvent();
+        fs::remove(plat::fsPath(heat2));
+        c.make();
+        const auto started = std::chrono::steady_clock::now();
+        CGleitorView view;
+        open(view);
+        EXPECT_TRUE(told("Keine_eigene_Datei", heat2));
+        view.FinishReadAhead();
+        ui().reset();
+        disqualify(view);
+        EXPECT_TRUE(told("Status_nicht_gespeichert", heat2));
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+        EXPECT_NE(plat::entryKind(heat2), plat::EntryKind::File);
+    }
+}
+
+TEST_F(HeatFolder, AStatusChangeStoppedAtAnyRenameIsFinishedOrUndoneAtTheNextOpen)
+{
+    // Stopped at the n-th rename (the note, the heat files and their copies,
+    // the event file), then opened again: every heat file as before or every
+    // one as after, the event's rows with them, and nothing of the program's
+    // own left behind (a temporary file of an earlier stop included).
+    reference();
+    bool sawBefore = false, sawAfter = false;
+    for (int n = 1;; ++n) {
+        SCOPED_TRACE("stopped at rename " + std::to_string(n));
+        prepareEvent();
+        bool stopped = false;
+        {
+            CGleitorView view;
+            open(view);
+            plat::setRenameStopForTesting(n);
+            disqualify(view);
+            plat::setRenameStopForTesting(0);
+            stopped = !ui().messages.empty();
+        }
+        std::ofstream(plat::fsPath(prog(kGroupFolder + "/.velmora-Zz09aB"))) << "left by a stopped write";
+        std::ofstream(plat::fsPath(prog("ev/.velmora-Zz09aC"))) << "left by a stopped write";
+        ui().reset();
+        CGleitorView view;
+        open(view);
+        const bool after = heats() == heatsAfter;
+        EXPECT_TRUE(after || heats() == heatsBefore);
+        EXPECT_EQ(rows(view), after ? rowsAfter : rowsBefore);
+        sawBefore = sawBefore || !after;
+        sawAfter = sawAfter || after;
+        EXPECT_TRUE(namesWith(kGroupFolder, ".velmora-").empty());
+        EXPECT_TRUE(namesWith("ev", ".velmora-").empty());
+        EXPECT_TRUE(namesWith(kGroupFolder, statusnote::kFileName).empty());
+        // Finished at this Open: the user hears of it.
+        const bool finished = !ui().messages.empty();
+        EXPECT_EQ(finished, stopped && after);
+        if (!stopped)
+            break;
+        ASSERT_LT(n, 40);
+    }
+    EXPECT_TRUE(sawBefore);
+    EXPECT_TRUE(sawAfter);
+}

@@ -223,10 +223,33 @@ void CDateField::Refuse(const QString& typed)
     plat::messageBox(text, m_caption, plat::MB_OK | plat::MB_ICONEXCLAMATION, window());
 }
 
+namespace {
+
+// Where no date is allowed, the field's lowest date stands for none and
+// shows as an empty field.
+const QDate kNoDate(1900, 1, 1);
+
+} // namespace
+
 QDate CDateField::TypedDate()
 {
     FinishTyping();
+    if (m_allowsNoDate && date() == minimumDate())
+        return {};
     return date();
+}
+
+void CDateField::AllowNoDate()
+{
+    m_allowsNoDate = true;
+    setMinimumDate(kNoDate);
+    setSpecialValueText(QStringLiteral(" "));
+    setDate(kNoDate);
+}
+
+void CDateField::ShowDate(const QDate& date)
+{
+    setDate(date.isValid() || !m_allowsNoDate ? date : minimumDate());
 }
 
 QTime CDateField::TypedTime()

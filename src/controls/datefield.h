@@ -55,6 +55,13 @@ public:
     QDate TypedDate();
     QTime TypedTime();
 
+    // For a date that may be unknown (a birth date): the field then shows
+    // empty and gives no date (an invalid QDate), where a plain picker
+    // would give today's or its own first date for it.
+    void AllowNoDate();
+    // Shows `date`; with no date allowed, an invalid one empties the field.
+    void ShowDate(const QDate& date);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -72,6 +79,7 @@ private:
     void Refuse(const QString& typed);
 
     Kind m_kind;
+    bool m_allowsNoDate = false;
     QChar m_separator;
     bool m_typing = false;
     QString m_typed;

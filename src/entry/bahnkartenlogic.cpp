@@ -343,6 +343,12 @@ bool CBahnkartenLogic::EnsureHeatFolder()
         EndWithoutSteps();
         return false;
     }
+    // A folder that leads elsewhere takes no card and shows none.
+    if (const auto refused = heatfile::RefusedPath(m_view.m_eventFilePath, *name)) {
+        heatfile::ReportRefused(m_view.m_languageName, {*refused}, m_owner);
+        EndWithoutSteps();
+        return false;
+    }
     const std::string folder = plat::joinPath(heatfile::EventFolder(m_view.m_eventFilePath), *name);
     std::error_code ec;
     const bool created = std::filesystem::create_directory(plat::fsPath(folder), ec);

@@ -72,30 +72,12 @@ CDateField* dateEdit(QWidget* parent, int id)
     return date;
 }
 
-// A birth date may be unknown: its picker then stands at its lowest date,
-// which it shows as an empty field, and the card prints no date.
-const QDate kNoBirthDate(1900, 1, 1);
-
 CDateField* birthDateEdit(QWidget* parent, int id)
 {
-    // A date typed into the empty field is taken whole, as typed.
+    // A birth date may be unknown: the card then prints none.
     auto* date = dateEdit(parent, id);
-    date->setMinimumDate(kNoBirthDate);
-    date->setSpecialValueText(QStringLiteral(" "));
-    date->setDate(kNoBirthDate);
+    date->AllowNoDate();
     return date;
-}
-
-void showBirthDate(CDateField* picker, const QDate& date)
-{
-    picker->setDate(date.isValid() ? date : kNoBirthDate);
-}
-
-// What the field holds, a date still being typed included.
-QDate birthDateOf(CDateField* picker)
-{
-    const QDate date = picker->TypedDate();
-    return date == kNoBirthDate ? QDate() : date;
 }
 
 void setItems(QComboBox* combo, const std::vector<std::string>& items)
@@ -324,7 +306,7 @@ void CMannschaftsstartkarteDlg::UpdateData(bool saveAndValidate)
             row.surname = m_surname[r]->Text();
             row.firstName = comboText(m_firstName[r]);
             row.passNumber = comboText(m_passNr[r]);
-            row.birthDate = birthDateOf(m_birth[r]);
+            row.birthDate = m_birth[r]->TypedDate();
             row.penalty = comboText(m_penalty[r]);
             row.fine = comboText(m_fine[r]);
         }
@@ -346,7 +328,7 @@ void CMannschaftsstartkarteDlg::UpdateData(bool saveAndValidate)
         setComboText(m_surname[r], row.surname);
         setComboText(m_firstName[r], row.firstName);
         setComboText(m_passNr[r], row.passNumber);
-        showBirthDate(m_birth[r], row.birthDate);
+        m_birth[r]->ShowDate(row.birthDate);
         setComboText(m_penalty[r], row.penalty);
         setComboText(m_fine[r], row.fine);
     }
@@ -398,7 +380,7 @@ void CMannschaftsstartkarteDlg::SetBirthDate(const std::string& text, int row, b
 {
     CDateField* picker = m_birth[static_cast<size_t>(row)];
     if (!member) {
-        showBirthDate(picker, QDate());
+        picker->ShowDate(QDate());
         return;
     }
     if (const auto date = datefield::ReadDate(text))

@@ -78,9 +78,7 @@ void setCaption(QWidget* widget, const QString& text)
 CSpielberichtDlg::CSpielberichtDlg(QWidget* parent)
     : QDialog(parent)
 {
-    const QDate today = QDate::currentDate();
-    m_absentBirthDate.fill(today);
-    m_offenderBirthDate = today;
+    // The birth dates start unset: a date no one typed is printed as none.
     setWindowTitle(QStringLiteral("Spielbericht Schiedsrichter"));
     BuildControls();
 }
@@ -105,6 +103,8 @@ void CSpielberichtDlg::BuildControls()
         m_dates[i] = new CDateField(this);
         SetDlgCtrlID(m_dates[i], kDateIds[i]);
         m_dates[i]->setCalendarPopup(true);
+        // A birth date may be unknown: the report then prints none.
+        m_dates[i]->AllowNoDate();
     }
 
     // Left: organiser, executor, the short report and the offence.
@@ -253,7 +253,7 @@ void CSpielberichtDlg::UpdateData(bool saveAndValidate)
         if (saveAndValidate)
             *dates[i] = m_dates[i]->TypedDate();
         else
-            m_dates[i]->setDate(*dates[i]);
+            m_dates[i]->ShowDate(*dates[i]);
     }
     if (saveAndValidate)
         m_showPermitNumber = m_showPermit->isChecked() ? 1 : 0;

@@ -140,6 +140,9 @@ public:
     std::array<std::string, 5> m_sponsorPaths;
     std::array<bool, 5> m_sponsorShow{};
     double m_topMargin = 0;
+    // The stored margin was below 0 or left no room below the pictures:
+    // m_topMargin is the nearest that fits.
+    bool m_topMarginCut = false;
     // The association's particulars, logos and sponsors of
     // "Sonstiges\Landesverband_Sponsoren.ini" (the old association dialog).
     std::string m_strAssocTitle;
@@ -420,27 +423,37 @@ public:
     // preview draws its page again and again. The page count clears it.
     bool m_groupFilesReported = false;
 
-    // The schedule by heat and lane, and the participant list.
+    // The schedule by heat and lane, and the participant list, and the
+    // pages each takes on paper like `page`, which stays blank.
     void PrintSchedule(CPrintLayout& page, int pageCount);
     void PrintParticipantList(CPrintLayout& page, int pageCount);
+    int SchedulePages(CPrintLayout& page);
+    int ParticipantListPages(CPrintLayout& page);
     // The schedule's lanes: half the teams, or the special schedule's lanes
     // (read from its file).
     int ScheduleLanes();
-    // Eleven lanes on page 1; page 2 takes the rest up to 23 lanes, beyond
-    // that every page eleven, so that no table is wider than the paper.
-    static int SchedulePageCount(int lanes);
+    // The schedule's tables side by side in lanes, each beginning a page:
+    // eleven lanes in the first; the second takes the rest up to 23 lanes,
+    // beyond that every one eleven, so that no table is wider than the
+    // paper. Each table's heats go on to further pages as the paper needs.
+    static int ScheduleLaneSpans(int lanes);
     struct LaneSpan {
         int first = 1;
-        int last = 0; // below first: no lane on that page
+        int last = 0; // below first: no lane in that table
     };
-    static LaneSpan ScheduleLanesOfPage(int lanes, int page);
+    // The lanes of table `number` (from 1).
+    static LaneSpan ScheduleLanesOfSpan(int lanes, int number);
 
     // The payment confirmations, one, two or three to a page, and their
-    // texts. ReadPaymentTexts says why it fails and returns false.
+    // texts. ReadPaymentTexts says why it fails (unless told not to) and
+    // returns false.
     void PrintPaymentConfirmations1(CPrintLayout& page, int count);
     void PrintPaymentConfirmations2(CPrintLayout& page, int count);
     void PrintPaymentConfirmations3(CPrintLayout& page, int count);
-    bool ReadPaymentTexts();
+    bool ReadPaymentTexts(bool report = true);
+    // The pages they take, `perPage` (1 to 3) to a page, on paper like
+    // `page`, which stays blank: 0 without rows.
+    int PaymentPages(CPrintLayout& page, int perPage);
 
     // The page frame. The picture settings from their file, read at the
     // start of every print, preview and PDF job.

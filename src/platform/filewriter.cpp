@@ -429,6 +429,9 @@ WriteResult AtomicFileWriter::commit()
 
 WriteResult writeFileAtomic(std::string_view path, std::string_view data)
 {
+    // No name is no folder to tidy either (it would be the current one).
+    if (path.empty())
+        return failure("empty file name", 0);
     removeLeftoverTemporaryFiles(folderOf(path));
     AtomicFileWriter writer;
     if (WriteResult r = writer.open(path); !r)

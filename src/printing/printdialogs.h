@@ -102,9 +102,11 @@ public:
     virtual void PrintPaymentConfirmations3(CPrintLayout& page, int count) = 0;
     virtual void PrintSchedule(CPrintLayout& page, int count) = 0;
     virtual void PrintParticipantList(CPrintLayout& page, int count) = 0;
-    // The pages of the standings of a team event or a final, and of the
-    // result lists of a target competition, which go on to as many pages as
-    // their rows need: laid out on paper like `page`, which stays blank.
+    // The pages of the printouts that go on to as many pages as their rows
+    // need: the standings of a team event or a final, the result lists of a
+    // target competition, the schedule, the participant list and the
+    // payment confirmations (one, two or three a page; none without rows),
+    // laid out on paper like `page`, which stays blank.
     enum class Standings {
         Team,
         FinalPairs,
@@ -113,7 +115,12 @@ public:
         FinalGroupsWithGroupTables,
         TargetOneHeat,
         TargetTwoHeats,
-        TargetAssociation
+        TargetAssociation,
+        Schedule,
+        ParticipantList,
+        Payments1,
+        Payments2,
+        Payments3
     };
     virtual int CountStandingsPages(Standings /*standings*/, CPrintLayout& /*page*/) { return 1; }
     // At the start of a job: the header and footer pictures of the

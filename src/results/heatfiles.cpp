@@ -82,12 +82,26 @@ std::optional<std::string> RoundPositionFileName(std::string_view kind, std::str
     return *folder + "/Durchgang_Runde.dat";
 }
 
-std::string PathBesideEvent(std::string_view eventPath, std::string_view relName)
+namespace {
+
+// Where the name lies, whatever stands there.
+std::string besideEvent(std::string_view eventPath, std::string_view relName)
 {
     if (eventPath.empty())
         return CIniTextFile::PathForName(relName);
     // A path without a folder leaves the name relative to the current directory.
     return plat::joinPath(EventFolder(eventPath), relName);
+}
+
+} // namespace
+
+std::string PathBesideEvent(std::string_view eventPath, std::string_view relName)
+{
+    // Every reader, writer and deleter of the heat folder comes here: what
+    // leads out of the event's folder gets no path to go through.
+    if (RefusedPath(eventPath, relName))
+        return {};
+    return besideEvent(eventPath, relName);
 }
 
 std::string DisplayPath(std::string_view eventPath, std::string_view relName)
@@ -335,7 +349,7 @@ std::optional<std::string> RefusedPath(std::string_view eventPath, std::string_v
 {
     const std::string rel = plat::normalizeSeparators(relName);
     const auto slash = rel.find('/');
-    const std::string folder = PathBesideEvent(eventPath, rel.substr(0, slash));
+    const std::string folder = besideEvent(eventPath, rel.substr(0, slash));
     const plat::EntryKind folderKind = plat::entryKind(folder);
     if (folderKind == plat::EntryKind::Missing)
         return std::nullopt;
@@ -343,7 +357,7 @@ std::optional<std::string> RefusedPath(std::string_view eventPath, std::string_v
         return folder;
     if (slash == std::string::npos)
         return std::nullopt;
-    const std::string file = PathBesideEvent(eventPath, rel);
+    const std::string file = besideEvent(eventPath, rel);
     const plat::EntryKind fileKind = plat::entryKind(file);
     if (fileKind == plat::EntryKind::Missing || fileKind == plat::EntryKind::File)
         return std::nullopt;
@@ -370,7 +384,7 @@ std::vector<std::pair<int, int>> StoredHeats(std::string_view eventPath, std::st
     const auto folder = HeatFolderName(kind, date, finals);
     if (!folder)
         return heats;
-    const std::string folderPath = PathBesideEvent(eventPath, *folder);
+    const std::string folderPath = besideEvent(eventPath, *folder);
     // A link in place of the folder would lead anywhere.
     if (const plat::EntryKind folderKind = plat::entryKind(folderPath); folderKind != plat::EntryKind::Folder) {
         if (refused && folderKind != plat::EntryKind::Missing)

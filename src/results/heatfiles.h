@@ -66,7 +66,13 @@ PositionState ReadRoundPosition(std::string_view eventPath, std::string_view kin
                                 bool finals, const CStringCipher& cipher, int& heat, int& round);
 
 // The path a relative name of the heat folder is opened under: beside the
-// event file, or in the program folder while the event has no file.
+// event file, or in the program folder while the event has no file. Empty
+// when the heat folder or the file there is not what the program keeps
+// there (RefusedPath): nothing is read, written or deleted through it, and
+// a reader finds nothing, as in a missing folder. The user is told at Open
+// and by each command that would write there (the status change, the reset,
+// the absent team's deduction, the tournament abort, the lane-card entry);
+// printouts, rankings and other readers stay silent.
 std::string PathBesideEvent(std::string_view eventPath, std::string_view relName);
 // The path as messages show it: the full path when the event has a file,
 // else the relative name.

@@ -37,12 +37,7 @@ bool CLaneCardResults::OpenHeatFile(bool finals)
         m_IniFile.Clear();
         return false;
     }
-    // Nothing is written through a heat folder or file that is a link.
-    if (heatfile::RefusedPath(m_view.m_eventFilePath, *rel)) {
-        m_IniFile.Save(false);
-        m_IniFile.Clear();
-        return false;
-    }
+    // A heat folder or file that is a link has no path: nothing is written through it.
     return m_IniFile.LoadPath(heatfile::PathBesideEvent(m_view.m_eventFilePath, *rel), true, true, true, false);
 }
 
@@ -69,6 +64,11 @@ bool CLaneCardResults::AppendCardSection(bool heatFileOpen)
         return false;
     }
     if (!heatFileOpen && !OpenHeatFile(finals)) {
+        // One that leads elsewhere is named as such.
+        if (const auto refused = heatfile::RefusedPath(m_view.m_eventFilePath, *rel)) {
+            heatfile::ReportRefused(m_view.m_languageName, {*refused}, m_owner);
+            return false;
+        }
         // The failed open left the key file empty, so the texts come from a file of our own.
         CIniTextFile language(4);
         lang::loadLanguageFile(language, m_view.m_languageName);

@@ -168,8 +168,10 @@ bool CGleitorViewData::ApplyStatusToHeatFiles(const std::string& previousStatus)
         heatfile::ReportUnsafeEventName(m_Veranstaltungsart, m_Datum, m_languageName);
         return false;
     }
-    // Nor is anything read or written through a heat folder that is a link.
-    if (const auto refused = heatfile::RefusedPath(m_eventFilePath, *folderName)) {
+    // Nor is anything read or written through a heat folder that is a link,
+    // and the note of the change must have a place of its own there.
+    const std::string noteRel = *folderName + "/" + statusnote::kFileName;
+    if (const auto refused = heatfile::RefusedPath(m_eventFilePath, noteRel)) {
         heatfile::ReportRefused(m_languageName, {*refused}, eventfile::messageOwner());
         return false;
     }
@@ -293,7 +295,7 @@ bool CGleitorViewData::ApplyStatusToHeatFiles(const std::string& previousStatus)
     }
     // The change is noted, durably, before the first heat file changes: a
     // program stopped before the event is saved finishes it at the next Open.
-    const std::string notePath = heatfile::PathBesideEvent(m_eventFilePath, *folderName + "/" + statusnote::kFileName);
+    const std::string notePath = heatfile::PathBesideEvent(m_eventFilePath, noteRel);
     const statusnote::Note note{CIniTextFile::WithoutLineBreaks(plat::fileNameOf(m_eventFilePath)), number,
                                 statusKeyOf(status, m_list.GetItemText(marked, standings::kColStatus))};
     bool noted = false;

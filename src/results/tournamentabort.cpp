@@ -34,12 +34,20 @@ QWidget* owner()
     return mainframe::MessageOwner();
 }
 
-std::optional<std::string> markerPath(const CGleitorViewData& view)
+std::optional<std::string> markerRel(const CGleitorViewData& view)
 {
     const auto folder = heatfile::HeatFolderName(view.m_Veranstaltungsart, view.m_Datum, false);
     if (!folder)
         return std::nullopt;
-    return heatfile::PathBesideEvent(view.m_eventFilePath, *folder + "/Turnierabbruch.ini");
+    return *folder + "/Turnierabbruch.ini";
+}
+
+std::optional<std::string> markerPath(const CGleitorViewData& view)
+{
+    const auto rel = markerRel(view);
+    if (!rel)
+        return std::nullopt;
+    return heatfile::PathBesideEvent(view.m_eventFilePath, *rel);
 }
 
 // The list as it stood, to be put back when the abort cannot be completed.
@@ -149,6 +157,14 @@ void CGleitorViewData::OnTournamentAbort()
     const int bound = TournamentHeatBound();
     if (!m_modeTeam)
         return;
+    // The abort reads the heat files and marks the folder: one that leads
+    // elsewhere (or a marker that does) is named, and nothing is changed.
+    if (const auto rel = markerRel(*this)) {
+        if (const auto refused = heatfile::RefusedPath(m_eventFilePath, *rel)) {
+            heatfile::ReportRefused(m_languageName, {*refused}, owner());
+            return;
+        }
+    }
     if (!m_eventFilePath.empty())
         ReadRoundState(m_eventFilePath);
 

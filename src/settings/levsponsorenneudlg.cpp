@@ -284,14 +284,22 @@ bool CLEVSponsorenNeuDlg::TopMarginFits()
     const picturesettings::Values values = ChosenValues();
     const double largest = picturesettings::LargestTopMargin(values);
     // A text that is no number is no margin: 0 inches.
-    if (settings::DecimalValue(values.topMargin) <= largest + 1e-9)
+    const double margin = settings::DecimalValue(values.topMargin);
+    if (margin >= 0.0 && margin <= largest + 1e-9)
         return true;
     CIniTextFile texts(4);
     lang::loadLanguageFile(texts, m_pView->m_languageName);
-    char fits[32];
-    std::snprintf(fits, sizeof fits, "%.1f", largest);
-    plat::messageBox(texts.GetValue(kSection, "Meldung_Oberer_Rand", "") + " " + fits,
-                     lang::captionText(texts, lang::Caption::Warnung), plat::MB_OK | plat::MB_ICONWARNING, this);
+    std::string message;
+    if (margin < 0.0) {
+        // It would move the printout up over the header picture.
+        message = texts.GetValue(kSection, "Meldung_Oberer_Rand_Negativ", "");
+    } else {
+        char fits[32];
+        std::snprintf(fits, sizeof fits, "%.1f", largest);
+        message = texts.GetValue(kSection, "Meldung_Oberer_Rand", "") + " " + fits;
+    }
+    plat::messageBox(message, lang::captionText(texts, lang::Caption::Warnung), plat::MB_OK | plat::MB_ICONWARNING,
+                     this);
     m_comboTopMargin->setFocus();
     if (QLineEdit* edit = m_comboTopMargin->lineEdit())
         edit->selectAll();

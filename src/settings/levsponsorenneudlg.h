@@ -7,7 +7,8 @@
 // when it opens, which also refreshes the view's copies the printouts use,
 // and OK writes the file and reads it back. A file that cannot be written is
 // reported and the dialog stays open with the choices; so is a top margin
-// that leaves no room for a printout below the chosen pictures.
+// below 0 or one that leaves no room for a printout below the chosen
+// pictures.
 
 #include "settings/picturesettings.h"
 
@@ -39,8 +40,9 @@ public:
     // Writes the file and reads it back; false, after a message, when it
     // could not be written.
     bool SaveSettings();
-    // Whether the margin typed leaves room for a printout with the pictures
-    // chosen; if not, a message names the largest that does.
+    // Whether the margin typed is 0 or more and leaves room for a printout
+    // with the pictures chosen; if not, a message says so and names the
+    // largest that does.
     bool TopMarginFits();
 
     void OnBrowseAssocHeader() { OnBrowse(0); }

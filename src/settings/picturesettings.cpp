@@ -81,13 +81,29 @@ double LargestTopMargin(const Values& values)
     return room > 0 ? std::floor(room * 10 + 1e-9) / 10 : 0.0;
 }
 
+double TopMarginOnPaper(const Values& values, bool& cut)
+{
+    const double stored = TopMarginValue(values.topMargin);
+    cut = true;
+    if (stored < 0.0)
+        return 0.0;
+    // The stored number is single precision: "5.4" is a hair above 5.4.
+    const double largest = LargestTopMargin(values);
+    if (stored > largest + 1e-4)
+        return largest;
+    cut = false;
+    return stored;
+}
+
 void ApplyToView(const Reading& reading, CGleitorViewData& view)
 {
     if (!reading.opened)
         return;
     if (reading.values) {
         view.m_sponsorPaths = reading.values->paths;
-        view.m_topMargin = TopMarginValue(reading.values->topMargin);
+        bool cut = false;
+        view.m_topMargin = TopMarginOnPaper(*reading.values, cut);
+        view.m_topMarginCut = cut;
     }
     for (size_t i = 0; i < kPictureCount; ++i)
         view.m_sponsorShow[i] = reading.FlagSet(i);

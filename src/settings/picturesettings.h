@@ -45,9 +45,9 @@ struct Reading {
 
 Reading Read();
 
-// The view's picture settings from a reading: the paths and the margin
-// when the values were read, the flags whenever the file was opened; a file
-// that was not opened changes nothing.
+// The view's picture settings from a reading: the paths and the margin (as
+// the printouts take it) when the values were read, the flags whenever the
+// file was opened; a file that was not opened changes nothing.
 void ApplyToView(const Reading& reading, CGleitorViewData& view);
 
 // The margin's number value, as the view keeps it: a point or a comma
@@ -62,6 +62,12 @@ float TopMarginValue(const std::string& text);
 // and Letter both reach).
 // 0 when the pictures alone leave no room.
 double LargestTopMargin(const Values& values);
+
+// The margin the printouts take (inches): the stored one brought within 0
+// and the largest that leaves room below the pictures these values show,
+// so that an old file's margin moves nothing over the header picture nor
+// below the paper. `cut` tells whether it had to be.
+double TopMarginOnPaper(const Values& values, bool& cut);
 
 // Empties the file and writes the one section anew.
 settings::WriteOutcome Write(const Values& values);

@@ -261,6 +261,9 @@ public:
     // rules for the mode and the open print dialog, each leaving m_pageCount
     // as it was where it has nothing to count.
     bool OnPreparePrinting(CPrintInfo& info) override;
+    // Once a job: the stored top margin did not fit the paper, and the
+    // printout, which uses it, begins at the nearest that does.
+    void ReportTopMarginCut();
     void CountPages();
     // Each page: its number, and the orientation of the mode or dialog.
     void OnPrepareDC(CPrintInfo& info) override;
@@ -393,7 +396,8 @@ private:
     void OnPreviewCommand(int id);
     void CountLaneCardPages(ILaneCardPrintDialog& dialog, int rows);
     // The pages of a printout that goes on as long as its rows: the
-    // standings and the target lists; 1 for any other.
+    // standings, the target lists, the schedule, the participant list and
+    // the payment confirmations; 1 for any other.
     int CountListPages(PagePainter printout);
     // What `count` makes of a page on the job's paper, which stays blank.
     int CountOnJobPaper(const std::function<int(CPrintLayout&)>& count);

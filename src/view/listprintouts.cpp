@@ -86,6 +86,16 @@ int CListPrintouts::CountStandingsPages(Standings standings, CPrintLayout& page)
         return m_data.TargetListPages(page, 2, false);
     case Standings::TargetAssociation:
         return m_data.TargetListPages(page, 2, true);
+    case Standings::Schedule:
+        return m_data.SchedulePages(page);
+    case Standings::ParticipantList:
+        return m_data.ParticipantListPages(page);
+    case Standings::Payments1:
+        return m_data.PaymentPages(page, 1);
+    case Standings::Payments2:
+        return m_data.PaymentPages(page, 2);
+    case Standings::Payments3:
+        return m_data.PaymentPages(page, 3);
     }
     return 1;
 }

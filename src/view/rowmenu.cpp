@@ -254,10 +254,8 @@ void CGleitorView::FinishInterruptedStatusChange()
     const auto folder = heatfile::HeatFolderName(m_Veranstaltungsart, m_Datum, finalsGroups);
     if (!folder)
         return;
-    const std::string rel = *folder + "/" + statusnote::kFileName;
-    if (heatfile::RefusedPath(m_eventFilePath, rel))
-        return;
-    const std::string notePath = heatfile::PathBesideEvent(m_eventFilePath, rel);
+    // None is read through a heat folder that is a link: it has no path.
+    const std::string notePath = heatfile::PathBesideEvent(m_eventFilePath, *folder + "/" + statusnote::kFileName);
     const std::optional<statusnote::Note> note = statusnote::Read(notePath);
     // A note of another event that keeps its heat files here is its own.
     if (!note
@@ -368,6 +366,14 @@ void CGleitorView::DeductAbsentTeamGames(int row)
     plat::ReportList& list = *m_pList;
     const std::string absent = list.GetItemText(row, standings::kColStartNumber);
     const bool finalsGroups = m_modeFinals && (m_finals3 || m_finals4);
+    // A heat folder or record that leads elsewhere is neither read nor
+    // written: nothing is taken off, and the row keeps its mark alone.
+    if (const auto folder = heatfile::HeatFolderName(m_Veranstaltungsart, m_Datum, finalsGroups)) {
+        if (const auto refused = heatfile::RefusedPath(m_eventFilePath, *folder + "/" + deductions::kFileName)) {
+            heatfile::ReportRefused(m_languageName, {*refused}, this);
+            return;
+        }
+    }
     const int heats = HeatsPerRound();
     // What is taken off is written down: the standings built again from the
     // heat files take it off once more, and it is never taken twice.

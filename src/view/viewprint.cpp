@@ -18,6 +18,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -173,9 +174,31 @@ bool CGleitorView::OnPreparePrinting(CPrintInfo& info)
     // The settings dialogs may have changed them since the last job, and the
     // first job after the start has read nothing yet.
     ReadJobSettings(ChoosePagePainter() == PagePainter::TeamStandings);
+    ReportTopMarginCut();
     CountPages();
     info.SetMaxPage(m_pageCount);
     return DoPreparePrinting(info);
+}
+
+void CGleitorView::ReportTopMarginCut()
+{
+    // The printouts that begin below the header picture and the top margin.
+    static const PagePainter withMargin[] = {
+        PagePainter::TeamStandings,           PagePainter::FinalPairsStandings,
+        PagePainter::FinalPairsWithGroupTables, PagePainter::FinalGroupsStandings,
+        PagePainter::FinalGroupsWithGroupTables, PagePainter::TargetOneHeatResults,
+        PagePainter::TargetAssociationResults,
+    };
+    const PagePainter printout = ChoosePagePainter();
+    if (!m_topMarginCut || std::find(std::begin(withMargin), std::end(withMargin), printout) == std::end(withMargin))
+        return;
+    CIniTextFile texts(4);
+    lang::loadLanguageFile(texts, m_languageName);
+    char used[32];
+    std::snprintf(used, sizeof used, "%.1f", m_topMargin);
+    plat::messageBox(texts.GetValue("LEV_Sponsoren_Neu", "Meldung_Oberer_Rand_Ausdruck", "") + " " + used,
+                     lang::captionText(texts, lang::Caption::Information), plat::MB_OK | plat::MB_ICONINFORMATION,
+                     this);
 }
 
 void CGleitorView::CountPages()
@@ -185,10 +208,11 @@ void CGleitorView::CountPages()
     const CParticipantListPrintState list =
         participants ? participants->ParticipantListPrintState() : CParticipantListPrintState{};
 
-    // The participant list prints 20 rows a page, whatever the mode.
+    // The participant list prints at most 20 rows a page, whatever the
+    // mode, fewer where the pictures leave less room.
     if (m_pParticipantListDlg && !m_pPaymentDlg && !m_pLaneCardPrintDlg && !list.m_bSchedule &&
         list.m_chk1ListPerPage) {
-        m_pageCount = std::max(1, up(rows, 20));
+        m_pageCount = CountListPages(PagePainter::ParticipantList);
         return;
     }
     // The lane-card dialog prints its own pages, whatever the mode.
@@ -212,20 +236,21 @@ void CGleitorView::CountPages()
         IPaymentPrintDialog* payment = PaymentPrintDialog();
         const CPaymentPrintState state = payment ? payment->PaymentPrintState() : CPaymentPrintState{};
         const auto& names = state.m_chkNamesPerPage;
-        // With no box checked there is nothing to print.
+        // With no box checked there is nothing to print; a page holds one,
+        // two or three, fewer where the paper is too short for them.
+        PagePainter confirmations = PagePainter::None;
         if (names[0] || names[3])
-            m_pageCount = rows;
+            confirmations = PagePainter::PaymentConfirmations1;
         else if (names[1] || names[4])
-            m_pageCount = up(rows, 2);
+            confirmations = PagePainter::PaymentConfirmations2;
         else if (names[2] || names[5])
-            m_pageCount = up(rows, 3);
-        else
-            m_pageCount = 0;
+            confirmations = PagePainter::PaymentConfirmations3;
+        m_pageCount = confirmations == PagePainter::None || rows == 0 ? 0 : CountListPages(confirmations);
         return;
     }
     if (m_pParticipantListDlg) {
         if (list.m_bSchedule && list.m_chk1ListPerPage)
-            m_pageCount = SchedulePageCount(ScheduleLanes());
+            m_pageCount = CountListPages(PagePainter::Schedule);
         return;
     }
     // The standings of a team event and of a final take the pages their
@@ -245,6 +270,11 @@ int CGleitorView::CountListPages(PagePainter printout)
         {PagePainter::TargetOneHeatResults, Standings::TargetOneHeat},
         {PagePainter::TargetTwoHeatsResults, Standings::TargetTwoHeats},
         {PagePainter::TargetAssociationResults, Standings::TargetAssociation},
+        {PagePainter::Schedule, Standings::Schedule},
+        {PagePainter::ParticipantList, Standings::ParticipantList},
+        {PagePainter::PaymentConfirmations1, Standings::Payments1},
+        {PagePainter::PaymentConfirmations2, Standings::Payments2},
+        {PagePainter::PaymentConfirmations3, Standings::Payments3},
     };
     const auto found = std::find_if(std::begin(standingsOf), std::end(standingsOf),
                                     [printout](const auto& entry) { return entry.first == printout; });

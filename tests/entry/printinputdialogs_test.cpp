@@ -134,6 +134,9 @@ struct TypedDate {
     testsupport::FieldEntry entry;
     const char* typed;
     QDate date;
+    // What a birth date that starts unset holds then: a day alone gives it
+    // no month or year.
+    QDate birthDate;
     bool refused;
 };
 std::vector<TypedDate> typedDates()
@@ -141,11 +144,11 @@ std::vector<TypedDate> typedDates()
     using testsupport::FieldEntry;
     const QDate today = QDate::currentDate();
     return {
-        {FieldEntry::ClickAtStart, "01.03.1990", QDate(1990, 3, 1), false},
-        // Over today's day, selected as Tab leaves it.
-        {FieldEntry::FirstPart, "01.03.1990", QDate(1990, 3, 1), false},
-        {FieldEntry::FirstPart, "01", QDate(today.year(), today.month(), 1), false},
-        {FieldEntry::ClickAtStart, "31.02.2026", today, true},
+        {FieldEntry::ClickAtStart, "01.03.1990", QDate(1990, 3, 1), QDate(1990, 3, 1), false},
+        // Over the day, selected as Tab leaves it.
+        {FieldEntry::FirstPart, "01.03.1990", QDate(1990, 3, 1), QDate(1990, 3, 1), false},
+        {FieldEntry::FirstPart, "01", QDate(today.year(), today.month(), 1), QDate(), false},
+        {FieldEntry::ClickAtStart, "31.02.2026", today, QDate(), true},
     };
 }
 
@@ -205,7 +208,8 @@ TEST_F(RefereeReport, PresetsOpenTheDialogAndOkHandsTheFieldsBack)
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Spielbericht des Schiedsrichters"));
     EXPECT_EQ(textOf(&dialog, 1221), "EV Au");
     EXPECT_EQ(textOf(&dialog, 1200), "");
-    EXPECT_EQ(static_cast<QDateTimeEdit*>(byId(&dialog, 1206))->date(), QDate::currentDate());
+    // No birth date yet: an empty field.
+    EXPECT_EQ(static_cast<QDateTimeEdit*>(byId(&dialog, 1206))->text().trimmed(), QString());
     EXPECT_FALSE(static_cast<QCheckBox*>(byId(&dialog, 1190))->isChecked());
     EXPECT_EQ(static_cast<QPushButton*>(byId(&dialog, 2))->text(), QStringLiteral("Abbrechen"));
 
@@ -221,7 +225,8 @@ TEST_F(RefereeReport, PresetsOpenTheDialogAndOkHandsTheFieldsBack)
     EXPECT_EQ(dialog.m_permitNumber, "B-17");
     EXPECT_EQ(dialog.m_showPermitNumber, 0);
     EXPECT_EQ(dialog.m_offenderBirthDate, QDate(1990, 3, 4));
-    EXPECT_EQ(dialog.m_absentBirthDate[0], QDate::currentDate());
+    // None typed, none handed on (the report prints no date for it).
+    EXPECT_FALSE(dialog.m_absentBirthDate[0].isValid());
 }
 
 TEST_F(RefereeReport, DatesTypedOverTheirFieldsLandAsTyped)
@@ -240,8 +245,8 @@ TEST_F(RefereeReport, DatesTypedOverTheirFieldsLandAsTyped)
         QTest::mouseClick(static_cast<QPushButton*>(byId(&dialog, 1)), Qt::LeftButton);
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
         for (const QDate& date : dialog.m_absentBirthDate)
-            EXPECT_EQ(iso(date), iso(c.date));
-        EXPECT_EQ(iso(dialog.m_offenderBirthDate), iso(c.date));
+            EXPECT_EQ(iso(date), iso(c.birthDate));
+        EXPECT_EQ(iso(dialog.m_offenderBirthDate), iso(c.birthDate));
         EXPECT_EQ(ui().messages.size(), c.refused ? 4u : 0u);
     }
 }

@@ -141,6 +141,14 @@ TEST_F(AtomicWriter, TheNextWriteOfAFolderRemovesOnlyTheWritersLeftovers)
     batch.Write(path("h/a.dat"), "a2");
     batch.Commit();
     EXPECT_FALSE(exists("h/.velmora-aB3dE9"));
+
+    // No name is no folder: the current one keeps what is in it.
+    plant("h/.velmora-aB3dE9", "left");
+    const fs::path current = fs::current_path();
+    fs::current_path(plat::fsPath(path("h")));
+    EXPECT_FALSE(plat::writeFileAtomic("", "x").ok);
+    fs::current_path(current);
+    EXPECT_TRUE(exists("h/.velmora-aB3dE9"));
 }
 
 TEST_F(AtomicWriter, ABatchRunsTheStepBeforeItsRenamesAndStopsWhenItFails)

@@ -1,19 +1,29 @@
-// The heat folder as the status change, the tournament reset and Open meet
-// it: heat files that cannot be written or are no files at all, a heat
-// folder that is a link, a heat file that is a device or a named pipe, and a
-// status change stopped at any rename before the event was saved.
+// The heat folder as the status change, the tournament reset, Open and every
+// other command that reads or writes there meet it: heat files that cannot
+// be written or are no files at all, a heat folder that is a link, a heat
+// file that is a device or a named pipe, and a status change stopped at any
+// rename before the event was saved.
 #include "robust_fixture.h"
 
+#include "entry/bahnkartenlogic.h"
 #include "platform/filewriter.h"
 #include "platform/paths.h"
+#include "printing/lanecardprint.h"
+#include "printing/printlayout.h"
 #include "results/lanecardresults.h"
 #include "results/statusnote.h"
+#include "support/recordingsurface.h"
 #include "view/gleitorview.h"
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <regex>
+#include <set>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace robusttest;
 namespace fs = std::filesystem;
@@ -161,6 +171,40 @@ protected:
 
     std::vector<std::vector<std::vector<std::string>>> heatsBefore, heatsAfter;
     std::map<std::string, std::vector<std::string>> rowsBefore, rowsAfter;
+};
+
+// Everything the kernel sees done in the folders watched (the folders and
+// what is in them): each open, read, change, creation and removal, by name.
+class FolderWatch {
+public:
+    explicit FolderWatch(const std::vector<std::string>& folders)
+        : m_fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        for (const std::string& folder : folders)
+            EXPECT_GE(::inotify_add_watch(m_fd, plat::nativePath(folder).c_str(), IN_ALL_EVENTS), 0) << folder;
+    }
+    ~FolderWatch() { ::close(m_fd); }
+    FolderWatch(const FolderWatch&) = delete;
+    FolderWatch& operator=(const FolderWatch&) = delete;
+
+    // What was done since the watch began or the last call ("." the folder itself).
+    std::vector<std::string> Seen()
+    {
+        std::vector<std::string> seen;
+        alignas(inotify_event) char buffer[4096];
+        ssize_t n;
+        while ((n = ::read(m_fd, buffer, sizeof buffer)) > 0) {
+            for (char* at = buffer; at < buffer + n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(at);
+                seen.push_back(event->len ? std::string(event->name) : std::string("."));
+                at += sizeof(inotify_event) + event->len;
+            }
+        }
+        return seen;
+    }
+
+private:
+    int m_fd;
 };
 
 } // namespace
@@ -329,4 +373,198 @@ TEST_F(HeatFolder, AStatusChangeStoppedAtAnyRenameIsFinishedOrUndoneAtTheNextOpe
     }
     EXPECT_TRUE(sawBefore);
     EXPECT_TRUE(sawAfter);
+}
+
+TEST_F(HeatFolder, NoCommandReadsOrWritesThroughALinkedHeatFolder)
+{
+    // The group and finals heat folders moved outside, links left in their
+    // place. Open names the group folder; every command then reads nothing
+    // there and changes nothing: a reader finds what it finds where the heat
+    // folder is missing, and a command that would write names the folder
+    // and leaves every row but its own team's as it was.
+    const std::string link = prog(kGroupFolder);
+    const std::string target = path("outside/heats"), finalsTarget = path("outside/finals");
+    enum class Folders { Linked, Missing };
+    auto prepare = [&](Folders folders) {
+        prepareEvent();
+        // Finals pair 1 (1 against 2, 9:3) beside them.
+        writeProg(kFinalsFolder + "/Durchgang_Liga_1_1.dat", heatFile({card(1, 2, 9, 3)}));
+        std::error_code ec;
+        for (const std::string& outside : {target, finalsTarget})
+            fs::remove_all(plat::fsPath(outside), ec);
+        if (folders == Folders::Missing) {
+            fs::remove_all(plat::fsPath(prog(kGroupFolder)));
+            fs::remove_all(plat::fsPath(prog(kFinalsFolder)));
+            return;
+        }
+        fs::rename(plat::fsPath(prog(kGroupFolder)), plat::fsPath(target));
+        fs::rename(plat::fsPath(prog(kFinalsFolder)), plat::fsPath(finalsTarget));
+        fs::create_directory_symlink(plat::fsPath(target), plat::fsPath(prog(kGroupFolder)));
+        fs::create_directory_symlink(plat::fsPath(finalsTarget), plat::fsPath(prog(kFinalsFolder)));
+    };
+    // What a printout shows, but the time it was printed.
+    auto texts = [](const testsupport::RecordingSurface& surface) {
+        static const std::regex clock(R"(\d+:\d\d:\d\d)");
+        std::string all;
+        for (const auto& t : surface.texts())
+            all += std::regex_replace(t.text, clock, "") + "|";
+        return all;
+    };
+    auto rowsText = [](const CGleitorViewData& view) {
+        std::string all;
+        for (const auto& [number, cells] : rows(view))
+            for (const std::string& cell : cells)
+                all += cell + "|";
+        return all;
+    };
+    // The lane-card dialog's results on lane 1 of heat 1, round 1.
+    auto laneCard = [](std::function<std::string(CLaneCardResults&, CGleitorView&)> act) {
+        return [act](CGleitorView& view) {
+            CIniTextFile heatFile(4);
+            CLaneCardResults cards(view, heatFile);
+            cards.m_nDurchgang = 1;
+            cards.m_nBahn = 1;
+            view.m_currentRound = 1;
+            return act(cards, view);
+        };
+    };
+    enum class Kind { Reader, Writer };
+    struct Case {
+        const char* name;
+        Kind kind;
+        bool told; // names the heat folder
+        std::function<std::string(CGleitorView&)> run;
+    };
+    const Case cases[] = {
+        {"the game result sheets", Kind::Reader, false,
+         [&](CGleitorView& view) {
+             view.m_printing = true;
+             view.m_printGameResults = true;
+             CLaneCardPrint print(view);
+             print.m_cbRunde = "1";
+             std::string all;
+             for (int team = 1; team <= kTeams; ++team) {
+                 testsupport::RecordingSurface surface;
+                 view.m_currentPage = team;
+                 {
+                     CPrintLayout page(0, 0, surface.pageWidth(), surface.pageHeight(), &surface);
+                     print.PrintGameResults1PerPage(page, 0);
+                 }
+                 all += texts(surface);
+             }
+             return all;
+         }},
+        {"the standings printout with the heat's games", Kind::Reader, false,
+         [&](CGleitorView& view) {
+             view.m_showGameResults = true;
+             view.m_currentPage = 1;
+             testsupport::RecordingSurface surface;
+             {
+                 CPrintLayout page(0, 0, surface.pageWidth(), surface.pageHeight(), &surface);
+                 view.PrintTeamStandings(page, 1);
+             }
+             return texts(surface);
+         }},
+        {"a lane card shown by its lane", Kind::Reader, false,
+         laneCard([](CLaneCardResults& cards, CGleitorView&) {
+             const auto shown = cards.LoadCard();
+             return std::to_string(shown.found) + cards.m_card[heatfile::kStarterNet];
+         })},
+        {"the standings built again from the heat files", Kind::Reader, false,
+         laneCard([&](CLaneCardResults& cards, CGleitorView& view) {
+             std::set<int> teams;
+             for (int team = 1; team <= kTeams; ++team)
+                 teams.insert(team);
+             cards.RebuildStandings(teams, std::string());
+             return rowsText(view);
+         })},
+        {"the finals ranking", Kind::Reader, false,
+         [&](CGleitorView& view) {
+             const int winner = view.DecideFinalsPair(1, 1);
+             const auto swapped = view.SwapPairInHeatFile(1, 1);
+             return std::to_string(winner) + "/" + std::to_string(static_cast<int>(swapped));
+         }},
+        {"the absent team's deduction", Kind::Writer, true,
+         [&](CGleitorView& view) {
+             view.m_list.SetSelectionMark(rowOf(view, kMarked));
+             ui().answers.push_back(plat::IDOK);
+             view.OnRowNotPresent();
+             return std::string();
+         }},
+        {"the tournament abort", Kind::Writer, true,
+         [&](CGleitorView& view) {
+             ui().answers.push_back(plat::IDOK);
+             view.OnTournamentAbort();
+             return std::string();
+         }},
+        {"the lane-card entry", Kind::Writer, true,
+         [&](CGleitorView& view) {
+             CBahnkartenLogic logic(view);
+             EXPECT_FALSE(logic.OnInitDialog());
+             return std::string();
+         }},
+        {"a lane card stored", Kind::Writer, true,
+         laneCard([](CLaneCardResults& cards, CGleitorView&) {
+             EXPECT_FALSE(cards.AppendCardSection());
+             return std::string();
+         })},
+        {"the round position recorded", Kind::Writer, false,
+         laneCard([](CLaneCardResults& cards, CGleitorView&) {
+             cards.m_strStartDurchgang = "1";
+             cards.m_strStartRunde = "1";
+             cards.WriteRoundPosition("2", "1");
+             return std::string();
+         })},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string missing;
+        if (c.kind == Kind::Reader) {
+            prepare(Folders::Missing);
+            CGleitorView view;
+            open(view);
+            ui().reset();
+            missing = c.run(view);
+        }
+
+        prepare(Folders::Linked);
+        const auto before = outside();
+        FolderWatch watch({target, finalsTarget});
+        CGleitorView view;
+        open(view);
+        EXPECT_TRUE(told("Keine_eigene_Datei", link));
+        view.FinishReadAhead();
+        EXPECT_EQ(watch.Seen(), std::vector<std::string>()) << "at Open";
+        auto rowsBefore = rows(view);
+        ui().reset();
+        const std::string seen = c.run(view);
+        EXPECT_EQ(watch.Seen(), std::vector<std::string>());
+        EXPECT_EQ(outside(), before);
+        EXPECT_EQ(told("Keine_eigene_Datei", link), c.told);
+        if (c.kind == Kind::Reader) {
+            EXPECT_EQ(seen, missing);
+        } else {
+            auto rowsAfter = rows(view);
+            rowsBefore.erase(std::to_string(kMarked));
+            rowsAfter.erase(std::to_string(kMarked));
+            EXPECT_EQ(rowsAfter, rowsBefore);
+        }
+    }
+}
+
+TEST_F(HeatFolder, AStatusChangeWhoseNoteWouldGoThroughALinkIsRefused)
+{
+    // The note of the change is the first thing written: a link in its
+    // place is named, and no heat file changes.
+    const std::string note = prog(kGroupFolder + "/" + statusnote::kFileName);
+    fs::create_symlink(plat::fsPath(path("outside/bait.txt")), plat::fsPath(note));
+    const auto before = outside();
+    CGleitorView view;
+    open(view);
+    const auto stored = heats();
+    ui().reset();
+    disqualify(view);
+    EXPECT_TRUE(told("Keine_eigene_Datei", note));
+    EXPECT_EQ(heats(), stored);
+    EXPECT_EQ(outside(), before);
 }

@@ -160,12 +160,16 @@ TEST_F(Pictures, AMarginThatLeavesNoRoomForThePrintoutIsRefusedNamingTheLargestT
     EXPECT_FLOAT_EQ(static_cast<float>(view->m_topMargin), 5.4f);
     EXPECT_EQ(ui().messages.size(), 1u);
 
-    // Without pictures the paper takes more; a text that is no number is no margin.
+    // Without pictures the paper takes more; a text that is no number is no
+    // margin; below 0 the printout would move up over the header picture.
+    const std::string below0 = text("LEV_Sponsoren_Neu", "Meldung_Oberer_Rand_Negativ");
+    ASSERT_FALSE(below0.empty());
     struct Case {
         const char* margin;
-        bool refused;
+        std::string refusal; // empty: taken
     };
-    for (const Case& c : {Case{"7.6", true}, Case{"7,5", false}, Case{"abc", false}}) {
+    for (const Case& c : {Case{"7.6", refusal + " 7.5"}, Case{"7,5", ""}, Case{"abc", ""}, Case{"-0,5", below0},
+                          Case{"-3", below0}, Case{"0", ""}}) {
         ui().reset();
         CLEVSponsorenNeuDlg plain(*view);
         plain.OnInitDialog();
@@ -174,10 +178,12 @@ TEST_F(Pictures, AMarginThatLeavesNoRoomForThePrintoutIsRefusedNamingTheLargestT
         plain.m_comboTopMargin->setEditText(c.margin);
         plain.setResult(-1);
         plain.OnClickedOk();
-        EXPECT_EQ(plain.result(), c.refused ? -1 : int(QDialog::Accepted)) << c.margin;
-        EXPECT_EQ(ui().messages.size(), c.refused ? 1u : 0u) << c.margin;
-        if (c.refused && !ui().messages.empty()) {
-            EXPECT_EQ(ui().messages[0].text, refusal + " 7.5");
+        const bool refused = !c.refusal.empty();
+        EXPECT_EQ(plain.result(), refused ? -1 : int(QDialog::Accepted)) << c.margin;
+        ASSERT_EQ(ui().messages.size(), refused ? 1u : 0u) << c.margin;
+        if (refused) {
+            EXPECT_EQ(ui().messages[0].text, c.refusal) << c.margin;
+            EXPECT_EQ(plain.m_comboTopMargin->currentText(), c.margin) << "kept to be mended";
         }
     }
 }

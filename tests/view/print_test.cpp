@@ -68,13 +68,15 @@ public:
     void PrintPaymentConfirmations3(CPrintLayout& page, int) override { Paint("PrintPaymentConfirmations3", page); }
     void PrintSchedule(CPrintLayout& page, int) override { Paint("PrintSchedule", page); }
     void PrintParticipantList(CPrintLayout& page, int) override { Paint("PrintParticipantList", page); }
-    // The target lists count their pages as the real ones do, on the job's
-    // paper; the standings take one page.
+    // The lists count their pages as the real ones do, on the job's paper;
+    // the standings of a team event or a final take one page.
     int CountStandingsPages(Standings standings, CPrintLayout& page) override
     {
-        const bool target = standings == Standings::TargetOneHeat || standings == Standings::TargetTwoHeats ||
-                            standings == Standings::TargetAssociation;
-        return target ? CListPrintouts(m_view).CountStandingsPages(standings, page) : 1;
+        const bool standingsOfTeams = standings == Standings::Team || standings == Standings::FinalPairs ||
+                                      standings == Standings::FinalPairsWithGroupTables ||
+                                      standings == Standings::FinalGroups ||
+                                      standings == Standings::FinalGroupsWithGroupTables;
+        return standingsOfTeams ? 1 : CListPrintouts(m_view).CountStandingsPages(standings, page);
     }
     void ReadSponsorTexts() override { calls.push_back({"ReadSponsorTexts", 0}); }
     void LoadPlaceRangeFont(int section) override { calls.push_back({"LoadPlaceRangeFont", section}); }
@@ -200,6 +202,24 @@ protected:
     }
     int pdfPages() const { return viewtest::pdfPageCount(pdf()); }
 
+    // The settings file as the picture dialog writes it: the association's
+    // letterhead shown, the top margin `margin`. A fresh view of four teams
+    // prints through the real printouts.
+    picturesettings::Values storePicturesForAFreshView(const char* margin)
+    {
+        writeFile("Sonstiges/kopf.bmp", testsupport::solidBmp(600, 120, 0x3060A0));
+        picturesettings::Values pictures;
+        pictures.paths[CGleitorViewData::AssocHeader] = path("Sonstiges/kopf.bmp");
+        pictures.flags = {"1", "0", "0", "0", "0"};
+        pictures.topMargin = margin;
+        EXPECT_EQ(picturesettings::Write(pictures), settings::WriteOutcome::Written);
+        view->SetPrintouts(nullptr);
+        printouts = nullptr;
+        view->SetupTeamGroupA();
+        setRows(4);
+        return pictures;
+    }
+
     ListPrintoutsRecorder* printouts = nullptr;
     LaneCardRecorder* laneCards = nullptr;
     PaymentRecorder* payment = nullptr;
@@ -299,24 +319,39 @@ TEST_F(Printing, EveryJobReadsThePicturesFirstAndTheStandingsThePlaceRanges)
 
 TEST_F(Printing, TheFirstPrintAfterTheStartShowsThePicturesOfTheSettingsFile)
 {
-    // The settings as the picture dialog left them before the program ended.
-    writeFile("Sonstiges/kopf.bmp", testsupport::solidBmp(600, 120, 0x3060A0));
-    picturesettings::Values pictures;
-    pictures.paths[CGleitorViewData::AssocHeader] = path("Sonstiges/kopf.bmp");
-    pictures.flags = {"1", "0", "0", "0", "0"};
-    pictures.topMargin = "0.0";
-    ASSERT_EQ(picturesettings::Write(pictures), settings::WriteOutcome::Written);
-
-    // A fresh view prints first thing, through the real printouts.
-    view->SetPrintouts(nullptr);
-    printouts = nullptr;
-    view->SetupTeamGroupA();
-    setRows(4);
+    // The settings as the picture dialog left them before the program
+    // ended; a fresh view prints first thing.
+    storePicturesForAFreshView("0.0");
     printIntoPdf();
     ASSERT_EQ(pdfPages(), 1);
     EXPECT_NE(viewtest::pdfPageText(pdf(), 1).find("Velmora"), std::string::npos)
         << "the credit line under the header picture";
     EXPECT_TRUE(view->m_sponsorShow[CGleitorViewData::AssocHeader]);
+}
+
+TEST_F(Printing, AStoredTopMarginThatDoesNotFitIsTakenAsTheNearestThatDoesAndTheJobSaysSo)
+{
+    // An old settings file: a margin below 0, which the dialog now refuses.
+    picturesettings::Values pictures = storePicturesForAFreshView("-1,0");
+    printIntoPdf();
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_EQ(ui().messages[0].text, text("LEV_Sponsoren_Neu", "Meldung_Oberer_Rand_Ausdruck") + " 0.0");
+    EXPECT_EQ(ui().messages[0].caption, text("MESSAGE_BOX", "Titel_Information"));
+    EXPECT_EQ(pdfPages(), 1);
+    EXPECT_DOUBLE_EQ(view->m_topMargin, 0.0);
+
+    // A printout without the margin says nothing; nor does one that fits.
+    ui().messages.clear();
+    view->OnPrintParticipantList();
+    participants->state.m_chk1ListPerPage = true;
+    printIntoPdf();
+    EXPECT_TRUE(ui().messages.empty());
+    view->CloseParticipantListDialog();
+    pictures.topMargin = "0,5";
+    ASSERT_EQ(picturesettings::Write(pictures), settings::WriteOutcome::Written);
+    printIntoPdf();
+    EXPECT_TRUE(ui().messages.empty());
+    EXPECT_DOUBLE_EQ(view->m_topMargin, 0.5);
 }
 
 TEST_F(Printing, PageCounts)
@@ -343,6 +378,13 @@ TEST_F(Printing, PageCounts)
     EXPECT_EQ(count(), 2);
     setRows(130);
     EXPECT_EQ(count(), 7) << "no row is left off after the hundredth";
+    // Below a tall letterhead fewer rows fit: they go on to further pages.
+    writeFile("Sonstiges/kopf.bmp", testsupport::solidBmp(800, 550, 0x3060A0));
+    view->m_sponsorPaths[CGleitorViewData::ClubHeader] = path("Sonstiges/kopf.bmp");
+    view->m_sponsorShow[CGleitorViewData::ClubHeader] = true;
+    setRows(40);
+    EXPECT_GE(count(), 3);
+    view->m_sponsorShow = {};
     view->CloseParticipantListDialog();
     view->m_modeTarget1 = false;
 
@@ -395,11 +437,12 @@ TEST_F(Printing, PageCounts)
     EXPECT_EQ(count(), 1);
     setRows(24);
     EXPECT_EQ(count(), 2);
-    // Up to 23 lanes on two pages; beyond, eleven lanes a further page.
+    // Up to 23 lanes in two tables; beyond, eleven lanes a further table.
+    // 46 heats are more than a page holds: each table takes two.
     setRows(46);
-    EXPECT_EQ(count(), 2);
+    EXPECT_EQ(count(), 4);
     setRows(48);
-    EXPECT_EQ(count(), 3);
+    EXPECT_EQ(count(), 6);
     view->CloseParticipantListDialog();
 
     // Finals in groups of 4: six cards for every four teams.

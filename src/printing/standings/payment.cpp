@@ -1,13 +1,16 @@
 // Receipts for the entry fee, one for each row of the list, one, two or three
-// to a portrait page. The fixed wording comes from the plain text file
+// to a portrait page, fewer where the paper is too short to hold them in
+// their places. The fixed wording comes from the plain text file
 // "Sonstiges\Zahlungsbestaetigung.txt", per kind of competition and language.
 #include "core/inifile.h"
 #include "core/language.h"
 #include "event/viewdata.h"
 #include "platform/ui.h"
+#include "printing/pageflow.h"
 #include "printing/printlayout.h"
 #include "printing/standings/standingsprint.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -32,11 +35,13 @@ constexpr std::array<BlockRows, 3> kThreePerPage{{
 constexpr std::array<double, 2> kTwoPerPageRules{5.7, 0.0};
 constexpr std::array<double, 2> kThreePerPageRules{3.7, 7.5};
 
-void PrintBlock(const CGleitorViewData& v, CPrintLayout& page, const BlockRows& at, const std::string& name)
+// One confirmation at the rows `at`; returns the row below its last line.
+double PrintBlock(const CGleitorViewData& v, CPrintLayout& page, const BlockRows& at, const std::string& name)
 {
     using P = CGleitorViewData::PaymentText;
-    auto line = [&page](double row, double column, int flags, int pointSize, const std::string& text) {
-        page.PrintEx(row, column, flags, pointSize, "%s", text.c_str());
+    double below = 0.0;
+    auto line = [&page, &below](double row, double column, int flags, int pointSize, const std::string& text) {
+        below = std::max(below, page.PrintEx(row, column, flags, pointSize, "%s", text.c_str()));
     };
     const auto& t = v.m_paymentTexts;
     line(at[0], 0.0, PT_CENTER, 16, v.m_VeranstaltungsVerein);
@@ -49,40 +54,77 @@ void PrintBlock(const CGleitorViewData& v, CPrintLayout& page, const BlockRows& 
     line(at[7], 0.0, PT_CENTER, 14, t[P::PayLine2]);
     line(at[8], 1.9, PT_PLAIN, 14, v.m_Veranstaltungsort + ", " + t[P::PayOn] + " " + v.m_Datum);
     line(at[9], 5.5, PT_PLAIN, 14, t[P::PayCashier]);
+    return below;
 }
 
+// Lays the confirmations out on pages like `page`, drawing page
+// `pageToDraw` (0: none); returns the pages they take. Slot k of a page
+// shows the k-th row placed on it, N rows a page; a confirmation that the
+// paper cannot hold in its slot begins the next page in its first slot, so
+// that none reaches below the paper. A page ends at the first slot without
+// a name.
 template <size_t N>
-void PrintPaymentPage(CGleitorViewData& v, CPrintLayout& page, const std::array<BlockRows, N>& blocks,
-                      const std::array<double, 2>& rules)
+int LayOutPayments(CGleitorViewData& v, CPrintLayout& page, int pageToDraw, const std::array<BlockRows, N>& blocks,
+                   const std::array<double, 2>& rules)
 {
     v.m_languageName = lang::readLanguageName(lang::SysFileMode::ReadOnly);
-    if (!v.ReadPaymentTexts())
-        return;
+    // Counting says nothing: the pages drawn say what is missing.
+    if (!v.ReadPaymentTexts(pageToDraw > 0) && pageToDraw > 0)
+        return 0;
     standingsprint::DrawTextsTransparent(page);
-    // Slot k of page P shows row N (P - 1) + k; a page ends at the first
-    // slot without a name.
-    const long long first = static_cast<long long>(N) * (v.m_currentPage - 1);
     const int rows = v.m_list.GetItemCount();
-    for (size_t k = 0; k < N; ++k) {
-        const long long row = first + static_cast<long long>(k);
-        if (row < 0 || row >= rows)
-            return;
-        const std::string name = v.m_list.GetItemText(static_cast<int>(row), 2);
-        if (name.empty())
-            return;
-        PrintBlock(v, page, blocks[k], name);
-        if (k + 1 < N)
-            page.Line(rules[k], 10.0, rules[k], 0.0, 1, PL_SOLID);
+    if (rows <= 0)
+        return 0;
+
+    // The slot of a confirmation: the first whose top stands at or below
+    // the row its page has reached (the rule under the slot before).
+    auto slotAt = [&blocks](double row) {
+        for (size_t k = 0; k < N; ++k)
+            if (blocks[k][0] >= row - 1e-9)
+                return k;
+        return N - 1;
+    };
+    const double foot = page.ToInches(page.State().bottom, CPrintLayout::Axis::Down);
+    CPageFlow flow(page, pageToDraw, foot, {});
+    size_t onPage = 0;
+    int pageOfRow = 0;
+    bool stopped = false;
+    for (int row = 0; row < rows; ++row) {
+        const bool newPage = onPage == N;
+        if (newPage)
+            flow.BreakPage();
+        const std::string name = v.m_list.GetItemText(row, 2);
+        const bool shown = !name.empty() && (newPage || !stopped);
+        flow.Place([&, shown, name](CPrintLayout& on, double reached) {
+            if (!shown)
+                return reached;
+            const size_t k = slotAt(reached);
+            const double below = PrintBlock(v, on, blocks[k], name);
+            if (k + 1 == N)
+                return below;
+            on.Line(rules[k], 10.0, rules[k], 0.0, 1, PL_SOLID);
+            return rules[k];
+        });
+        if (flow.Pages() != pageOfRow) {
+            pageOfRow = flow.Pages();
+            onPage = 0;
+            stopped = false;
+        }
+        ++onPage;
+        stopped = stopped || name.empty();
     }
+    return flow.Pages();
 }
 
 } // namespace
 
-bool CGleitorViewData::ReadPaymentTexts()
+bool CGleitorViewData::ReadPaymentTexts(bool report)
 {
     m_paymentTexts[PayFile] = kPaymentFile;
     CIniTextFile file(4);
     if (!file.Load(kPaymentFile, false, false, true, false)) {
+        if (!report)
+            return false;
         CIniTextFile texts(4);
         lang::loadLanguageFile(texts, m_languageName);
         plat::messageBox(lang::messageText(texts, 24) + "\n" + m_paymentTexts[PayFile] + "\n" +
@@ -107,15 +149,26 @@ bool CGleitorViewData::ReadPaymentTexts()
 
 void CGleitorViewData::PrintPaymentConfirmations1(CPrintLayout& page, int /*count*/)
 {
-    PrintPaymentPage(*this, page, kOnePerPage, {0.0, 0.0});
+    LayOutPayments(*this, page, m_currentPage, kOnePerPage, {0.0, 0.0});
 }
 
 void CGleitorViewData::PrintPaymentConfirmations2(CPrintLayout& page, int /*count*/)
 {
-    PrintPaymentPage(*this, page, kTwoPerPage, kTwoPerPageRules);
+    LayOutPayments(*this, page, m_currentPage, kTwoPerPage, kTwoPerPageRules);
 }
 
 void CGleitorViewData::PrintPaymentConfirmations3(CPrintLayout& page, int /*count*/)
 {
-    PrintPaymentPage(*this, page, kThreePerPage, kThreePerPageRules);
+    LayOutPayments(*this, page, m_currentPage, kThreePerPage, kThreePerPageRules);
+}
+
+int CGleitorViewData::PaymentPages(CPrintLayout& page, int perPage)
+{
+    if (perPage == 1)
+        return LayOutPayments(*this, page, 0, kOnePerPage, {0.0, 0.0});
+    if (perPage == 2)
+        return LayOutPayments(*this, page, 0, kTwoPerPage, kTwoPerPageRules);
+    if (perPage == 3)
+        return LayOutPayments(*this, page, 0, kThreePerPage, kThreePerPageRules);
+    return 0;
 }

@@ -1,7 +1,10 @@
 // Before the event: the schedule, a ruled table of heats by lanes naming the
-// two start numbers of every game, and the participant list, twenty rows a
-// page. Both are portrait and read the list as it stands.
+// two start numbers of every game, and the participant list, at most twenty
+// rows a page. Both are portrait and read the list as it stands; their rows
+// go on to further pages where the pictures leave less room, each page with
+// the head and the table's headings.
 #include "event/viewdata.h"
+#include "printing/pageflow.h"
 #include "printing/printlayout.h"
 #include "printing/printtable.h"
 #include "printing/standings/standingsprint.h"
@@ -10,30 +13,32 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
 constexpr const char* kCardSection = "Drucken_Mannschaft_Bahnkarten";
 constexpr const char* kListSection = "Open_INI_Teilnehmerliste";
 constexpr int kParticipantRowsPerPage = 20;
-// Lanes on the first page, and on each further one once the second page
-// could no longer hold all the rest.
+// Lanes in the first table, and in each further one once the second could
+// no longer hold all the rest.
 constexpr int kLanesPerPage = 11;
 constexpr int kLanesOnSecondPageAtMost = 12;
 constexpr double kColumnWidth = 0.6;
 
 // Header picture, club, kind, lanes, place and date, then the title (a key
-// of the language file, loaded first). Returns the row below the title.
+// of the language file, loaded before). Returns the row below the title.
 double PrintListHead(CGleitorViewData& view, CPrintLayout& page, const char* titleSection, const char* titleKey)
 {
-    view.LoadPrintLanguage();
-    standingsprint::DrawTextsTransparent(page);
     double y = view.PrintHeaderPicture(page);
     y = page.Print(y, 0.0, " ");
     y = standingsprint::PrintEventLines(view, page, y);
     const std::string title = view.m_languageFile.GetValue(titleSection, titleKey, "");
     return page.PrintEx(y + 0.2, 0.0, PT_BOLD | PT_CENTER, 17, "%s", title.c_str());
 }
+
+int LayOutSchedule(CGleitorViewData& v, CPrintLayout& page, int pageToDraw);
+int LayOutParticipantList(CGleitorViewData& v, CPrintLayout& page, int pageToDraw);
 
 } // namespace
 
@@ -45,7 +50,7 @@ int CGleitorViewData::ScheduleLanes()
     return m_scheduleLaneCount;
 }
 
-int CGleitorViewData::SchedulePageCount(int lanes)
+int CGleitorViewData::ScheduleLaneSpans(int lanes)
 {
     if (lanes <= kLanesPerPage)
         return 1;
@@ -54,113 +59,147 @@ int CGleitorViewData::SchedulePageCount(int lanes)
     return 1 + (lanes - 1) / kLanesPerPage;
 }
 
-CGleitorViewData::LaneSpan CGleitorViewData::ScheduleLanesOfPage(int lanes, int page)
+CGleitorViewData::LaneSpan CGleitorViewData::ScheduleLanesOfSpan(int lanes, int number)
 {
     LaneSpan span;
-    if (page < 1)
+    if (number < 1)
         return span;
-    if (page == 1) {
+    if (number == 1) {
         span.first = 1;
         span.last = std::min(lanes, kLanesPerPage);
         return span;
     }
-    // Up to 23 lanes the second page takes all the rest; wider, every page
-    // from the second on takes eleven, so that its table fits the paper.
-    span.first = kLanesPerPage * (page - 1) + 1;
-    if (page == 2 && lanes - kLanesPerPage <= kLanesOnSecondPageAtMost)
+    // Up to 23 lanes the second table takes all the rest; wider, every
+    // table from the second on takes eleven, so that it fits the paper.
+    span.first = kLanesPerPage * (number - 1) + 1;
+    if (number == 2 && lanes - kLanesPerPage <= kLanesOnSecondPageAtMost)
         span.last = lanes;
     else
-        span.last = std::min(lanes, kLanesPerPage * page);
+        span.last = std::min(lanes, kLanesPerPage * number);
     return span;
 }
 
 void CGleitorViewData::PrintSchedule(CPrintLayout& page, int /*pageCount*/)
 {
-    const int teams = m_list.GetItemCount();
-    const double below = PrintListHead(*this, page, kCardSection, "DlgText_Spielplan_");
-    const std::string heatHeading = m_languageFile.GetValue("Mannschaft_Durchgang_Header", "zeile3", "");
-    const std::string laneWord = m_languageFile.GetValue(kCardSection, "Bahn", "");
-    const std::string noGame = m_languageFile.GetValue(kCardSection, "kein_spiel", "");
+    LayOutSchedule(*this, page, m_currentPage);
+}
 
-    // A special schedule names its own lanes and heats; the round robin has
-    // as many heats as teams.
-    const int lanes = ScheduleLanes();
-    const int heats = m_modeSpecialSchedule ? m_scheduleHeatCount : teams;
-    const LaneSpan span = ScheduleLanesOfPage(lanes, m_currentPage);
-    const int laneColumns = std::max(0, span.last - span.first + 1);
-    if (laneColumns == 0) {
-        PrintFooterPicture(page);
-        return;
-    }
-    // The first page of eleven lanes or more, and every later one, in 8 pt.
-    const int cellSize = m_currentPage == 1 && lanes <= 10 ? 10 : 8;
-
-    PrintTableLayout table;
-    standingsprint::SetUpRuledTable(table, laneColumns + 1, heats, below + 0.2, 0.0, (laneColumns + 1) * kColumnWidth);
-    table.ColumnInfo[0].Set(kColumnWidth, heatHeading, 0);
-    for (int c = 1; c <= laneColumns; ++c)
-        table.ColumnInfo[static_cast<size_t>(c)].Set(kColumnWidth, laneWord + " " + std::to_string(span.first + c - 1),
-                                                     0);
-    page.PrintTable(table);
-
-    for (int h = 1; h <= heats; ++h) {
-        const int* pairs = nullptr;
-        size_t pairCount = 0;
-        PairingTable computed;
-        if (m_modeSpecialSchedule) {
-            m_scheduleHeat = h;
-            schedule::LoadIntoView(*this);
-            pairs = m_schedulePairs.data();
-            pairCount = m_schedulePairs.size();
-        } else {
-            // Always the list's teams, whatever count the lane-card print
-            // dialog holds; that dialog's own table stays as it is.
-            computed.fill(-1);
-            ComputeRoundPairing(computed, teams, h);
-            pairs = computed.data();
-            pairCount = computed.size();
-        }
-        for (int lane = span.first; lane <= span.last; ++lane) {
-            const size_t k = 2 * static_cast<size_t>(lane - 1);
-            std::string text = noGame;
-            if (k + 1 < pairCount) {
-                const std::string s = std::to_string(pairs[k]);
-                const std::string o = std::to_string(pairs[k + 1]);
-                if (s != o)
-                    text = s + " : " + o;
-            }
-            page.PrintTableCell(table, h - 1, lane - span.first + 1, cellSize, PT_CENTER, "%s", text.c_str());
-        }
-        page.PrintTableCell(table, h - 1, 0, 10, PT_CENTER, "%d", h);
-    }
-    PrintFooterPicture(page);
+int CGleitorViewData::SchedulePages(CPrintLayout& page)
+{
+    return LayOutSchedule(*this, page, 0);
 }
 
 void CGleitorViewData::PrintParticipantList(CPrintLayout& page, int /*pageCount*/)
 {
-    const double below = PrintListHead(*this, page, kListSection, "Spalte0");
-    // Every page its own twenty rows, however long the list.
-    const auto rows = standingsprint::RowsOfPage(m_list.GetItemCount(), kParticipantRowsPerPage, m_currentPage);
-    if (rows.count > 0) {
-        const bool team = m_modeTeam;
-        PrintTableLayout table;
-        standingsprint::SetUpRuledTable(table, team ? 3 : 2, rows.count, below + 0.5, 1.7, 6.3);
-        auto heading = [this](const char* key) { return m_languageFile.GetValue(kListSection, key, ""); };
-        table.ColumnInfo[0].Set(0.8, heading("Spalte1"), 0);
-        table.ColumnInfo[1].Set(3.0, heading("Spalte2"), 0);
-        if (team)
-            table.ColumnInfo[2].Set(2.2, heading("Spalte3"), 0);
-        page.PrintTable(table);
-        for (int r = 0; r < rows.count; ++r) {
-            const int i = rows.first + r;
-            auto cell = [&](int column, int flags, const std::string& text) {
-                page.PrintTableCell(table, r, column, 10, flags, "%s", text.c_str());
-            };
-            cell(0, PT_CENTER, m_list.GetItemText(i, 1));
-            cell(1, PT_PLAIN, " " + m_list.GetItemText(i, 2));
-            if (team)
-                cell(2, PT_CENTER, m_list.GetItemText(i, 3));
+    LayOutParticipantList(*this, page, m_currentPage);
+}
+
+int CGleitorViewData::ParticipantListPages(CPrintLayout& page)
+{
+    return LayOutParticipantList(*this, page, 0);
+}
+
+namespace {
+
+int LayOutSchedule(CGleitorViewData& v, CPrintLayout& page, int pageToDraw)
+{
+    v.LoadPrintLanguage();
+    standingsprint::DrawTextsTransparent(page);
+    const int teams = v.m_list.GetItemCount();
+    const std::string heatHeading = v.m_languageFile.GetValue("Mannschaft_Durchgang_Header", "zeile3", "");
+    const std::string laneWord = v.m_languageFile.GetValue(kCardSection, "Bahn", "");
+    const std::string noGame = v.m_languageFile.GetValue(kCardSection, "kein_spiel", "");
+
+    // A special schedule names its own lanes and heats; the round robin has
+    // as many heats as teams.
+    const int lanes = v.ScheduleLanes();
+    const int heats = std::max(0, v.m_modeSpecialSchedule ? int(v.m_scheduleHeatCount) : teams);
+    // The games of every heat, read once: a heat's row may be drawn more
+    // than once while the pages are laid out.
+    std::vector<std::vector<int>> pairs(static_cast<size_t>(heats));
+    for (int h = 1; h <= heats; ++h) {
+        std::vector<int>& heat = pairs[static_cast<size_t>(h - 1)];
+        if (v.m_modeSpecialSchedule) {
+            v.m_scheduleHeat = h;
+            schedule::LoadIntoView(v);
+            heat.assign(v.m_schedulePairs.begin(), v.m_schedulePairs.end());
+        } else {
+            // Always the list's teams, whatever count the lane-card print
+            // dialog holds; that dialog's own table stays as it is.
+            PairingTable computed;
+            computed.fill(-1);
+            ComputeRoundPairing(computed, teams, h);
+            heat.assign(computed.begin(), computed.end());
         }
     }
-    PrintFooterPicture(page);
+    // Eleven lanes or more in 8 pt, in every table.
+    const int cellSize = lanes <= 10 ? 10 : 8;
+
+    CPageFlow flow(page, pageToDraw, v.FooterPictureTop(page), [&v](CPrintLayout& on, double) {
+        return PrintListHead(v, on, kCardSection, "DlgText_Spielplan_") + 0.2;
+    });
+    // A table for each span of lanes, beginning on a page of its own; its
+    // heats go on to further pages as the paper needs.
+    const int spans = CGleitorViewData::ScheduleLaneSpans(lanes);
+    for (int s = 1; s <= spans; ++s) {
+        const CGleitorViewData::LaneSpan span = CGleitorViewData::ScheduleLanesOfSpan(lanes, s);
+        const int laneColumns = span.last - span.first + 1;
+        if (laneColumns < 1)
+            continue;
+        standingsprint::FlowTable table;
+        table.columns.push_back({kColumnWidth, heatHeading});
+        for (int lane = span.first; lane <= span.last; ++lane)
+            table.columns.push_back({kColumnWidth, laneWord + " " + std::to_string(lane)});
+        table.tableColumns = laneColumns + 1;
+        table.left = 0.0;
+        table.right = (laneColumns + 1) * kColumnWidth;
+        flow.BreakPage();
+        standingsprint::PlaceTableRows(flow, table, heats, 0, [&](CPrintLayout& on, PrintTableLayout& cells, int row) {
+            const std::vector<int>& heat = pairs[static_cast<size_t>(row)];
+            for (int lane = span.first; lane <= span.last; ++lane) {
+                const size_t k = 2 * static_cast<size_t>(lane - 1);
+                std::string text = noGame;
+                if (k + 1 < heat.size() && heat[k] != heat[k + 1])
+                    text = std::to_string(heat[k]) + " : " + std::to_string(heat[k + 1]);
+                on.PrintTableCell(cells, 0, lane - span.first + 1, cellSize, PT_CENTER, "%s", text.c_str());
+            }
+            on.PrintTableCell(cells, 0, 0, 10, PT_CENTER, "%d", row + 1);
+        });
+    }
+    if (flow.Drawn())
+        v.PrintFooterPicture(page);
+    return flow.Pages();
 }
+
+int LayOutParticipantList(CGleitorViewData& v, CPrintLayout& page, int pageToDraw)
+{
+    v.LoadPrintLanguage();
+    standingsprint::DrawTextsTransparent(page);
+    const bool team = v.m_modeTeam;
+    auto heading = [&v](const char* key) { return v.m_languageFile.GetValue(kListSection, key, ""); };
+    standingsprint::FlowTable table;
+    table.columns = {{0.8, heading("Spalte1")}, {3.0, heading("Spalte2")}};
+    if (team)
+        table.columns.push_back({2.2, heading("Spalte3")});
+    table.tableColumns = team ? 3 : 2;
+    table.left = 1.7;
+    table.right = 6.3;
+
+    CPageFlow flow(page, pageToDraw, v.FooterPictureTop(page),
+                   [&v](CPrintLayout& on, double) { return PrintListHead(v, on, kListSection, "Spalte0") + 0.5; });
+    standingsprint::PlaceTableRows(flow, table, v.m_list.GetItemCount(), kParticipantRowsPerPage,
+                                   [&v, team](CPrintLayout& on, PrintTableLayout& cells, int row) {
+                                       auto cell = [&](int column, int flags, const std::string& text) {
+                                           on.PrintTableCell(cells, 0, column, 10, flags, "%s", text.c_str());
+                                       };
+                                       cell(0, PT_CENTER, v.m_list.GetItemText(row, 1));
+                                       cell(1, PT_PLAIN, " " + v.m_list.GetItemText(row, 2));
+                                       if (team)
+                                           cell(2, PT_CENTER, v.m_list.GetItemText(row, 3));
+                                   });
+    if (flow.Drawn())
+        v.PrintFooterPicture(page);
+    return flow.Pages();
+}
+
+} // namespace

@@ -2,10 +2,12 @@
 
 #include "event/columnsorter.h"
 #include "event/viewdata.h"
+#include "printing/pageflow.h"
 #include "printing/printlayout.h"
 #include "printing/printtable.h"
 
 #include <algorithm>
+#include <numeric>
 
 namespace standingsprint {
 
@@ -97,6 +99,63 @@ void SetUpRuledTable(PrintTableLayout& table, int columns, int rows, double top,
     table.TableTop = top;
     table.TableLeft = left;
     table.TableRight = right;
+}
+
+void SetUpFlowTable(PrintTableLayout& table, const FlowTable& spec, int rows, double top)
+{
+    SetUpRuledTable(table, spec.tableColumns, rows, top, spec.left, spec.right);
+    table.NoHeadings = rows > 0 ? 1 : 0;
+    if (static_cast<int>(table.ColumnInfo.size()) < spec.tableColumns)
+        table.ColumnInfo.resize(static_cast<size_t>(spec.tableColumns));
+    for (size_t c = 0; c < spec.columns.size(); ++c) {
+        const FlowColumn& column = spec.columns[c];
+        if (column.heading)
+            table.ColumnInfo[c].Set(column.width, *column.heading, 0);
+    }
+    if (spec.tableColumns < 1)
+        return;
+    const auto begin = table.ColumnInfo.begin();
+    const double used = std::accumulate(begin, begin + spec.tableColumns, 0.0,
+                                        [](double sum, const PrintTableColumn& c) { return sum + c.ColumnWidth; });
+    table.ColumnInfo[static_cast<size_t>(spec.tableColumns - 1)].ColumnWidth += spec.right - spec.left - used;
+}
+
+double TableEnd(const CPrintLayout& page, const PrintTableLayout& table, double top)
+{
+    if (!table.Painter)
+        return top;
+    return table.TableBottom + page.ToInches(1, CPrintLayout::Axis::Down) / 2;
+}
+
+void PlaceTableRows(CPageFlow& flow, const FlowTable& spec, int rows, int perPage, const TableRowCells& cells)
+{
+    flow.SetHeading([&spec](CPrintLayout& on, double top) {
+        PrintTableLayout band;
+        SetUpFlowTable(band, spec, 0, top);
+        on.PrintTable(band);
+        return TableEnd(on, band, top);
+    });
+    int onPage = 0;
+    int pageOfRow = 0;
+    for (int row = 0; row < rows; ++row) {
+        if (perPage > 0 && onPage == perPage)
+            flow.BreakPage();
+        flow.Place([&spec, &cells, row](CPrintLayout& on, double top) {
+            PrintTableLayout table;
+            SetUpFlowTable(table, spec, 1, top);
+            on.PrintTable(table);
+            if (!table.Painter)
+                return top;
+            cells(on, table, row);
+            return TableEnd(on, table, top);
+        });
+        if (flow.Pages() != pageOfRow) {
+            pageOfRow = flow.Pages();
+            onPage = 0;
+        }
+        ++onPage;
+    }
+    flow.SetHeading({});
 }
 
 double PrintTargetFooterLines(CGleitorViewData& view, CPrintLayout& page, double bottom)

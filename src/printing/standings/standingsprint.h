@@ -1,12 +1,17 @@
 #pragma once
 // What the standings printouts share beyond the page frame of the view:
-// which list rows a page shows, the rank marks of the target lists and the
-// lines under their tables.
+// which list rows a page shows, the rank marks of the target lists, the
+// lines under their tables and the ruled tables whose rows go on from page
+// to page.
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class CGleitorViewData;
+class CPageFlow;
 class CPrintLayout;
 struct PrintTableLayout;
 
@@ -59,6 +64,35 @@ double PrintEventLines(const CGleitorViewData& view, CPrintLayout& page, double 
 // A ruled table in inches: 10-pt rows of one line with 2-unit rules, the
 // outer border, row and column rules and one heading row without fill.
 void SetUpRuledTable(PrintTableLayout& table, int columns, int rows, double top, double left, double right);
+
+// A ruled table whose rows go through a page flow: its heading band stands
+// below the head of every page the rows reach, and each row is a table of
+// its own, so that a page holds as many as fit.
+struct FlowColumn {
+    double width = 0.0;
+    // None: the column keeps a new one's values (no width, no heading).
+    std::optional<std::string> heading;
+};
+struct FlowTable {
+    std::vector<FlowColumn> columns;
+    int tableColumns = 0; // those after `columns` keep a new one's values
+    double left = 0.0;
+    double right = 0.0;
+};
+// The table from `top`: its heading band alone (`rows` 0), or `rows` body
+// rows without it. The last column takes up what the others leave to the
+// right edge before anything is drawn, so that rows drawn apart from the
+// band keep its columns.
+void SetUpFlowTable(PrintTableLayout& table, const FlowTable& spec, int rows, double top);
+// Where a table drawn from `top` ends, in inches that the page turns back
+// into the same device unit: rows one below the other lose nothing to the
+// truncation of each.
+double TableEnd(const CPrintLayout& page, const PrintTableLayout& table, double top);
+// Fills row 0 of `table`, drawn on `page`, with the cells of row `row`.
+using TableRowCells = std::function<void(CPrintLayout& page, PrintTableLayout& table, int row)>;
+// Rows 0 to `rows` - 1 into `flow` below the table's heading band, at most
+// `perPage` a page (0: as many as fit); the block ends with them.
+void PlaceTableRows(CPageFlow& flow, const FlowTable& spec, int rows, int perPage, const TableRowCells& cells);
 
 // Under a target list's table, whose bottom is `bottom`: the promotion and
 // relegation notes, then the officials (one below the other with the time,

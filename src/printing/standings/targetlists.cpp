@@ -11,7 +11,7 @@
 #include "printing/standings/standingsprint.h"
 
 #include <functional>
-#include <numeric>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -39,39 +39,21 @@ struct TableSpec {
     double right = 0.0;
 };
 
-// The table from `top`: its heading band alone (`rows` 0), or `rows` body
-// rows without it. The last column takes up what the others leave to the
-// right edge before anything is drawn, so that rows drawn apart from the
-// band keep its columns.
-void SetUpTable(PrintTableLayout& table, const CIniTextFile& texts, const TableSpec& spec, int rows, double top)
+// The table with its headings read: an empty key gives a blank heading,
+// none leaves the column as a new one is.
+standingsprint::FlowTable WithHeadings(const TableSpec& spec, const CIniTextFile& texts)
 {
-    standingsprint::SetUpRuledTable(table, spec.tableColumns, rows, top, spec.left, spec.right);
-    table.NoHeadings = rows > 0 ? 1 : 0;
-    if (static_cast<int>(table.ColumnInfo.size()) < spec.tableColumns)
-        table.ColumnInfo.resize(static_cast<size_t>(spec.tableColumns));
-    for (size_t c = 0; c < spec.columns.size(); ++c) {
-        const ColumnSpec& column = spec.columns[c];
-        if (!column.headingKey)
-            continue; // keeps a new column's values: no width, no heading
-        const std::string heading = *column.headingKey ? texts.GetValue(spec.section, column.headingKey, "") : " ";
-        table.ColumnInfo[c].Set(column.width, heading, 0);
+    standingsprint::FlowTable table;
+    for (const ColumnSpec& column : spec.columns) {
+        standingsprint::FlowColumn flowColumn{column.width, std::nullopt};
+        if (column.headingKey)
+            flowColumn.heading = *column.headingKey ? texts.GetValue(spec.section, column.headingKey, "") : " ";
+        table.columns.push_back(std::move(flowColumn));
     }
-    if (spec.tableColumns < 1)
-        return;
-    const auto begin = table.ColumnInfo.begin();
-    const double used = std::accumulate(begin, begin + spec.tableColumns, 0.0,
-                                        [](double sum, const PrintTableColumn& c) { return sum + c.ColumnWidth; });
-    table.ColumnInfo[static_cast<size_t>(spec.tableColumns - 1)].ColumnWidth += spec.right - spec.left - used;
-}
-
-// Where a table drawn from `top` ends, in inches that the page turns back
-// into the same device unit: rows one below the other lose nothing to the
-// truncation of each.
-double TableEnd(const CPrintLayout& page, const PrintTableLayout& table, double top)
-{
-    if (!table.Painter)
-        return top;
-    return table.TableBottom + page.ToInches(1, CPrintLayout::Axis::Down) / 2;
+    table.tableColumns = spec.tableColumns;
+    table.left = spec.left;
+    table.right = spec.right;
+    return table;
 }
 
 void Cell(CPrintLayout& page, PrintTableLayout& table, int column, int pointSize, int flags, const std::string& text)
@@ -121,43 +103,21 @@ int LayOutTargetList(CGleitorViewData& view, CPrintLayout& page, int pageToDraw,
 
     CPageFlow flow(page, pageToDraw, view.FooterPictureTop(page, list.landscape),
                    [&list](CPrintLayout& on, double) { return list.head(on); });
-    flow.SetHeading([&](CPrintLayout& on, double top) {
-        PrintTableLayout band;
-        SetUpTable(band, texts, list.table, 0, top);
-        on.PrintTable(band);
-        return TableEnd(on, band, top);
-    });
-    int onPage = 0;
-    int pageOfRow = 0;
-    for (int row = 0; row < rows; ++row) {
-        if (onPage == list.rowsPerPage)
-            flow.BreakPage();
-        flow.Place([&, row](CPrintLayout& on, double top) {
-            PrintTableLayout table;
-            SetUpTable(table, texts, list.table, 1, top);
-            on.PrintTable(table);
-            if (!table.Painter)
-                return top;
+    const standingsprint::FlowTable table = WithHeadings(list.table, texts);
+    standingsprint::PlaceTableRows(
+        flow, table, rows, list.rowsPerPage, [&](CPrintLayout& on, PrintTableLayout& cells, int row) {
             auto cell = [&view, row](int column) { return view.m_list.GetItemText(row, column); };
-            Cell(on, table, 0, 10, PT_BOLD | PT_CENTER, ranks[static_cast<size_t>(row)]);
-            Cell(on, table, 1, 10, PT_PLAIN, " " + cell(2));
-            const RowCells& cells = list.cells;
-            if (cells.startNumberCell >= 0)
-                Cell(on, table, cells.startNumberCell, 10, PT_CENTER, cell(1));
-            const std::string status = cell(cells.statusListColumn);
+            Cell(on, cells, 0, 10, PT_BOLD | PT_CENTER, ranks[static_cast<size_t>(row)]);
+            Cell(on, cells, 1, 10, PT_PLAIN, " " + cell(2));
+            const RowCells& where = list.cells;
+            if (where.startNumberCell >= 0)
+                Cell(on, cells, where.startNumberCell, 10, PT_CENTER, cell(1));
+            const std::string status = cell(where.statusListColumn);
             if (status.empty())
-                list.scores(on, table, row);
+                list.scores(on, cells, row);
             else
-                Cell(on, table, cells.statusCell, cells.statusPointSize, PT_BOLD | PT_CENTER, status);
-            return TableEnd(on, table, top);
+                Cell(on, cells, where.statusCell, where.statusPointSize, PT_BOLD | PT_CENTER, status);
         });
-        if (flow.Pages() != pageOfRow) {
-            pageOfRow = flow.Pages();
-            onPage = 0;
-        }
-        ++onPage;
-    }
-    flow.SetHeading({});
     flow.Place([&view](CPrintLayout& on, double bottom) {
         return standingsprint::PrintTargetFooterLines(view, on, bottom);
     });

@@ -125,6 +125,53 @@ TEST_F(PageFrame, ThePicturesAndTheMarginComeFromTheSettingsFileWhenReadAndStayU
     EXPECT_TRUE(view.m_sponsorShow[CGleitorViewData::ClubHeader]);
 }
 
+TEST_F(PageFrame, AStoredMarginBelow0OrWithoutRoomIsTakenAsTheNearestThatFits)
+{
+    // A letterhead 1.5 in high: 11.0 - 1.5 - 3.5 = 6.0 in at most.
+    const std::string head = picture("head.bmp", 800, 150);
+    struct Case {
+        const char* stored;
+        double taken;
+        bool cut;
+    };
+    for (const Case& c : {Case{"-1,0", 0.0, true}, Case{"12,5", 6.0, true}, Case{"6.0", 6.0, false},
+                          Case{"2,5", 2.5, false}, Case{"abc", 0.0, false}}) {
+        SCOPED_TRACE(c.stored);
+        writeEnciphered("Sonstiges/Landesverband_Sponsoren_neu.ini",
+                        {{head, "1", "", "0", "", "0", "", "0", "", "0", c.stored}});
+        view.ReadSponsorTexts();
+        EXPECT_NEAR(view.m_topMargin, c.taken, 1e-6);
+        EXPECT_EQ(view.m_topMarginCut, c.cut);
+    }
+
+    // Taken so, a list begins below the credit line, and its rows stay on
+    // the paper and go on to further pages.
+    view.m_VeranstaltungsVerein = "EV Seeblick";
+    makeTargetList(30, 1);
+    for (const char* stored : {"-1,0", "12,5"}) {
+        SCOPED_TRACE(stored);
+        writeEnciphered("Sonstiges/Landesverband_Sponsoren_neu.ini",
+                        {{head, "1", "", "0", "", "0", "", "0", "", "0", stored}});
+        view.ReadSponsorTexts();
+        int pages = 0;
+        draw([&](CPrintLayout& page) { pages = view.TargetListPages(page, 1, false); });
+        int names = 0;
+        for (int page = 1; page <= pages; ++page) {
+            draw([this](CPrintLayout& p) { view.PrintTargetOneHeatResults(p, 0); }, page);
+            int creditBottom = 0;
+            for (const Text& t : surface->texts()) {
+                if (isCredit(t))
+                    creditBottom = t.layout.bottom;
+                EXPECT_LE(t.layout.bottom, dev(11.0)) << t.text << " on page " << page;
+                names += t.text.rfind(" Name", 0) == 0 ? 1 : 0;
+            }
+            EXPECT_GE(only("EV Seeblick").rect.top, creditBottom) << "page " << page;
+        }
+        EXPECT_EQ(names, 30);
+        EXPECT_LT(pages, 30);
+    }
+}
+
 TEST_F(PageFrame, FooterPicturesStandOnTheBottomEdge)
 {
     show(CGleitorViewData::ClubFooter, picture("foot.bmp", 500, 60));

@@ -90,6 +90,8 @@ TEST_F(Payment, OneAPageStandsAtItsRows)
 
 TEST_F(Payment, APageStopsAtItsFirstSlotWithoutAName)
 {
+    // A4, which holds three in their places.
+    paperHeight = 11.69;
     struct Case {
         int rows;
         int perPage;
@@ -122,6 +124,44 @@ TEST_F(Payment, APageStopsAtItsFirstSlotWithoutAName)
     view.m_list.SetItemText(4, 2, "");
     drawPage(2, 3);
     EXPECT_TRUE(surface->texts().empty());
+}
+
+TEST_F(Payment, ConfirmationsThePaperCannotHoldInTheirPlacesGoOnToTheNextPage)
+{
+    // The third of a page reaches 11.09 in: below Letter paper, not A4.
+    struct Case {
+        double paper;
+        int pages;
+        std::vector<std::vector<double>> nameRows; // the names' rows, page by page
+    };
+    for (const Case& c : {Case{11.0, 4, {{1.9, 5.7}, {1.9, 5.7}, {1.9, 5.7}, {1.9}}},
+                          Case{11.69, 3, {{1.9, 5.7, 9.5}, {1.9, 5.7, 9.5}, {1.9}}}}) {
+        SCOPED_TRACE(std::to_string(c.paper) + " in");
+        paperHeight = c.paper;
+        int pages = 0;
+        draw([&](CPrintLayout& p) { pages = view.PaymentPages(p, 3); });
+        ASSERT_EQ(pages, c.pages);
+        std::vector<std::string> names;
+        for (int page = 1; page <= pages; ++page) {
+            drawPage(3, page);
+            std::vector<double> rows;
+            for (const Text& t : surface->texts()) {
+                EXPECT_LE(t.layout.bottom, dev(c.paper)) << t.text << " on page " << page;
+                if (t.text.rfind(" Verein ", 0) == 0) {
+                    names.push_back(t.text);
+                    rows.push_back(in(t.rect.top));
+                }
+            }
+            expectRows(rows, c.nameRows[static_cast<size_t>(page - 1)]);
+            // Every confirmation whole: its cashier line below its name.
+            EXPECT_EQ(textsReading("Kassier").size(), rows.size()) << "page " << page;
+        }
+        std::vector<std::string> expected;
+        for (int n = 1; n <= 7; ++n)
+            expected.push_back(" Verein " + std::to_string(n) + " ");
+        EXPECT_EQ(names, expected);
+    }
+    EXPECT_TRUE(ui.messages.empty());
 }
 
 TEST_F(Payment, TheTextsFollowKindAndLanguageAndAMissingFileIsSaid)

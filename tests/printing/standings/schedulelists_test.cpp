@@ -2,6 +2,7 @@
 #include "standings_fixture.h"
 
 #include "results/pairing.h"
+#include "support/bmpbuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -72,12 +73,13 @@ TEST_F(ScheduleLists, TheScheduleTableFitsItsLanesOnTheirPages)
         {22, 1, 1, 11, 7.2, 8},
         {24, 1, 1, 11, 7.2, 8},
         {24, 2, 12, 12, 1.2, 8},
-        // Page 2 takes all the rest while it fits the paper: 23 lanes.
-        {46, 2, 12, 23, 7.8, 8},
-        // Wider, eleven lanes a page from page 2 on.
-        {48, 2, 12, 22, 7.2, 8},
-        {48, 3, 23, 24, 1.8, 8},
-        {72, 4, 34, 36, 2.4, 8},
+        // The second table takes all the rest while it fits the paper: 23
+        // lanes. 46 heats take two pages a table.
+        {46, 3, 12, 23, 7.8, 8},
+        // Wider, eleven lanes a table from the second on.
+        {48, 3, 12, 22, 7.2, 8},
+        {48, 5, 23, 24, 1.8, 8},
+        {72, 7, 34, 36, 2.4, 8},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.teams) + " teams, page " + std::to_string(c.page));
@@ -95,12 +97,82 @@ TEST_F(ScheduleLists, TheScheduleTableFitsItsLanesOnTheirPages)
         ASSERT_FALSE(cells.empty());
         EXPECT_EQ(cells.front().font.height, height(c.cellSize));
     }
-    EXPECT_EQ(CGleitorViewData::SchedulePageCount(10), 1);
-    EXPECT_EQ(CGleitorViewData::SchedulePageCount(11), 1);
-    EXPECT_EQ(CGleitorViewData::SchedulePageCount(12), 2);
-    EXPECT_EQ(CGleitorViewData::SchedulePageCount(23), 2);
-    EXPECT_EQ(CGleitorViewData::SchedulePageCount(24), 3);
-    EXPECT_EQ(CGleitorViewData::SchedulePageCount(36), 4);
+    EXPECT_EQ(CGleitorViewData::ScheduleLaneSpans(10), 1);
+    EXPECT_EQ(CGleitorViewData::ScheduleLaneSpans(11), 1);
+    EXPECT_EQ(CGleitorViewData::ScheduleLaneSpans(12), 2);
+    EXPECT_EQ(CGleitorViewData::ScheduleLaneSpans(23), 2);
+    EXPECT_EQ(CGleitorViewData::ScheduleLaneSpans(24), 3);
+    EXPECT_EQ(CGleitorViewData::ScheduleLaneSpans(36), 4);
+}
+
+TEST_F(ScheduleLists, RowsThatThePicturesLeaveNoRoomForGoOnToAFurtherPage)
+{
+    // A tall letterhead, sponsors an inch high at the foot.
+    writeFile("head.bmp", testsupport::solidBmp(800, 550, 0x3060A0));
+    writeFile("foot.bmp", testsupport::solidBmp(800, 100, 0x3060A0));
+    struct Case {
+        const char* what;
+        bool schedule;
+        int teams;
+        bool pictures;
+        int pagesAtLeast;
+    };
+    for (const Case& c : {Case{"participant list", false, 30, true, 3}, Case{"schedule", true, 24, true, 4},
+                          // 48 heats are more than a page holds, pictures or not.
+                          Case{"schedule without pictures", true, 48, false, 6}}) {
+        SCOPED_TRACE(c.what);
+        fresh();
+        teams(c.teams);
+        view.m_sponsorShow = {};
+        if (c.pictures) {
+            view.m_sponsorPaths[CGleitorViewData::ClubHeader] = path("head.bmp");
+            view.m_sponsorPaths[CGleitorViewData::AssocFooter] = path("foot.bmp");
+            view.m_sponsorShow[CGleitorViewData::ClubHeader] = true;
+            view.m_sponsorShow[CGleitorViewData::AssocFooter] = true;
+        }
+        int pages = 0;
+        draw([&](CPrintLayout& p) { pages = c.schedule ? view.SchedulePages(p) : view.ParticipantListPages(p); });
+        EXPECT_GE(pages, c.pagesAtLeast);
+
+        // The participants in order, at most twenty a page; the schedule's
+        // heats in order for each table of lanes. Every page with the
+        // table's headings, above the footer picture and on the paper.
+        std::vector<int> rows;
+        for (int page = 1; page <= pages; ++page) {
+            c.schedule ? drawSchedule(page) : drawList(page);
+            const int pictureTop = c.pictures ? dev(10.4) : dev(11.0);
+            int onPage = 0;
+            for (const Text& t : surface->texts()) {
+                EXPECT_LE(t.layout.bottom, dev(11.0)) << t.text << " on page " << page;
+                const bool heat = c.schedule && t.rect.left < dev(0.6) && !t.text.empty() &&
+                                  t.text.find_first_not_of("0123456789") == std::string::npos;
+                const bool participant = !c.schedule && t.text.rfind(" Verein ", 0) == 0;
+                if (!heat && !participant)
+                    continue;
+                EXPECT_LE(t.rect.bottom, pictureTop) << t.text << " on page " << page;
+                rows.push_back(std::stoi(t.text.substr(heat ? 0 : 8)));
+                ++onPage;
+            }
+            EXPECT_GT(onPage, 0) << "page " << page;
+            if (!c.schedule) {
+                EXPECT_LE(onPage, 20) << "page " << page;
+            }
+            const auto h = headings();
+            ASSERT_FALSE(h.empty()) << "page " << page;
+            EXPECT_EQ(h.front().text, c.schedule ? german("Mannschaft_Durchgang_Header", "zeile3")
+                                                 : german("Open_INI_Teilnehmerliste", "Spalte1"));
+        }
+        std::vector<int> expected;
+        const int tables = c.schedule ? CGleitorViewData::ScheduleLaneSpans(c.teams / 2) : 1;
+        for (int t = 0; t < tables; ++t) {
+            const std::vector<int> all = range(1, c.teams);
+            expected.insert(expected.end(), all.begin(), all.end());
+        }
+        EXPECT_EQ(rows, expected);
+        // Nothing further.
+        c.schedule ? drawSchedule(pages + 1) : drawList(pages + 1);
+        EXPECT_TRUE(surface->ops().empty());
+    }
 }
 
 TEST_F(ScheduleLists, EveryCellNamesTheRoundRobinsGameOrAFreeLane)

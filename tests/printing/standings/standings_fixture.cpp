@@ -43,6 +43,7 @@ Surface& StandingsTest::draw(const Painter& paint, int page, bool landscape)
 {
     PrinterDefaults().SetOrientation(landscape ? 2 : 1);
     Surface::Options options;
+    options.pageHeight = dev(paperHeight);
     if (landscape) {
         options.pageWidth = dev(10.5);
         options.pageHeight = dev(8.0);

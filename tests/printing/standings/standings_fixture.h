@@ -24,8 +24,9 @@ protected:
 
     using Painter = std::function<void(CPrintLayout&)>;
     // Draws page `page` with `paint` on a fresh recording surface, portrait
-    // (8.0 x 11.0 in) or landscape (10.5 x 8.0 in), 600 dpi.
+    // (8.0 x `paperHeight` in) or landscape (10.5 x 8.0 in), 600 dpi.
     Surface& draw(const Painter& paint, int page = 1, bool landscape = false);
+    double paperHeight = 11.0;
     // The texts of the last drawing that read exactly `text`, in order.
     std::vector<Text> textsReading(const std::string& text) const;
     // The one text that reads `text` (a failure when there is none or more).

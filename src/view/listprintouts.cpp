@@ -1,73 +1,74 @@
 #include "view/listprintouts.h"
 
 #include "event/viewdata.h"
+#include "printing/printcontext.h"
 
-void CListPrintouts::PrintTeamStandings(CPrintLayout& page, int count)
+void CListPrintouts::PrintTeamStandings(const PrintContext&, CPrintLayout& page, int number)
 {
-    m_data.PrintTeamStandings(page, count);
+    m_data.PrintTeamStandings(page, number);
 }
 
-void CListPrintouts::PrintFinalPairsStandings(CPrintLayout& page, int count)
+void CListPrintouts::PrintFinalPairsStandings(const PrintContext&, CPrintLayout& page, int number)
 {
-    m_data.PrintFinalPairsStandings(page, count);
+    m_data.PrintFinalPairsStandings(page, number);
 }
 
-void CListPrintouts::PrintFinalPairsWithGroupTables(CPrintLayout& page, int count)
+void CListPrintouts::PrintFinalPairsWithGroupTables(const PrintContext&, CPrintLayout& page, int number)
 {
-    m_data.PrintFinalPairsWithGroupTables(page, count);
+    m_data.PrintFinalPairsWithGroupTables(page, number);
 }
 
-void CListPrintouts::PrintFinalGroupsStandings(CPrintLayout& page, int count)
+void CListPrintouts::PrintFinalGroupsStandings(const PrintContext&, CPrintLayout& page, int number)
 {
-    m_data.PrintFinalGroupsStandings(page, count);
+    m_data.PrintFinalGroupsStandings(page, number);
 }
 
-void CListPrintouts::PrintFinalGroupsWithGroupTables(CPrintLayout& page, int count)
+void CListPrintouts::PrintFinalGroupsWithGroupTables(const PrintContext&, CPrintLayout& page, int number)
 {
-    m_data.PrintFinalGroupsWithGroupTables(page, count);
+    m_data.PrintFinalGroupsWithGroupTables(page, number);
 }
 
-void CListPrintouts::PrintTargetOneHeatResults(CPrintLayout& page, int count)
+void CListPrintouts::PrintTargetOneHeatResults(const PrintContext&, CPrintLayout& page, int number)
 {
-    m_data.PrintTargetOneHeatResults(page, count);
+    m_data.PrintTargetOneHeatResults(page, number);
 }
 
-void CListPrintouts::PrintTargetAssociationResults(CPrintLayout& page, int count)
+void CListPrintouts::PrintTargetAssociationResults(const PrintContext&, CPrintLayout& page, int number)
 {
-    m_data.PrintTargetAssociationResults(page, count);
+    m_data.PrintTargetAssociationResults(page, number);
 }
 
-void CListPrintouts::PrintTargetTwoHeatsResults(CPrintLayout& page, int count)
+void CListPrintouts::PrintTargetTwoHeatsResults(const PrintContext&, CPrintLayout& page, int number)
 {
-    m_data.PrintTargetTwoHeatsResults(page, count);
+    m_data.PrintTargetTwoHeatsResults(page, number);
 }
 
-void CListPrintouts::PrintPaymentConfirmations1(CPrintLayout& page, int count)
+void CListPrintouts::PrintPaymentConfirmations1(const PrintContext&, CPrintLayout& page, int number)
 {
-    m_data.PrintPaymentConfirmations1(page, count);
+    m_data.PrintPaymentConfirmations1(page, number);
 }
 
-void CListPrintouts::PrintPaymentConfirmations2(CPrintLayout& page, int count)
+void CListPrintouts::PrintPaymentConfirmations2(const PrintContext&, CPrintLayout& page, int number)
 {
-    m_data.PrintPaymentConfirmations2(page, count);
+    m_data.PrintPaymentConfirmations2(page, number);
 }
 
-void CListPrintouts::PrintPaymentConfirmations3(CPrintLayout& page, int count)
+void CListPrintouts::PrintPaymentConfirmations3(const PrintContext&, CPrintLayout& page, int number)
 {
-    m_data.PrintPaymentConfirmations3(page, count);
+    m_data.PrintPaymentConfirmations3(page, number);
 }
 
-void CListPrintouts::PrintSchedule(CPrintLayout& page, int count)
+void CListPrintouts::PrintSchedule(const PrintContext&, CPrintLayout& page, int number)
 {
-    m_data.PrintSchedule(page, count);
+    m_data.PrintSchedule(page, number);
 }
 
-void CListPrintouts::PrintParticipantList(CPrintLayout& page, int count)
+void CListPrintouts::PrintParticipantList(const PrintContext&, CPrintLayout& page, int number)
 {
-    m_data.PrintParticipantList(page, count);
+    m_data.PrintParticipantList(page, number);
 }
 
-int CListPrintouts::CountStandingsPages(Standings standings, CPrintLayout& page)
+int CListPrintouts::CountStandingsPages(Standings standings, const PrintContext&, CPrintLayout& page)
 {
     switch (standings) {
     case Standings::Team:
@@ -100,12 +101,15 @@ int CListPrintouts::CountStandingsPages(Standings standings, CPrintLayout& page)
     return 1;
 }
 
-void CListPrintouts::ReadSponsorTexts()
+void CListPrintouts::ReadSponsorTexts(PrintContext& context)
 {
     m_data.ReadSponsorTexts();
+    context.TakePictures(m_data);
 }
 
-void CListPrintouts::LoadPlaceRangeFont(int section)
+void CListPrintouts::LoadPlaceRangeFont(PrintContext& context, int section)
 {
     m_data.LoadPlaceRangeFont(0, section);
+    if (section == 1)
+        context.ReadPlaceRanges();
 }

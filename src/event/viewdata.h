@@ -455,30 +455,6 @@ public:
     // `page`, which stays blank: 0 without rows.
     int PaymentPages(CPrintLayout& page, int perPage);
 
-    // The page frame. The picture settings from their file, read at the
-    // start of every print, preview and PDF job.
-    void ReadSponsorTexts();
-    // The portrait header picture with the rule and the credit line under
-    // it; returns the row below them, 0.0 without a picture.
-    double PrintHeaderPicture(CPrintLayout& page);
-    double PrintCreditLine(CPrintLayout& page, double row);
-    // The landscape header picture in a box of 4.0 x 1.0 inches; returns the
-    // picture's own height in inches, 0.0 without a picture.
-    double PrintHeaderPictureLandscape(CPrintLayout& page);
-    void PrintFooterPicture(CPrintLayout& page);
-    // Where the footer picture begins (inches), portrait or landscape: what
-    // runs down the page ends above it; the page's bottom when there is none.
-    double FooterPictureTop(const CPrintLayout& page, bool landscape = false) const;
-    void PrintFooterPictureLandscape(CPrintLayout& page);
-    // The event's club, kind, lanes and place with date, centred in
-    // `pointSize`; returns the row below them.
-    double PrintEventTitleBlock(CPrintLayout& page, double row, int pointSize);
-    // The three officials (one below the other with the time, or side by
-    // side) in `pointSize` (0 keeps the page's size).
-    double PrintOfficialsBlock(CPrintLayout& page, double row, int pointSize);
-    // "<label>:  9:05:07" at the moment of drawing.
-    std::string PrintTimeLine(const std::string& label) const;
-
     // The print fonts: section 1 of the settings file gives the place ranges
     // and whether they count in printouts, sections 2 to 4 the font of range
     // 1 to 3. The first argument is not used.

@@ -2,6 +2,7 @@
 
 #include "event/viewdata.h"
 #include "printing/printcontext.h"
+#include "settings/picturesettings.h"
 
 void CListPrintouts::PrintTeamStandings(const PrintContext&, CPrintLayout& page, int number)
 {
@@ -103,7 +104,7 @@ int CListPrintouts::CountStandingsPages(Standings standings, const PrintContext&
 
 void CListPrintouts::ReadSponsorTexts(PrintContext& context)
 {
-    m_data.ReadSponsorTexts();
+    picturesettings::ApplyToView(picturesettings::Read(), m_data);
     context.TakePictures(m_data);
 }
 

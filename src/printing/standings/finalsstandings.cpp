@@ -11,7 +11,9 @@
 #include "platform/text.h"
 #include "platform/ui.h"
 #include "printing/pageflow.h"
+#include "printing/printcontext.h"
 #include "printing/printlayout.h"
+#include "printing/standings/pageframe.h"
 #include "printing/standings/standingsprint.h"
 
 #include <algorithm>
@@ -60,8 +62,10 @@ public:
     FinalsPage(CGleitorViewData& view, FinalKind kind)
         : m_view(view)
         , m_kind(kind)
+        , m_context(view)
     {
     }
+    const PrintContext& Context() const { return m_context; }
 
     // Language, the texts of the page and the background; once a call.
     void Prepare(CPrintLayout& page);
@@ -90,6 +94,7 @@ private:
 
     CGleitorViewData& m_view;
     FinalKind m_kind;
+    PrintContext m_context;
     std::string m_playersLabel;
     std::string m_passLabel;
     std::string m_winnerTitle;
@@ -109,10 +114,9 @@ void FinalsPage::Prepare(CPrintLayout& page)
 
 double FinalsPage::Head(CPrintLayout& page) const
 {
-    CGleitorViewData& v = m_view;
-    double y = v.PrintHeaderPicture(page) + v.m_topMargin;
+    double y = standings::PrintHeaderPicture(m_context, page) + m_context.topMargin;
     y = Blank(page, y);
-    return v.PrintEventTitleBlock(page, y, 11);
+    return standings::PrintEventTitleBlock(m_view, page, y, 11);
 }
 
 double FinalsPage::WinnerBar(CPrintLayout& page, double y) const
@@ -321,7 +325,7 @@ double FinalsPage::Foot(CPrintLayout& page, double row) const
 {
     // The labels come from the language file, whatever the tables read.
     lang::loadLanguageFile(m_view.m_languageFile, m_view.m_languageName);
-    return m_view.PrintOfficialsBlock(page, row, 11);
+    return standings::PrintOfficialsBlock(m_view, m_context, page, row, 11);
 }
 
 double ThreeBlankLines(CPrintLayout& page, double row)
@@ -337,7 +341,7 @@ int LayOutFinal(CGleitorViewData& view, CPrintLayout& page, FinalKind kind, bool
         return 1;
     FinalsPage finals(view, kind);
     finals.Prepare(page);
-    CPageFlow flow(page, pageToDraw, view.FooterPictureTop(page),
+    CPageFlow flow(page, pageToDraw, standings::FooterPictureTop(finals.Context(), page),
                    [&finals](CPrintLayout& on, double) { return finals.Head(on); });
     flow.Place([&finals](CPrintLayout& on, double y) { return finals.WinnerBar(on, y); });
 
@@ -374,7 +378,7 @@ int LayOutFinal(CGleitorViewData& view, CPrintLayout& page, FinalKind kind, bool
     }
     flow.Place([&finals](CPrintLayout& on, double y) { return finals.Foot(on, y); });
     if (flow.Drawn())
-        view.PrintFooterPicture(page);
+        standings::PrintFooterPicture(finals.Context(), page);
     return flow.Pages();
 }
 

@@ -5,8 +5,10 @@
 // the head and the table's headings.
 #include "event/viewdata.h"
 #include "printing/pageflow.h"
+#include "printing/printcontext.h"
 #include "printing/printlayout.h"
 #include "printing/printtable.h"
+#include "printing/standings/pageframe.h"
 #include "printing/standings/standingsprint.h"
 #include "results/pairing.h"
 #include "results/schedulexml.h"
@@ -28,9 +30,10 @@ constexpr double kColumnWidth = 0.6;
 
 // Header picture, club, kind, lanes, place and date, then the title (a key
 // of the language file, loaded before). Returns the row below the title.
-double PrintListHead(CGleitorViewData& view, CPrintLayout& page, const char* titleSection, const char* titleKey)
+double PrintListHead(const CGleitorViewData& view, const PrintContext& context, CPrintLayout& page,
+                     const char* titleSection, const char* titleKey)
 {
-    double y = view.PrintHeaderPicture(page);
+    double y = standings::PrintHeaderPicture(context, page);
     y = page.Print(y, 0.0, " ");
     y = standingsprint::PrintEventLines(view, page, y);
     const std::string title = view.m_languageFile.GetValue(titleSection, titleKey, "");
@@ -135,8 +138,9 @@ int LayOutSchedule(CGleitorViewData& v, CPrintLayout& page, int pageToDraw)
     // Eleven lanes or more in 8 pt, in every table.
     const int cellSize = lanes <= 10 ? 10 : 8;
 
-    CPageFlow flow(page, pageToDraw, v.FooterPictureTop(page), [&v](CPrintLayout& on, double) {
-        return PrintListHead(v, on, kCardSection, "DlgText_Spielplan_") + 0.2;
+    const PrintContext context(v);
+    CPageFlow flow(page, pageToDraw, standings::FooterPictureTop(context, page), [&](CPrintLayout& on, double) {
+        return PrintListHead(v, context, on, kCardSection, "DlgText_Spielplan_") + 0.2;
     });
     // A table for each span of lanes, beginning on a page of its own; its
     // heats go on to further pages as the paper needs.
@@ -167,7 +171,7 @@ int LayOutSchedule(CGleitorViewData& v, CPrintLayout& page, int pageToDraw)
         });
     }
     if (flow.Drawn())
-        v.PrintFooterPicture(page);
+        standings::PrintFooterPicture(context, page);
     return flow.Pages();
 }
 
@@ -185,8 +189,10 @@ int LayOutParticipantList(CGleitorViewData& v, CPrintLayout& page, int pageToDra
     table.left = 1.7;
     table.right = 6.3;
 
-    CPageFlow flow(page, pageToDraw, v.FooterPictureTop(page),
-                   [&v](CPrintLayout& on, double) { return PrintListHead(v, on, kListSection, "Spalte0") + 0.5; });
+    const PrintContext context(v);
+    CPageFlow flow(page, pageToDraw, standings::FooterPictureTop(context, page), [&](CPrintLayout& on, double) {
+        return PrintListHead(v, context, on, kListSection, "Spalte0") + 0.5;
+    });
     standingsprint::PlaceTableRows(flow, table, v.m_list.GetItemCount(), kParticipantRowsPerPage,
                                    [&v, team](CPrintLayout& on, PrintTableLayout& cells, int row) {
                                        auto cell = [&](int column, int flags, const std::string& text) {
@@ -198,7 +204,7 @@ int LayOutParticipantList(CGleitorViewData& v, CPrintLayout& page, int pageToDra
                                            cell(2, PT_CENTER, v.m_list.GetItemText(row, 3));
                                    });
     if (flow.Drawn())
-        v.PrintFooterPicture(page);
+        standings::PrintFooterPicture(context, page);
     return flow.Pages();
 }
 

@@ -6,8 +6,10 @@
 // room, and the rest go on to further pages.
 #include "event/viewdata.h"
 #include "printing/pageflow.h"
+#include "printing/printcontext.h"
 #include "printing/printlayout.h"
 #include "printing/printtable.h"
+#include "printing/standings/pageframe.h"
 #include "printing/standings/standingsprint.h"
 
 #include <functional>
@@ -73,7 +75,7 @@ struct RowCells {
 // What a list is made of: the head of every page, which returns the row the
 // table begins on; the table; the cells of a row; the most rows a page takes.
 struct TargetList {
-    std::function<double(CPrintLayout&)> head;
+    std::function<double(const PrintContext&, CPrintLayout&)> head;
     TableSpec table;
     RowCells cells;
     // Table row 0 of `table` with the scores of list row `row`.
@@ -89,6 +91,7 @@ struct TargetList {
 int LayOutTargetList(CGleitorViewData& view, CPrintLayout& page, int pageToDraw, const TargetList& list)
 {
     view.LoadPrintLanguage();
+    const PrintContext context(view);
     standingsprint::DrawTextsTransparent(page);
     const CIniTextFile& texts = view.m_languageFile;
     const int rows = view.m_list.GetItemCount();
@@ -101,8 +104,8 @@ int LayOutTargetList(CGleitorViewData& view, CPrintLayout& page, int pageToDraw,
         ranks.push_back(marks.Next(rank) + rank);
     }
 
-    CPageFlow flow(page, pageToDraw, view.FooterPictureTop(page, list.landscape),
-                   [&list](CPrintLayout& on, double) { return list.head(on); });
+    CPageFlow flow(page, pageToDraw, standings::FooterPictureTop(context, page, list.landscape),
+                   [&list, &context](CPrintLayout& on, double) { return list.head(context, on); });
     const standingsprint::FlowTable table = WithHeadings(list.table, texts);
     standingsprint::PlaceTableRows(
         flow, table, rows, list.rowsPerPage, [&](CPrintLayout& on, PrintTableLayout& cells, int row) {
@@ -118,14 +121,14 @@ int LayOutTargetList(CGleitorViewData& view, CPrintLayout& page, int pageToDraw,
             else
                 Cell(on, cells, where.statusCell, where.statusPointSize, PT_BOLD | PT_CENTER, status);
         });
-    flow.Place([&view](CPrintLayout& on, double bottom) {
-        return standingsprint::PrintTargetFooterLines(view, on, bottom);
+    flow.Place([&view, &context](CPrintLayout& on, double bottom) {
+        return standingsprint::PrintTargetFooterLines(view, context, on, bottom);
     });
     if (flow.Drawn()) {
         if (list.landscape)
-            view.PrintFooterPictureLandscape(page);
+            standings::PrintFooterPictureLandscape(context, page);
         else
-            view.PrintFooterPicture(page);
+            standings::PrintFooterPicture(context, page);
     }
     return flow.Pages();
 }
@@ -135,8 +138,8 @@ int LayOutTargetList(CGleitorViewData& view, CPrintLayout& page, int pageToDraw,
 TargetList OneHeatList(CGleitorViewData& view)
 {
     TargetList list;
-    list.head = [&view](CPrintLayout& on) {
-        const double y = standingsprint::PrintPortraitTargetHead(view, on);
+    list.head = [&view](const PrintContext& context, CPrintLayout& on) {
+        const double y = standingsprint::PrintPortraitTargetHead(view, context, on);
         const std::string title = view.m_languageFile.GetValue(kOneHeatSection, "Spalte3", "");
         return on.PrintEx(y + 0.1, 5.2, PT_BOLD | PT_PLAIN, 14, "%s", title.c_str()) + 0.1;
     };
@@ -164,9 +167,9 @@ TargetList OneHeatList(CGleitorViewData& view)
 TargetList TwoHeatsList(CGleitorViewData& view)
 {
     TargetList list;
-    list.head = [&view](CPrintLayout& on) {
+    list.head = [&view](const PrintContext& context, CPrintLayout& on) {
         // The head stands at fixed rows, whatever the picture's height.
-        view.PrintHeaderPictureLandscape(on);
+        standings::PrintHeaderPictureLandscape(context, on);
         auto headLine = [&on](double row, const std::string& text) {
             on.PrintEx(row, 0.0, PT_CENTER, 16, "%s", text.c_str());
         };
@@ -209,7 +212,9 @@ TargetList TwoHeatsList(CGleitorViewData& view)
 TargetList AssociationList(CGleitorViewData& view)
 {
     TargetList list;
-    list.head = [&view](CPrintLayout& on) { return standingsprint::PrintPortraitTargetHead(view, on) + 0.1; };
+    list.head = [&view](const PrintContext& context, CPrintLayout& on) {
+        return standingsprint::PrintPortraitTargetHead(view, context, on) + 0.1;
+    };
     list.table.section = kTwoHeatsSection;
     list.table.columns = {{0.5, "Spalte0"}, {3.0, "Spalte2"}, {1.0, "Spalte3"}, {1.0, "Spalte9"}, {1.0, "Spalte15"}};
     list.table.tableColumns = 9;

@@ -9,8 +9,10 @@
 #include "eventfile/teamplayerfile.h"
 #include "platform/text.h"
 #include "printing/pageflow.h"
+#include "printing/printcontext.h"
 #include "printing/printlayout.h"
 #include "printing/standings/heatresults.h"
+#include "printing/standings/pageframe.h"
 #include "printing/standings/standingsprint.h"
 #include "results/schedulexml.h"
 
@@ -88,6 +90,7 @@ int LayOutTeamStandings(CGleitorViewData& v, CPrintLayout& page, int pageToDraw)
     }
 
     v.LoadPrintLanguage();
+    const PrintContext context(v);
     standingsprint::DrawTextsTransparent(page);
     auto text = [&v](const char* section, const char* key) { return v.m_languageFile.GetValue(section, key, ""); };
     const std::string playersLabel = text("Mannschaft eingeben", "Text6");
@@ -115,9 +118,9 @@ int LayOutTeamStandings(CGleitorViewData& v, CPrintLayout& page, int pageToDraw)
 
     // Every page: letterhead, event title and how far the competition has come.
     auto head = [&](CPrintLayout& on, double) {
-        double y = v.PrintHeaderPicture(on) + v.m_topMargin;
+        double y = standings::PrintHeaderPicture(context, on) + context.topMargin;
         y = blank(on, y);
-        y = v.PrintEventTitleBlock(on, y, 14);
+        y = standings::PrintEventTitleBlock(v, on, y, 14);
         auto heading = [&on, &y](int flags, int pointSize, const std::string& value) {
             on.PrintInRect(y, 0.0, y + 0.4, 8.0, flags, pointSize, value);
         };
@@ -298,7 +301,7 @@ int LayOutTeamStandings(CGleitorViewData& v, CPrintLayout& page, int pageToDraw)
         };
     };
 
-    CPageFlow flow(page, pageToDraw, v.FooterPictureTop(page), head);
+    CPageFlow flow(page, pageToDraw, standings::FooterPictureTop(context, page), head);
     flow.SetHeading(columnHeads);
     for (int i = 0; i < rows; ++i)
         flow.Place(CPageFlow::BlockPart(teamRow(i)));
@@ -340,9 +343,11 @@ int LayOutTeamStandings(CGleitorViewData& v, CPrintLayout& page, int pageToDraw)
         }
     }
 
-    flow.Place([&](CPrintLayout& on, double y) { return v.PrintOfficialsBlock(on, y, rows > 0 ? rowSize - 2 : 0); });
+    flow.Place([&](CPrintLayout& on, double y) {
+        return standings::PrintOfficialsBlock(v, context, on, y, rows > 0 ? rowSize - 2 : 0);
+    });
     if (flow.Drawn())
-        v.PrintFooterPicture(page);
+        standings::PrintFooterPicture(context, page);
     return flow.Pages();
 }
 

@@ -398,12 +398,6 @@ public:
     // Each painter draws page m_currentPage of its printout on `page`; the
     // page count is not used. Nothing is kept from one page to the next but
     // the language name and file the painters reload.
-    void PrintTeamStandings(CPrintLayout& page, int pageCount);
-    // The pages the team standings take on paper like `page`, which stays blank.
-    int TeamStandingsPages(CPrintLayout& page);
-    // The games of the current heat under the standings, from `row`; returns
-    // the row of the last lane printed, or `row` when nothing was printed.
-    double PrintHeatResults(CPrintLayout& page, double row);
     void PrintTargetOneHeatResults(CPrintLayout& page, int pageCount);
     void PrintTargetTwoHeatsResults(CPrintLayout& page, int pageCount);
     void PrintTargetAssociationResults(CPrintLayout& page, int pageCount);

@@ -106,40 +106,71 @@ void PrintContext::ReadRoundState(const CGleitorViewData& event)
     aborted = event.IsTournamentAborted();
 }
 
-void PrintContext::ReadSchedule(const CGleitorViewData& event)
+namespace {
+
+// The schedule file of the event's mode, when it is there.
+std::optional<std::string> ScheduleFile(const CGleitorViewData& event)
 {
-    scheduleLanes = event.m_scheduleLaneCount;
-    scheduleHeats = event.m_scheduleHeatCount;
     const int groupSize = schedule::FinalsGroupSize(event);
     const schedule::FileChoice choice =
         schedule::ChooseFile(event.m_specialScheduleMode, event.m_specialScheduleName, groupSize == 3, groupSize == 4);
     if (choice.kind != schedule::FileChoice::Kind::File || !plat::fileExists(choice.path))
-        return;
-    const int teams = event.m_list.GetItemCount();
-    const schedule::HeatGames first = schedule::ReadHeat(choice.path, teams, groupSize, 1);
-    scheduleHeats = first.loaded ? first.heatCount : 0;
-    if (first.variantFound)
-        scheduleLanes = first.lanes;
-    for (int h = 1; h <= scheduleHeats; ++h) {
-        const schedule::HeatGames read = h == 1 ? first : schedule::ReadHeat(choice.path, teams, groupSize, h);
-        std::vector<int>& games = scheduleGames.emplace_back();
-        // As many games as the event's table of a heat's games holds.
-        constexpr size_t kHeatTable = std::tuple_size_v<decltype(CGleitorViewData::m_schedulePairs)>;
-        for (const auto& [starter, opponent] : read.games) {
-            if (games.size() + 1 >= kHeatTable)
-                break;
-            games.push_back(starter);
-            games.push_back(opponent);
-        }
+        return std::nullopt;
+    return choice.path;
+}
+
+// The games read of a heat, as many as the event's table of a heat's games
+// holds.
+std::vector<int> GamesOf(const schedule::HeatGames& read)
+{
+    constexpr size_t kHeatTable = std::tuple_size_v<decltype(CGleitorViewData::m_schedulePairs)>;
+    std::vector<int> games;
+    for (const auto& [starter, opponent] : read.games) {
+        if (games.size() + 1 >= kHeatTable)
+            break;
+        games.push_back(starter);
+        games.push_back(opponent);
     }
+    return games;
+}
+
+schedule::HeatGames ReadHeat(const CGleitorViewData& event, const std::string& path, int heat)
+{
+    return schedule::ReadHeat(path, event.m_list.GetItemCount(), schedule::FinalsGroupSize(event), heat);
+}
+
+} // namespace
+
+void PrintContext::ReadSchedule(const CGleitorViewData& event)
+{
+    scheduleLanes = event.m_scheduleLaneCount;
+    scheduleHeats = event.m_scheduleHeatCount;
+    const std::optional<std::string> path = ScheduleFile(event);
+    if (!path)
+        return;
+    const schedule::HeatGames read = ReadHeat(event, *path, heat);
+    scheduleHeats = read.loaded ? read.heatCount : 0;
+    if (read.variantFound)
+        scheduleLanes = read.lanes;
+    if (heat >= 1)
+        m_scheduleGames[heat] = GamesOf(read);
+}
+
+void PrintContext::ReadScheduleGames(const CGleitorViewData& event)
+{
+    const std::optional<std::string> path = ScheduleFile(event);
+    if (!path)
+        return;
+    for (int h = 1; h <= scheduleHeats; ++h)
+        if (!m_scheduleGames.contains(h))
+            m_scheduleGames[h] = GamesOf(ReadHeat(event, *path, h));
 }
 
 const std::vector<int>& PrintContext::ScheduleGames(int heat) const
 {
     static const std::vector<int> none;
-    if (heat < 1 || heat > static_cast<int>(scheduleGames.size()))
-        return none;
-    return scheduleGames[static_cast<size_t>(heat - 1)];
+    const auto games = m_scheduleGames.find(heat);
+    return games == m_scheduleGames.end() ? none : games->second;
 }
 
 void PrintContext::ReadPaymentTexts(const CGleitorViewData& event)

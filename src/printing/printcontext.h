@@ -12,6 +12,7 @@
 #include "core/inifile.h"
 
 #include <array>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -86,15 +87,16 @@ public:
     int round = 0;
     bool aborted = false;
 
-    // --- The schedule of a special schedule or a final in groups, when its
-    // file is there: its lanes and heats, and the games of every heat (heat
-    // h at h - 1: start numbers two to a lane, -2 where no game was read).
-    // Without the file, the counts and games the event holds.
+    // --- The schedule of a special schedule or a final in groups: its lanes
+    // and heats as its file gives them (without the file, the counts the
+    // event holds), and the games of the heat last worked on, start numbers
+    // two to a lane (none without the file).
     int scheduleLanes = 0;
     int scheduleHeats = 0;
-    std::vector<std::vector<int>> scheduleGames;
-    // The games of heat `heat` (from 1); none beyond the schedule.
+    // The games of heat `heat` (from 1); none for a heat not read.
     const std::vector<int>& ScheduleGames(int heat) const;
+    // The games of every heat of the schedule, for the printed schedule.
+    void ReadScheduleGames(const CGleitorViewData& event);
 
     // --- The payment confirmations' texts of "Sonstiges\Zahlungsbestaetigung.txt"
     // for the kind of competition and the language; none when the file
@@ -138,4 +140,6 @@ private:
     void ReadRoundState(const CGleitorViewData& event);
     void ReadSchedule(const CGleitorViewData& event);
     void ReadPaymentTexts(const CGleitorViewData& event);
+
+    std::map<int, std::vector<int>> m_scheduleGames;
 };

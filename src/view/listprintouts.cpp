@@ -2,11 +2,12 @@
 
 #include "event/viewdata.h"
 #include "printing/printcontext.h"
+#include "printing/standings/printouts.h"
 #include "settings/picturesettings.h"
 
-void CListPrintouts::PrintTeamStandings(const PrintContext&, CPrintLayout& page, int number)
+void CListPrintouts::PrintTeamStandings(const PrintContext& context, CPrintLayout& page, int number)
 {
-    m_data.PrintTeamStandings(page, number);
+    standings::PrintTeamStandings(m_data, context, page, number);
 }
 
 void CListPrintouts::PrintFinalPairsStandings(const PrintContext&, CPrintLayout& page, int number)
@@ -69,11 +70,11 @@ void CListPrintouts::PrintParticipantList(const PrintContext&, CPrintLayout& pag
     m_data.PrintParticipantList(page, number);
 }
 
-int CListPrintouts::CountStandingsPages(Standings standings, const PrintContext&, CPrintLayout& page)
+int CListPrintouts::CountStandingsPages(Standings printout, const PrintContext& context, CPrintLayout& page)
 {
-    switch (standings) {
+    switch (printout) {
     case Standings::Team:
-        return m_data.TeamStandingsPages(page);
+        return standings::TeamStandingsPages(m_data, context, page);
     case Standings::FinalPairs:
         return m_data.FinalStandingsPages(page, false, false);
     case Standings::FinalPairsWithGroupTables:

@@ -1,0 +1,24 @@
+#pragma once
+// The standings printouts and the lists of the event: each draws page
+// `number` (from 1) of its printout on `page` from the event and the job's
+// context, and reads or changes nothing else; each counts the pages it takes
+// on paper like `paper`, which stays blank. What does not fit on a page goes
+// on to the next (printing/pageflow.h).
+
+class CGleitorViewData;
+class CPrintLayout;
+class PrintContext;
+
+namespace standings {
+
+// The standings of a team round robin: letterhead, event title, how far the
+// competition has come, the table with the top places in their own fonts,
+// promotion and relegation at the end, the players of the leading teams,
+// the games of the heat just played and the officials.
+void PrintTeamStandings(const CGleitorViewData& event, const PrintContext& context, CPrintLayout& page, int number);
+int TeamStandingsPages(const CGleitorViewData& event, const PrintContext& context, CPrintLayout& paper);
+// The games of the heat last worked on under the standings, from `row`;
+// returns the row of the last lane printed, or `row` when nothing was.
+double PrintHeatResults(const CGleitorViewData& event, const PrintContext& context, CPrintLayout& page, double row);
+
+} // namespace standings

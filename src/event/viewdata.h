@@ -398,12 +398,6 @@ public:
     // Each painter draws page m_currentPage of its printout on `page`; the
     // page count is not used. Nothing is kept from one page to the next but
     // the language name and file the painters reload.
-    void PrintTargetOneHeatResults(CPrintLayout& page, int pageCount);
-    void PrintTargetTwoHeatsResults(CPrintLayout& page, int pageCount);
-    void PrintTargetAssociationResults(CPrintLayout& page, int pageCount);
-    // The pages a target list (1 or 2 heats, or the association's short
-    // list) takes on paper like `page`, which stays blank.
-    int TargetListPages(CPrintLayout& page, int heats, bool associationList);
 
     // The final's standings, in pairs or in groups of 3 or 4, on their own
     // or with the tables of the qualifying groups (m_finalsGroupFile).

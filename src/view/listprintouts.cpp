@@ -30,19 +30,19 @@ void CListPrintouts::PrintFinalGroupsWithGroupTables(const PrintContext&, CPrint
     m_data.PrintFinalGroupsWithGroupTables(page, number);
 }
 
-void CListPrintouts::PrintTargetOneHeatResults(const PrintContext&, CPrintLayout& page, int number)
+void CListPrintouts::PrintTargetOneHeatResults(const PrintContext& context, CPrintLayout& page, int number)
 {
-    m_data.PrintTargetOneHeatResults(page, number);
+    standings::PrintTargetOneHeatResults(m_data, context, page, number);
 }
 
-void CListPrintouts::PrintTargetAssociationResults(const PrintContext&, CPrintLayout& page, int number)
+void CListPrintouts::PrintTargetAssociationResults(const PrintContext& context, CPrintLayout& page, int number)
 {
-    m_data.PrintTargetAssociationResults(page, number);
+    standings::PrintTargetAssociationResults(m_data, context, page, number);
 }
 
-void CListPrintouts::PrintTargetTwoHeatsResults(const PrintContext&, CPrintLayout& page, int number)
+void CListPrintouts::PrintTargetTwoHeatsResults(const PrintContext& context, CPrintLayout& page, int number)
 {
-    m_data.PrintTargetTwoHeatsResults(page, number);
+    standings::PrintTargetTwoHeatsResults(m_data, context, page, number);
 }
 
 void CListPrintouts::PrintPaymentConfirmations1(const PrintContext&, CPrintLayout& page, int number)
@@ -84,11 +84,11 @@ int CListPrintouts::CountStandingsPages(Standings printout, const PrintContext& 
     case Standings::FinalGroupsWithGroupTables:
         return m_data.FinalStandingsPages(page, true, true);
     case Standings::TargetOneHeat:
-        return m_data.TargetListPages(page, 1, false);
+        return standings::TargetListPages(m_data, context, page, 1, false);
     case Standings::TargetTwoHeats:
-        return m_data.TargetListPages(page, 2, false);
+        return standings::TargetListPages(m_data, context, page, 2, false);
     case Standings::TargetAssociation:
-        return m_data.TargetListPages(page, 2, true);
+        return standings::TargetListPages(m_data, context, page, 2, true);
     case Standings::Schedule:
         return m_data.SchedulePages(page);
     case Standings::ParticipantList:

@@ -195,7 +195,8 @@ void CGleitorView::ReportTopMarginCut(const PrintContext& context)
         PagePainter::TargetAssociationResults,
     };
     const PagePainter printout = ChoosePagePainter();
-    if (!context.topMarginCut || std::find(std::begin(withMargin), std::end(withMargin), printout) == std::end(withMargin))
+    if (!context.topMarginCut ||
+        std::find(std::begin(withMargin), std::end(withMargin), printout) == std::end(withMargin))
         return;
     CIniTextFile texts(4);
     lang::loadLanguageFile(texts, m_languageName);

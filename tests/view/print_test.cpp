@@ -46,29 +46,42 @@ public:
     {
     }
     std::vector<PrintCall> calls;
+    using Job = const PrintContext&;
 
-    void PrintTeamStandings(const PrintContext&, CPrintLayout& page, int) override { Paint("PrintTeamStandings", page); }
-    void PrintFinalPairsStandings(const PrintContext&, CPrintLayout& page, int) override { Paint("PrintFinalPairsStandings", page); }
-    void PrintFinalPairsWithGroupTables(const PrintContext&, CPrintLayout& page, int) override
+    void PrintTeamStandings(Job, CPrintLayout& page, int) override { Paint("PrintTeamStandings", page); }
+    void PrintFinalPairsStandings(Job, CPrintLayout& page, int) override { Paint("PrintFinalPairsStandings", page); }
+    void PrintFinalPairsWithGroupTables(Job, CPrintLayout& page, int) override
     {
         Paint("PrintFinalPairsWithGroupTables", page);
     }
-    void PrintFinalGroupsStandings(const PrintContext&, CPrintLayout& page, int) override { Paint("PrintFinalGroupsStandings", page); }
-    void PrintFinalGroupsWithGroupTables(const PrintContext&, CPrintLayout& page, int) override
+    void PrintFinalGroupsStandings(Job, CPrintLayout& page, int) override { Paint("PrintFinalGroupsStandings", page); }
+    void PrintFinalGroupsWithGroupTables(Job, CPrintLayout& page, int) override
     {
         Paint("PrintFinalGroupsWithGroupTables", page);
     }
-    void PrintTargetOneHeatResults(const PrintContext&, CPrintLayout& page, int) override { Paint("PrintTargetOneHeatResults", page); }
-    void PrintTargetAssociationResults(const PrintContext&, CPrintLayout& page, int) override
+    void PrintTargetOneHeatResults(Job, CPrintLayout& page, int) override { Paint("PrintTargetOneHeatResults", page); }
+    void PrintTargetAssociationResults(Job, CPrintLayout& page, int) override
     {
         Paint("PrintTargetAssociationResults", page);
     }
-    void PrintTargetTwoHeatsResults(const PrintContext&, CPrintLayout& page, int) override { Paint("PrintTargetTwoHeatsResults", page); }
-    void PrintPaymentConfirmations1(const PrintContext&, CPrintLayout& page, int) override { Paint("PrintPaymentConfirmations1", page); }
-    void PrintPaymentConfirmations2(const PrintContext&, CPrintLayout& page, int) override { Paint("PrintPaymentConfirmations2", page); }
-    void PrintPaymentConfirmations3(const PrintContext&, CPrintLayout& page, int) override { Paint("PrintPaymentConfirmations3", page); }
-    void PrintSchedule(const PrintContext&, CPrintLayout& page, int) override { Paint("PrintSchedule", page); }
-    void PrintParticipantList(const PrintContext&, CPrintLayout& page, int) override { Paint("PrintParticipantList", page); }
+    void PrintTargetTwoHeatsResults(Job, CPrintLayout& page, int) override
+    {
+        Paint("PrintTargetTwoHeatsResults", page);
+    }
+    void PrintPaymentConfirmations1(Job, CPrintLayout& page, int) override
+    {
+        Paint("PrintPaymentConfirmations1", page);
+    }
+    void PrintPaymentConfirmations2(Job, CPrintLayout& page, int) override
+    {
+        Paint("PrintPaymentConfirmations2", page);
+    }
+    void PrintPaymentConfirmations3(Job, CPrintLayout& page, int) override
+    {
+        Paint("PrintPaymentConfirmations3", page);
+    }
+    void PrintSchedule(Job, CPrintLayout& page, int) override { Paint("PrintSchedule", page); }
+    void PrintParticipantList(Job, CPrintLayout& page, int) override { Paint("PrintParticipantList", page); }
     // The lists count their pages as the real ones do, on the job's paper;
     // the standings of a team event or a final take one page.
     int CountStandingsPages(Standings standings, const PrintContext& context, CPrintLayout& page) override

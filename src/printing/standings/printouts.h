@@ -21,4 +21,16 @@ int TeamStandingsPages(const CGleitorViewData& event, const PrintContext& contex
 // returns the row of the last lane printed, or `row` when nothing was.
 double PrintHeatResults(const CGleitorViewData& event, const PrintContext& context, CPrintLayout& page, double row);
 
+// The result lists of a target competition: one heat (portrait), two heats
+// (landscape) and the association's short list of the two-heat competition
+// (portrait); the pages one takes, with `heats` 1 or 2.
+void PrintTargetOneHeatResults(const CGleitorViewData& event, const PrintContext& context, CPrintLayout& page,
+                               int number);
+void PrintTargetTwoHeatsResults(const CGleitorViewData& event, const PrintContext& context, CPrintLayout& page,
+                                int number);
+void PrintTargetAssociationResults(const CGleitorViewData& event, const PrintContext& context, CPrintLayout& page,
+                                   int number);
+int TargetListPages(const CGleitorViewData& event, const PrintContext& context, CPrintLayout& paper, int heats,
+                    bool associationList);
+
 } // namespace standings

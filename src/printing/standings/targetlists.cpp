@@ -10,6 +10,7 @@
 #include "printing/printlayout.h"
 #include "printing/printtable.h"
 #include "printing/standings/pageframe.h"
+#include "printing/standings/printouts.h"
 #include "printing/standings/standingsprint.h"
 
 #include <functional>
@@ -88,12 +89,11 @@ struct TargetList {
 // none); returns the pages it takes. Every page shows the head and the
 // table's heading band, then as many rows as fit up to the list's number a
 // page; the notes and the officials follow the last row.
-int LayOutTargetList(CGleitorViewData& view, CPrintLayout& page, int pageToDraw, const TargetList& list)
+int LayOutTargetList(const CGleitorViewData& view, const PrintContext& context, CPrintLayout& page, int pageToDraw,
+                     const TargetList& list)
 {
-    view.LoadPrintLanguage();
-    const PrintContext context(view);
     standingsprint::DrawTextsTransparent(page);
-    const CIniTextFile& texts = view.m_languageFile;
+    const CIniTextFile& texts = context.texts;
     const int rows = view.m_list.GetItemCount();
 
     // The marks run through the list in its order, whatever page a row is on.
@@ -135,12 +135,12 @@ int LayOutTargetList(CGleitorViewData& view, CPrintLayout& page, int pageToDraw,
 
 // The one-heat list: rank, name, start number, an empty column without
 // room, the four lanes and the sum.
-TargetList OneHeatList(CGleitorViewData& view)
+TargetList OneHeatList(const CGleitorViewData& view)
 {
     TargetList list;
     list.head = [&view](const PrintContext& context, CPrintLayout& on) {
         const double y = standingsprint::PrintPortraitTargetHead(view, context, on);
-        const std::string title = view.m_languageFile.GetValue(kOneHeatSection, "Spalte3", "");
+        const std::string title = context.Text(kOneHeatSection, "Spalte3");
         return on.PrintEx(y + 0.1, 5.2, PT_BOLD | PT_PLAIN, 14, "%s", title.c_str()) + 0.1;
     };
     // The fourth column has neither width nor heading: it takes no room.
@@ -164,7 +164,7 @@ TargetList OneHeatList(CGleitorViewData& view)
 // The 16 columns of the two-heat list: rank, name, start number, an empty
 // column without room, the four lanes and the sum of heat 1, a narrow gap
 // with a blank heading, the four lanes and the sum of heat 2, the total.
-TargetList TwoHeatsList(CGleitorViewData& view)
+TargetList TwoHeatsList(const CGleitorViewData& view)
 {
     TargetList list;
     list.head = [&view](const PrintContext& context, CPrintLayout& on) {
@@ -182,7 +182,7 @@ TargetList TwoHeatsList(CGleitorViewData& view)
             headLine(0.5, "( " + view.m_Bahnanlage + " )");
             headLine(0.7, placeLine);
         }
-        auto title = [&view](const char* key) { return view.m_languageFile.GetValue(kTwoHeatsSection, key, ""); };
+        auto title = [&context](const char* key) { return context.Text(kTwoHeatsSection, key); };
         on.PrintEx(1.0, 4.7, PT_BOLD | PT_PLAIN, 14, "%s", title("Spalte3").c_str());
         return on.PrintEx(1.0, 7.3, PT_BOLD | PT_PLAIN, 14, "%s", title("Spalte9").c_str()) + 0.1;
     };
@@ -209,7 +209,7 @@ TargetList TwoHeatsList(CGleitorViewData& view)
 
 // The association's short list: rank, name, the sums of both heats and the
 // total; columns 5 to 8 are counted but keep no width and no heading.
-TargetList AssociationList(CGleitorViewData& view)
+TargetList AssociationList(const CGleitorViewData& view)
 {
     TargetList list;
     list.head = [&view](const PrintContext& context, CPrintLayout& on) {
@@ -231,33 +231,43 @@ TargetList AssociationList(CGleitorViewData& view)
     return list;
 }
 
-int LayOut(CGleitorViewData& view, CPrintLayout& page, int pageToDraw, int heats, bool associationList)
+int LayOut(const CGleitorViewData& view, const PrintContext& context, CPrintLayout& page, int pageToDraw, int heats,
+           bool associationList)
 {
     if (heats == 1)
-        return view.m_modeTarget1 ? LayOutTargetList(view, page, pageToDraw, OneHeatList(view)) : 1;
+        return view.m_modeTarget1 ? LayOutTargetList(view, context, page, pageToDraw, OneHeatList(view)) : 1;
     if (!view.m_modeTarget2)
         return 1;
-    return LayOutTargetList(view, page, pageToDraw, associationList ? AssociationList(view) : TwoHeatsList(view));
+    return LayOutTargetList(view, context, page, pageToDraw,
+                            associationList ? AssociationList(view) : TwoHeatsList(view));
 }
 
 } // namespace
 
-void CGleitorViewData::PrintTargetOneHeatResults(CPrintLayout& page, int /*pageCount*/)
+namespace standings {
+
+void PrintTargetOneHeatResults(const CGleitorViewData& event, const PrintContext& context, CPrintLayout& page,
+                               int number)
 {
-    LayOut(*this, page, m_currentPage, 1, false);
+    LayOut(event, context, page, number, 1, false);
 }
 
-void CGleitorViewData::PrintTargetTwoHeatsResults(CPrintLayout& page, int /*pageCount*/)
+void PrintTargetTwoHeatsResults(const CGleitorViewData& event, const PrintContext& context, CPrintLayout& page,
+                                int number)
 {
-    LayOut(*this, page, m_currentPage, 2, false);
+    LayOut(event, context, page, number, 2, false);
 }
 
-void CGleitorViewData::PrintTargetAssociationResults(CPrintLayout& page, int /*pageCount*/)
+void PrintTargetAssociationResults(const CGleitorViewData& event, const PrintContext& context, CPrintLayout& page,
+                                   int number)
 {
-    LayOut(*this, page, m_currentPage, 2, true);
+    LayOut(event, context, page, number, 2, true);
 }
 
-int CGleitorViewData::TargetListPages(CPrintLayout& page, int heats, bool associationList)
+int TargetListPages(const CGleitorViewData& event, const PrintContext& context, CPrintLayout& paper, int heats,
+                    bool associationList)
 {
-    return LayOut(*this, page, 0, heats, associationList);
+    return LayOut(event, context, paper, 0, heats, associationList);
 }
+
+} // namespace standings

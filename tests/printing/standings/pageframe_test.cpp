@@ -5,6 +5,7 @@
 #include "platform/paths.h"
 #include "printing/printcontext.h"
 #include "printing/standings/pageframe.h"
+#include "printing/standings/printouts.h"
 #include "settings/picturesettings.h"
 #include "support/bmpbuilder.h"
 
@@ -157,10 +158,14 @@ TEST_F(PageFrame, AStoredMarginBelow0OrWithoutRoomIsTakenAsTheNearestThatFits)
                         {{head, "1", "", "0", "", "0", "", "0", "", "0", stored}});
         picturesettings::ApplyToView(picturesettings::Read(), view);
         int pages = 0;
-        draw([&](CPrintLayout& page) { pages = view.TargetListPages(page, 1, false); });
+        draw([&](CPrintLayout& page) { pages = standings::TargetListPages(view, PrintContext(view), page, 1, false); });
         int names = 0;
         for (int page = 1; page <= pages; ++page) {
-            draw([this](CPrintLayout& p) { view.PrintTargetOneHeatResults(p, 0); }, page);
+            draw(
+                [this](CPrintLayout& p) {
+                    standings::PrintTargetOneHeatResults(view, PrintContext(view), p, pageNumber);
+                },
+                page);
             int creditBottom = 0;
             for (const Text& t : surface->texts()) {
                 if (isCredit(t))

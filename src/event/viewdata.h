@@ -399,17 +399,6 @@ public:
     // page count is not used. Nothing is kept from one page to the next but
     // the language name and file the painters reload.
 
-    // The final's standings, in pairs or in groups of 3 or 4, on their own
-    // or with the tables of the qualifying groups (m_finalsGroupFile).
-    void PrintFinalPairsStandings(CPrintLayout& page, int pageCount);
-    void PrintFinalGroupsStandings(CPrintLayout& page, int pageCount);
-    void PrintFinalPairsWithGroupTables(CPrintLayout& page, int pageCount);
-    void PrintFinalGroupsWithGroupTables(CPrintLayout& page, int pageCount);
-    // The pages one of them takes on paper like `page`, which stays blank.
-    int FinalStandingsPages(CPrintLayout& page, bool groups, bool withGroupTables);
-    // A group file that cannot be read is reported once a print job: the
-    // preview draws its page again and again. The page count clears it.
-    bool m_groupFilesReported = false;
 
     // The schedule by heat and lane, and the participant list, and the
     // pages each takes on paper like `page`, which stays blank.

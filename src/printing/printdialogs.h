@@ -133,4 +133,7 @@ public:
     // place-range fonts ("Sonstiges\Eigenschafts_Werte.ini").
     virtual void ReadSponsorTexts(PrintContext& context) = 0;
     virtual void LoadPlaceRangeFont(PrintContext& context, int section) = 0;
+    // At the start of a job of a final with the group tables: the tables of
+    // the qualifying groups, from their files.
+    virtual void ReadGroupTables(PrintContext& /*context*/) {}
 };

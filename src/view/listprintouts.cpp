@@ -10,24 +10,24 @@ void CListPrintouts::PrintTeamStandings(const PrintContext& context, CPrintLayou
     standings::PrintTeamStandings(m_data, context, page, number);
 }
 
-void CListPrintouts::PrintFinalPairsStandings(const PrintContext&, CPrintLayout& page, int number)
+void CListPrintouts::PrintFinalPairsStandings(const PrintContext& context, CPrintLayout& page, int number)
 {
-    m_data.PrintFinalPairsStandings(page, number);
+    standings::PrintFinalPairsStandings(m_data, context, page, number);
 }
 
-void CListPrintouts::PrintFinalPairsWithGroupTables(const PrintContext&, CPrintLayout& page, int number)
+void CListPrintouts::PrintFinalPairsWithGroupTables(const PrintContext& context, CPrintLayout& page, int number)
 {
-    m_data.PrintFinalPairsWithGroupTables(page, number);
+    standings::PrintFinalPairsWithGroupTables(m_data, context, page, number);
 }
 
-void CListPrintouts::PrintFinalGroupsStandings(const PrintContext&, CPrintLayout& page, int number)
+void CListPrintouts::PrintFinalGroupsStandings(const PrintContext& context, CPrintLayout& page, int number)
 {
-    m_data.PrintFinalGroupsStandings(page, number);
+    standings::PrintFinalGroupsStandings(m_data, context, page, number);
 }
 
-void CListPrintouts::PrintFinalGroupsWithGroupTables(const PrintContext&, CPrintLayout& page, int number)
+void CListPrintouts::PrintFinalGroupsWithGroupTables(const PrintContext& context, CPrintLayout& page, int number)
 {
-    m_data.PrintFinalGroupsWithGroupTables(page, number);
+    standings::PrintFinalGroupsWithGroupTables(m_data, context, page, number);
 }
 
 void CListPrintouts::PrintTargetOneHeatResults(const PrintContext& context, CPrintLayout& page, int number)
@@ -76,13 +76,13 @@ int CListPrintouts::CountStandingsPages(Standings printout, const PrintContext& 
     case Standings::Team:
         return standings::TeamStandingsPages(m_data, context, page);
     case Standings::FinalPairs:
-        return m_data.FinalStandingsPages(page, false, false);
+        return standings::FinalStandingsPages(m_data, context, page, false, false);
     case Standings::FinalPairsWithGroupTables:
-        return m_data.FinalStandingsPages(page, false, true);
+        return standings::FinalStandingsPages(m_data, context, page, false, true);
     case Standings::FinalGroups:
-        return m_data.FinalStandingsPages(page, true, false);
+        return standings::FinalStandingsPages(m_data, context, page, true, false);
     case Standings::FinalGroupsWithGroupTables:
-        return m_data.FinalStandingsPages(page, true, true);
+        return standings::FinalStandingsPages(m_data, context, page, true, true);
     case Standings::TargetOneHeat:
         return standings::TargetListPages(m_data, context, page, 1, false);
     case Standings::TargetTwoHeats:
@@ -114,4 +114,9 @@ void CListPrintouts::LoadPlaceRangeFont(PrintContext& context, int section)
     m_data.LoadPlaceRangeFont(0, section);
     if (section == 1)
         context.ReadPlaceRanges();
+}
+
+void CListPrintouts::ReadGroupTables(PrintContext& context)
+{
+    context.ReadGroupTables(m_data);
 }

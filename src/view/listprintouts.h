@@ -32,6 +32,7 @@ public:
     // take the pictures from there.
     void ReadSponsorTexts(PrintContext& context) override;
     void LoadPlaceRangeFont(PrintContext& context, int section) override;
+    void ReadGroupTables(PrintContext& context) override;
 
 private:
     CGleitorViewData& m_data;

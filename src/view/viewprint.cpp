@@ -162,13 +162,14 @@ std::shared_ptr<PrintContext> CGleitorView::ReadJobSettings(PagePainter printout
     m_printouts->ReadSponsorTexts(*context);
     if (printout == PagePainter::TeamStandings)
         m_printouts->LoadPlaceRangeFont(*context, 1);
+    // Each job says once what is wrong with a group file.
+    if (printout == PagePainter::FinalPairsWithGroupTables || printout == PagePainter::FinalGroupsWithGroupTables)
+        m_printouts->ReadGroupTables(*context);
     return context;
 }
 
 bool CGleitorView::OnPreparePrinting(CPrintInfo& info)
 {
-    // A new job reports a bad group file again.
-    m_groupFilesReported = false;
     info.m_context.reset();
     // The print commands of the main window print what the open lane-card
     // dialog shows, as its own buttons do.

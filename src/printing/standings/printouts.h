@@ -33,4 +33,18 @@ void PrintTargetAssociationResults(const CGleitorViewData& event, const PrintCon
 int TargetListPages(const CGleitorViewData& event, const PrintContext& context, CPrintLayout& paper, int heats,
                     bool associationList);
 
+// The standings of a final, in pairs (one or two legs) or in groups of 3 or
+// 4, each on its own or with the tables of the qualifying groups that the
+// job read (PrintContext::ReadGroupTables); the pages one of them takes.
+void PrintFinalPairsStandings(const CGleitorViewData& event, const PrintContext& context, CPrintLayout& page,
+                              int number);
+void PrintFinalGroupsStandings(const CGleitorViewData& event, const PrintContext& context, CPrintLayout& page,
+                               int number);
+void PrintFinalPairsWithGroupTables(const CGleitorViewData& event, const PrintContext& context, CPrintLayout& page,
+                                    int number);
+void PrintFinalGroupsWithGroupTables(const CGleitorViewData& event, const PrintContext& context, CPrintLayout& page,
+                                     int number);
+int FinalStandingsPages(const CGleitorViewData& event, const PrintContext& context, CPrintLayout& paper, bool groups,
+                        bool withGroupTables);
+
 } // namespace standings

@@ -400,27 +400,6 @@ public:
     // the language name and file the painters reload.
 
 
-    // The schedule by heat and lane, and the participant list, and the
-    // pages each takes on paper like `page`, which stays blank.
-    void PrintSchedule(CPrintLayout& page, int pageCount);
-    void PrintParticipantList(CPrintLayout& page, int pageCount);
-    int SchedulePages(CPrintLayout& page);
-    int ParticipantListPages(CPrintLayout& page);
-    // The schedule's lanes: half the teams, or the special schedule's lanes
-    // (read from its file).
-    int ScheduleLanes();
-    // The schedule's tables side by side in lanes, each beginning a page:
-    // eleven lanes in the first; the second takes the rest up to 23 lanes,
-    // beyond that every one eleven, so that no table is wider than the
-    // paper. Each table's heats go on to further pages as the paper needs.
-    static int ScheduleLaneSpans(int lanes);
-    struct LaneSpan {
-        int first = 1;
-        int last = 0; // below first: no lane in that table
-    };
-    // The lanes of table `number` (from 1).
-    static LaneSpan ScheduleLanesOfSpan(int lanes, int number);
-
     // The payment confirmations, one, two or three to a page, and their
     // texts. ReadPaymentTexts says why it fails (unless told not to) and
     // returns false.

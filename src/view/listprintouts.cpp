@@ -60,14 +60,14 @@ void CListPrintouts::PrintPaymentConfirmations3(const PrintContext&, CPrintLayou
     m_data.PrintPaymentConfirmations3(page, number);
 }
 
-void CListPrintouts::PrintSchedule(const PrintContext&, CPrintLayout& page, int number)
+void CListPrintouts::PrintSchedule(const PrintContext& context, CPrintLayout& page, int number)
 {
-    m_data.PrintSchedule(page, number);
+    standings::PrintSchedule(m_data, context, page, number);
 }
 
-void CListPrintouts::PrintParticipantList(const PrintContext&, CPrintLayout& page, int number)
+void CListPrintouts::PrintParticipantList(const PrintContext& context, CPrintLayout& page, int number)
 {
-    m_data.PrintParticipantList(page, number);
+    standings::PrintParticipantList(m_data, context, page, number);
 }
 
 int CListPrintouts::CountStandingsPages(Standings printout, const PrintContext& context, CPrintLayout& page)
@@ -90,9 +90,9 @@ int CListPrintouts::CountStandingsPages(Standings printout, const PrintContext& 
     case Standings::TargetAssociation:
         return standings::TargetListPages(m_data, context, page, 2, true);
     case Standings::Schedule:
-        return m_data.SchedulePages(page);
+        return standings::SchedulePages(m_data, context, page);
     case Standings::ParticipantList:
-        return m_data.ParticipantListPages(page);
+        return standings::ParticipantListPages(m_data, context, page);
     case Standings::Payments1:
         return m_data.PaymentPages(page, 1);
     case Standings::Payments2:

@@ -162,6 +162,8 @@ std::shared_ptr<PrintContext> CGleitorView::ReadJobSettings(PagePainter printout
     m_printouts->ReadSponsorTexts(*context);
     if (printout == PagePainter::TeamStandings)
         m_printouts->LoadPlaceRangeFont(*context, 1);
+    if (printout == PagePainter::Schedule)
+        context->ReadScheduleGames(*this);
     // Each job says once what is wrong with a group file.
     if (printout == PagePainter::FinalPairsWithGroupTables || printout == PagePainter::FinalGroupsWithGroupTables)
         m_printouts->ReadGroupTables(*context);

@@ -47,4 +47,25 @@ void PrintFinalGroupsWithGroupTables(const CGleitorViewData& event, const PrintC
 int FinalStandingsPages(const CGleitorViewData& event, const PrintContext& context, CPrintLayout& paper, bool groups,
                         bool withGroupTables);
 
+// The schedule by heat and lane, and the participant list, and the pages
+// each takes. The schedule of a special schedule shows the games the job
+// read (PrintContext::ReadScheduleGames).
+void PrintSchedule(const CGleitorViewData& event, const PrintContext& context, CPrintLayout& page, int number);
+int SchedulePages(const CGleitorViewData& event, const PrintContext& context, CPrintLayout& paper);
+void PrintParticipantList(const CGleitorViewData& event, const PrintContext& context, CPrintLayout& page, int number);
+int ParticipantListPages(const CGleitorViewData& event, const PrintContext& context, CPrintLayout& paper);
+// The schedule's lanes: half the teams, or the special schedule's lanes.
+int ScheduleLanes(const CGleitorViewData& event, const PrintContext& context);
+// The schedule's tables side by side in lanes, each beginning a page:
+// eleven lanes in the first; the second takes the rest up to 23 lanes,
+// beyond that every one eleven, so that no table is wider than the paper.
+// Each table's heats go on to further pages as the paper needs.
+int ScheduleLaneSpans(int lanes);
+struct LaneSpan {
+    int first = 1;
+    int last = 0; // below first: no lane in that table
+};
+// The lanes of table `number` (from 1).
+LaneSpan ScheduleLanesOfSpan(int lanes, int number);
+
 } // namespace standings

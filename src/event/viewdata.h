@@ -126,12 +126,6 @@ public:
     bool m_refereeStacked = true;
     bool m_refereeSideBySide = false;
     bool m_printAssociationList = false;
-    // The payment confirmation's texts as ReadPaymentTexts read them last,
-    // and the text file's name.
-    enum PaymentText { PayFile, PayTitle, PayTitle2, PayLine1, PayLine2, PayOn, PayCashier };
-    std::array<std::string, 7> m_paymentTexts;
-    int m_paymentCounter1 = 0;
-    int m_paymentCounter2 = 0;
     // The association's and the club's pictures for the printouts and the
     // PDF documents, their show flags and the top margin in inches, as the
     // pictures dialog and the printouts' reader take them from
@@ -399,17 +393,6 @@ public:
     // page count is not used. Nothing is kept from one page to the next but
     // the language name and file the painters reload.
 
-
-    // The payment confirmations, one, two or three to a page, and their
-    // texts. ReadPaymentTexts says why it fails (unless told not to) and
-    // returns false.
-    void PrintPaymentConfirmations1(CPrintLayout& page, int count);
-    void PrintPaymentConfirmations2(CPrintLayout& page, int count);
-    void PrintPaymentConfirmations3(CPrintLayout& page, int count);
-    bool ReadPaymentTexts(bool report = true);
-    // The pages they take, `perPage` (1 to 3) to a page, on paper like
-    // `page`, which stays blank: 0 without rows.
-    int PaymentPages(CPrintLayout& page, int perPage);
 
     // The print fonts: section 1 of the settings file gives the place ranges
     // and whether they count in printouts, sections 2 to 4 the font of range

@@ -45,19 +45,19 @@ void CListPrintouts::PrintTargetTwoHeatsResults(const PrintContext& context, CPr
     standings::PrintTargetTwoHeatsResults(m_data, context, page, number);
 }
 
-void CListPrintouts::PrintPaymentConfirmations1(const PrintContext&, CPrintLayout& page, int number)
+void CListPrintouts::PrintPaymentConfirmations1(const PrintContext& context, CPrintLayout& page, int number)
 {
-    m_data.PrintPaymentConfirmations1(page, number);
+    standings::PrintPaymentConfirmations1(m_data, context, page, number);
 }
 
-void CListPrintouts::PrintPaymentConfirmations2(const PrintContext&, CPrintLayout& page, int number)
+void CListPrintouts::PrintPaymentConfirmations2(const PrintContext& context, CPrintLayout& page, int number)
 {
-    m_data.PrintPaymentConfirmations2(page, number);
+    standings::PrintPaymentConfirmations2(m_data, context, page, number);
 }
 
-void CListPrintouts::PrintPaymentConfirmations3(const PrintContext&, CPrintLayout& page, int number)
+void CListPrintouts::PrintPaymentConfirmations3(const PrintContext& context, CPrintLayout& page, int number)
 {
-    m_data.PrintPaymentConfirmations3(page, number);
+    standings::PrintPaymentConfirmations3(m_data, context, page, number);
 }
 
 void CListPrintouts::PrintSchedule(const PrintContext& context, CPrintLayout& page, int number)
@@ -94,11 +94,11 @@ int CListPrintouts::CountStandingsPages(Standings printout, const PrintContext& 
     case Standings::ParticipantList:
         return standings::ParticipantListPages(m_data, context, page);
     case Standings::Payments1:
-        return m_data.PaymentPages(page, 1);
+        return standings::PaymentPages(m_data, context, page, 1);
     case Standings::Payments2:
-        return m_data.PaymentPages(page, 2);
+        return standings::PaymentPages(m_data, context, page, 2);
     case Standings::Payments3:
-        return m_data.PaymentPages(page, 3);
+        return standings::PaymentPages(m_data, context, page, 3);
     }
     return 1;
 }

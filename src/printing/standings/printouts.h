@@ -68,4 +68,16 @@ struct LaneSpan {
 // The lanes of table `number` (from 1).
 LaneSpan ScheduleLanesOfSpan(int lanes, int number);
 
+// The payment confirmations, one, two or three to a page, in the texts the
+// job read (PrintContext::payment): a page drawn without them says so and
+// stays empty. The pages they take, `perPage` (1 to 3) to a page: 0 without
+// rows.
+void PrintPaymentConfirmations1(const CGleitorViewData& event, const PrintContext& context, CPrintLayout& page,
+                                int number);
+void PrintPaymentConfirmations2(const CGleitorViewData& event, const PrintContext& context, CPrintLayout& page,
+                                int number);
+void PrintPaymentConfirmations3(const CGleitorViewData& event, const PrintContext& context, CPrintLayout& page,
+                                int number);
+int PaymentPages(const CGleitorViewData& event, const PrintContext& context, CPrintLayout& paper, int perPage);
+
 } // namespace standings

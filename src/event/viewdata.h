@@ -17,7 +17,6 @@
 
 class QWidget;
 class CMyPropertySheet;
-class CPrintLayout;
 
 // The modeless dialogs of the view's slots are QWidgets owned by the view.
 using DialogSlot = QWidget*;
@@ -128,8 +127,9 @@ public:
     bool m_printAssociationList = false;
     // The association's and the club's pictures for the printouts and the
     // PDF documents, their show flags and the top margin in inches, as the
-    // pictures dialog and the printouts' reader take them from
-    // "Sonstiges\Landesverband_Sponsoren_neu.ini"; indexed by SponsorPicture.
+    // pictures dialog and the start of every print, preview and PDF job take
+    // them from "Sonstiges\Landesverband_Sponsoren_neu.ini"; indexed by
+    // SponsorPicture. A job's printouts draw them from its print context.
     enum SponsorPicture { AssocHeader, AssocFooter, ClubHeader, ClubFooter, AssocPdf };
     std::array<std::string, 5> m_sponsorPaths;
     std::array<bool, 5> m_sponsorShow{};
@@ -152,8 +152,8 @@ public:
     bool m_bShowAssociation = false;
     bool m_bShowSponsors = false;
     // The right edge of the view's window in screen pixels: it sets how far
-    // the rule under the header picture reaches. Without a window the field
-    // stands in for it.
+    // the rule under the header picture of a job's printouts reaches.
+    // Without a window the field stands in for it.
     int m_viewWindowRight = 0;
     virtual int ViewWindowRight() const { return m_viewWindowRight; }
     // The time of day the printouts show; the local time unless a test sets
@@ -166,23 +166,6 @@ public:
     std::function<PrintTime()> m_printClock;
     std::string m_externalProgramPath;
     bool m_pdfPrintOnly = false;
-
-    // The print font of a place range, as LoadPlaceRangeFont read it last.
-    struct PlaceFont {
-        std::string face;
-        int size = 12; // points (the settings file keeps tenths)
-        bool bold = false;
-        bool italic = false;
-        bool strikeOut = false;
-        bool underline = false;
-        int red = 0;
-        int green = 0;
-        int blue = 0;
-    };
-    // From and to of the three place ranges, as texts.
-    std::array<std::string, 6> m_placeRange;
-    bool m_placeFontsInPrint = false;
-    PlaceFont m_placeFont;
 
     struct ListFont {
         int red = 0;
@@ -387,25 +370,4 @@ public:
     // "Startkarten\einstellung.ini" names under `key`, shown in the reader.
     void OpenBlankSheet(const char* key);
     // ===== end of PDF documents =====
-
-    // ===== Standings printouts (src/printing/standings/) =====
-    // Each painter draws page m_currentPage of its printout on `page`; the
-    // page count is not used. Nothing is kept from one page to the next but
-    // the language name and file the painters reload.
-
-
-    // The print fonts: section 1 of the settings file gives the place ranges
-    // and whether they count in printouts, sections 2 to 4 the font of range
-    // 1 to 3. The first argument is not used.
-    void LoadPlaceRangeFont(int unused, int section);
-    // The per-event print options the team entry writes: how many teams are
-    // printed with their players, and how the players stand.
-    bool HasPrintOptionsFile() const;
-    int ReadPrintOptionCount() const;
-    int ReadPrintOptionOneBelowOther() const;
-    int ReadPrintOptionSideBySide() const;
-    // Reloads the active language's name and file into m_languageFile, as
-    // every painter does at the start of a page.
-    void LoadPrintLanguage();
-    // ===== end of standings printouts =====
 };

@@ -111,7 +111,7 @@ void CListPrintouts::ReadSponsorTexts(PrintContext& context)
 
 void CListPrintouts::LoadPlaceRangeFont(PrintContext& context, int section)
 {
-    m_data.LoadPlaceRangeFont(0, section);
+    // The ranges' section brings the fonts of all three with it.
     if (section == 1)
         context.ReadPlaceRanges();
 }

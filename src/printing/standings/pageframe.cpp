@@ -1,7 +1,6 @@
 #include "printing/standings/pageframe.h"
 
 #include "controls/bmpfile.h"
-#include "core/language.h"
 #include "event/viewdata.h"
 #include "printing/printcontext.h"
 #include "printing/printlayout.h"
@@ -165,9 +164,3 @@ std::string PrintTimeLine(const CGleitorViewData& event, const std::string& labe
 }
 
 } // namespace standings
-
-void CGleitorViewData::LoadPrintLanguage()
-{
-    m_languageName = lang::readLanguageName(m_languageFile, lang::SysFileMode::CreateAndKeep);
-    lang::loadLanguageFile(m_languageFile, m_languageName);
-}

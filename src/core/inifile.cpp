@@ -61,6 +61,23 @@ bool readAll(int fd, std::string& content)
     }
 }
 
+// Whether the line [at, at + size) of `text` is a section line: "[name]".
+bool isSectionLine(const std::string& text, size_t at, size_t size)
+{
+    return size >= 2 && text[at] == '[' && text[at + size - 1] == ']';
+}
+
+// The end of the line that starts at `pos` without its line break (a CR
+// only before an LF), and where the next one starts; npos as the next when
+// the line is the text's last.
+std::pair<size_t, size_t> lineAt(const std::string& text, size_t pos)
+{
+    const size_t end = text.find('\n', pos);
+    if (end == std::string::npos)
+        return {text.size(), std::string::npos};
+    return {end > pos && text[end - 1] == '\r' ? end - 1 : end, end + 1};
+}
+
 // A value up to its last ';' (what follows is a comment), found with one
 // library call rather than a loop over every byte.
 std::string_view withoutComment(std::string_view value)
@@ -650,6 +667,38 @@ bool CIniTextFile::LoadPathEmptied(std::string_view path, bool createIfMissing, 
     return true;
 }
 
+bool CIniTextFile::FileHoldsSection(std::string_view path)
+{
+    const int fd = openForLoad(std::string(path), false, true);
+    if (fd < 0)
+        return false;
+    // Block by block; a line goes on into the next block until its end is read.
+    std::string text;
+    size_t pos = 0;
+    bool found = false, ended = false;
+    char block[16384];
+    while (!found && !ended) {
+        const ssize_t n = ::read(fd, block, sizeof block);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            break;
+        ended = n == 0;
+        text.append(block, static_cast<size_t>(n));
+        while (!found && pos < text.size()) {
+            const auto [lineEnd, next] = lineAt(text, pos);
+            if (next == std::string::npos && !ended)
+                break; // the rest of the line is still to come
+            found = isSectionLine(text, pos, lineEnd - pos);
+            pos = next == std::string::npos ? text.size() : next;
+        }
+        text.erase(0, pos);
+        pos = 0;
+    }
+    ::close(fd);
+    return found;
+}
+
 bool CIniTextFile::LoadPathShared(std::string_view path, bool caseInsensitive)
 {
     return LoadShared(path, caseInsensitive, true);
@@ -682,17 +731,11 @@ void CIniTextFile::ParseInto(Content& c, std::string content, int growBy)
     Content::Piece currentName;
     size_t pos = 0;
     while (pos < text.size()) {
-        size_t end = text.find('\n', pos);
-        const size_t next = end == std::string::npos ? text.size() : end + 1;
-        if (end == std::string::npos)
-            end = text.size();
-        size_t lineEnd = end;
-        if (end < text.size() && lineEnd > pos && text[lineEnd - 1] == '\r')
-            --lineEnd;
+        const auto [lineEnd, next] = lineAt(text, pos);
         const Content::Piece line{pos, lineEnd - pos};
-        pos = next;
+        pos = next == std::string::npos ? text.size() : next;
 
-        if (line.size >= 2 && text[line.at] == '[' && text[line.at + line.size - 1] == ']') {
+        if (isSectionLine(text, line.at, line.size)) {
             // The name enters the names list only with the section's first key line.
             const size_t before = c.lines[static_cast<size_t>(current)].size();
             current = ++c.lastSection;

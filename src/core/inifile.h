@@ -63,6 +63,10 @@ public:
     // written by it, unchanged since): false, with nothing held, for any other.
     bool LoadPathKnown(std::string_view path, bool caseInsensitive);
 
+    // Whether the file at `path` can be read and holds a section line (what
+    // GetSectionCount counts), read no further than its first one.
+    static bool FileHoldsSection(std::string_view path);
+
     // Every load goes through what the program knows of the files it read
     // and wrote: a file whose stamp (plat::FileStamp) has not changed since
     // is not read again, and a file read or written is known with its

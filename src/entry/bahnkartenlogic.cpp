@@ -303,6 +303,10 @@ bool CBahnkartenLogic::InitCommon(HeaderKind kind)
             return false;
 
         m_nDurchgang = d;
+        // A heat before the last is only looked at for a card: its file is
+        // read as far as its first one.
+        if (d < lastHeat && CIniTextFile::FileHoldsSection(HeatFilePath()))
+            continue;
         if (LoadHeatFile(false) && HoldsCards()) {
             if (d < lastHeat)
                 continue;

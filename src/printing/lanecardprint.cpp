@@ -122,6 +122,7 @@ void CLaneCardPrint::ResetStepping()
 
 bool CLaneCardPrint::PrepareRun(QWidget* owner)
 {
+    StartJob();
     LanesPerHeat = ComputeLanesPerHeat();
     FirstHeat = ReadCellInteger(m_state.m_cbVon);
     const int lastHeat = ReadCellInteger(m_state.m_cbBis);

@@ -17,6 +17,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -90,6 +91,10 @@ public:
     int ComputeLanesPerHeat() const;
     // The first list row names a team.
     bool ListHasTeams() const;
+
+    // A print job begins: what the last one read of the heat files goes.
+    // (PrepareRun begins one; so does the first page drawn without it.)
+    void StartJob();
 
     // --- Drucken and Seitenansicht, before the view's print or preview.
     // The stepping of a new preview starts at lane 1 of the "von" heat.
@@ -180,9 +185,13 @@ public:
     static TeamHeat TeamInPairing(const ::PairingTable& table, int teams, int team);
 
     // The stored game of start number `startNumber` in `heat`, as one row of
-    // fifteen cells at rowTop + offset.
+    // fifteen cells at rowTop + offset. Each heat file is read and its games
+    // found by team once a job (see StartJob).
     void ReadRoundResults(CPrintLayout& page, int heat, std::string startNumber, double rowTop, float offset,
                           int pointSize);
+    // Deciphers together what ReadRoundResults shows of the team in heats 1
+    // to `heats`, so that the rows of a sheet need not wait for each other.
+    void ReadSheetResults(const std::string& startNumber, int heats);
 
     // --- The card's texts and teams.
     struct CardTexts {
@@ -244,6 +253,16 @@ private:
     // none when it needs team names and the list has none.
     std::optional<SheetKind> ChosenSheetKind() const;
     void LayOutSheetPage(CPrintLayout& page, SheetKind kind, bool twoPerPage, bool schedule);
+    // The heat files of the job.
+    struct JobHeat;
+    struct JobHeats;
+    struct DropJobHeats {
+        void operator()(JobHeats* heats) const;
+    };
+    std::unique_ptr<JobHeats, DropJobHeats> m_jobHeats;
+    // The heat file of `heat` in the chosen round as it stands; null when it
+    // cannot be read.
+    JobHeat* StoredHeat(int heat);
 
     CGleitorViewData& m_view;
 };

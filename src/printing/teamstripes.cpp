@@ -8,12 +8,14 @@
 #include "core/stringcipher.h"
 #include "event/columnsorter.h"
 #include "event/viewdata.h"
+#include "platform/filewriter.h"
 #include "printing/pageflow.h"
 #include "printing/printlayout.h"
 #include "results/heatfiles.h"
 #include "results/teamrow.h"
 
 #include <algorithm>
+#include <map>
 
 namespace {
 
@@ -62,6 +64,29 @@ TeamRow findTeam(const plat::ReportList& list, int number)
 }
 
 } // namespace
+
+// The heat files a print job reads: each loaded and its games found by team
+// once, for all the sheets that show it. A file is looked at again on each
+// page, and read afresh when it changed since.
+struct CLaneCardPrint::JobHeat {
+    CIniTextFile file{4};
+    bool loaded = false;
+    bool indexed = false; // `games` holds the file's games by team
+    std::optional<plat::FileStamp> stamp;
+    long long takenAt = 0;
+    heatfile::GamesByTeam games;
+    int checkedOnPage = -1;
+};
+
+struct CLaneCardPrint::JobHeats {
+    std::map<std::string, JobHeat> heats; // by path
+    int page = 0;                         // counts the pages drawn
+};
+
+void CLaneCardPrint::DropJobHeats::operator()(JobHeats* heats) const
+{
+    delete heats;
+}
 
 CLaneCardPrint::StripeMetrics CLaneCardPrint::ReadStripeMetrics() const
 {
@@ -253,6 +278,8 @@ private:
             sheet.line = std::to_string(sheet.team) + ":  " + row.name;
             if (!row.status.empty())
                 sheet.line += " (" + row.status + " )";
+            // What its rows show, read together before the rows are laid out.
+            m_print.ReadSheetResults(std::to_string(sheet.team), m_heats);
         }
         return sheet;
     }
@@ -445,6 +472,8 @@ void CLaneCardPrint::LayOutSheetPage(CPrintLayout& page, SheetKind kind, bool tw
                                                       : m_view.m_list.GetItemCount();
     const int current = std::max(1, m_view.m_currentPage);
     m_view.m_lastPage = current;
+    if (m_jobHeats)
+        ++m_jobHeats->page;
     if (count == 0)
         return;
     SheetLayout layout(*this, kind, twoPerPage, schedule);
@@ -502,76 +531,145 @@ void CLaneCardPrint::PrintScheduleBlankTeamStripes2PerPage(CPrintLayout& page, i
 
 // ------------------------------------------------------- stored game results
 
+void CLaneCardPrint::StartJob()
+{
+    m_jobHeats.reset(new JobHeats);
+}
+
+CLaneCardPrint::JobHeat* CLaneCardPrint::StoredHeat(int heat)
+{
+    // Event kind and date become folder names: a name that is no harmless
+    // path component reads nothing.
+    const auto rel = heatfile::HeatFileName(m_view.m_Veranstaltungsart, m_view.m_Datum, IsFinalInGroups(), heat,
+                                            ReadCellInteger(m_cbRunde));
+    if (!rel)
+        return nullptr;
+    const std::string path = heatfile::PathBesideEvent(m_view.m_eventFilePath, *rel);
+    if (!m_jobHeats)
+        StartJob();
+    JobHeat& stored = m_jobHeats->heats[path];
+    if (stored.checkedOnPage == m_jobHeats->page)
+        return stored.loaded ? &stored : nullptr;
+    stored.checkedOnPage = m_jobHeats->page;
+    // Unchanged since it was read: its stamp is the same, and old enough to
+    // show a later change.
+    const long long now = plat::fileClockNow();
+    const std::optional<plat::FileStamp> stamp = plat::fileStamp(path);
+    const bool same = stored.takenAt != 0 && stamp == stored.stamp
+                      && (!stamp || !plat::stampMayHideChange(*stamp, stored.takenAt));
+    stored.takenAt = now;
+    if (!same) {
+        stored.stamp = stamp;
+        stored.loaded = stored.file.LoadPathReadOnly(path, true);
+        stored.indexed = false;
+    }
+    return stored.loaded ? &stored : nullptr;
+}
+
+namespace {
+
+// What the result row shows of a game (position p counted back from the
+// section's last key): the ends of both teams, 28 to 45 and 5 to 22, and
+// their net values, 24 and 1.
+void wantShownValues(const CIniTextFile& file, const heatfile::GamesByTeam::Place& game,
+                     std::vector<CIniTextFile::WantedValue>& wanted)
+{
+    for (int p = 1; p <= std::min(game.keys, heatfile::kRecordSize); ++p)
+        if (p == 1 || p == 24 || (p >= 5 && p <= 22) || (p >= 28 && p <= 45))
+            wanted.push_back({&file, game.section, game.keys - p});
+}
+
+} // namespace
+
+void CLaneCardPrint::ReadSheetResults(const std::string& startNumber, int heats)
+{
+    std::vector<JobHeat*> stored;
+    for (int heat = 1; heat <= heats; ++heat)
+        if (JobHeat* h = StoredHeat(heat))
+            stored.push_back(h);
+    // First the games of every file not looked at yet, then the team's,
+    // each time all of them together.
+    std::vector<CIniTextFile::WantedValue> wanted;
+    const int sections = m_view.m_list.GetItemCount();
+    for (const JobHeat* h : stored)
+        if (!h->indexed)
+            heatfile::GamesByTeam::WantNumbers(h->file, sections, wanted);
+    CIniTextFile::DecipherValues(wanted, m_view.m_cipher);
+    wanted.clear();
+    for (JobHeat* h : stored) {
+        if (!h->indexed) {
+            h->games.Build(h->file, m_view.m_cipher, sections);
+            h->indexed = true;
+        }
+        if (const heatfile::GamesByTeam::Place* game = h->games.Find(startNumber))
+            wantShownValues(h->file, *game, wanted);
+    }
+    CIniTextFile::DecipherValues(wanted, m_view.m_cipher);
+}
+
 void CLaneCardPrint::ReadRoundResults(CPrintLayout& page, int heat, std::string startNumber, double rowTop,
                                       float offset, int pointSize)
 {
-    const int round = ReadCellInteger(m_cbRunde);
-    // Event kind and date become folder names: a name that is no harmless
-    // path component reads nothing.
-    const auto rel = heatfile::HeatFileName(m_view.m_Veranstaltungsart, m_view.m_Datum, IsFinalInGroups(), heat, round);
-    if (!rel)
+    JobHeat* stored = StoredHeat(heat);
+    if (!stored)
         return;
-    CIniTextFile file(4);
-    if (!file.LoadPathReadOnly(heatfile::PathBesideEvent(m_view.m_eventFilePath, *rel), true))
-        return;
-    const int sections = std::min(file.GetSectionCount(), m_view.m_list.GetItemCount());
-    for (int s = 1; s <= sections; ++s) {
-        std::string section;
-        std::vector<std::string> keys;
-        if (!ini::SectionKeys(file, s, section, keys))
-            continue;
-        // Position p counts back from the section's last key; a short
-        // section reads its missing positions as empty.
-        auto value = [&](int p) {
-            if (p < 1 || static_cast<size_t>(p) > keys.size())
-                return std::string();
-            return m_view.m_cipher.Decrypt(file.GetValue(section, keys[keys.size() - static_cast<size_t>(p)], ""));
-        };
-        int own = 0; // 0: the starting team's side (base 0), 23: the opponent's
-        if (value(46) == startNumber)
-            own = 0;
-        else if (value(23) == startNumber)
-            own = 23;
-        else
-            continue;
-        const int other = 23 - own;
-        const bool starterPrinted = own == 0;
-        auto end = [&](int base, int k) {
-            std::string cell = value(46 - base - k);
-            if (cell.empty())
-                cell = "---";
-            const std::string minus = value(40 - base - k);
-            const std::string penalty = value(34 - base - k);
-            const bool recompute = !minus.empty() || (starterPrinted && base == 0 && k == 1 && !penalty.empty());
-            if (recompute)
-                cell = std::to_string(ReadCellInteger(cell) - ReadCellInteger(minus) - ReadCellInteger(penalty));
-            return cell;
-        };
-        const std::string ownTotal = value(24 - own);
-        const std::string otherTotal = value(24 - other);
-        const int a = ReadCellInteger(ownTotal);
-        const int b = ReadCellInteger(otherTotal);
-        auto points = [](int x, int y) { return std::to_string(x) + " : " + std::to_string(y); };
-        std::string gamePoints;
-        if (a > b)
-            gamePoints = points(m_view.m_pointsWin, m_view.m_pointsLoss);
-        else if (a < b)
-            gamePoints = points(m_view.m_pointsLoss, m_view.m_pointsWin);
-        else if (m_bRowHasStatus || !m_strTeamStatus.empty())
-            gamePoints = points(m_view.m_pointsLoss, m_view.m_pointsLoss);
-        else if (startsWithMinus(ownTotal) && startsWithMinus(otherTotal))
-            gamePoints = " - : -";
-        else
-            gamePoints = points(m_view.m_pointsDraw, m_view.m_pointsDraw);
-
-        const double row = rowTop + static_cast<double>(offset);
-        for (int k = 1; k <= 6; ++k)
-            page.PrintAt(row, 3.2 + 0.3 * (k - 1), kLeft, pointSize, end(own, k));
-        page.PrintAt(row, 5.0, kBold, pointSize, ownTotal);
-        for (int k = 1; k <= 6; ++k)
-            page.PrintAt(row, 5.4 + 0.3 * (k - 1), kLeft, pointSize, end(other, k));
-        page.PrintAt(row, 7.2, kBold, pointSize, otherTotal);
-        page.PrintAt(row, 7.5, kLeft, pointSize, gamePoints);
-        return;
+    if (!stored->indexed) {
+        stored->games.Build(stored->file, m_view.m_cipher, m_view.m_list.GetItemCount());
+        stored->indexed = true;
     }
+    const heatfile::GamesByTeam::Place* game = stored->games.Find(startNumber);
+    if (!game)
+        return;
+    const CIniTextFile& file = stored->file;
+    const std::string_view section = game->section;
+    const int keys = game->keys;
+    // Position p counts back from the section's last key; a short section
+    // reads its missing positions as empty.
+    std::vector<CIniTextFile::WantedValue> wanted;
+    wantShownValues(file, *game, wanted);
+    CIniTextFile::DecipherValues(wanted, m_view.m_cipher);
+    auto value = [&](int p) {
+        if (p < 1 || p > keys)
+            return std::string();
+        return file.DecipherValueAt(section, keys - p, m_view.m_cipher).text;
+    };
+    const int own = game->starter ? 0 : 23; // the side whose ends are printed first
+    const int other = 23 - own;
+    const bool starterPrinted = own == 0;
+    auto end = [&](int base, int k) {
+        std::string cell = value(46 - base - k);
+        if (cell.empty())
+            cell = "---";
+        const std::string minus = value(40 - base - k);
+        const std::string penalty = value(34 - base - k);
+        const bool recompute = !minus.empty() || (starterPrinted && base == 0 && k == 1 && !penalty.empty());
+        if (recompute)
+            cell = std::to_string(ReadCellInteger(cell) - ReadCellInteger(minus) - ReadCellInteger(penalty));
+        return cell;
+    };
+    const std::string ownTotal = value(24 - own);
+    const std::string otherTotal = value(24 - other);
+    const int a = ReadCellInteger(ownTotal);
+    const int b = ReadCellInteger(otherTotal);
+    auto points = [](int x, int y) { return std::to_string(x) + " : " + std::to_string(y); };
+    std::string gamePoints;
+    if (a > b)
+        gamePoints = points(m_view.m_pointsWin, m_view.m_pointsLoss);
+    else if (a < b)
+        gamePoints = points(m_view.m_pointsLoss, m_view.m_pointsWin);
+    else if (m_bRowHasStatus || !m_strTeamStatus.empty())
+        gamePoints = points(m_view.m_pointsLoss, m_view.m_pointsLoss);
+    else if (startsWithMinus(ownTotal) && startsWithMinus(otherTotal))
+        gamePoints = " - : -";
+    else
+        gamePoints = points(m_view.m_pointsDraw, m_view.m_pointsDraw);
+
+    const double row = rowTop + static_cast<double>(offset);
+    for (int k = 1; k <= 6; ++k)
+        page.PrintAt(row, 3.2 + 0.3 * (k - 1), kLeft, pointSize, end(own, k));
+    page.PrintAt(row, 5.0, kBold, pointSize, ownTotal);
+    for (int k = 1; k <= 6; ++k)
+        page.PrintAt(row, 5.4 + 0.3 * (k - 1), kLeft, pointSize, end(other, k));
+    page.PrintAt(row, 7.2, kBold, pointSize, otherTotal);
+    page.PrintAt(row, 7.5, kLeft, pointSize, gamePoints);
 }

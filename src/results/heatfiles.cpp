@@ -253,6 +253,60 @@ std::vector<std::vector<GameValues>> ReadGamesOf(const std::vector<const CIniTex
     return games;
 }
 
+namespace {
+
+// The sections of `file` a GamesByTeam looks at, each with the key counts
+// back from its end where its two numbers stand (0: none).
+template <typename Each> void eachNumberedSection(const CIniTextFile& file, int limit, const Each& each)
+{
+    const int sections = std::min(file.GetSectionCount(), limit);
+    for (int s = 1; s <= sections; ++s) {
+        const std::string_view section = file.SectionNameAt(s);
+        if (section.empty())
+            continue;
+        each(section, file.GetKeyCount(section));
+    }
+}
+
+// Back from the section's end: the starting team's number, the opponent's.
+constexpr int kStarterFromEnd = kRecordSize - kStarterNumber;
+constexpr int kOpponentFromEnd = kRecordSize - kOpponentNumber;
+
+} // namespace
+
+void GamesByTeam::WantNumbers(const CIniTextFile& file, int limit, std::vector<CIniTextFile::WantedValue>& wanted)
+{
+    eachNumberedSection(file, limit, [&](std::string_view section, int keys) {
+        for (const int fromEnd : {kStarterFromEnd, kOpponentFromEnd})
+            if (keys >= fromEnd)
+                wanted.push_back({&file, section, keys - fromEnd});
+    });
+}
+
+void GamesByTeam::Build(const CIniTextFile& file, const CStringCipher& cipher, int limit)
+{
+    m_places.clear();
+    std::vector<CIniTextFile::WantedValue> wanted;
+    WantNumbers(file, limit, wanted);
+    CIniTextFile::DecipherValues(wanted, cipher);
+    eachNumberedSection(file, limit, [&](std::string_view section, int keys) {
+        // The first place of a number stays; in one section the starting team's.
+        for (const auto& [fromEnd, starter] : {std::pair{kStarterFromEnd, true}, std::pair{kOpponentFromEnd, false}}) {
+            if (keys < fromEnd)
+                continue;
+            std::string number = file.DecipherValueAt(section, keys - fromEnd, cipher).text;
+            if (!number.empty())
+                m_places.emplace(std::move(number), Place{section, keys, starter});
+        }
+    });
+}
+
+const GamesByTeam::Place* GamesByTeam::Find(std::string_view startNumber) const
+{
+    const auto it = m_places.find(std::string(startNumber));
+    return it == m_places.end() ? nullptr : &it->second;
+}
+
 void DamagedCards::Add(int heat, int round, int lane)
 {
     const std::array<int, 3> card{heat, round, lane};

@@ -5,14 +5,16 @@
 // named section is lane k (or finals pair k), and a section's record is its
 // last 46 keys. Only values are ever deciphered.
 
+#include "core/inifile.h"
+
 #include <array>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
-class CIniTextFile;
 class CStringCipher;
 class QWidget;
 
@@ -112,6 +114,29 @@ std::vector<GameValues> ReadGames(const CIniTextFile& file, const CStringCipher&
 std::vector<std::vector<GameValues>> ReadGamesOf(const std::vector<const CIniTextFile*>& files,
                                                  const CStringCipher& cipher,
                                                  std::vector<std::vector<int>>* damaged = nullptr);
+
+// Where each team's game stands in a heat file, as a printout looks it up:
+// the first of the file's first `limit` sections whose starting team's
+// number, or else whose opponent's, is the team's. A section shorter than a
+// record has no number where it lacks the key. The two numbers of every
+// section are deciphered once, together, and kept with the file's content.
+class GamesByTeam {
+public:
+    // `file` must stay loaded, unchanged, while the places are used.
+    void Build(const CIniTextFile& file, const CStringCipher& cipher, int limit);
+    // The values Build deciphers, appended to `wanted`: to be deciphered
+    // together with those of other files before their Builds.
+    static void WantNumbers(const CIniTextFile& file, int limit, std::vector<CIniTextFile::WantedValue>& wanted);
+    struct Place {
+        std::string_view section; // the stored name
+        int keys = 0;             // the section's key count
+        bool starter = true;      // the team is the starting team
+    };
+    const Place* Find(std::string_view startNumber) const;
+
+private:
+    std::unordered_map<std::string, Place> m_places;
+};
 
 // The damaged cards an operation met, each once, told the user in one
 // message (heat, round and lane of each) at the end of the operation.

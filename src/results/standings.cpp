@@ -8,6 +8,7 @@
 #include "results/deductions.h"
 
 #include <cstdio>
+#include <unordered_map>
 
 namespace standings {
 
@@ -159,49 +160,54 @@ void ApplyGame(plat::ReportList& list, int row, int own, int opp, bool selfAbsen
 void AddGames(plat::ReportList& list, const std::vector<heatfile::GameValues>& games, const StatusTexts& status,
               const Points& points, RowMatch match, QuotientStyle style, const std::function<bool(int row)>& include)
 {
+    // The rows by start number, found through an index rather than by a
+    // walk down the list for every game: the statuses by the start number's
+    // text (as the games name their teams), the rows to change by its value,
+    // top to bottom. Neither changes while the games are added.
+    struct Standing {
+        bool leavesGameOut = false;
+        bool absent = false;
+    };
+    std::unordered_map<std::string, Standing> standingOf;
+    std::unordered_map<int, std::vector<int>> rowsOf;
     const int rows = list.GetItemCount();
-    // The start numbers and statuses, which the games do not change.
-    std::vector<std::string> numbers, states;
-    std::vector<int> values;
     for (int r = 0; r < rows; ++r) {
-        numbers.push_back(list.GetItemText(r, kColStartNumber));
-        states.push_back(list.GetItemText(r, kColStatus));
-        values.push_back(ReadCellInteger(numbers.back()));
+        const std::string& number = list.GetItemText(r, kColStartNumber);
+        const std::string& state = list.GetItemText(r, kColStatus);
+        Standing& standing = standingOf[number];
+        standing.leavesGameOut = standing.leavesGameOut || status.LeavesGameOut(state);
+        standing.absent = standing.absent || status.IsAbsent(state);
+        rowsOf[ReadCellInteger(number)].push_back(r);
     }
+    auto standingFor = [&standingOf](const std::string& number) {
+        const auto it = standingOf.find(number);
+        return it == standingOf.end() ? Standing{} : it->second;
+    };
+    static const std::vector<int> none;
+    auto rowsFor = [&rowsOf](int number) -> const std::vector<int>& {
+        const auto it = rowsOf.find(number);
+        return it == rowsOf.end() ? none : it->second;
+    };
     for (const heatfile::GameValues& game : games) {
-        bool leftOut = false, starterAbsent = false, opponentAbsent = false;
-        for (int r = 0; r < rows; ++r) {
-            const std::string& number = numbers[static_cast<size_t>(r)];
-            const std::string& state = states[static_cast<size_t>(r)];
-            if (number == game.starterNumber) {
-                leftOut = leftOut || status.LeavesGameOut(state);
-                starterAbsent = starterAbsent || status.IsAbsent(state);
-            }
-            if (number == game.opponentNumber) {
-                leftOut = leftOut || status.LeavesGameOut(state);
-                opponentAbsent = opponentAbsent || status.IsAbsent(state);
-            }
-        }
-        if (leftOut)
+        const Standing starterStanding = standingFor(game.starterNumber);
+        const Standing opponentStanding = standingFor(game.opponentNumber);
+        if (starterStanding.leavesGameOut || opponentStanding.leavesGameOut)
             continue;
-        const int starter = ReadCellInteger(game.starterNumber);
-        const int opponent = ReadCellInteger(game.opponentNumber);
         const int starterNet = ReadCellInteger(game.starterNet);
         const int opponentNet = ReadCellInteger(game.opponentNet);
-        bool starterFound = false, opponentFound = false;
-        for (int r = 0; r < rows; ++r) {
-            if (match == RowMatch::FirstOnly && starterFound && opponentFound)
-                break;
-            if (include && !include(r))
-                continue;
-            const int number = values[static_cast<size_t>(r)];
-            if (number == starter && !(match == RowMatch::FirstOnly && starterFound)) {
-                ApplyGame(list, r, starterNet, opponentNet, starterAbsent, opponentAbsent, 1, points, style);
-                starterFound = true;
-            }
-            if (number == opponent && !(match == RowMatch::FirstOnly && opponentFound)) {
-                ApplyGame(list, r, opponentNet, starterNet, opponentAbsent, starterAbsent, 1, points, style);
-                opponentFound = true;
+        // Each row changes on its own: every row of a side in turn (or its
+        // first), the starting team's first where one row is both.
+        for (const bool starterSide : {true, false}) {
+            const int own = starterSide ? starterNet : opponentNet;
+            const int opp = starterSide ? opponentNet : starterNet;
+            const bool selfAbsent = (starterSide ? starterStanding : opponentStanding).absent;
+            const bool otherAbsent = (starterSide ? opponentStanding : starterStanding).absent;
+            for (const int r : rowsFor(ReadCellInteger(starterSide ? game.starterNumber : game.opponentNumber))) {
+                if (include && !include(r))
+                    continue;
+                ApplyGame(list, r, own, opp, selfAbsent, otherAbsent, 1, points, style);
+                if (match == RowMatch::FirstOnly)
+                    break;
             }
         }
     }

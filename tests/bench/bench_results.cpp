@@ -1,18 +1,23 @@
-// How long the commands of a team event take through the program's own
-// command paths, against the floor: every value of every heat file of the
-// event deciphered once, on one core. Events of 8, 16, 32 and 64 teams, each
-// with all of its heats stored (an even team count plays as many heats as
-// it has teams; no lane is left without a card).
+// How long the commands and printouts of a team event take through the
+// program's own command paths, against the floor: every value of every heat
+// file of the event deciphered once, on one core. Events of 8, 16, 32 and 64
+// teams, each with all of its heats stored (an even team count plays as many
+// heats as it has teams; no lane is left without a card).
 //
 //   build/bench/bench_results [team count ...]
+//   BENCH_ONLY=<part of a row's name> build/bench/bench_results 64
+//   BENCH_KEEP_EVENT=<folder> build/bench/bench_results 64   (writes the event there, measures nothing)
 //
 // Every command runs three times, each time on the event as it was stored
 // a while ago and opened; the table gives the shortest run in seconds and as
-// a ratio to the floor of the same event. Twice: once as in the middle of a
-// session (the program has read the event's heat files ahead while it waited
-// for the user), once for a command given right after the program started
-// and opened the event (nothing of the files known yet). The machine's load
-// is printed with it: other work on the machine lengthens every figure.
+// a ratio to the floor of the same event (a run longer than two seconds is
+// not repeated). Twice: once as in the middle of a session (the program has
+// read the event's heat files ahead while it waited for the user), once for
+// a command given right after the program started and opened the event
+// (nothing of the files known yet). A printout is one print job of every
+// page the print dispatch lays out for it, each page drawn as the preview
+// draws it, as a picture (no printer). The machine's load is printed with
+// it: other work on the machine lengthens every figure.
 
 #include "core/inifile.h"
 #include "core/language.h"
@@ -21,7 +26,10 @@
 #include "platform/filewriter.h"
 #include "platform/paths.h"
 #include "platform/settingsstore.h"
+#include "controls/controlid.h"
 #include "platform/ui.h"
+#include "printing/printdialogs.h"
+#include "printing/printjob.h"
 #include "results/heatfiles.h"
 #include "results/lanecardresults.h"
 #include "results/pairing.h"
@@ -29,6 +37,9 @@
 #include "view/gleitorview.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPrinter>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -152,6 +163,8 @@ public:
     }
 
     void Build();
+    // A copy of the event with all heats stored, for use in the program.
+    void CopyEventTo(const std::string& folder) const;
     double MeasureFloor();
     // The shortest of three runs of `timed`, each after `prepare`.
     double Measure(const std::function<void()>& prepare, const std::function<void()>& timed);
@@ -262,6 +275,14 @@ void Bench::Build()
     SaveState(m_folder + "/all", m_teams);
 }
 
+void Bench::CopyEventTo(const std::string& folder) const
+{
+    fs::create_directories(plat::fsPath(folder));
+    fs::copy(plat::fsPath(m_folder + "/all"), plat::fsPath(folder),
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    std::fprintf(stderr, "%d teams: the event is %s\n", m_teams, plat::joinPath(folder, "liga.dat").c_str());
+}
+
 double Bench::MeasureFloor()
 {
     const CStringCipher cipher;
@@ -319,7 +340,7 @@ void Bench::Open()
 double Bench::Measure(const std::function<void()>& prepare, const std::function<void()>& timed)
 {
     double best = 1e9;
-    for (int run = 0; run < 3; ++run) {
+    for (int run = 0; run < 3 && (run == 0 || best < 2.0); ++run) {
         prepare();
         const auto start = Clock::now();
         timed();
@@ -344,9 +365,93 @@ void Bench::TypeCard(CBahnkartenLogic& logic, int seed)
     }
 }
 
-struct Row {
+// One print job of the view as a direct print runs it: the pages counted,
+// then each drawn, here as a picture of 24 dots per inch (as the preview
+// draws its pages). Returns the pages drawn; -1 when the job was refused.
+int PrintJob(CGleitorView& v)
+{
+    QPrinter& printer = v.JobPrinter();
+    CPrintInfo info;
+    info.m_bDirect = true;
+    info.m_pPrinter = &printer;
+    v.m_printing = true;
+    if (!v.OnPreparePrinting(info))
+        return -1;
+    int pages = 0;
+    for (int page = info.GetFromPage(); page <= info.GetToPage(); ++page, ++pages) {
+        info.m_nCurPage = page;
+        DrawPreviewPage(v, info, printer, 24);
+    }
+    return pages;
+}
+
+// The printouts of a team event: what the print dispatch lays out with no
+// print window open, and with each print window and each of its choices.
+struct Printout {
     const char* name;
+    // Opens its print window (after the event was opened) and makes its choices.
+    std::function<void(CGleitorView&, int teams)> open;
+};
+
+template <typename W> W* control(QWidget* dialog, int id)
+{
+    return qobject_cast<W*>(FindDlgItem(dialog, id));
+}
+
+// The lane-card print window opened by `command`, with one box of cards
+// (stripes, sheets) per page checked: 1067, 1068 or 1071.
+std::function<void(CGleitorView&, int)> laneCardWindow(void (CGleitorView::*command)(), int perPage,
+                                                       bool blank = false)
+{
+    return [command, perPage, blank](CGleitorView& v, int) {
+        (v.*command)();
+        QWidget* dialog = v.m_pLaneCardPrintDlg;
+        if (auto* box = control<QCheckBox>(dialog, perPage))
+            box->click();
+        if (blank)
+            control<QComboBox>(dialog, 1057)->setCurrentText(QStringLiteral("30"));
+    };
+}
+
+const std::vector<Printout> kPrintouts = {
+    {"team standings (the list, with the results of the current heat)", [](CGleitorView&, int) {}},
+    {"participant list",
+     [](CGleitorView& v, int) {
+         v.OnPrintParticipantList();
+         v.ParticipantListPrintDialog()->ParticipantListPrintState().m_chk1ListPerPage = true;
+     }},
+    {"schedule",
+     [](CGleitorView& v, int) {
+         v.OnPrintSchedule();
+         v.ParticipantListPrintDialog()->ParticipantListPrintState().m_chk1ListPerPage = true;
+     }},
+    {"payment confirmations, 1 a page",
+     [](CGleitorView& v, int) {
+         v.OnPrintPaymentConfirmation();
+         v.PaymentPrintDialog()->PaymentPrintState().m_chkNamesPerPage[3] = true;
+     }},
+    {"payment confirmations, 3 a page",
+     [](CGleitorView& v, int) {
+         v.OnPrintPaymentConfirmation();
+         v.PaymentPrintDialog()->PaymentPrintState().m_chkNamesPerPage[5] = true;
+     }},
+    {"lane cards of every heat, 1 a page", laneCardWindow(&CGleitorView::OnPrintLaneCards, 1067)},
+    {"lane cards of every heat, 2 a page", laneCardWindow(&CGleitorView::OnPrintLaneCards, 1068)},
+    {"lane cards of every heat, 4 a page", laneCardWindow(&CGleitorView::OnPrintLaneCards, 1071)},
+    {"team stripes, 1 a page", laneCardWindow(&CGleitorView::OnPrintTeamStripes, 1067)},
+    {"team stripes, 2 a page", laneCardWindow(&CGleitorView::OnPrintTeamStripes, 1068)},
+    {"team stripes without names (30 teams), 1 a page",
+     laneCardWindow(&CGleitorView::OnPrintBlankTeamStripes, 1067, true)},
+    {"team stripes without names (30 teams), 2 a page",
+     laneCardWindow(&CGleitorView::OnPrintBlankTeamStripes, 1068, true)},
+    {"game-result sheets of every team, 1 a page", laneCardWindow(&CGleitorView::OnPrintGameResults, 1067)},
+    {"game-result sheets of every team, 2 a page", laneCardWindow(&CGleitorView::OnPrintGameResults, 1068)},
+};
+
+struct Row {
+    std::string name;
     std::map<int, double> seconds;
+    std::map<int, int> pages; // printouts
 };
 
 } // namespace
@@ -367,49 +472,64 @@ int main(int argc, char** argv)
         counts.push_back(std::atoi(argv[i]));
     if (counts.empty())
         counts = {8, 16, 32, 64};
+    const std::string only = qEnvironmentVariable("BENCH_ONLY").toStdString();
+    auto wanted = [&only](const std::string& name) { return only.empty() || name.find(only) != std::string::npos; };
 
     const std::string loadBefore = loadAverage();
     std::map<int, double> floors;
-    std::vector<Row> rows;
-    const std::vector<Row> commands = {
-        {"Open", {}},
-        {"Save", {}},
-        {"Sort", {}},
-        {"status change of one row (disqualify)", {}},
-        {"lane-card dialog opened on a stored heat, re-entered", {}},
-        {"Cancel after the heat was re-entered", {}},
-        {"next lane (a card stored)", {}},
-        {"OK on the last lane card", {}},
+    std::vector<Row> commands = {
+        {"Open", {}, {}},
+        {"Save", {}, {}},
+        {"Sort", {}, {}},
+        {"status change of one row (disqualify)", {}, {}},
+        {"lane-card dialog opened on a stored heat, re-entered", {}, {}},
+        {"Cancel after the heat was re-entered", {}, {}},
+        {"next lane (a card stored)", {}, {}},
+        {"OK on the last lane card", {}, {}},
     };
+    for (const Printout& p : kPrintouts)
+        commands.push_back({std::string("printout: ") + p.name, {}, {}});
+    std::vector<Row> rows = commands;
     std::vector<Row> coldRows = commands;
-    rows = commands;
 
     for (const int teams : counts) {
         Bench bench(teams);
         bench.Build();
+        if (const QString keep = qEnvironmentVariable("BENCH_KEEP_EVENT"); !keep.isEmpty()) {
+            bench.CopyEventTo(keep.toStdString() + "/" + std::to_string(teams));
+            continue;
+        }
         floors[teams] = bench.MeasureFloor();
         for (const bool cold : {false, true}) {
             bench.m_cold = cold;
             CGleitorView& v = *bench.view;
-            auto row = [&](const char* name) -> std::map<int, double>& {
+            auto row = [&](const std::string& name) -> Row& {
                 for (Row& r : cold ? coldRows : rows)
-                    if (std::string(r.name) == name)
-                        return r.seconds;
-                return rows.front().seconds;
+                    if (r.name == name)
+                        return r;
+                return rows.front();
+            };
+            // The command's figure, when it is wanted.
+            auto measure = [&](const std::string& name, const std::function<void()>& prepare,
+                               const std::function<void()>& timed) {
+                if (wanted(name))
+                    row(name).seconds[teams] = bench.Measure(prepare, timed);
             };
 
-            row("Open")[teams] = bench.Measure(
+            measure(
+                "Open",
                 [&] {
                     bench.Restore(true);
                     if (cold)
                         CIniTextFile::ForgetKnownFiles();
                 },
                 [&] { bench.Open(); });
-            row("Save")[teams] = bench.Measure([&] { bench.Restore(true); }, [&] { v.OnFileSave(); });
-            row("Sort")[teams] = bench.Measure([&] { bench.Restore(true); }, [&] { v.RankList(); });
+            measure("Save", [&] { bench.Restore(true); }, [&] { v.OnFileSave(); });
+            measure("Sort", [&] { bench.Restore(true); }, [&] { v.RankList(); });
 
             int team = 0;
-            row("status change of one row (disqualify)")[teams] = bench.Measure(
+            measure(
+                "status change of one row (disqualify)",
                 [&] {
                     bench.Restore(true);
                     ++team;
@@ -421,13 +541,14 @@ int main(int argc, char** argv)
                     }
                 },
                 [&] { v.OnRowDisqualify(); });
-            if (!plat::fileExists(bench.HeatPath(1) + ".001"))
+            if (team > 0 && !plat::fileExists(bench.HeatPath(1) + ".001"))
                 std::fprintf(stderr, "the status change made no backup of heat 1\n");
 
             // Every heat holds its cards: the dialog offers the last one again,
             // and it is entered again.
             std::unique_ptr<CBahnkartenLogic> logic;
-            row("lane-card dialog opened on a stored heat, re-entered")[teams] = bench.Measure(
+            measure(
+                "lane-card dialog opened on a stored heat, re-entered",
                 [&] {
                     logic.reset();
                     bench.Restore(true);
@@ -437,13 +558,14 @@ int main(int argc, char** argv)
                     logic = std::make_unique<CBahnkartenLogic>(v);
                     logic->OnInitDialog();
                 });
-            {
+            if (logic) {
                 CIniTextFile emptied(4);
                 if (logic->m_nDurchgang != teams || !emptied.LoadPathReadOnly(bench.HeatPath(teams), true)
                     || emptied.GetSectionCount() != 0)
                     std::fprintf(stderr, "the last heat was not entered again\n");
             }
-            row("Cancel after the heat was re-entered")[teams] = bench.Measure(
+            measure(
+                "Cancel after the heat was re-entered",
                 [&] {
                     logic.reset();
                     bench.Restore(true);
@@ -456,7 +578,9 @@ int main(int argc, char** argv)
 
             // The last heat typed lane by lane.
             const int lanes = teams / 2;
-            row("next lane (a card stored)")[teams] = bench.Measure(
+            logic.reset();
+            measure(
+                "next lane (a card stored)",
                 [&] {
                     logic.reset();
                     bench.Restore(false);
@@ -469,9 +593,11 @@ int main(int argc, char** argv)
                     Bench::TypeCard(*logic, lanes / 2);
                 },
                 [&] { logic->OnWeiter(); });
-            if (logic->m_nBahn != lanes / 2 + 1)
+            if (logic && logic->m_nBahn != lanes / 2 + 1)
                 std::fprintf(stderr, "the next lane was not reached\n");
-            row("OK on the last lane card")[teams] = bench.Measure(
+            logic.reset();
+            measure(
+                "OK on the last lane card",
                 [&] {
                     logic.reset();
                     bench.Restore(false);
@@ -484,15 +610,36 @@ int main(int argc, char** argv)
                     Bench::TypeCard(*logic, lanes);
                 },
                 [&] { logic->OnButtonOk(); });
-            if (logic->m_end != CBahnkartenLogic::End::Accepted)
+            if (logic && logic->m_end != CBahnkartenLogic::End::Accepted)
                 std::fprintf(stderr, "the last lane card was not accepted\n");
             logic.reset();
+
+            for (const Printout& printout : kPrintouts) {
+                const std::string name = std::string("printout: ") + printout.name;
+                int pages = 0;
+                measure(
+                    name,
+                    [&] {
+                        bench.Restore(true);
+                        printout.open(v, teams);
+                    },
+                    [&] { pages = PrintJob(v); });
+                if (wanted(name)) {
+                    row(name).pages[teams] = pages;
+                    if (pages <= 0)
+                        std::fprintf(stderr, "%s: no page printed\n", printout.name);
+                }
+            }
+            // What the last printout left open closes with the next Open.
+            bench.Restore(true);
         }
         bench.view.reset();
         plat::setProgramFolder({});
         plat::setSettingsFolder({});
     }
 
+    if (!qEnvironmentVariableIsEmpty("BENCH_KEEP_EVENT"))
+        return 0;
     std::printf("\nload average before: %s, after: %s\n", loadBefore.c_str(), loadAverage().c_str());
     auto table = [&](const char* title, const std::vector<Row>& shown) {
         std::printf("\n%s\n\n| command |", title);
@@ -506,11 +653,16 @@ int main(int argc, char** argv)
             std::printf(" %.3f s |", floors[teams]);
         std::printf("\n");
         for (const Row& r : shown) {
-            std::printf("| %s |", r.name);
+            if (r.seconds.empty())
+                continue;
+            std::printf("| %s |", r.name.c_str());
             for (const int teams : counts) {
                 const auto it = r.seconds.find(teams);
+                const auto pages = r.pages.find(teams);
                 if (it == r.seconds.end())
                     std::printf(" - |");
+                else if (pages != r.pages.end())
+                    std::printf(" %.3f s (%.3f), %d p. |", it->second, it->second / floors[teams], pages->second);
                 else
                     std::printf(" %.3f s (%.3f) |", it->second, it->second / floors[teams]);
             }
@@ -519,7 +671,8 @@ int main(int argc, char** argv)
     };
     table("In the middle of a session (the heat files read ahead after the event was opened):", rows);
     table("Right after the start (a command given before anything was read ahead):", coldRows);
-    std::printf("\nEach figure: the shortest of three runs; in brackets its ratio to the floor.\n");
+    std::printf("\nEach figure: the shortest of three runs (one when it took over two seconds); in brackets its "
+                "ratio to the floor; for a printout, its pages.\n");
     plat::setUiHandler(nullptr);
     return 0;
 }

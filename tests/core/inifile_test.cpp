@@ -685,3 +685,36 @@ TEST_F(KeyFile, ReadOnlyLoadReadsButNeverWrites)
     EXPECT_FALSE(exists("missing.ini"));
     EXPECT_EQ(f.GetSectionCount(), 0);
 }
+
+TEST_F(KeyFile, WhetherAFileHoldsASectionIsReadOnlyAsFarAsItsFirstOne)
+{
+    // Said alike by a load's section count and by the look at the file alone.
+    const std::string longLine(40000, 'k');
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const std::vector<Case> cases = {
+        {"empty", ""},
+        {"keys only", "a=1\r\nb=2\r\n"},
+        {"first line", "[S]\r\nk=v\r\n"},
+        {"after lines longer than a read", longLine + "\r\n" + longLine + "=x\r\n[S]\r\n"},
+        {"a line split across reads", std::string(16383, 'k') + "\r\n[S]\n"},
+        {"the last line, no line end", "k=v\r\n[S]"},
+        {"a CR without LF ends no section line", "k=v\r\n[S]\r"},
+        {"an empty name", "[]\r\n"},
+        {"a key holding brackets", "k=[S]\r\n"},
+        {"one bracket", "[\r\n]\r\n"},
+        {"a blank after it", "[S] \r\n"},
+    };
+    for (const Case& c : cases) {
+        writeFile("f.ini", c.bytes);
+        CIniTextFile f(4);
+        ASSERT_TRUE(f.LoadPathReadOnly(path("f.ini"), true)) << c.name;
+        EXPECT_EQ(CIniTextFile::FileHoldsSection(path("f.ini")), f.GetSectionCount() > 0) << c.name;
+    }
+    EXPECT_FALSE(CIniTextFile::FileHoldsSection(path("missing.ini")));
+    ASSERT_TRUE(plat::createFolders(path("folder.ini")));
+    EXPECT_FALSE(CIniTextFile::FileHoldsSection(path("folder.ini")));
+    EXPECT_FALSE(CIniTextFile::FileHoldsSection(""));
+}

@@ -70,6 +70,22 @@ TEST_F(SetupTest, ItOpensOnTheFirstHeatWithoutCards)
     EXPECT_TRUE(ui().messages.empty());
 }
 
+TEST_F(SetupTest, TheHeatsBeforeTheFirstWithoutCardsAreReadOnlyAsFarAsTheirFirstCard)
+{
+    makeTeamList(6);
+    for (int heat = 1; heat <= 3; ++heat)
+        writeHeatWithCards(heat, 3);
+    // Lines but no card.
+    writeFile(heatFile(4), "k=v\r\n");
+    CIniTextFile::ForgetKnownFiles();
+    auto logic = open();
+    EXPECT_EQ(logic->m_nDurchgang, 4);
+    CIniTextFile probe(4);
+    for (int heat = 1; heat <= 3; ++heat)
+        EXPECT_FALSE(probe.LoadPathKnown(path(heatFile(heat)), true)) << "heat " << heat << " was read whole";
+    EXPECT_TRUE(probe.LoadPathKnown(path(heatFile(4)), true));
+}
+
 TEST_F(SetupTest, TheRoundOfThePositionFileIsKept)
 {
     makeTeamList(4);

@@ -1,13 +1,16 @@
 // Team stripes, blank stripes and game-result sheets: which team each page
 // shows, the grid, the games and pauses of every heat, and the stored results
 // read back from the heat files.
+#include "core/inifile.h"
 #include "core/stringcipher.h"
 #include "event/viewdata.h"
 #include "printing/lanecardprint.h"
 #include "printing/printerdefaults.h"
 #include "printing/printlayout.h"
 #include "results/heatfiles.h"
+#include "results/pairing.h"
 
+#include "support/enciphered.h"
 #include "support/fixtures.h"
 #include "support/recordingsurface.h"
 
@@ -22,6 +25,7 @@
 #include <cmath>
 #include <map>
 #include <optional>
+#include <random>
 
 namespace {
 
@@ -641,6 +645,159 @@ TEST_F(ResultSheets, TheFinalInGroupsReadsItsOwnHeatFolderAndUnsafeNamesReadNoth
     EXPECT_EQ(cellsOf(), 15u);
     view.m_Veranstaltungsart = "../x";
     EXPECT_EQ(cellsOf(), 0u);
+}
+
+// ------------------------------------------------- what a print job keeps
+
+class KeptResultSheets : public ResultSheets {
+protected:
+    void TearDown() override
+    {
+        CIniTextFile::SetKnownFilesEnabledForTesting(true);
+        cipherengine::SetEngineForTesting(nullptr);
+        ResultSheets::TearDown();
+    }
+    // Every heat of a round robin of the list's teams, cards of random ends
+    // (some empty, some with minus and penalty values) and net values.
+    void randomHeats(int teams, std::mt19937& rng)
+    {
+        auto digit = [&rng] { return rng() % 4 == 0 ? std::string() : std::to_string(rng() % 5); };
+        for (int heat = 1; heat <= teams; ++heat) {
+            PairingTable table{};
+            if (heat == 1)
+                ComputeFirstRoundLanes(table, teams);
+            else
+                ComputeRoundPairing(table, teams, heat);
+            std::vector<std::vector<std::string>> lanes;
+            for (int lane = 1; lane <= teams / 2; ++lane) {
+                Side a{std::to_string(PairingStarter(table, lane)), {}, {}, {}, std::to_string(rng() % 15)};
+                Side b{std::to_string(PairingOpponent(table, lane)), {}, {}, {}, std::to_string(rng() % 15)};
+                for (Side* side : {&a, &b})
+                    for (int e = 0; e < 6; ++e) {
+                        side->plus[static_cast<size_t>(e)] = digit();
+                        if (rng() % 3 == 0)
+                            side->minus[static_cast<size_t>(e)] = digit();
+                        if (rng() % 5 == 0)
+                            side->penalty[static_cast<size_t>(e)] = digit();
+                    }
+                lanes.push_back(record(a, b));
+            }
+            writeHeat(heat, lanes);
+        }
+    }
+    // Everything a page draws, one line each.
+    static std::vector<std::string> drawn(const Surface& s)
+    {
+        std::vector<std::string> out;
+        for (const Surface::Text& t : s.texts())
+            out.push_back(t.text + " @" + std::to_string(t.rect.left) + "," + std::to_string(t.rect.top) + " "
+                          + std::to_string(t.font.height) + (t.bold() ? "b" : ""));
+        out.push_back("lines " + std::to_string(s.lines().size()));
+        return out;
+    }
+    Surface drawWith(CLaneCardPrint& printer, Layouter layouter, int number)
+    {
+        Surface surface;
+        view.m_currentPage = number;
+        {
+            CPrintLayout page(0, 0, surface.pageWidth(), surface.pageHeight(), &surface);
+            (printer.*layouter)(page, 0);
+        }
+        return surface;
+    }
+    // Every page of the printout, each as a print object of its own that
+    // reads every file afresh and keeps nothing would draw it; `between`
+    // runs before each page.
+    std::vector<std::vector<std::string>> keptNothing(Layouter layouter, int pages,
+                                                      const std::function<void(int)>& between)
+    {
+        CIniTextFile::SetKnownFilesEnabledForTesting(false);
+        std::vector<std::vector<std::string>> out;
+        for (int p = 1; p <= pages; ++p) {
+            between(p);
+            CLaneCardPrint fresh(view);
+            fresh.m_cbRunde = print.m_cbRunde;
+            out.push_back(drawn(drawWith(fresh, layouter, p)));
+        }
+        CIniTextFile::SetKnownFilesEnabledForTesting(true);
+        return out;
+    }
+    // The same pages as one job.
+    std::vector<std::vector<std::string>> oneJob(Layouter layouter, int pages, const std::function<void(int)>& between)
+    {
+        print.StartJob();
+        std::vector<std::vector<std::string>> out;
+        for (int p = 1; p <= pages; ++p) {
+            between(p);
+            out.push_back(drawn(drawWith(print, layouter, p)));
+        }
+        return out;
+    }
+};
+
+TEST_F(KeptResultSheets, EveryPageOfAJobIsDrawnAsWithoutWhatTheJobKeeps)
+{
+    setTeams(6);
+    view.m_list.SetItemText(3, 9, "disq.");
+    // What heat 4 holds from page 3 on.
+    const std::string heat4 = *heatfile::HeatFileName(view.m_Veranstaltungsart, view.m_Datum, false, 4, 1);
+    std::mt19937 later(11);
+    randomHeats(6, later);
+    const std::string laterHeat4 = readFile(heat4);
+    std::mt19937 rng(7);
+    randomHeats(6, rng);
+    const std::string firstHeat4 = readFile(heat4);
+    // Heat 2 oddly stored: team 1 also on a later lane, a lane whose start
+    // numbers are alike, and a section short of a record.
+    {
+        std::vector<std::vector<std::string>> lanes;
+        lanes.push_back(record({"5", {"1", "2"}, {"1"}, {}, "4"}, {"1", {"3"}, {}, {"2"}, "7"}));
+        lanes.push_back(record({"2", {"4"}, {}, {}, "4"}, {"2", {}, {"1"}, {}, "3"}));
+        lanes.push_back(record({"1", {"4", "4"}, {}, {}, "9"}, {"6", {}, {}, {}, "0"}));
+        std::vector<std::string> cut = record({"3", {"2"}, {}, {}, "2"}, {"4", {"1"}, {}, {}, "5"});
+        cut.erase(cut.begin(), cut.begin() + 5);
+        lanes.push_back(cut);
+        writeHeat(2, lanes);
+    }
+    for (const Layouter layouter : {&CLaneCardPrint::PrintGameResults1PerPage, &CLaneCardPrint::PrintGameResults2PerPage}) {
+        // Heat 4 changes on disk between pages 2 and 3, behind the job's back.
+        auto between = [&](int page) { writeFile(heat4, page < 3 ? firstHeat4 : laterHeat4); };
+        const auto afresh = keptNothing(layouter, 6, between);
+        const auto kept = oneJob(layouter, 6, between);
+        ASSERT_EQ(kept.size(), afresh.size());
+        for (size_t p = 0; p < kept.size(); ++p)
+            EXPECT_EQ(kept[p], afresh[p]) << "page " << p + 1;
+        // The pages show stored results, and the change.
+        EXPECT_NE(afresh[0], afresh[1]);
+    }
+}
+
+TEST_F(KeptResultSheets, AJobDeciphersEachStoredValueOnceAndAPageOnlyWhatItsTeamShows)
+{
+    setTeams(8);
+    std::mt19937 rng(3);
+    randomHeats(8, rng);
+    testsupport::CountingEngine engine;
+    cipherengine::SetEngineForTesting(&engine);
+    CIniTextFile::ForgetKnownFiles();
+    const int stored = 8 * 4 * heatfile::kRecordSize;
+
+    // Page 1 alone: the two start numbers of every lane of every heat, then
+    // what the row of each heat shows of its game, 38 values.
+    print.StartJob();
+    drawWith(print, &CLaneCardPrint::PrintGameResults1PerPage, 1);
+    EXPECT_LE(engine.decrypted, 8 * (4 * 2 + 38));
+    // Every page: no value twice.
+    for (int p = 1; p <= 8; ++p)
+        drawWith(print, &CLaneCardPrint::PrintGameResults1PerPage, p);
+    EXPECT_LE(engine.decrypted, stored);
+    EXPECT_GT(engine.decrypted, stored / 2);
+    // A job after it finds them all known.
+    engine.decrypted = 0;
+    print.StartJob();
+    for (int p = 1; p <= 8; ++p)
+        drawWith(print, &CLaneCardPrint::PrintGameResults1PerPage, p);
+    EXPECT_EQ(engine.decrypted, 0);
 }
 
 // ------------------------------------------------------------- XML schedules

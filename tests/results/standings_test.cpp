@@ -1,3 +1,4 @@
+#include "event/columnsorter.h"
 #include "results/lanecardresults.h"
 #include "results/standings.h"
 #include "results_fixture.h"
@@ -6,6 +7,7 @@
 #include "platform/paths.h"
 
 #include <filesystem>
+#include <random>
 
 using resultstest::kGroupFolder;
 
@@ -62,6 +64,84 @@ TEST(StandingsRule, OneGameInOneRow)
             after += (col > 4 ? "|" : "") + list.GetItemText(0, col);
         EXPECT_EQ(after, c.after) << c.name;
         EXPECT_EQ(list.GetItemText(0, 9), "status") << c.name;
+    }
+}
+
+TEST(StandingsRule, EveryGameReachesTheRowsAWalkDownTheListFinds)
+{
+    // The games of a heat go to the rows the way a walk down the list for
+    // every game finds them: statuses by the start number's text, rows by its
+    // value, each row of a number (or its first one from the top), only rows
+    // the filter lets through. Lists with numbers twice, numbers that read
+    // alike as values but not as texts, and every status.
+    const std::vector<std::string> numbers = {"1", "2", "3", "4", " 4", "04", "5", "x", ""};
+    const standings::StatusTexts status{"disq.", "n.a.", "entsch."};
+    const std::vector<std::string> states = {"", "", "", "disq.", "n.a.", "entsch.", "other"};
+    std::mt19937 rng(5);
+    auto pick = [&rng](const std::vector<std::string>& from) { return from[rng() % from.size()]; };
+    for (int run = 0; run < 200; ++run) {
+        plat::ReportList list, walked;
+        const int rows = 1 + static_cast<int>(rng() % 9);
+        for (plat::ReportList* l : {&list, &walked}) {
+            for (int col = 0; col < 11; ++col)
+                l->InsertColumn(col, "");
+            for (int r = 0; r < rows; ++r)
+                l->InsertItem(r, "");
+        }
+        for (int r = 0; r < rows; ++r)
+            for (const auto& [col, text] : {std::pair{standings::kColStartNumber, pick(numbers)},
+                                            std::pair{standings::kColStatus, pick(states)}}) {
+                list.SetItemText(r, col, text);
+                walked.SetItemText(r, col, text);
+            }
+        std::vector<heatfile::GameValues> games(1 + rng() % 6);
+        for (heatfile::GameValues& g : games)
+            g = {pick(numbers), std::to_string(rng() % 9), pick(numbers), std::to_string(rng() % 9)};
+        std::vector<bool> included(static_cast<size_t>(rows));
+        for (size_t r = 0; r < included.size(); ++r)
+            included[r] = rng() % 4 != 0;
+        const bool filtered = rng() % 2 == 0;
+        const auto include = [&included](int r) { return included[static_cast<size_t>(r)]; };
+        const standings::RowMatch match = rng() % 2 ? standings::RowMatch::Every : standings::RowMatch::FirstOnly;
+
+        for (const heatfile::GameValues& game : games) {
+            bool leftOut = false, starterAbsent = false, opponentAbsent = false;
+            for (int r = 0; r < rows; ++r) {
+                const std::string number = walked.GetItemText(r, standings::kColStartNumber);
+                const std::string state = walked.GetItemText(r, standings::kColStatus);
+                if (number == game.starterNumber) {
+                    leftOut = leftOut || status.LeavesGameOut(state);
+                    starterAbsent = starterAbsent || status.IsAbsent(state);
+                }
+                if (number == game.opponentNumber) {
+                    leftOut = leftOut || status.LeavesGameOut(state);
+                    opponentAbsent = opponentAbsent || status.IsAbsent(state);
+                }
+            }
+            if (leftOut)
+                continue;
+            const int a = ReadCellInteger(game.starterNumber), b = ReadCellInteger(game.opponentNumber);
+            const int netA = ReadCellInteger(game.starterNet), netB = ReadCellInteger(game.opponentNet);
+            bool foundA = false, foundB = false;
+            for (int r = 0; r < rows; ++r) {
+                if (filtered && !include(r))
+                    continue;
+                const int number = ReadCellInteger(walked.GetItemText(r, standings::kColStartNumber));
+                const bool first = match == standings::RowMatch::FirstOnly;
+                if (number == a && !(first && foundA)) {
+                    standings::ApplyGame(walked, r, netA, netB, starterAbsent, opponentAbsent, 1, standings::Points{});
+                    foundA = true;
+                }
+                if (number == b && !(first && foundB)) {
+                    standings::ApplyGame(walked, r, netB, netA, opponentAbsent, starterAbsent, 1, standings::Points{});
+                    foundB = true;
+                }
+            }
+        }
+        standings::AddGames(list, games, status, standings::Points{}, match, standings::QuotientStyle::Rounded,
+                            filtered ? std::function<bool(int)>(include) : std::function<bool(int)>());
+        for (int r = 0; r < rows; ++r)
+            EXPECT_EQ(list.GetRow(r).cells, walked.GetRow(r).cells) << "run " << run << " row " << r;
     }
 }
 

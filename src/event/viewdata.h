@@ -17,7 +17,6 @@
 
 class QWidget;
 class CMyPropertySheet;
-class CPrintLayout;
 
 // The modeless dialogs of the view's slots are QWidgets owned by the view.
 using DialogSlot = QWidget*;
@@ -126,16 +125,11 @@ public:
     bool m_refereeStacked = true;
     bool m_refereeSideBySide = false;
     bool m_printAssociationList = false;
-    // The payment confirmation's texts as ReadPaymentTexts read them last,
-    // and the text file's name.
-    enum PaymentText { PayFile, PayTitle, PayTitle2, PayLine1, PayLine2, PayOn, PayCashier };
-    std::array<std::string, 7> m_paymentTexts;
-    int m_paymentCounter1 = 0;
-    int m_paymentCounter2 = 0;
     // The association's and the club's pictures for the printouts and the
     // PDF documents, their show flags and the top margin in inches, as the
-    // pictures dialog and the printouts' reader take them from
-    // "Sonstiges\Landesverband_Sponsoren_neu.ini"; indexed by SponsorPicture.
+    // pictures dialog and the start of every print, preview and PDF job take
+    // them from "Sonstiges\Landesverband_Sponsoren_neu.ini"; indexed by
+    // SponsorPicture. A job's printouts draw them from its print context.
     enum SponsorPicture { AssocHeader, AssocFooter, ClubHeader, ClubFooter, AssocPdf };
     std::array<std::string, 5> m_sponsorPaths;
     std::array<bool, 5> m_sponsorShow{};
@@ -158,8 +152,8 @@ public:
     bool m_bShowAssociation = false;
     bool m_bShowSponsors = false;
     // The right edge of the view's window in screen pixels: it sets how far
-    // the rule under the header picture reaches. Without a window the field
-    // stands in for it.
+    // the rule under the header picture of a job's printouts reaches.
+    // Without a window the field stands in for it.
     int m_viewWindowRight = 0;
     virtual int ViewWindowRight() const { return m_viewWindowRight; }
     // The time of day the printouts show; the local time unless a test sets
@@ -172,23 +166,6 @@ public:
     std::function<PrintTime()> m_printClock;
     std::string m_externalProgramPath;
     bool m_pdfPrintOnly = false;
-
-    // The print font of a place range, as LoadPlaceRangeFont read it last.
-    struct PlaceFont {
-        std::string face;
-        int size = 12; // points (the settings file keeps tenths)
-        bool bold = false;
-        bool italic = false;
-        bool strikeOut = false;
-        bool underline = false;
-        int red = 0;
-        int green = 0;
-        int blue = 0;
-    };
-    // From and to of the three place ranges, as texts.
-    std::array<std::string, 6> m_placeRange;
-    bool m_placeFontsInPrint = false;
-    PlaceFont m_placeFont;
 
     struct ListFont {
         int red = 0;
@@ -393,104 +370,4 @@ public:
     // "Startkarten\einstellung.ini" names under `key`, shown in the reader.
     void OpenBlankSheet(const char* key);
     // ===== end of PDF documents =====
-
-    // ===== Standings printouts (src/printing/standings/) =====
-    // Each painter draws page m_currentPage of its printout on `page`; the
-    // page count is not used. Nothing is kept from one page to the next but
-    // the language name and file the painters reload.
-    void PrintTeamStandings(CPrintLayout& page, int pageCount);
-    // The pages the team standings take on paper like `page`, which stays blank.
-    int TeamStandingsPages(CPrintLayout& page);
-    // The games of the current heat under the standings, from `row`; returns
-    // the row of the last lane printed, or `row` when nothing was printed.
-    double PrintHeatResults(CPrintLayout& page, double row);
-    void PrintTargetOneHeatResults(CPrintLayout& page, int pageCount);
-    void PrintTargetTwoHeatsResults(CPrintLayout& page, int pageCount);
-    void PrintTargetAssociationResults(CPrintLayout& page, int pageCount);
-    // The pages a target list (1 or 2 heats, or the association's short
-    // list) takes on paper like `page`, which stays blank.
-    int TargetListPages(CPrintLayout& page, int heats, bool associationList);
-
-    // The final's standings, in pairs or in groups of 3 or 4, on their own
-    // or with the tables of the qualifying groups (m_finalsGroupFile).
-    void PrintFinalPairsStandings(CPrintLayout& page, int pageCount);
-    void PrintFinalGroupsStandings(CPrintLayout& page, int pageCount);
-    void PrintFinalPairsWithGroupTables(CPrintLayout& page, int pageCount);
-    void PrintFinalGroupsWithGroupTables(CPrintLayout& page, int pageCount);
-    // The pages one of them takes on paper like `page`, which stays blank.
-    int FinalStandingsPages(CPrintLayout& page, bool groups, bool withGroupTables);
-    // A group file that cannot be read is reported once a print job: the
-    // preview draws its page again and again. The page count clears it.
-    bool m_groupFilesReported = false;
-
-    // The schedule by heat and lane, and the participant list, and the
-    // pages each takes on paper like `page`, which stays blank.
-    void PrintSchedule(CPrintLayout& page, int pageCount);
-    void PrintParticipantList(CPrintLayout& page, int pageCount);
-    int SchedulePages(CPrintLayout& page);
-    int ParticipantListPages(CPrintLayout& page);
-    // The schedule's lanes: half the teams, or the special schedule's lanes
-    // (read from its file).
-    int ScheduleLanes();
-    // The schedule's tables side by side in lanes, each beginning a page:
-    // eleven lanes in the first; the second takes the rest up to 23 lanes,
-    // beyond that every one eleven, so that no table is wider than the
-    // paper. Each table's heats go on to further pages as the paper needs.
-    static int ScheduleLaneSpans(int lanes);
-    struct LaneSpan {
-        int first = 1;
-        int last = 0; // below first: no lane in that table
-    };
-    // The lanes of table `number` (from 1).
-    static LaneSpan ScheduleLanesOfSpan(int lanes, int number);
-
-    // The payment confirmations, one, two or three to a page, and their
-    // texts. ReadPaymentTexts says why it fails (unless told not to) and
-    // returns false.
-    void PrintPaymentConfirmations1(CPrintLayout& page, int count);
-    void PrintPaymentConfirmations2(CPrintLayout& page, int count);
-    void PrintPaymentConfirmations3(CPrintLayout& page, int count);
-    bool ReadPaymentTexts(bool report = true);
-    // The pages they take, `perPage` (1 to 3) to a page, on paper like
-    // `page`, which stays blank: 0 without rows.
-    int PaymentPages(CPrintLayout& page, int perPage);
-
-    // The page frame. The picture settings from their file, read at the
-    // start of every print, preview and PDF job.
-    void ReadSponsorTexts();
-    // The portrait header picture with the rule and the credit line under
-    // it; returns the row below them, 0.0 without a picture.
-    double PrintHeaderPicture(CPrintLayout& page);
-    double PrintCreditLine(CPrintLayout& page, double row);
-    // The landscape header picture in a box of 4.0 x 1.0 inches; returns the
-    // picture's own height in inches, 0.0 without a picture.
-    double PrintHeaderPictureLandscape(CPrintLayout& page);
-    void PrintFooterPicture(CPrintLayout& page);
-    // Where the footer picture begins (inches), portrait or landscape: what
-    // runs down the page ends above it; the page's bottom when there is none.
-    double FooterPictureTop(const CPrintLayout& page, bool landscape = false) const;
-    void PrintFooterPictureLandscape(CPrintLayout& page);
-    // The event's club, kind, lanes and place with date, centred in
-    // `pointSize`; returns the row below them.
-    double PrintEventTitleBlock(CPrintLayout& page, double row, int pointSize);
-    // The three officials (one below the other with the time, or side by
-    // side) in `pointSize` (0 keeps the page's size).
-    double PrintOfficialsBlock(CPrintLayout& page, double row, int pointSize);
-    // "<label>:  9:05:07" at the moment of drawing.
-    std::string PrintTimeLine(const std::string& label) const;
-
-    // The print fonts: section 1 of the settings file gives the place ranges
-    // and whether they count in printouts, sections 2 to 4 the font of range
-    // 1 to 3. The first argument is not used.
-    void LoadPlaceRangeFont(int unused, int section);
-    // The per-event print options the team entry writes: how many teams are
-    // printed with their players, and how the players stand.
-    bool HasPrintOptionsFile() const;
-    int ReadPrintOptionCount() const;
-    int ReadPrintOptionOneBelowOther() const;
-    int ReadPrintOptionSideBySide() const;
-    // Reloads the active language's name and file into m_languageFile, as
-    // every painter does at the start of a page.
-    void LoadPrintLanguage();
-    // ===== end of standings printouts =====
 };

@@ -11,6 +11,7 @@
 #include <string>
 
 class CPrintLayout;
+class PrintContext;
 
 // --- The lane-card print dialog: lane cards, team stripes, game results and
 // blank team stripes of the team competition.
@@ -84,24 +85,24 @@ public:
     virtual CParticipantListPrintState& ParticipantListPrintState() = 0;
 };
 
-// --- The printouts of the list: each painter draws page m_currentPage of the
-// view on `page`; `count` is the job's page count, which none of them reads.
+// --- The printouts of the list: each painter draws page `number` (from 1)
+// of its printout on `page`, from the event and the job's context.
 class IListPrintouts {
 public:
     virtual ~IListPrintouts() = default;
-    virtual void PrintTeamStandings(CPrintLayout& page, int count) = 0;
-    virtual void PrintFinalPairsStandings(CPrintLayout& page, int count) = 0;
-    virtual void PrintFinalPairsWithGroupTables(CPrintLayout& page, int count) = 0;
-    virtual void PrintFinalGroupsStandings(CPrintLayout& page, int count) = 0;
-    virtual void PrintFinalGroupsWithGroupTables(CPrintLayout& page, int count) = 0;
-    virtual void PrintTargetOneHeatResults(CPrintLayout& page, int count) = 0;
-    virtual void PrintTargetAssociationResults(CPrintLayout& page, int count) = 0;
-    virtual void PrintTargetTwoHeatsResults(CPrintLayout& page, int count) = 0;
-    virtual void PrintPaymentConfirmations1(CPrintLayout& page, int count) = 0;
-    virtual void PrintPaymentConfirmations2(CPrintLayout& page, int count) = 0;
-    virtual void PrintPaymentConfirmations3(CPrintLayout& page, int count) = 0;
-    virtual void PrintSchedule(CPrintLayout& page, int count) = 0;
-    virtual void PrintParticipantList(CPrintLayout& page, int count) = 0;
+    virtual void PrintTeamStandings(const PrintContext& context, CPrintLayout& page, int number) = 0;
+    virtual void PrintFinalPairsStandings(const PrintContext& context, CPrintLayout& page, int number) = 0;
+    virtual void PrintFinalPairsWithGroupTables(const PrintContext& context, CPrintLayout& page, int number) = 0;
+    virtual void PrintFinalGroupsStandings(const PrintContext& context, CPrintLayout& page, int number) = 0;
+    virtual void PrintFinalGroupsWithGroupTables(const PrintContext& context, CPrintLayout& page, int number) = 0;
+    virtual void PrintTargetOneHeatResults(const PrintContext& context, CPrintLayout& page, int number) = 0;
+    virtual void PrintTargetAssociationResults(const PrintContext& context, CPrintLayout& page, int number) = 0;
+    virtual void PrintTargetTwoHeatsResults(const PrintContext& context, CPrintLayout& page, int number) = 0;
+    virtual void PrintPaymentConfirmations1(const PrintContext& context, CPrintLayout& page, int number) = 0;
+    virtual void PrintPaymentConfirmations2(const PrintContext& context, CPrintLayout& page, int number) = 0;
+    virtual void PrintPaymentConfirmations3(const PrintContext& context, CPrintLayout& page, int number) = 0;
+    virtual void PrintSchedule(const PrintContext& context, CPrintLayout& page, int number) = 0;
+    virtual void PrintParticipantList(const PrintContext& context, CPrintLayout& page, int number) = 0;
     // The pages of the printouts that go on to as many pages as their rows
     // need: the standings of a team event or a final, the result lists of a
     // target competition, the schedule, the participant list and the
@@ -122,11 +123,17 @@ public:
         Payments2,
         Payments3
     };
-    virtual int CountStandingsPages(Standings /*standings*/, CPrintLayout& /*page*/) { return 1; }
-    // At the start of a job: the header and footer pictures of the
-    // association and the club ("Sonstiges\Landesverband_Sponsoren_neu.ini"),
-    // and one section of the place-range fonts
-    // ("Sonstiges\Eigenschafts_Werte.ini").
-    virtual void ReadSponsorTexts() = 0;
-    virtual void LoadPlaceRangeFont(int section) = 0;
+    virtual int CountStandingsPages(Standings /*standings*/, const PrintContext& /*context*/, CPrintLayout& /*page*/)
+    {
+        return 1;
+    }
+    // At the start of a job, into its context: the header and footer
+    // pictures of the association and the club
+    // ("Sonstiges\Landesverband_Sponsoren_neu.ini"), and one section of the
+    // place-range fonts ("Sonstiges\Eigenschafts_Werte.ini").
+    virtual void ReadSponsorTexts(PrintContext& context) = 0;
+    virtual void LoadPlaceRangeFont(PrintContext& context, int section) = 0;
+    // At the start of a job of a final with the group tables: the tables of
+    // the qualifying groups, from their files.
+    virtual void ReadGroupTables(PrintContext& /*context*/) {}
 };

@@ -8,7 +8,9 @@
 #include "platform/drawsurface.h"
 
 #include <QImage>
+#include <memory>
 
+class PrintContext;
 class QPrinter;
 class QWidget;
 
@@ -23,6 +25,8 @@ struct CPrintInfo {
     plat::DrawRect m_rectDraw;       // the printable area of the page, device units
     QPrinter* m_pPrinter = nullptr;  // the job's printer
     QWidget* m_pOwner = nullptr;     // the owner of the print dialog
+    // What the job read at its start (OnPreparePrinting), for all its pages.
+    std::shared_ptr<const PrintContext> m_context;
 
     void SetMinPage(int page) { m_nMinPage = page; }
     void SetMaxPage(int page) { m_nMaxPage = page; }

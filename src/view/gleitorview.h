@@ -31,6 +31,7 @@ class ILaneCardPrintDialog;
 class IListPrintouts;
 class IParticipantListPrintDialog;
 class IPaymentPrintDialog;
+class PrintContext;
 class QAction;
 class QMenu;
 class QPainter;
@@ -252,28 +253,7 @@ public:
     // preview a cancelled set-up means without them.
     void AskFinalsWithGroups(bool preview);
 
-    // What every print, preview and PDF job reads at its start, so that it
-    // prints what the settings files hold, whatever ran before it: the
-    // header and footer pictures with the top margin, and for the standings
-    // of a team event (`placeRanges`) the place ranges and their flag.
-    void ReadJobSettings(bool placeRanges);
-    // The settings of the job (ReadJobSettings), then the page count: the
-    // rules for the mode and the open print dialog, each leaving m_pageCount
-    // as it was where it has nothing to count.
-    bool OnPreparePrinting(CPrintInfo& info) override;
-    // Once a job: the stored top margin did not fit the paper, and the
-    // printout, which uses it, begins at the nearest that does.
-    void ReportTopMarginCut();
-    void CountPages();
-    // Each page: its number, and the orientation of the mode or dialog.
-    void OnPrepareDC(CPrintInfo& info) override;
-    // 1 portrait, 2 landscape, 0 leaves the printer's orientation.
-    int PageOrientation() const;
-    // One page object for the page, handed to exactly one painter.
-    void OnPrint(plat::DrawSurface& dc, CPrintInfo& info) override;
-    void OnEndPrintPreview();
-
-    // Who draws page m_currentPage.
+    // Who draws the pages of a job.
     enum class PagePainter {
         None,
         TeamStandings,
@@ -299,8 +279,33 @@ public:
         ScheduleLaneCards2PerPage,
         ScheduleLaneCards4PerPage,
     };
+    // The print context of a job of `printout`, made at its start, so that
+    // it prints what the event and the settings files hold, whatever ran
+    // before it: everything every printout reads (printing/printcontext.h),
+    // the header and footer pictures with the top margin (read into the
+    // event too, for the PDF documents), for the standings of a team event
+    // the place ranges and their fonts, and for a final with the group
+    // tables those tables.
+    std::shared_ptr<PrintContext> ReadJobSettings(PagePainter printout);
+    // The job's context (ReadJobSettings), then the page count: the rules
+    // for the mode and the open print dialog, each leaving m_pageCount as it
+    // was where it has nothing to count.
+    bool OnPreparePrinting(CPrintInfo& info) override;
+    // Once a job: the stored top margin did not fit the paper, and the
+    // printout, which uses it, begins at the nearest that does.
+    void ReportTopMarginCut(const PrintContext& context);
+    void CountPages(const PrintContext& context);
+    // Each page: its number, and the orientation of the mode or dialog.
+    void OnPrepareDC(CPrintInfo& info) override;
+    // 1 portrait, 2 landscape, 0 leaves the printer's orientation.
+    int PageOrientation() const;
+    // One page object for the page, handed to exactly one painter.
+    void OnPrint(plat::DrawSurface& dc, CPrintInfo& info) override;
+    void OnEndPrintPreview();
+
     PagePainter ChoosePagePainter() const;
-    void PaintPage(PagePainter painter, CPrintLayout& page);
+    // Page `number` of the job with `context`.
+    void PaintPage(PagePainter painter, const PrintContext& context, CPrintLayout& page, int number);
 
     // The open print dialogs as printing sees them; null while closed or
     // when the dialog in the slot has no print record.
@@ -398,7 +403,7 @@ private:
     // The pages of a printout that goes on as long as its rows: the
     // standings, the target lists, the schedule, the participant list and
     // the payment confirmations; 1 for any other.
-    int CountListPages(PagePainter printout);
+    int CountListPages(PagePainter printout, const PrintContext& context);
     // What `count` makes of a page on the job's paper, which stays blank.
     int CountOnJobPaper(const std::function<int(CPrintLayout&)>& count);
 

@@ -1,111 +1,122 @@
 #include "view/listprintouts.h"
 
 #include "event/viewdata.h"
+#include "printing/printcontext.h"
+#include "printing/standings/printouts.h"
+#include "settings/picturesettings.h"
 
-void CListPrintouts::PrintTeamStandings(CPrintLayout& page, int count)
+void CListPrintouts::PrintTeamStandings(const PrintContext& context, CPrintLayout& page, int number)
 {
-    m_data.PrintTeamStandings(page, count);
+    standings::PrintTeamStandings(m_data, context, page, number);
 }
 
-void CListPrintouts::PrintFinalPairsStandings(CPrintLayout& page, int count)
+void CListPrintouts::PrintFinalPairsStandings(const PrintContext& context, CPrintLayout& page, int number)
 {
-    m_data.PrintFinalPairsStandings(page, count);
+    standings::PrintFinalPairsStandings(m_data, context, page, number);
 }
 
-void CListPrintouts::PrintFinalPairsWithGroupTables(CPrintLayout& page, int count)
+void CListPrintouts::PrintFinalPairsWithGroupTables(const PrintContext& context, CPrintLayout& page, int number)
 {
-    m_data.PrintFinalPairsWithGroupTables(page, count);
+    standings::PrintFinalPairsWithGroupTables(m_data, context, page, number);
 }
 
-void CListPrintouts::PrintFinalGroupsStandings(CPrintLayout& page, int count)
+void CListPrintouts::PrintFinalGroupsStandings(const PrintContext& context, CPrintLayout& page, int number)
 {
-    m_data.PrintFinalGroupsStandings(page, count);
+    standings::PrintFinalGroupsStandings(m_data, context, page, number);
 }
 
-void CListPrintouts::PrintFinalGroupsWithGroupTables(CPrintLayout& page, int count)
+void CListPrintouts::PrintFinalGroupsWithGroupTables(const PrintContext& context, CPrintLayout& page, int number)
 {
-    m_data.PrintFinalGroupsWithGroupTables(page, count);
+    standings::PrintFinalGroupsWithGroupTables(m_data, context, page, number);
 }
 
-void CListPrintouts::PrintTargetOneHeatResults(CPrintLayout& page, int count)
+void CListPrintouts::PrintTargetOneHeatResults(const PrintContext& context, CPrintLayout& page, int number)
 {
-    m_data.PrintTargetOneHeatResults(page, count);
+    standings::PrintTargetOneHeatResults(m_data, context, page, number);
 }
 
-void CListPrintouts::PrintTargetAssociationResults(CPrintLayout& page, int count)
+void CListPrintouts::PrintTargetAssociationResults(const PrintContext& context, CPrintLayout& page, int number)
 {
-    m_data.PrintTargetAssociationResults(page, count);
+    standings::PrintTargetAssociationResults(m_data, context, page, number);
 }
 
-void CListPrintouts::PrintTargetTwoHeatsResults(CPrintLayout& page, int count)
+void CListPrintouts::PrintTargetTwoHeatsResults(const PrintContext& context, CPrintLayout& page, int number)
 {
-    m_data.PrintTargetTwoHeatsResults(page, count);
+    standings::PrintTargetTwoHeatsResults(m_data, context, page, number);
 }
 
-void CListPrintouts::PrintPaymentConfirmations1(CPrintLayout& page, int count)
+void CListPrintouts::PrintPaymentConfirmations1(const PrintContext& context, CPrintLayout& page, int number)
 {
-    m_data.PrintPaymentConfirmations1(page, count);
+    standings::PrintPaymentConfirmations1(m_data, context, page, number);
 }
 
-void CListPrintouts::PrintPaymentConfirmations2(CPrintLayout& page, int count)
+void CListPrintouts::PrintPaymentConfirmations2(const PrintContext& context, CPrintLayout& page, int number)
 {
-    m_data.PrintPaymentConfirmations2(page, count);
+    standings::PrintPaymentConfirmations2(m_data, context, page, number);
 }
 
-void CListPrintouts::PrintPaymentConfirmations3(CPrintLayout& page, int count)
+void CListPrintouts::PrintPaymentConfirmations3(const PrintContext& context, CPrintLayout& page, int number)
 {
-    m_data.PrintPaymentConfirmations3(page, count);
+    standings::PrintPaymentConfirmations3(m_data, context, page, number);
 }
 
-void CListPrintouts::PrintSchedule(CPrintLayout& page, int count)
+void CListPrintouts::PrintSchedule(const PrintContext& context, CPrintLayout& page, int number)
 {
-    m_data.PrintSchedule(page, count);
+    standings::PrintSchedule(m_data, context, page, number);
 }
 
-void CListPrintouts::PrintParticipantList(CPrintLayout& page, int count)
+void CListPrintouts::PrintParticipantList(const PrintContext& context, CPrintLayout& page, int number)
 {
-    m_data.PrintParticipantList(page, count);
+    standings::PrintParticipantList(m_data, context, page, number);
 }
 
-int CListPrintouts::CountStandingsPages(Standings standings, CPrintLayout& page)
+int CListPrintouts::CountStandingsPages(Standings printout, const PrintContext& context, CPrintLayout& page)
 {
-    switch (standings) {
+    switch (printout) {
     case Standings::Team:
-        return m_data.TeamStandingsPages(page);
+        return standings::TeamStandingsPages(m_data, context, page);
     case Standings::FinalPairs:
-        return m_data.FinalStandingsPages(page, false, false);
+        return standings::FinalStandingsPages(m_data, context, page, false, false);
     case Standings::FinalPairsWithGroupTables:
-        return m_data.FinalStandingsPages(page, false, true);
+        return standings::FinalStandingsPages(m_data, context, page, false, true);
     case Standings::FinalGroups:
-        return m_data.FinalStandingsPages(page, true, false);
+        return standings::FinalStandingsPages(m_data, context, page, true, false);
     case Standings::FinalGroupsWithGroupTables:
-        return m_data.FinalStandingsPages(page, true, true);
+        return standings::FinalStandingsPages(m_data, context, page, true, true);
     case Standings::TargetOneHeat:
-        return m_data.TargetListPages(page, 1, false);
+        return standings::TargetListPages(m_data, context, page, 1, false);
     case Standings::TargetTwoHeats:
-        return m_data.TargetListPages(page, 2, false);
+        return standings::TargetListPages(m_data, context, page, 2, false);
     case Standings::TargetAssociation:
-        return m_data.TargetListPages(page, 2, true);
+        return standings::TargetListPages(m_data, context, page, 2, true);
     case Standings::Schedule:
-        return m_data.SchedulePages(page);
+        return standings::SchedulePages(m_data, context, page);
     case Standings::ParticipantList:
-        return m_data.ParticipantListPages(page);
+        return standings::ParticipantListPages(m_data, context, page);
     case Standings::Payments1:
-        return m_data.PaymentPages(page, 1);
+        return standings::PaymentPages(m_data, context, page, 1);
     case Standings::Payments2:
-        return m_data.PaymentPages(page, 2);
+        return standings::PaymentPages(m_data, context, page, 2);
     case Standings::Payments3:
-        return m_data.PaymentPages(page, 3);
+        return standings::PaymentPages(m_data, context, page, 3);
     }
     return 1;
 }
 
-void CListPrintouts::ReadSponsorTexts()
+void CListPrintouts::ReadSponsorTexts(PrintContext& context)
 {
-    m_data.ReadSponsorTexts();
+    picturesettings::ApplyToView(picturesettings::Read(), m_data);
+    context.TakePictures(m_data);
 }
 
-void CListPrintouts::LoadPlaceRangeFont(int section)
+void CListPrintouts::LoadPlaceRangeFont(PrintContext& context, int section)
 {
-    m_data.LoadPlaceRangeFont(0, section);
+    // The ranges' section brings the fonts of all three with it.
+    if (section == 1)
+        context.ReadPlaceRanges();
+}
+
+void CListPrintouts::ReadGroupTables(PrintContext& context)
+{
+    context.ReadGroupTables(m_data);
 }

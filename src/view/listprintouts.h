@@ -1,6 +1,7 @@
 #pragma once
 // The printouts of the list that the print dispatcher calls: every painter
-// draws from the view's fields (their code is in src/printing/standings/).
+// draws from the event and the job's context (their code is in
+// src/printing/standings/).
 
 #include "printing/printdialogs.h"
 
@@ -13,22 +14,25 @@ public:
     {
     }
 
-    void PrintTeamStandings(CPrintLayout& page, int count) override;
-    void PrintFinalPairsStandings(CPrintLayout& page, int count) override;
-    void PrintFinalPairsWithGroupTables(CPrintLayout& page, int count) override;
-    void PrintFinalGroupsStandings(CPrintLayout& page, int count) override;
-    void PrintFinalGroupsWithGroupTables(CPrintLayout& page, int count) override;
-    void PrintTargetOneHeatResults(CPrintLayout& page, int count) override;
-    void PrintTargetAssociationResults(CPrintLayout& page, int count) override;
-    void PrintTargetTwoHeatsResults(CPrintLayout& page, int count) override;
-    void PrintPaymentConfirmations1(CPrintLayout& page, int count) override;
-    void PrintPaymentConfirmations2(CPrintLayout& page, int count) override;
-    void PrintPaymentConfirmations3(CPrintLayout& page, int count) override;
-    void PrintSchedule(CPrintLayout& page, int count) override;
-    void PrintParticipantList(CPrintLayout& page, int count) override;
-    int CountStandingsPages(Standings standings, CPrintLayout& page) override;
-    void ReadSponsorTexts() override;
-    void LoadPlaceRangeFont(int section) override;
+    void PrintTeamStandings(const PrintContext& context, CPrintLayout& page, int number) override;
+    void PrintFinalPairsStandings(const PrintContext& context, CPrintLayout& page, int number) override;
+    void PrintFinalPairsWithGroupTables(const PrintContext& context, CPrintLayout& page, int number) override;
+    void PrintFinalGroupsStandings(const PrintContext& context, CPrintLayout& page, int number) override;
+    void PrintFinalGroupsWithGroupTables(const PrintContext& context, CPrintLayout& page, int number) override;
+    void PrintTargetOneHeatResults(const PrintContext& context, CPrintLayout& page, int number) override;
+    void PrintTargetAssociationResults(const PrintContext& context, CPrintLayout& page, int number) override;
+    void PrintTargetTwoHeatsResults(const PrintContext& context, CPrintLayout& page, int number) override;
+    void PrintPaymentConfirmations1(const PrintContext& context, CPrintLayout& page, int number) override;
+    void PrintPaymentConfirmations2(const PrintContext& context, CPrintLayout& page, int number) override;
+    void PrintPaymentConfirmations3(const PrintContext& context, CPrintLayout& page, int number) override;
+    void PrintSchedule(const PrintContext& context, CPrintLayout& page, int number) override;
+    void PrintParticipantList(const PrintContext& context, CPrintLayout& page, int number) override;
+    int CountStandingsPages(Standings standings, const PrintContext& context, CPrintLayout& page) override;
+    // The pictures' file is read into the event too: the PDF documents
+    // take the pictures from there.
+    void ReadSponsorTexts(PrintContext& context) override;
+    void LoadPlaceRangeFont(PrintContext& context, int section) override;
+    void ReadGroupTables(PrintContext& context) override;
 
 private:
     CGleitorViewData& m_data;

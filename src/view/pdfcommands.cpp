@@ -8,7 +8,9 @@ namespace {
 // Builds the writer, runs one document method and shows what it wrote.
 void writeAndShow(CGleitorView& view, std::string (CPdfAusgabe::*write)(const std::string&), bool show)
 {
-    view.ReadJobSettings(false);
+    // The documents take the pictures from the event, into which the job's
+    // start reads them.
+    view.ReadJobSettings(CGleitorView::PagePainter::None);
     const std::string base = view.GetDocumentsFolder();
     if (base.empty())
         return;

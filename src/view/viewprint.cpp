@@ -7,6 +7,7 @@
 #include "platform/drawsurface.h"
 #include "platform/ui.h"
 #include "printing/mypreviewview.h"
+#include "printing/printcontext.h"
 #include "printing/printdialogs.h"
 #include "printing/printerdefaults.h"
 #include "printing/printlayout.h"
@@ -153,17 +154,25 @@ QPrinter& CGleitorView::JobPrinter()
 
 // --------------------------------------------------------------- page count
 
-void CGleitorView::ReadJobSettings(bool placeRanges)
+std::shared_ptr<PrintContext> CGleitorView::ReadJobSettings(PagePainter printout)
 {
-    m_printouts->ReadSponsorTexts();
-    if (placeRanges)
-        m_printouts->LoadPlaceRangeFont(1);
+    auto context = std::make_shared<PrintContext>(*this);
+    // The settings dialogs may have changed them since the last job, and the
+    // first job after the start has read nothing yet.
+    m_printouts->ReadSponsorTexts(*context);
+    if (printout == PagePainter::TeamStandings)
+        m_printouts->LoadPlaceRangeFont(*context, 1);
+    if (printout == PagePainter::Schedule)
+        context->ReadScheduleGames(*this);
+    // Each job says once what is wrong with a group file.
+    if (printout == PagePainter::FinalPairsWithGroupTables || printout == PagePainter::FinalGroupsWithGroupTables)
+        m_printouts->ReadGroupTables(*context);
+    return context;
 }
 
 bool CGleitorView::OnPreparePrinting(CPrintInfo& info)
 {
-    // A new job reports a bad group file again.
-    m_groupFilesReported = false;
+    info.m_context.reset();
     // The print commands of the main window print what the open lane-card
     // dialog shows, as its own buttons do.
     if (m_pLaneCardPrintDlg && !m_pPaymentDlg) {
@@ -171,16 +180,15 @@ bool CGleitorView::OnPreparePrinting(CPrintInfo& info)
         if (laneCards && !laneCards->TakeChoicesForJob(info.m_bPreview))
             return false;
     }
-    // The settings dialogs may have changed them since the last job, and the
-    // first job after the start has read nothing yet.
-    ReadJobSettings(ChoosePagePainter() == PagePainter::TeamStandings);
-    ReportTopMarginCut();
-    CountPages();
+    const std::shared_ptr<const PrintContext> context = ReadJobSettings(ChoosePagePainter());
+    info.m_context = context;
+    ReportTopMarginCut(*context);
+    CountPages(*context);
     info.SetMaxPage(m_pageCount);
     return DoPreparePrinting(info);
 }
 
-void CGleitorView::ReportTopMarginCut()
+void CGleitorView::ReportTopMarginCut(const PrintContext& context)
 {
     // The printouts that begin below the header picture and the top margin.
     static const PagePainter withMargin[] = {
@@ -190,18 +198,19 @@ void CGleitorView::ReportTopMarginCut()
         PagePainter::TargetAssociationResults,
     };
     const PagePainter printout = ChoosePagePainter();
-    if (!m_topMarginCut || std::find(std::begin(withMargin), std::end(withMargin), printout) == std::end(withMargin))
+    if (!context.topMarginCut ||
+        std::find(std::begin(withMargin), std::end(withMargin), printout) == std::end(withMargin))
         return;
     CIniTextFile texts(4);
     lang::loadLanguageFile(texts, m_languageName);
     char used[32];
-    std::snprintf(used, sizeof used, "%.1f", m_topMargin);
+    std::snprintf(used, sizeof used, "%.1f", context.topMargin);
     plat::messageBox(texts.GetValue("LEV_Sponsoren_Neu", "Meldung_Oberer_Rand_Ausdruck", "") + " " + used,
                      lang::captionText(texts, lang::Caption::Information), plat::MB_OK | plat::MB_ICONINFORMATION,
                      this);
 }
 
-void CGleitorView::CountPages()
+void CGleitorView::CountPages(const PrintContext& context)
 {
     const int rows = RowCount();
     IParticipantListPrintDialog* participants = ParticipantListPrintDialog();
@@ -212,7 +221,7 @@ void CGleitorView::CountPages()
     // mode, fewer where the pictures leave less room.
     if (m_pParticipantListDlg && !m_pPaymentDlg && !m_pLaneCardPrintDlg && !list.m_bSchedule &&
         list.m_chk1ListPerPage) {
-        m_pageCount = CountListPages(PagePainter::ParticipantList);
+        m_pageCount = CountListPages(PagePainter::ParticipantList, context);
         return;
     }
     // The lane-card dialog prints its own pages, whatever the mode.
@@ -225,11 +234,12 @@ void CGleitorView::CountPages()
     // 25 with one, fewer where the pictures leave less room.
     if (m_modeTarget2 && !m_pPaymentDlg) {
         m_pageCount = CountListPages(m_printAssociationList ? PagePainter::TargetAssociationResults
-                                                            : PagePainter::TargetTwoHeatsResults);
+                                                            : PagePainter::TargetTwoHeatsResults,
+                                     context);
         return;
     }
     if (m_modeTarget1 && !m_pPaymentDlg) {
-        m_pageCount = CountListPages(PagePainter::TargetOneHeatResults);
+        m_pageCount = CountListPages(PagePainter::TargetOneHeatResults, context);
         return;
     }
     if (m_pPaymentDlg) {
@@ -245,20 +255,20 @@ void CGleitorView::CountPages()
             confirmations = PagePainter::PaymentConfirmations2;
         else if (names[2] || names[5])
             confirmations = PagePainter::PaymentConfirmations3;
-        m_pageCount = confirmations == PagePainter::None || rows == 0 ? 0 : CountListPages(confirmations);
+        m_pageCount = confirmations == PagePainter::None || rows == 0 ? 0 : CountListPages(confirmations, context);
         return;
     }
     if (m_pParticipantListDlg) {
         if (list.m_bSchedule && list.m_chk1ListPerPage)
-            m_pageCount = CountListPages(PagePainter::Schedule);
+            m_pageCount = CountListPages(PagePainter::Schedule, context);
         return;
     }
     // The standings of a team event and of a final take the pages their
     // rows need.
-    m_pageCount = CountListPages(ChoosePagePainter());
+    m_pageCount = CountListPages(ChoosePagePainter(), context);
 }
 
-int CGleitorView::CountListPages(PagePainter printout)
+int CGleitorView::CountListPages(PagePainter printout, const PrintContext& context)
 {
     using Standings = IListPrintouts::Standings;
     static const std::pair<PagePainter, Standings> standingsOf[] = {
@@ -280,8 +290,8 @@ int CGleitorView::CountListPages(PagePainter printout)
                                     [printout](const auto& entry) { return entry.first == printout; });
     if (found == std::end(standingsOf))
         return 1;
-    return std::max(1, CountOnJobPaper([this, found](CPrintLayout& page) {
-                           return m_printouts->CountStandingsPages(found->second, page);
+    return std::max(1, CountOnJobPaper([this, found, &context](CPrintLayout& page) {
+                           return m_printouts->CountStandingsPages(found->second, context, page);
                        }));
 }
 
@@ -385,7 +395,9 @@ void CGleitorView::OnPrint(plat::DrawSurface& dc, CPrintInfo& info)
 {
     const plat::DrawRect& rect = info.m_rectDraw;
     CPrintLayout page(rect.left, rect.top, rect.right, rect.bottom, &dc, 1);
-    PaintPage(ChoosePagePainter(), page);
+    // Only a prepared job has pages.
+    if (info.m_context)
+        PaintPage(ChoosePagePainter(), *info.m_context, page, info.m_nCurPage);
 }
 
 CGleitorView::PagePainter CGleitorView::ChoosePagePainter() const
@@ -459,9 +471,9 @@ CGleitorView::PagePainter CGleitorView::ChoosePagePainter() const
     return PagePainter::None;
 }
 
-void CGleitorView::PaintPage(PagePainter painter, CPrintLayout& page)
+void CGleitorView::PaintPage(PagePainter painter, const PrintContext& context, CPrintLayout& page, int number)
 {
-    using ListPainter = void (IListPrintouts::*)(CPrintLayout&, int);
+    using ListPainter = void (IListPrintouts::*)(const PrintContext&, CPrintLayout&, int);
     using LaneCardPainter = void (ILaneCardPrintDialog::*)(CPrintLayout&, int);
     static const std::pair<PagePainter, ListPainter> listPainters[] = {
         {PagePainter::TeamStandings, &IListPrintouts::PrintTeamStandings},
@@ -489,12 +501,12 @@ void CGleitorView::PaintPage(PagePainter painter, CPrintLayout& page)
         {PagePainter::ScheduleLaneCards2PerPage, &ILaneCardPrintDialog::PrintScheduleLaneCards2PerPage},
         {PagePainter::ScheduleLaneCards4PerPage, &ILaneCardPrintDialog::PrintScheduleLaneCards4PerPage},
     };
-    const int count = m_pageCount;
     for (const auto& [which, paint] : listPainters)
         if (which == painter) {
-            (m_printouts.get()->*paint)(page, count);
+            (m_printouts.get()->*paint)(context, page, number);
             return;
         }
+    const int count = m_pageCount;
     ILaneCardPrintDialog* laneCards = LaneCardPrintDialog();
     if (!laneCards)
         return;

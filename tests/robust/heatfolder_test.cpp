@@ -9,7 +9,9 @@
 #include "platform/filewriter.h"
 #include "platform/paths.h"
 #include "printing/lanecardprint.h"
+#include "printing/printcontext.h"
 #include "printing/printlayout.h"
+#include "printing/standings/printouts.h"
 #include "results/lanecardresults.h"
 #include "results/statusnote.h"
 #include "support/recordingsurface.h"
@@ -461,7 +463,7 @@ TEST_F(HeatFolder, NoCommandReadsOrWritesThroughALinkedHeatFolder)
              testsupport::RecordingSurface surface;
              {
                  CPrintLayout page(0, 0, surface.pageWidth(), surface.pageHeight(), &surface);
-                 view.PrintTeamStandings(page, 1);
+                 standings::PrintTeamStandings(view, PrintContext(view), page, 1);
              }
              return texts(surface);
          }},

@@ -6,6 +6,7 @@
 #include "controls/controlid.h"
 #include "entry/zahlungsbestaetigung.h"
 #include "platform/text.h"
+#include "printing/printcontext.h"
 #include "printing/printerdefaults.h"
 
 #include <QCheckBox>
@@ -35,7 +36,7 @@ protected:
     QPushButton* button(int id) const { return qobject_cast<QPushButton*>(GetDlgItem(dialog(), id)); }
     int pages()
     {
-        view->CountPages();
+        view->CountPages(PrintContext(*view));
         return view->m_pageCount;
     }
     void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }

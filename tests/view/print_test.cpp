@@ -4,6 +4,7 @@
 
 #include "printing/mypreviewview.h"
 #include "printing/printdialogs.h"
+#include "printing/printcontext.h"
 #include "printing/printerdefaults.h"
 #include "printing/printlayout.h"
 #include "settings/picturesettings.h"
@@ -45,41 +46,54 @@ public:
     {
     }
     std::vector<PrintCall> calls;
+    using Job = const PrintContext&;
 
-    void PrintTeamStandings(CPrintLayout& page, int) override { Paint("PrintTeamStandings", page); }
-    void PrintFinalPairsStandings(CPrintLayout& page, int) override { Paint("PrintFinalPairsStandings", page); }
-    void PrintFinalPairsWithGroupTables(CPrintLayout& page, int) override
+    void PrintTeamStandings(Job, CPrintLayout& page, int) override { Paint("PrintTeamStandings", page); }
+    void PrintFinalPairsStandings(Job, CPrintLayout& page, int) override { Paint("PrintFinalPairsStandings", page); }
+    void PrintFinalPairsWithGroupTables(Job, CPrintLayout& page, int) override
     {
         Paint("PrintFinalPairsWithGroupTables", page);
     }
-    void PrintFinalGroupsStandings(CPrintLayout& page, int) override { Paint("PrintFinalGroupsStandings", page); }
-    void PrintFinalGroupsWithGroupTables(CPrintLayout& page, int) override
+    void PrintFinalGroupsStandings(Job, CPrintLayout& page, int) override { Paint("PrintFinalGroupsStandings", page); }
+    void PrintFinalGroupsWithGroupTables(Job, CPrintLayout& page, int) override
     {
         Paint("PrintFinalGroupsWithGroupTables", page);
     }
-    void PrintTargetOneHeatResults(CPrintLayout& page, int) override { Paint("PrintTargetOneHeatResults", page); }
-    void PrintTargetAssociationResults(CPrintLayout& page, int) override
+    void PrintTargetOneHeatResults(Job, CPrintLayout& page, int) override { Paint("PrintTargetOneHeatResults", page); }
+    void PrintTargetAssociationResults(Job, CPrintLayout& page, int) override
     {
         Paint("PrintTargetAssociationResults", page);
     }
-    void PrintTargetTwoHeatsResults(CPrintLayout& page, int) override { Paint("PrintTargetTwoHeatsResults", page); }
-    void PrintPaymentConfirmations1(CPrintLayout& page, int) override { Paint("PrintPaymentConfirmations1", page); }
-    void PrintPaymentConfirmations2(CPrintLayout& page, int) override { Paint("PrintPaymentConfirmations2", page); }
-    void PrintPaymentConfirmations3(CPrintLayout& page, int) override { Paint("PrintPaymentConfirmations3", page); }
-    void PrintSchedule(CPrintLayout& page, int) override { Paint("PrintSchedule", page); }
-    void PrintParticipantList(CPrintLayout& page, int) override { Paint("PrintParticipantList", page); }
+    void PrintTargetTwoHeatsResults(Job, CPrintLayout& page, int) override
+    {
+        Paint("PrintTargetTwoHeatsResults", page);
+    }
+    void PrintPaymentConfirmations1(Job, CPrintLayout& page, int) override
+    {
+        Paint("PrintPaymentConfirmations1", page);
+    }
+    void PrintPaymentConfirmations2(Job, CPrintLayout& page, int) override
+    {
+        Paint("PrintPaymentConfirmations2", page);
+    }
+    void PrintPaymentConfirmations3(Job, CPrintLayout& page, int) override
+    {
+        Paint("PrintPaymentConfirmations3", page);
+    }
+    void PrintSchedule(Job, CPrintLayout& page, int) override { Paint("PrintSchedule", page); }
+    void PrintParticipantList(Job, CPrintLayout& page, int) override { Paint("PrintParticipantList", page); }
     // The lists count their pages as the real ones do, on the job's paper;
     // the standings of a team event or a final take one page.
-    int CountStandingsPages(Standings standings, CPrintLayout& page) override
+    int CountStandingsPages(Standings standings, const PrintContext& context, CPrintLayout& page) override
     {
         const bool standingsOfTeams = standings == Standings::Team || standings == Standings::FinalPairs ||
                                       standings == Standings::FinalPairsWithGroupTables ||
                                       standings == Standings::FinalGroups ||
                                       standings == Standings::FinalGroupsWithGroupTables;
-        return standingsOfTeams ? 1 : CListPrintouts(m_view).CountStandingsPages(standings, page);
+        return standingsOfTeams ? 1 : CListPrintouts(m_view).CountStandingsPages(standings, context, page);
     }
-    void ReadSponsorTexts() override { calls.push_back({"ReadSponsorTexts", 0}); }
-    void LoadPlaceRangeFont(int section) override { calls.push_back({"LoadPlaceRangeFont", section}); }
+    void ReadSponsorTexts(PrintContext&) override { calls.push_back({"ReadSponsorTexts", 0}); }
+    void LoadPlaceRangeFont(PrintContext&, int section) override { calls.push_back({"LoadPlaceRangeFont", section}); }
 
 private:
     void Paint(const char* what, CPrintLayout& page)
@@ -357,7 +371,7 @@ TEST_F(Printing, AStoredTopMarginThatDoesNotFitIsTakenAsTheNearestThatDoesAndThe
 TEST_F(Printing, PageCounts)
 {
     auto count = [this] {
-        view->CountPages();
+        view->CountPages(PrintContext(*view));
         return view->m_pageCount;
     };
     // Two heats: 20 rows a page, however many there are.

@@ -3,20 +3,17 @@
 // their saved event files. What does not fit on a page goes on to the next,
 // below the letterhead and the event title and, while the final's table goes
 // on, its column headings.
-#include "core/inifile.h"
-#include "core/language.h"
 #include "event/viewdata.h"
-#include "eventfile/eventfilecodec.h"
 #include "eventfile/teamplayerfile.h"
 #include "platform/text.h"
-#include "platform/ui.h"
 #include "printing/pageflow.h"
+#include "printing/printcontext.h"
 #include "printing/printlayout.h"
+#include "printing/standings/pageframe.h"
+#include "printing/standings/printouts.h"
 #include "printing/standings/standingsprint.h"
 
 #include <algorithm>
-#include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -57,13 +54,14 @@ constexpr Placement kRight{4.0, 7.7, 7.7};
 
 class FinalsPage {
 public:
-    FinalsPage(CGleitorViewData& view, FinalKind kind)
+    FinalsPage(const CGleitorViewData& view, const PrintContext& context, FinalKind kind)
         : m_view(view)
+        , m_context(context)
         , m_kind(kind)
     {
     }
 
-    // Language, the texts of the page and the background; once a call.
+    // The texts of the page and the background; once a call.
     void Prepare(CPrintLayout& page);
     // The head of every page: header picture and event title.
     double Head(CPrintLayout& page) const;
@@ -75,32 +73,25 @@ public:
     // a pair or group, its rule. `totalSize`: the point size of a two-leg total.
     double TeamRow(CPrintLayout& page, double y, int row, int totalSize) const;
     // One group table from `row`; returns the row where it ends.
-    double GroupTable(CPrintLayout& page, const std::string& path, Placement at, double row);
+    double GroupTable(CPrintLayout& page, const PrintContext::GroupTable& table, Placement at, double row) const;
     // The officials and the time; the footer picture is the caller's.
     double Foot(CPrintLayout& page, double row) const;
 
 private:
     double Players(CPrintLayout& page, int row, double y) const;
-    void Report(const std::string& text);
     bool TwoLegs() const { return m_kind == FinalKind::Pairs && m_view.GetColumnCount() == 11; }
-    std::string Text(const char* section, const char* key) const
-    {
-        return m_view.m_languageFile.GetValue(section, key, "");
-    }
+    std::string Text(const char* section, const char* key) const { return m_context.Text(section, key); }
 
-    CGleitorViewData& m_view;
+    const CGleitorViewData& m_view;
+    const PrintContext& m_context;
     FinalKind m_kind;
     std::string m_playersLabel;
     std::string m_passLabel;
     std::string m_winnerTitle;
-    std::vector<std::string> m_headings;
-    std::set<std::string> m_reported;
 };
 
 void FinalsPage::Prepare(CPrintLayout& page)
 {
-    CGleitorViewData& v = m_view;
-    v.LoadPrintLanguage();
     standingsprint::DrawTextsTransparent(page);
     m_playersLabel = Text("Mannschaft eingeben", "Text6");
     m_passLabel = Text("Mannschaft eingeben", "Text8");
@@ -109,10 +100,9 @@ void FinalsPage::Prepare(CPrintLayout& page)
 
 double FinalsPage::Head(CPrintLayout& page) const
 {
-    CGleitorViewData& v = m_view;
-    double y = v.PrintHeaderPicture(page) + v.m_topMargin;
+    double y = standings::PrintHeaderPicture(m_context, page) + m_context.topMargin;
     y = Blank(page, y);
-    return v.PrintEventTitleBlock(page, y, 11);
+    return standings::PrintEventTitleBlock(m_view, page, y, 11);
 }
 
 double FinalsPage::WinnerBar(CPrintLayout& page, double y) const
@@ -203,8 +193,8 @@ double FinalsPage::TeamRow(CPrintLayout& page, double y, int i, int totalSize) c
 
 double FinalsPage::Players(CPrintLayout& page, int row, double y) const
 {
-    CGleitorViewData& v = m_view;
-    if (!v.HasPrintOptionsFile() || row >= v.ReadPrintOptionCount())
+    const CGleitorViewData& v = m_view;
+    if (!m_context.printOptionsFile || row >= m_context.printOptionCount)
         return y;
     // The file's name is made of kind, date and club: a name that is no
     // harmless file name reads as no players.
@@ -218,9 +208,9 @@ double FinalsPage::Players(CPrintLayout& page, int row, double y) const
     if (!anyName)
         return y;
 
-    const bool sideBySide = v.ReadPrintOptionOneBelowOther() != 1 && v.ReadPrintOptionSideBySide() == 1;
+    const bool sideBySide = m_context.PlayersSideBySide();
     // The German labels are longer.
-    const double x = plat::toLowerAscii(v.m_languageName) == "deutsch" ? 2.2 : 1.4;
+    const double x = plat::toLowerAscii(m_context.languageName) == "deutsch" ? 2.2 : 1.4;
     y = Blank(page, y + 0.1);
     Box(page, y, 0.7, x, PT_PLAIN, 10, m_playersLabel);
     if (sideBySide) {
@@ -253,65 +243,28 @@ double FinalsPage::Players(CPrintLayout& page, int row, double y) const
     return y;
 }
 
-void FinalsPage::Report(const std::string& text)
+double FinalsPage::GroupTable(CPrintLayout& page, const PrintContext::GroupTable& table, Placement at,
+                              double row) const
 {
-    // The preview draws its page again and again, and a page is laid out
-    // more than once: each job says it once.
-    if (m_view.m_groupFilesReported || !m_reported.insert(text).second)
-        return;
-    CIniTextFile texts(4);
-    lang::loadLanguageFile(texts, m_view.m_languageName);
-    plat::messageBox(text, lang::captionText(texts, lang::Caption::Fehler), plat::MB_OK | plat::MB_ICONERROR);
-}
-
-// A qualifying group's file: a round robin, or a special schedule.
-bool IsGroupEventType(const std::string& type)
-{
-    return type == "Mannschaftsschiessen" || type.find("bes") != std::string::npos;
-}
-
-double FinalsPage::GroupTable(CPrintLayout& page, const std::string& path, Placement at, double row)
-{
-    CIniTextFile file(4);
-    CIniTextFile texts(4);
-    auto message = [&](int number) {
-        if (texts.GetSectionCount() == 0)
-            lang::loadLanguageFile(texts, m_view.m_languageName);
-        return lang::messageText(texts, number);
-    };
-    if (!file.LoadPath(path, false, false, false, false)) {
-        Report(message(24) + " " + path + " " + message(25) + " " + message(22));
+    using Read = PrintContext::GroupTable::Read;
+    // A file that cannot be read or holds no section leaves its place empty;
+    // one of another kind of event a blank line.
+    if (table.read == Read::Missing || table.read == Read::Empty)
         return row;
-    }
-    eventfile::ReadLimits limits;
-    limits.values = 10;
-    const eventfile::EventFileContent content = eventfile::readEventContent(file, m_view.m_cipher, limits);
-    if (content.sections.empty())
-        return row;
-    auto value = [](const std::optional<std::vector<std::string>>& section, size_t key) {
-        return section && key < section->size() ? (*section)[key] : std::string();
-    };
-
     row = Blank(page, row);
-    const auto& type = content.sections.front();
-    if (!IsGroupEventType(value(type, 0))) {
-        Report(message(58) + " " + path + " " + message(59));
+    if (table.read == Read::NotAGroup)
         return row;
-    }
     const double s = at.shift;
-    Box(page, row, 0.2 + s, at.titleRight, PT_BOLD | PT_CENTER, 10, value(type, 1));
-    for (size_t i = 1; i < content.sections.size(); ++i) {
-        // A section with fewer values prints empty cells.
-        const auto& team = content.sections[i];
+    Box(page, row, 0.2 + s, at.titleRight, PT_BOLD | PT_CENTER, 10, table.title);
+    for (const PrintContext::GroupTeam& team : table.teams) {
         row = Blank(page, row + 0.05);
-        Cell(page, row, 0.2 + s, 0.5 + s, PT_PLAIN, 10, value(team, 0));
-        Cell(page, row, 0.5 + s, 2.7 + s, PT_PLAIN, 10, value(team, 2));
-        const std::string status = value(team, 9);
-        if (status.empty()) {
-            Cell(page, row, 2.7 + s, 3.0 + s, PT_BOLD | PT_CENTER, 10, value(team, 4));
-            Cell(page, row, 3.2 + s, 3.9 + s, PT_PLAIN, 10, value(team, 7));
+        Cell(page, row, 0.2 + s, 0.5 + s, PT_PLAIN, 10, team.rank);
+        Cell(page, row, 0.5 + s, 2.7 + s, PT_PLAIN, 10, team.club);
+        if (team.status.empty()) {
+            Cell(page, row, 2.7 + s, 3.0 + s, PT_BOLD | PT_CENTER, 10, team.points);
+            Cell(page, row, 3.2 + s, 3.9 + s, PT_PLAIN, 10, team.quotient);
         } else {
-            Cell(page, row, 2.5 + s, at.statusRight, PT_BOLD | PT_PLAIN, 10, status);
+            Cell(page, row, 2.5 + s, at.statusRight, PT_BOLD | PT_PLAIN, 10, team.status);
         }
     }
     return row;
@@ -319,9 +272,7 @@ double FinalsPage::GroupTable(CPrintLayout& page, const std::string& path, Place
 
 double FinalsPage::Foot(CPrintLayout& page, double row) const
 {
-    // The labels come from the language file, whatever the tables read.
-    lang::loadLanguageFile(m_view.m_languageFile, m_view.m_languageName);
-    return m_view.PrintOfficialsBlock(page, row, 11);
+    return standings::PrintOfficialsBlock(m_view, m_context, page, row, 11);
 }
 
 double ThreeBlankLines(CPrintLayout& page, double row)
@@ -331,13 +282,14 @@ double ThreeBlankLines(CPrintLayout& page, double row)
     return row;
 }
 
-int LayOutFinal(CGleitorViewData& view, CPrintLayout& page, FinalKind kind, bool withGroups, int pageToDraw)
+int LayOutFinal(const CGleitorViewData& view, const PrintContext& context, CPrintLayout& page, FinalKind kind,
+                bool withGroups, int pageToDraw)
 {
     if (!view.m_modeFinals)
         return 1;
-    FinalsPage finals(view, kind);
+    FinalsPage finals(view, context, kind);
     finals.Prepare(page);
-    CPageFlow flow(page, pageToDraw, view.FooterPictureTop(page),
+    CPageFlow flow(page, pageToDraw, standings::FooterPictureTop(context, page),
                    [&finals](CPrintLayout& on, double) { return finals.Head(on); });
     flow.Place([&finals](CPrintLayout& on, double y) { return finals.WinnerBar(on, y); });
 
@@ -353,9 +305,10 @@ int LayOutFinal(CGleitorViewData& view, CPrintLayout& page, FinalKind kind, bool
         // Groups A and B side by side; C and D one blank line below the
         // longer of them.
         const auto& files = view.m_finalsGroupFile;
+        const auto& tables = context.groupTables;
         flow.Place([&](CPrintLayout& on, double y) {
-            const double endA = finals.GroupTable(on, files[0], kLeft, y);
-            const double endB = finals.GroupTable(on, files[1], kRight, y);
+            const double endA = finals.GroupTable(on, tables[0], kLeft, y);
+            const double endB = finals.GroupTable(on, tables[1], kRight, y);
             return std::max(endA, endB);
         });
         if (kind == FinalKind::Groups && !(files[2].empty() && files[3].empty())) {
@@ -363,44 +316,52 @@ int LayOutFinal(CGleitorViewData& view, CPrintLayout& page, FinalKind kind, bool
                 double endC = t;
                 double endD = t;
                 if (!files[2].empty())
-                    endC = finals.GroupTable(on, files[2], kLeft, Blank(on, t));
+                    endC = finals.GroupTable(on, tables[2], kLeft, Blank(on, t));
                 if (!files[3].empty())
-                    endD = finals.GroupTable(on, files[3], kRight, Blank(on, t));
+                    endD = finals.GroupTable(on, tables[3], kRight, Blank(on, t));
                 return std::max(endC, endD);
             });
         }
-        view.m_groupFilesReported = true;
         flow.Place(ThreeBlankLines);
     }
     flow.Place([&finals](CPrintLayout& on, double y) { return finals.Foot(on, y); });
     if (flow.Drawn())
-        view.PrintFooterPicture(page);
+        standings::PrintFooterPicture(context, page);
     return flow.Pages();
 }
 
 } // namespace
 
-void CGleitorViewData::PrintFinalPairsStandings(CPrintLayout& page, int /*pageCount*/)
+namespace standings {
+
+void PrintFinalPairsStandings(const CGleitorViewData& event, const PrintContext& context, CPrintLayout& page,
+                              int number)
 {
-    LayOutFinal(*this, page, FinalKind::Pairs, false, m_currentPage);
+    LayOutFinal(event, context, page, FinalKind::Pairs, false, number);
 }
 
-void CGleitorViewData::PrintFinalGroupsStandings(CPrintLayout& page, int /*pageCount*/)
+void PrintFinalGroupsStandings(const CGleitorViewData& event, const PrintContext& context, CPrintLayout& page,
+                               int number)
 {
-    LayOutFinal(*this, page, FinalKind::Groups, false, m_currentPage);
+    LayOutFinal(event, context, page, FinalKind::Groups, false, number);
 }
 
-void CGleitorViewData::PrintFinalPairsWithGroupTables(CPrintLayout& page, int /*pageCount*/)
+void PrintFinalPairsWithGroupTables(const CGleitorViewData& event, const PrintContext& context, CPrintLayout& page,
+                                    int number)
 {
-    LayOutFinal(*this, page, FinalKind::Pairs, true, m_currentPage);
+    LayOutFinal(event, context, page, FinalKind::Pairs, true, number);
 }
 
-void CGleitorViewData::PrintFinalGroupsWithGroupTables(CPrintLayout& page, int /*pageCount*/)
+void PrintFinalGroupsWithGroupTables(const CGleitorViewData& event, const PrintContext& context, CPrintLayout& page,
+                                     int number)
 {
-    LayOutFinal(*this, page, FinalKind::Groups, true, m_currentPage);
+    LayOutFinal(event, context, page, FinalKind::Groups, true, number);
 }
 
-int CGleitorViewData::FinalStandingsPages(CPrintLayout& page, bool groups, bool withGroupTables)
+int FinalStandingsPages(const CGleitorViewData& event, const PrintContext& context, CPrintLayout& paper, bool groups,
+                        bool withGroupTables)
 {
-    return LayOutFinal(*this, page, groups ? FinalKind::Groups : FinalKind::Pairs, withGroupTables, 0);
+    return LayOutFinal(event, context, paper, groups ? FinalKind::Groups : FinalKind::Pairs, withGroupTables, 0);
 }
+
+} // namespace standings

@@ -1,15 +1,13 @@
 #include "printing/standings/heatresults.h"
 
-#include "core/inifile.h"
-#include "core/language.h"
 #include "event/columnsorter.h"
 #include "event/viewdata.h"
-#include "platform/paths.h"
 #include "platform/text.h"
+#include "printing/printcontext.h"
 #include "printing/printlayout.h"
+#include "printing/standings/printouts.h"
 #include "results/heatfiles.h"
 #include "results/pairing.h"
-#include "results/schedulexml.h"
 #include "results/teamrow.h"
 
 #include <algorithm>
@@ -81,19 +79,21 @@ std::optional<std::string> DrawPoints(Standing starter, Standing opponent, const
 
 } // namespace
 
-CHeatResultsBlock::CHeatResultsBlock(CGleitorViewData& view)
+CHeatResultsBlock::CHeatResultsBlock(const CGleitorViewData& view, const PrintContext& context)
     : m_view(view)
+    , m_context(context)
+    , m_texts(context.texts)
 {
 }
 
 bool CHeatResultsBlock::Open()
 {
-    CGleitorViewData& v = m_view;
+    const CGleitorViewData& v = m_view;
     m_lanes.clear();
     // Kind and date name the heat folder; a name that is no harmless folder
     // name leaves the block out.
-    const int heat = v.m_currentHeat;
-    const auto rel = heatfile::HeatFileName(v.m_Veranstaltungsart, v.m_Datum, false, heat, v.m_currentRound);
+    const int heat = m_context.heat;
+    const auto rel = heatfile::HeatFileName(v.m_Veranstaltungsart, v.m_Datum, false, heat, m_context.round);
     CIniTextFile heatFile(4);
     if (!rel || !heatFile.LoadPathReadOnly(heatfile::PathBesideEvent(v.m_eventFilePath, *rel), true))
         return false;
@@ -106,19 +106,11 @@ bool CHeatResultsBlock::Open()
     PairingTable pairing;
     pairing.fill(0);
     if (v.m_modeSpecialSchedule) {
-        schedule::LoadIntoView(v);
-        lanes = v.m_scheduleLaneCount;
-        const schedule::FileChoice choice =
-            schedule::ChooseFile(v.m_specialScheduleMode, v.m_specialScheduleName, false, false);
-        if (choice.kind == schedule::FileChoice::Kind::File && plat::fileExists(choice.path)) {
-            const schedule::HeatGames read = schedule::ReadHeat(choice.path, teams, 0, heat);
-            size_t k = 0;
-            for (const auto& [starter, opponent] : read.games) {
-                if (k + 1 >= pairing.size())
-                    break;
-                pairing[k++] = starter;
-                pairing[k++] = opponent;
-            }
+        lanes = m_context.scheduleLanes;
+        const std::vector<int>& games = m_context.ScheduleGames(heat);
+        for (size_t k = 0; k + 1 < games.size() && k + 1 < pairing.size(); k += 2) {
+            pairing[k] = games[k];
+            pairing[k + 1] = games[k + 1];
         }
     } else if (heat == 1) {
         ComputeFirstRoundLanes(pairing, teams);
@@ -144,7 +136,6 @@ bool CHeatResultsBlock::Open()
         m_lanes.push_back(std::move(shown));
     }
 
-    lang::loadLanguageFile(m_texts, v.m_languageName);
     m_noGame = plat::toUpperCp1252(m_texts.GetValue("Drucken_Mannschaft_Bahnkarten", "kein_spiel", ""));
     m_noResult = m_texts.GetValue("Drucken_Mannschaft_Bahnkarten", "kein_ergebnis", "");
     m_status = standings::ReadStatusTexts(m_texts);
@@ -159,7 +150,7 @@ double CHeatResultsBlock::DrawHeading(CPrintLayout& page, double row) const
     const double titleRow = page.Print(row - 0.05, 0.0, " ");
     page.PrintInRect(titleRow, 0.0, titleRow + 0.5, 8.0, PT_CENTER, 10,
                      text("Ergebnisliste", "Header_Ergebnisse_fuer_Durchgang") + " " +
-                         std::to_string(m_view.m_currentHeat));
+                         std::to_string(m_context.heat));
     const double headingRow = titleRow + 0.3;
     auto heading = [&page, headingRow](Box box, int flags, const std::string& value) {
         page.PrintInRect(headingRow, box.left, headingRow + 0.2, box.right, flags, 10, value);
@@ -234,9 +225,10 @@ void CHeatResultsBlock::DrawLane(CPrintLayout& page, double row, int lane) const
         cell(kPointsCell, PT_CENTER, *points);
 }
 
-double CGleitorViewData::PrintHeatResults(CPrintLayout& page, double row)
+double standings::PrintHeatResults(const CGleitorViewData& event, const PrintContext& context, CPrintLayout& page,
+                                   double row)
 {
-    CHeatResultsBlock block(*this);
+    CHeatResultsBlock block(event, context);
     if (!block.Open())
         return row;
     double laneRow = block.DrawHeading(page, row);

@@ -1,12 +1,11 @@
 #pragma once
 // The games of the heat last worked on, under the team standings: one row
 // per lane with the two teams, the result in net stock points and the game
-// points each team earned. Everything comes from the event shown: its heat
-// file of the current heat and round, and for a lane without a card the
-// pairing of that heat in the event's own schedule. In parts, for a printout
-// that goes on to further pages.
+// points each team earned. Everything comes from the event shown and the
+// job's context: the heat file of the heat and round the job read, and for a
+// lane without a card the pairing of that heat in the event's own schedule.
+// In parts, for a printout that goes on to further pages.
 
-#include "core/inifile.h"
 #include "results/heatfiles.h"
 #include "results/standings.h"
 
@@ -15,11 +14,13 @@
 #include <vector>
 
 class CGleitorViewData;
+class CIniTextFile;
 class CPrintLayout;
+class PrintContext;
 
 class CHeatResultsBlock {
 public:
-    explicit CHeatResultsBlock(CGleitorViewData& view);
+    CHeatResultsBlock(const CGleitorViewData& view, const PrintContext& context);
 
     // False when the heat file cannot be opened: there is no block.
     bool Open();
@@ -38,9 +39,10 @@ private:
     };
     std::string TeamText(int row) const;
 
-    CGleitorViewData& m_view;
+    const CGleitorViewData& m_view;
+    const PrintContext& m_context;
+    const CIniTextFile& m_texts;
     std::vector<Lane> m_lanes;
-    CIniTextFile m_texts{4};
     std::string m_noGame;
     std::string m_noResult;
     standings::StatusTexts m_status;

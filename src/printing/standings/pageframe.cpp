@@ -1,11 +1,9 @@
-// The frame every standings and list printout shares: the association's or
-// the club's header and footer picture, the rule and credit line under the
-// header, the event title and the officials with the time of printing.
+#include "printing/standings/pageframe.h"
+
 #include "controls/bmpfile.h"
-#include "core/language.h"
 #include "event/viewdata.h"
+#include "printing/printcontext.h"
 #include "printing/printlayout.h"
-#include "settings/picturesettings.h"
 
 #include <QTime>
 #include <algorithm>
@@ -23,12 +21,12 @@ constexpr const char* kFooterSection = "Mannschaft_Durchgang_Footer";
 // The picture the show flags choose: the association's before the club's.
 // The flags alone decide: a chosen picture that cannot be read is not
 // replaced by the other one.
-const std::string* chosenPicture(const CGleitorViewData& view, int association, int club)
+const std::string* chosenPicture(const PrintContext& context, int association, int club)
 {
-    if (view.m_sponsorShow[static_cast<size_t>(association)])
-        return &view.m_sponsorPaths[static_cast<size_t>(association)];
-    if (view.m_sponsorShow[static_cast<size_t>(club)])
-        return &view.m_sponsorPaths[static_cast<size_t>(club)];
+    if (context.showPicture[static_cast<size_t>(association)])
+        return &context.pictures[static_cast<size_t>(association)];
+    if (context.showPicture[static_cast<size_t>(club)])
+        return &context.pictures[static_cast<size_t>(club)];
     return nullptr;
 }
 
@@ -41,35 +39,37 @@ QSize pictureSize(const std::string& path)
     return image.isNull() ? QSize(0, 0) : image.size();
 }
 
+constexpr int kAssocHeader = CGleitorViewData::AssocHeader;
+constexpr int kAssocFooter = CGleitorViewData::AssocFooter;
+constexpr int kClubHeader = CGleitorViewData::ClubHeader;
+constexpr int kClubFooter = CGleitorViewData::ClubFooter;
+
 } // namespace
 
-void CGleitorViewData::ReadSponsorTexts()
-{
-    picturesettings::ApplyToView(picturesettings::Read(), *this);
-}
+namespace standings {
 
-double CGleitorViewData::PrintHeaderPicture(CPrintLayout& page)
+double PrintHeaderPicture(const PrintContext& context, CPrintLayout& page)
 {
-    const std::string* path = chosenPicture(*this, AssocHeader, ClubHeader);
+    const std::string* path = chosenPicture(context, kAssocHeader, kClubHeader);
     if (!path)
         return 0.0;
     const QSize size = pictureSize(*path);
     const double height = size.height() / 100.0;
     page.PrintBitmap(0.0, 0.0, height, size.width() / 100.0, *path);
     // The rule reaches as far as the view's window does on screen.
-    page.Line(height, 0.0, height, ViewWindowRight() / 100, 3, PL_SOLID);
+    page.Line(height, 0.0, height, context.ruleRight / 100, 3, PL_SOLID);
     return PrintCreditLine(page, height);
 }
 
-double CGleitorViewData::PrintCreditLine(CPrintLayout& page, double row)
+double PrintCreditLine(CPrintLayout& page, double row)
 {
     const double next = page.PrintEx(row + 0.05, 0.0, PT_PLAIN, 8, "%s", kCreditLine);
     return page.Print(next + 0.1, 0.0, " ");
 }
 
-double CGleitorViewData::PrintHeaderPictureLandscape(CPrintLayout& page)
+double PrintHeaderPictureLandscape(const PrintContext& context, CPrintLayout& page)
 {
-    const std::string* path = chosenPicture(*this, AssocHeader, ClubHeader);
+    const std::string* path = chosenPicture(context, kAssocHeader, kClubHeader);
     if (!path)
         return 0.0;
     // Fitted into a fixed box, whatever its size; the row is its own height.
@@ -77,19 +77,19 @@ double CGleitorViewData::PrintHeaderPictureLandscape(CPrintLayout& page)
     return pictureSize(*path).height() / 100.0;
 }
 
-void CGleitorViewData::PrintFooterPicture(CPrintLayout& page)
+void PrintFooterPicture(const PrintContext& context, CPrintLayout& page)
 {
-    const std::string* path = chosenPicture(*this, AssocFooter, ClubFooter);
+    const std::string* path = chosenPicture(context, kAssocFooter, kClubFooter);
     if (!path)
         return;
     const QSize size = pictureSize(*path);
     page.PrintBitmap((1140 - size.height()) / 100.0, 0.0, 11.40, size.width() / 100.0, *path);
 }
 
-double CGleitorViewData::FooterPictureTop(const CPrintLayout& page, bool landscape) const
+double FooterPictureTop(const PrintContext& context, const CPrintLayout& page, bool landscape)
 {
     const double bottom = page.ToInches(page.State().bottom, CPrintLayout::Axis::Down);
-    const std::string* path = chosenPicture(*this, AssocFooter, ClubFooter);
+    const std::string* path = chosenPicture(context, kAssocFooter, kClubFooter);
     if (!path)
         return bottom;
     const QSize size = pictureSize(*path);
@@ -97,60 +97,62 @@ double CGleitorViewData::FooterPictureTop(const CPrintLayout& page, bool landsca
     return size.height() > 0 ? std::min(bottom, (pictureBottom - size.height()) / 100.0) : bottom;
 }
 
-void CGleitorViewData::PrintFooterPictureLandscape(CPrintLayout& page)
+void PrintFooterPictureLandscape(const PrintContext& context, CPrintLayout& page)
 {
-    const std::string* path = chosenPicture(*this, AssocFooter, ClubFooter);
+    const std::string* path = chosenPicture(context, kAssocFooter, kClubFooter);
     if (!path)
         return;
     const QSize size = pictureSize(*path);
     page.PrintBitmap((800 - size.height()) / 100.0, 2.0, 8.00, 2.0 + size.width() / 100.0, *path);
 }
 
-double CGleitorViewData::PrintEventTitleBlock(CPrintLayout& page, double row, int pointSize)
+double PrintEventTitleBlock(const CGleitorViewData& event, CPrintLayout& page, double row, int pointSize)
 {
     constexpr int kFlags = PT_CENTER | PT_BOLD | PT_ITALIC;
     auto blank = [&page](double at) { return page.Print(at, 0.0, " "); };
-    page.PrintInRect(row, 0.0, row + 0.5, 8.0, kFlags, pointSize, m_VeranstaltungsVerein);
+    page.PrintInRect(row, 0.0, row + 0.5, 8.0, kFlags, pointSize, event.m_VeranstaltungsVerein);
     row = blank(row + 0.1);
-    page.PrintInRect(row, 0.0, row + 0.4, 8.0, kFlags, pointSize, m_Veranstaltungsart);
+    page.PrintInRect(row, 0.0, row + 0.4, 8.0, kFlags, pointSize, event.m_Veranstaltungsart);
     row = blank(row + 0.1);
-    if (!m_Bahnanlage.empty()) {
-        page.PrintInRect(row, 0.0, row + 0.4, 8.0, kFlags, pointSize, "( " + m_Bahnanlage + " )");
+    if (!event.m_Bahnanlage.empty()) {
+        page.PrintInRect(row, 0.0, row + 0.4, 8.0, kFlags, pointSize, "( " + event.m_Bahnanlage + " )");
         row = blank(row + 0.1);
     }
-    page.PrintInRect(row, 0.0, row + 0.4, 8.0, kFlags, pointSize, m_Veranstaltungsort + " - " + m_Datum);
+    page.PrintInRect(row, 0.0, row + 0.4, 8.0, kFlags, pointSize, event.m_Veranstaltungsort + " - " + event.m_Datum);
     for (int i = 0; i < 3; ++i)
         row = blank(row);
     return row;
 }
 
-double CGleitorViewData::PrintOfficialsBlock(CPrintLayout& page, double row, int pointSize)
+double PrintOfficialsBlock(const CGleitorViewData& event, const PrintContext& context, CPrintLayout& page,
+                           double row, int pointSize)
 {
-    auto label = [this](const char* key) { return m_languageFile.GetValue(kFooterSection, key, ""); };
+    auto label = [&context](const char* key) { return context.Text(kFooterSection, key); };
     const std::string manager = label("Competition_Manager");
     const std::string referee = label("Referee");
     const std::string valuation = label("Competition_Valuation");
 
     row = page.Print(row - 0.05, 0.0, " ");
-    if (m_refereeStacked) {
-        row = page.PrintEx(row, 0.1, PT_PLAIN, pointSize, "%s", (manager + ": " + m_Wettbewerbsleiter).c_str());
-        row = page.PrintEx(row, 0.1, PT_PLAIN, pointSize, "%s", (referee + ": " + m_Spielleiter).c_str());
-        row = page.PrintEx(row, 0.1, PT_PLAIN, pointSize, "%s", (valuation + ": " + m_Wettkampfauswertung).c_str());
-        return page.PrintEx(row, 0.1, PT_PLAIN, pointSize, "%s", PrintTimeLine(label("Time")).c_str());
+    if (event.m_refereeStacked) {
+        row = page.PrintEx(row, 0.1, PT_PLAIN, pointSize, "%s", (manager + ": " + event.m_Wettbewerbsleiter).c_str());
+        row = page.PrintEx(row, 0.1, PT_PLAIN, pointSize, "%s", (referee + ": " + event.m_Spielleiter).c_str());
+        row = page.PrintEx(row, 0.1, PT_PLAIN, pointSize, "%s",
+                           (valuation + ": " + event.m_Wettkampfauswertung).c_str());
+        return page.PrintEx(row, 0.1, PT_PLAIN, pointSize, "%s", PrintTimeLine(event, label("Time")).c_str());
     }
     page.PrintEx(row, 0.1, PT_PLAIN, pointSize, "%s", manager.c_str());
     page.PrintEx(row, 0.1, PT_CENTER, pointSize, "%s", referee.c_str());
     row = page.PrintEx(row, 0.1, PT_RIGHT, pointSize, "%s", valuation.c_str()) + 0.2;
-    page.PrintEx(row, 0.1, PT_PLAIN, pointSize, "%s", m_Wettbewerbsleiter.c_str());
-    page.PrintEx(row, 0.1, PT_CENTER, pointSize, "%s", m_Spielleiter.c_str());
-    return page.PrintEx(row, 0.1, PT_RIGHT, pointSize, "%s", m_Wettkampfauswertung.c_str());
+    page.PrintEx(row, 0.1, PT_PLAIN, pointSize, "%s", event.m_Wettbewerbsleiter.c_str());
+    page.PrintEx(row, 0.1, PT_CENTER, pointSize, "%s", event.m_Spielleiter.c_str());
+    return page.PrintEx(row, 0.1, PT_RIGHT, pointSize, "%s", event.m_Wettkampfauswertung.c_str());
 }
 
-std::string CGleitorViewData::PrintTimeLine(const std::string& label) const
+std::string PrintTimeLine(const CGleitorViewData& event, const std::string& label)
 {
-    PrintTime now;
-    if (m_printClock) {
-        now = m_printClock();
+    CGleitorViewData::PrintTime now;
+    if (event.m_printClock) {
+        now = event.m_printClock();
     } else {
         const QTime time = QTime::currentTime();
         now = {time.hour(), time.minute(), time.second()};
@@ -161,8 +163,4 @@ std::string CGleitorViewData::PrintTimeLine(const std::string& label) const
     return label + clock;
 }
 
-void CGleitorViewData::LoadPrintLanguage()
-{
-    m_languageName = lang::readLanguageName(m_languageFile, lang::SysFileMode::CreateAndKeep);
-    lang::loadLanguageFile(m_languageFile, m_languageName);
-}
+} // namespace standings

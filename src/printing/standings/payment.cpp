@@ -2,12 +2,11 @@
 // to a portrait page, fewer where the paper is too short to hold them in
 // their places. The fixed wording comes from the plain text file
 // "Sonstiges\Zahlungsbestaetigung.txt", per kind of competition and language.
-#include "core/inifile.h"
-#include "core/language.h"
 #include "event/viewdata.h"
-#include "platform/ui.h"
 #include "printing/pageflow.h"
+#include "printing/printcontext.h"
 #include "printing/printlayout.h"
+#include "printing/standings/printouts.h"
 #include "printing/standings/standingsprint.h"
 
 #include <algorithm>
@@ -15,8 +14,6 @@
 #include <string>
 
 namespace {
-
-constexpr const char* kPaymentFile = "Sonstiges\\Zahlungsbestaetigung.txt";
 
 // The rows of the ten lines of one confirmation.
 using BlockRows = std::array<double, 10>;
@@ -36,24 +33,23 @@ constexpr std::array<double, 2> kTwoPerPageRules{5.7, 0.0};
 constexpr std::array<double, 2> kThreePerPageRules{3.7, 7.5};
 
 // One confirmation at the rows `at`; returns the row below its last line.
-double PrintBlock(const CGleitorViewData& v, CPrintLayout& page, const BlockRows& at, const std::string& name)
+double PrintBlock(const CGleitorViewData& v, const PrintContext::PaymentTexts& t, CPrintLayout& page,
+                  const BlockRows& at, const std::string& name)
 {
-    using P = CGleitorViewData::PaymentText;
     double below = 0.0;
     auto line = [&page, &below](double row, double column, int flags, int pointSize, const std::string& text) {
         below = std::max(below, page.PrintEx(row, column, flags, pointSize, "%s", text.c_str()));
     };
-    const auto& t = v.m_paymentTexts;
     line(at[0], 0.0, PT_CENTER, 16, v.m_VeranstaltungsVerein);
     line(at[1], 0.0, PT_CENTER, 16, v.m_Veranstaltungsart);
     line(at[2], 0.0, PT_CENTER, 16, v.m_Veranstaltungsort + " - " + v.m_Datum);
-    line(at[3], 0.0, PT_BOLD | PT_CENTER, 16, t[P::PayTitle2]);
-    line(at[4], 0.0, PT_CENTER, 14, t[P::PayTitle]);
+    line(at[3], 0.0, PT_BOLD | PT_CENTER, 16, t.title2);
+    line(at[4], 0.0, PT_CENTER, 14, t.title);
     line(at[5], 0.0, PT_BOLD | PT_CENTER, 16, " " + name + " ");
-    line(at[6], 0.0, PT_CENTER, 14, t[P::PayLine1] + " " + v.m_Startgeld);
-    line(at[7], 0.0, PT_CENTER, 14, t[P::PayLine2]);
-    line(at[8], 1.9, PT_PLAIN, 14, v.m_Veranstaltungsort + ", " + t[P::PayOn] + " " + v.m_Datum);
-    line(at[9], 5.5, PT_PLAIN, 14, t[P::PayCashier]);
+    line(at[6], 0.0, PT_CENTER, 14, t.line1 + " " + v.m_Startgeld);
+    line(at[7], 0.0, PT_CENTER, 14, t.line2);
+    line(at[8], 1.9, PT_PLAIN, 14, v.m_Veranstaltungsort + ", " + t.on + " " + v.m_Datum);
+    line(at[9], 5.5, PT_PLAIN, 14, t.cashier);
     return below;
 }
 
@@ -64,13 +60,15 @@ double PrintBlock(const CGleitorViewData& v, CPrintLayout& page, const BlockRows
 // that none reaches below the paper. A page ends at the first slot without
 // a name.
 template <size_t N>
-int LayOutPayments(CGleitorViewData& v, CPrintLayout& page, int pageToDraw, const std::array<BlockRows, N>& blocks,
-                   const std::array<double, 2>& rules)
+int LayOutPayments(const CGleitorViewData& v, const PrintContext& context, CPrintLayout& page, int pageToDraw,
+                   const std::array<BlockRows, N>& blocks, const std::array<double, 2>& rules)
 {
-    v.m_languageName = lang::readLanguageName(lang::SysFileMode::ReadOnly);
     // Counting says nothing: the pages drawn say what is missing.
-    if (!v.ReadPaymentTexts(pageToDraw > 0) && pageToDraw > 0)
+    if (!context.payment && pageToDraw > 0) {
+        context.ReportMissingPaymentTexts();
         return 0;
+    }
+    const PrintContext::PaymentTexts texts = context.payment.value_or(PrintContext::PaymentTexts{});
     standingsprint::DrawTextsTransparent(page);
     const int rows = v.m_list.GetItemCount();
     if (rows <= 0)
@@ -99,7 +97,7 @@ int LayOutPayments(CGleitorViewData& v, CPrintLayout& page, int pageToDraw, cons
             if (!shown)
                 return reached;
             const size_t k = slotAt(reached);
-            const double below = PrintBlock(v, on, blocks[k], name);
+            const double below = PrintBlock(v, texts, on, blocks[k], name);
             if (k + 1 == N)
                 return below;
             on.Line(rules[k], 10.0, rules[k], 0.0, 1, PL_SOLID);
@@ -118,57 +116,35 @@ int LayOutPayments(CGleitorViewData& v, CPrintLayout& page, int pageToDraw, cons
 
 } // namespace
 
-bool CGleitorViewData::ReadPaymentTexts(bool report)
+namespace standings {
+
+void PrintPaymentConfirmations1(const CGleitorViewData& event, const PrintContext& context, CPrintLayout& page,
+                                int number)
 {
-    m_paymentTexts[PayFile] = kPaymentFile;
-    CIniTextFile file(4);
-    if (!file.Load(kPaymentFile, false, false, true, false)) {
-        if (!report)
-            return false;
-        CIniTextFile texts(4);
-        lang::loadLanguageFile(texts, m_languageName);
-        plat::messageBox(lang::messageText(texts, 24) + "\n" + m_paymentTexts[PayFile] + "\n" +
-                             lang::messageText(texts, 25),
-                         lang::captionText(texts, lang::Caption::Fehler), plat::MB_OK | plat::MB_ICONERROR);
-        return false;
-    }
-    const std::string section =
-        ((m_modeTarget1 || m_modeTarget2) ? "Zielschiessen_" : "Mannschaftsschiessen_") + m_languageName;
-    static constexpr std::array<std::pair<PaymentText, const char*>, 6> kKeys{{
-        {PayTitle, "Titel"},
-        {PayTitle2, "Titel_2"},
-        {PayLine1, "1_Zeile"},
-        {PayLine2, "2_Zeile"},
-        {PayOn, "den"},
-        {PayCashier, "Kassier"},
-    }};
-    for (const auto& [field, key] : kKeys)
-        m_paymentTexts[field] = file.GetValue(section, key, "");
-    return true;
+    LayOutPayments(event, context, page, number, kOnePerPage, {0.0, 0.0});
 }
 
-void CGleitorViewData::PrintPaymentConfirmations1(CPrintLayout& page, int /*count*/)
+void PrintPaymentConfirmations2(const CGleitorViewData& event, const PrintContext& context, CPrintLayout& page,
+                                int number)
 {
-    LayOutPayments(*this, page, m_currentPage, kOnePerPage, {0.0, 0.0});
+    LayOutPayments(event, context, page, number, kTwoPerPage, kTwoPerPageRules);
 }
 
-void CGleitorViewData::PrintPaymentConfirmations2(CPrintLayout& page, int /*count*/)
+void PrintPaymentConfirmations3(const CGleitorViewData& event, const PrintContext& context, CPrintLayout& page,
+                                int number)
 {
-    LayOutPayments(*this, page, m_currentPage, kTwoPerPage, kTwoPerPageRules);
+    LayOutPayments(event, context, page, number, kThreePerPage, kThreePerPageRules);
 }
 
-void CGleitorViewData::PrintPaymentConfirmations3(CPrintLayout& page, int /*count*/)
-{
-    LayOutPayments(*this, page, m_currentPage, kThreePerPage, kThreePerPageRules);
-}
-
-int CGleitorViewData::PaymentPages(CPrintLayout& page, int perPage)
+int PaymentPages(const CGleitorViewData& event, const PrintContext& context, CPrintLayout& paper, int perPage)
 {
     if (perPage == 1)
-        return LayOutPayments(*this, page, 0, kOnePerPage, {0.0, 0.0});
+        return LayOutPayments(event, context, paper, 0, kOnePerPage, {0.0, 0.0});
     if (perPage == 2)
-        return LayOutPayments(*this, page, 0, kTwoPerPage, kTwoPerPageRules);
+        return LayOutPayments(event, context, paper, 0, kTwoPerPage, kTwoPerPageRules);
     if (perPage == 3)
-        return LayOutPayments(*this, page, 0, kThreePerPage, kThreePerPageRules);
+        return LayOutPayments(event, context, paper, 0, kThreePerPage, kThreePerPageRules);
     return 0;
 }
+
+} // namespace standings

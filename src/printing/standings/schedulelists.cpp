@@ -5,11 +5,13 @@
 // the head and the table's headings.
 #include "event/viewdata.h"
 #include "printing/pageflow.h"
+#include "printing/printcontext.h"
 #include "printing/printlayout.h"
 #include "printing/printtable.h"
+#include "printing/standings/pageframe.h"
+#include "printing/standings/printouts.h"
 #include "printing/standings/standingsprint.h"
 #include "results/pairing.h"
-#include "results/schedulexml.h"
 
 #include <algorithm>
 #include <string>
@@ -28,29 +30,29 @@ constexpr double kColumnWidth = 0.6;
 
 // Header picture, club, kind, lanes, place and date, then the title (a key
 // of the language file, loaded before). Returns the row below the title.
-double PrintListHead(CGleitorViewData& view, CPrintLayout& page, const char* titleSection, const char* titleKey)
+double PrintListHead(const CGleitorViewData& view, const PrintContext& context, CPrintLayout& page,
+                     const char* titleSection, const char* titleKey)
 {
-    double y = view.PrintHeaderPicture(page);
+    double y = standings::PrintHeaderPicture(context, page);
     y = page.Print(y, 0.0, " ");
     y = standingsprint::PrintEventLines(view, page, y);
-    const std::string title = view.m_languageFile.GetValue(titleSection, titleKey, "");
+    const std::string title = context.Text(titleSection, titleKey);
     return page.PrintEx(y + 0.2, 0.0, PT_BOLD | PT_CENTER, 17, "%s", title.c_str());
 }
 
-int LayOutSchedule(CGleitorViewData& v, CPrintLayout& page, int pageToDraw);
-int LayOutParticipantList(CGleitorViewData& v, CPrintLayout& page, int pageToDraw);
+int LayOutSchedule(const CGleitorViewData& v, const PrintContext& context, CPrintLayout& page, int pageToDraw);
+int LayOutParticipantList(const CGleitorViewData& v, const PrintContext& context, CPrintLayout& page, int pageToDraw);
 
 } // namespace
 
-int CGleitorViewData::ScheduleLanes()
+namespace standings {
+
+int ScheduleLanes(const CGleitorViewData& event, const PrintContext& context)
 {
-    if (!m_modeSpecialSchedule)
-        return m_list.GetItemCount() / 2;
-    schedule::LoadIntoView(*this);
-    return m_scheduleLaneCount;
+    return event.m_modeSpecialSchedule ? context.scheduleLanes : event.m_list.GetItemCount() / 2;
 }
 
-int CGleitorViewData::ScheduleLaneSpans(int lanes)
+int ScheduleLaneSpans(int lanes)
 {
     if (lanes <= kLanesPerPage)
         return 1;
@@ -59,7 +61,7 @@ int CGleitorViewData::ScheduleLaneSpans(int lanes)
     return 1 + (lanes - 1) / kLanesPerPage;
 }
 
-CGleitorViewData::LaneSpan CGleitorViewData::ScheduleLanesOfSpan(int lanes, int number)
+LaneSpan ScheduleLanesOfSpan(int lanes, int number)
 {
     LaneSpan span;
     if (number < 1)
@@ -79,50 +81,49 @@ CGleitorViewData::LaneSpan CGleitorViewData::ScheduleLanesOfSpan(int lanes, int 
     return span;
 }
 
-void CGleitorViewData::PrintSchedule(CPrintLayout& page, int /*pageCount*/)
+void PrintSchedule(const CGleitorViewData& event, const PrintContext& context, CPrintLayout& page, int number)
 {
-    LayOutSchedule(*this, page, m_currentPage);
+    LayOutSchedule(event, context, page, number);
 }
 
-int CGleitorViewData::SchedulePages(CPrintLayout& page)
+int SchedulePages(const CGleitorViewData& event, const PrintContext& context, CPrintLayout& paper)
 {
-    return LayOutSchedule(*this, page, 0);
+    return LayOutSchedule(event, context, paper, 0);
 }
 
-void CGleitorViewData::PrintParticipantList(CPrintLayout& page, int /*pageCount*/)
+void PrintParticipantList(const CGleitorViewData& event, const PrintContext& context, CPrintLayout& page, int number)
 {
-    LayOutParticipantList(*this, page, m_currentPage);
+    LayOutParticipantList(event, context, page, number);
 }
 
-int CGleitorViewData::ParticipantListPages(CPrintLayout& page)
+int ParticipantListPages(const CGleitorViewData& event, const PrintContext& context, CPrintLayout& paper)
 {
-    return LayOutParticipantList(*this, page, 0);
+    return LayOutParticipantList(event, context, paper, 0);
 }
+
+} // namespace standings
 
 namespace {
 
-int LayOutSchedule(CGleitorViewData& v, CPrintLayout& page, int pageToDraw)
+int LayOutSchedule(const CGleitorViewData& v, const PrintContext& context, CPrintLayout& page, int pageToDraw)
 {
-    v.LoadPrintLanguage();
     standingsprint::DrawTextsTransparent(page);
     const int teams = v.m_list.GetItemCount();
-    const std::string heatHeading = v.m_languageFile.GetValue("Mannschaft_Durchgang_Header", "zeile3", "");
-    const std::string laneWord = v.m_languageFile.GetValue(kCardSection, "Bahn", "");
-    const std::string noGame = v.m_languageFile.GetValue(kCardSection, "kein_spiel", "");
+    const std::string heatHeading = context.Text("Mannschaft_Durchgang_Header", "zeile3");
+    const std::string laneWord = context.Text(kCardSection, "Bahn");
+    const std::string noGame = context.Text(kCardSection, "kein_spiel");
 
     // A special schedule names its own lanes and heats; the round robin has
     // as many heats as teams.
-    const int lanes = v.ScheduleLanes();
-    const int heats = std::max(0, v.m_modeSpecialSchedule ? int(v.m_scheduleHeatCount) : teams);
+    const int lanes = standings::ScheduleLanes(v, context);
+    const int heats = std::max(0, v.m_modeSpecialSchedule ? context.scheduleHeats : teams);
     // The games of every heat, read once: a heat's row may be drawn more
     // than once while the pages are laid out.
     std::vector<std::vector<int>> pairs(static_cast<size_t>(heats));
     for (int h = 1; h <= heats; ++h) {
         std::vector<int>& heat = pairs[static_cast<size_t>(h - 1)];
         if (v.m_modeSpecialSchedule) {
-            v.m_scheduleHeat = h;
-            schedule::LoadIntoView(v);
-            heat.assign(v.m_schedulePairs.begin(), v.m_schedulePairs.end());
+            heat = context.ScheduleGames(h);
         } else {
             // Always the list's teams, whatever count the lane-card print
             // dialog holds; that dialog's own table stays as it is.
@@ -135,14 +136,14 @@ int LayOutSchedule(CGleitorViewData& v, CPrintLayout& page, int pageToDraw)
     // Eleven lanes or more in 8 pt, in every table.
     const int cellSize = lanes <= 10 ? 10 : 8;
 
-    CPageFlow flow(page, pageToDraw, v.FooterPictureTop(page), [&v](CPrintLayout& on, double) {
-        return PrintListHead(v, on, kCardSection, "DlgText_Spielplan_") + 0.2;
+    CPageFlow flow(page, pageToDraw, standings::FooterPictureTop(context, page), [&](CPrintLayout& on, double) {
+        return PrintListHead(v, context, on, kCardSection, "DlgText_Spielplan_") + 0.2;
     });
     // A table for each span of lanes, beginning on a page of its own; its
     // heats go on to further pages as the paper needs.
-    const int spans = CGleitorViewData::ScheduleLaneSpans(lanes);
+    const int spans = standings::ScheduleLaneSpans(lanes);
     for (int s = 1; s <= spans; ++s) {
-        const CGleitorViewData::LaneSpan span = CGleitorViewData::ScheduleLanesOfSpan(lanes, s);
+        const standings::LaneSpan span = standings::ScheduleLanesOfSpan(lanes, s);
         const int laneColumns = span.last - span.first + 1;
         if (laneColumns < 1)
             continue;
@@ -167,16 +168,15 @@ int LayOutSchedule(CGleitorViewData& v, CPrintLayout& page, int pageToDraw)
         });
     }
     if (flow.Drawn())
-        v.PrintFooterPicture(page);
+        standings::PrintFooterPicture(context, page);
     return flow.Pages();
 }
 
-int LayOutParticipantList(CGleitorViewData& v, CPrintLayout& page, int pageToDraw)
+int LayOutParticipantList(const CGleitorViewData& v, const PrintContext& context, CPrintLayout& page, int pageToDraw)
 {
-    v.LoadPrintLanguage();
     standingsprint::DrawTextsTransparent(page);
     const bool team = v.m_modeTeam;
-    auto heading = [&v](const char* key) { return v.m_languageFile.GetValue(kListSection, key, ""); };
+    auto heading = [&context](const char* key) { return context.Text(kListSection, key); };
     standingsprint::FlowTable table;
     table.columns = {{0.8, heading("Spalte1")}, {3.0, heading("Spalte2")}};
     if (team)
@@ -185,8 +185,9 @@ int LayOutParticipantList(CGleitorViewData& v, CPrintLayout& page, int pageToDra
     table.left = 1.7;
     table.right = 6.3;
 
-    CPageFlow flow(page, pageToDraw, v.FooterPictureTop(page),
-                   [&v](CPrintLayout& on, double) { return PrintListHead(v, on, kListSection, "Spalte0") + 0.5; });
+    CPageFlow flow(page, pageToDraw, standings::FooterPictureTop(context, page), [&](CPrintLayout& on, double) {
+        return PrintListHead(v, context, on, kListSection, "Spalte0") + 0.5;
+    });
     standingsprint::PlaceTableRows(flow, table, v.m_list.GetItemCount(), kParticipantRowsPerPage,
                                    [&v, team](CPrintLayout& on, PrintTableLayout& cells, int row) {
                                        auto cell = [&](int column, int flags, const std::string& text) {
@@ -198,7 +199,7 @@ int LayOutParticipantList(CGleitorViewData& v, CPrintLayout& page, int pageToDra
                                            cell(2, PT_CENTER, v.m_list.GetItemText(row, 3));
                                    });
     if (flow.Drawn())
-        v.PrintFooterPicture(page);
+        standings::PrintFooterPicture(context, page);
     return flow.Pages();
 }
 

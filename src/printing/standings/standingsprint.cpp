@@ -3,8 +3,10 @@
 #include "event/columnsorter.h"
 #include "event/viewdata.h"
 #include "printing/pageflow.h"
+#include "printing/printcontext.h"
 #include "printing/printlayout.h"
 #include "printing/printtable.h"
+#include "printing/standings/pageframe.h"
 
 #include <algorithm>
 #include <numeric>
@@ -62,11 +64,11 @@ std::string RankMarks::Next(std::string_view rankText)
     return mark;
 }
 
-double PrintPortraitTargetHead(CGleitorViewData& view, CPrintLayout& page)
+double PrintPortraitTargetHead(const CGleitorViewData& event, const PrintContext& context, CPrintLayout& page)
 {
-    double row = view.PrintHeaderPicture(page) + view.m_topMargin;
+    double row = standings::PrintHeaderPicture(context, page) + context.topMargin;
     row = page.Print(row, 0.0, " ");
-    row = PrintEventLines(view, page, row);
+    row = PrintEventLines(event, page, row);
     return page.PrintEx(row, 0.0, PT_CENTER, 10, "%s", " ");
 }
 
@@ -158,7 +160,8 @@ void PlaceTableRows(CPageFlow& flow, const FlowTable& spec, int rows, int perPag
     flow.SetHeading({});
 }
 
-double PrintTargetFooterLines(CGleitorViewData& view, CPrintLayout& page, double bottom)
+double PrintTargetFooterLines(const CGleitorViewData& view, const PrintContext& context, CPrintLayout& page,
+                              double bottom)
 {
     auto line = [&page](double row, double column, int flags, const std::string& text) {
         return page.PrintEx(row, column, flags, 10, "%s", text.c_str());
@@ -168,8 +171,7 @@ double PrintTargetFooterLines(CGleitorViewData& view, CPrintLayout& page, double
     if (!view.m_Absteiger_Eingabe.empty())
         line(bottom + 0.2, 0.5, PT_PLAIN, view.m_Absteiger_Eingabe);
 
-    const CIniTextFile& texts = view.m_languageFile;
-    auto label = [&texts](const char* key) { return texts.GetValue("Mannschaft_Durchgang_Footer", key, ""); };
+    auto label = [&context](const char* key) { return context.Text("Mannschaft_Durchgang_Footer", key); };
     const std::string manager = label("Competition_Manager");
     const std::string referee = label("Referee");
     const std::string valuation = label("Competition_Valuation");
@@ -177,7 +179,7 @@ double PrintTargetFooterLines(CGleitorViewData& view, CPrintLayout& page, double
         line(bottom + 0.4, 0.5, PT_PLAIN, manager + ": " + view.m_Wettbewerbsleiter);
         line(bottom + 0.6, 0.5, PT_PLAIN, referee + ": " + view.m_Spielleiter);
         line(bottom + 0.8, 0.5, PT_PLAIN, valuation + ": " + view.m_Wettkampfauswertung);
-        return line(bottom + 1.0, 0.5, PT_PLAIN, view.PrintTimeLine(label("Time")));
+        return line(bottom + 1.0, 0.5, PT_PLAIN, standings::PrintTimeLine(view, label("Time")));
     }
     line(bottom + 0.4, 0.0, PT_PLAIN, manager);
     line(bottom + 0.4, 0.0, PT_CENTER, referee);

@@ -13,6 +13,7 @@
 class CGleitorViewData;
 class CPageFlow;
 class CPrintLayout;
+class PrintContext;
 struct PrintTableLayout;
 
 namespace standingsprint {
@@ -55,7 +56,7 @@ private:
 // The head of the portrait target lists: the header picture, the top margin
 // and a blank line, then club, kind, lanes, place and date centred in 16 pt
 // and a 10-pt spacer line. Returns the row below it.
-double PrintPortraitTargetHead(CGleitorViewData& view, CPrintLayout& page);
+double PrintPortraitTargetHead(const CGleitorViewData& event, const PrintContext& context, CPrintLayout& page);
 
 // Club, kind, lanes (when given), place and date, each centred in 16 pt one
 // tenth of an inch below the line before; returns the row below them.
@@ -97,6 +98,7 @@ void PlaceTableRows(CPageFlow& flow, const FlowTable& spec, int rows, int perPag
 // Under a target list's table, whose bottom is `bottom`: the promotion and
 // relegation notes, then the officials (one below the other with the time,
 // or side by side). Returns the row below them.
-double PrintTargetFooterLines(CGleitorViewData& view, CPrintLayout& page, double bottom);
+double PrintTargetFooterLines(const CGleitorViewData& event, const PrintContext& context, CPrintLayout& page,
+                              double bottom);
 
 } // namespace standingsprint

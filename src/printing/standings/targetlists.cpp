@@ -6,8 +6,11 @@
 // room, and the rest go on to further pages.
 #include "event/viewdata.h"
 #include "printing/pageflow.h"
+#include "printing/printcontext.h"
 #include "printing/printlayout.h"
 #include "printing/printtable.h"
+#include "printing/standings/pageframe.h"
+#include "printing/standings/printouts.h"
 #include "printing/standings/standingsprint.h"
 
 #include <functional>
@@ -73,7 +76,7 @@ struct RowCells {
 // What a list is made of: the head of every page, which returns the row the
 // table begins on; the table; the cells of a row; the most rows a page takes.
 struct TargetList {
-    std::function<double(CPrintLayout&)> head;
+    std::function<double(const PrintContext&, CPrintLayout&)> head;
     TableSpec table;
     RowCells cells;
     // Table row 0 of `table` with the scores of list row `row`.
@@ -86,11 +89,11 @@ struct TargetList {
 // none); returns the pages it takes. Every page shows the head and the
 // table's heading band, then as many rows as fit up to the list's number a
 // page; the notes and the officials follow the last row.
-int LayOutTargetList(CGleitorViewData& view, CPrintLayout& page, int pageToDraw, const TargetList& list)
+int LayOutTargetList(const CGleitorViewData& view, const PrintContext& context, CPrintLayout& page, int pageToDraw,
+                     const TargetList& list)
 {
-    view.LoadPrintLanguage();
     standingsprint::DrawTextsTransparent(page);
-    const CIniTextFile& texts = view.m_languageFile;
+    const CIniTextFile& texts = context.texts;
     const int rows = view.m_list.GetItemCount();
 
     // The marks run through the list in its order, whatever page a row is on.
@@ -101,8 +104,8 @@ int LayOutTargetList(CGleitorViewData& view, CPrintLayout& page, int pageToDraw,
         ranks.push_back(marks.Next(rank) + rank);
     }
 
-    CPageFlow flow(page, pageToDraw, view.FooterPictureTop(page, list.landscape),
-                   [&list](CPrintLayout& on, double) { return list.head(on); });
+    CPageFlow flow(page, pageToDraw, standings::FooterPictureTop(context, page, list.landscape),
+                   [&list, &context](CPrintLayout& on, double) { return list.head(context, on); });
     const standingsprint::FlowTable table = WithHeadings(list.table, texts);
     standingsprint::PlaceTableRows(
         flow, table, rows, list.rowsPerPage, [&](CPrintLayout& on, PrintTableLayout& cells, int row) {
@@ -118,26 +121,26 @@ int LayOutTargetList(CGleitorViewData& view, CPrintLayout& page, int pageToDraw,
             else
                 Cell(on, cells, where.statusCell, where.statusPointSize, PT_BOLD | PT_CENTER, status);
         });
-    flow.Place([&view](CPrintLayout& on, double bottom) {
-        return standingsprint::PrintTargetFooterLines(view, on, bottom);
+    flow.Place([&view, &context](CPrintLayout& on, double bottom) {
+        return standingsprint::PrintTargetFooterLines(view, context, on, bottom);
     });
     if (flow.Drawn()) {
         if (list.landscape)
-            view.PrintFooterPictureLandscape(page);
+            standings::PrintFooterPictureLandscape(context, page);
         else
-            view.PrintFooterPicture(page);
+            standings::PrintFooterPicture(context, page);
     }
     return flow.Pages();
 }
 
 // The one-heat list: rank, name, start number, an empty column without
 // room, the four lanes and the sum.
-TargetList OneHeatList(CGleitorViewData& view)
+TargetList OneHeatList(const CGleitorViewData& view)
 {
     TargetList list;
-    list.head = [&view](CPrintLayout& on) {
-        const double y = standingsprint::PrintPortraitTargetHead(view, on);
-        const std::string title = view.m_languageFile.GetValue(kOneHeatSection, "Spalte3", "");
+    list.head = [&view](const PrintContext& context, CPrintLayout& on) {
+        const double y = standingsprint::PrintPortraitTargetHead(view, context, on);
+        const std::string title = context.Text(kOneHeatSection, "Spalte3");
         return on.PrintEx(y + 0.1, 5.2, PT_BOLD | PT_PLAIN, 14, "%s", title.c_str()) + 0.1;
     };
     // The fourth column has neither width nor heading: it takes no room.
@@ -161,12 +164,12 @@ TargetList OneHeatList(CGleitorViewData& view)
 // The 16 columns of the two-heat list: rank, name, start number, an empty
 // column without room, the four lanes and the sum of heat 1, a narrow gap
 // with a blank heading, the four lanes and the sum of heat 2, the total.
-TargetList TwoHeatsList(CGleitorViewData& view)
+TargetList TwoHeatsList(const CGleitorViewData& view)
 {
     TargetList list;
-    list.head = [&view](CPrintLayout& on) {
+    list.head = [&view](const PrintContext& context, CPrintLayout& on) {
         // The head stands at fixed rows, whatever the picture's height.
-        view.PrintHeaderPictureLandscape(on);
+        standings::PrintHeaderPictureLandscape(context, on);
         auto headLine = [&on](double row, const std::string& text) {
             on.PrintEx(row, 0.0, PT_CENTER, 16, "%s", text.c_str());
         };
@@ -179,7 +182,7 @@ TargetList TwoHeatsList(CGleitorViewData& view)
             headLine(0.5, "( " + view.m_Bahnanlage + " )");
             headLine(0.7, placeLine);
         }
-        auto title = [&view](const char* key) { return view.m_languageFile.GetValue(kTwoHeatsSection, key, ""); };
+        auto title = [&context](const char* key) { return context.Text(kTwoHeatsSection, key); };
         on.PrintEx(1.0, 4.7, PT_BOLD | PT_PLAIN, 14, "%s", title("Spalte3").c_str());
         return on.PrintEx(1.0, 7.3, PT_BOLD | PT_PLAIN, 14, "%s", title("Spalte9").c_str()) + 0.1;
     };
@@ -206,10 +209,12 @@ TargetList TwoHeatsList(CGleitorViewData& view)
 
 // The association's short list: rank, name, the sums of both heats and the
 // total; columns 5 to 8 are counted but keep no width and no heading.
-TargetList AssociationList(CGleitorViewData& view)
+TargetList AssociationList(const CGleitorViewData& view)
 {
     TargetList list;
-    list.head = [&view](CPrintLayout& on) { return standingsprint::PrintPortraitTargetHead(view, on) + 0.1; };
+    list.head = [&view](const PrintContext& context, CPrintLayout& on) {
+        return standingsprint::PrintPortraitTargetHead(view, context, on) + 0.1;
+    };
     list.table.section = kTwoHeatsSection;
     list.table.columns = {{0.5, "Spalte0"}, {3.0, "Spalte2"}, {1.0, "Spalte3"}, {1.0, "Spalte9"}, {1.0, "Spalte15"}};
     list.table.tableColumns = 9;
@@ -226,33 +231,43 @@ TargetList AssociationList(CGleitorViewData& view)
     return list;
 }
 
-int LayOut(CGleitorViewData& view, CPrintLayout& page, int pageToDraw, int heats, bool associationList)
+int LayOut(const CGleitorViewData& view, const PrintContext& context, CPrintLayout& page, int pageToDraw, int heats,
+           bool associationList)
 {
     if (heats == 1)
-        return view.m_modeTarget1 ? LayOutTargetList(view, page, pageToDraw, OneHeatList(view)) : 1;
+        return view.m_modeTarget1 ? LayOutTargetList(view, context, page, pageToDraw, OneHeatList(view)) : 1;
     if (!view.m_modeTarget2)
         return 1;
-    return LayOutTargetList(view, page, pageToDraw, associationList ? AssociationList(view) : TwoHeatsList(view));
+    return LayOutTargetList(view, context, page, pageToDraw,
+                            associationList ? AssociationList(view) : TwoHeatsList(view));
 }
 
 } // namespace
 
-void CGleitorViewData::PrintTargetOneHeatResults(CPrintLayout& page, int /*pageCount*/)
+namespace standings {
+
+void PrintTargetOneHeatResults(const CGleitorViewData& event, const PrintContext& context, CPrintLayout& page,
+                               int number)
 {
-    LayOut(*this, page, m_currentPage, 1, false);
+    LayOut(event, context, page, number, 1, false);
 }
 
-void CGleitorViewData::PrintTargetTwoHeatsResults(CPrintLayout& page, int /*pageCount*/)
+void PrintTargetTwoHeatsResults(const CGleitorViewData& event, const PrintContext& context, CPrintLayout& page,
+                                int number)
 {
-    LayOut(*this, page, m_currentPage, 2, false);
+    LayOut(event, context, page, number, 2, false);
 }
 
-void CGleitorViewData::PrintTargetAssociationResults(CPrintLayout& page, int /*pageCount*/)
+void PrintTargetAssociationResults(const CGleitorViewData& event, const PrintContext& context, CPrintLayout& page,
+                                   int number)
 {
-    LayOut(*this, page, m_currentPage, 2, true);
+    LayOut(event, context, page, number, 2, true);
 }
 
-int CGleitorViewData::TargetListPages(CPrintLayout& page, int heats, bool associationList)
+int TargetListPages(const CGleitorViewData& event, const PrintContext& context, CPrintLayout& paper, int heats,
+                    bool associationList)
 {
-    return LayOut(*this, page, 0, heats, associationList);
+    return LayOut(event, context, paper, 0, heats, associationList);
 }
+
+} // namespace standings

@@ -9,10 +9,12 @@
 #include "eventfile/teamplayerfile.h"
 #include "platform/text.h"
 #include "printing/pageflow.h"
+#include "printing/printcontext.h"
 #include "printing/printlayout.h"
 #include "printing/standings/heatresults.h"
+#include "printing/standings/printouts.h"
+#include "printing/standings/pageframe.h"
 #include "printing/standings/standingsprint.h"
-#include "results/schedulexml.h"
 
 #include <array>
 
@@ -58,38 +60,33 @@ struct RowLook {
     std::string mark;
 };
 
-int LayOutTeamStandings(CGleitorViewData& v, CPrintLayout& page, int pageToDraw);
+int LayOutTeamStandings(const CGleitorViewData& v, const PrintContext& context, CPrintLayout& page, int pageToDraw);
 
 } // namespace
 
-void CGleitorViewData::PrintTeamStandings(CPrintLayout& page, int /*pageCount*/)
+void standings::PrintTeamStandings(const CGleitorViewData& event, const PrintContext& context, CPrintLayout& page,
+                                   int number)
 {
-    LayOutTeamStandings(*this, page, m_currentPage);
+    LayOutTeamStandings(event, context, page, number);
 }
 
-int CGleitorViewData::TeamStandingsPages(CPrintLayout& page)
+int standings::TeamStandingsPages(const CGleitorViewData& event, const PrintContext& context, CPrintLayout& paper)
 {
-    return LayOutTeamStandings(*this, page, 0);
+    return LayOutTeamStandings(event, context, paper, 0);
 }
 
 namespace {
 
-int LayOutTeamStandings(CGleitorViewData& v, CPrintLayout& page, int pageToDraw)
+int LayOutTeamStandings(const CGleitorViewData& v, const PrintContext& context, CPrintLayout& page, int pageToDraw)
 {
     if (!v.m_modeTeam)
         return 1;
     // A round robin has as many heats as teams; a special schedule its own.
     const int rows = v.m_list.GetItemCount();
-    int heats = rows;
-    if (v.m_modeSpecialSchedule) {
-        if (v.m_scheduleHeatCount == 0)
-            schedule::LoadIntoView(v);
-        heats = v.m_scheduleHeatCount;
-    }
+    const int heats = v.m_modeSpecialSchedule ? context.scheduleHeats : rows;
 
-    v.LoadPrintLanguage();
     standingsprint::DrawTextsTransparent(page);
-    auto text = [&v](const char* section, const char* key) { return v.m_languageFile.GetValue(section, key, ""); };
+    auto text = [&context](const char* section, const char* key) { return context.Text(section, key); };
     const std::string playersLabel = text("Mannschaft eingeben", "Text6");
     const std::string passLabel = text("Mannschaft eingeben", "Text8");
     auto blank = [](CPrintLayout& on, double row) { return on.Print(row, 0.0, " "); };
@@ -103,10 +100,9 @@ int LayOutTeamStandings(CGleitorViewData& v, CPrintLayout& page, int pageToDraw)
     };
 
     // How far the competition has come.
-    v.ReadRoundState(v.m_eventFilePath);
-    const int heat = v.m_currentHeat;
-    const int round = v.m_currentRound;
-    const bool aborted = v.IsTournamentAborted();
+    const int heat = context.heat;
+    const int round = context.round;
+    const bool aborted = context.aborted;
     const bool final = heat == heats && heat != 0;
     const std::string heatWord = text(kHeaderSection, "zeile1");
     const std::string roundWord = text(kHeaderSection, "zeile2");
@@ -115,9 +111,9 @@ int LayOutTeamStandings(CGleitorViewData& v, CPrintLayout& page, int pageToDraw)
 
     // Every page: letterhead, event title and how far the competition has come.
     auto head = [&](CPrintLayout& on, double) {
-        double y = v.PrintHeaderPicture(on) + v.m_topMargin;
+        double y = standings::PrintHeaderPicture(context, on) + context.topMargin;
         y = blank(on, y);
-        y = v.PrintEventTitleBlock(on, y, 14);
+        y = standings::PrintEventTitleBlock(v, on, y, 14);
         auto heading = [&on, &y](int flags, int pointSize, const std::string& value) {
             on.PrintInRect(y, 0.0, y + 0.4, 8.0, flags, pointSize, value);
         };
@@ -158,10 +154,9 @@ int LayOutTeamStandings(CGleitorViewData& v, CPrintLayout& page, int pageToDraw)
     // on as its places are met, so that every place of a range is found.
     std::array<int, 3> rangeFrom{}, rangeTo{};
     for (size_t k = 0; k < 3; ++k) {
-        rangeFrom[k] = ReadCellInteger(v.m_placeRange[2 * k]);
-        rangeTo[k] = ReadCellInteger(v.m_placeRange[2 * k + 1]);
+        rangeFrom[k] = ReadCellInteger(context.placeRange[2 * k]);
+        rangeTo[k] = ReadCellInteger(context.placeRange[2 * k + 1]);
     }
-    std::array<bool, 3> rangeFontLoaded{};
     int promotionFrom = ReadCellInteger(v.m_Aufsteiger_Platz);
     const int promotionTo = ReadCellInteger(v.m_Aufsteiger_Platz_2);
     int relegationFrom = ReadCellInteger(v.m_Absteiger_Platz);
@@ -171,27 +166,22 @@ int LayOutTeamStandings(CGleitorViewData& v, CPrintLayout& page, int pageToDraw)
         RowLook& look = looks[static_cast<size_t>(i)];
         const int p = ReadCellInteger(v.m_list.GetItemText(i, 0));
         int range = -1;
-        if (v.m_placeFontsInPrint) {
+        if (context.placeFontsInPrint) {
             for (int k = 0; k < 3 && range < 0; ++k) {
                 if (p == rangeFrom[static_cast<size_t>(k)] || p == rangeTo[static_cast<size_t>(k)])
                     range = k;
             }
         }
-        CGleitorViewData::PlaceFont& font = v.m_placeFont;
-        if (range >= 0) {
-            if (!rangeFontLoaded[static_cast<size_t>(range)]) {
-                v.LoadPlaceRangeFont(0, range + 2);
-                rangeFontLoaded[static_cast<size_t>(range)] = true;
-            }
+        // A range whose font could not be read prints as the other rows.
+        if (range >= 0 && context.rangeFont[static_cast<size_t>(range)]) {
+            const PrintContext::PlaceFont& font = *context.rangeFont[static_cast<size_t>(range)];
             look.face = font.face;
             look.size = font.size;
             look.colour = plat::rgb(font.red & 0xFF, font.green & 0xFF, font.blue & 0xFF);
             look.style = (font.bold ? PT_BOLD : 0) | (font.italic ? PT_ITALIC : 0) |
                          (font.underline ? PT_UNDERLINE : 0) | (font.strikeOut ? PT_STRIKEOUT : 0);
-        } else {
-            font.size = 14;
         }
-        if (v.m_placeFontsInPrint) {
+        if (context.placeFontsInPrint) {
             for (size_t k = 0; k < 3; ++k) {
                 if (rangeTo[k] - rangeFrom[k] > 1 && rangeFrom[k] == p)
                     ++rangeFrom[k];
@@ -210,10 +200,10 @@ int LayOutTeamStandings(CGleitorViewData& v, CPrintLayout& page, int pageToDraw)
     }
     const int rowSize = rows > 0 ? looks.back().size : 0;
 
-    const bool withPlayerOptions = v.HasPrintOptionsFile();
-    const int playerRows = withPlayerOptions ? v.ReadPrintOptionCount() : 0;
-    const bool sideBySide = v.ReadPrintOptionOneBelowOther() != 1 && v.ReadPrintOptionSideBySide() == 1;
-    const bool german = plat::toLowerAscii(v.m_languageName) == "deutsch";
+    const bool withPlayerOptions = context.printOptionsFile;
+    const int playerRows = withPlayerOptions ? context.printOptionCount : 0;
+    const bool sideBySide = context.PlayersSideBySide();
+    const bool german = plat::toLowerAscii(context.languageName) == "deutsch";
 
     // One row of the table with its players.
     auto teamRow = [&](int i) {
@@ -298,7 +288,7 @@ int LayOutTeamStandings(CGleitorViewData& v, CPrintLayout& page, int pageToDraw)
         };
     };
 
-    CPageFlow flow(page, pageToDraw, v.FooterPictureTop(page), head);
+    CPageFlow flow(page, pageToDraw, standings::FooterPictureTop(context, page), head);
     flow.SetHeading(columnHeads);
     for (int i = 0; i < rows; ++i)
         flow.Place(CPageFlow::BlockPart(teamRow(i)));
@@ -323,7 +313,7 @@ int LayOutTeamStandings(CGleitorViewData& v, CPrintLayout& page, int pageToDraw)
     });
 
     // The games of the heat, with their own headings on every page they reach.
-    CHeatResultsBlock games(v);
+    CHeatResultsBlock games(v, context);
     if (v.m_showGameResults && games.Open()) {
         if (games.Lanes() == 0) {
             flow.Place([&](CPrintLayout& on, double y) { return blank(on, games.DrawHeading(on, y) + 0.1); });
@@ -340,9 +330,11 @@ int LayOutTeamStandings(CGleitorViewData& v, CPrintLayout& page, int pageToDraw)
         }
     }
 
-    flow.Place([&](CPrintLayout& on, double y) { return v.PrintOfficialsBlock(on, y, rows > 0 ? rowSize - 2 : 0); });
+    flow.Place([&](CPrintLayout& on, double y) {
+        return standings::PrintOfficialsBlock(v, context, on, y, rows > 0 ? rowSize - 2 : 0);
+    });
     if (flow.Drawn())
-        v.PrintFooterPicture(page);
+        standings::PrintFooterPicture(context, page);
     return flow.Pages();
 }
 

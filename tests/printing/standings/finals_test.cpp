@@ -2,6 +2,8 @@
 // the tables of the qualifying groups.
 #include "standings_fixture.h"
 
+#include "printing/printcontext.h"
+#include "printing/standings/printouts.h"
 #include "support/scripted_ui.h"
 
 #include <functional>
@@ -82,10 +84,35 @@ protected:
                                   d.empty() ? "" : path(d)};
     }
 
-    void printPairs() { draw([this](CPrintLayout& p) { view.PrintFinalPairsStandings(p, 1); }); }
-    void printGroups() { draw([this](CPrintLayout& p) { view.PrintFinalGroupsStandings(p, 1); }); }
-    void printPairsWithGroups() { draw([this](CPrintLayout& p) { view.PrintFinalPairsWithGroupTables(p, 1); }); }
-    void printGroupsWithGroups() { draw([this](CPrintLayout& p) { view.PrintFinalGroupsWithGroupTables(p, 1); }); }
+    void printPairs()
+    {
+        draw([this](CPrintLayout& p) { standings::PrintFinalPairsStandings(view, PrintContext(view), p, 1); });
+    }
+    void printGroups()
+    {
+        draw([this](CPrintLayout& p) { standings::PrintFinalGroupsStandings(view, PrintContext(view), p, 1); });
+    }
+    // A job that reads the group tables, as the job of a final with the
+    // tables does; `sameJob` draws the page again in the job before.
+    PrintContext& groupJob(bool sameJob = false)
+    {
+        if (!sameJob || !job) {
+            job = std::make_unique<PrintContext>(view);
+            job->ReadGroupTables(view);
+        }
+        return *job;
+    }
+    void printPairsWithGroups(bool sameJob = false)
+    {
+        PrintContext& context = groupJob(sameJob);
+        draw([&](CPrintLayout& p) { standings::PrintFinalPairsWithGroupTables(view, context, p, 1); });
+    }
+    void printGroupsWithGroups()
+    {
+        PrintContext& context = groupJob();
+        draw([&](CPrintLayout& p) { standings::PrintFinalGroupsWithGroupTables(view, context, p, 1); });
+    }
+    std::unique_ptr<PrintContext> job;
 
     std::string column(const char* key) const { return german("ID_VER_MANNSCHAFTEN1", key); }
     std::string message(int n) const
@@ -344,11 +371,10 @@ TEST_F(Finals, AGroupFileThatCannotBeReadOrIsNoGroupIsReportedOncePerJob)
     EXPECT_GT(footTop(), topOf("B-4"));
 
     // The preview draws the page again: no second message in the same job.
-    printPairsWithGroups();
+    printPairsWithGroups(true);
     EXPECT_EQ(ui.messages.size(), 1u);
 
     // A new job; a target competition as group B.
-    view.m_groupFilesReported = false;
     ui.messages.clear();
     groupFile("a.dat", "Mannschaftsschiessen", "Gruppe A", 2, "A-");
     groupFiles("a.dat", "ziel.dat");
@@ -394,7 +420,9 @@ TEST_F(Finals, GroupTablesReadBackFromAPdfSideBySide)
     groupFile("a.dat", "Mannschaftsschiessen", "Gruppe A", 3, "Alpha");
     groupFile("b.dat", "Mannschaftsschiessen", "Gruppe B", 3, "Beta");
     groupFiles("a.dat", "b.dat");
-    const Pdf pdf = renderPdf([this](CPrintLayout& p) { view.PrintFinalPairsWithGroupTables(p, 1); }, 1, false);
+    PrintContext& context = groupJob();
+    const Pdf pdf = renderPdf(
+        [&](CPrintLayout& p) { standings::PrintFinalPairsWithGroupTables(view, context, p, pageNumber); }, 1, false);
     EXPECT_NE(pdf.info.find("Pages:           1\n"), std::string::npos) << pdf.info;
     ASSERT_EQ(pdf.pages.size(), 1u);
     const std::string& text = pdf.pages[0];
@@ -420,7 +448,8 @@ TEST_F(Finals, ALongFinalGoesOnToFurtherPagesAndTheGroupTablesFollowIt)
     groupFile("b.dat", "Mannschaftsschiessen", "Gruppe B", 12, "B-");
     groupFiles("fehlt.dat", "b.dat");
     int pages = 0;
-    draw([&](CPrintLayout& page) { pages = view.FinalStandingsPages(page, false, true); });
+    PrintContext& context = groupJob();
+    draw([&](CPrintLayout& page) { pages = standings::FinalStandingsPages(view, context, page, false, true); });
     EXPECT_TRUE(surface->ops().empty()) << "counting draws nothing";
     ASSERT_GT(pages, 1);
     // The job reports the missing group file once, while counting.
@@ -429,7 +458,8 @@ TEST_F(Finals, ALongFinalGoesOnToFurtherPagesAndTheGroupTablesFollowIt)
     std::vector<std::string> teams;
     std::vector<int> groupPages;
     for (int p = 1; p <= pages; ++p) {
-        draw([this](CPrintLayout& page) { view.PrintFinalPairsWithGroupTables(page, 1); }, p);
+        draw([&](CPrintLayout& page) { standings::PrintFinalPairsWithGroupTables(view, context, page, pageNumber); },
+             p);
         SCOPED_TRACE("page " + std::to_string(p));
         EXPECT_EQ(textsReading("Liga").size(), 1u) << "the event on every page";
         EXPECT_EQ(drawn(column("Titel_Turniersieger") + "  Team 1"), p == 1) << "the winner on the first";

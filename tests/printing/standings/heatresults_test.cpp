@@ -2,7 +2,9 @@
 // heat file holds them.
 #include "standings_fixture.h"
 
+#include "printing/printcontext.h"
 #include "printing/printerdefaults.h"
+#include "printing/standings/printouts.h"
 #include "results/pairing.h"
 
 #include <gtest/gtest.h>
@@ -17,8 +19,6 @@ protected:
     {
         StandingsTest::SetUp();
         makeTeamList(8);
-        view.m_currentHeat = 3;
-        view.m_currentRound = 1;
         view.m_pointsWin = 3;
         view.m_pointsDraw = 1;
         view.m_pointsLoss = 0;
@@ -39,10 +39,19 @@ protected:
         }
         return out;
     }
+    // A job of the event whose heat last worked on is 3, round 1.
+    std::unique_ptr<PrintContext> job() const
+    {
+        auto context = std::make_unique<PrintContext>(view);
+        context->heat = 3;
+        context->round = 1;
+        return context;
+    }
     double print(double row = 2.0)
     {
         double result = 0;
-        draw([&](CPrintLayout& page) { result = view.PrintHeatResults(page, row); });
+        const auto context = job();
+        draw([&](CPrintLayout& page) { result = standings::PrintHeatResults(view, *context, page, row); });
         return result;
     }
     std::string status(const char* key) const { return german("KONTEXT", key); }
@@ -252,7 +261,7 @@ TEST_F(HeatResults, NoLaneIsReadBeyondThePairingTable)
         PrinterDefaults().SetOrientation(1);
         surface = std::make_unique<Surface>(tall);
         CPrintLayout page(0, 0, tall.pageWidth, tall.pageHeight, surface.get());
-        view.PrintHeatResults(page, 1.0);
+        standings::PrintHeatResults(view, *job(), page, 1.0);
     };
     drawTall();
     EXPECT_EQ(laneNumbers(), 127u);

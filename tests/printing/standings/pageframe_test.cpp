@@ -3,6 +3,10 @@
 #include "standings_fixture.h"
 
 #include "platform/paths.h"
+#include "printing/printcontext.h"
+#include "printing/standings/pageframe.h"
+#include "printing/standings/printouts.h"
+#include "settings/picturesettings.h"
 #include "support/bmpbuilder.h"
 
 #include <gtest/gtest.h>
@@ -35,7 +39,7 @@ TEST_F(PageFrame, AHeaderPictureStandsAtItsOwnSizeWithTheRuleAndTheCreditLineUnd
     show(CGleitorViewData::AssocHeader, picture("lev.bmp", 800, 150));
     view.m_viewWindowRight = 1280;
     double next = 0;
-    draw([&](CPrintLayout& page) { next = view.PrintHeaderPicture(page); });
+    draw([&](CPrintLayout& page) { next = standings::PrintHeaderPicture(PrintContext(view), page); });
 
     ASSERT_EQ(surface->images().size(), 1u);
     EXPECT_EQ(surface->images()[0].rect, (plat::DrawRect{0, 0, dev(8.0), dev(1.5)}));
@@ -63,7 +67,7 @@ TEST_F(PageFrame, TheAssociationsPictureComesFirstAndTheFlagsAloneChoose)
     const std::string club = picture("club.bmp", 300, 50);
     show(CGleitorViewData::AssocHeader, lev);
     show(CGleitorViewData::ClubHeader, club);
-    draw([&](CPrintLayout& page) { view.PrintHeaderPicture(page); });
+    draw([&](CPrintLayout& page) { standings::PrintHeaderPicture(PrintContext(view), page); });
     ASSERT_EQ(surface->images().size(), 1u);
     EXPECT_EQ(surface->images()[0].rect, (plat::DrawRect{0, 0, dev(2.0), dev(1.0)}));
 
@@ -71,7 +75,7 @@ TEST_F(PageFrame, TheAssociationsPictureComesFirstAndTheFlagsAloneChoose)
     // club's is not tried; the rule and the credit line stay.
     view.m_sponsorPaths[CGleitorViewData::AssocHeader] = path("missing.bmp");
     double next = 0;
-    draw([&](CPrintLayout& page) { next = view.PrintHeaderPicture(page); });
+    draw([&](CPrintLayout& page) { next = standings::PrintHeaderPicture(PrintContext(view), page); });
     EXPECT_TRUE(surface->images().empty());
     ASSERT_EQ(surface->lines().size(), 1u);
     EXPECT_EQ(surface->lines()[0].points.front().y(), 0);
@@ -80,13 +84,13 @@ TEST_F(PageFrame, TheAssociationsPictureComesFirstAndTheFlagsAloneChoose)
 
     // Only the club's flag: the club's picture.
     view.m_sponsorShow[CGleitorViewData::AssocHeader] = false;
-    draw([&](CPrintLayout& page) { view.PrintHeaderPicture(page); });
+    draw([&](CPrintLayout& page) { standings::PrintHeaderPicture(PrintContext(view), page); });
     ASSERT_EQ(surface->images().size(), 1u);
     EXPECT_EQ(surface->images()[0].rect, (plat::DrawRect{0, 0, dev(3.0), dev(0.5)}));
 
     // No flag: nothing at all, and the row stays at the top.
     view.m_sponsorShow.fill(false);
-    draw([&](CPrintLayout& page) { next = view.PrintHeaderPicture(page); });
+    draw([&](CPrintLayout& page) { next = standings::PrintHeaderPicture(PrintContext(view), page); });
     EXPECT_TRUE(surface->ops().empty());
     EXPECT_EQ(next, 0.0);
 }
@@ -99,16 +103,16 @@ TEST_F(PageFrame, ThePicturesAndTheMarginComeFromTheSettingsFileWhenReadAndStayU
                     {{"", "0", "", "0", club, "1", foot, "1", "", "0", "0.5"}});
     // Nothing read yet: no pictures.
     draw([&](CPrintLayout& page) {
-        view.PrintHeaderPicture(page);
-        view.PrintFooterPicture(page);
+        standings::PrintHeaderPicture(PrintContext(view), page);
+        standings::PrintFooterPicture(PrintContext(view), page);
     });
     EXPECT_TRUE(surface->images().empty());
 
-    view.ReadSponsorTexts();
+    picturesettings::ApplyToView(picturesettings::Read(), view);
     EXPECT_DOUBLE_EQ(view.m_topMargin, 0.5);
     draw([&](CPrintLayout& page) {
-        view.PrintHeaderPicture(page);
-        view.PrintFooterPicture(page);
+        standings::PrintHeaderPicture(PrintContext(view), page);
+        standings::PrintFooterPicture(PrintContext(view), page);
     });
     ASSERT_EQ(surface->images().size(), 2u);
     EXPECT_EQ(surface->images()[0].rect, (plat::DrawRect{0, 0, dev(3.0), dev(0.5)}));
@@ -116,12 +120,12 @@ TEST_F(PageFrame, ThePicturesAndTheMarginComeFromTheSettingsFileWhenReadAndStayU
 
     // A file of another shape turns the pictures off; a missing one changes nothing.
     writeEnciphered("Sonstiges/Landesverband_Sponsoren_neu.ini", {{"", "0", "", "0", club, "1", foot, "1", "", "0"}});
-    view.ReadSponsorTexts();
+    picturesettings::ApplyToView(picturesettings::Read(), view);
     EXPECT_EQ(view.m_sponsorShow, (std::array<bool, 5>{}));
     EXPECT_EQ(view.m_sponsorPaths[CGleitorViewData::ClubHeader], club);
     view.m_sponsorShow[CGleitorViewData::ClubHeader] = true;
     std::filesystem::remove(plat::fsPath(path("Sonstiges/Landesverband_Sponsoren_neu.ini")));
-    view.ReadSponsorTexts();
+    picturesettings::ApplyToView(picturesettings::Read(), view);
     EXPECT_TRUE(view.m_sponsorShow[CGleitorViewData::ClubHeader]);
 }
 
@@ -139,7 +143,7 @@ TEST_F(PageFrame, AStoredMarginBelow0OrWithoutRoomIsTakenAsTheNearestThatFits)
         SCOPED_TRACE(c.stored);
         writeEnciphered("Sonstiges/Landesverband_Sponsoren_neu.ini",
                         {{head, "1", "", "0", "", "0", "", "0", "", "0", c.stored}});
-        view.ReadSponsorTexts();
+        picturesettings::ApplyToView(picturesettings::Read(), view);
         EXPECT_NEAR(view.m_topMargin, c.taken, 1e-6);
         EXPECT_EQ(view.m_topMarginCut, c.cut);
     }
@@ -152,12 +156,16 @@ TEST_F(PageFrame, AStoredMarginBelow0OrWithoutRoomIsTakenAsTheNearestThatFits)
         SCOPED_TRACE(stored);
         writeEnciphered("Sonstiges/Landesverband_Sponsoren_neu.ini",
                         {{head, "1", "", "0", "", "0", "", "0", "", "0", stored}});
-        view.ReadSponsorTexts();
+        picturesettings::ApplyToView(picturesettings::Read(), view);
         int pages = 0;
-        draw([&](CPrintLayout& page) { pages = view.TargetListPages(page, 1, false); });
+        draw([&](CPrintLayout& page) { pages = standings::TargetListPages(view, PrintContext(view), page, 1, false); });
         int names = 0;
         for (int page = 1; page <= pages; ++page) {
-            draw([this](CPrintLayout& p) { view.PrintTargetOneHeatResults(p, 0); }, page);
+            draw(
+                [this](CPrintLayout& p) {
+                    standings::PrintTargetOneHeatResults(view, PrintContext(view), p, pageNumber);
+                },
+                page);
             int creditBottom = 0;
             for (const Text& t : surface->texts()) {
                 if (isCredit(t))
@@ -175,11 +183,11 @@ TEST_F(PageFrame, AStoredMarginBelow0OrWithoutRoomIsTakenAsTheNearestThatFits)
 TEST_F(PageFrame, FooterPicturesStandOnTheBottomEdge)
 {
     show(CGleitorViewData::ClubFooter, picture("foot.bmp", 500, 60));
-    draw([&](CPrintLayout& page) { view.PrintFooterPicture(page); });
+    draw([&](CPrintLayout& page) { standings::PrintFooterPicture(PrintContext(view), page); });
     ASSERT_EQ(surface->images().size(), 1u);
     EXPECT_EQ(surface->images()[0].rect, (plat::DrawRect{0, dev(10.80), dev(5.0), dev(11.40)}));
 
-    draw([&](CPrintLayout& page) { view.PrintFooterPictureLandscape(page); }, 1, true);
+    draw([&](CPrintLayout& page) { standings::PrintFooterPictureLandscape(PrintContext(view), page); }, 1, true);
     ASSERT_EQ(surface->images().size(), 1u);
     EXPECT_EQ(surface->images()[0].rect, (plat::DrawRect{dev(2.0), dev(7.40), dev(7.0), dev(8.0)}));
 }
@@ -188,7 +196,7 @@ TEST_F(PageFrame, ALandscapeHeaderFillsItsBoxAndGivesThePicturesHeight)
 {
     show(CGleitorViewData::AssocHeader, picture("wide.bmp", 400, 150));
     double next = 0;
-    draw([&](CPrintLayout& page) { next = view.PrintHeaderPictureLandscape(page); }, 1, true);
+    draw([&](CPrintLayout& page) { next = standings::PrintHeaderPictureLandscape(PrintContext(view), page); }, 1, true);
     ASSERT_EQ(surface->images().size(), 1u);
     EXPECT_EQ(surface->images()[0].rect, (plat::DrawRect{0, 0, dev(4.0), dev(1.0)}));
     EXPECT_TRUE(surface->lines().empty());
@@ -206,7 +214,7 @@ TEST_F(PageFrame, TheTimeLineShowsTheHourAsItIsAndMinutesAndSecondsWithTwoDigits
     for (const Case& c : {Case{{9, 5, 7}, label + ":  9:05:07"}, Case{{14, 30, 59}, label + ":  14:30:59"},
                           Case{{0, 0, 0}, label + ":  0:00:00"}, Case{{23, 10, 9}, label + ":  23:10:09"}}) {
         view.m_printClock = [&c] { return c.time; };
-        EXPECT_EQ(view.PrintTimeLine(label), c.expected);
+        EXPECT_EQ(standings::PrintTimeLine(view, label), c.expected);
     }
 }
 
@@ -222,8 +230,7 @@ TEST_F(PageFrame, TheOfficialsStandOneBelowTheOtherWithTheTimeOrSideBySideWithou
     const std::string time = german("Mannschaft_Durchgang_Footer", "Time");
 
     draw([&](CPrintLayout& page) {
-        view.LoadPrintLanguage();
-        view.PrintOfficialsBlock(page, 5.0, 12);
+        standings::PrintOfficialsBlock(view, PrintContext(view), page, 5.0, 12);
     });
     std::vector<std::string> lines;
     int row = 0;
@@ -241,8 +248,7 @@ TEST_F(PageFrame, TheOfficialsStandOneBelowTheOtherWithTheTimeOrSideBySideWithou
 
     view.m_refereeStacked = false;
     draw([&](CPrintLayout& page) {
-        view.LoadPrintLanguage();
-        view.PrintOfficialsBlock(page, 5.0, 12);
+        standings::PrintOfficialsBlock(view, PrintContext(view), page, 5.0, 12);
     });
     const Text left = only(manager);
     const Text centre = only(referee);
@@ -265,7 +271,7 @@ TEST_F(PageFrame, TheTitleBlockLeavesOutAnEmptyLaneFacility)
     view.m_Veranstaltungsort = "Seeblick";
     view.m_Datum = "12.10.2024";
     view.m_Bahnanlage = "Halle 2";
-    draw([&](CPrintLayout& page) { view.PrintEventTitleBlock(page, 1.0, 14); });
+    draw([&](CPrintLayout& page) { standings::PrintEventTitleBlock(view, page, 1.0, 14); });
     std::vector<std::string> lines;
     for (const Text& t : surface->texts()) {
         if (t.text == " ")
@@ -281,7 +287,7 @@ TEST_F(PageFrame, TheTitleBlockLeavesOutAnEmptyLaneFacility)
     EXPECT_EQ(only("EV Seeblick").rect, (plat::DrawRect{0, dev(1.0), dev(8.0), dev(1.5)}));
 
     view.m_Bahnanlage.clear();
-    draw([&](CPrintLayout& page) { view.PrintEventTitleBlock(page, 1.0, 14); });
+    draw([&](CPrintLayout& page) { standings::PrintEventTitleBlock(view, page, 1.0, 14); });
     EXPECT_FALSE(drawn("(  )"));
     EXPECT_TRUE(drawn("Seeblick - 12.10.2024"));
 }

@@ -2,6 +2,8 @@
 // texts from "Sonstiges\Zahlungsbestaetigung.txt".
 #include "standings_fixture.h"
 
+#include "printing/printcontext.h"
+#include "printing/standings/printouts.h"
 #include "support/scripted_ui.h"
 
 #include <gtest/gtest.h>
@@ -29,14 +31,15 @@ protected:
     }
     void drawPage(int perPage, int page)
     {
+        const PrintContext job(view);
         draw(
-            [this, perPage](CPrintLayout& p) {
+            [&](CPrintLayout& p) {
                 if (perPage == 1)
-                    view.PrintPaymentConfirmations1(p, 0);
+                    standings::PrintPaymentConfirmations1(view, job, p, pageNumber);
                 else if (perPage == 2)
-                    view.PrintPaymentConfirmations2(p, 0);
+                    standings::PrintPaymentConfirmations2(view, job, p, pageNumber);
                 else
-                    view.PrintPaymentConfirmations3(p, 0);
+                    standings::PrintPaymentConfirmations3(view, job, p, pageNumber);
             },
             page);
     }
@@ -139,7 +142,7 @@ TEST_F(Payment, ConfirmationsThePaperCannotHoldInTheirPlacesGoOnToTheNextPage)
         SCOPED_TRACE(std::to_string(c.paper) + " in");
         paperHeight = c.paper;
         int pages = 0;
-        draw([&](CPrintLayout& p) { pages = view.PaymentPages(p, 3); });
+        draw([&](CPrintLayout& p) { pages = standings::PaymentPages(view, PrintContext(view), p, 3); });
         ASSERT_EQ(pages, c.pages);
         std::vector<std::string> names;
         for (int page = 1; page <= pages; ++page) {

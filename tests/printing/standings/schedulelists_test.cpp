@@ -1,6 +1,8 @@
 // The schedule by heat and lane, and the participant list.
 #include "standings_fixture.h"
 
+#include "printing/printcontext.h"
+#include "printing/standings/printouts.h"
 #include "results/pairing.h"
 #include "support/bmpbuilder.h"
 
@@ -26,8 +28,23 @@ protected:
         for (int r = 0; r < n; ++r)
             view.m_list.SetItemText(r, 3, "AUT");
     }
-    void drawSchedule(int page) { draw([this](CPrintLayout& p) { view.PrintSchedule(p, 0); }, page); }
-    void drawList(int page) { draw([this](CPrintLayout& p) { view.PrintParticipantList(p, 0); }, page); }
+    // A job of the schedule reads its games.
+    std::unique_ptr<PrintContext> scheduleJob() const
+    {
+        auto job = std::make_unique<PrintContext>(view);
+        job->ReadScheduleGames(view);
+        return job;
+    }
+    void drawSchedule(int page)
+    {
+        const auto job = scheduleJob();
+        draw([&](CPrintLayout& p) { standings::PrintSchedule(view, *job, p, pageNumber); }, page);
+    }
+    void drawList(int page)
+    {
+        draw([this](CPrintLayout& p) { standings::PrintParticipantList(view, PrintContext(view), p, pageNumber); },
+             page);
+    }
     std::string lane(int n) const { return german("Drucken_Mannschaft_Bahnkarten", "Bahn") + " " + std::to_string(n); }
     static double in(int device) { return device / 600.0; }
 
@@ -97,12 +114,12 @@ TEST_F(ScheduleLists, TheScheduleTableFitsItsLanesOnTheirPages)
         ASSERT_FALSE(cells.empty());
         EXPECT_EQ(cells.front().font.height, height(c.cellSize));
     }
-    EXPECT_EQ(CGleitorViewData::ScheduleLaneSpans(10), 1);
-    EXPECT_EQ(CGleitorViewData::ScheduleLaneSpans(11), 1);
-    EXPECT_EQ(CGleitorViewData::ScheduleLaneSpans(12), 2);
-    EXPECT_EQ(CGleitorViewData::ScheduleLaneSpans(23), 2);
-    EXPECT_EQ(CGleitorViewData::ScheduleLaneSpans(24), 3);
-    EXPECT_EQ(CGleitorViewData::ScheduleLaneSpans(36), 4);
+    EXPECT_EQ(standings::ScheduleLaneSpans(10), 1);
+    EXPECT_EQ(standings::ScheduleLaneSpans(11), 1);
+    EXPECT_EQ(standings::ScheduleLaneSpans(12), 2);
+    EXPECT_EQ(standings::ScheduleLaneSpans(23), 2);
+    EXPECT_EQ(standings::ScheduleLaneSpans(24), 3);
+    EXPECT_EQ(standings::ScheduleLaneSpans(36), 4);
 }
 
 TEST_F(ScheduleLists, RowsThatThePicturesLeaveNoRoomForGoOnToAFurtherPage)
@@ -131,7 +148,10 @@ TEST_F(ScheduleLists, RowsThatThePicturesLeaveNoRoomForGoOnToAFurtherPage)
             view.m_sponsorShow[CGleitorViewData::AssocFooter] = true;
         }
         int pages = 0;
-        draw([&](CPrintLayout& p) { pages = c.schedule ? view.SchedulePages(p) : view.ParticipantListPages(p); });
+        draw([&](CPrintLayout& p) {
+            pages = c.schedule ? standings::SchedulePages(view, *scheduleJob(), p)
+                               : standings::ParticipantListPages(view, PrintContext(view), p);
+        });
         EXPECT_GE(pages, c.pagesAtLeast);
 
         // The participants in order, at most twenty a page; the schedule's
@@ -163,7 +183,7 @@ TEST_F(ScheduleLists, RowsThatThePicturesLeaveNoRoomForGoOnToAFurtherPage)
                                                  : german("Open_INI_Teilnehmerliste", "Spalte1"));
         }
         std::vector<int> expected;
-        const int tables = c.schedule ? CGleitorViewData::ScheduleLaneSpans(c.teams / 2) : 1;
+        const int tables = c.schedule ? standings::ScheduleLaneSpans(c.teams / 2) : 1;
         for (int t = 0; t < tables; ++t) {
             const std::vector<int> all = range(1, c.teams);
             expected.insert(expected.end(), all.begin(), all.end());
@@ -242,7 +262,9 @@ TEST_F(ScheduleLists, TheParticipantListPrintsEveryRowOnItsPage)
 TEST_F(ScheduleLists, TheParticipantListReadsBackFromAPdfPageByPage)
 {
     teams(45);
-    const Pdf pdf = renderPdf([this](CPrintLayout& p) { view.PrintParticipantList(p, 0); }, 3, false);
+    const Pdf pdf = renderPdf(
+        [this](CPrintLayout& p) { standings::PrintParticipantList(view, PrintContext(view), p, pageNumber); }, 3,
+        false);
     EXPECT_NE(pdf.info.find("Pages:           3\n"), std::string::npos) << pdf.info;
     ASSERT_EQ(pdf.pages.size(), 3u);
     for (int n = 1; n <= 45; ++n) {

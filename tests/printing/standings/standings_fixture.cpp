@@ -50,6 +50,7 @@ Surface& StandingsTest::draw(const Painter& paint, int page, bool landscape)
     }
     surface = std::make_unique<Surface>(options);
     view.m_currentPage = page;
+    pageNumber = page;
     {
         CPrintLayout layout(0, 0, options.pageWidth, options.pageHeight, surface.get());
         paint(layout);
@@ -159,6 +160,7 @@ StandingsTest::Pdf StandingsTest::renderPdf(const Painter& paint, int pages, boo
             if (p > 1)
                 writer.newPage();
             view.m_currentPage = p;
+            pageNumber = p;
             plat::PainterSurface pageSurface(painter);
             CPrintLayout layout(0, 0, pageSurface.pageWidth(), pageSurface.pageHeight(), &pageSurface);
             paint(layout);

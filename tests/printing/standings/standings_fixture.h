@@ -27,6 +27,8 @@ protected:
     // (8.0 x `paperHeight` in) or landscape (10.5 x 8.0 in), 600 dpi.
     Surface& draw(const Painter& paint, int page = 1, bool landscape = false);
     double paperHeight = 11.0;
+    // The number of the page being drawn.
+    int pageNumber = 1;
     // The texts of the last drawing that read exactly `text`, in order.
     std::vector<Text> textsReading(const std::string& text) const;
     // The one text that reads `text` (a failure when there is none or more).

@@ -2,6 +2,9 @@
 // association's short list.
 #include "standings_fixture.h"
 
+#include "printing/printcontext.h"
+#include "printing/standings/printouts.h"
+
 #include "support/bmpbuilder.h"
 
 #include <QRegularExpression>
@@ -17,14 +20,25 @@ protected:
     std::string oneHeat(const char* key) const { return german("Open_INI_1_Gang", key); }
     std::string twoHeats(const char* key) const { return german("Open_INI_2_Gang", key); }
 
-    void drawOneHeat(int page) { draw([this](CPrintLayout& p) { view.PrintTargetOneHeatResults(p, 0); }, page); }
+    void drawOneHeat(int page)
+    {
+        draw(
+            [this](CPrintLayout& p) { standings::PrintTargetOneHeatResults(view, PrintContext(view), p, pageNumber); },
+            page);
+    }
     void drawTwoHeats(int page)
     {
-        draw([this](CPrintLayout& p) { view.PrintTargetTwoHeatsResults(p, 0); }, page, true);
+        draw(
+            [this](CPrintLayout& p) { standings::PrintTargetTwoHeatsResults(view, PrintContext(view), p, pageNumber); },
+            page, true);
     }
     void drawShortList(int page)
     {
-        draw([this](CPrintLayout& p) { view.PrintTargetAssociationResults(p, 0); }, page);
+        draw(
+            [this](CPrintLayout& p) {
+                standings::PrintTargetAssociationResults(view, PrintContext(view), p, pageNumber);
+            },
+            page);
     }
 
     // The texts of the rank column, top to bottom.
@@ -169,16 +183,18 @@ TEST_F(TargetLists, RowsThatTheirPicturesLeaveNoRoomForGoOnToAFurtherPage)
             draw(
                 [&](CPrintLayout& p) {
                     if (c.heats == 1)
-                        view.PrintTargetOneHeatResults(p, 0);
+                        standings::PrintTargetOneHeatResults(view, PrintContext(view), p, pageNumber);
                     else if (c.association)
-                        view.PrintTargetAssociationResults(p, 0);
+                        standings::PrintTargetAssociationResults(view, PrintContext(view), p, pageNumber);
                     else
-                        view.PrintTargetTwoHeatsResults(p, 0);
+                        standings::PrintTargetTwoHeatsResults(view, PrintContext(view), p, pageNumber);
                 },
                 page, landscape);
         };
         int pages = 0;
-        draw([&](CPrintLayout& p) { pages = view.TargetListPages(p, c.heats, c.association); }, 1, landscape);
+        draw([&](CPrintLayout& p) {
+            pages = standings::TargetListPages(view, PrintContext(view), p, c.heats, c.association);
+        }, 1, landscape);
         EXPECT_GT(pages, 1) << "the rows do not fit below the pictures";
 
         const int paper = dev(landscape ? 8.0 : 11.0);
@@ -357,11 +373,11 @@ TEST_F(TargetLists, PrintedThroughQtEachPageHoldsItsRowsInOrder)
         const auto pdf = renderPdf(
             [&](CPrintLayout& page) {
                 if (c.heats == 1)
-                    view.PrintTargetOneHeatResults(page, pages);
+                    standings::PrintTargetOneHeatResults(view, PrintContext(view), page, pageNumber);
                 else if (c.association)
-                    view.PrintTargetAssociationResults(page, pages);
+                    standings::PrintTargetAssociationResults(view, PrintContext(view), page, pageNumber);
                 else
-                    view.PrintTargetTwoHeatsResults(page, pages);
+                    standings::PrintTargetTwoHeatsResults(view, PrintContext(view), page, pageNumber);
             },
             pages, c.landscape);
         const std::string context = std::to_string(c.heats) + " heats, " + std::to_string(c.rows) + " rows";

@@ -2,6 +2,8 @@
 #include "standings_fixture.h"
 
 #include "platform/paths.h"
+#include "printing/printcontext.h"
+#include "printing/standings/printouts.h"
 #include "support/bmpbuilder.h"
 
 #include <gtest/gtest.h>
@@ -32,10 +34,16 @@ protected:
         view.m_Veranstaltungsort = "Seeblick";
     }
 
+    // A job of the standings as the event and the files stand now; the
+    // place ranges once a job has read them.
     void print(int page = 1)
     {
-        draw([this](CPrintLayout& on) { view.PrintTeamStandings(on, 1); }, page);
+        PrintContext job(view);
+        if (placeRangesRead)
+            job.ReadPlaceRanges();
+        draw([&](CPrintLayout& on) { standings::PrintTeamStandings(view, job, on, page); }, page);
     }
+    bool placeRangesRead = false;
     std::string header(const char* key) const { return german("Mannschaft_Durchgang_Header", key); }
 
     // Five names and their pass numbers for the team of row r.
@@ -275,9 +283,12 @@ TEST_F(TeamStandings, KindAndDateThatAreNoFolderNameReadNoPrintOptions)
     // player folder.
     view.m_Datum = "12.10.2024/sub";
     writeEnciphered(kPlayerFolder + "/sub/Einstellungen_Ausdruck.ini", {{"8", "0", "1"}});
-    EXPECT_FALSE(view.HasPrintOptionsFile());
-    EXPECT_EQ(view.ReadPrintOptionCount(), 0);
-    EXPECT_EQ(view.ReadPrintOptionSideBySide(), 0);
+    {
+        const PrintContext job(view);
+        EXPECT_FALSE(job.printOptionsFile);
+        EXPECT_EQ(job.printOptionCount, 0);
+        EXPECT_EQ(job.printOptionSideBySide, 0);
+    }
 
     // What the program writes itself is accepted, and its players print.
     view.m_Veranstaltungsart = "Liga ( Gruppe A )";
@@ -286,9 +297,12 @@ TEST_F(TeamStandings, KindAndDateThatAreNoFolderNameReadNoPrintOptions)
     writeEnciphered(folder + "/Einstellungen_Ausdruck.ini", {{"8", "0", "1"}});
     writeEnciphered(folder + "/Verein 1_1.dat", {{"Anna", "", "", "", "", "", "", "", "", ""}});
     writeEnciphered("ev/Durchg\xE4nge_Liga ( Gruppe A )_12. 10. 2024/Durchgang_Runde.dat", {{"8", "1"}});
-    EXPECT_TRUE(view.HasPrintOptionsFile());
-    EXPECT_EQ(view.ReadPrintOptionCount(), 8);
-    EXPECT_EQ(view.ReadPrintOptionSideBySide(), 1);
+    {
+        const PrintContext job(view);
+        EXPECT_TRUE(job.printOptionsFile);
+        EXPECT_EQ(job.printOptionCount, 8);
+        EXPECT_EQ(job.printOptionSideBySide, 1);
+    }
     print();
     EXPECT_TRUE(drawn("Anna"));
 }
@@ -312,7 +326,7 @@ TEST_F(TeamStandings, PlaceRangesPrintInTheirFontsAfterAPreviewHasReadThem)
     }
 
     // The file menu's preview reads the ranges.
-    view.LoadPlaceRangeFont(0, 1);
+    placeRangesRead = true;
     print();
     for (int r = 1; r <= 8; ++r) {
         const Text club = only("Verein " + std::to_string(r));
@@ -340,31 +354,32 @@ TEST_F(TeamStandings, ARangeFontReplacesTheOneBeforeAndASectionOfAnotherShapeCha
     const std::vector<std::string> red = {"Times New Roman", "125", "1", "0", "0", "0", "255", "0", "0", "1"};
     const std::vector<std::string> italic = {"Courier New", "160", "0", "1", "0", "1", "0", "0", "9", "1"};
     writeEnciphered("Sonstiges/Eigenschafts_Werte.ini", {ranges, red, italic});
-    view.LoadPlaceRangeFont(0, 1);
-    view.LoadPlaceRangeFont(0, 2);
-    view.LoadPlaceRangeFont(0, 3);
-    EXPECT_EQ(view.m_placeRange[3], "6");
-    EXPECT_TRUE(view.m_placeFontsInPrint);
-    EXPECT_EQ(view.m_placeFont.face, "Courier New");
-    EXPECT_EQ(view.m_placeFont.size, 16);
-    EXPECT_FALSE(view.m_placeFont.bold);
-    EXPECT_TRUE(view.m_placeFont.italic && view.m_placeFont.underline);
-    EXPECT_EQ(view.m_placeFont.red, 0);
-    EXPECT_EQ(view.m_placeFont.blue, 9);
+    PrintContext job(view);
+    job.ReadPlaceRanges();
+    EXPECT_EQ(job.placeRange[3], "6");
+    EXPECT_TRUE(job.placeFontsInPrint);
+    ASSERT_TRUE(job.rangeFont[1]);
+    const PrintContext::PlaceFont& font = *job.rangeFont[1];
+    EXPECT_EQ(font.face, "Courier New");
+    EXPECT_EQ(font.size, 16);
+    EXPECT_FALSE(font.bold);
+    EXPECT_TRUE(font.italic && font.underline);
+    EXPECT_EQ(font.red, 0);
+    EXPECT_EQ(font.blue, 9);
 
     // Six range keys, nine font keys, a section that is not there, no file:
     // what was read stays.
     std::vector<std::string> sixRanges = {"2", "2", "", "", "", ""};
     std::vector<std::string> nineFont(red.begin(), red.end() - 1);
     writeEnciphered("Sonstiges/Eigenschafts_Werte.ini", {sixRanges, nineFont});
-    for (int section : {1, 2, 4}) {
-        view.LoadPlaceRangeFont(0, section);
-        EXPECT_EQ(view.m_placeRange[0], "1") << section;
-        EXPECT_EQ(view.m_placeFont.face, "Courier New") << section;
-    }
+    job.ReadPlaceRanges();
+    EXPECT_EQ(job.placeRange[0], "1");
+    EXPECT_EQ(job.rangeFont[0]->face, "Times New Roman");
+    EXPECT_EQ(job.rangeFont[1]->face, "Courier New");
+    EXPECT_FALSE(job.rangeFont[2]);
     std::filesystem::remove(plat::fsPath(path("Sonstiges/Eigenschafts_Werte.ini")));
-    view.LoadPlaceRangeFont(0, 1);
-    EXPECT_TRUE(view.m_placeFontsInPrint);
+    job.ReadPlaceRanges();
+    EXPECT_TRUE(job.placeFontsInPrint);
 }
 
 TEST_F(TeamStandings, TheHeatsGamesAndTheOfficialsFollowTheTable)
@@ -437,7 +452,7 @@ TEST_F(TeamStandings, ALongTableGoesOnToFurtherPagesWithTheHeadAndTheColumnHeadi
     writeHeat(3, 1, games);
 
     int pages = 0;
-    draw([&](CPrintLayout& page) { pages = view.TeamStandingsPages(page); });
+    draw([&](CPrintLayout& page) { pages = standings::TeamStandingsPages(view, PrintContext(view), page); });
     EXPECT_TRUE(surface->ops().empty()) << "counting draws nothing";
     ASSERT_GT(pages, 1);
 

@@ -1,0 +1,41 @@
+#pragma once
+// The frame every standings and list printout shares: the association's or
+// the club's header and footer picture, the rule and credit line under the
+// header, the event title and the officials with the time of printing. The
+// pictures are the job's (PrintContext): the association's where its flag
+// is set, else the club's where its flag is.
+
+#include <string>
+
+class CGleitorViewData;
+class CPrintLayout;
+class PrintContext;
+
+namespace standings {
+
+// The portrait header picture with the rule and the credit line under it;
+// returns the row below them, 0.0 without a picture.
+double PrintHeaderPicture(const PrintContext& context, CPrintLayout& page);
+// The program's name and version in 8 pt from `row`, and a blank line;
+// returns the row below them.
+double PrintCreditLine(CPrintLayout& page, double row);
+// The landscape header picture in a box of 4.0 x 1.0 inches; returns the
+// picture's own height in inches, 0.0 without a picture.
+double PrintHeaderPictureLandscape(const PrintContext& context, CPrintLayout& page);
+void PrintFooterPicture(const PrintContext& context, CPrintLayout& page);
+void PrintFooterPictureLandscape(const PrintContext& context, CPrintLayout& page);
+// Where the footer picture begins (inches), portrait or landscape: what
+// runs down the page ends above it; the page's bottom when there is none.
+double FooterPictureTop(const PrintContext& context, const CPrintLayout& page, bool landscape = false);
+// The event's club, kind, lanes and place with date, centred in
+// `pointSize`; returns the row below them.
+double PrintEventTitleBlock(const CGleitorViewData& event, CPrintLayout& page, double row, int pointSize);
+// The three officials (one below the other with the time, or side by
+// side) in `pointSize` (0 keeps the page's size), labelled in the job's
+// language.
+double PrintOfficialsBlock(const CGleitorViewData& event, const PrintContext& context, CPrintLayout& page,
+                           double row, int pointSize);
+// "<label>:  9:05:07" at the moment of drawing (the event's clock).
+std::string PrintTimeLine(const CGleitorViewData& event, const std::string& label);
+
+} // namespace standings

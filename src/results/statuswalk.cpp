@@ -1,5 +1,5 @@
-// A disqualified or excused team's games count for nothing: they are set to
-// "0" in every heat file and the standings are rebuilt from the files.
+#include "results/statuswalk.h"
+
 #include "core/inifile.h"
 #include "core/language.h"
 #include "event/columnsorter.h"
@@ -128,58 +128,60 @@ void keepUnreadHeats(plat::ReportList& list, const std::vector<bool>& rebuilt, c
 
 } // namespace
 
-void CGleitorViewData::RecomputeStandings()
+namespace statuswalk {
+
+void RecomputeStandings(CGleitorViewData& event)
 {
-    if (m_languageFile.GetSectionCount() == 0)
+    if (event.m_languageFile.GetSectionCount() == 0)
         return;
-    standings::AddGames(m_list, heatfile::ReadGames(m_languageFile, m_cipher),
-                        standings::LoadStatusTexts(m_languageName),
-                        standings::PointsOf(*this), standings::RowMatch::FirstOnly, standings::QuotientStyle::Cut);
-    RankList();
+    standings::AddGames(event.m_list, heatfile::ReadGames(event.m_languageFile, event.m_cipher),
+                        standings::LoadStatusTexts(event.m_languageName),
+                        standings::PointsOf(event), standings::RowMatch::FirstOnly, standings::QuotientStyle::Cut);
+    event.RankList();
 }
 
-bool CGleitorViewData::ApplyStatusToHeatFiles(const std::string& previousStatus)
+bool ApplyStatusToHeatFiles(CGleitorViewData& event, const std::string& previousStatus)
 {
-    const standings::StatusTexts status = standings::LoadStatusTexts(m_languageName);
-    const int marked = m_list.GetSelectionMark();
-    if (marked < 0 || marked >= m_list.GetItemCount())
+    const standings::StatusTexts status = standings::LoadStatusTexts(event.m_languageName);
+    const int marked = event.m_list.GetSelectionMark();
+    if (marked < 0 || marked >= event.m_list.GetItemCount())
         return false;
-    if (!status.IsAny(m_list.GetItemText(marked, standings::kColStatus)))
+    if (!status.IsAny(event.m_list.GetItemText(marked, standings::kColStatus)))
         return false;
     // Taken once: the rankings during the walk move the rows.
-    const std::string number = m_list.GetItemText(marked, standings::kColStartNumber);
+    const std::string number = event.m_list.GetItemText(marked, standings::kColStartNumber);
 
-    const bool finalsGroups = m_modeFinals && (m_finals3 || m_finals4);
+    const bool finalsGroups = event.m_modeFinals && (event.m_finals3 || event.m_finals4);
     int heats = 0;
-    if (m_modeSpecialSchedule || finalsGroups) {
-        if (m_scheduleHeatCount == 0)
-            schedule::LoadIntoView(*this);
-        heats = m_scheduleHeatCount;
-    } else if (!m_modeFinals) {
-        heats = m_list.GetItemCount();
+    if (event.m_modeSpecialSchedule || finalsGroups) {
+        if (event.m_scheduleHeatCount == 0)
+            schedule::LoadIntoView(event);
+        heats = event.m_scheduleHeatCount;
+    } else if (!event.m_modeFinals) {
+        heats = event.m_list.GetItemCount();
     }
     if (heats <= 0)
         return false;
 
     // Event kind and date that name no heat folder reach no heat file: the
     // standings stay as they are rather than being rebuilt from nothing.
-    const auto folderName = heatfile::HeatFolderName(m_Veranstaltungsart, m_Datum, finalsGroups);
+    const auto folderName = heatfile::HeatFolderName(event.m_Veranstaltungsart, event.m_Datum, finalsGroups);
     if (!folderName) {
-        heatfile::ReportUnsafeEventName(m_Veranstaltungsart, m_Datum, m_languageName);
+        heatfile::ReportUnsafeEventName(event.m_Veranstaltungsart, event.m_Datum, event.m_languageName);
         return false;
     }
     // Nor is anything read or written through a heat folder that is a link,
     // and the note of the change must have a place of its own there.
     const std::string noteRel = *folderName + "/" + statusnote::kFileName;
-    if (const auto refused = heatfile::RefusedPath(m_eventFilePath, noteRel)) {
-        heatfile::ReportRefused(m_languageName, {*refused}, eventfile::messageOwner());
+    if (const auto refused = heatfile::RefusedPath(event.m_eventFilePath, noteRel)) {
+        heatfile::ReportRefused(event.m_languageName, {*refused}, eventfile::messageOwner());
         return false;
     }
 
     // Rounds 1 to the current one, heats 1 to `heats`, in that order; only the
     // files that are there are visited, for the current round comes from the
     // round position file and may lie far beyond the rounds played.
-    const standings::Points points = standings::PointsOf(*this);
+    const standings::Points points = standings::PointsOf(event);
     heatfile::DamagedCards damaged;
     struct Heat {
         std::string path;
@@ -196,14 +198,14 @@ bool CGleitorViewData::ApplyStatusToHeatFiles(const std::string& previousStatus)
     // The heat files whose games cannot be read at all: no regular file
     // stands under their name, or it cannot be opened.
     std::vector<std::string> unread;
-    for (const auto& [round, heat] :
-         heatfile::StoredHeats(m_eventFilePath, m_Veranstaltungsart, m_Datum, finalsGroups, &unread)) {
-        if (round > m_currentRound || heat > heats)
+    for (const auto& [round, heat] : heatfile::StoredHeats(event.m_eventFilePath, event.m_Veranstaltungsart,
+                                                           event.m_Datum, finalsGroups, &unread)) {
+        if (round > event.m_currentRound || heat > heats)
             continue;
-        const auto rel = heatfile::HeatFileName(m_Veranstaltungsart, m_Datum, finalsGroups, heat, round);
+        const auto rel = heatfile::HeatFileName(event.m_Veranstaltungsart, event.m_Datum, finalsGroups, heat, round);
         if (!rel)
             continue;
-        const std::string path = heatfile::PathBesideEvent(m_eventFilePath, *rel);
+        const std::string path = heatfile::PathBesideEvent(event.m_eventFilePath, *rel);
         // A file of our own: the view's key file keeps the language file.
         auto file = std::make_unique<CIniTextFile>(4);
         // One that cannot be written is read all the same: its games count.
@@ -221,7 +223,7 @@ bool CGleitorViewData::ApplyStatusToHeatFiles(const std::string& previousStatus)
     for (const Heat& h : visited)
         files.push_back(h.file.get());
     std::vector<std::vector<int>> lanes;
-    std::vector<std::vector<heatfile::GameValues>> games = heatfile::ReadGamesOf(files, m_cipher, &lanes);
+    std::vector<std::vector<heatfile::GameValues>> games = heatfile::ReadGamesOf(files, event.m_cipher, &lanes);
     std::vector<CIniTextFile::WantedValue> wanted;
     // The teams that played the marked one: their games change, no other's.
     std::set<int> opponents;
@@ -239,7 +241,7 @@ bool CGleitorViewData::ApplyStatusToHeatFiles(const std::string& previousStatus)
             wantGame(*h.file, game.position, wanted);
         }
     }
-    CIniTextFile::DecipherValues(wanted, m_cipher);
+    CIniTextFile::DecipherValues(wanted, event.m_cipher);
 
     // What is to become "0", and the encipherments of "0" that takes, made
     // together (a value that holds "0" already keeps its text).
@@ -252,14 +254,14 @@ bool CGleitorViewData::ApplyStatusToHeatFiles(const std::string& previousStatus)
     std::vector<std::string_view> zeroes;
     for (size_t i = 0; i < visited.size(); ++i) {
         for (const int position : visited[i].marked) {
-            Planned p{i, position, zeroing(*visited[i].file, m_cipher, position)};
+            Planned p{i, position, zeroing(*visited[i].file, event.m_cipher, position)};
             for (const std::string& key : p.zero.keys)
                 if (!visited[i].file->HoldsPlainValue(p.zero.section, key, "0"))
                     zeroes.push_back("0");
             planned.push_back(std::move(p));
         }
     }
-    const std::vector<std::string> made = m_cipher.EncryptMany(zeroes);
+    const std::vector<std::string> made = event.m_cipher.EncryptMany(zeroes);
 
     // The zeroed games are changed in memory as in the file; every file with
     // a game of the marked team is written anew (also when its values were
@@ -295,13 +297,13 @@ bool CGleitorViewData::ApplyStatusToHeatFiles(const std::string& previousStatus)
     }
     // The change is noted, durably, before the first heat file changes: a
     // program stopped before the event is saved finishes it at the next Open.
-    const std::string notePath = heatfile::PathBesideEvent(m_eventFilePath, noteRel);
-    const statusnote::Note note{CIniTextFile::WithoutLineBreaks(plat::fileNameOf(m_eventFilePath)), number,
-                                statusKeyOf(status, m_list.GetItemText(marked, standings::kColStatus))};
+    const std::string notePath = heatfile::PathBesideEvent(event.m_eventFilePath, noteRel);
+    const statusnote::Note note{CIniTextFile::WithoutLineBreaks(plat::fileNameOf(event.m_eventFilePath)), number,
+                                statusKeyOf(status, event.m_list.GetItemText(marked, standings::kColStatus))};
     bool noted = false;
     batch.Commit([&] { return noted = statusnote::Write(notePath, note); });
     if (noted)
-        m_statusChangeNote = notePath;
+        event.m_statusChangeNote = notePath;
 
     // The standings take the games as they are on disk: where a change could
     // not be written, as they were before it.
@@ -320,27 +322,29 @@ bool CGleitorViewData::ApplyStatusToHeatFiles(const std::string& previousStatus)
     // The marked team's games count for nobody now, so nothing is taken off
     // for it any more: its opponents are built again without it. (A record
     // that keeps it takes nothing off while the team has this status.)
-    deductions::Record deducted = deductions::Record::Load(*this, finalsGroups);
+    deductions::Record deducted = deductions::Record::Load(event, finalsGroups);
     const deductions::Record deductedBefore = deducted;
     if (deducted.Forget(number))
-        deducted.Save(*this, finalsGroups);
+        deducted.Save(event, finalsGroups);
     standings::Rebuild rule{status, points, standings::RowMatch::FirstOnly, standings::QuotientStyle::Cut, "0"};
     if (!keepUnread) {
-        standings::RebuildTeams(m_list, stored, opponents, rule, deducted);
+        standings::RebuildTeams(event.m_list, stored, opponents, rule, deducted);
     } else {
         // What the unread files gave a row cannot be had from them: it is
         // what the rows held beyond what the files read gave them before.
         plat::ReportList held, fromReadThen;
-        copyCells(m_list, held);
-        copyCells(m_list, fromReadThen);
+        copyCells(event.m_list, held);
+        copyCells(event.m_list, fromReadThen);
         fromReadThen.SetItemText(marked, standings::kColStatus, previousStatus);
         standings::RebuildTeams(fromReadThen, read, opponents, rule, deductedBefore);
-        keepUnreadHeats(m_list, standings::RebuildTeams(m_list, stored, opponents, rule, deducted), held,
+        keepUnreadHeats(event.m_list, standings::RebuildTeams(event.m_list, stored, opponents, rule, deducted), held,
                         fromReadThen);
     }
-    RankList();
+    event.RankList();
     if (!notWritten.empty())
-        reportNotWritten(m_languageName, notWritten);
-    damaged.Report(m_languageName, eventfile::messageOwner());
+        reportNotWritten(event.m_languageName, notWritten);
+    damaged.Report(event.m_languageName, eventfile::messageOwner());
     return true;
 }
+
+} // namespace statuswalk

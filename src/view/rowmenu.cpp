@@ -12,6 +12,7 @@
 #include "results/heatfiles.h"
 #include "results/standings.h"
 #include "results/statusnote.h"
+#include "results/statuswalk.h"
 #include "view/gleitorview.h"
 
 #include <QMenu>
@@ -241,7 +242,7 @@ void CGleitorView::MarkAndRecompute(RowStatus status)
         return;
     // The teams that played the marked one are built again from the heat
     // files; every other row keeps its cells.
-    ApplyStatusToHeatFiles(previous);
+    statuswalk::ApplyStatusToHeatFiles(*this, previous);
     RankList();
     SaveAfterStatusChange();
 }

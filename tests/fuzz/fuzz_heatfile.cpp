@@ -18,6 +18,7 @@
 #include "platform/paths.h"
 #include "results/heatfiles.h"
 #include "results/lanecardresults.h"
+#include "results/statuswalk.h"
 
 #include <string>
 
@@ -146,7 +147,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // A team disqualified: its games are zeroed in every heat file.
         view.m_list.SetItemText(marked, 9, "Disqualifiziert");
         view.m_list.SetSelectionMark(marked);
-        view.ApplyStatusToHeatFiles();
+        statuswalk::ApplyStatusToHeatFiles(view);
     } else {
         // The tournament broken off after heat 2.
         cards.WriteRoundPosition("2", "1");

@@ -1,6 +1,7 @@
 #include "results_fixture.h"
 
 #include "platform/paths.h"
+#include "results/statuswalk.h"
 
 using resultstest::kFinalsFolder;
 using resultstest::kGroupFolder;
@@ -24,7 +25,7 @@ protected:
     {
         for (int heat = 1; heat <= 3; ++heat) {
             ASSERT_TRUE(view.m_languageFile.LoadPathReadOnly(path(file(heat)), true));
-            view.RecomputeStandings();
+            statuswalk::RecomputeStandings(view);
         }
         view.m_languageFile.Clear();
     }
@@ -63,7 +64,7 @@ TEST_F(StatusWalkTest, TheMarkedTeamsGamesBecomeZeroAndTheStandingsAreRebuilt)
     const std::string heat3 = readFile(file(3));
     ASSERT_TRUE(view.m_languageFile.Load("Sprachen\\deutsch.dll", false, false, false, false));
     mark(1, "Disqualifiziert");
-    view.ApplyStatusToHeatFiles();
+    statuswalk::ApplyStatusToHeatFiles(view);
 
     // Both sides of team 1's games: every value "0" where one was stored, net
     // values always; start numbers stay. The other game of the file stays.
@@ -97,7 +98,7 @@ TEST_F(StatusWalkTest, TheMarkedTeamsGamesBecomeZeroAndTheStandingsAreRebuilt)
 
     // Marking the team again writes every such file again, behind a new copy.
     view.m_list.SetSelectionMark(rowOf(1));
-    view.ApplyStatusToHeatFiles();
+    statuswalk::ApplyStatusToHeatFiles(view);
     EXPECT_TRUE(exists(file(1) + ".002"));
     EXPECT_EQ(decipher(file(1)), after);
     EXPECT_EQ(standings(rowOf(4)), "3, 3, 12 : 13, 0.923, -1");
@@ -112,7 +113,7 @@ TEST_F(StatusWalkTest, AnAbsentTeamsGamesAreCountedOnce)
         view.m_list.SetItemText(absent, c, text);
     view.m_list.SetItemText(absent, 9, "Nicht angetreten");
     mark(1, "Entschuldigt");
-    view.ApplyStatusToHeatFiles();
+    statuswalk::ApplyStatusToHeatFiles(view);
     // It never met team 1, so its row keeps every cell.
     EXPECT_EQ(standings(rowOf(4)), "2, 2, 7 : 8, 0.875, -10000");
     // The draw against the absent team counts as a win for team 3.
@@ -121,7 +122,7 @@ TEST_F(StatusWalkTest, AnAbsentTeamsGamesAreCountedOnce)
     // Team 3 excused as well: team 4 met it, and its games count again from
     // the heat files, the two against team 3 left out.
     mark(3, "Entschuldigt");
-    view.ApplyStatusToHeatFiles();
+    statuswalk::ApplyStatusToHeatFiles(view);
     EXPECT_EQ(standings(rowOf(4)), "2, 0, 3 : 2, 1.500, 1");
 }
 
@@ -131,7 +132,7 @@ TEST_F(StatusWalkTest, NoWalkWithoutAStatusTextOrInFinalsInPairs)
     const std::string heat1 = readFile(file(1));
     mark(1, "gesperrt");
     const auto before = rows();
-    view.ApplyStatusToHeatFiles();
+    statuswalk::ApplyStatusToHeatFiles(view);
     EXPECT_EQ(readFile(file(1)), heat1);
     EXPECT_EQ(rows(), before);
 
@@ -139,7 +140,7 @@ TEST_F(StatusWalkTest, NoWalkWithoutAStatusTextOrInFinalsInPairs)
     const std::string finals = readFile(kFinalsFolder + "/Durchgang_Liga_1_1.dat");
     view.m_modeFinals = true;
     mark(1, "Disqualifiziert");
-    view.ApplyStatusToHeatFiles();
+    statuswalk::ApplyStatusToHeatFiles(view);
     EXPECT_EQ(readFile(kFinalsFolder + "/Durchgang_Liga_1_1.dat"), finals);
     EXPECT_EQ(readFile(file(1)), heat1);
 }
@@ -148,7 +149,7 @@ TEST_F(StatusWalkTest, ARebuildUpdatesOnlyTheUpperRowOfAStartNumber)
 {
     view.m_list.SetItemText(rowOf(4), 1, "1");
     ASSERT_TRUE(view.m_languageFile.LoadPathReadOnly(path(file(1)), true));
-    view.RecomputeStandings();
+    statuswalk::RecomputeStandings(view);
     EXPECT_EQ(standings(rowOf(1)), "2, 0, 13 : 5, 2.600, 8");
     // Ranked: team 1, team 3, the lower row of start number 1 (untouched), team 2.
     EXPECT_EQ(cell(0, 1) + cell(1, 1) + cell(2, 1) + cell(3, 1), "1312");

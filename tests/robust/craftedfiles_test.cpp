@@ -13,6 +13,7 @@
 #include "platform/reportlistmodel.h"
 #include "results/lanecardresults.h"
 #include "results/schedulexml.h"
+#include "results/statuswalk.h"
 #include "view/gleitorview.h"
 
 #include <QImage>
@@ -62,7 +63,7 @@ protected:
         // The status walk for team 2.
         view.m_list.SetItemText(1, 9, "Disqualifiziert");
         view.m_list.SetSelectionMark(1);
-        view.ApplyStatusToHeatFiles();
+        statuswalk::ApplyStatusToHeatFiles(view);
 
         // The tournament abort.
         (void)view.TournamentAbortEnabled();
@@ -237,7 +238,7 @@ TEST_F(CraftedFiles, APositionFarBeyondThePlayedHeatsVisitsOnlyTheFilesThere)
     EXPECT_EQ(walk.m_currentRound, 2147483647);
     walk.m_list.SetItemText(3, 9, "Disqualifiziert");
     walk.m_list.SetSelectionMark(3);
-    walk.ApplyStatusToHeatFiles();
+    statuswalk::ApplyStatusToHeatFiles(walk);
     // Team 4's games of both rounds were zeroed.
     EXPECT_EQ(decipher(kGroupFolder + "/Durchgang_Liga_1_2.dat")[0][heatfile::kOpponentNet], "0");
     EXPECT_EQ(decipher(kGroupFolder + "/Durchgang_Liga_2_1.dat")[1][heatfile::kOpponentNet], "0");
@@ -278,7 +279,7 @@ TEST_F(CraftedFiles, AStatusWalkWithoutHeatFolderKeepsTheStandings)
         view.m_list.SetItemText(r, 4, "6");
     view.m_list.SetItemText(2, 9, "Disqualifiziert");
     view.m_list.SetSelectionMark(2);
-    view.ApplyStatusToHeatFiles();
+    statuswalk::ApplyStatusToHeatFiles(view);
     EXPECT_EQ(view.m_list.GetItemText(0, 4), "6");
     ASSERT_EQ(ui().messages.size(), 1u);
     EXPECT_NE(ui().messages[0].text.find("kein g\xFCltiger Datei- oder Ordnername"), std::string::npos);

@@ -14,6 +14,7 @@
 #include "printing/standings/printouts.h"
 #include "results/lanecardresults.h"
 #include "results/statusnote.h"
+#include "results/statuswalk.h"
 #include "support/recordingsurface.h"
 #include "view/gleitorview.h"
 
@@ -79,7 +80,7 @@ protected:
                 view.m_list.SetItemText(r, c, text);
         for (int heat = 1; heat <= kHeats; ++heat) {
             ASSERT_TRUE(view.m_languageFile.LoadPathReadOnly(prog(heatRel(heat)), true));
-            view.RecomputeStandings();
+            statuswalk::RecomputeStandings(view);
         }
         ASSERT_TRUE(view.OnFileSave());
         ui().reset();

@@ -14,6 +14,7 @@
 #include "platform/filewriter.h"
 #include "platform/paths.h"
 #include "results/lanecardresults.h"
+#include "results/statuswalk.h"
 #include "settings/levsponsordlg.h"
 #include "settings/levsponsorenneudlg.h"
 #include "settings/proppagefont.h"
@@ -240,7 +241,7 @@ TEST_F(SaveFailure, HeatAndPositionFileWriters)
              makeTeamEvent(view, 4);
              view.m_list.SetItemText(0, 9, "Disqualifiziert");
              view.m_list.SetSelectionMark(0);
-             view.ApplyStatusToHeatFiles();
+             statuswalk::ApplyStatusToHeatFiles(view);
          }},
         {"The games taken off for an absent team", kGroupFolder + "/Abzug_Nicht_Angetreten.dat", [] {},
          [&] {

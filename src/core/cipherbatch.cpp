@@ -1,9 +1,12 @@
 #include "core/cipherbatch.h"
 
+#include "core/stringcipher.h"
+
 #include <crypto++/des.h>
 #include <crypto++/hmac.h>
 #include <crypto++/sha.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -275,6 +278,42 @@ void DecryptGroup(const std::string& given, const std::string_view* texts, Decip
             d.ok = true;
         }
     }
+}
+
+void EncipheredStock::DropStale()
+{
+    if (m_generation == CStringCipher::Generation() && m_passphrase == CStringCipher::Passphrase())
+        return;
+    m_texts.clear();
+    m_generation = CStringCipher::Generation();
+    m_passphrase = CStringCipher::Passphrase();
+}
+
+bool EncipheredStock::Fill(const CStringCipher& cipher, std::size_t target, std::size_t count)
+{
+    DropStale();
+    if (m_texts.size() >= target)
+        return false;
+    const std::vector<std::string_view> plains(std::min(count, target - m_texts.size()), m_plain);
+    for (std::string& text : cipher.EncryptMany(plains))
+        m_texts.push_back(std::move(text));
+    return true;
+}
+
+std::vector<std::string> EncipheredStock::Take(const CStringCipher& cipher, std::size_t count)
+{
+    DropStale();
+    // Handed out from the back, and gone from the stock at once.
+    const std::size_t fromStock = std::min(count, m_texts.size());
+    std::vector<std::string> out(std::make_move_iterator(m_texts.end() - static_cast<std::ptrdiff_t>(fromStock)),
+                                 std::make_move_iterator(m_texts.end()));
+    m_texts.resize(m_texts.size() - fromStock);
+    if (out.size() < count) {
+        const std::vector<std::string_view> plains(count - out.size(), m_plain);
+        for (std::string& text : cipher.EncryptMany(plains))
+            out.push_back(std::move(text));
+    }
+    return out;
 }
 
 } // namespace cipherengine

@@ -13,6 +13,10 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
+
+class CStringCipher;
 
 namespace cipherengine {
 
@@ -28,5 +32,32 @@ void EncryptGroup(const std::string& passphrase, const std::string_view* texts, 
 // library itself, so that damaged texts come out exactly as the library
 // makes them.
 void DecryptGroup(const std::string& passphrase, const std::string_view* texts, Deciphered* out, std::size_t count);
+
+// Enciphered texts of one plain text made ahead, while the program waits,
+// so that a command that writes many of them need not wait for the key
+// stretching. Each has a salt of its own and is handed out once; texts made
+// under another passphrase or engine (CStringCipher::Generation) are dropped.
+class EncipheredStock {
+public:
+    explicit EncipheredStock(std::string plain)
+        : m_plain(std::move(plain))
+    {
+    }
+    // Makes up to `count` more while fewer than `target` are held; false
+    // when `target` were held already.
+    bool Fill(const CStringCipher& cipher, std::size_t target, std::size_t count);
+    // `count` texts of the plain text: the stock's first, the rest made now.
+    std::vector<std::string> Take(const CStringCipher& cipher, std::size_t count);
+    std::size_t Held() const { return m_texts.size(); }
+    void Clear() { m_texts.clear(); }
+
+private:
+    void DropStale();
+
+    std::string m_plain;
+    std::vector<std::string> m_texts;
+    std::string m_passphrase;
+    unsigned m_generation = 0;
+};
 
 } // namespace cipherengine

@@ -1,5 +1,6 @@
 #include "results/statuswalk.h"
 
+#include "core/cipherbatch.h"
 #include "core/inifile.h"
 #include "core/language.h"
 #include "event/columnsorter.h"
@@ -126,9 +127,34 @@ void keepUnreadHeats(plat::ReportList& list, const std::vector<bool>& rebuilt, c
     }
 }
 
+// The enciphered "0"s a status change writes, made while the program waits.
+cipherengine::EncipheredStock& zeroStock()
+{
+    static cipherengine::EncipheredStock stock("0");
+    return stock;
+}
+
 } // namespace
 
 namespace statuswalk {
+
+bool MakeZerosAhead(const CGleitorViewData& event)
+{
+    // Every value of every game of one team but the start numbers: the
+    // games of one round against every other team, for the rounds played,
+    // within what a few seconds of waiting make.
+    constexpr size_t kMost = 4096;
+    constexpr size_t kStep = 64;
+    const size_t perGame = heatfile::kRecordSize - 2;
+    const size_t games = static_cast<size_t>(std::max(event.m_list.GetItemCount(), 1))
+                         * static_cast<size_t>(std::max(event.m_currentRound, 1));
+    return zeroStock().Fill(event.m_cipher, std::min(kMost, perGame * games), kStep);
+}
+
+void ForgetZerosMadeAhead()
+{
+    zeroStock().Clear();
+}
 
 void RecomputeStandings(CGleitorViewData& event)
 {
@@ -243,25 +269,26 @@ bool ApplyStatusToHeatFiles(CGleitorViewData& event, const std::string& previous
     }
     CIniTextFile::DecipherValues(wanted, event.m_cipher);
 
-    // What is to become "0", and the encipherments of "0" that takes, made
-    // together (a value that holds "0" already keeps its text).
+    // What is to become "0", and the encipherments of "0" that takes: those
+    // made while the program waited, the rest made together now (a value
+    // that holds "0" already keeps its text).
     struct Planned {
         size_t heat;
         int position;
         Zeroing zero;
     };
     std::vector<Planned> planned;
-    std::vector<std::string_view> zeroes;
+    size_t zeroes = 0;
     for (size_t i = 0; i < visited.size(); ++i) {
         for (const int position : visited[i].marked) {
             Planned p{i, position, zeroing(*visited[i].file, event.m_cipher, position)};
             for (const std::string& key : p.zero.keys)
                 if (!visited[i].file->HoldsPlainValue(p.zero.section, key, "0"))
-                    zeroes.push_back("0");
+                    ++zeroes;
             planned.push_back(std::move(p));
         }
     }
-    const std::vector<std::string> made = event.m_cipher.EncryptMany(zeroes);
+    const std::vector<std::string> made = zeroStock().Take(event.m_cipher, zeroes);
 
     // The zeroed games are changed in memory as in the file; every file with
     // a game of the marked team is written anew (also when its values were

@@ -30,4 +30,10 @@ bool ApplyStatusToHeatFiles(CGleitorViewData& event, const std::string& previous
 // nothing when the file holds no section.
 void RecomputeStandings(CGleitorViewData& event);
 
+// Makes a few of the enciphered "0"s the next status change of `event`
+// writes, to be called while the program waits; false once enough are made.
+bool MakeZerosAhead(const CGleitorViewData& event);
+// Drops the "0"s made ahead (tests).
+void ForgetZerosMadeAhead();
+
 } // namespace statuswalk

@@ -20,6 +20,7 @@
 #include "printing/mypreviewview.h"
 #include "printing/printdialogs.h"
 #include "results/heatfiles.h"
+#include "results/statuswalk.h"
 #include "view/listprintouts.h"
 #include "view/mainframeaccess.h"
 
@@ -400,14 +401,20 @@ void CGleitorView::OnEventOpened(const std::string& path)
 
 void CGleitorView::ScheduleReadAhead()
 {
-    if (m_readAheadScheduled || !m_readAhead.Pending())
+    if (m_readAheadScheduled)
         return;
     m_readAheadScheduled = true;
     // A zero timer runs when the event loop has nothing else to do: every
-    // command the user gives meanwhile comes first.
+    // command the user gives meanwhile comes first. The files first, then
+    // the "0"s of the next status change.
     QTimer::singleShot(0, this, [this] {
         m_readAheadScheduled = false;
-        if (m_readAhead.Step(m_cipher))
+        bool more = false;
+        if (m_readAhead.Pending())
+            more = m_readAhead.Step(m_cipher) || !m_readAhead.Pending();
+        else
+            more = statuswalk::MakeZerosAhead(*this);
+        if (more)
             ScheduleReadAhead();
     });
 }
@@ -416,6 +423,8 @@ bool CGleitorView::FinishReadAhead()
 {
     const bool pending = m_readAhead.Pending();
     while (m_readAhead.Step(m_cipher)) {
+    }
+    while (statuswalk::MakeZerosAhead(*this)) {
     }
     return pending;
 }

@@ -245,6 +245,8 @@ void CGleitorView::MarkAndRecompute(RowStatus status)
     statuswalk::ApplyStatusToHeatFiles(*this, previous);
     RankList();
     SaveAfterStatusChange();
+    // The "0"s of the next one are made while the program waits.
+    ScheduleReadAhead();
 }
 
 void CGleitorView::FinishInterruptedStatusChange()

@@ -34,6 +34,7 @@
 #include "results/lanecardresults.h"
 #include "results/pairing.h"
 #include "results/standings.h"
+#include "results/statuswalk.h"
 #include "view/gleitorview.h"
 
 #include <QApplication>
@@ -325,8 +326,10 @@ void Bench::Restore(bool whole)
     for (const auto& entry : fs::recursive_directory_iterator(plat::fsPath(m_folder + "/ev")))
         if (entry.is_regular_file())
             fs::last_write_time(entry.path(), before);
-    if (m_cold)
+    if (m_cold) {
         CIniTextFile::ForgetKnownFiles();
+        statuswalk::ForgetZerosMadeAhead();
+    }
     Open();
     if (m_cold)
         return;

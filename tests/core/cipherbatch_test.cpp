@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <random>
 
 namespace {
@@ -97,4 +99,46 @@ TEST(CipherGroups, DamagedTextsComeOutAsTheLibraryReadsThem)
         EXPECT_EQ(read[i].ok, library.ok) << damaged[i];
         EXPECT_EQ(read[i].text, library.text) << damaged[i];
     }
+}
+
+namespace {
+
+// Says what it enciphered, so that a text made by it is told from the stock's.
+class MarkingEngine : public cipherengine::Engine {
+public:
+    std::string Encrypt(const std::string&, const std::string& text) override { return "made:" + text; }
+    Deciphered Decrypt(const std::string&, const std::string&) override { return {}; }
+};
+
+} // namespace
+
+// Texts made ahead are handed out once each, the shortfall made at once,
+// and none made under another engine or passphrase is handed out.
+TEST(EncipheredStock, HandsOutEachTextOnceAndNoneMadeUnderAnotherGeneration)
+{
+    const CStringCipher cipher;
+    cipherengine::EncipheredStock stock("0");
+    EXPECT_TRUE(stock.Fill(cipher, 6, 4));
+    EXPECT_TRUE(stock.Fill(cipher, 6, 4));
+    EXPECT_FALSE(stock.Fill(cipher, 6, 4));
+    EXPECT_EQ(stock.Held(), 6u);
+
+    std::vector<std::string> all = stock.Take(cipher, 4);
+    const std::vector<std::string> more = stock.Take(cipher, 5);
+    all.insert(all.end(), more.begin(), more.end());
+    ASSERT_EQ(all.size(), 9u);
+    EXPECT_EQ(stock.Held(), 0u);
+    for (const std::string& text : all)
+        EXPECT_EQ(cipher.DecryptChecked(text), std::optional<std::string>("0"));
+    std::sort(all.begin(), all.end());
+    EXPECT_EQ(std::adjacent_find(all.begin(), all.end()), all.end()) << "a text handed out twice";
+
+    // Made under the library, asked for under a stand-in: made anew.
+    stock.Fill(cipher, 3, 3);
+    MarkingEngine engine;
+    cipherengine::SetEngineForTesting(&engine);
+    const std::vector<std::string> underStandIn = stock.Take(cipher, 2);
+    cipherengine::SetEngineForTesting(nullptr);
+    EXPECT_EQ(underStandIn, (std::vector<std::string>{"made:0", "made:0"}));
+    EXPECT_EQ(stock.Held(), 0u);
 }

@@ -10,6 +10,7 @@
 #include "core/stringcipher.h"
 #include "entry/bahnkartenlogic.h"
 #include "platform/paths.h"
+#include "results/statuswalk.h"
 #include "support/enciphered.h"
 
 #include <QCoreApplication>
@@ -120,8 +121,22 @@ protected:
         std::vector<std::string> messages;
     };
 
-    // `steps` random commands on a fresh event below `sub`.
-    Outcome run(const std::string& sub, unsigned seed, bool known, int steps)
+    // The same cells, messages and deciphered values of every file.
+    static void expectAlike(const Outcome& got, const Outcome& wanted, unsigned seed)
+    {
+        EXPECT_EQ(got.cells, wanted.cells) << seed;
+        EXPECT_EQ(got.messages, wanted.messages) << seed;
+        ASSERT_EQ(got.files.size(), wanted.files.size()) << seed;
+        for (const auto& [file, values] : wanted.files) {
+            const auto it = got.files.find(file);
+            ASSERT_NE(it, got.files.end()) << seed << " " << file;
+            EXPECT_EQ(it->second, values) << seed << " " << file;
+        }
+    }
+
+    // `steps` random commands on a fresh event below `sub`; with
+    // `zerosAhead`, the "0"s of each status change made before it comes.
+    Outcome run(const std::string& sub, unsigned seed, bool known, int steps, bool zerosAhead = false)
     {
         CIniTextFile::SetKnownFilesEnabledForTesting(known);
         ui().reset();
@@ -149,6 +164,9 @@ protected:
             }
             case 3: {
                 select(static_cast<int>(rng() % 6));
+                statuswalk::ForgetZerosMadeAhead();
+                while (zerosAhead && statuswalk::MakeZerosAhead(*view)) {
+                }
                 switch (rng() % 4) {
                 case 0:
                     view->OnRowDisqualify();
@@ -202,17 +220,21 @@ TEST_F(CachedCommands, ARandomRunOfCommandsEndsAlikeWithAndWithoutWhatIsKnownOfT
     for (const unsigned seed : {4u, 8u, 15u}) {
         const Outcome afresh = run("afresh" + std::to_string(seed), seed, false, 30);
         const Outcome known = run("known" + std::to_string(seed), seed, true, 30);
-        EXPECT_EQ(known.cells, afresh.cells) << seed;
-        EXPECT_EQ(known.messages, afresh.messages) << seed;
-        ASSERT_EQ(known.files.size(), afresh.files.size()) << seed;
-        for (const auto& [file, values] : afresh.files) {
-            const auto it = known.files.find(file);
-            ASSERT_NE(it, known.files.end()) << seed << " " << file;
-            EXPECT_EQ(it->second, values) << seed << " " << file;
-        }
+        expectAlike(known, afresh, seed);
         // The run did what it was for: heats stored and their files backed up.
         EXPECT_GT(afresh.files.size(), 20u) << seed;
     }
+}
+
+TEST_F(CachedCommands, StatusChangesStoreTheSameWithAndWithoutZerosMadeAhead)
+{
+    for (const unsigned seed : {4u, 8u, 15u}) {
+        // Every file read afresh, to see what the texts written decipher to.
+        const Outcome now = run("now" + std::to_string(seed), seed, false, 30);
+        const Outcome ahead = run("ahead" + std::to_string(seed), seed, false, 30, true);
+        expectAlike(ahead, now, seed);
+    }
+    statuswalk::ForgetZerosMadeAhead();
 }
 
 TEST_F(CachedCommands, AHeatFileChangedOnDiskBetweenTwoCommandsIsReadAfresh)

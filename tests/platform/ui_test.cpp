@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPointer>
@@ -107,9 +108,14 @@ TEST_F(UiSeam, AnAnsweredFileDialogEndsOnlyAfterTheWorkOnItsAnswer)
     const auto answer = [&](QWidget* w) {
         shown = qobject_cast<QFileDialog*>(w);
         auto* name = w->findChild<QLineEdit*>();
-        ASSERT_TRUE(shown && name);
+        auto* files = w->findChild<QFileSystemModel*>();
+        ASSERT_TRUE(shown && name && files);
+        // The folder is read in a thread of its own; on a busy machine the
+        // completion waits for it, so the test does too.
+        const QModelIndex here = files->index(QString::fromStdString(folder()));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return files->rowCount(here) > 0; }, 60000));
         QTest::keyClicks(name, QStringLiteral("x.da"));
-        EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget(); }));
+        EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget(); }, 60000));
         QTest::keyClicks(name, QStringLiteral("t"));
         static_cast<QDialog*>(shown.data())->accept();
     };

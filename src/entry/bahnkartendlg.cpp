@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QTimer>
 
 namespace {
 
@@ -62,6 +63,7 @@ CBahnkartenDlg::CBahnkartenDlg(CGleitorViewData& view, QWidget* parent)
     , CBahnkartenLogic(view)
 {
     m_owner = this;
+    SetRemovalInSteps(true);
     setWindowTitle(QStringLiteral("Bahnkarten eingeben"));
     resize(dlu(0, 0, 507, 145).size());
     BuildControls();
@@ -236,7 +238,22 @@ bool CBahnkartenDlg::InitDialog()
     m_Banner.Create(this);
     m_Banner.MoveSiblingsDown(this);
     UpdateData();
+    ScheduleRemovalStep();
     return true;
+}
+
+void CBahnkartenDlg::ScheduleRemovalStep()
+{
+    if (m_removalStepScheduled || !RemovalPending())
+        return;
+    m_removalStepScheduled = true;
+    // A zero timer: a key pressed meanwhile comes first, and its command
+    // finishes the rest itself.
+    QTimer::singleShot(0, this, [this] {
+        m_removalStepScheduled = false;
+        if (StepRemoval())
+            ScheduleRemovalStep();
+    });
 }
 
 int CBahnkartenDlg::DoModal()
@@ -312,6 +329,7 @@ void CBahnkartenDlg::AfterLogic()
         break;
     }
     m_focus = Focus::None;
+    ScheduleRemovalStep();
     if (m_end != End::None) {
         m_ending = true;
         QDialog::done(m_end == End::Accepted ? QDialog::Accepted : QDialog::Rejected);

@@ -2,6 +2,7 @@
 
 #include "controls/editfields.h"
 #include "event/viewdata.h"
+#include "platform/idlestep.h"
 #include "platform/text.h"
 
 #include <QComboBox>
@@ -10,7 +11,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QTimer>
 
 namespace {
 
@@ -247,9 +247,9 @@ void CBahnkartenDlg::ScheduleRemovalStep()
     if (m_removalStepScheduled || !RemovalPending())
         return;
     m_removalStepScheduled = true;
-    // A zero timer: a key pressed meanwhile comes first, and its command
-    // finishes the rest itself.
-    QTimer::singleShot(0, this, [this] {
+    // After the repaint of what the command showed; a key pressed meanwhile
+    // comes first, and its command finishes the rest itself.
+    plat::postIdleStep(this, [this] {
         m_removalStepScheduled = false;
         if (StepRemoval())
             ScheduleRemovalStep();

@@ -12,6 +12,7 @@
 #include "entry/zahlungsbestaetigung.h"
 #include "entry/zielschiessendlg.h"
 #include "pdf/acrobatreader.h"
+#include "platform/idlestep.h"
 #include "platform/paths.h"
 #include "platform/reportlistmodel.h"
 #include "platform/text.h"
@@ -32,7 +33,6 @@
 #include <QPrinter>
 #include <QStyleHints>
 #include <QThread>
-#include <QTimer>
 
 CGleitorView::CGleitorView(QWidget* parent)
     : CMultiColumnSortListView(parent)
@@ -403,9 +403,9 @@ void CGleitorView::ScheduleReadAhead()
     if (m_readAheadScheduled || !m_readAhead.Pending())
         return;
     m_readAheadScheduled = true;
-    // A zero timer runs when the event loop has nothing else to do: every
-    // command the user gives meanwhile comes first.
-    QTimer::singleShot(0, this, [this] {
+    // After every event before it, the repaint of what Open showed too: a
+    // zero timer ran ahead of it, and the event list came up a step late.
+    plat::postIdleStep(this, [this] {
         m_readAheadScheduled = false;
         if (m_readAhead.Step(m_cipher))
             ScheduleReadAhead();

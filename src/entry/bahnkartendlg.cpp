@@ -2,6 +2,7 @@
 
 #include "controls/editfields.h"
 #include "event/viewdata.h"
+#include "platform/idlestep.h"
 #include "platform/text.h"
 
 #include <QComboBox>
@@ -62,6 +63,7 @@ CBahnkartenDlg::CBahnkartenDlg(CGleitorViewData& view, QWidget* parent)
     , CBahnkartenLogic(view)
 {
     m_owner = this;
+    SetRemovalInSteps(true);
     setWindowTitle(QStringLiteral("Bahnkarten eingeben"));
     resize(dlu(0, 0, 507, 145).size());
     BuildControls();
@@ -236,7 +238,22 @@ bool CBahnkartenDlg::InitDialog()
     m_Banner.Create(this);
     m_Banner.MoveSiblingsDown(this);
     UpdateData();
+    ScheduleRemovalStep();
     return true;
+}
+
+void CBahnkartenDlg::ScheduleRemovalStep()
+{
+    if (m_removalStepScheduled || !RemovalPending())
+        return;
+    m_removalStepScheduled = true;
+    // After the repaint of what the command showed; a key pressed meanwhile
+    // comes first, and its command finishes the rest itself.
+    plat::postIdleStep(this, [this] {
+        m_removalStepScheduled = false;
+        if (StepRemoval())
+            ScheduleRemovalStep();
+    });
 }
 
 int CBahnkartenDlg::DoModal()
@@ -312,6 +329,7 @@ void CBahnkartenDlg::AfterLogic()
         break;
     }
     m_focus = Focus::None;
+    ScheduleRemovalStep();
     if (m_end != End::None) {
         m_ending = true;
         QDialog::done(m_end == End::Accepted ? QDialog::Accepted : QDialog::Rejected);

@@ -79,6 +79,8 @@ private:
     // After every operation of the logic: show its state, move the focus,
     // end the dialog when it asked to.
     void AfterLogic();
+    // A heat entered again is taken out in steps while the dialog waits.
+    void ScheduleRemovalStep();
 
     CBannerCtrl m_Banner;
     std::array<QLineEdit*, 36> m_editKehre{};
@@ -106,6 +108,7 @@ private:
     QPointer<QWidget> m_pErgebnisListeDlg;
     std::array<QLineEdit*, CBahnkartenLogic::kCellCount> m_cellWidgets{};
     bool m_ending = false;
+    bool m_removalStepScheduled = false;
     CBahnkartenLogic::Banner m_bannerShown; // what the banner widget shows; typing leaves it alone
     bool m_bannerApplied = false;
 };

@@ -687,6 +687,7 @@ void CBahnkartenLogic::ArriveAtLastLane()
 
 void CBahnkartenLogic::OnWeiter()
 {
+    FinishRemoval();
     const bool pairs = FinalsInPairs();
     if (!NetCheck(!pairs))
         return;
@@ -740,6 +741,7 @@ void CBahnkartenLogic::OnWeiter()
 
 void CBahnkartenLogic::OnZurueck()
 {
+    FinishRemoval();
     if (m_nBahn <= 1)
         return;
     const bool pairs = FinalsInPairs();
@@ -782,6 +784,7 @@ void CBahnkartenLogic::OnZurueck()
 
 void CBahnkartenLogic::OnErgebnisse()
 {
+    FinishRemoval();
     if (!NetCheck(true))
         return;
     m_view.m_currentHeat = m_nDurchgang;
@@ -803,6 +806,7 @@ void CBahnkartenLogic::OnErgebnisse()
 
 void CBahnkartenLogic::OnEditchangeDurchgang(bool everyHeatHoldsCards)
 {
+    FinishRemoval();
     m_buttons.ergebnisse = false;
     m_buttons.ok = false;
     std::optional<int> heat;
@@ -830,6 +834,7 @@ void CBahnkartenLogic::OnEditchangeDurchgang(bool everyHeatHoldsCards)
 
 void CBahnkartenLogic::OnSelchangeDurchgang(int index)
 {
+    FinishRemoval();
     m_buttons.ergebnisse = false;
     m_buttons.ok = false;
     m_nDurchgang = index + 1;
@@ -839,6 +844,7 @@ void CBahnkartenLogic::OnSelchangeDurchgang(int index)
 
 void CBahnkartenLogic::OnEditchangeRunde()
 {
+    FinishRemoval();
     m_buttons.ergebnisse = false;
     m_buttons.ok = false;
     if (FinalsInPairs()) {
@@ -852,6 +858,7 @@ void CBahnkartenLogic::OnEditchangeRunde()
 
 void CBahnkartenLogic::OnSelchangeRunde(int index)
 {
+    FinishRemoval();
     m_buttons.ergebnisse = false;
     m_buttons.ok = false;
     if (m_view.m_modeFinals)
@@ -891,7 +898,12 @@ void CBahnkartenLogic::EnterHeat(bool pairs, bool heldCards)
     const bool enteredHere = EnteredHeat(HeatFilePath()) != nullptr;
     if (!enteredHere)
         RememberHeat(heldCards);
-    if (heldCards && !enteredHere) {
+    if (heldCards && !enteredHere && !pairs && m_removalInSteps) {
+        // The other heats' games are what takes long: read as the program waits.
+        m_removalPending = true;
+        m_removalReading.Start(m_view.m_eventFilePath, m_view.m_Veranstaltungsart, m_view.m_Datum,
+                               m_view.m_finals3 || m_view.m_finals4, nullptr, false);
+    } else if (heldCards && !enteredHere) {
         SyncResults();
         if (pairs)
             m_results.RemoveFinalHeatFromStandings();
@@ -899,7 +911,7 @@ void CBahnkartenLogic::EnterHeat(bool pairs, bool heldCards)
             m_results.RemoveHeatFromStandings();
     }
 
-    if (LoadHeatFile(false) && HoldsCards())
+    if (!m_removalPending && LoadHeatFile(false) && HoldsCards())
         EmptyHeldHeatFile();
 
     m_bNetPreset = false;
@@ -921,6 +933,31 @@ void CBahnkartenLogic::EnterHeat(bool pairs, bool heldCards)
         UpdateCardHeader(GeneralHeaderKind());
     }
     CardShown();
+}
+
+bool CBahnkartenLogic::StepRemoval()
+{
+    if (!m_removalPending)
+        return false;
+    if (m_removalReading.Step(m_view.m_cipher))
+        return true;
+    FinishRemoval();
+    return false;
+}
+
+void CBahnkartenLogic::FinishRemoval()
+{
+    if (!m_removalPending)
+        return;
+    m_removalPending = false;
+    m_removalReading.Stop();
+    // As the choice would have done it: the event saved without the heat
+    // before its file is emptied.
+    LoadHeatFile(false);
+    SyncResults();
+    m_results.RemoveHeatFromStandings();
+    if (LoadHeatFile(false) && HoldsCards())
+        EmptyHeldHeatFile();
 }
 
 void CBahnkartenLogic::EmptyHeldHeatFile()
@@ -1099,6 +1136,7 @@ void CBahnkartenLogic::OnButtonOk()
 {
     if (m_end != End::None)
         return;
+    FinishRemoval();
     ReleaseResultList();
     const int teams = m_view.m_list.GetItemCount();
     auto copyPairing = [&] {
@@ -1141,6 +1179,7 @@ void CBahnkartenLogic::OnButtonCancel()
     // A dialog that has ended discards nothing any more.
     if (m_end != End::None)
         return;
+    FinishRemoval();
     if (HasCardsToLose()
         && Show(Text(kSection, "Verwerfen_Frage"), lang::Caption::Frage,
                 plat::MB_YESNO | plat::MB_ICONQUESTION | plat::MB_DEFBUTTON2)

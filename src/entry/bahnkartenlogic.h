@@ -15,6 +15,7 @@
 #include "results/heatfiles.h"
 #include "results/lanecardresults.h"
 #include "results/pairing.h"
+#include "results/readahead.h"
 
 #include <cstdint>
 #include <optional>
@@ -76,6 +77,20 @@ public:
     void OnButtonOk();
     void OnButtonCancel();
     void OnClose() { OnButtonCancel(); }
+
+    // ----- A heat entered again, taken out as the program waits
+    // With steps, a heat entered again does not hold up its choice: its
+    // games are taken out of the standings and its file emptied by
+    // StepRemoval (the other heats' games read a file a step, the last step
+    // the rest), which the dialog calls while it waits for the user. Every
+    // command of the dialog finishes what is left before it does its own
+    // work, so it finds what it would find without steps. Until then the
+    // event file and the heat file stay as they were: a heat counted and
+    // still whole.
+    void SetRemovalInSteps(bool steps) { m_removalInSteps = steps; }
+    bool RemovalPending() const { return m_removalPending; }
+    // One step; false when nothing is left.
+    bool StepRemoval();
 
     // ----- What the widgets show
     struct Buttons {
@@ -193,6 +208,9 @@ private:
     // Heat and round choice.
     void ChooseCommon(bool pairs);
     void EnterHeat(bool pairs, bool heldCards);
+    // What is left of the removal, now: the heat's games out of the
+    // standings, then its file emptied.
+    void FinishRemoval();
     void ViewStoredHeat(bool pairs);
     void EmptyHeldHeatFile();
     void ArriveAtLastLane();
@@ -238,6 +256,10 @@ private:
     // The cells as the program showed them on the lane: what differs is typed.
     heatfile::LaneCardRecord m_cellsShown;
     void CardShown() { m_cellsShown = m_cells; }
+
+    bool m_removalInSteps = false;
+    bool m_removalPending = false;
+    heatfile::ReadAhead m_removalReading;
 
     std::vector<HeatSnapshot> m_heatsBefore;
     bool m_standingsSaved = false;

@@ -12,13 +12,13 @@ constexpr size_t kValuesPerStep = 512;
 } // namespace
 
 void ReadAhead::Start(std::string_view eventPath, std::string_view kind, std::string_view date, bool finals,
-                      std::vector<std::string>* refused)
+                      std::vector<std::string>* refused, bool wholeFiles)
 {
     m_paths.clear();
     for (const auto& [round, heat] : StoredHeats(eventPath, kind, date, finals, refused))
         if (const auto rel = HeatFileName(kind, date, finals, heat, round))
             m_paths.push_back({PathBesideEvent(eventPath, *rel), false});
-    const size_t files = m_paths.size();
+    const size_t files = wholeFiles ? m_paths.size() : 0;
     for (size_t i = 0; i < files; ++i)
         m_paths.push_back({m_paths[i].path, true});
 }

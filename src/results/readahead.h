@@ -20,9 +20,9 @@ class ReadAhead {
 public:
     // The stored heat files of the event at `eventPath` (as StoredHeats
     // finds them, with what it refuses to `refused`), in place of any still
-    // to be read.
+    // to be read; without `wholeFiles`, their games only.
     void Start(std::string_view eventPath, std::string_view kind, std::string_view date, bool finals,
-               std::vector<std::string>* refused = nullptr);
+               std::vector<std::string>* refused = nullptr, bool wholeFiles = true);
     void Stop();
     bool Pending() const { return !m_paths.empty(); }
     // Reads and deciphers the next file, or the next part of a large one (a

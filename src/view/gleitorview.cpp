@@ -12,6 +12,7 @@
 #include "entry/zahlungsbestaetigung.h"
 #include "entry/zielschiessendlg.h"
 #include "pdf/acrobatreader.h"
+#include "platform/idlestep.h"
 #include "platform/paths.h"
 #include "platform/reportlistmodel.h"
 #include "platform/text.h"
@@ -33,7 +34,6 @@
 #include <QPrinter>
 #include <QStyleHints>
 #include <QThread>
-#include <QTimer>
 
 CGleitorView::CGleitorView(QWidget* parent)
     : CMultiColumnSortListView(parent)
@@ -404,10 +404,10 @@ void CGleitorView::ScheduleReadAhead()
     if (m_readAheadScheduled)
         return;
     m_readAheadScheduled = true;
-    // A zero timer runs when the event loop has nothing else to do: every
-    // command the user gives meanwhile comes first. The files first, then
-    // the "0"s of the next status change.
-    QTimer::singleShot(0, this, [this] {
+    // After every event before it, the repaint of what Open showed too: a
+    // zero timer ran ahead of it, and the event list came up a step late.
+    // The files first, then the "0"s of the next status change.
+    plat::postIdleStep(this, [this] {
         m_readAheadScheduled = false;
         bool more = false;
         if (m_readAhead.Pending())

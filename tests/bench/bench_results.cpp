@@ -491,6 +491,8 @@ int main(int argc, char** argv)
         {"Sort", {}, {}},
         {"status change of one row (disqualify)", {}, {}},
         {"lane-card dialog opened on a stored heat, re-entered", {}, {}},
+        {"the heat entered again taken out while the dialog waits (every step)", {}, {}},
+        {"the longest of those steps", {}, {}},
         {"Cancel after the heat was re-entered", {}, {}},
         {"next lane (a card stored)", {}, {}},
         {"OK on the last lane card", {}, {}},
@@ -555,6 +557,13 @@ int main(int argc, char** argv)
             // Every heat holds its cards: the dialog offers the last one again,
             // and it is entered again.
             std::unique_ptr<CBahnkartenLogic> logic;
+            // The dialog opened on the event as stored; as the dialog does, a
+            // heat entered again is taken out in steps while it waits.
+            auto openDialog = [&] {
+                logic = std::make_unique<CBahnkartenLogic>(v);
+                logic->SetRemovalInSteps(true);
+                logic->OnInitDialog();
+            };
             measure(
                 "lane-card dialog opened on a stored heat, re-entered",
                 [&] {
@@ -562,11 +571,31 @@ int main(int argc, char** argv)
                     bench.Restore(true);
                     ui.expected = 2;
                 },
+                openDialog);
+            // What the dialog does while it waits for the first card, and
+            // the longest of its steps: what a key pressed meanwhile waits.
+            double longestStep = 0;
+            measure(
+                "the heat entered again taken out while the dialog waits (every step)",
                 [&] {
-                    logic = std::make_unique<CBahnkartenLogic>(v);
-                    logic->OnInitDialog();
+                    logic.reset();
+                    bench.Restore(true);
+                    ui.expected = 2;
+                    openDialog();
+                    longestStep = 0;
+                },
+                [&] {
+                    for (bool more = true; more;) {
+                        const auto start = Clock::now();
+                        more = logic->StepRemoval();
+                        longestStep = std::max(longestStep, secondsSince(start));
+                    }
                 });
+            if (wanted("the heat entered again taken out while the dialog waits (every step)"))
+                row("the longest of those steps").seconds[teams] = longestStep;
             if (logic) {
+                while (logic->StepRemoval()) {
+                }
                 CIniTextFile emptied(4);
                 if (logic->m_nDurchgang != teams || !emptied.LoadPathReadOnly(bench.HeatPath(teams), true)
                     || emptied.GetSectionCount() != 0)
@@ -578,8 +607,9 @@ int main(int argc, char** argv)
                     logic.reset();
                     bench.Restore(true);
                     ui.expected = 2;
-                    logic = std::make_unique<CBahnkartenLogic>(v);
-                    logic->OnInitDialog();
+                    openDialog();
+                    while (logic->StepRemoval()) {
+                    }
                     ui.expected = 1;
                 },
                 [&] { logic->OnButtonCancel(); });

@@ -337,6 +337,8 @@ TEST_F(LaneCardDialogTest, AHeatOrRoundTypedAsksOnceAndTheAnswerHolds)
         }
         if (c.answer == QMessageBox::Ok) {
             EXPECT_FALSE(dlg.m_bReadOnly);
+            // Emptied while the dialog waits for the first card.
+            QTRY_VERIFY(!dlg.RemovalPending());
             EXPECT_TRUE(decipher(file).empty());
             EXPECT_EQ(dlg.Cell(L::kStarterNet), "");
         } else {
@@ -353,3 +355,28 @@ TEST_F(LaneCardDialogTest, AHeatOrRoundTypedAsksOnceAndTheAnswerHolds)
 }
 
 } // namespace
+
+TEST_F(LaneCardDialogTest, AHeatEnteredAgainIsTakenOutWhileTheDialogWaits)
+{
+    makeTeamList(4);
+    for (int heat = 1; heat <= 4; ++heat)
+        keyLanesAndOk(*open(), {{"10", "4"}, {"7", "7"}});
+    auto standings = [&] {
+        std::string all;
+        for (int team = 1; team <= 4; ++team)
+            all += standingsOf(team) + "|";
+        return all;
+    };
+    const std::string counted = standings();
+    CBahnkartenDlg dlg(view);
+    ui().answers = {plat::IDOK, plat::IDOK}; // every heat holds cards; enter the last again
+    ASSERT_TRUE(dlg.InitDialog());
+    dlg.show();
+    ASSERT_TRUE(dlg.RemovalPending());
+    EXPECT_FALSE(decipher(heatFile(4)).empty());
+    EXPECT_EQ(standings(), counted);
+    // Without a key pressed the steps run out, and the heat is out and empty.
+    QTRY_VERIFY(!dlg.RemovalPending());
+    EXPECT_TRUE(decipher(heatFile(4)).empty());
+    EXPECT_NE(standings(), counted);
+}

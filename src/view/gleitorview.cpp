@@ -12,6 +12,7 @@
 #include "entry/zahlungsbestaetigung.h"
 #include "entry/zielschiessendlg.h"
 #include "pdf/acrobatreader.h"
+#include "pdf/pdfreader.h"
 #include "platform/paths.h"
 #include "platform/reportlistmodel.h"
 #include "platform/text.h"
@@ -848,12 +849,12 @@ void CGleitorView::RegisterCommands()
     on(cmd::Sort, [this] { RankList(); }, update(&CGleitorView::OnUpdateSort));
 
     // Blank sheets
-    on(cmd::SheetTeamCardFront, [this] { OpenBlankSheet("Mannschaftskarte_Vorderseite"); });
-    on(cmd::SheetTeamCardBack, [this] { OpenBlankSheet("Mannschaftskarte_Rueckseite"); });
-    on(cmd::SheetTarget, [this] { OpenBlankSheet("Zielbewerb"); });
-    on(cmd::SheetRefereeReport, [this] { OpenBlankSheet("Spielbericht"); });
-    on(cmd::SheetPlayerPass, [this] { OpenBlankSheet("Spielerpass"); });
-    on(cmd::SheetTournaments, [this] { OpenBlankSheet("Turniere"); });
+    on(cmd::SheetTeamCardFront, [this] { pdf::OpenBlankSheet(*this, "Mannschaftskarte_Vorderseite"); });
+    on(cmd::SheetTeamCardBack, [this] { pdf::OpenBlankSheet(*this, "Mannschaftskarte_Rueckseite"); });
+    on(cmd::SheetTarget, [this] { pdf::OpenBlankSheet(*this, "Zielbewerb"); });
+    on(cmd::SheetRefereeReport, [this] { pdf::OpenBlankSheet(*this, "Spielbericht"); });
+    on(cmd::SheetPlayerPass, [this] { pdf::OpenBlankSheet(*this, "Spielerpass"); });
+    on(cmd::SheetTournaments, [this] { pdf::OpenBlankSheet(*this, "Turniere"); });
 
     // Settings
     on(cmd::ShowQuotient, [this] { OnShowQuotient(); }, update(&CGleitorView::OnUpdateShowQuotient));

@@ -11,6 +11,7 @@
 #include "core/inifile.h"
 #include "core/language.h"
 #include "entry/teamentrylogic.h"
+#include "pdf/pdfreader.h"
 #include "platform/filewriter.h"
 #include "platform/paths.h"
 #include "platform/reportlistmodel.h"
@@ -639,7 +640,7 @@ TEST_F(Startup, ExitEndsTheProgramAndLeavesAProgramItStartedRunning)
         ui().runStarts = true;
         auto app = start("deutsch");
         ASSERT_TRUE(started);
-        app->GetView()->OpenPdfInReader(path("Mitgliederliste.pdf"));
+        pdf::OpenPdfInReader(*app->GetView(), path("Mitgliederliste.pdf"));
         const std::string pid = run.toStdString() + "/pid";
         ASSERT_TRUE(QTest::qWaitFor([&pid] { return plat::fileExists(pid); }, 30000));
         QTimer::singleShot(0, [&app] { app->GetMainFrame()->Execute(cmd::AppExit); });

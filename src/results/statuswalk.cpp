@@ -11,6 +11,7 @@
 #include "platform/ui.h"
 #include "results/deductions.h"
 #include "results/heatfiles.h"
+#include "results/ranking.h"
 #include "results/schedulexml.h"
 #include "results/standings.h"
 #include "results/statusnote.h"
@@ -135,7 +136,7 @@ void CGleitorViewData::RecomputeStandings()
     standings::AddGames(m_list, heatfile::ReadGames(m_languageFile, m_cipher),
                         standings::LoadStatusTexts(m_languageName),
                         standings::PointsOf(*this), standings::RowMatch::FirstOnly, standings::QuotientStyle::Cut);
-    RankList();
+    ranking::RankList(*this);
 }
 
 bool CGleitorViewData::ApplyStatusToHeatFiles(const std::string& previousStatus)
@@ -338,7 +339,7 @@ bool CGleitorViewData::ApplyStatusToHeatFiles(const std::string& previousStatus)
         keepUnreadHeats(m_list, standings::RebuildTeams(m_list, stored, opponents, rule, deducted), held,
                         fromReadThen);
     }
-    RankList();
+    ranking::RankList(*this);
     if (!notWritten.empty())
         reportNotWritten(m_languageName, notWritten);
     damaged.Report(m_languageName, eventfile::messageOwner());

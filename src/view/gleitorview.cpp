@@ -21,6 +21,8 @@
 #include "printing/mypreviewview.h"
 #include "printing/printdialogs.h"
 #include "results/heatfiles.h"
+#include "results/ranking.h"
+#include "results/tournamentabort.h"
 #include "view/listprintouts.h"
 #include "view/mainframeaccess.h"
 
@@ -476,7 +478,7 @@ void CGleitorView::OnContestData()
 
 void CGleitorView::OnInputLaneCards()
 {
-    if (IsTournamentAborted()) {
+    if (tournament::IsTournamentAborted(*this)) {
         // No card of an aborted tournament is entered, with or without the message.
         if (lang::loadLanguageFile(m_languageFile, m_languageName, true))
             plat::messageBox(lang::messageText(m_languageFile, 62) + "\n",
@@ -637,7 +639,7 @@ void CGleitorView::OnUpdateSwitchGroups(CCmdUI& ui)
 
 void CGleitorView::OnUpdateTournamentAbort(CCmdUI& ui)
 {
-    ui.Enable(TournamentAbortEnabled());
+    ui.Enable(tournament::TournamentAbortEnabled(*this));
     ui.SetCheck(0);
 }
 
@@ -809,7 +811,8 @@ void CGleitorView::RegisterCommands()
     on(cmd::TeamGroupB, [this] { SetupTeamGroupB(); }, update(&CGleitorView::OnUpdateDisabled));
     on(cmd::Target1Heat, changingMode([this] { return KeepsTargetLayout(1); }, [this] { SetupTarget1Event(); }));
     on(cmd::Target2Heats, changingMode([this] { return KeepsTargetLayout(2); }, [this] { SetupTarget2Event(); }));
-    on(cmd::TournamentAbort, [this] { OnTournamentAbort(); }, update(&CGleitorView::OnUpdateTournamentAbort));
+    on(cmd::TournamentAbort, [this] { tournament::OnTournamentAbort(*this); },
+       update(&CGleitorView::OnUpdateTournamentAbort));
     on(cmd::ResetTournament, [this] { OnResetTournament(); }, update(&CGleitorView::OnUpdateResetTournament));
 
     // Input
@@ -846,7 +849,7 @@ void CGleitorView::RegisterCommands()
     on(cmd::DataLoadTeam, [this] { OnDatenLoadMannschaft(); }, update(&CGleitorView::OnUpdateDisabled));
     on(cmd::DataLoadTarget1, [this] { OnDatenLoadZielbewerb1Gang(); }, update(&CGleitorView::OnUpdateDisabled));
     on(cmd::DataLoadTarget2, [this] { OnDatenLoadZielbewerb2Gaenge(); }, update(&CGleitorView::OnUpdateDisabled));
-    on(cmd::Sort, [this] { RankList(); }, update(&CGleitorView::OnUpdateSort));
+    on(cmd::Sort, [this] { ranking::RankList(*this); }, update(&CGleitorView::OnUpdateSort));
 
     // Blank sheets
     on(cmd::SheetTeamCardFront, [this] { pdf::OpenBlankSheet(*this, "Mannschaftskarte_Vorderseite"); });

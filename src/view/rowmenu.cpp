@@ -10,6 +10,7 @@
 #include "platform/ui.h"
 #include "results/deductions.h"
 #include "results/heatfiles.h"
+#include "results/ranking.h"
 #include "results/standings.h"
 #include "results/statusnote.h"
 #include "view/gleitorview.h"
@@ -133,7 +134,7 @@ void CGleitorView::MarkRow(RowLayout layout, int row, RowStatus status, const st
     // A target participant's status is its score: the places are ranked
     // again at once, so no place is shown or printed that no longer fits.
     if (columns->target)
-        RankList();
+        ranking::RankList(*this);
 }
 
 std::optional<CGleitorView::StatusTextSet> CGleitorView::StatusTextsOrRefuse()
@@ -242,7 +243,7 @@ void CGleitorView::MarkAndRecompute(RowStatus status)
     // The teams that played the marked one are built again from the heat
     // files; every other row keeps its cells.
     ApplyStatusToHeatFiles(previous);
-    RankList();
+    ranking::RankList(*this);
     SaveAfterStatusChange();
 }
 
@@ -324,7 +325,7 @@ void CGleitorView::OnRowNotPresent()
                                 "The games against this team were taken off before."),
                          lang::captionText(m_languageFile, lang::Caption::Information),
                          plat::MB_OK | plat::MB_ICONINFORMATION, this);
-        RankList();
+        ranking::RankList(*this);
         SaveAfterStatusChange();
         return;
     }
@@ -347,7 +348,7 @@ void CGleitorView::OnRowNotPresent()
         return;
     MarkRow(layout, row, RowStatus::Absent, texts->absent);
     DeductAbsentTeamGames(row);
-    RankList();
+    ranking::RankList(*this);
     SaveAfterStatusChange();
 }
 

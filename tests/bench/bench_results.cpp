@@ -33,6 +33,7 @@
 #include "results/heatfiles.h"
 #include "results/lanecardresults.h"
 #include "results/pairing.h"
+#include "results/ranking.h"
 #include "results/standings.h"
 #include "view/gleitorview.h"
 
@@ -230,7 +231,7 @@ void Bench::SaveState(const std::string& copy, int heatsInStandings)
         standings::AddGames(v.m_list, heatfile::ReadGames(file, v.m_cipher), none, standings::Points{},
                             standings::RowMatch::Every, standings::QuotientStyle::Rounded);
     }
-    v.RankList();
+    ranking::RankList(v);
     v.OnFileSave();
     CIniTextFile unused(4);
     CLaneCardResults position(v, unused);
@@ -530,7 +531,7 @@ int main(int argc, char** argv)
                 },
                 [&] { bench.Open(); });
             measure("Save", [&] { bench.Restore(true); }, [&] { v.OnFileSave(); });
-            measure("Sort", [&] { bench.Restore(true); }, [&] { v.RankList(); });
+            measure("Sort", [&] { bench.Restore(true); }, [&] { ranking::RankList(v); });
 
             int team = 0;
             measure(

@@ -24,6 +24,7 @@
 #include "platform/paths.h"
 #include "results/heatfiles.h"
 #include "results/schedulexml.h"
+#include "results/tournamentabort.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -109,7 +110,7 @@ void useHeader(CGleitorViewData& view)
 {
     view.m_scheduleHeat = 1;
     schedule::LoadIntoView(view);
-    (void)view.IsTournamentAborted();
+    (void)tournament::IsTournamentAborted(view);
     (void)heatfile::StoredHeats(view.m_eventFilePath, view.m_Veranstaltungsart, view.m_Datum, false);
 }
 

@@ -13,6 +13,7 @@
 #include "platform/reportlistmodel.h"
 #include "results/lanecardresults.h"
 #include "results/schedulexml.h"
+#include "results/tournamentabort.h"
 #include "view/gleitorview.h"
 
 #include <QImage>
@@ -65,9 +66,9 @@ protected:
         view.ApplyStatusToHeatFiles();
 
         // The tournament abort.
-        (void)view.TournamentAbortEnabled();
-        (void)view.IsTournamentAborted();
-        view.EvaluateAbortedTournament();
+        (void)tournament::TournamentAbortEnabled(view);
+        (void)tournament::IsTournamentAborted(view);
+        tournament::EvaluateAbortedTournament(view);
 
         // Save As into another folder, which carries the event's folders.
         plat::createFolders(prog("ev2"));
@@ -227,9 +228,9 @@ TEST_F(CraftedFiles, APositionFarBeyondThePlayedHeatsVisitsOnlyTheFilesThere)
 
     CGleitorViewData abort;
     makeTeamEvent(abort, 4);
-    EXPECT_TRUE(abort.TournamentAbortEnabled());
-    EXPECT_TRUE(abort.EvaluateAbortedTournament());
-    EXPECT_TRUE(abort.IsTournamentAborted());
+    EXPECT_TRUE(tournament::TournamentAbortEnabled(abort));
+    EXPECT_TRUE(tournament::EvaluateAbortedTournament(abort));
+    EXPECT_TRUE(tournament::IsTournamentAborted(abort));
 
     CGleitorViewData walk;
     makeTeamEvent(walk, 4);

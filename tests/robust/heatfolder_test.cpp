@@ -13,7 +13,9 @@
 #include "printing/printlayout.h"
 #include "printing/standings/printouts.h"
 #include "results/lanecardresults.h"
+#include "results/ranking.h"
 #include "results/statusnote.h"
+#include "results/tournamentabort.h"
 #include "support/recordingsurface.h"
 #include "view/gleitorview.h"
 
@@ -482,8 +484,8 @@ TEST_F(HeatFolder, NoCommandReadsOrWritesThroughALinkedHeatFolder)
          })},
         {"the finals ranking", Kind::Reader, false,
          [&](CGleitorView& view) {
-             const int winner = view.DecideFinalsPair(1, 1);
-             const auto swapped = view.SwapPairInHeatFile(1, 1);
+             const int winner = ranking::DecideFinalsPair(view, 1, 1);
+             const auto swapped = ranking::SwapPairInHeatFile(view, 1, 1);
              return std::to_string(winner) + "/" + std::to_string(static_cast<int>(swapped));
          }},
         {"the absent team's deduction", Kind::Writer, true,
@@ -496,7 +498,7 @@ TEST_F(HeatFolder, NoCommandReadsOrWritesThroughALinkedHeatFolder)
         {"the tournament abort", Kind::Writer, true,
          [&](CGleitorView& view) {
              ui().answers.push_back(plat::IDOK);
-             view.OnTournamentAbort();
+             tournament::OnTournamentAbort(view);
              return std::string();
          }},
         {"the lane-card entry", Kind::Writer, true,

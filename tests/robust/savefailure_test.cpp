@@ -14,6 +14,8 @@
 #include "platform/filewriter.h"
 #include "platform/paths.h"
 #include "results/lanecardresults.h"
+#include "results/ranking.h"
+#include "results/tournamentabort.h"
 #include "settings/levsponsordlg.h"
 #include "settings/levsponsorenneudlg.h"
 #include "settings/proppagefont.h"
@@ -170,7 +172,7 @@ TEST_F(SaveFailure, EventFileWriters)
          [&] {
              CGleitorViewData view;
              makeTeamEvent(view, 4);
-             EXPECT_FALSE(view.EvaluateAbortedTournament());
+             EXPECT_FALSE(tournament::EvaluateAbortedTournament(view));
          }},
     };
     for (const SaveCase& c : cases)
@@ -265,7 +267,7 @@ TEST_F(SaveFailure, HeatAndPositionFileWriters)
              view.m_list.SetItemText(1, 4, "8 : 3");
              view.m_list.SetItemText(0, 5, "0");
              view.m_list.SetItemText(1, 5, "2");
-             view.RankList();
+             ranking::RankList(view);
          }},
     };
     for (const SaveCase& c : cases)

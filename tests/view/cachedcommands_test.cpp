@@ -10,6 +10,8 @@
 #include "core/stringcipher.h"
 #include "entry/bahnkartenlogic.h"
 #include "platform/paths.h"
+#include "results/ranking.h"
+#include "results/tournamentabort.h"
 #include "support/enciphered.h"
 
 #include <QCoreApplication>
@@ -166,10 +168,10 @@ protected:
                 break;
             }
             case 4:
-                view->OnTournamentAbort();
+                tournament::OnTournamentAbort(*view);
                 break;
             default:
-                view->RankList();
+                ranking::RankList(*view);
                 break;
             }
         }

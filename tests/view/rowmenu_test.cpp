@@ -8,6 +8,7 @@
 #include "platform/reportlistmodel.h"
 #include "platform/text.h"
 #include "platform/ui.h"
+#include "results/ranking.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -292,7 +293,7 @@ TEST_F(RowMenu, ATargetStatusRanksThePlacesAsSortDoes)
                 view->m_list.SetItemText(r, col, std::to_string(lane - (r == 0 ? 0 : 1)));
             view->m_list.SetItemText(r, 8, std::to_string(4 * (lane - (r == 0 ? 0 : 1))));
         }
-        view->RankList();
+        ranking::RankList(*view);
         ASSERT_EQ(cell(0, 1), "1");
         ASSERT_EQ(cell(0, 0), "1");
 
@@ -302,7 +303,7 @@ TEST_F(RowMenu, ATargetStatusRanksThePlacesAsSortDoes)
         // first (readmitted, its scores start again from 0).
         EXPECT_NE(cell(0, 1), "1");
         const auto marked = allCells();
-        view->RankList();
+        ranking::RankList(*view);
         EXPECT_EQ(allCells(), marked);
     }
 }

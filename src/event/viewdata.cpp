@@ -8,8 +8,8 @@
 CGleitorViewData::CGleitorViewData()
 {
     m_pairing.fill(-1);
-    // A fresh event has nothing to lose.
-    MarkEventSaved();
+    // A fresh event has nothing to lose: until the first mark its saved
+    // state stays empty, which compares as a fresh event's.
 }
 
 void CGleitorViewData::EventReplaced()

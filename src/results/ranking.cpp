@@ -5,6 +5,7 @@
 #include "event/columnsorter.h"
 #include "event/eventframe.h"
 #include "event/viewdata.h"
+#include "eventfile/eventfiles.h"
 #include "platform/paths.h"
 #include "platform/reportlist.h"
 #include "platform/ui.h"
@@ -182,7 +183,7 @@ void ranking::RankList(CGleitorViewData& view)
         } else if (!decideAndRankPairs(view)) {
             return;
         }
-        view.SaveEvent();
+        eventfile::SaveEvent(view);
     } else if (view.m_modeTeam) {
         // Punkte decide, then Differenz, then Quotient.
         for (int column : {kColQuotient, kColDifference, kColPoints})
@@ -308,7 +309,7 @@ void ranking::RankOnCaptionClick(CGleitorViewData& view, int column)
     if (view.m_modeFinals && !view.m_finals3 && !view.m_finals4) {
         if ((columns == 10 && column == 5) || (columns == 11 && column == 6)) {
             if (decideAndRankPairs(view))
-                view.SaveEvent();
+                eventfile::SaveEvent(view);
         }
         return;
     }

@@ -5,6 +5,7 @@
 #include "event/columnsorter.h"
 #include "event/eventframe.h"
 #include "event/viewdata.h"
+#include "eventfile/eventfiles.h"
 #include "eventfile/eventfilesupport.h"
 #include "platform/filewriter.h"
 #include "platform/paths.h"
@@ -331,7 +332,7 @@ bool tournament::EvaluateAbortedTournament(CGleitorViewData& view)
     ranking::RankList(view);
 
     // Saved as the Data menu's team save does, with a numbered copy of the file before.
-    const std::string name = view.BuildEventFileName();
+    const std::string name = eventfile::BuildEventFileName(view);
     auto save = [&view, &name](bool backup) {
         if (name.empty())
             return false;

@@ -11,6 +11,7 @@
 #include "entry/wettkampfdatendlg.h"
 #include "entry/zahlungsbestaetigung.h"
 #include "entry/zielschiessendlg.h"
+#include "eventfile/eventfiles.h"
 #include "pdf/acrobatreader.h"
 #include "pdf/pdfreader.h"
 #include "platform/paths.h"
@@ -353,7 +354,7 @@ void CGleitorView::CloseTarget1NamesDialog()
         return;
     CloseDialogInSlot(m_pTarget1Dlg);
     if (m_saveOnDialogClose)
-        SaveEvent();
+        eventfile::SaveEvent(*this);
     m_saveOnDialogClose = false;
 }
 
@@ -363,7 +364,7 @@ void CGleitorView::CloseTarget2NamesDialog()
         return;
     CloseDialogInSlot(m_pTarget2Dlg);
     if (m_saveOnDialogClose)
-        SaveEvent();
+        eventfile::SaveEvent(*this);
     m_saveOnDialogClose = false;
 }
 
@@ -772,23 +773,23 @@ void CGleitorView::RegisterCommands()
     // not saved yet are offered for saving first, and Cancel stops them.
     auto replacing = [this](std::function<void()> command) {
         return [this, command = std::move(command)] {
-            if (SaveModified())
+            if (eventfile::SaveModified(*this))
                 command();
         };
     };
     // A mode command starts a new event only when the list holds another layout.
     auto changingMode = [this](std::function<bool()> keepsRows, std::function<void()> command) {
         return [this, keepsRows = std::move(keepsRows), command = std::move(command)] {
-            if (RowCount() == 0 || keepsRows() || SaveModified())
+            if (RowCount() == 0 || keepsRows() || eventfile::SaveModified(*this))
                 command();
         };
     };
 
     // File
     on(cmd::FileNew, replacing([this] { OnNewEvent(); }));
-    on(cmd::FileOpen, replacing([this] { OnOpenEvent(); }));
-    on(cmd::FileSave, [this] { OnFileSave(); });
-    on(cmd::FileSaveAs, [this] { SaveEventAs(); });
+    on(cmd::FileOpen, replacing([this] { eventfile::OnOpenEvent(*this); }));
+    on(cmd::FileSave, [this] { eventfile::OnFileSave(*this); });
+    on(cmd::FileSaveAs, [this] { eventfile::SaveEventAs(*this); });
     on(cmd::FilePrint, [this] { OnFilePrint(); });
     on(cmd::FilePrintPreview, [this] { OnFilePrintPreview(); });
     on(cmd::FilePrintDirect, [this] { OnFilePrintDirect(); });
@@ -797,7 +798,7 @@ void CGleitorView::RegisterCommands()
         const int index = id - cmd::RecentFile1;
         IMainFrameAccess* frame = MainFrameAccess();
         // An empty entry names no file and replaces nothing.
-        if (frame && !frame->GetRecentFilePath(index).empty() && !SaveModified())
+        if (frame && !frame->GetRecentFilePath(index).empty() && !eventfile::SaveModified(*this))
             return;
         OnOpenRecentFile(index);
     });
@@ -843,12 +844,16 @@ void CGleitorView::RegisterCommands()
     on(cmd::PdfCertificates, [this] { OnPdfCertificates(); }, update(&CGleitorView::OnUpdateCertificate));
 
     // Data: the six saves and loads are never offered.
-    on(cmd::DataSaveTeam, [this] { OnDatenSaveMannschaft(); }, update(&CGleitorView::OnUpdateDisabled));
-    on(cmd::DataSaveTarget1, [this] { SaveTarget1EventReport(); }, update(&CGleitorView::OnUpdateDisabled));
-    on(cmd::DataSaveTarget2, [this] { SaveTarget2EventReport(); }, update(&CGleitorView::OnUpdateDisabled));
-    on(cmd::DataLoadTeam, [this] { OnDatenLoadMannschaft(); }, update(&CGleitorView::OnUpdateDisabled));
-    on(cmd::DataLoadTarget1, [this] { OnDatenLoadZielbewerb1Gang(); }, update(&CGleitorView::OnUpdateDisabled));
-    on(cmd::DataLoadTarget2, [this] { OnDatenLoadZielbewerb2Gaenge(); }, update(&CGleitorView::OnUpdateDisabled));
+    on(cmd::DataSaveTeam, [this] { eventfile::OnDatenSaveMannschaft(*this); }, update(&CGleitorView::OnUpdateDisabled));
+    on(cmd::DataSaveTarget1, [this] { eventfile::SaveTarget1EventReport(*this); },
+       update(&CGleitorView::OnUpdateDisabled));
+    on(cmd::DataSaveTarget2, [this] { eventfile::SaveTarget2EventReport(*this); },
+       update(&CGleitorView::OnUpdateDisabled));
+    on(cmd::DataLoadTeam, [this] { eventfile::OnDatenLoadMannschaft(*this); }, update(&CGleitorView::OnUpdateDisabled));
+    on(cmd::DataLoadTarget1, [this] { eventfile::OnDatenLoadZielbewerb1Gang(*this); },
+       update(&CGleitorView::OnUpdateDisabled));
+    on(cmd::DataLoadTarget2, [this] { eventfile::OnDatenLoadZielbewerb2Gaenge(*this); },
+       update(&CGleitorView::OnUpdateDisabled));
     on(cmd::Sort, [this] { ranking::RankList(*this); }, update(&CGleitorView::OnUpdateSort));
 
     // Blank sheets

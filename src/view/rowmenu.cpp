@@ -5,6 +5,7 @@
 #include "core/inifile.h"
 #include "core/language.h"
 #include "event/columnsorter.h"
+#include "eventfile/eventfiles.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/ui.h"
@@ -222,9 +223,9 @@ void CGleitorView::BuildRowContextMenu(const QPoint& globalPos)
 void CGleitorView::SaveAfterStatusChange()
 {
     if (m_modeTeam)
-        OnDatenSaveMannschaft();
+        eventfile::OnDatenSaveMannschaft(*this);
     else if (m_modeFinals && (m_finals3 || m_finals4))
-        OnFileSave();
+        eventfile::OnFileSave(*this);
 }
 
 void CGleitorView::MarkAndRecompute(RowStatus status)

@@ -23,6 +23,7 @@
 #include "core/language.h"
 #include "core/stringcipher.h"
 #include "entry/bahnkartenlogic.h"
+#include "eventfile/eventfiles.h"
 #include "platform/filewriter.h"
 #include "platform/paths.h"
 #include "platform/settingsstore.h"
@@ -232,7 +233,7 @@ void Bench::SaveState(const std::string& copy, int heatsInStandings)
                             standings::RowMatch::Every, standings::QuotientStyle::Rounded);
     }
     ranking::RankList(v);
-    v.OnFileSave();
+    eventfile::OnFileSave(v);
     CIniTextFile unused(4);
     CLaneCardResults position(v, unused);
     position.m_strStartDurchgang = std::to_string(heatsInStandings);
@@ -340,7 +341,7 @@ void Bench::Restore(bool whole)
 void Bench::Open()
 {
     ui.openPath = m_event;
-    view->OnOpenEvent();
+    eventfile::OnOpenEvent(*view);
 }
 
 double Bench::Measure(const std::function<void()>& prepare, const std::function<void()>& timed)
@@ -530,7 +531,7 @@ int main(int argc, char** argv)
                         CIniTextFile::ForgetKnownFiles();
                 },
                 [&] { bench.Open(); });
-            measure("Save", [&] { bench.Restore(true); }, [&] { v.OnFileSave(); });
+            measure("Save", [&] { bench.Restore(true); }, [&] { eventfile::OnFileSave(v); });
             measure("Sort", [&] { bench.Restore(true); }, [&] { ranking::RankList(v); });
 
             int team = 0;

@@ -1,3 +1,4 @@
+#include "eventfile/eventfiles.h"
 #include "results/lanecardresults.h"
 #include "results/standings.h"
 #include "results/tournamentabort.h"
@@ -303,7 +304,7 @@ TEST_F(AbortTest, AnAbortThatCannotBeCompletedChangesNothing)
     writeHeat(2, 1, {record(4, 1, "0", "0")});
     writePosition(2, 1);
     view.m_list.SetItemText(rowOf(1), 4, "4");
-    view.OnFileSave();
+    eventfile::OnFileSave(view);
     const std::string eventBefore = readFile("ev/x.dat");
     const std::string tableBefore = table();
 

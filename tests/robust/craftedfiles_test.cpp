@@ -8,6 +8,7 @@
 
 #include "core/inifile.h"
 #include "entry/teamentrylogic.h"
+#include "eventfile/eventfiles.h"
 #include "eventfile/teamplayerfile.h"
 #include "platform/paths.h"
 #include "platform/reportlistmodel.h"
@@ -31,7 +32,7 @@ protected:
     {
         view.m_languageName = "deutsch";
         ui().fileAnswers.push_back(prog(kEventFile));
-        view.OnOpenEvent();
+        eventfile::OnOpenEvent(view);
         // The lane-card dialog enters round 1.
         view.m_currentRound = 1;
     }
@@ -73,14 +74,14 @@ protected:
         // Save As into another folder, which carries the event's folders.
         plat::createFolders(prog("ev2"));
         ui().fileAnswers.push_back(prog("ev2/y.dat"));
-        view.SaveEventAs();
+        eventfile::SaveEventAs(view);
 
         // A new event of the same kind and date saved under its default name,
         // and the Data menu's load of that name.
         view.m_eventFilePath.clear();
         ui().answers.push_back(plat::IDOK);
-        view.OnFileSave();
-        view.OnDatenLoadMannschaft();
+        eventfile::OnFileSave(view);
+        eventfile::OnDatenLoadMannschaft(view);
     }
 
     // True when some cell of the list holds `text`.

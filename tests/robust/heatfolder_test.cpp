@@ -6,6 +6,7 @@
 #include "robust_fixture.h"
 
 #include "entry/bahnkartenlogic.h"
+#include "eventfile/eventfiles.h"
 #include "platform/filewriter.h"
 #include "platform/paths.h"
 #include "printing/lanecardprint.h"
@@ -83,7 +84,7 @@ protected:
             ASSERT_TRUE(view.m_languageFile.LoadPathReadOnly(prog(heatRel(heat)), true));
             view.RecomputeStandings();
         }
-        ASSERT_TRUE(view.OnFileSave());
+        ASSERT_TRUE(eventfile::OnFileSave(view));
         ui().reset();
     }
 
@@ -92,7 +93,7 @@ protected:
     {
         view.m_languageName = "deutsch";
         ui().fileAnswers.push_back(prog(kEventFile));
-        view.OnOpenEvent();
+        eventfile::OnOpenEvent(view);
     }
 
     // The status command on team kMarked, as the row menu runs it.

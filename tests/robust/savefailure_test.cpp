@@ -10,6 +10,7 @@
 #include "entry/bahnkartenlogic.h"
 #include "entry/targetentrylogic.h"
 #include "entry/teamentrylogic.h"
+#include "eventfile/eventfiles.h"
 #include "eventfile/lanecardwriters.h"
 #include "platform/filewriter.h"
 #include "platform/paths.h"
@@ -108,14 +109,14 @@ TEST_F(SaveFailure, EventFileWriters)
              CGleitorViewData view;
              team(view);
              view.m_eventFilePath = prog(kEventFile);
-             EXPECT_FALSE(view.OnFileSave());
+             EXPECT_FALSE(eventfile::OnFileSave(view));
          }},
         {"Save of a new event", "mannschaft-1.1.2024.dat", [] {},
          [&] {
              CGleitorViewData view;
              team(view);
              ui().answers.push_back(plat::IDOK); // the default name is fine
-             EXPECT_FALSE(view.OnFileSave());
+             EXPECT_FALSE(eventfile::OnFileSave(view));
          }},
         {"Save As over another event", "ev/y.dat",
          [this] { writeProg("ev/y.dat", "old y"); },
@@ -124,7 +125,7 @@ TEST_F(SaveFailure, EventFileWriters)
              team(view);
              view.m_eventFilePath = prog(kEventFile);
              ui().fileAnswers.push_back(prog("ev/y.dat"));
-             EXPECT_FALSE(view.SaveEventAs());
+             EXPECT_FALSE(eventfile::SaveEventAs(view));
              EXPECT_EQ(view.m_eventFilePath, prog(kEventFile)); // the event keeps its file
          }},
         {"Data menu, team", event, [] {},
@@ -132,7 +133,7 @@ TEST_F(SaveFailure, EventFileWriters)
              CGleitorViewData view;
              team(view);
              view.m_eventFilePath = prog(kEventFile);
-             view.OnDatenSaveMannschaft();
+             eventfile::OnDatenSaveMannschaft(view);
          }},
         {"Data menu, target 1 heat", event, [] {},
          [&] {
@@ -141,7 +142,7 @@ TEST_F(SaveFailure, EventFileWriters)
              view.m_modeTeam = false;
              view.m_modeTarget1 = true;
              view.m_eventFilePath = prog(kEventFile);
-             view.SaveTarget1EventReport();
+             eventfile::SaveTarget1EventReport(view);
          }},
         {"Data menu, target 2 heats", event, [] {},
          [&] {
@@ -150,7 +151,7 @@ TEST_F(SaveFailure, EventFileWriters)
              view.m_modeTeam = false;
              view.m_modeTarget2 = true;
              view.m_eventFilePath = prog(kEventFile);
-             view.SaveTarget2EventReport();
+             eventfile::SaveTarget2EventReport(view);
          }},
         {"Lane card, team writer", event, [] {},
          [&] {

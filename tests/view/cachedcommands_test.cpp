@@ -9,6 +9,7 @@
 #include "core/cipherengine.h"
 #include "core/stringcipher.h"
 #include "entry/bahnkartenlogic.h"
+#include "eventfile/eventfiles.h"
 #include "platform/paths.h"
 #include "results/ranking.h"
 #include "results/tournamentabort.h"
@@ -57,7 +58,7 @@ protected:
         }
         view->m_rowCount = teams;
         view->m_currentRound = 1;
-        ASSERT_TRUE(view->OnFileSave());
+        ASSERT_TRUE(eventfile::OnFileSave(*view));
     }
 
     // Types random cards lane by lane and ends with OK, or now and then
@@ -283,7 +284,7 @@ TEST_F(CachedCommands, TheHeatFilesOfAnOpenedEventAreReadAheadWhileTheProgramWai
     auto disqualifyAfterOpen = [&](const std::string& sub, bool wait) {
         fourTeamsTwoHeats(sub);
         CIniTextFile::ForgetKnownFiles();
-        EXPECT_TRUE(view->OpenEventFile(view->m_eventFilePath));
+        EXPECT_TRUE(eventfile::OpenEventFile(*view, view->m_eventFilePath));
         if (wait) {
             for (int i = 0; i < 50; ++i)
                 QCoreApplication::processEvents();

@@ -1,8 +1,10 @@
 #!/bin/sh
 # The layers of src/, from the ground up: a file includes headers of its own
 # layer or lower ones only, and no two folders include each other, neither
-# directly nor round a longer circle. Names every include that breaks this,
-# every folder of src/ the table below does not know, and exits 1.
+# directly nor round a longer circle. And the event class holds the event:
+# no member of a class that src/event declares is defined outside src/event.
+# Names every include and every definition that breaks this, every folder of
+# src/ the table below does not know, and exits 1.
 #
 # Usage: check-layers.sh [SRC_FOLDER]   (default: the src/ beside tools/)
 set -eu
@@ -27,6 +29,7 @@ app 7
 '
 
 folders=$(for d in */; do [ -d "$d" ] && printf '%s ' "${d%/}"; done)
+status=0
 
 {
     printf '%s\n' "$layers" | awk 'NF == 2 { print "L", $1, $2 }'
@@ -80,4 +83,26 @@ END {
     }
     if (!bad) print "layers: every include points to its own layer or a lower one, and no folders include each other"
     exit bad
-}'
+}' || status=1
+
+# The classes that src/event declares (not the ones it only names), and every
+# definition of a member of theirs elsewhere: a line that begins, before any
+# "=", with a return type or the class itself and goes on "Class::name(" (or
+# "=", ";", "{" for static data), nested classes included. Uses of the class's
+# names (&Class::m_field, Class::Enum, Class::* pointers, indented code) are
+# no definitions.
+classes=$(sed -nE 's/^(class|struct|union)[[:space:]]+([A-Za-z_][A-Za-z0-9_]*)[[:space:]]*(final)?[[:space:]]*(:[^;]*)?(\{.*)?$/\2/p' \
+    event/*.h | sort -u)
+outside=$(for c in $classes; do
+    grep -rnE --include='*.cpp' --include='*.h' \
+        "^([^=/#[:space:]][^=]*)?\\b$c::([A-Za-z_][A-Za-z0-9_]*::)*~?[A-Za-z_][A-Za-z0-9_]*[[:space:]]*[(=;{]" . |
+        grep -vE '^\./event/|^[^:]*:[0-9]+:using ' |
+        sed -E "s#^\./([^:]*):([0-9]+):.*\\b($c::([A-Za-z_][A-Za-z0-9_]*::)*~?[A-Za-z_][A-Za-z0-9_]*)[[:space:]]*[(=;{].*#src/\\1:\\2  (\\3, a member of a class of src/event, is defined outside src/event)#"
+done)
+if [ -n "$outside" ]; then
+    printf '%s\n' "$outside"
+    status=1
+else
+    echo "layers: every member of a class of src/event is defined in src/event"
+fi
+exit $status

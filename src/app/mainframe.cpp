@@ -6,6 +6,7 @@
 #include "controls/gradientbar.h"
 #include "controls/resourceimages.h"
 #include "core/language.h"
+#include "eventfile/eventfiles.h"
 #include "platform/qtlanguage.h"
 #include "platform/text.h"
 #include "printing/mypreviewview.h"
@@ -536,7 +537,7 @@ CMyPreviewView* CMainFrame::GetPreview() const
 
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
-    if (m_pView && !m_pView->SaveModified()) {
+    if (m_pView && !eventfile::SaveModified(*m_pView)) {
         event->ignore();
         return;
     }

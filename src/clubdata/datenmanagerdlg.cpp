@@ -14,6 +14,7 @@
 #include "controls/resourceimages.h"
 #include "event/eventframe.h"
 #include "event/viewdata.h"
+#include "pdf/pdfreader.h"
 #include "platform/htmltooltip.h"
 #include "platform/reportlistmodel.h"
 #include "platform/text.h"
@@ -198,12 +199,12 @@ void CDatenManagerDlg::InstallDefaultHooks()
     m_logic.m_hooks.documentsFolder = [] {
         IEventFrame* frame = EventFrame();
         CGleitorViewData* view = frame ? frame->GetActiveEvent() : nullptr;
-        return view ? view->GetDocumentsFolder() : std::string();
+        return view ? pdf::GetDocumentsFolder(*view) : std::string();
     };
     m_logic.m_hooks.openPdf = [](const std::string& path) {
         IEventFrame* frame = EventFrame();
         if (CGleitorViewData* view = frame ? frame->GetActiveEvent() : nullptr)
-            view->OpenPdfInReader(path);
+            pdf::OpenPdfInReader(*view, path);
     };
     m_logic.m_hooks.runChangePassword = [] {
         CChangePwd dialog(nullptr);

@@ -8,6 +8,7 @@
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/ui.h"
+#include "results/ranking.h"
 #include "results/standings.h"
 
 #include <algorithm>
@@ -1100,7 +1101,7 @@ void CBahnkartenLogic::GiveBackReenteredHeats(const std::string& storedPath)
         eventfile::SaveFinalsEventForLaneCard(m_view);
     } else {
         m_results.RebuildStandings(teams, std::string(), paths);
-        m_view.RankList();
+        ranking::RankList(m_view);
         if (m_view.m_modeFinals)
             eventfile::SaveFinalsEventForLaneCard(m_view);
         else

@@ -4,6 +4,7 @@
 #include "core/inifile.h"
 #include "core/language.h"
 #include "event/viewdata.h"
+#include "eventfile/eventfiles.h"
 #include "platform/ui.h"
 
 namespace {
@@ -128,7 +129,7 @@ bool CAufAbsteigerLogic::OnButtonOk()
     }
     for (int s = 0; s < SettingCount; ++s)
         m_view.*ViewField(static_cast<Setting>(s)) = m_working[static_cast<size_t>(s)];
-    m_view.SaveEvent();
+    eventfile::SaveEvent(m_view);
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "event/columnsorter.h"
 #include "event/viewdata.h"
 #include "eventfile/teamplayerfile.h"
+#include "results/ranking.h"
 
 #include <algorithm>
 #include <climits>
@@ -177,7 +178,7 @@ int CTargetEntryLogic::RankFollowing(int row)
     // ranking has moved the rows.
     const bool inList = row >= 0 && row < m_list->GetItemCount();
     const std::intptr_t mark = inList ? markRow(*m_list, row) : 0;
-    m_view.RankList();
+    ranking::RankList(m_view);
     if (inList)
         for (int r = 0; r < m_list->GetItemCount(); ++r)
             if (m_list->GetItemData(r) == mark)
@@ -193,7 +194,7 @@ void CTargetEntryLogic::AppendRow()
     const int row = m_list->InsertItem(count, std::to_string(count + 1));
     WriteRow(row);
     m_view.m_rowCount = m_list->GetItemCount();
-    m_view.RankList();
+    ranking::RankList(m_view);
 }
 
 void CTargetEntryLogic::ClearParticipant()

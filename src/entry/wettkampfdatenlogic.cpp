@@ -4,6 +4,7 @@
 #include "entry/entrytexts.h"
 #include "entry/histories.h"
 #include "event/viewdata.h"
+#include "eventfile/eventfiles.h"
 #include "eventfile/teamplayerfile.h"
 #include "platform/text.h"
 #include "results/heatfiles.h"
@@ -295,7 +296,7 @@ CWettkampfdatenLogic::Result CWettkampfdatenLogic::OnOk()
     m_view.m_Datum = date;
     m_view.m_BeginnZeit = contestdata::FormatStartTime(m_startTime);
     m_view.m_Startgeld = contestdata::CompleteEntryFee(m_entryFee);
-    if (!m_view.SaveEvent() && ownFile) {
+    if (!eventfile::SaveEvent(m_view) && ownFile) {
         // The save said why. The file keeps the former header, so the
         // folders and the view go back to it: the heat files stay found.
         contestdata::UndoRenames(renamed);

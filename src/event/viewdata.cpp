@@ -1,5 +1,6 @@
 #include "event/viewdata.h"
 
+#include "event/heatfolder.h"
 #include "platform/filewriter.h"
 #include "platform/paths.h"
 
@@ -8,8 +9,8 @@
 CGleitorViewData::CGleitorViewData()
 {
     m_pairing.fill(-1);
-    // A fresh event has nothing to lose.
-    MarkEventSaved();
+    // A fresh event has nothing to lose: until the first mark its saved
+    // state stays empty, which compares as a fresh event's.
 }
 
 void CGleitorViewData::EventReplaced()
@@ -27,4 +28,24 @@ void CGleitorViewData::StatusChangeSaved()
     std::filesystem::remove(plat::fsPath(m_statusChangeNote), ec);
     plat::syncFolder(plat::folderOf(m_statusChangeNote));
     m_statusChangeNote.clear();
+}
+
+void CGleitorViewData::ReadRoundState(std::string eventPath)
+{
+    // Finals in pairs keep their position beside the group heats.
+    const bool finalsGroups = m_modeFinals && (m_finals3 || m_finals4);
+    int heat = 0, round = 0;
+    switch (heatfile::ReadRoundPosition(eventPath, m_Veranstaltungsart, m_Datum, finalsGroups, m_cipher, heat, round)) {
+    case heatfile::PositionState::NoFile:
+        m_currentHeat = 0;
+        m_currentRound = 0;
+        break;
+    case heatfile::PositionState::Empty:
+        // The position stays as it was.
+        break;
+    case heatfile::PositionState::Read:
+        m_currentHeat = heat;
+        m_currentRound = round;
+        break;
+    }
 }

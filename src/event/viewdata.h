@@ -3,7 +3,9 @@
 // participant, every value a cell text), the header, the mode flags and the
 // layout bookkeeping, heats and rounds, points, print state and the dialog
 // slots. It is a plain class so that event files, the results engine and the
-// printouts work on it without a window; CGleitorView inherits it.
+// printouts work on it without a window; CGleitorView inherits it. What those
+// do with the event are functions of their own folders that take it, const
+// where they only read (docs/ARCHITECTURE.md, "The event's room").
 
 #include "core/inifile.h"
 #include "core/stringcipher.h"
@@ -212,141 +214,28 @@ public:
     // The list's column count (every user asks the list, not a kept count).
     int GetColumnCount() const { return m_list.GetColumnCount(); }
 
-    // Operations of the view that other subsystems define in their own
-    // folders. Each block belongs to one folder; keep additions inside it.
-
-    // ===== Event files (src/eventfile/) =====
-    // Save (command 57603): writes the event file of the current mode under
-    // BuildEventFileName(). True when the file was written; a failed write is
-    // reported and leaves the file on disk as it was.
-    bool OnFileSave();
-    // The automatic save after a change: OnFileSave and nothing else.
-    bool SaveEvent();
-    // The event's path, or the mode's default name after the user confirmed
-    // it (Cancel runs Save As); empty when there is nothing to write to.
-    std::string BuildEventFileName();
-    // Shows the default name (without ".dat") and returns IDOK or IDCANCEL.
-    // `replacedFile`, when not empty, is the file of that name already there:
-    // the box says it will be replaced, and Cancel is the default button.
-    int ConfirmEventFileName(std::string name, const std::string& replacedFile = {});
-    // Save As (command 57604). True when the file was written.
-    bool SaveEventAs();
-    // Open (command 57601).
-    void OnOpenEvent();
-    // Opens an event file by path and hands it to the loader of its type.
-    // False, with a message and the view unchanged, when the file cannot be
-    // read or holds no event of a known type; callers then keep their path.
-    bool OpenEventFile(std::string path);
-    // The loaders. `byName`: `file` may be a default name without a folder,
-    // which lies in the program folder.
-    void LoadTeamEvent(std::string file, bool byName);
-    void LoadTarget1Event(std::string file, bool byName);
-    void LoadTarget2Event(std::string file, bool byName);
-    void LoadFinalsEvent(std::string file, bool byName);
-    void LoadFinalsGroupsEvent(std::string file, bool byName);
-    void LoadSpecialScheduleEvent(std::string file, bool byName);
+    // --- Event files (their commands: eventfile/eventfiles.h)
     // Each loader, after its columns: the list's extended style of an event
     // (grid lines, full-row selection, activation by two clicks). The list
     // control is the view's; the data alone has none.
     virtual void SetLoadedListStyle() {}
-    // The Data menu's load commands (32791, 32787, 32790).
-    void OnDatenLoadMannschaft();
-    void OnDatenLoadZielbewerb1Gang();
-    void OnDatenLoadZielbewerb2Gaenge();
-    // The Data menu's save commands (32785, 32788, 32789), which say why they refuse.
-    void OnDatenSaveMannschaft();
-    void SaveTarget1EventReport();
-    void SaveTarget2EventReport();
-
-    // Changes not saved yet. The event counts as changed while what Save
-    // would write differs from what was last written or loaded: the header
-    // fields, and the list's rows with the event's type once it has rows.
-    // Whatever command or dialog changes them, nothing has to mark it.
-    bool IsEventModified() const;
-    // The event as it now stands counts as saved. Every write of the whole
-    // event calls it after the file was written, every loader at its end.
-    void MarkEventSaved();
-    // Before the event shown is replaced or the program ends: when it holds
-    // changes, asks whether to save them first (Yes saves as Save does).
-    // False when the caller must stop: Cancel, or a save that failed.
-    bool SaveModified();
-    // What Save would have written at the last MarkEventSaved.
+    // What Save would have written at the last eventfile::MarkEventSaved;
+    // empty while the event was never marked (it then compares with a fresh
+    // event, which has nothing to lose).
     std::string m_savedEventState;
     // While Open hands an event file to its loader: the file as Open read
     // and checked it, so the loader need not read it again.
     const CIniTextFile* m_openedEventFile = nullptr;
-    // ===== end of event files =====
 
-    // ===== Results engine (src/results/) =====
+    // --- Heats and rounds
     // Reads the current heat and round of the event at `eventPath` from its
-    // round position file into m_currentHeat and m_currentRound.
+    // round position file (event/heatfolder.h) into m_currentHeat and
+    // m_currentRound.
     void ReadRoundState(std::string eventPath);
-
-    // The Sort command and the ranking after every change of the standings:
-    // orders the rows for the event mode and writes the places into column 0.
-    // In the finals modes it then saves the event.
-    void RankList();
-    // Orders rows end - count .. end - 1 (one finals group) by Punkte, then
-    // Quotient, then Differenz, highest first.
-    void RankRowBlock(int end, int count);
-    // Decides finals pair `pair` (from 1) tied on points from the ends of its
-    // game in the finals heat file of `heat`, round 1: 0 when the first row
-    // (the starting team) wins, 1 when the second does, -1 when the game is
-    // undecided or cannot be read.
-    int DecideFinalsPair(int pair, int heat);
-    // Puts the second row of each finals pair first when it ranks higher,
-    // exchanging the pair's sides in its finals heat files (of heat 1, and of
-    // heat 2 too with `games` 2) before the rows.
-    void RankFinalPairs(int games);
-    enum class PairSwap {
-        Swapped, // the sides of the pair's game changed places and the file was saved
-        NoGame,  // no heat file, or no game of that pair in it: nothing to keep in step
-        Failed,  // the game is there but could not be rewritten
-    };
-    PairSwap SwapPairInHeatFile(int pair, int heat);
-    // A left click on caption `column` of a list with rows. The mode flags and
-    // the column count tell the layout; captions never do, for they change
-    // with the language. Finals pairs are saved afterwards.
-    void RankOnCaptionClick(int column);
 
     // The note of a status change whose event is not saved yet: the next
     // successful write of the event removes it (StatusChangeSaved); another
     // event in its place leaves it for its next Open.
     std::string m_statusChangeNote;
     void StatusChangeSaved();
-
-    // The tournament abort (command 32918). Its update handler enables the
-    // item exactly when TournamentAbortEnabled() (it reads the schedule and
-    // the round position) and never checks it.
-    bool TournamentAbortEnabled();
-    void OnTournamentAbort();
-    // Whether the abort marker of the event kind and date is there (the
-    // lane-card command and the standings printout ask).
-    bool IsTournamentAborted() const;
-    // Reduces every team without a status to the fewest games any such team
-    // has in the heat files, taking games back from the current heat down;
-    // ranks, saves with a numbered backup and then writes the marker. All or
-    // nothing: false, after a message, with the list, the event file and the
-    // marker as they were.
-    bool EvaluateAbortedTournament();
-    // The heats the abort measures against: the schedule's heats in a special
-    // schedule, else the number of teams.
-    int TournamentHeatBound() const;
-    // ===== end of results engine =====
-
-    // ===== PDF documents (src/pdf/) =====
-    // Makes sure "Dokumente" exists beside the program (telling the user
-    // once when it was made) and returns the program folder, in which the
-    // documents go to "Dokumente"; empty, after an error box, when the folder
-    // cannot be made.
-    std::string GetDocumentsFolder();
-    // Hands the PDF file to the external reader, asking for the reader when
-    // none is set and the desktop has no opener. While m_pdfPrintOnly is
-    // set the file goes to the system's print command instead, and the mark
-    // is cleared.
-    void OpenPdfInReader(const std::string& file);
-    // A blank form of "Startkarten": the file that section "Dateien" of
-    // "Startkarten\einstellung.ini" names under `key`, shown in the reader.
-    void OpenBlankSheet(const char* key);
-    // ===== end of PDF documents =====
 };

@@ -2,6 +2,7 @@
 
 #include "event/eventframe.h"
 #include "event/viewdata.h"
+#include "eventfile/eventfiles.h"
 #include "platform/paths.h"
 #include "platform/ui.h"
 
@@ -32,7 +33,7 @@ bool writeEventOrReport(CGleitorViewData& view, const std::string& name, const W
         reportSaveFailure(view.m_languageName, path);
         return false;
     }
-    view.MarkEventSaved();
+    eventfile::MarkEventSaved(view);
     // The event holds the status change now: it needs finishing no more.
     view.StatusChangeSaved();
     return true;

@@ -5,6 +5,7 @@
 #include "event/eventframe.h"
 #include "event/viewdata.h"
 #include "eventfile/eventfilecodec.h"
+#include "eventfile/eventfiles.h"
 #include "eventfile/eventfilesupport.h"
 #include "platform/paths.h"
 
@@ -96,7 +97,7 @@ void fillRows(CGleitorViewData& view, const EventFileContent& content, const std
     }
     view.m_rowCount = list.GetItemCount();
     // Every loader ends with its rows: the event is now as its file holds it.
-    view.MarkEventSaved();
+    eventfile::MarkEventSaved(view);
 }
 
 const std::vector<std::string>* acceptedHeader(const EventFileContent& content, std::initializer_list<size_t> sizes)
@@ -161,30 +162,30 @@ void loadTeamTypeRows(CGleitorViewData& view, CIniTextFile& texts, const std::st
 
 // A name without a folder always lies in the program folder, whatever
 // `byName` and m_openByPath say; so the flag decides nothing here.
-void CGleitorViewData::LoadTeamEvent(std::string file, bool /*byName*/)
+void eventfile::LoadTeamEvent(CGleitorViewData& view, std::string file, bool /*byName*/)
 {
-    m_modeTeam = true;
-    m_modeTarget = false;
-    m_modeTarget1 = false;
-    m_modeTarget2 = false;
-    m_modeTeamLayout = true;
-    m_modeFinals = false;
-    m_finals3 = false;
-    m_finals4 = false;
-    m_modeSpecialSchedule = false;
-    m_noModeYet = false;
-    m_teamLoaded = true;
-    m_target1Loaded = false;
-    m_target2Loaded = false;
+    view.m_modeTeam = true;
+    view.m_modeTarget = false;
+    view.m_modeTarget1 = false;
+    view.m_modeTarget2 = false;
+    view.m_modeTeamLayout = true;
+    view.m_modeFinals = false;
+    view.m_finals3 = false;
+    view.m_finals4 = false;
+    view.m_modeSpecialSchedule = false;
+    view.m_noModeYet = false;
+    view.m_teamLoaded = true;
+    view.m_target1Loaded = false;
+    view.m_target2Loaded = false;
 
     CIniTextFile texts(4);
-    beginLoad(*this, texts);
+    beginLoad(view, texts);
     mainframe::SetTitle(texts.GetValue("PROGRAM_HEADER", "MainHeader", ""));
     setBanner(texts, "Open_INI_Mannschaft");
-    if (!m_groupSwitchLoad)
+    if (!view.m_groupSwitchLoad)
         mainframe::SetHeaderBarText(texts.GetValue("Open_INI_Mannschaft", "HeaderDefault", ""));
 
-    loadTeamTypeRows(*this, texts, file, false);
+    loadTeamTypeRows(view, texts, file, false);
 }
 
 namespace {
@@ -232,14 +233,14 @@ void loadTargetEvent(CGleitorViewData& view, const std::string& file, bool twoHe
 
 } // namespace
 
-void CGleitorViewData::LoadTarget1Event(std::string file, bool /*byName*/)
+void eventfile::LoadTarget1Event(CGleitorViewData& view, std::string file, bool /*byName*/)
 {
-    loadTargetEvent(*this, file, false, "Open_INI_1_Gang", target1Column);
+    loadTargetEvent(view, file, false, "Open_INI_1_Gang", target1Column);
 }
 
-void CGleitorViewData::LoadTarget2Event(std::string file, bool /*byName*/)
+void eventfile::LoadTarget2Event(CGleitorViewData& view, std::string file, bool /*byName*/)
 {
-    loadTargetEvent(*this, file, true, "Open_INI_2_Gang", target2Column);
+    loadTargetEvent(view, file, true, "Open_INI_2_Gang", target2Column);
 }
 
 namespace {
@@ -266,85 +267,86 @@ void setFinalsFlags(CGleitorViewData& view)
 
 } // namespace
 
-void CGleitorViewData::LoadFinalsEvent(std::string file, bool /*byName*/)
+void eventfile::LoadFinalsEvent(CGleitorViewData& view, std::string file, bool /*byName*/)
 {
-    setFinalsFlags(*this);
+    setFinalsFlags(view);
     CIniTextFile texts(4);
-    beginLoad(*this, texts);
+    beginLoad(view, texts);
 
     const std::string path = resolveEventPath(file);
-    const EventFileContent content = readEvent(*this, path);
+    const EventFileContent content = readEvent(view, path);
     const auto* header = acceptedHeader(content, {12});
     // "Spaltenanzahl": the number of result columns.
     const int resultColumns = header ? leadingDigits((*header)[11]) : 0;
 
     mainframe::SetTitle(texts.GetValue("PROGRAM_HEADER", "MainHeader", ""));
     setBanner(texts, "Open_INI_Mannschaft");
-    m_teamColumnCount = insertColumns(*this, texts, layouts::kTeamSection, layouts::FinalsPairColumns(resultColumns));
-    m_targetColumnCount = 0;
-    m_specialColumnCount = 0;
+    view.m_teamColumnCount =
+        insertColumns(view, texts, layouts::kTeamSection, layouts::FinalsPairColumns(resultColumns));
+    view.m_targetColumnCount = 0;
+    view.m_specialColumnCount = 0;
     mainframe::SetHeaderBarText(texts.GetValue("Open_INI_Mannschaft", "HeaderDefault_Finale", ""));
 
     if (header)
-        applyHeader(*this, *header, 11);
-    if (m_openingRecentFile)
-        mainframe::SetHeaderBarText(m_Veranstaltungsart);
-    fillRows(*this, content, sameColumn);
+        applyHeader(view, *header, 11);
+    if (view.m_openingRecentFile)
+        mainframe::SetHeaderBarText(view.m_Veranstaltungsart);
+    fillRows(view, content, sameColumn);
 
-    m_openByPath = false;
-    ReadRoundState(path);
+    view.m_openByPath = false;
+    view.ReadRoundState(path);
 }
 
-void CGleitorViewData::LoadFinalsGroupsEvent(std::string file, bool /*byName*/)
+void eventfile::LoadFinalsGroupsEvent(CGleitorViewData& view, std::string file, bool /*byName*/)
 {
-    setFinalsFlags(*this);
+    setFinalsFlags(view);
     CIniTextFile texts(4);
-    beginLoad(*this, texts);
+    beginLoad(view, texts);
 
     mainframe::SetTitle(texts.GetValue("PROGRAM_HEADER", "MainHeader", ""));
     setBanner(texts, "Open_INI_Mannschaft");
-    m_teamColumnCount = insertColumns(*this, texts, layouts::kTeamSection, layouts::FinalsGroupColumns());
-    m_targetColumnCount = 0;
-    m_specialColumnCount = 0;
+    view.m_teamColumnCount = insertColumns(view, texts, layouts::kTeamSection, layouts::FinalsGroupColumns());
+    view.m_targetColumnCount = 0;
+    view.m_specialColumnCount = 0;
     mainframe::SetHeaderBarText(texts.GetValue("Open_INI_Mannschaft", "HeaderDefault_Finale", ""));
 
     const std::string path = resolveEventPath(file);
-    const EventFileContent content = readEvent(*this, path);
+    const EventFileContent content = readEvent(view, path);
     if (const auto* header = acceptedHeader(content, {11}))
-        applyHeader(*this, *header, 11);
-    if (m_openingRecentFile)
-        mainframe::SetHeaderBarText(m_Veranstaltungsart);
-    fillRows(*this, content, sameColumn);
+        applyHeader(view, *header, 11);
+    if (view.m_openingRecentFile)
+        mainframe::SetHeaderBarText(view.m_Veranstaltungsart);
+    fillRows(view, content, sameColumn);
 
-    m_openByPath = false;
-    ReadRoundState(path);
+    view.m_openByPath = false;
+    view.ReadRoundState(path);
 }
 
-void CGleitorViewData::LoadSpecialScheduleEvent(std::string file, bool /*byName*/)
+void eventfile::LoadSpecialScheduleEvent(CGleitorViewData& view, std::string file, bool /*byName*/)
 {
-    m_modeSpecialSchedule = true;
-    m_modeTeam = true;
-    m_modeTeamLayout = true;
-    m_teamLoaded = true;
-    m_modeTarget = false;
-    m_noModeYet = false;
-    m_target1Loaded = false;
-    m_target2Loaded = false;
-    m_modeTarget1 = false;
-    m_modeTarget2 = false;
-    m_modeFinals = false;
-    m_finals3 = false;
-    m_finals4 = false;
+    view.m_modeSpecialSchedule = true;
+    view.m_modeTeam = true;
+    view.m_modeTeamLayout = true;
+    view.m_teamLoaded = true;
+    view.m_modeTarget = false;
+    view.m_noModeYet = false;
+    view.m_target1Loaded = false;
+    view.m_target2Loaded = false;
+    view.m_modeTarget1 = false;
+    view.m_modeTarget2 = false;
+    view.m_modeFinals = false;
+    view.m_finals3 = false;
+    view.m_finals4 = false;
 
     CIniTextFile texts(4);
-    beginLoad(*this, texts);
+    beginLoad(view, texts);
     mainframe::SetTitle(texts.GetValue("PROGRAM_HEADER", "MainHeader", "") + "   "
-                       + layouts::SpecialScheduleCaption(texts, m_specialScheduleName));
+                       + layouts::SpecialScheduleCaption(texts, view.m_specialScheduleName));
     setBanner(texts, "Open_INI_Mannschaft");
-    if (!m_groupSwitchLoad)
+    if (!view.m_groupSwitchLoad)
         mainframe::SetHeaderBarText(texts.GetValue("Open_INI_Mannschaft", "HeaderDefault_Besonderer_Spielplan", ""));
 
-    loadTeamTypeRows(*this, texts, file, true);
+    loadTeamTypeRows(view, texts, file, true);
 }
 
 namespace {
@@ -362,29 +364,29 @@ bool defaultNameFor(const CGleitorViewData& view, const char* stem, std::string&
 
 } // namespace
 
-void CGleitorViewData::OnDatenLoadMannschaft()
+void eventfile::OnDatenLoadMannschaft(CGleitorViewData& view)
 {
     std::string name;
-    if (defaultNameFor(*this, "mannschaft", name))
-        LoadTeamEvent(name, true);
+    if (defaultNameFor(view, "mannschaft", name))
+        eventfile::LoadTeamEvent(view, name, true);
 }
 
-void CGleitorViewData::OnDatenLoadZielbewerb1Gang()
+void eventfile::OnDatenLoadZielbewerb1Gang(CGleitorViewData& view)
 {
     std::string name;
-    if (!defaultNameFor(*this, "zielschiessen_1_Gang", name))
+    if (!defaultNameFor(view, "zielschiessen_1_Gang", name))
         return;
-    m_target1Loaded = true;
-    m_target2Loaded = false;
-    LoadTarget1Event(name, true);
+    view.m_target1Loaded = true;
+    view.m_target2Loaded = false;
+    eventfile::LoadTarget1Event(view, name, true);
 }
 
-void CGleitorViewData::OnDatenLoadZielbewerb2Gaenge()
+void eventfile::OnDatenLoadZielbewerb2Gaenge(CGleitorViewData& view)
 {
     std::string name;
-    if (!defaultNameFor(*this, "zielschiessen_2_Gaenge", name))
+    if (!defaultNameFor(view, "zielschiessen_2_Gaenge", name))
         return;
-    m_target2Loaded = true;
-    m_target1Loaded = false;
-    LoadTarget2Event(name, true);
+    view.m_target2Loaded = true;
+    view.m_target1Loaded = false;
+    eventfile::LoadTarget2Event(view, name, true);
 }

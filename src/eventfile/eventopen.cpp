@@ -2,6 +2,7 @@
 #include "event/eventframe.h"
 #include "event/viewdata.h"
 #include "eventfile/eventfilecodec.h"
+#include "eventfile/eventfiles.h"
 #include "eventfile/eventfilesupport.h"
 #include "eventfile/eventfolders.h"
 #include "platform/filewriter.h"
@@ -58,11 +59,11 @@ EventKind kindOf(Loader loader)
 
 } // namespace
 
-void CGleitorViewData::OnOpenEvent()
+void eventfile::OnOpenEvent(CGleitorViewData& view)
 {
     // The group switch starts afresh after any Open, a cancelled one too.
-    m_groupAFilePath.clear();
-    m_groupBFilePath.clear();
+    view.m_groupAFilePath.clear();
+    view.m_groupBFilePath.clear();
 
     plat::FileDialogRequest request;
     request.save = false;
@@ -71,114 +72,114 @@ void CGleitorViewData::OnOpenEvent()
     if (!chosen || chosen->empty())
         return;
 
-    const std::string formerPath = m_eventFilePath;
-    const bool formerOpenByPath = m_openByPath;
-    m_eventFilePath = *chosen;
-    m_openByPath = true;
-    if (!OpenEventFile(*chosen)) {
+    const std::string formerPath = view.m_eventFilePath;
+    const bool formerOpenByPath = view.m_openByPath;
+    view.m_eventFilePath = *chosen;
+    view.m_openByPath = true;
+    if (!eventfile::OpenEventFile(view, *chosen)) {
         // The event shown stays, with its own file.
-        m_eventFilePath = formerPath;
-        m_openByPath = formerOpenByPath;
+        view.m_eventFilePath = formerPath;
+        view.m_openByPath = formerOpenByPath;
         return;
     }
-    ReadRoundState(m_eventFilePath);
-    mainframe::AddToRecentFileList(m_eventFilePath);
+    view.ReadRoundState(view.m_eventFilePath);
+    mainframe::AddToRecentFileList(view.m_eventFilePath);
 }
 
-bool CGleitorViewData::OpenEventFile(std::string path)
+bool eventfile::OpenEventFile(CGleitorViewData& view, std::string path)
 {
     // Read only and checked before anything of the event shown is given up:
     // a file that cannot be read or holds no known event changes nothing.
     std::optional<std::string> bytes = plat::readFile(path);
     if (!bytes) {
-        reportOpenFailure(m_languageName, path);
+        reportOpenFailure(view.m_languageName, path);
         return false;
     }
     const bool lastLineEnded = !bytes->empty() && bytes->back() == '\n';
     CIniTextFile file(4);
     file.LoadBytesReadOnly(path, std::move(*bytes), true);
-    const std::string type = readEventType(file, m_cipher).value_or(std::string());
+    const std::string type = readEventType(file, view.m_cipher).value_or(std::string());
     const Loader loader = loaderFor(type);
     if (loader == Loader::None) {
-        reportUnknownType(m_languageName, path);
+        reportUnknownType(view.m_languageName, path);
         return false;
     }
     // A file cut short would open as a smaller event and be saved so.
-    if (isCutShort(file, lastLineEnded, kindOf(loader), m_cipher)) {
-        reportCutFile(m_languageName, path);
+    if (isCutShort(file, lastLineEnded, kindOf(loader), view.m_cipher)) {
+        reportCutFile(view.m_languageName, path);
         return false;
     }
 
     // The windows of the event shown end before anything of it goes.
-    EventReplaced();
-    m_modeTeam = true;
-    m_modeTarget = false;
-    m_modeFinals = false;
-    m_finals3 = false;
-    m_finals4 = false;
-    if (m_pList->GetItemCount() > 0) {
-        m_pList->DeleteAllItems();
-        m_rowCount = 0;
+    view.EventReplaced();
+    view.m_modeTeam = true;
+    view.m_modeTarget = false;
+    view.m_modeFinals = false;
+    view.m_finals3 = false;
+    view.m_finals4 = false;
+    if (view.m_pList->GetItemCount() > 0) {
+        view.m_pList->DeleteAllItems();
+        view.m_rowCount = 0;
     }
-    while (m_pList->GetColumnCount() > 0)
-        m_pList->DeleteColumn(0);
-    m_teamColumnsShown = false;
+    while (view.m_pList->GetColumnCount() > 0)
+        view.m_pList->DeleteColumn(0);
+    view.m_teamColumnsShown = false;
 
-    m_openByPath = true;
+    view.m_openByPath = true;
     // The loader reads the event from what was checked here.
     struct HandOver {
         const CIniTextFile*& slot;
         ~HandOver() { slot = nullptr; }
-    } handOver{m_openedEventFile};
-    m_openedEventFile = &file;
+    } handOver{view.m_openedEventFile};
+    view.m_openedEventFile = &file;
     switch (loader) {
     case Loader::SpecialSchedule:
-        m_specialScheduleMode = type;
+        view.m_specialScheduleMode = type;
         if (const auto underscore = type.find('_'); underscore != std::string::npos) {
             std::string name = type.substr(underscore);
             std::erase(name, '_');
-            m_specialScheduleName = name;
+            view.m_specialScheduleName = name;
         }
-        LoadSpecialScheduleEvent(path, false);
+        eventfile::LoadSpecialScheduleEvent(view, path, false);
         break;
     case Loader::Team:
-        LoadTeamEvent(path, true);
+        eventfile::LoadTeamEvent(view, path, true);
         break;
     case Loader::Target1:
-        LoadTarget1Event(path, false);
+        eventfile::LoadTarget1Event(view, path, false);
         break;
     case Loader::Target2:
-        LoadTarget2Event(path, false);
+        eventfile::LoadTarget2Event(view, path, false);
         break;
     case Loader::FinalsPairs:
-        m_finals3 = false;
-        m_finals4 = false;
-        LoadFinalsEvent(path, false);
+        view.m_finals3 = false;
+        view.m_finals4 = false;
+        eventfile::LoadFinalsEvent(view, path, false);
         break;
     case Loader::FinalsGroups3:
-        m_finals3 = true;
-        m_finals4 = false;
-        LoadFinalsGroupsEvent(path, false);
+        view.m_finals3 = true;
+        view.m_finals4 = false;
+        eventfile::LoadFinalsGroupsEvent(view, path, false);
         break;
     case Loader::FinalsGroups4:
-        m_finals4 = true;
-        m_finals3 = false;
-        LoadFinalsGroupsEvent(path, false);
+        view.m_finals4 = true;
+        view.m_finals3 = false;
+        eventfile::LoadFinalsGroupsEvent(view, path, false);
         break;
     case Loader::None:
         break;
     }
     // The event shown is the one opened (its callers say so too, some only
     // afterwards): what follows works on its folders.
-    m_eventFilePath = path;
+    view.m_eventFilePath = path;
     // What a program stopped while writing left in the event's folders goes.
     const std::string folder = eventFolderOf(path);
     plat::removeLeftoverTemporaryFiles(folder);
-    for (const std::string& name : eventFolderNames(*this)) {
+    for (const std::string& name : eventFolderNames(view)) {
         const std::string sub = plat::joinPath(folder, name);
         if (plat::isSafePathComponent(name) && plat::entryKind(sub) == plat::EntryKind::Folder)
             plat::removeLeftoverTemporaryFiles(sub);
     }
-    OnEventOpened(path);
+    view.OnEventOpened(path);
     return true;
 }

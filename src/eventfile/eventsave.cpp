@@ -1,6 +1,7 @@
 // Save, Save As, the default event file names and the Data menu's save commands.
 #include "event/viewdata.h"
 #include "eventfile/eventfilecodec.h"
+#include "eventfile/eventfiles.h"
 #include "eventfile/eventfilesupport.h"
 #include "eventfile/eventfolders.h"
 #include "platform/paths.h"
@@ -31,55 +32,55 @@ const char* defaultStem(EventKind kind)
 
 } // namespace
 
-bool CGleitorViewData::OnFileSave()
+bool eventfile::OnFileSave(CGleitorViewData& view)
 {
-    const std::string name = BuildEventFileName();
+    const std::string name = eventfile::BuildEventFileName(view);
     if (name.empty())
         return false;
-    m_rowCount = m_pList->GetItemCount();
-    const auto kind = saveKindOf(*this);
+    view.m_rowCount = view.m_pList->GetItemCount();
+    const auto kind = saveKindOf(view);
     if (!kind)
         return false;
     WriteOptions options;
     options.kind = *kind;
-    options.rowCount = m_rowCount;
-    options.pairsColumnCount = GetColumnCount();
-    return writeEventOrReport(*this, name, options, false, m_cipher);
+    options.rowCount = view.m_rowCount;
+    options.pairsColumnCount = view.GetColumnCount();
+    return writeEventOrReport(view, name, options, false, view.m_cipher);
 }
 
-bool CGleitorViewData::SaveEvent()
+bool eventfile::SaveEvent(CGleitorViewData& view)
 {
-    return OnFileSave();
+    return eventfile::OnFileSave(view);
 }
 
-std::string CGleitorViewData::BuildEventFileName()
+std::string eventfile::BuildEventFileName(CGleitorViewData& view)
 {
-    const auto kind = saveKindOf(*this);
+    const auto kind = saveKindOf(view);
     if (!kind)
         return {};
-    if (!m_eventFilePath.empty())
-        return m_eventFilePath;
+    if (!view.m_eventFilePath.empty())
+        return view.m_eventFilePath;
 
     const std::string stem = defaultStem(*kind);
-    const std::string fileName = defaultEventFileName(stem, m_Datum);
+    const std::string fileName = defaultEventFileName(stem, view.m_Datum);
     // The date is typed freely; it must not lead the file into another folder.
     if (!plat::isSafePathComponent(fileName)) {
-        reportUnsafeName(m_languageName, fileName);
+        reportUnsafeName(view.m_languageName, fileName);
         return {};
     }
-    const std::string shown = m_Datum.empty() ? stem : stem + "-" + m_Datum;
+    const std::string shown = view.m_Datum.empty() ? stem : stem + "-" + view.m_Datum;
     // Another event of the same mode and date may have saved there.
     const std::string path = resolveEventPath(fileName);
-    if (ConfirmEventFileName(shown, plat::fileExists(path) ? path : std::string()) != plat::IDOK) {
-        SaveEventAs();
-        return m_eventFilePath;
+    if (eventfile::ConfirmEventFileName(view, shown, plat::fileExists(path) ? path : std::string()) != plat::IDOK) {
+        eventfile::SaveEventAs(view);
+        return view.m_eventFilePath;
     }
     return fileName;
 }
 
-int CGleitorViewData::ConfirmEventFileName(std::string name, const std::string& replacedFile)
+int eventfile::ConfirmEventFileName(const CGleitorViewData& view, std::string name, const std::string& replacedFile)
 {
-    const Texts texts(m_languageName);
+    const Texts texts(view.m_languageName);
     std::string text = texts.get(lang::kMessageSection, "msgFehler1") + " " + name + ".dat" + " "
                        + texts.get(lang::kMessageSection, "msgFehler2");
     unsigned flags = plat::MB_OKCANCEL | plat::MB_ICONEXCLAMATION;
@@ -91,7 +92,7 @@ int CGleitorViewData::ConfirmEventFileName(std::string name, const std::string& 
     return plat::messageBox(text, texts.caption(lang::Caption::Information), flags, messageOwner());
 }
 
-bool CGleitorViewData::SaveEventAs()
+bool eventfile::SaveEventAs(CGleitorViewData& view)
 {
     plat::FileDialogRequest request;
     request.save = true;
@@ -105,37 +106,37 @@ bool CGleitorViewData::SaveEventAs()
         target += ".dat";
         // The dialog asked only about the name as typed: a file that the
         // appended ".dat" leads to is replaced only when the user agrees.
-        if (plat::fileExists(target) && !askReplaceFile(m_languageName, target))
+        if (plat::fileExists(target) && !askReplaceFile(view.m_languageName, target))
             return false;
     }
 
-    const auto kind = saveKindOf(*this);
+    const auto kind = saveKindOf(view);
     if (!kind) {
         // Nothing to write; the chosen file still becomes the event's.
-        m_openByPath = false;
-        m_eventFilePath = target;
+        view.m_openByPath = false;
+        view.m_eventFilePath = target;
         return false;
     }
 
     // The heat, finals and player folders belong to the event: they come
     // along, and until the event file and every folder are in place the
     // event keeps its former file (a half copy would be taken for the event).
-    FolderCarrier folders(*this, eventFolderOf(m_eventFilePath), eventFolderOf(target));
+    FolderCarrier folders(view, eventFolderOf(view.m_eventFilePath), eventFolderOf(target));
     if (!folders.Ask() || !folders.Stage() || !folders.PutInPlace())
         return false;
 
-    m_rowCount = m_pList->GetItemCount();
+    view.m_rowCount = view.m_pList->GetItemCount();
     WriteOptions options;
     options.kind = *kind;
-    options.rowCount = m_rowCount;
-    options.pairsColumnCount = GetColumnCount();
-    if (!writeEventOrReport(*this, target, options, false, m_cipher)) {
+    options.rowCount = view.m_rowCount;
+    options.pairsColumnCount = view.GetColumnCount();
+    if (!writeEventOrReport(view, target, options, false, view.m_cipher)) {
         folders.TakeBack();
         return false; // the event keeps its former file
     }
     folders.Finish();
-    m_openByPath = false;
-    m_eventFilePath = target;
+    view.m_openByPath = false;
+    view.m_eventFilePath = target;
     return true;
 }
 
@@ -161,7 +162,7 @@ void saveWithReport(CGleitorViewData& view, bool modeSet, const char* section, E
                          messageOwner());
         return;
     }
-    const std::string name = view.BuildEventFileName();
+    const std::string name = eventfile::BuildEventFileName(view);
     if (name.empty())
         return;
     WriteOptions options;
@@ -174,44 +175,56 @@ void saveWithReport(CGleitorViewData& view, bool modeSet, const char* section, E
 
 } // namespace
 
-void CGleitorViewData::OnDatenSaveMannschaft()
+void eventfile::OnDatenSaveMannschaft(CGleitorViewData& view)
 {
-    saveWithReport(*this, m_modeTeam || m_groupA || m_groupB, "OnDatenSaveMannschaft",
-                   m_modeSpecialSchedule ? EventKind::SpecialSchedule : EventKind::Team, true, true);
+    saveWithReport(view, view.m_modeTeam || view.m_groupA || view.m_groupB, "OnDatenSaveMannschaft",
+                   view.m_modeSpecialSchedule ? EventKind::SpecialSchedule : EventKind::Team, true, true);
 }
 
-void CGleitorViewData::SaveTarget1EventReport()
+void eventfile::SaveTarget1EventReport(CGleitorViewData& view)
 {
-    saveWithReport(*this, m_modeTarget1, "OnDatenSaveZielschiessen_1_Gang", EventKind::Target1, false, false);
+    saveWithReport(view, view.m_modeTarget1, "OnDatenSaveZielschiessen_1_Gang", EventKind::Target1, false, false);
 }
 
-void CGleitorViewData::SaveTarget2EventReport()
+void eventfile::SaveTarget2EventReport(CGleitorViewData& view)
 {
     // Its rows hold no "Status": a file written here loads without the status texts.
-    saveWithReport(*this, m_modeTarget2, "OnDatenSaveZielschiessen_2_Gaenge", EventKind::Target2, false, false,
+    saveWithReport(view, view.m_modeTarget2, "OnDatenSaveZielschiessen_2_Gaenge", EventKind::Target2, false, false,
                    false);
 }
 
 // ------------------------------------------------------- changes not saved yet
 
-bool CGleitorViewData::IsEventModified() const
+namespace {
+
+// What a fresh event would write, against which an event never marked saved
+// compares (no state is empty: it holds the header fields).
+const std::string& freshEventState()
 {
-    return eventState(*this) != m_savedEventState;
+    static const std::string state = eventState(CGleitorViewData());
+    return state;
 }
 
-void CGleitorViewData::MarkEventSaved()
+} // namespace
+
+bool eventfile::IsEventModified(const CGleitorViewData& view)
 {
-    m_savedEventState = eventState(*this);
+    return eventState(view) != (view.m_savedEventState.empty() ? freshEventState() : view.m_savedEventState);
 }
 
-bool CGleitorViewData::SaveModified()
+void eventfile::MarkEventSaved(CGleitorViewData& view)
 {
-    if (!IsEventModified())
+    view.m_savedEventState = eventState(view);
+}
+
+bool eventfile::SaveModified(CGleitorViewData& view)
+{
+    if (!eventfile::IsEventModified(view))
         return true;
-    const Texts texts(m_languageName);
+    const Texts texts(view.m_languageName);
     std::string question = texts.get(kMessageSection, "Aenderungen_speichern");
-    if (!m_eventFilePath.empty())
-        question += "\n" + m_eventFilePath;
+    if (!view.m_eventFilePath.empty())
+        question += "\n" + view.m_eventFilePath;
     const int answer = plat::messageBox(question, texts.caption(lang::Caption::Frage),
                                         plat::MB_YESNOCANCEL | plat::MB_ICONQUESTION, messageOwner());
     if (answer == plat::IDNO)
@@ -219,5 +232,5 @@ bool CGleitorViewData::SaveModified()
     if (answer != plat::IDYES)
         return false;
     // A save that did not happen (reported, or a name not given) keeps everything.
-    return OnFileSave();
+    return eventfile::OnFileSave(view);
 }

@@ -1,6 +1,7 @@
 #include "eventfile/lanecardwriters.h"
 
 #include "event/viewdata.h"
+#include "eventfile/eventfiles.h"
 #include "eventfile/eventfilesupport.h"
 
 namespace eventfile {
@@ -11,7 +12,7 @@ bool saveForLaneCard(CGleitorViewData& view, EventKind kind)
 {
     if (view.m_pList->GetItemText(0, 0).empty())
         return false;
-    const std::string name = view.BuildEventFileName();
+    const std::string name = eventfile::BuildEventFileName(view);
     if (name.empty())
         return false;
     WriteOptions options;

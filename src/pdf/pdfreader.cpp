@@ -1,5 +1,5 @@
-// The documents folder, the external PDF reader and the blank forms: the
-// view's side of every PDF the program writes or ships.
+#include "pdf/pdfreader.h"
+
 #include "core/folderbox.h"
 #include "core/inifile.h"
 #include "core/language.h"
@@ -56,24 +56,24 @@ bool isFormName(const std::string& name)
 
 } // namespace
 
-std::string CGleitorViewData::GetDocumentsFolder()
+std::string pdf::GetDocumentsFolder(const CGleitorViewData& view)
 {
     const std::string program = plat::programFolder();
     const std::string folder = plat::joinPath(program, "Dokumente");
-    if (!lang::makeFolderOrReport(m_languageName, folder, folder))
+    if (!lang::makeFolderOrReport(view.m_languageName, folder, folder))
         return {};
     return program;
 }
 
-void CGleitorViewData::OpenPdfInReader(const std::string& file)
+void pdf::OpenPdfInReader(CGleitorViewData& view, const std::string& file)
 {
     CIniTextFile texts(4);
-    lang::loadLanguageFile(texts, m_languageName);
+    lang::loadLanguageFile(texts, view.m_languageName);
     const std::string information = lang::captionText(texts, lang::Caption::Information);
     // The file is written all the same: when nothing shows or prints it,
     // the user learns where it is. (Also later, when the program that was
     // to hand it on ends without success.)
-    const auto notShown = [languageName = m_languageName, file] {
+    const auto notShown = [languageName = view.m_languageName, file] {
         CIniTextFile language(4);
         lang::loadLanguageFile(language, languageName);
         plat::messageBox(language.GetValue(kReaderSection, "msg_nicht_gestartet", "") + "\n" + file,
@@ -81,8 +81,8 @@ void CGleitorViewData::OpenPdfInReader(const std::string& file)
     };
 
     // Readers know no print switch: the system's print command prints it.
-    if (m_pdfPrintOnly) {
-        m_pdfPrintOnly = false;
+    if (view.m_pdfPrintOnly) {
+        view.m_pdfPrintOnly = false;
         if (!plat::startProcess({"lp", {"--", file}, "", [notShown](int) { notShown(); }}))
             notShown();
         return;
@@ -118,7 +118,7 @@ void CGleitorViewData::OpenPdfInReader(const std::string& file)
         settings.SetValue(kReaderSection, "Pfad", reader);
         settings.Save(false);
     }
-    m_externalProgramPath = reader;
+    view.m_externalProgramPath = reader;
     // The desktop's opener ends without success when it finds no reader; a
     // reader of the user's own reports its troubles itself.
     plat::ProcessRequest request{reader, {file}, "", {}};
@@ -130,9 +130,9 @@ void CGleitorViewData::OpenPdfInReader(const std::string& file)
         notShown();
 }
 
-void CGleitorViewData::OpenBlankSheet(const char* key)
+void pdf::OpenBlankSheet(CGleitorViewData& view, const char* key)
 {
-    m_pdfPrintOnly = false;
+    view.m_pdfPrintOnly = false;
     CIniTextFile list(4);
     std::string name;
     if (list.LoadPathReadOnly(CIniTextFile::PathForName(kFormList), false))
@@ -142,9 +142,9 @@ void CGleitorViewData::OpenBlankSheet(const char* key)
     // A missing list, key or form, or a name outside the folder, opens nothing.
     if (!isFormName(name) || !plat::fileExists(path)) {
         CIniTextFile texts(4);
-        lang::loadLanguageFile(texts, m_languageName);
+        lang::loadLanguageFile(texts, view.m_languageName);
         lang::showMessage(texts, 26, lang::Caption::Fehler, plat::MB_OK | plat::MB_ICONSTOP);
         return;
     }
-    OpenPdfInReader(path);
+    OpenPdfInReader(view, path);
 }

@@ -7,6 +7,7 @@
 #include "core/language.h"
 #include "event/columnsorter.h"
 #include "event/viewdata.h"
+#include "pdf/pdfreader.h"
 #include "platform/ui.h"
 
 #include <algorithm>
@@ -105,7 +106,7 @@ std::string CPdfAusgabe::WriteTargetStartCards(const std::string& baseFolder)
         const auto path = WriteOutput(baseFolder, kFileName, doc.saveToMemory());
         if (!path)
             throw pdf::Failure{HPDF_FILE_IO_ERROR, 0};
-        view.OpenPdfInReader(*path);
+        pdf::OpenPdfInReader(view, *path);
         return *path;
     } catch (const pdf::Failure&) {
         ReportError(3, writing ? kFileName : "");

@@ -9,6 +9,7 @@
 #include "platform/ui.h"
 #include "results/heatfiles.h"
 #include "results/schedulexml.h"
+#include "results/tournamentabort.h"
 #include "settings/settingsfile.h"
 
 #include <set>
@@ -103,7 +104,7 @@ void PrintContext::ReadRoundState(const CGleitorViewData& event)
         round = readRound;
         break;
     }
-    aborted = event.IsTournamentAborted();
+    aborted = tournament::IsTournamentAborted(event);
 }
 
 namespace {

@@ -28,90 +28,9 @@ const std::array<const char*, kRecordSize> kRecordKeys = {
     "Straf_Punkte_Gegner",     "Punkte_Gegner",
 };
 
-namespace {
-
-// "Durchgänge" with the a-umlaut as the single code-page byte.
-constexpr const char* kHeatFolderPrefix = "Durchg\xE4nge_";
-
-std::string folderName(std::string_view kind, std::string_view date, bool finals)
-{
-    std::string name = kHeatFolderPrefix;
-    if (finals)
-        name += "Finale_";
-    name += kind;
-    name += '_';
-    name += date;
-    return name;
-}
-
-} // namespace
-
-std::string EventFolder(std::string_view eventPath)
-{
-    const auto cut = eventPath.find_last_of("/\\");
-    return cut == std::string_view::npos ? std::string() : std::string(eventPath.substr(0, cut + 1));
-}
-
-std::optional<std::string> HeatFolderName(std::string_view kind, std::string_view date, bool finals)
-{
-    std::string name = folderName(kind, date, finals);
-    if (!plat::isSafePathComponent(name))
-        return std::nullopt;
-    return name;
-}
-
-std::optional<std::string> HeatFileName(std::string_view kind, std::string_view date, bool finals, int heat,
-                                        int round)
-{
-    const auto folder = HeatFolderName(kind, date, finals);
-    if (!folder)
-        return std::nullopt;
-    char numbers[32];
-    std::snprintf(numbers, sizeof numbers, "_%d_%d.dat", heat, round);
-    const std::string file = "Durchgang_" + std::string(kind) + numbers;
-    if (!plat::isSafePathComponent(file))
-        return std::nullopt;
-    return *folder + "/" + file;
-}
-
-std::optional<std::string> RoundPositionFileName(std::string_view kind, std::string_view date, bool finals)
-{
-    const auto folder = HeatFolderName(kind, date, finals);
-    if (!folder)
-        return std::nullopt;
-    return *folder + "/Durchgang_Runde.dat";
-}
-
-namespace {
-
-// Where the name lies, whatever stands there.
-std::string besideEvent(std::string_view eventPath, std::string_view relName)
-{
-    if (eventPath.empty())
-        return CIniTextFile::PathForName(relName);
-    // A path without a folder leaves the name relative to the current directory.
-    return plat::joinPath(EventFolder(eventPath), relName);
-}
-
-} // namespace
-
-std::string PathBesideEvent(std::string_view eventPath, std::string_view relName)
-{
-    // Every reader, writer and deleter of the heat folder comes here: what
-    // leads out of the event's folder gets no path to go through.
-    if (RefusedPath(eventPath, relName))
-        return {};
-    return besideEvent(eventPath, relName);
-}
-
-std::string DisplayPath(std::string_view eventPath, std::string_view relName)
-{
-    return eventPath.empty() ? std::string(relName) : plat::joinPath(EventFolder(eventPath), relName);
-}
-
 void ReportUnsafeEventName(std::string_view kind, std::string_view date, std::string_view languageName)
 {
-    eventfile::reportUnsafeName(std::string(languageName), folderName(kind, date, false));
+    eventfile::reportUnsafeName(std::string(languageName), FolderNameOf(kind, date, false));
 }
 
 namespace {
@@ -345,25 +264,6 @@ void DamagedCards::Report(std::string_view languageName, QWidget* owner)
                      owner);
 }
 
-std::optional<std::string> RefusedPath(std::string_view eventPath, std::string_view relName)
-{
-    const std::string rel = plat::normalizeSeparators(relName);
-    const auto slash = rel.find('/');
-    const std::string folder = besideEvent(eventPath, rel.substr(0, slash));
-    const plat::EntryKind folderKind = plat::entryKind(folder);
-    if (folderKind == plat::EntryKind::Missing)
-        return std::nullopt;
-    if (folderKind != plat::EntryKind::Folder)
-        return folder;
-    if (slash == std::string::npos)
-        return std::nullopt;
-    const std::string file = besideEvent(eventPath, rel);
-    const plat::EntryKind fileKind = plat::entryKind(file);
-    if (fileKind == plat::EntryKind::Missing || fileKind == plat::EntryKind::File)
-        return std::nullopt;
-    return file;
-}
-
 void ReportRefused(std::string_view languageName, const std::vector<std::string>& paths, QWidget* owner)
 {
     if (paths.empty())
@@ -384,7 +284,7 @@ std::vector<std::pair<int, int>> StoredHeats(std::string_view eventPath, std::st
     const auto folder = HeatFolderName(kind, date, finals);
     if (!folder)
         return heats;
-    const std::string folderPath = besideEvent(eventPath, *folder);
+    const std::string folderPath = BesideEvent(eventPath, *folder);
     // A link in place of the folder would lead anywhere.
     if (const plat::EntryKind folderKind = plat::entryKind(folderPath); folderKind != plat::EntryKind::Folder) {
         if (refused && folderKind != plat::EntryKind::Missing)

@@ -1,11 +1,13 @@
 #pragma once
-// The heat result files of an event: where they lie, and the lane-card record
-// each section holds. Section names, keys and values are each enciphered on
-// their own with a fresh salt, so everything is found by position: the k-th
-// named section is lane k (or finals pair k), and a section's record is its
-// last 46 keys. Only values are ever deciphered.
+// The heat result files of an event (where they lie: event/heatfolder.h),
+// and the lane-card record each section holds. Section names, keys and
+// values are each enciphered on their own with a fresh salt, so everything
+// is found by position: the k-th named section is lane k (or finals pair
+// k), and a section's record is its last 46 keys. Only values are ever
+// deciphered.
 
 #include "core/inifile.h"
+#include "event/heatfolder.h"
 
 #include <array>
 #include <optional>
@@ -41,42 +43,6 @@ constexpr int kOpponentNet = 45;
 
 // The plain values of one lane card, in record order.
 using LaneCardRecord = std::array<std::string, kRecordSize>;
-
-// The event folder: the event path up to and including its last separator,
-// empty when it holds none.
-std::string EventFolder(std::string_view eventPath);
-
-// "Durchgänge_<kind>_<date>" or, for finals, "Durchgänge_Finale_<kind>_<date>".
-// Event kind and date come from typing or from an event file, so the name is
-// refused (nullopt) when it is not one harmless path component.
-std::optional<std::string> HeatFolderName(std::string_view kind, std::string_view date, bool finals);
-// "<heat folder>/Durchgang_<kind>_<heat>_<round>.dat".
-std::optional<std::string> HeatFileName(std::string_view kind, std::string_view date, bool finals, int heat,
-                                        int round);
-// "<heat folder>/Durchgang_Runde.dat".
-std::optional<std::string> RoundPositionFileName(std::string_view kind, std::string_view date, bool finals);
-
-// The round position file's values: the heat and round the last OK recorded.
-enum class PositionState {
-    NoFile, // the file cannot be opened
-    Empty,  // it holds no section with two values
-    Read,
-};
-PositionState ReadRoundPosition(std::string_view eventPath, std::string_view kind, std::string_view date,
-                                bool finals, const CStringCipher& cipher, int& heat, int& round);
-
-// The path a relative name of the heat folder is opened under: beside the
-// event file, or in the program folder while the event has no file. Empty
-// when the heat folder or the file there is not what the program keeps
-// there (RefusedPath): nothing is read, written or deleted through it, and
-// a reader finds nothing, as in a missing folder. The user is told at Open
-// and by each command that would write there (the status change, the reset,
-// the absent team's deduction, the tournament abort, the lane-card entry);
-// printouts, rankings and other readers stay silent.
-std::string PathBesideEvent(std::string_view eventPath, std::string_view relName);
-// The path as messages show it: the full path when the event has a file,
-// else the relative name.
-std::string DisplayPath(std::string_view eventPath, std::string_view relName);
 
 // Tells the user that event kind and date do not make a usable folder name.
 void ReportUnsafeEventName(std::string_view kind, std::string_view date, std::string_view languageName);
@@ -164,13 +130,6 @@ private:
 std::vector<std::pair<int, int>> StoredHeats(std::string_view eventPath, std::string_view kind,
                                             std::string_view date, bool finals,
                                             std::vector<std::string>* refused = nullptr);
-
-// The heat folder of `relName` ("<heat folder>/..." as PathBesideEvent places
-// it) and the file itself, when one of them stands there but is not what the
-// program keeps there: the folder must be a folder of its own (no link), the
-// file a regular file (no link). The path of the first such; nothing when
-// both are as they should be or missing.
-std::optional<std::string> RefusedPath(std::string_view eventPath, std::string_view relName);
 
 // Tells the user that these heat folders or files are not what they should
 // be (a link, a folder, a device or a named pipe), and that the program

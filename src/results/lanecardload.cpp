@@ -10,6 +10,7 @@
 #include "platform/ui.h"
 #include "results/deductions.h"
 #include "results/lanecardresults.h"
+#include "results/ranking.h"
 #include "results/schedulexml.h"
 #include "results/standings.h"
 
@@ -135,7 +136,7 @@ void CLaneCardResults::RemoveHeatFromStandings()
                                               m_nDurchgang, m_view.m_currentRound);
     RebuildStandings(teams, shown ? heatfile::PathBesideEvent(m_view.m_eventFilePath, *shown) : std::string());
 
-    m_view.RankList();
+    ranking::RankList(m_view);
     if (!m_view.m_modeFinals)
         eventfile::SaveTeamEventForLaneCard(m_view);
     else if (finalsGroups)

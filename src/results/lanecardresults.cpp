@@ -7,6 +7,7 @@
 #include "eventfile/lanecardwriters.h"
 #include "platform/text.h"
 #include "platform/ui.h"
+#include "results/ranking.h"
 #include "results/standings.h"
 
 #include <set>
@@ -217,7 +218,7 @@ CLaneCardResults::Outcome CLaneCardResults::AddHeatToStandings(const std::string
                         standings::PointsOf(m_view), standings::RowMatch::Every, standings::QuotientStyle::Rounded);
     ReportDamaged(damaged);
 
-    m_view.RankList();
+    ranking::RankList(m_view);
     if (finalsGroups)
         eventfile::SaveFinalsEventForLaneCard(m_view);
     else

@@ -5,6 +5,7 @@
 #include "event/columnsorter.h"
 #include "event/eventframe.h"
 #include "event/viewdata.h"
+#include "eventfile/eventfiles.h"
 #include "platform/paths.h"
 #include "platform/reportlist.h"
 #include "platform/ui.h"
@@ -123,7 +124,7 @@ void rankFinalGroups(CGleitorViewData& view)
 {
     const int size = view.m_finals3 ? 3 : 4;
     for (int end = size; end <= view.m_list.GetItemCount(); end += size)
-        view.RankRowBlock(end, size);
+        ranking::RankRowBlock(view, end, size);
 }
 
 // Marks the loser of every pair tied on points, then orders the pairs and
@@ -139,14 +140,14 @@ bool decideAndRankPairs(CGleitorViewData& view)
         if (list.GetItemText(first, lastResult).empty())
             return false;
         if (list.GetItemText(first, columns.points) == list.GetItemText(first + 1, columns.points)) {
-            const int winner = view.DecideFinalsPair(first / 2 + 1, columns.games);
+            const int winner = ranking::DecideFinalsPair(view, first / 2 + 1, columns.games);
             if (winner == 0)
                 list.SetItemText(first + 1, columns.difference, "-1000");
             else if (winner == 1)
                 list.SetItemText(first, columns.difference, "-1000");
         }
     }
-    view.RankFinalPairs(columns.games);
+    ranking::RankFinalPairs(view, columns.games);
     ranking::ShowSortMark(list, columns.points);
     ranking::Renumber(list);
     return true;
@@ -170,59 +171,59 @@ void reportPairNotExchanged(const CGleitorViewData& view, int heat)
 
 } // namespace
 
-void CGleitorViewData::RankList()
+void ranking::RankList(CGleitorViewData& view)
 {
-    if (m_list.GetItemCount() == 0)
+    if (view.m_list.GetItemCount() == 0)
         return;
-    if (m_modeFinals) {
-        if (m_finals3 || m_finals4) {
-            rankFinalGroups(*this);
-            ranking::ShowSortMark(m_list, kColPoints);
-            ranking::Renumber(m_list);
-        } else if (!decideAndRankPairs(*this)) {
+    if (view.m_modeFinals) {
+        if (view.m_finals3 || view.m_finals4) {
+            rankFinalGroups(view);
+            ranking::ShowSortMark(view.m_list, kColPoints);
+            ranking::Renumber(view.m_list);
+        } else if (!decideAndRankPairs(view)) {
             return;
         }
-        SaveEvent();
-    } else if (m_modeTeam) {
+        eventfile::SaveEvent(view);
+    } else if (view.m_modeTeam) {
         // Punkte decide, then Differenz, then Quotient.
         for (int column : {kColQuotient, kColDifference, kColPoints})
-            ranking::SortColumnDescending(m_list, column);
-        ranking::Renumber(m_list);
-    } else if (m_modeTarget1) {
-        rankTarget1(*this, true);
-    } else if (m_modeTarget2) {
-        rankTarget2(*this, true);
+            ranking::SortColumnDescending(view.m_list, column);
+        ranking::Renumber(view.m_list);
+    } else if (view.m_modeTarget1) {
+        rankTarget1(view, true);
+    } else if (view.m_modeTarget2) {
+        rankTarget2(view, true);
     }
 }
 
-void CGleitorViewData::RankRowBlock(int end, int count)
+void ranking::RankRowBlock(CGleitorViewData& view, int end, int count)
 {
     const int first = end - count;
-    if (m_list.GetItemCount() == 0 || count <= 0 || first < 0 || end > m_list.GetItemCount())
+    if (view.m_list.GetItemCount() == 0 || count <= 0 || first < 0 || end > view.m_list.GetItemCount())
         return;
-    auto key = [this](int row) {
-        return std::make_tuple(ReadCellInteger(m_list.GetItemText(row, kColPoints)),
-                               ReadCellReal(m_list.GetItemText(row, kColQuotient)),
-                               ReadCellInteger(m_list.GetItemText(row, kColDifference)));
+    auto key = [&view](int row) {
+        return std::make_tuple(ReadCellInteger(view.m_list.GetItemText(row, kColPoints)),
+                               ReadCellReal(view.m_list.GetItemText(row, kColQuotient)),
+                               ReadCellInteger(view.m_list.GetItemText(row, kColDifference)));
     };
     // An exchange pass that leaves the block in ascending order, then reversed.
     for (int r = first; r < end; ++r) {
         for (int s = first; s < end; ++s) {
             if (key(r) < key(s))
-                ranking::ExchangeRows(m_list, r, s);
+                ranking::ExchangeRows(view.m_list, r, s);
         }
     }
     for (int top = first, bottom = end - 1; top < bottom; ++top, --bottom)
-        ranking::ExchangeRows(m_list, top, bottom);
+        ranking::ExchangeRows(view.m_list, top, bottom);
 }
 
-int CGleitorViewData::DecideFinalsPair(int pair, int heat)
+int ranking::DecideFinalsPair(const CGleitorViewData& view, int pair, int heat)
 {
-    const auto rel = finalsHeatFile(*this, heat);
+    const auto rel = finalsHeatFile(view, heat);
     CIniTextFile file(4);
     heatfile::LaneCardRecord game;
-    if (!rel || !file.LoadPathReadOnly(heatfile::PathBesideEvent(m_eventFilePath, *rel), false) ||
-        !heatfile::ReadRecord(file, m_cipher, pair, game))
+    if (!rel || !file.LoadPathReadOnly(heatfile::PathBesideEvent(view.m_eventFilePath, *rel), false) ||
+        !heatfile::ReadRecord(file, view.m_cipher, pair, game))
         return -1;
 
     int starterEnds = 0, opponentEnds = 0;
@@ -244,12 +245,12 @@ int CGleitorViewData::DecideFinalsPair(int pair, int heat)
     return -1;
 }
 
-CGleitorViewData::PairSwap CGleitorViewData::SwapPairInHeatFile(int pair, int heat)
+ranking::PairSwap ranking::SwapPairInHeatFile(const CGleitorViewData& view, int pair, int heat)
 {
-    const auto rel = finalsHeatFile(*this, heat);
+    const auto rel = finalsHeatFile(view, heat);
     if (!rel)
         return PairSwap::NoGame;
-    const std::string path = heatfile::PathBesideEvent(m_eventFilePath, *rel);
+    const std::string path = heatfile::PathBesideEvent(view.m_eventFilePath, *rel);
     CIniTextFile file(4);
     if (!file.LoadPath(path, false, false, false, false))
         return plat::fileExists(path) ? PairSwap::Failed : PairSwap::NoGame;
@@ -259,85 +260,86 @@ CGleitorViewData::PairSwap CGleitorViewData::SwapPairInHeatFile(int pair, int he
     if (!ini::SectionKeys(file, pair, section, keys))
         return PairSwap::NoGame;
     heatfile::LaneCardRecord game;
-    if (!heatfile::ReadRecord(file, m_cipher, pair, game))
+    if (!heatfile::ReadRecord(file, view.m_cipher, pair, game))
         return PairSwap::Failed;
     const size_t first = keys.size() - heatfile::kRecordSize;
     for (int p = 0; p < heatfile::kRecordSize; ++p) {
         const int q = p < heatfile::kSideSize ? p + heatfile::kSideSize : p - heatfile::kSideSize;
-        file.SetValue(section, keys[first + static_cast<size_t>(p)], m_cipher.Encrypt(game[static_cast<size_t>(q)]));
+        file.SetValue(section, keys[first + static_cast<size_t>(p)],
+                      view.m_cipher.Encrypt(game[static_cast<size_t>(q)]));
     }
     file.Save(false);
     return file.LastSaveFailed() ? PairSwap::Failed : PairSwap::Swapped;
 }
 
-void CGleitorViewData::RankFinalPairs(int games)
+void ranking::RankFinalPairs(CGleitorViewData& view, int games)
 {
-    const standings::FinalsColumns columns = standings::FinalsLayout(m_list.GetColumnCount());
-    auto key = [this, &columns](int row) {
-        return std::make_tuple(ReadCellInteger(m_list.GetItemText(row, columns.points)),
-                               ReadCellReal(m_list.GetItemText(row, columns.quotient)),
-                               ReadCellInteger(m_list.GetItemText(row, columns.difference)));
+    const standings::FinalsColumns columns = standings::FinalsLayout(view.m_list.GetColumnCount());
+    auto key = [&view, &columns](int row) {
+        return std::make_tuple(ReadCellInteger(view.m_list.GetItemText(row, columns.points)),
+                               ReadCellReal(view.m_list.GetItemText(row, columns.quotient)),
+                               ReadCellInteger(view.m_list.GetItemText(row, columns.difference)));
     };
-    for (int pair = 1; 2 * pair - 1 < m_list.GetItemCount(); ++pair) {
+    for (int pair = 1; 2 * pair - 1 < view.m_list.GetItemCount(); ++pair) {
         const int first = 2 * pair - 2, second = 2 * pair - 1;
         if (!(key(first) < key(second)))
             continue;
         // The first row must stay the starting team of the pair's games, so
         // the rows change places only once the heat files have.
-        const PairSwap heat1 = SwapPairInHeatFile(pair, 1);
+        const PairSwap heat1 = ranking::SwapPairInHeatFile(view, pair, 1);
         if (heat1 == PairSwap::Failed) {
-            reportPairNotExchanged(*this, 1);
+            reportPairNotExchanged(view, 1);
             continue;
         }
-        if (games == 2 && SwapPairInHeatFile(pair, 2) == PairSwap::Failed) {
+        if (games == 2 && ranking::SwapPairInHeatFile(view, pair, 2) == PairSwap::Failed) {
             if (heat1 == PairSwap::Swapped)
-                SwapPairInHeatFile(pair, 1);
-            reportPairNotExchanged(*this, 2);
+                ranking::SwapPairInHeatFile(view, pair, 1);
+            reportPairNotExchanged(view, 2);
             continue;
         }
-        ranking::ExchangeRows(m_list, first, second);
+        ranking::ExchangeRows(view.m_list, first, second);
     }
 }
 
-void CGleitorViewData::RankOnCaptionClick(int column)
+void ranking::RankOnCaptionClick(CGleitorViewData& view, int column)
 {
-    if (m_list.GetItemCount() == 0)
+    if (view.m_list.GetItemCount() == 0)
         return;
-    const int columns = m_list.GetColumnCount();
-    if (m_modeFinals && !m_finals3 && !m_finals4) {
+    const int columns = view.m_list.GetColumnCount();
+    if (view.m_modeFinals && !view.m_finals3 && !view.m_finals4) {
         if ((columns == 10 && column == 5) || (columns == 11 && column == 6)) {
-            if (decideAndRankPairs(*this))
-                SaveEvent();
+            if (decideAndRankPairs(view))
+                eventfile::SaveEvent(view);
         }
         return;
     }
-    if (columns == 11 && (m_modeTeam || m_modeFinals)) {
+    if (columns == 11 && (view.m_modeTeam || view.m_modeFinals)) {
         if (column == 1) {
-            ranking::SortColumnAscending(m_list, 1);
-            ranking::Renumber(m_list);
-        } else if (column == kColPoints && m_modeFinals) {
-            rankFinalGroups(*this);
-            ranking::ShowSortMark(m_list, kColPoints);
-            ranking::Renumber(m_list);
+            ranking::SortColumnAscending(view.m_list, 1);
+            ranking::Renumber(view.m_list);
+        } else if (column == kColPoints && view.m_modeFinals) {
+            rankFinalGroups(view);
+            ranking::ShowSortMark(view.m_list, kColPoints);
+            ranking::Renumber(view.m_list);
         } else if (column == kColPoints) {
             // Here equal points go by Quotient before Differenz.
             for (int c : {kColDifference, kColQuotient, kColPoints})
-                ranking::SortColumnDescending(m_list, c);
-            ranking::Renumber(m_list);
+                ranking::SortColumnDescending(view.m_list, c);
+            ranking::Renumber(view.m_list);
         }
-    } else if (columns == 10 && m_modeTarget1) {
+    } else if (columns == 10 && view.m_modeTarget1) {
         if (column == 1) {
-            ranking::SortColumnAscending(m_list, 1);
-            ranking::Renumber(m_list);
+            ranking::SortColumnAscending(view.m_list, 1);
+            ranking::Renumber(view.m_list);
         } else if (column == 8) {
-            rankTarget1(*this, false);
+            rankTarget1(view, false);
         }
-    } else if (columns == 17 && m_modeTarget2) {
+    } else if (columns == 17 && view.m_modeTarget2) {
         if (column == 1) {
-            ranking::SortColumnAscending(m_list, 1);
-            ranking::Renumber(m_list);
+            ranking::SortColumnAscending(view.m_list, 1);
+            ranking::Renumber(view.m_list);
         } else if (column == 15) {
-            rankTarget2(*this, false);
+            rankTarget2(view, false);
         }
     }
 }

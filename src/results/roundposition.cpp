@@ -7,44 +7,6 @@
 
 #include <filesystem>
 
-heatfile::PositionState heatfile::ReadRoundPosition(std::string_view eventPath, std::string_view kind,
-                                                    std::string_view date, bool finals, const CStringCipher& cipher,
-                                                    int& heat, int& round)
-{
-    const auto rel = RoundPositionFileName(kind, date, finals);
-    CIniTextFile file(4);
-    if (!rel || !file.LoadPathReadOnly(PathBesideEvent(eventPath, *rel), false))
-        return PositionState::NoFile;
-    // No section, or one too short to hold both values.
-    const std::string_view section = file.GetSectionCount() >= 1 ? file.SectionNameAt(1) : std::string_view();
-    const int n = section.empty() ? 0 : file.GetKeyCount(section);
-    if (n < 2)
-        return PositionState::Empty;
-    heat = ReadCellInteger(file.DecipherValueAt(section, n - 2, cipher).text);
-    round = ReadCellInteger(file.DecipherValueAt(section, n - 1, cipher).text);
-    return PositionState::Read;
-}
-
-void CGleitorViewData::ReadRoundState(std::string eventPath)
-{
-    // Finals in pairs keep their position beside the group heats.
-    const bool finalsGroups = m_modeFinals && (m_finals3 || m_finals4);
-    int heat = 0, round = 0;
-    switch (heatfile::ReadRoundPosition(eventPath, m_Veranstaltungsart, m_Datum, finalsGroups, m_cipher, heat, round)) {
-    case heatfile::PositionState::NoFile:
-        m_currentHeat = 0;
-        m_currentRound = 0;
-        break;
-    case heatfile::PositionState::Empty:
-        // The position stays as it was.
-        break;
-    case heatfile::PositionState::Read:
-        m_currentHeat = heat;
-        m_currentRound = round;
-        break;
-    }
-}
-
 bool CLaneCardResults::HeatFileExists(int heat, int round, bool finals) const
 {
     const auto rel = heatfile::HeatFileName(m_view.m_Veranstaltungsart, m_view.m_Datum, finals, heat, round);

@@ -12,6 +12,7 @@
 #include "platform/ui.h"
 #include "results/deductions.h"
 #include "results/heatfiles.h"
+#include "results/ranking.h"
 #include "results/schedulexml.h"
 #include "results/standings.h"
 #include "results/statusnote.h"
@@ -163,7 +164,7 @@ void RecomputeStandings(CGleitorViewData& event)
     standings::AddGames(event.m_list, heatfile::ReadGames(event.m_languageFile, event.m_cipher),
                         standings::LoadStatusTexts(event.m_languageName),
                         standings::PointsOf(event), standings::RowMatch::FirstOnly, standings::QuotientStyle::Cut);
-    event.RankList();
+    ranking::RankList(event);
 }
 
 bool ApplyStatusToHeatFiles(CGleitorViewData& event, const std::string& previousStatus)
@@ -367,7 +368,7 @@ bool ApplyStatusToHeatFiles(CGleitorViewData& event, const std::string& previous
         keepUnreadHeats(event.m_list, standings::RebuildTeams(event.m_list, stored, opponents, rule, deducted), held,
                         fromReadThen);
     }
-    event.RankList();
+    ranking::RankList(event);
     if (!notWritten.empty())
         reportNotWritten(event.m_languageName, notWritten);
     damaged.Report(event.m_languageName, eventfile::messageOwner());

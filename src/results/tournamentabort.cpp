@@ -1,15 +1,17 @@
-// Breaking a team competition off: past half of its heats the event is marked
-// aborted and every team keeps as many games as the team with the fewest.
+#include "results/tournamentabort.h"
+
 #include "core/inifile.h"
 #include "core/language.h"
 #include "event/columnsorter.h"
 #include "event/eventframe.h"
 #include "event/viewdata.h"
+#include "eventfile/eventfiles.h"
 #include "eventfile/eventfilesupport.h"
 #include "platform/filewriter.h"
 #include "platform/paths.h"
 #include "platform/ui.h"
 #include "results/heatfiles.h"
+#include "results/ranking.h"
 #include "results/schedulexml.h"
 #include "results/standings.h"
 
@@ -129,55 +131,55 @@ bool plays(const Game& game, int team)
 
 } // namespace
 
-int CGleitorViewData::TournamentHeatBound() const
+int tournament::TournamentHeatBound(const CGleitorViewData& view)
 {
-    return m_modeSpecialSchedule ? m_scheduleHeatCount : m_list.GetItemCount();
+    return view.m_modeSpecialSchedule ? view.m_scheduleHeatCount : view.m_list.GetItemCount();
 }
 
-bool CGleitorViewData::TournamentAbortEnabled()
+bool tournament::TournamentAbortEnabled(CGleitorViewData& view)
 {
-    if (m_list.GetItemCount() == 0 || !m_modeTeam)
+    if (view.m_list.GetItemCount() == 0 || !view.m_modeTeam)
         return false;
-    schedule::LoadIntoView(*this);
-    const int bound = TournamentHeatBound();
-    if (!m_eventFilePath.empty())
-        ReadRoundState(m_eventFilePath);
-    return m_currentHeat > bound / 2;
+    schedule::LoadIntoView(view);
+    const int bound = tournament::TournamentHeatBound(view);
+    if (!view.m_eventFilePath.empty())
+        view.ReadRoundState(view.m_eventFilePath);
+    return view.m_currentHeat > bound / 2;
 }
 
-bool CGleitorViewData::IsTournamentAborted() const
+bool tournament::IsTournamentAborted(const CGleitorViewData& view)
 {
-    const auto path = markerPath(*this);
+    const auto path = markerPath(view);
     CIniTextFile marker(4);
     return path && marker.LoadPathReadOnly(*path, true);
 }
 
-void CGleitorViewData::OnTournamentAbort()
+void tournament::OnTournamentAbort(CGleitorViewData& view)
 {
-    const int bound = TournamentHeatBound();
-    if (!m_modeTeam)
+    const int bound = tournament::TournamentHeatBound(view);
+    if (!view.m_modeTeam)
         return;
     // The abort reads the heat files and marks the folder: one that leads
     // elsewhere (or a marker that does) is named, and nothing is changed.
-    if (const auto rel = markerRel(*this)) {
-        if (const auto refused = heatfile::RefusedPath(m_eventFilePath, *rel)) {
-            heatfile::ReportRefused(m_languageName, {*refused}, owner());
+    if (const auto rel = markerRel(view)) {
+        if (const auto refused = heatfile::RefusedPath(view.m_eventFilePath, *rel)) {
+            heatfile::ReportRefused(view.m_languageName, {*refused}, owner());
             return;
         }
     }
-    if (!m_eventFilePath.empty())
-        ReadRoundState(m_eventFilePath);
+    if (!view.m_eventFilePath.empty())
+        view.ReadRoundState(view.m_eventFilePath);
 
     CIniTextFile language(4);
-    const bool haveLanguage = lang::loadLanguageFile(language, m_languageName);
+    const bool haveLanguage = lang::loadLanguageFile(language, view.m_languageName);
     const unsigned info = plat::MB_OK | plat::MB_ICONEXCLAMATION;
-    if (m_currentHeat == bound) {
+    if (view.m_currentHeat == bound) {
         // The last heat: there is nothing left to break off.
         if (haveLanguage)
             lang::showMessage(language, 65, lang::Caption::Information, info, owner());
         return;
     }
-    if (m_currentHeat <= bound / 2) {
+    if (view.m_currentHeat <= bound / 2) {
         lang::showMessage(language, 60, lang::Caption::Information, info, owner());
         return;
     }
@@ -194,28 +196,28 @@ void CGleitorViewData::OnTournamentAbort()
         caption = kBuiltInCaption;
     if (plat::messageBox(text, caption, plat::MB_OKCANCEL | plat::MB_ICONEXCLAMATION, owner()) != plat::IDOK)
         return;
-    EvaluateAbortedTournament();
+    tournament::EvaluateAbortedTournament(view);
 }
 
-bool CGleitorViewData::EvaluateAbortedTournament()
+bool tournament::EvaluateAbortedTournament(CGleitorViewData& view)
 {
-    if (!m_eventFilePath.empty())
-        ReadRoundState(m_eventFilePath);
-    if (m_modeSpecialSchedule && m_scheduleHeatCount == 0)
-        schedule::LoadIntoView(*this);
-    const int currentHeat = m_currentHeat;
-    const int currentRound = m_currentRound;
-    const int bound = std::max(TournamentHeatBound(), currentHeat);
+    if (!view.m_eventFilePath.empty())
+        view.ReadRoundState(view.m_eventFilePath);
+    if (view.m_modeSpecialSchedule && view.m_scheduleHeatCount == 0)
+        schedule::LoadIntoView(view);
+    const int currentHeat = view.m_currentHeat;
+    const int currentRound = view.m_currentRound;
+    const int bound = std::max(tournament::TournamentHeatBound(view), currentHeat);
 
-    const standings::StatusTexts status = standings::LoadStatusTexts(m_languageName);
-    const int rows = m_list.GetItemCount();
-    auto statusOf = [this, rows](const std::string& number, bool& leavesOut, bool& any, const auto& texts) {
+    const standings::StatusTexts status = standings::LoadStatusTexts(view.m_languageName);
+    const int rows = view.m_list.GetItemCount();
+    auto statusOf = [&view, rows](const std::string& number, bool& leavesOut, bool& any, const auto& texts) {
         const int team = ReadCellInteger(number);
         for (int r = 0; r < rows; ++r) {
-            const std::string state = m_list.GetItemText(r, kColStatus);
-            if (m_list.GetItemText(r, kColStartNumber) == number)
+            const std::string state = view.m_list.GetItemText(r, kColStatus);
+            if (view.m_list.GetItemText(r, kColStartNumber) == number)
                 leavesOut = leavesOut || texts.LeavesGameOut(state);
-            if (ReadCellInteger(m_list.GetItemText(r, kColStartNumber)) == team)
+            if (ReadCellInteger(view.m_list.GetItemText(r, kColStartNumber)) == team)
                 any = any || !state.empty();
         }
     };
@@ -225,12 +227,13 @@ bool CGleitorViewData::EvaluateAbortedTournament()
     // heat down, then the earlier rounds from their last heat down. Only the
     // files that are there are visited: heat and round come from the round
     // position file and may lie far beyond the heats ever played.
-    if (!heatfile::HeatFolderName(m_Veranstaltungsart, m_Datum, false)) {
-        heatfile::ReportUnsafeEventName(m_Veranstaltungsart, m_Datum, m_languageName);
+    if (!heatfile::HeatFolderName(view.m_Veranstaltungsart, view.m_Datum, false)) {
+        heatfile::ReportUnsafeEventName(view.m_Veranstaltungsart, view.m_Datum, view.m_languageName);
         return false;
     }
     std::vector<std::pair<int, int>> heats; // (round, heat)
-    for (const auto& [round, heat] : heatfile::StoredHeats(m_eventFilePath, m_Veranstaltungsart, m_Datum, false)) {
+    for (const auto& [round, heat] :
+         heatfile::StoredHeats(view.m_eventFilePath, view.m_Veranstaltungsart, view.m_Datum, false)) {
         if (round < currentRound ? heat <= bound : round == currentRound && heat <= currentHeat)
             heats.emplace_back(round, heat);
     }
@@ -238,24 +241,24 @@ bool CGleitorViewData::EvaluateAbortedTournament()
     std::vector<StoredHeat> stored;
     heatfile::DamagedCards damaged;
     for (const auto& [round, heat] : heats) {
-        const auto rel = heatfile::HeatFileName(m_Veranstaltungsart, m_Datum, false, heat, round);
+        const auto rel = heatfile::HeatFileName(view.m_Veranstaltungsart, view.m_Datum, false, heat, round);
         if (!rel) {
-            heatfile::ReportUnsafeEventName(m_Veranstaltungsart, m_Datum, m_languageName);
+            heatfile::ReportUnsafeEventName(view.m_Veranstaltungsart, view.m_Datum, view.m_languageName);
             return false;
         }
-        const std::string path = heatfile::PathBesideEvent(m_eventFilePath, *rel);
+        const std::string path = heatfile::PathBesideEvent(view.m_eventFilePath, *rel);
         CIniTextFile file(4);
         if (!file.LoadPathReadOnly(path, true)) {
             // A heat not played has no file; one that is there must be read.
             if (plat::fileExists(path)) {
-                reportFailure(m_languageName, "Abbruch_Datei_unlesbar", path);
+                reportFailure(view.m_languageName, "Abbruch_Datei_unlesbar", path);
                 return false;
             }
             continue;
         }
         StoredHeat entry{round, heat, {}};
         std::vector<int> lanes;
-        for (const heatfile::GameValues& values : heatfile::ReadGames(file, m_cipher, &lanes)) {
+        for (const heatfile::GameValues& values : heatfile::ReadGames(file, view.m_cipher, &lanes)) {
             Game game;
             game.starter = ReadCellInteger(values.starterNumber);
             game.opponent = ReadCellInteger(values.opponentNumber);
@@ -273,8 +276,8 @@ bool CGleitorViewData::EvaluateAbortedTournament()
     // A damaged card hides a game: the counts would be wrong.
     if (!damaged.Empty()) {
         CIniTextFile language(4);
-        lang::loadLanguageFile(language, m_languageName);
-        reportFailure(m_languageName, "Abbruch_Karten_beschaedigt", damaged.Lines(language));
+        lang::loadLanguageFile(language, view.m_languageName);
+        reportFailure(view.m_languageName, "Abbruch_Karten_beschaedigt", damaged.Lines(language));
         return false;
     }
 
@@ -282,9 +285,9 @@ bool CGleitorViewData::EvaluateAbortedTournament()
     std::vector<int> teamRows;
     std::vector<int> counts;
     for (int r = 0; r < rows; ++r) {
-        if (!m_list.GetItemText(r, kColStatus).empty())
+        if (!view.m_list.GetItemText(r, kColStatus).empty())
             continue;
-        const int team = ReadCellInteger(m_list.GetItemText(r, kColStartNumber));
+        const int team = ReadCellInteger(view.m_list.GetItemText(r, kColStartNumber));
         int count = 0;
         for (const StoredHeat& heat : stored)
             count += static_cast<int>(std::count_if(heat.games.begin(), heat.games.end(),
@@ -297,7 +300,7 @@ bool CGleitorViewData::EvaluateAbortedTournament()
     // Every game to be taken back is found before the list is touched.
     std::vector<TakeBack> plan;
     for (size_t i = 0; i < teamRows.size(); ++i) {
-        const int team = ReadCellInteger(m_list.GetItemText(teamRows[i], kColStartNumber));
+        const int team = ReadCellInteger(view.m_list.GetItemText(teamRows[i], kColStartNumber));
         int surplus = counts[i] - fewest;
         for (const StoredHeat& heat : stored) {
             for (const Game& game : heat.games) {
@@ -315,43 +318,44 @@ bool CGleitorViewData::EvaluateAbortedTournament()
             }
         }
         if (surplus > 0) {
-            reportFailure(m_languageName, "Abbruch_Spiele_fehlen", m_list.GetItemText(teamRows[i], kColStartNumber));
+            reportFailure(view.m_languageName, "Abbruch_Spiele_fehlen",
+                          view.m_list.GetItemText(teamRows[i], kColStartNumber));
             return false;
         }
     }
 
-    const ListSnapshot before(m_list);
-    const standings::Points points = standings::PointsOf(*this);
+    const ListSnapshot before(view.m_list);
+    const standings::Points points = standings::PointsOf(view);
     for (const TakeBack& game : plan)
-        standings::ApplyGame(m_list, game.row, game.own, game.other, false, false, -1, points,
+        standings::ApplyGame(view.m_list, game.row, game.own, game.other, false, false, -1, points,
                              standings::QuotientStyle::Cut);
-    RankList();
+    ranking::RankList(view);
 
     // Saved as the Data menu's team save does, with a numbered copy of the file before.
-    const std::string name = BuildEventFileName();
-    auto save = [this, &name](bool backup) {
+    const std::string name = eventfile::BuildEventFileName(view);
+    auto save = [&view, &name](bool backup) {
         if (name.empty())
             return false;
         eventfile::WriteOptions options;
-        options.kind = m_modeSpecialSchedule ? eventfile::EventKind::SpecialSchedule : eventfile::EventKind::Team;
-        options.rowCount = m_list.GetItemCount();
+        options.kind = view.m_modeSpecialSchedule ? eventfile::EventKind::SpecialSchedule : eventfile::EventKind::Team;
+        options.rowCount = view.m_list.GetItemCount();
         options.promotionKeys = true;
-        return eventfile::writeEventOrReport(*this, name, options, backup, m_cipher);
+        return eventfile::writeEventOrReport(view, name, options, backup, view.m_cipher);
     };
     if (!save(true)) {
-        before.Restore(m_list);
-        reportFailure(m_languageName, "Abbruch_nicht_gespeichert", "");
+        before.Restore(view.m_list);
+        reportFailure(view.m_languageName, "Abbruch_nicht_gespeichert", "");
         return false;
     }
 
     // Only a completed evaluation marks the tournament aborted.
-    const auto marker = markerPath(*this);
+    const auto marker = markerPath(view);
     if (marker && !plat::fileExists(*marker))
         plat::writeFileAtomic(*marker, "");
-    if (!IsTournamentAborted()) {
-        before.Restore(m_list);
+    if (!tournament::IsTournamentAborted(view)) {
+        before.Restore(view.m_list);
         save(false);
-        reportFailure(m_languageName, "Abbruch_Markierung_fehlt", marker ? *marker : std::string());
+        reportFailure(view.m_languageName, "Abbruch_Markierung_fehlt", marker ? *marker : std::string());
         return false;
     }
     return true;

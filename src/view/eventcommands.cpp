@@ -5,6 +5,7 @@
 #include "core/inifile.h"
 #include "core/language.h"
 #include "event/columnsorter.h"
+#include "eventfile/eventfiles.h"
 #include "platform/filewriter.h"
 #include "platform/paths.h"
 #include "platform/settingsstore.h"
@@ -48,13 +49,13 @@ void CGleitorView::OnSwitchGroups()
         const std::string former = m_eventFilePath;
         m_eventFilePath = *chosen;
         // A file that does not open is not learnt: the next switch asks again.
-        if (OpenEventFile(*chosen))
+        if (eventfile::OpenEventFile(*this, *chosen))
             groupPath = *chosen;
         else
             m_eventFilePath = former;
     };
     auto open = [this](const std::string& path) {
-        if (OpenEventFile(path))
+        if (eventfile::OpenEventFile(*this, path))
             m_eventFilePath = path;
     };
 
@@ -139,7 +140,7 @@ void CGleitorView::OnOpenRecentFile(int index)
     m_groupBFilePath.clear();
     m_openByPath = true;
     m_openingRecentFile = true;
-    const bool opened = OpenEventFile(m_eventFilePath);
+    const bool opened = eventfile::OpenEventFile(*this, m_eventFilePath);
     m_openingRecentFile = false;
     if (!opened) {
         // The event shown stays, with its own file.
@@ -285,11 +286,11 @@ void CGleitorView::OnResetTournament()
             for (int r = 0; r < list.GetItemCount(); ++r)
                 list.SetItemText(r, 0, std::to_string(r / group * group + 1));
         }
-        OnFileSave();
+        eventfile::OnFileSave(*this);
     } else if (m_modeTarget1) {
         setCells({{4, "0"}, {5, "0"}, {6, "0"}, {7, "0"}, {8, "0"}, {9, ""}});
         rankByStartNumber();
-        OnFileSave();
+        eventfile::OnFileSave(*this);
     } else if (m_modeTarget2) {
         setCells({{4, "0"},
                   {5, "0"},
@@ -304,7 +305,7 @@ void CGleitorView::OnResetTournament()
                   {15, "0"},
                   {16, ""}});
         rankByStartNumber();
-        OnFileSave();
+        eventfile::OnFileSave(*this);
     }
 }
 

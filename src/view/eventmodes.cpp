@@ -3,6 +3,7 @@
 #include "core/language.h"
 #include "event/columnlayouts.h"
 #include "event/columnsorter.h"
+#include "eventfile/eventfiles.h"
 #include "platform/ui.h"
 #include "results/schedulename.h"
 #include "results/schedulexml.h"
@@ -375,7 +376,7 @@ void CGleitorView::OnNewEvent()
     m_BeginnZeit.clear();
     m_Startgeld = "00,00  \x80";
     // The new event has nothing to save yet.
-    MarkEventSaved();
+    eventfile::MarkEventSaved(*this);
 
     OnContestData();
 }

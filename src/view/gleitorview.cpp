@@ -11,7 +11,9 @@
 #include "entry/wettkampfdatendlg.h"
 #include "entry/zahlungsbestaetigung.h"
 #include "entry/zielschiessendlg.h"
+#include "eventfile/eventfiles.h"
 #include "pdf/acrobatreader.h"
+#include "pdf/pdfreader.h"
 #include "platform/idlestep.h"
 #include "platform/paths.h"
 #include "platform/reportlistmodel.h"
@@ -21,7 +23,9 @@
 #include "printing/mypreviewview.h"
 #include "printing/printdialogs.h"
 #include "results/heatfiles.h"
+#include "results/ranking.h"
 #include "results/statuswalk.h"
+#include "results/tournamentabort.h"
 #include "view/listprintouts.h"
 #include "view/mainframeaccess.h"
 
@@ -351,7 +355,7 @@ void CGleitorView::CloseTarget1NamesDialog()
         return;
     CloseDialogInSlot(m_pTarget1Dlg);
     if (m_saveOnDialogClose)
-        SaveEvent();
+        eventfile::SaveEvent(*this);
     m_saveOnDialogClose = false;
 }
 
@@ -361,7 +365,7 @@ void CGleitorView::CloseTarget2NamesDialog()
         return;
     CloseDialogInSlot(m_pTarget2Dlg);
     if (m_saveOnDialogClose)
-        SaveEvent();
+        eventfile::SaveEvent(*this);
     m_saveOnDialogClose = false;
 }
 
@@ -484,7 +488,7 @@ void CGleitorView::OnContestData()
 
 void CGleitorView::OnInputLaneCards()
 {
-    if (IsTournamentAborted()) {
+    if (tournament::IsTournamentAborted(*this)) {
         // No card of an aborted tournament is entered, with or without the message.
         if (lang::loadLanguageFile(m_languageFile, m_languageName, true))
             plat::messageBox(lang::messageText(m_languageFile, 62) + "\n",
@@ -645,7 +649,7 @@ void CGleitorView::OnUpdateSwitchGroups(CCmdUI& ui)
 
 void CGleitorView::OnUpdateTournamentAbort(CCmdUI& ui)
 {
-    ui.Enable(TournamentAbortEnabled());
+    ui.Enable(tournament::TournamentAbortEnabled(*this));
     ui.SetCheck(0);
 }
 
@@ -778,23 +782,23 @@ void CGleitorView::RegisterCommands()
     // not saved yet are offered for saving first, and Cancel stops them.
     auto replacing = [this](std::function<void()> command) {
         return [this, command = std::move(command)] {
-            if (SaveModified())
+            if (eventfile::SaveModified(*this))
                 command();
         };
     };
     // A mode command starts a new event only when the list holds another layout.
     auto changingMode = [this](std::function<bool()> keepsRows, std::function<void()> command) {
         return [this, keepsRows = std::move(keepsRows), command = std::move(command)] {
-            if (RowCount() == 0 || keepsRows() || SaveModified())
+            if (RowCount() == 0 || keepsRows() || eventfile::SaveModified(*this))
                 command();
         };
     };
 
     // File
     on(cmd::FileNew, replacing([this] { OnNewEvent(); }));
-    on(cmd::FileOpen, replacing([this] { OnOpenEvent(); }));
-    on(cmd::FileSave, [this] { OnFileSave(); });
-    on(cmd::FileSaveAs, [this] { SaveEventAs(); });
+    on(cmd::FileOpen, replacing([this] { eventfile::OnOpenEvent(*this); }));
+    on(cmd::FileSave, [this] { eventfile::OnFileSave(*this); });
+    on(cmd::FileSaveAs, [this] { eventfile::SaveEventAs(*this); });
     on(cmd::FilePrint, [this] { OnFilePrint(); });
     on(cmd::FilePrintPreview, [this] { OnFilePrintPreview(); });
     on(cmd::FilePrintDirect, [this] { OnFilePrintDirect(); });
@@ -803,7 +807,7 @@ void CGleitorView::RegisterCommands()
         const int index = id - cmd::RecentFile1;
         IMainFrameAccess* frame = MainFrameAccess();
         // An empty entry names no file and replaces nothing.
-        if (frame && !frame->GetRecentFilePath(index).empty() && !SaveModified())
+        if (frame && !frame->GetRecentFilePath(index).empty() && !eventfile::SaveModified(*this))
             return;
         OnOpenRecentFile(index);
     });
@@ -817,7 +821,8 @@ void CGleitorView::RegisterCommands()
     on(cmd::TeamGroupB, [this] { SetupTeamGroupB(); }, update(&CGleitorView::OnUpdateDisabled));
     on(cmd::Target1Heat, changingMode([this] { return KeepsTargetLayout(1); }, [this] { SetupTarget1Event(); }));
     on(cmd::Target2Heats, changingMode([this] { return KeepsTargetLayout(2); }, [this] { SetupTarget2Event(); }));
-    on(cmd::TournamentAbort, [this] { OnTournamentAbort(); }, update(&CGleitorView::OnUpdateTournamentAbort));
+    on(cmd::TournamentAbort, [this] { tournament::OnTournamentAbort(*this); },
+       update(&CGleitorView::OnUpdateTournamentAbort));
     on(cmd::ResetTournament, [this] { OnResetTournament(); }, update(&CGleitorView::OnUpdateResetTournament));
 
     // Input
@@ -848,21 +853,25 @@ void CGleitorView::RegisterCommands()
     on(cmd::PdfCertificates, [this] { OnPdfCertificates(); }, update(&CGleitorView::OnUpdateCertificate));
 
     // Data: the six saves and loads are never offered.
-    on(cmd::DataSaveTeam, [this] { OnDatenSaveMannschaft(); }, update(&CGleitorView::OnUpdateDisabled));
-    on(cmd::DataSaveTarget1, [this] { SaveTarget1EventReport(); }, update(&CGleitorView::OnUpdateDisabled));
-    on(cmd::DataSaveTarget2, [this] { SaveTarget2EventReport(); }, update(&CGleitorView::OnUpdateDisabled));
-    on(cmd::DataLoadTeam, [this] { OnDatenLoadMannschaft(); }, update(&CGleitorView::OnUpdateDisabled));
-    on(cmd::DataLoadTarget1, [this] { OnDatenLoadZielbewerb1Gang(); }, update(&CGleitorView::OnUpdateDisabled));
-    on(cmd::DataLoadTarget2, [this] { OnDatenLoadZielbewerb2Gaenge(); }, update(&CGleitorView::OnUpdateDisabled));
-    on(cmd::Sort, [this] { RankList(); }, update(&CGleitorView::OnUpdateSort));
+    on(cmd::DataSaveTeam, [this] { eventfile::OnDatenSaveMannschaft(*this); }, update(&CGleitorView::OnUpdateDisabled));
+    on(cmd::DataSaveTarget1, [this] { eventfile::SaveTarget1EventReport(*this); },
+       update(&CGleitorView::OnUpdateDisabled));
+    on(cmd::DataSaveTarget2, [this] { eventfile::SaveTarget2EventReport(*this); },
+       update(&CGleitorView::OnUpdateDisabled));
+    on(cmd::DataLoadTeam, [this] { eventfile::OnDatenLoadMannschaft(*this); }, update(&CGleitorView::OnUpdateDisabled));
+    on(cmd::DataLoadTarget1, [this] { eventfile::OnDatenLoadZielbewerb1Gang(*this); },
+       update(&CGleitorView::OnUpdateDisabled));
+    on(cmd::DataLoadTarget2, [this] { eventfile::OnDatenLoadZielbewerb2Gaenge(*this); },
+       update(&CGleitorView::OnUpdateDisabled));
+    on(cmd::Sort, [this] { ranking::RankList(*this); }, update(&CGleitorView::OnUpdateSort));
 
     // Blank sheets
-    on(cmd::SheetTeamCardFront, [this] { OpenBlankSheet("Mannschaftskarte_Vorderseite"); });
-    on(cmd::SheetTeamCardBack, [this] { OpenBlankSheet("Mannschaftskarte_Rueckseite"); });
-    on(cmd::SheetTarget, [this] { OpenBlankSheet("Zielbewerb"); });
-    on(cmd::SheetRefereeReport, [this] { OpenBlankSheet("Spielbericht"); });
-    on(cmd::SheetPlayerPass, [this] { OpenBlankSheet("Spielerpass"); });
-    on(cmd::SheetTournaments, [this] { OpenBlankSheet("Turniere"); });
+    on(cmd::SheetTeamCardFront, [this] { pdf::OpenBlankSheet(*this, "Mannschaftskarte_Vorderseite"); });
+    on(cmd::SheetTeamCardBack, [this] { pdf::OpenBlankSheet(*this, "Mannschaftskarte_Rueckseite"); });
+    on(cmd::SheetTarget, [this] { pdf::OpenBlankSheet(*this, "Zielbewerb"); });
+    on(cmd::SheetRefereeReport, [this] { pdf::OpenBlankSheet(*this, "Spielbericht"); });
+    on(cmd::SheetPlayerPass, [this] { pdf::OpenBlankSheet(*this, "Spielerpass"); });
+    on(cmd::SheetTournaments, [this] { pdf::OpenBlankSheet(*this, "Turniere"); });
 
     // Settings
     on(cmd::ShowQuotient, [this] { OnShowQuotient(); }, update(&CGleitorView::OnUpdateShowQuotient));

@@ -4,6 +4,7 @@
 #include "event/columnsorter.h"
 #include "event/viewdata.h"
 #include "platform/reportlistmodel.h"
+#include "results/ranking.h"
 
 #include <QVBoxLayout>
 
@@ -73,7 +74,7 @@ void CMultiColumnSortListView::OnHeaderItemClick(int column, int button)
         return;
     // The list's layout is told by the event's mode flags: captions change
     // with the language and must never decide how rows are ranked.
-    m_data->RankOnCaptionClick(column);
+    ranking::RankOnCaptionClick(*m_data, column);
 }
 
 void CMultiColumnSortListView::SetExtendedStyle(unsigned style)

@@ -1,6 +1,7 @@
 // The PDF commands of the menu "Drucken_": each writes one document into
 // "Dokumente" beside the program and shows it in the external reader.
 #include "pdf/pdfausgabe.h"
+#include "pdf/pdfreader.h"
 #include "view/gleitorview.h"
 
 namespace {
@@ -11,13 +12,13 @@ void writeAndShow(CGleitorView& view, std::string (CPdfAusgabe::*write)(const st
     // The documents take the pictures from the event, into which the job's
     // start reads them.
     view.ReadJobSettings(CGleitorView::PagePainter::None);
-    const std::string base = view.GetDocumentsFolder();
+    const std::string base = pdf::GetDocumentsFolder(view);
     if (base.empty())
         return;
     CPdfAusgabe writer(&view);
     const std::string path = (writer.*write)(base);
     if (show && !path.empty())
-        view.OpenPdfInReader(path);
+        pdf::OpenPdfInReader(view, path);
 }
 
 } // namespace

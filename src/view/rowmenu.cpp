@@ -5,11 +5,13 @@
 #include "core/inifile.h"
 #include "core/language.h"
 #include "event/columnsorter.h"
+#include "eventfile/eventfiles.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 #include "results/deductions.h"
 #include "results/heatfiles.h"
+#include "results/ranking.h"
 #include "results/standings.h"
 #include "results/statusnote.h"
 #include "results/statuswalk.h"
@@ -134,7 +136,7 @@ void CGleitorView::MarkRow(RowLayout layout, int row, RowStatus status, const st
     // A target participant's status is its score: the places are ranked
     // again at once, so no place is shown or printed that no longer fits.
     if (columns->target)
-        RankList();
+        ranking::RankList(*this);
 }
 
 std::optional<CGleitorView::StatusTextSet> CGleitorView::StatusTextsOrRefuse()
@@ -222,9 +224,9 @@ void CGleitorView::BuildRowContextMenu(const QPoint& globalPos)
 void CGleitorView::SaveAfterStatusChange()
 {
     if (m_modeTeam)
-        OnDatenSaveMannschaft();
+        eventfile::OnDatenSaveMannschaft(*this);
     else if (m_modeFinals && (m_finals3 || m_finals4))
-        OnFileSave();
+        eventfile::OnFileSave(*this);
 }
 
 void CGleitorView::MarkAndRecompute(RowStatus status)
@@ -243,7 +245,7 @@ void CGleitorView::MarkAndRecompute(RowStatus status)
     // The teams that played the marked one are built again from the heat
     // files; every other row keeps its cells.
     statuswalk::ApplyStatusToHeatFiles(*this, previous);
-    RankList();
+    ranking::RankList(*this);
     SaveAfterStatusChange();
     // The "0"s of the next one are made while the program waits.
     ScheduleReadAhead();
@@ -327,7 +329,7 @@ void CGleitorView::OnRowNotPresent()
                                 "The games against this team were taken off before."),
                          lang::captionText(m_languageFile, lang::Caption::Information),
                          plat::MB_OK | plat::MB_ICONINFORMATION, this);
-        RankList();
+        ranking::RankList(*this);
         SaveAfterStatusChange();
         return;
     }
@@ -350,7 +352,7 @@ void CGleitorView::OnRowNotPresent()
         return;
     MarkRow(layout, row, RowStatus::Absent, texts->absent);
     DeductAbsentTeamGames(row);
-    RankList();
+    ranking::RankList(*this);
     SaveAfterStatusChange();
 }
 

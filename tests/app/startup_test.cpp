@@ -11,6 +11,8 @@
 #include "core/inifile.h"
 #include "core/language.h"
 #include "entry/teamentrylogic.h"
+#include "eventfile/eventfiles.h"
+#include "pdf/pdfreader.h"
 #include "platform/filewriter.h"
 #include "platform/paths.h"
 #include "platform/reportlistmodel.h"
@@ -577,7 +579,7 @@ TEST_F(Startup, QuittingAsksBeforeTheChangesAreLost)
     ASSERT_TRUE(frame.Execute(cmd::TeamGroupA));
     plat::createFolders(path("ev"));
     view.m_eventFilePath = path("ev/liga.dat");
-    ASSERT_TRUE(view.OnFileSave());
+    ASSERT_TRUE(eventfile::OnFileSave(view));
     {
         CTeamEntryLogic entry(view);
         entry.Fill();
@@ -619,7 +621,7 @@ TEST_F(Startup, QuittingAsksBeforeTheChangesAreLost)
     frame.Execute(cmd::AppExit);
     EXPECT_FALSE(frame.isVisible());
     CGleitorViewData saved;
-    ASSERT_TRUE(saved.OpenEventFile(path("ev/liga.dat")));
+    ASSERT_TRUE(eventfile::OpenEventFile(saved, path("ev/liga.dat")));
     EXPECT_EQ(saved.m_list.GetItemCount(), 1);
 }
 
@@ -639,7 +641,7 @@ TEST_F(Startup, ExitEndsTheProgramAndLeavesAProgramItStartedRunning)
         ui().runStarts = true;
         auto app = start("deutsch");
         ASSERT_TRUE(started);
-        app->GetView()->OpenPdfInReader(path("Mitgliederliste.pdf"));
+        pdf::OpenPdfInReader(*app->GetView(), path("Mitgliederliste.pdf"));
         const std::string pid = run.toStdString() + "/pid";
         ASSERT_TRUE(QTest::qWaitFor([&pid] { return plat::fileExists(pid); }, 30000));
         QTimer::singleShot(0, [&app] { app->GetMainFrame()->Execute(cmd::AppExit); });

@@ -23,6 +23,7 @@
 #include "core/language.h"
 #include "core/stringcipher.h"
 #include "entry/bahnkartenlogic.h"
+#include "eventfile/eventfiles.h"
 #include "platform/filewriter.h"
 #include "platform/paths.h"
 #include "platform/settingsstore.h"
@@ -33,6 +34,7 @@
 #include "results/heatfiles.h"
 #include "results/lanecardresults.h"
 #include "results/pairing.h"
+#include "results/ranking.h"
 #include "results/standings.h"
 #include "results/statuswalk.h"
 #include "view/gleitorview.h"
@@ -231,8 +233,8 @@ void Bench::SaveState(const std::string& copy, int heatsInStandings)
         standings::AddGames(v.m_list, heatfile::ReadGames(file, v.m_cipher), none, standings::Points{},
                             standings::RowMatch::Every, standings::QuotientStyle::Rounded);
     }
-    v.RankList();
-    v.OnFileSave();
+    ranking::RankList(v);
+    eventfile::OnFileSave(v);
     CIniTextFile unused(4);
     CLaneCardResults position(v, unused);
     position.m_strStartDurchgang = std::to_string(heatsInStandings);
@@ -342,7 +344,7 @@ void Bench::Restore(bool whole)
 void Bench::Open()
 {
     ui.openPath = m_event;
-    view->OnOpenEvent();
+    eventfile::OnOpenEvent(*view);
 }
 
 double Bench::Measure(const std::function<void()>& prepare, const std::function<void()>& timed)
@@ -534,8 +536,8 @@ int main(int argc, char** argv)
                         CIniTextFile::ForgetKnownFiles();
                 },
                 [&] { bench.Open(); });
-            measure("Save", [&] { bench.Restore(true); }, [&] { v.OnFileSave(); });
-            measure("Sort", [&] { bench.Restore(true); }, [&] { v.RankList(); });
+            measure("Save", [&] { bench.Restore(true); }, [&] { eventfile::OnFileSave(v); });
+            measure("Sort", [&] { bench.Restore(true); }, [&] { ranking::RankList(v); });
 
             int team = 0;
             measure(

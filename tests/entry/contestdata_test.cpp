@@ -5,6 +5,7 @@
 #include "entry/eventfolderrename.h"
 #include "entry/wettkampfdatendlg.h"
 #include "entry/wettkampfdatenlogic.h"
+#include "eventfile/eventfiles.h"
 #include "platform/filewriter.h"
 #include "platform/paths.h"
 #include "platform/text.h"
@@ -359,7 +360,7 @@ TEST_F(ContestDataDialog, OkNeverWritesIntoAnotherEventThanTheOneItWasFilledFrom
     view.m_eventFilePath = path("Pokal/pokal.dat");
     view.m_Veranstaltungsart = "Pokal";
     view.m_Datum = "01.03.2025";
-    ASSERT_TRUE(view.SaveEvent());
+    ASSERT_TRUE(eventfile::SaveEvent(view));
     writeFile("Pokal/Durchg\xE4nge_Pokal_01.03.2025/Durchgang_Pokal_1_1.dat", "B");
     const std::string eventB = readFile("Pokal/pokal.dat");
 
@@ -374,7 +375,7 @@ TEST_F(ContestDataDialog, OkNeverWritesIntoAnotherEventThanTheOneItWasFilledFrom
 
     // B is opened while the dialog stays open; then OK.
     view.m_eventFilePath = path("Pokal/pokal.dat");
-    ASSERT_TRUE(view.OpenEventFile(path("Pokal/pokal.dat")));
+    ASSERT_TRUE(eventfile::OpenEventFile(view, path("Pokal/pokal.dat")));
     ui().reset();
     EXPECT_EQ(logic.OnOk(), CWettkampfdatenLogic::Result::Close);
     ASSERT_EQ(ui().messages.size(), 1u);
@@ -399,7 +400,7 @@ TEST_F(ContestDataDialog, ASaveThatFailsTakesTheFolderRenamesBack)
     view.m_eventFilePath = path("Liga/liga.dat");
     view.m_Veranstaltungsart = "Landesliga";
     addTeams(2);
-    ASSERT_TRUE(view.SaveEvent());
+    ASSERT_TRUE(eventfile::SaveEvent(view));
     const std::string saved = readFile("Liga/liga.dat");
     writeFile("Liga/Durchg\xE4nge_Landesliga_12.01.2025/Durchgang_Landesliga_1_1.dat", "x");
     plat::createFolders(path("Liga/Spieler_Landesliga_12.01.2025"));
@@ -426,7 +427,7 @@ TEST_F(ContestDataDialog, ASaveThatFailsTakesTheFolderRenamesBack)
     EXPECT_EQ(view.m_Veranstaltungsart, "Landesliga");
     EXPECT_EQ(view.m_Datum, kDate);
     EXPECT_TRUE(view.m_Veranstaltungsort.empty());
-    EXPECT_FALSE(view.IsEventModified());
+    EXPECT_FALSE(eventfile::IsEventModified(view));
 
     // The same OK once the file can be written moves everything.
     ui().reset();

@@ -9,6 +9,7 @@
 #include "event/columnlayouts.h"
 #include "event/viewdata.h"
 #include "eventfile/eventfilecodec.h"
+#include "eventfile/eventfiles.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "view/mainframeaccess.h"
@@ -85,7 +86,7 @@ protected:
         }
         saved.m_rowCount = teams;
         saved.m_eventFilePath = path(std::string("gruppe_") + group + ".dat");
-        EXPECT_TRUE(saved.OnFileSave());
+        EXPECT_TRUE(eventfile::OnFileSave(saved));
         return saved.m_eventFilePath;
     }
 
@@ -139,7 +140,7 @@ TEST_F(FinalsSetUp, PairsTakeTheKthTeamsOfBothGroupsWithTheirGameColumns)
     for (const auto& [games, columns] : {std::pair{"2", 11}, std::pair{"1", 10}}) {
         SCOPED_TRACE(games);
         showGroupEvent();
-        view.MarkEventSaved();
+        eventfile::MarkEventSaved(view);
         view.m_finals3 = true; // left from an earlier set-up
         Logic logic(view);
         logic.OnInitDialog();
@@ -165,7 +166,7 @@ TEST_F(FinalsSetUp, PairsTakeTheKthTeamsOfBothGroupsWithTheirGameColumns)
                   text("ID_VER_MANNSCHAFTEN1", "Spalte_Finale_Gesamtpunkte"));
         EXPECT_EQ(view.m_eventFilePath, "");
         // The finals are a new event, not saved yet.
-        EXPECT_TRUE(view.IsEventModified());
+        EXPECT_TRUE(eventfile::IsEventModified(view));
         EXPECT_EQ(frame.banner.GetText(), text("Open_INI_Mannschaft", "Header"));
         EXPECT_EQ(frame.header.GetText(), text("Open_INI_Mannschaft", "HeaderDefault_Finale"));
         EXPECT_TRUE(ui().messages.empty());
@@ -299,7 +300,7 @@ TEST_F(FinalsSetUp, ARefusedOkLeavesTheEventShownAsItWas)
         while (view.m_list.GetColumnCount() > 0)
             view.m_list.DeleteColumn(0);
         showGroupEvent();
-        view.MarkEventSaved();
+        eventfile::MarkEventSaved(view);
         const std::vector<std::string> before = rows();
         Logic logic(view);
         logic.OnInitDialog();
@@ -318,7 +319,7 @@ TEST_F(FinalsSetUp, ARefusedOkLeavesTheEventShownAsItWas)
         EXPECT_EQ(frame.banner.GetText(), "Willkommen");
         EXPECT_EQ(frame.timerKills, 0);
         EXPECT_FALSE(view.m_finals3 || view.m_finals4);
-        EXPECT_FALSE(view.IsEventModified());
+        EXPECT_FALSE(eventfile::IsEventModified(view));
     }
 }
 

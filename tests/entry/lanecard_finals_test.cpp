@@ -5,6 +5,7 @@
 
 #include "platform/paths.h"
 #include "platform/ui.h"
+#include "results/ranking.h"
 
 #include <filesystem>
 #include <map>
@@ -94,7 +95,7 @@ TEST_F(FinalsPairsTest, AFirstGameKeyedAgainRanksAsTheTwoGamesKeyedInOrder)
         keyHeat(*open(), game2);
         if (way != Way::InOrder) {
             if (way == Way::SortedThenKeyedAgain) {
-                view.RankList();
+                ranking::RankList(view);
                 ASSERT_EQ(rows(), ranked);
             }
             // Heat 2 holds cards: the set-up asks first (OK: go on with it),
@@ -109,7 +110,7 @@ TEST_F(FinalsPairsTest, AFirstGameKeyedAgainRanksAsTheTwoGamesKeyedInOrder)
             EXPECT_EQ(cell(rowOf(1), 7), "1.000");
             EXPECT_EQ(cell(rowOf(2), 8), "0");
         }
-        view.RankList();
+        ranking::RankList(view);
         EXPECT_EQ(rows(), ranked);
     }
 }

@@ -5,6 +5,7 @@
 #include "core/language.h"
 #include "entry/targetentrylogic.h"
 #include "entry/teamentrylogic.h"
+#include "eventfile/eventfiles.h"
 #include "platform/paths.h"
 #include "view/gleitorview.h"
 
@@ -64,7 +65,7 @@ protected:
         }
         view->m_rowCount = rows;
         view->m_eventFilePath = path(rel);
-        ASSERT_TRUE(view->OnFileSave());
+        ASSERT_TRUE(eventfile::OnFileSave(*view));
     }
     // The two ways another event takes the place of the one shown.
     struct Replacement {
@@ -77,7 +78,7 @@ protected:
             {"New", [this](int mode) { newEvent(mode); }},
             {"Open", [this](int) {
                  ui().fileAnswers = {path("Pokal/pokal.dat")};
-                 view->OnOpenEvent();
+                 eventfile::OnOpenEvent(*view);
              }},
         };
     }
@@ -194,7 +195,7 @@ TEST_F(OtherEvent, ADialogFilledAfterTheReplacementWritesIntoTheEventShown)
     saveEvent(0, "Pokal/pokal.dat", "Pokal", 2);
     saveEvent(0, "Liga/liga.dat", "Liga", 3);
     ui().fileAnswers = {path("Pokal/pokal.dat")};
-    view->OnOpenEvent();
+    eventfile::OnOpenEvent(*view);
     CTeamEntryLogic team(*view);
     team.Fill();
     team.m_strVereinsname = "EC Neu";

@@ -6,6 +6,7 @@
 #include "core/language.h"
 #include "event/columnlayouts.h"
 #include "event/viewdata.h"
+#include "eventfile/eventfiles.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 
@@ -89,7 +90,7 @@ TEST_F(PromotionSettings, ANewEventShowsTheDefaultsAndOkStoresAndSavesThem)
     EXPECT_TRUE(ui().messages.empty());
     EXPECT_EQ(viewSettings(), kDefaults);
     EXPECT_EQ(stored(), kDefaults);
-    EXPECT_FALSE(view.IsEventModified());
+    EXPECT_FALSE(eventfile::IsEventModified(view));
 }
 
 TEST_F(PromotionSettings, PlacesAndSymbolsAreCheckedAsTheyAreTyped)
@@ -159,8 +160,8 @@ TEST_F(PromotionSettings, OkRefusesAPlaceThatWasRefusedAndNotCorrected)
 
 TEST_F(PromotionSettings, CancelWritesNothingButTheViewKeepsWhatWasTyped)
 {
-    view.OnFileSave();
-    EXPECT_FALSE(view.IsEventModified());
+    eventfile::OnFileSave(view);
+    EXPECT_FALSE(eventfile::IsEventModified(view));
     const std::string before = readFile("ev/liga.dat");
     CAuf_Absteiger_Dlg dialog(view);
     dialog.InitDialog();
@@ -184,7 +185,7 @@ TEST_F(PromotionSettings, CancelWritesNothingButTheViewKeepsWhatWasTyped)
     EXPECT_EQ(view.m_Aufsteiger_Eingabe, "**) Aufstieg\r\nLandesliga");
     EXPECT_EQ(view.m_Absteiger_Symbol, "*+");
     // What the dialog wrote into the event waits to be saved.
-    EXPECT_TRUE(view.IsEventModified());
+    EXPECT_TRUE(eventfile::IsEventModified(view));
 
     // Opened again, the text shows on its two lines.
     CAuf_Absteiger_Dlg again(view);

@@ -9,6 +9,7 @@
 #include "platform/filewriter.h"
 #include "platform/text.h"
 
+#include "results/ranking.h"
 #include "support/fixtures.h"
 
 #include <memory>
@@ -392,7 +393,7 @@ TEST_F(TargetEntry, AChangedScoreRanksTheListAsSortDoes)
         score(0, {"8", "7", "8", "7"});
         score(1, {"6", "6", "6", "7"});
         score(2, {"6", "6", "6", "7"});
-        view.RankList();
+        ranking::RankList(view);
         ASSERT_EQ(places(), (std::vector<std::string>{"1", "2", ""}));
 
         std::unique_ptr<CTargetEntryLogic> logic;
@@ -428,7 +429,7 @@ TEST_F(TargetEntry, AChangedScoreRanksTheListAsSortDoes)
         std::vector<Row> before;
         for (int r = 0; r < view.m_list.GetItemCount(); ++r)
             before.push_back(row(r));
-        view.RankList();
+        ranking::RankList(view);
         for (int r = 0; r < view.m_list.GetItemCount(); ++r)
             EXPECT_EQ(row(r), before[static_cast<size_t>(r)]) << r;
         EXPECT_EQ(view.m_list.GetColumnCount(), c.heats == 1 ? 10 : 17);
@@ -444,7 +445,7 @@ TEST_F(TargetEntry, TheWalkGoesOnWithTheParticipantWhoStoodNext)
     score(1, {"8", "8", "7", "7"});
     score(2, {"5", "5", "5", "5"});
     score(3, {"1", "1", "1", "1"});
-    view.RankList();
+    ranking::RankList(view);
 
     // Name 2 falls to the last place; Name 3 stood after it.
     auto logic = open(1);
@@ -469,7 +470,7 @@ TEST_F(TargetEntry, TheWalkGoesOnWithTheParticipantWhoStoodNext)
     // Sort in the main window while the dialog shows Name 4 (place 3):
     // the place loaded with the row is not written back.
     score(1, {"0", "0", "0", "1"});
-    view.RankList();
+    ranking::RankList(view);
     EXPECT_EQ(logic->OnNext(), Result::Stay);
     EXPECT_EQ(names(), (std::vector<std::string>{"Name 3", "Name 4", "Name 1", "Name 2"}));
     EXPECT_EQ(places(), (std::vector<std::string>{"1", "2", "3", "4"}));

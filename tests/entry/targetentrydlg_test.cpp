@@ -4,6 +4,7 @@
 // view's slots from the menu and from a row activation.
 #include "controls/controlid.h"
 #include "entry/zielschiessendlg.h"
+#include "eventfile/eventfiles.h"
 #include "platform/text.h"
 #include "view/gleitorview.h"
 
@@ -158,9 +159,9 @@ TEST_F(TargetEntryDialog, RowsAreEditedFromAnActivationAndTheEventIsSavedOnClosi
     EXPECT_EQ(m_view.m_list.GetRow(2).cells[15], "9");
     click(2);
     // The rows keyed in are changes of the event, not saved yet.
-    EXPECT_TRUE(m_view.IsEventModified());
+    EXPECT_TRUE(eventfile::IsEventModified(m_view));
     ui().fileAnswers.push_back(path("ziel.dat"));
-    ASSERT_TRUE(m_view.SaveEventAs());
+    ASSERT_TRUE(eventfile::SaveEventAs(m_view));
     const std::string saved = readFile("ziel.dat");
 
     m_view.m_list.SetSelectionMark(0);
@@ -188,13 +189,13 @@ TEST_F(TargetEntryDialog, RowsAreEditedFromAnActivationAndTheEventIsSavedOnClosi
     EXPECT_EQ(m_view.m_pTarget2Dlg, nullptr);
     EXPECT_FALSE(m_view.m_saveOnDialogClose);
     EXPECT_NE(readFile("ziel.dat"), saved);
-    EXPECT_FALSE(m_view.IsEventModified());
+    EXPECT_FALSE(eventfile::IsEventModified(m_view));
 
     // The saved event holds the two participants left.
     m_view.OnNewEvent();
     m_view.CloseContestDataDialog();
     ui().fileAnswers.push_back(path("ziel.dat"));
-    m_view.OnOpenEvent();
+    eventfile::OnOpenEvent(m_view);
     EXPECT_EQ(names(), (std::vector<std::string>{"Anna", "Carl"}));
 }
 

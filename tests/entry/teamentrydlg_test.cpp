@@ -4,6 +4,7 @@
 #include "controls/autocompletecombo.h"
 #include "controls/controlid.h"
 #include "entry/mannschafteneingebendlg.h"
+#include "eventfile/eventfiles.h"
 #include "platform/text.h"
 #include "view/gleitorview.h"
 
@@ -240,14 +241,14 @@ TEST_F(TeamEntryDialog, FiveTeamsEnteredComeBackFromTheSavedEvent)
                                               countries[i], "0", "0", "0 : 0", "0.000", "", "", ""}));
     }
 
-    ASSERT_TRUE(mainView.OnFileSave()); // under the default name, as confirmed
+    ASSERT_TRUE(eventfile::OnFileSave(mainView)); // under the default name, as confirmed
     const std::string saved = path("mannschaft-12.01.2025.dat");
     ASSERT_TRUE(exists("mannschaft-12.01.2025.dat"));
 
     mainView.OnNewEvent();
     ASSERT_EQ(mainView.m_list.GetItemCount(), 0);
     ui().fileAnswers.push_back(saved);
-    mainView.OnOpenEvent();
+    eventfile::OnOpenEvent(mainView);
     ASSERT_EQ(mainView.m_list.GetItemCount(), 5);
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(mainView.m_list.GetRow(i).cells, entered[i]) << i;

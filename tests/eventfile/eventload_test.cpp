@@ -2,6 +2,7 @@
 // of every kind and the Data menu's load commands.
 #include "eventfile_support.h"
 
+#include "eventfile/eventfiles.h"
 #include "platform/paths.h"
 #include "platform/ui.h"
 
@@ -108,11 +109,11 @@ TEST_F(EventLoad, EveryModeComesBackAsItWasSaved)
         saved.m_eventFilePath = path("ev.dat");
         fillList(saved, c.columns, {namedRow(0, c.columns), namedRow(1, c.columns), namedRow(2, c.columns)});
         saved.m_list.SetItemText(1, 2, ""); // an empty cell
-        ASSERT_TRUE(saved.OnFileSave());
+        ASSERT_TRUE(eventfile::OnFileSave(saved));
 
         CGleitorViewData loaded;
         showOtherEvent(loaded);
-        ASSERT_TRUE(loaded.OpenEventFile(path("ev.dat")));
+        ASSERT_TRUE(eventfile::OpenEventFile(loaded, path("ev.dat")));
 
         EXPECT_EQ(eventfile::saveKindOf(loaded), c.kind);
         EXPECT_EQ(HeaderFields(loaded).base(), HeaderFields(saved).base());
@@ -140,7 +141,7 @@ TEST_F(EventLoad, EveryModeComesBackAsItWasSaved)
         // Loading leaves the file as it was.
         const std::string bytes = readFile("ev.dat");
         CGleitorViewData again;
-        ASSERT_TRUE(again.OpenEventFile(path("ev.dat")));
+        ASSERT_TRUE(eventfile::OpenEventFile(again, path("ev.dat")));
         EXPECT_EQ(listCells(again), listCells(loaded));
         EXPECT_EQ(readFile("ev.dat"), bytes);
     }
@@ -191,9 +192,9 @@ TEST_F(EventLoad, ColumnLayoutsOfTheLoaders)
         setMode(saved, c.kind);
         saved.m_eventFilePath = path("ev.dat");
         fillList(saved, c.columns, {});
-        ASSERT_TRUE(saved.OnFileSave());
+        ASSERT_TRUE(eventfile::OnFileSave(saved));
         CGleitorViewData loaded;
-        ASSERT_TRUE(loaded.OpenEventFile(path("ev.dat")));
+        ASSERT_TRUE(eventfile::OpenEventFile(loaded, path("ev.dat")));
         std::vector<int> widths;
         std::vector<std::string> captions;
         std::string aligns;
@@ -230,7 +231,7 @@ TEST_F(EventLoad, FinalsPairsTakeTheirResultColumnsFromTheHeader)
         writeEvent("f.dat", {head, row(namedRow(0, 12))});
         CGleitorViewData v;
         v.m_Datum = "alt";
-        ASSERT_TRUE(v.OpenEventFile(path("f.dat")));
+        ASSERT_TRUE(eventfile::OpenEventFile(v, path("f.dat")));
         EXPECT_EQ(v.m_list.GetColumnCount(), c.columns);
         EXPECT_EQ(v.m_teamColumnCount, c.columns);
         EXPECT_EQ(v.m_Datum, c.datum);
@@ -264,7 +265,7 @@ TEST_F(EventLoad, HeaderOfAnotherSizeIsSkippedAndRowsStillRead)
         CGleitorViewData v;
         v.m_Datum = "alt";
         v.m_Aufsteiger_Platz = "alt";
-        ASSERT_TRUE(v.OpenEventFile(path("h.dat")));
+        ASSERT_TRUE(eventfile::OpenEventFile(v, path("h.dat")));
         EXPECT_EQ(v.m_Datum, c.baseRead ? "h3" : "alt");
         EXPECT_EQ(v.m_Aufsteiger_Platz, c.promotionRead ? "h12" : "alt");
         ASSERT_EQ(v.m_list.GetItemCount(), 2);
@@ -287,7 +288,7 @@ TEST_F(EventLoad, SectionWithoutKeysIsSkipped)
     writeFile("s.dat", text);
 
     CGleitorViewData v;
-    ASSERT_TRUE(v.OpenEventFile(path("s.dat")));
+    ASSERT_TRUE(eventfile::OpenEventFile(v, path("s.dat")));
     ASSERT_EQ(v.m_list.GetItemCount(), 2);
     EXPECT_EQ(v.m_list.GetItemText(0, 1), "eins");
     EXPECT_EQ(v.m_list.GetItemText(1, 1), "zwei");
@@ -322,7 +323,7 @@ TEST_F(EventLoad, OpenDispatchesOnTheExactType)
         showOtherEvent(v);
         v.m_specialScheduleName = "vorher";
         v.m_finals3 = v.m_finals4 = true;
-        EXPECT_EQ(v.OpenEventFile(path("t.dat")), c.known);
+        EXPECT_EQ(eventfile::OpenEventFile(v, path("t.dat")), c.known);
         EXPECT_EQ(v.m_specialScheduleName, c.scheduleName);
         if (c.known) {
             EXPECT_TRUE(ui().messages.empty());
@@ -357,7 +358,7 @@ TEST_F(EventLoad, OpenThatFailsKeepsTheEventShownAndCreatesNothing)
         showOtherEvent(v);
         const Cells before = listCells(v);
         ui().fileAnswers = {path(rel)};
-        v.OnOpenEvent();
+        eventfile::OnOpenEvent(v);
 
         ASSERT_EQ(ui().messages.size(), 1u);
         EXPECT_EQ(ui().messages[0].caption, "Fehler");
@@ -378,7 +379,7 @@ TEST_F(EventLoad, OpenThatFailsKeepsTheEventShownAndCreatesNothing)
     ui().reset();
     CGleitorViewData v;
     ui().fileAnswers = {path("gut.dat")};
-    v.OnOpenEvent();
+    eventfile::OnOpenEvent(v);
     EXPECT_TRUE(ui().messages.empty());
     EXPECT_EQ(v.m_eventFilePath, path("gut.dat"));
     EXPECT_EQ(v.m_list.GetItemCount(), 1);
@@ -396,7 +397,7 @@ TEST_F(EventLoad, AFileCutShortIsRefusedAndTheEventShownStays)
     for (int r = 0; r < 6; ++r)
         teams.push_back(namedRow(r, 11));
     fillList(saved, 11, teams);
-    ASSERT_TRUE(saved.OnFileSave());
+    ASSERT_TRUE(eventfile::OnFileSave(saved));
     const std::string whole = readFile("sechs.dat");
     ASSERT_GT(whole.size(), 8000u);
 
@@ -419,7 +420,7 @@ TEST_F(EventLoad, AFileCutShortIsRefusedAndTheEventShownStays)
         showOtherEvent(v);
         const Cells before = listCells(v);
         ui().fileAnswers = {path("kurz.dat")};
-        v.OnOpenEvent();
+        eventfile::OnOpenEvent(v);
 
         ASSERT_EQ(ui().messages.size(), 1u);
         EXPECT_NE(ui().messages[0].text.find("unvollst\xE4ndig"), std::string::npos);
@@ -434,7 +435,7 @@ TEST_F(EventLoad, AFileCutShortIsRefusedAndTheEventShownStays)
     ui().reset();
     CGleitorViewData v;
     ui().fileAnswers = {path("sechs.dat")};
-    v.OnOpenEvent();
+    eventfile::OnOpenEvent(v);
     EXPECT_TRUE(ui().messages.empty());
     EXPECT_EQ(v.m_list.GetItemCount(), 6);
 }
@@ -446,11 +447,11 @@ TEST_F(EventLoad, OpenSetsThePathAndTheLoadersTheirFlags)
     setMode(saved, EventKind::Team);
     saved.m_eventFilePath = path("team.dat");
     fillList(saved, 11, {namedRow(0, 11)});
-    ASSERT_TRUE(saved.OnFileSave());
+    ASSERT_TRUE(eventfile::OnFileSave(saved));
     setMode(saved, EventKind::Target1);
     saved.m_eventFilePath = path("ziel.dat");
     fillList(saved, 10, {namedRow(0, 10)});
-    ASSERT_TRUE(saved.OnFileSave());
+    ASSERT_TRUE(eventfile::OnFileSave(saved));
 
     CGleitorViewData v;
     v.m_groupAFilePath = "a";
@@ -459,7 +460,7 @@ TEST_F(EventLoad, OpenSetsThePathAndTheLoadersTheirFlags)
     v.m_target1Loaded = v.m_target2Loaded = true;
     v.m_target2SetUp = true;
     ui().fileAnswers = {path("team.dat")};
-    v.OnOpenEvent();
+    eventfile::OnOpenEvent(v);
     EXPECT_EQ(v.m_eventFilePath, path("team.dat"));
     EXPECT_EQ(v.m_groupAFilePath, "");
     EXPECT_EQ(v.m_groupBFilePath, "");
@@ -475,7 +476,7 @@ TEST_F(EventLoad, OpenSetsThePathAndTheLoadersTheirFlags)
 
     // Target loader: keeps m_openByPath and the loaded flags, clears the other set-up flag.
     ui().fileAnswers = {path("ziel.dat")};
-    v.OnOpenEvent();
+    eventfile::OnOpenEvent(v);
     EXPECT_TRUE(v.m_modeTarget1 && v.m_modeTarget && v.m_target1ColumnsShown);
     EXPECT_FALSE(v.m_modeTeam || v.m_modeTeamLayout || v.m_teamColumnsShown);
     EXPECT_TRUE(v.m_openByPath);
@@ -485,7 +486,7 @@ TEST_F(EventLoad, OpenSetsThePathAndTheLoadersTheirFlags)
 
     // Cancelled dialog: nothing but the group paths changes.
     v.m_groupAFilePath = "a";
-    v.OnOpenEvent();
+    eventfile::OnOpenEvent(v);
     EXPECT_EQ(v.m_groupAFilePath, "");
     EXPECT_EQ(v.m_eventFilePath, path("ziel.dat"));
 }
@@ -494,7 +495,7 @@ TEST_F(EventLoad, SpecialScheduleTitleNamesTheSchedule)
 {
     writeEvent("b.dat", {header("besgerade2Pausen_8-7-4-2", 19)});
     CGleitorViewData v;
-    ASSERT_TRUE(v.OpenEventFile(path("b.dat")));
+    ASSERT_TRUE(eventfile::OpenEventFile(v, path("b.dat")));
     ASSERT_FALSE(frame.titles.empty());
     EXPECT_EQ(frame.titles.back(),
               "Velmora - Eisstock-Turnierverwaltung   8 Mannschaften - 7 Durchg\xE4nge - 4 Bahnen - 2 Pause");
@@ -512,7 +513,7 @@ TEST_F(EventLoad, DataLoadReadsTheDefaultFileFromTheProgramFolder)
     saved.m_Datum = "12. 05. 2006";
     saved.m_eventFilePath = path("mannschaft-12.05.2006.dat");
     fillList(saved, 11, {namedRow(0, 11), namedRow(1, 11)});
-    ASSERT_TRUE(saved.OnFileSave());
+    ASSERT_TRUE(eventfile::OnFileSave(saved));
 
     // Whatever the current directory and m_openByPath say.
     const auto cwd = std::filesystem::current_path();
@@ -521,7 +522,7 @@ TEST_F(EventLoad, DataLoadReadsTheDefaultFileFromTheProgramFolder)
     CGleitorViewData v;
     v.m_Datum = "12. 05. 2006";
     v.m_openByPath = true;
-    v.OnDatenLoadMannschaft();
+    eventfile::OnDatenLoadMannschaft(v);
     std::filesystem::current_path(cwd);
     EXPECT_EQ(listCells(v), listCells(saved));
     EXPECT_EQ(v.m_eventFilePath, "");
@@ -531,7 +532,7 @@ TEST_F(EventLoad, DataLoadReadsTheDefaultFileFromTheProgramFolder)
     CGleitorViewData t;
     t.m_Datum = "";
     t.m_Veranstaltungsart = "bleibt";
-    t.OnDatenLoadZielbewerb2Gaenge();
+    eventfile::OnDatenLoadZielbewerb2Gaenge(t);
     EXPECT_EQ(t.m_list.GetColumnCount(), 17);
     EXPECT_EQ(t.m_list.GetItemCount(), 0);
     EXPECT_EQ(t.m_Veranstaltungsart, "bleibt");
@@ -542,7 +543,7 @@ TEST_F(EventLoad, DataLoadReadsTheDefaultFileFromTheProgramFolder)
     // A date that is no file name is refused.
     ui().reset();
     t.m_Datum = "../x";
-    t.OnDatenLoadZielbewerb1Gang();
+    eventfile::OnDatenLoadZielbewerb1Gang(t);
     EXPECT_EQ(ui().messages.size(), 1u);
     EXPECT_TRUE(t.m_modeTarget2);
 }
@@ -585,7 +586,7 @@ TEST_F(EventLoad, BannerAndHeaderBarShowTheLoadedKind)
         CGleitorViewData v;
         v.m_openingRecentFile = c.recent;
         v.m_groupSwitchLoad = c.groupSwitch;
-        ASSERT_TRUE(v.OpenEventFile(path("b.dat")));
+        ASSERT_TRUE(eventfile::OpenEventFile(v, path("b.dat")));
         EXPECT_EQ(frame.timerKills, 1);
         EXPECT_EQ(frame.bannerBar.GetFontName(), "Charlesworth");
         EXPECT_EQ(frame.bannerBar.GetText(), c.banner);
@@ -607,14 +608,14 @@ TEST_F(EventLoad, TeamKindsReadTheRoundStateBesideTheirFile)
         CGleitorViewData v;
         v.m_currentHeat = v.m_currentRound = 9;
         ui().fileAnswers = {path("ev/e.dat")};
-        v.OnOpenEvent();
+        eventfile::OnOpenEvent(v);
         const bool team = std::string(type) != "Zielschiessen_1_Gang";
         // Open reads it too, after any loader.
         EXPECT_EQ(v.m_currentHeat, 5);
         EXPECT_EQ(v.m_currentRound, 2);
         // A target loader alone leaves the position as it was.
         v.m_currentHeat = v.m_currentRound = 9;
-        ASSERT_TRUE(v.OpenEventFile(path("ev/e.dat")));
+        ASSERT_TRUE(eventfile::OpenEventFile(v, path("ev/e.dat")));
         EXPECT_EQ(v.m_currentHeat, team ? 5 : 9);
     }
 }

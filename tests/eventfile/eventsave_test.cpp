@@ -2,6 +2,7 @@
 // and the Data menu's save commands.
 #include "eventfile_support.h"
 
+#include "eventfile/eventfiles.h"
 #include "eventfile/lanecardwriters.h"
 #include "platform/filewriter.h"
 #include "platform/foldercopy.h"
@@ -119,7 +120,7 @@ TEST_F(EventSave, LayoutOfEveryMode)
         v.m_eventFilePath = path("ev.dat");
         fillList(v, c.columns, {namedRow(0, c.columns), namedRow(1, c.columns), namedRow(2, c.columns)});
         v.m_rowCount = 0; // Save counts the rows itself
-        ASSERT_TRUE(v.OnFileSave());
+        ASSERT_TRUE(eventfile::OnFileSave(v));
         EXPECT_EQ(v.m_rowCount, 3);
 
         const auto file = saved();
@@ -148,11 +149,11 @@ TEST_F(EventSave, ASaveEnciphersOnlyWhatChangedAndReplacesTheWholeFile)
 {
     setMode(view, EventKind::Team);
     fillList(view, 11, {namedRow(0, 11), namedRow(1, 11), {"", "", ""}});
-    ASSERT_TRUE(view.SaveEvent());
+    ASSERT_TRUE(eventfile::SaveEvent(view));
     const std::string first = readFile("ev.dat");
     const auto firstPlain = saved();
     // Nothing changed: every text keeps its enciphered form.
-    ASSERT_TRUE(view.SaveEvent());
+    ASSERT_TRUE(eventfile::SaveEvent(view));
     EXPECT_EQ(readFile("ev.dat"), first);
     // One cell changed: its value alone is enciphered afresh.
     auto lines = [](const std::string& text) {
@@ -162,7 +163,7 @@ TEST_F(EventSave, ASaveEnciphersOnlyWhatChangedAndReplacesTheWholeFile)
         return out;
     };
     view.m_list.SetItemText(1, 4, "7");
-    ASSERT_TRUE(view.SaveEvent());
+    ASSERT_TRUE(eventfile::SaveEvent(view));
     const std::vector<std::string> before = lines(first), after = lines(readFile("ev.dat"));
     ASSERT_EQ(after.size(), before.size());
     std::vector<size_t> differing;
@@ -177,7 +178,7 @@ TEST_F(EventSave, ASaveEnciphersOnlyWhatChangedAndReplacesTheWholeFile)
     // A file the program does not know as it stands (changed behind its
     // back, or never read) lends nothing: every text is enciphered afresh.
     CIniTextFile::ForgetKnownFiles();
-    ASSERT_TRUE(view.SaveEvent());
+    ASSERT_TRUE(eventfile::SaveEvent(view));
     const std::vector<std::string> fresh = lines(readFile("ev.dat"));
     ASSERT_EQ(fresh.size(), before.size());
     for (size_t i = 0; i < fresh.size(); ++i)
@@ -196,7 +197,7 @@ TEST_F(EventSave, ASaveEnciphersOnlyWhatChangedAndReplacesTheWholeFile)
     // Fewer rows and another mode: nothing of the former file survives.
     setMode(view, EventKind::Target1);
     fillList(view, 10, {namedRow(0, 10)});
-    ASSERT_TRUE(view.OnFileSave());
+    ASSERT_TRUE(eventfile::OnFileSave(view));
     const auto target = saved();
     ASSERT_EQ(target.size(), 2u);
     EXPECT_EQ(target[0].entries[0].second, "Zielschiessen_1_Gang");
@@ -204,17 +205,34 @@ TEST_F(EventSave, ASaveEnciphersOnlyWhatChangedAndReplacesTheWholeFile)
 
     // An empty list leaves the header alone.
     fillList(view, 10, {});
-    ASSERT_TRUE(view.OnFileSave());
+    ASSERT_TRUE(eventfile::OnFileSave(view));
     EXPECT_EQ(saved().size(), 1u);
+}
+
+// An event never marked saved compares with a fresh one: the header typed
+// into it is a change, and typed back it is none.
+TEST_F(EventSave, AFreshEventHoldsNoChangesUntilItsHeaderIsTyped)
+{
+    CGleitorViewData fresh;
+    EXPECT_FALSE(eventfile::IsEventModified(fresh));
+    fresh.m_Datum = "12.03.2026";
+    EXPECT_TRUE(eventfile::IsEventModified(fresh));
+    fresh.m_Datum.clear();
+    EXPECT_FALSE(eventfile::IsEventModified(fresh));
+    fresh.m_Bahnanlage = "Eisbahn";
+    eventfile::MarkEventSaved(fresh);
+    EXPECT_FALSE(eventfile::IsEventModified(fresh));
+    fresh.m_Bahnanlage = CGleitorViewData().m_Bahnanlage;
+    EXPECT_TRUE(eventfile::IsEventModified(fresh));
 }
 
 TEST_F(EventSave, NoModeWritesNothing)
 {
     fillList(view, 11, {namedRow(0, 11)});
-    EXPECT_FALSE(view.OnFileSave());
+    EXPECT_FALSE(eventfile::OnFileSave(view));
     view.m_eventFilePath.clear();
-    EXPECT_EQ(view.BuildEventFileName(), "");
-    EXPECT_FALSE(view.OnFileSave());
+    EXPECT_EQ(eventfile::BuildEventFileName(view), "");
+    EXPECT_FALSE(eventfile::OnFileSave(view));
     EXPECT_FALSE(exists("ev.dat"));
     EXPECT_TRUE(ui().messages.empty());
 }
@@ -223,12 +241,12 @@ TEST_F(EventSave, FailedWriteIsReportedAndKeepsTheOldFile)
 {
     setMode(view, EventKind::Team);
     fillList(view, 11, {namedRow(0, 11)});
-    ASSERT_TRUE(view.OnFileSave());
+    ASSERT_TRUE(eventfile::OnFileSave(view));
     const std::string before = readFile("ev.dat");
 
     fillList(view, 11, {namedRow(0, 11), namedRow(1, 11)});
     plat::setWriteFaultForTesting(plat::WriteStep::Write);
-    EXPECT_FALSE(view.OnFileSave());
+    EXPECT_FALSE(eventfile::OnFileSave(view));
     plat::setWriteFaultForTesting(plat::WriteStep::None);
 
     EXPECT_EQ(readFile("ev.dat"), before);
@@ -240,13 +258,13 @@ TEST_F(EventSave, FailedWriteIsReportedAndKeepsTheOldFile)
     // A file that did not exist is not left behind empty.
     view.m_eventFilePath = path("neu.dat");
     plat::setWriteFaultForTesting(plat::WriteStep::Rename);
-    EXPECT_FALSE(view.OnFileSave());
+    EXPECT_FALSE(eventfile::OnFileSave(view));
     plat::setWriteFaultForTesting(plat::WriteStep::None);
     EXPECT_FALSE(exists("neu.dat"));
 
     // A folder that does not exist.
     view.m_eventFilePath = path("fehlt/ev.dat");
-    EXPECT_FALSE(view.OnFileSave());
+    EXPECT_FALSE(eventfile::OnFileSave(view));
     EXPECT_EQ(ui().messages.size(), 3u);
 }
 
@@ -274,7 +292,7 @@ TEST_F(EventSave, DefaultNamesFollowModeAndDate)
         setMode(v, c.kind);
         v.m_Datum = c.date;
         fillList(v, 11, {namedRow(0, 11)});
-        ASSERT_TRUE(v.OnFileSave());
+        ASSERT_TRUE(eventfile::OnFileSave(v));
         ASSERT_EQ(ui().messages.size(), 1u);
         const auto& box = ui().messages[0];
         EXPECT_EQ(box.text, "Die Veranstaltung wird gespeichert als " + c.shown
@@ -299,8 +317,8 @@ TEST_F(EventSave, DefaultNameIsResolvedAgainstTheProgramFolderOnly)
     view.m_Datum.clear();
     setMode(view, EventKind::Team);
     fillList(view, 11, {namedRow(0, 11)});
-    view.OnDatenSaveMannschaft();
-    const bool saved = view.OnFileSave();
+    eventfile::OnDatenSaveMannschaft(view);
+    const bool saved = eventfile::OnFileSave(view);
     std::filesystem::current_path(cwd);
     EXPECT_TRUE(saved);
     EXPECT_TRUE(exists("mannschaft.dat"));
@@ -323,8 +341,8 @@ TEST_F(EventSave, DateThatIsNoFileNameIsRefused)
         SCOPED_TRACE(date);
         ui().reset();
         view.m_Datum = date;
-        EXPECT_EQ(view.BuildEventFileName(), "");
-        EXPECT_FALSE(view.OnFileSave());
+        EXPECT_EQ(eventfile::BuildEventFileName(view), "");
+        EXPECT_FALSE(eventfile::OnFileSave(view));
         // Refused with a message, no confirmation.
         ASSERT_EQ(ui().messages.size(), 2u);
         EXPECT_NE(ui().messages[0].text.find("kein g\xFCltiger Datei- oder Ordnername"), std::string::npos);
@@ -340,7 +358,7 @@ TEST_F(EventSave, CancelledConfirmationRunsSaveAs)
 
     // Cancel, then cancel Save As too: nothing written.
     ui().answers = {plat::IDCANCEL};
-    EXPECT_FALSE(view.OnFileSave());
+    EXPECT_FALSE(eventfile::OnFileSave(view));
     EXPECT_EQ(ui().fileRequests.size(), 1u);
     EXPECT_FALSE(exists("mannschaft-12.10.2024.dat"));
 
@@ -348,12 +366,12 @@ TEST_F(EventSave, CancelledConfirmationRunsSaveAs)
     ui().reset();
     ui().answers = {plat::IDCANCEL};
     ui().fileAnswers = {path("eigen")};
-    EXPECT_TRUE(view.OnFileSave());
+    EXPECT_TRUE(eventfile::OnFileSave(view));
     EXPECT_EQ(view.m_eventFilePath, path("eigen.dat"));
     EXPECT_EQ(decipherFile(path("eigen.dat")).size(), 2u);
     // The next save asks nothing.
     ui().reset();
-    EXPECT_TRUE(view.OnFileSave());
+    EXPECT_TRUE(eventfile::OnFileSave(view));
     EXPECT_TRUE(ui().messages.empty());
 }
 
@@ -375,7 +393,7 @@ TEST_F(EventSave, AnotherEventsFileUnderTheDefaultNameIsReplacedOnlyWhenTheBoxSa
 
     // Group A, 8 teams: no file of that name yet, the plain box.
     auto groupA = event(8);
-    ASSERT_TRUE(groupA->OnFileSave());
+    ASSERT_TRUE(eventfile::OnFileSave(*groupA));
     ASSERT_EQ(ui().messages.size(), 1u);
     EXPECT_EQ(ui().messages[0].text, plain);
     EXPECT_EQ(ui().messages[0].flags, plat::MB_OKCANCEL | plat::MB_ICONEXCLAMATION);
@@ -388,7 +406,7 @@ TEST_F(EventSave, AnotherEventsFileUnderTheDefaultNameIsReplacedOnlyWhenTheBoxSa
                                           "Veranstaltung ersetzt:\n" + path(name);
     ui().reset();
     ui().answers = {plat::IDCANCEL};
-    EXPECT_FALSE(other->OnFileSave());
+    EXPECT_FALSE(eventfile::OnFileSave(*other));
     ASSERT_EQ(ui().messages.size(), 1u);
     EXPECT_EQ(ui().messages[0].text, replacing);
     EXPECT_EQ(ui().messages[0].flags, plat::MB_OKCANCEL | plat::MB_ICONEXCLAMATION | plat::MB_DEFBUTTON2);
@@ -399,14 +417,14 @@ TEST_F(EventSave, AnotherEventsFileUnderTheDefaultNameIsReplacedOnlyWhenTheBoxSa
     ui().reset();
     ui().answers = {plat::IDCANCEL};
     ui().fileAnswers = {path("gruppe-b")};
-    EXPECT_TRUE(other->OnFileSave());
+    EXPECT_TRUE(eventfile::OnFileSave(*other));
     EXPECT_EQ(readFile(name), groupAFile);
     EXPECT_EQ(decipherFile(path("gruppe-b.dat")).size(), 2u);
 
     // OK after that box replaces it: the user was told.
     auto third = event(1);
     ui().reset();
-    EXPECT_TRUE(third->OnFileSave());
+    EXPECT_TRUE(eventfile::OnFileSave(*third));
     EXPECT_EQ(ui().messages[0].text, replacing);
     EXPECT_EQ(decipherFile(path(name)).size(), 2u);
 }
@@ -430,7 +448,7 @@ TEST_F(EventSave, SaveAsNamesTheFileAsTyped)
         SCOPED_TRACE(c.typed);
         view.m_openByPath = true;
         ui().fileAnswers = {path(c.typed)};
-        EXPECT_TRUE(view.SaveEventAs());
+        EXPECT_TRUE(eventfile::SaveEventAs(view));
         EXPECT_EQ(view.m_eventFilePath, path(c.written));
         EXPECT_FALSE(view.m_openByPath);
         EXPECT_EQ(view.m_rowCount, 1);
@@ -445,13 +463,13 @@ TEST_F(EventSave, SaveAsNamesTheFileAsTyped)
     EXPECT_TRUE(ui().messages.empty());
 
     // Cancel changes nothing.
-    EXPECT_FALSE(view.SaveEventAs());
+    EXPECT_FALSE(eventfile::SaveEventAs(view));
     EXPECT_EQ(view.m_eventFilePath, path("Ev.dat.alt"));
 
     // Without a mode nothing is written, yet the file becomes the event's.
     CGleitorViewData none;
     ui().fileAnswers = {path("ohne")};
-    EXPECT_FALSE(none.SaveEventAs());
+    EXPECT_FALSE(eventfile::SaveEventAs(none));
     EXPECT_EQ(none.m_eventFilePath, path("ohne.dat"));
     EXPECT_FALSE(exists("ohne.dat"));
 }
@@ -465,7 +483,7 @@ TEST_F(EventSave, SaveAsAsksBeforeReplacingTheFileItsDatNameLeadsTo)
 
     ui().fileAnswers = {path("Turnier")};
     ui().answers = {plat::IDNO};
-    EXPECT_FALSE(view.SaveEventAs());
+    EXPECT_FALSE(eventfile::SaveEventAs(view));
     EXPECT_EQ(readFile("Turnier.dat"), "anderes Turnier");
     EXPECT_EQ(view.m_eventFilePath, path("ev.dat"));
     ASSERT_EQ(ui().messages.size(), 1u);
@@ -478,15 +496,15 @@ TEST_F(EventSave, SaveAsAsksBeforeReplacingTheFileItsDatNameLeadsTo)
     ui().reset();
     ui().fileAnswers = {path("Turnier")};
     ui().answers = {plat::IDYES};
-    EXPECT_TRUE(view.SaveEventAs());
+    EXPECT_TRUE(eventfile::SaveEventAs(view));
     EXPECT_EQ(view.m_eventFilePath, path("Turnier.dat"));
     EXPECT_EQ(decipherFile(path("Turnier.dat")).size(), 2u);
 
     // A name chosen with ".dat" was the dialog's own question; a new file needs none.
     ui().reset();
     ui().fileAnswers = {path("Turnier.dat"), path("Neu")};
-    EXPECT_TRUE(view.SaveEventAs());
-    EXPECT_TRUE(view.SaveEventAs());
+    EXPECT_TRUE(eventfile::SaveEventAs(view));
+    EXPECT_TRUE(eventfile::SaveEventAs(view));
     EXPECT_TRUE(ui().messages.empty());
 }
 
@@ -497,11 +515,11 @@ TEST_F(EventSave, SaveAsThatFailsKeepsTheEventsFile)
     view.m_openByPath = true;
 
     ui().fileAnswers = {path("fehlt/neu.dat")};
-    EXPECT_FALSE(view.SaveEventAs());
+    EXPECT_FALSE(eventfile::SaveEventAs(view));
     plat::createFolders(path("da"));
     ui().fileAnswers = {path("da/neu.dat")};
     plat::setWriteFaultForTesting(plat::WriteStep::Flush);
-    EXPECT_FALSE(view.SaveEventAs());
+    EXPECT_FALSE(eventfile::SaveEventAs(view));
     plat::setWriteFaultForTesting(plat::WriteStep::None);
 
     EXPECT_EQ(view.m_eventFilePath, path("ev.dat"));
@@ -556,7 +574,7 @@ protected:
     {
         ui().fileAnswers = {path(rel)};
         ui().answers = std::move(answers);
-        return view.SaveEventAs();
+        return eventfile::SaveEventAs(view);
     }
 
     const std::string kHeats = "alt/Durchg\xE4nge_Meisterschaft_1.2.2024";
@@ -729,7 +747,7 @@ TEST_F(EventSave, SaveAsRefusesFoldersFromAnUnsafeKindOrDate)
     plat::createFolders(path("neu/Spieler_.._"));
 
     ui().fileAnswers = {path("neu/ev.dat")};
-    ASSERT_TRUE(view.SaveEventAs()); // the event file itself is written
+    ASSERT_TRUE(eventfile::SaveEventAs(view)); // the event file itself is written
     ASSERT_EQ(ui().messages.size(), 1u);
     EXPECT_NE(ui().messages[0].text.find("kein g\xFCltiger Datei- oder Ordnername"), std::string::npos);
     EXPECT_FALSE(exists("neu/x"));
@@ -741,9 +759,9 @@ TEST_F(EventSave, DataSaveCommandsReportWhyTheyRefuse)
 
     // Wrong mode: finals without the group flags.
     setMode(view, EventKind::FinalsPairs);
-    view.OnDatenSaveMannschaft();
-    view.SaveTarget1EventReport();
-    view.SaveTarget2EventReport();
+    eventfile::OnDatenSaveMannschaft(view);
+    eventfile::SaveTarget1EventReport(view);
+    eventfile::SaveTarget2EventReport(view);
     ASSERT_EQ(ui().messages.size(), 3u);
     EXPECT_EQ(ui().messages[0].text,
               "Diese Daten lassen sich nur in einem Mannschaftsbewerb speichern.\nEs wurde nichts gespeichert.");
@@ -757,7 +775,7 @@ TEST_F(EventSave, DataSaveCommandsReportWhyTheyRefuse)
     ui().reset();
     setMode(view, EventKind::Team);
     fillList(view, 11, {{"", "1"}, namedRow(1, 11)});
-    view.OnDatenSaveMannschaft();
+    eventfile::OnDatenSaveMannschaft(view);
     ASSERT_EQ(ui().messages.size(), 1u);
     EXPECT_EQ(ui().messages[0].text, "Es sind noch keine Mannschaften eingetragen.\nEs wurde nichts gespeichert.");
     EXPECT_EQ(ui().messages[0].caption, "Information");
@@ -771,7 +789,7 @@ TEST_F(EventSave, DataSaveCommandsWriteTheirLayouts)
     setMode(view, EventKind::SpecialSchedule);
     fillList(view, 11, {namedRow(0, 11), namedRow(1, 11)});
     view.m_rowCount = 7; // not asked
-    view.OnDatenSaveMannschaft();
+    eventfile::OnDatenSaveMannschaft(view);
     auto file = saved();
     ASSERT_EQ(file.size(), 3u);
     EXPECT_EQ(file[0].keys(), kHeader19);
@@ -779,7 +797,7 @@ TEST_F(EventSave, DataSaveCommandsWriteTheirLayouts)
     EXPECT_EQ(file[2].entries[10].second, "r1c10");
     EXPECT_FALSE(exists("ev.dat.001"));
     const std::string first = readFile("ev.dat");
-    view.OnDatenSaveMannschaft();
+    eventfile::OnDatenSaveMannschaft(view);
     EXPECT_EQ(readFile("ev.dat.001"), first);
     EXPECT_EQ(view.m_rowCount, 7);
     EXPECT_TRUE(ui().messages.empty());
@@ -788,7 +806,7 @@ TEST_F(EventSave, DataSaveCommandsWriteTheirLayouts)
     // keys, cells 3, 9 and the status left out.
     setMode(view, EventKind::Target2);
     fillList(view, 17, {namedRow(0, 17)});
-    view.SaveTarget2EventReport();
+    eventfile::SaveTarget2EventReport(view);
     file = saved();
     ASSERT_EQ(file.size(), 2u);
     EXPECT_EQ(file[0].keys(), kHeader11);
@@ -800,12 +818,12 @@ TEST_F(EventSave, DataSaveCommandsWriteTheirLayouts)
                                         "Gesamtsumme"}));
     EXPECT_EQ(file[1].entries.back(), (std::pair<std::string, std::string>{"Gesamtsumme", "r0c15"}));
     // Save keeps writing the status of the same event.
-    view.OnFileSave();
+    eventfile::OnFileSave(view);
     EXPECT_EQ(saved()[1].entries.back(), (std::pair<std::string, std::string>{"Status", "r0c16"}));
 
     setMode(view, EventKind::Target1);
     fillList(view, 10, {namedRow(0, 10)});
-    view.SaveTarget1EventReport();
+    eventfile::SaveTarget1EventReport(view);
     file = saved();
     EXPECT_EQ(file[0].keys(), kHeader11);
     EXPECT_EQ(file[1].name, "Zielschiessen_1_Gang_1");

@@ -16,6 +16,7 @@
 #include "core/inifile.h"
 #include "core/stringcipher.h"
 #include "eventfile/eventfilecodec.h"
+#include "eventfile/eventfiles.h"
 #include "eventfile/eventfolders.h"
 #include "fuzz_cipher.h"
 #include "fuzz_support.h"
@@ -24,6 +25,7 @@
 #include "platform/paths.h"
 #include "results/heatfiles.h"
 #include "results/schedulexml.h"
+#include "results/tournamentabort.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -109,7 +111,7 @@ void useHeader(CGleitorViewData& view)
 {
     view.m_scheduleHeat = 1;
     schedule::LoadIntoView(view);
-    (void)view.IsTournamentAborted();
+    (void)tournament::IsTournamentAborted(view);
     (void)heatfile::StoredHeats(view.m_eventFilePath, view.m_Veranstaltungsart, view.m_Datum, false);
 }
 
@@ -160,11 +162,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         CGleitorViewData view;
         view.m_languageName = "deutsch";
         if (which == 1)
-            view.OnDatenLoadZielbewerb1Gang();
+            eventfile::OnDatenLoadZielbewerb1Gang(view);
         else if (which == 2)
-            view.OnDatenLoadZielbewerb2Gaenge();
+            eventfile::OnDatenLoadZielbewerb2Gaenge(view);
         else
-            view.OnDatenLoadMannschaft();
+            eventfile::OnDatenLoadMannschaft(view);
         useHeader(view);
         std::error_code ec;
         std::filesystem::remove(plat::fsPath(fuzzsupport::path(std::string(kStems[which]) + ".dat")), ec);
@@ -174,7 +176,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         CGleitorViewData view;
         view.m_languageName = "deutsch";
         fuzzsupport::ui().fileAnswers.push_back(path);
-        view.OnOpenEvent();
+        eventfile::OnOpenEvent(view);
         const bool opened = view.m_eventFilePath == path && view.GetColumnCount() > 0;
         useHeader(view);
         if (opened)
@@ -183,22 +185,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             // Save As into another folder takes the event's folders along.
             fuzzsupport::ui().fileAnswers.push_back(fuzzsupport::path("ev2/y"));
             plat::createFolders(fuzzsupport::path("ev2"));
-            view.SaveEventAs();
+            eventfile::SaveEventAs(view);
         } else if (opened) {
             // Each save takes its salts from the start of the series, so the
             // same event is written as the same bytes; only files that differ
             // are deciphered and compared.
             fuzzsupport::newCipherInput();
-            fuzzsupport::check(view.OnFileSave(), "an opened event can be saved");
+            fuzzsupport::check(eventfile::OnFileSave(view), "an opened event can be saved");
             const std::string first = plat::readFile(path).value_or(std::string());
 
             CGleitorViewData again;
             again.m_languageName = "deutsch";
             fuzzsupport::ui().fileAnswers.push_back(path);
-            again.OnOpenEvent();
+            eventfile::OnOpenEvent(again);
             fuzzsupport::check(again.m_eventFilePath == path, "a saved event opens");
             fuzzsupport::newCipherInput();
-            fuzzsupport::check(again.OnFileSave(), "a reopened event can be saved");
+            fuzzsupport::check(eventfile::OnFileSave(again), "a reopened event can be saved");
             if (plat::readFile(path).value_or(std::string()) != first) {
                 const std::string firstPath = fuzzsupport::path("ev/first.dat");
                 fuzzsupport::writeFile("ev/first.dat", first);

@@ -18,7 +18,9 @@
 #include "platform/paths.h"
 #include "results/heatfiles.h"
 #include "results/lanecardresults.h"
+#include "results/ranking.h"
 #include "results/statuswalk.h"
+#include "results/tournamentabort.h"
 
 #include <string>
 
@@ -142,7 +144,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     } else if (pairs) {
         // Finals pairs ranked: their sides exchanged in the heat files.
-        view.RankList();
+        ranking::RankList(view);
     } else if (operation == 2) {
         // A team disqualified: its games are zeroed in every heat file.
         view.m_list.SetItemText(marked, 9, "Disqualifiziert");
@@ -151,7 +153,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else {
         // The tournament broken off after heat 2.
         cards.WriteRoundPosition("2", "1");
-        view.EvaluateAbortedTournament();
+        tournament::EvaluateAbortedTournament(view);
     }
 
     fuzzsupport::removeAll("ev");

@@ -16,6 +16,7 @@
 #include "platform/paths.h"
 #include "results/heatfiles.h"
 #include "results/lanecardresults.h"
+#include "results/tournamentabort.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -229,7 +230,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CGleitorViewData view;
     setUpView(view, finals3);
     view.ReadRoundState(view.m_eventFilePath);
-    (void)view.TournamentAbortEnabled();
+    (void)tournament::TournamentAbortEnabled(view);
     if (reader == 1) {
         CIniTextFile iniFile(4);
         CLaneCardResults cards(view, iniFile);
@@ -248,7 +249,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     } else if (!finals3) {
         fuzzsupport::ui().answers.push_back(plat::IDOK); // yes, break the tournament off
-        view.OnTournamentAbort();
+        tournament::OnTournamentAbort(view);
     }
 
     folder.clear();

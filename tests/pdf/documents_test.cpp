@@ -5,6 +5,7 @@
 #include "controls/controlid.h"
 #include "core/inifile.h"
 #include "core/language.h"
+#include "pdf/pdfreader.h"
 #include "platform/filewriter.h"
 #include "platform/paths.h"
 #include "platform/text.h"
@@ -383,7 +384,7 @@ TEST_F(TargetCards, ARangeUsesTheDialogsTextsAndPrintingGoesToTheSystemsPrintCom
     EXPECT_EQ(ui().processes[0].arguments, (std::vector<std::string>{"--", file}));
     EXPECT_FALSE(view.m_pdfPrintOnly);
     // The next document is shown again.
-    view.OpenPdfInReader(file);
+    pdf::OpenPdfInReader(view, file);
     ASSERT_EQ(ui().processes.size(), 2u);
     EXPECT_NE(ui().processes[1].program, "lp");
 }

@@ -5,6 +5,7 @@
 #include "core/inifile.h"
 #include "core/language.h"
 #include "pdf/acrobatreader.h"
+#include "pdf/pdfreader.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 
@@ -62,21 +63,21 @@ protected:
 
 TEST_F(DocumentsFolder, MadeOnceWithABoxThenFoundSilently)
 {
-    EXPECT_EQ(view.GetDocumentsFolder(), folder());
+    EXPECT_EQ(pdf::GetDocumentsFolder(view), folder());
     EXPECT_TRUE(plat::folderExists(path("Dokumente")));
     ASSERT_EQ(ui().messages.size(), 1u);
     EXPECT_EQ(ui().messages[0].text, msg(30) + "\n" + path("Dokumente") + "\n" + msg(31));
     EXPECT_EQ(ui().messages[0].flags, plat::MB_OK | plat::MB_ICONINFORMATION);
 
     ui().reset();
-    EXPECT_EQ(view.GetDocumentsFolder(), folder());
+    EXPECT_EQ(pdf::GetDocumentsFolder(view), folder());
     EXPECT_TRUE(ui().messages.empty());
 }
 
 TEST_F(DocumentsFolder, AFileOfThatNameCountsAsThere)
 {
     writeFile("Dokumente", "kein Ordner");
-    EXPECT_EQ(view.GetDocumentsFolder(), folder());
+    EXPECT_EQ(pdf::GetDocumentsFolder(view), folder());
     EXPECT_TRUE(ui().messages.empty());
 }
 
@@ -89,7 +90,7 @@ TEST_F(DocumentsFolder, FailuresAreReportedByCauseAndGiveNothing)
     for (const auto& [cause, reason] : causes) {
         ui().reset();
         plat::setCreateFolderFaultForTesting(std::make_error_code(cause));
-        EXPECT_EQ(view.GetDocumentsFolder(), "") << reason;
+        EXPECT_EQ(pdf::GetDocumentsFolder(view), "") << reason;
         ASSERT_EQ(ui().messages.size(), 1u);
         EXPECT_EQ(ui().messages[0].text,
                   msg(30) + "\n" + path("Dokumente") + "\n" + msg(32) + "\n" + msg(reason));
@@ -114,7 +115,7 @@ protected:
 TEST_F(Reader, TheStoredReaderOrTheDesktopsOpenerGetsTheFileAlone)
 {
     const std::string opener = putOnPath("xdg-open");
-    view.OpenPdfInReader("/tmp/a b.pdf");
+    pdf::OpenPdfInReader(view, "/tmp/a b.pdf");
     ASSERT_EQ(ui().processes.size(), 1u);
     EXPECT_EQ(ui().processes[0].program, opener);
     EXPECT_EQ(ui().processes[0].arguments, std::vector<std::string>{"/tmp/a b.pdf"});
@@ -124,14 +125,14 @@ TEST_F(Reader, TheStoredReaderOrTheDesktopsOpenerGetsTheFileAlone)
 
     writeFile("leser/mein leser", "x");
     storeReader(path("leser/mein leser"));
-    view.OpenPdfInReader("/tmp/b.pdf");
+    pdf::OpenPdfInReader(view, "/tmp/b.pdf");
     ASSERT_EQ(ui().processes.size(), 2u);
     EXPECT_EQ(ui().processes[1].program, path("leser/mein leser"));
     EXPECT_EQ(view.m_externalProgramPath, path("leser/mein leser"));
 
     // A stored reader that is gone counts as none.
     storeReader(path("leser/weg"));
-    view.OpenPdfInReader("/tmp/c.pdf");
+    pdf::OpenPdfInReader(view, "/tmp/c.pdf");
     ASSERT_EQ(ui().processes.size(), 3u);
     EXPECT_EQ(ui().processes[2].program, opener);
 }
@@ -143,7 +144,7 @@ TEST_F(Reader, WithoutAnyReaderTheUserIsAskedForOne)
 
     // Cancel at the first question: the delivery note, nothing started.
     ui().answers = {plat::IDCANCEL};
-    view.OpenPdfInReader("/tmp/a.pdf");
+    pdf::OpenPdfInReader(view, "/tmp/a.pdf");
     ASSERT_EQ(ui().messages.size(), 2u);
     EXPECT_EQ(ui().messages[0].text, languageText("Acrobat_Reader", "msg"));
     EXPECT_EQ(ui().messages[0].caption, information);
@@ -154,7 +155,7 @@ TEST_F(Reader, WithoutAnyReaderTheUserIsAskedForOne)
     // Cancel at the second: nothing more.
     ui().reset();
     ui().answers = {plat::IDOK, plat::IDCANCEL};
-    view.OpenPdfInReader("/tmp/a.pdf");
+    pdf::OpenPdfInReader(view, "/tmp/a.pdf");
     ASSERT_EQ(ui().messages.size(), 2u);
     EXPECT_EQ(ui().messages[1].text, languageText("Acrobat_Reader", "zeile1") + "\n" +
                                          languageText("Acrobat_Reader", "pfad") + "\n" +
@@ -166,7 +167,7 @@ TEST_F(Reader, WithoutAnyReaderTheUserIsAskedForOne)
     writeFile("leser/evince", "x");
     ui().answers = {plat::IDOK, plat::IDOK};
     ui().fileAnswers = {path("leser/evince")};
-    view.OpenPdfInReader("/tmp/a.pdf");
+    pdf::OpenPdfInReader(view, "/tmp/a.pdf");
     ASSERT_EQ(ui().fileRequests.size(), 1u);
     EXPECT_EQ(ui().fileRequests[0].filter.find(".exe"), std::string::npos);
     EXPECT_EQ(storedReader(), path("leser/evince"));
@@ -175,7 +176,7 @@ TEST_F(Reader, WithoutAnyReaderTheUserIsAskedForOne)
 
     // Next time the stored one is used without a question.
     ui().reset();
-    view.OpenPdfInReader("/tmp/b.pdf");
+    pdf::OpenPdfInReader(view, "/tmp/b.pdf");
     EXPECT_TRUE(ui().messages.empty());
     EXPECT_EQ(ui().processes.size(), 1u);
 }
@@ -185,7 +186,7 @@ TEST_F(Reader, PrintingGoesToTheSystemsPrintCommandOnceAndFailedStartsNameTheFil
     putOnPath("xdg-open");
     view.m_pdfPrintOnly = true;
     ui().processResult = false;
-    view.OpenPdfInReader("/tmp/a.pdf");
+    pdf::OpenPdfInReader(view, "/tmp/a.pdf");
     ASSERT_EQ(ui().processes.size(), 1u);
     EXPECT_EQ(ui().processes[0].program, "lp");
     EXPECT_EQ(ui().processes[0].arguments, (std::vector<std::string>{"--", "/tmp/a.pdf"}));
@@ -201,7 +202,7 @@ TEST_F(Reader, PrintingGoesToTheSystemsPrintCommandOnceAndFailedStartsNameTheFil
     ui().processResult = false;
     writeFile("leser/kaputt", "x");
     storeReader(path("leser/kaputt"));
-    view.OpenPdfInReader("/tmp/b.pdf");
+    pdf::OpenPdfInReader(view, "/tmp/b.pdf");
     ASSERT_EQ(ui().messages.size(), 1u);
     EXPECT_EQ(ui().messages[0].text, languageText("Acrobat_Reader", "msg_nicht_gestartet") + "\n/tmp/b.pdf");
 }
@@ -214,7 +215,7 @@ TEST_F(Reader, WhenTheDesktopsOpenerFindsNoReaderTheFileIsNamed)
     writeFile("bin/xdg-open", "#!/bin/sh\necho 'xdg-open: no method available for opening' >&2\nexit 3\n");
     const std::string file = path("Dokumente/Zielbewerb.pdf");
     RealStart handler;
-    view.OpenPdfInReader(file);
+    pdf::OpenPdfInReader(view, file);
     EXPECT_TRUE(QTest::qWaitFor([&handler] { return !handler.messages.empty(); }, 60000));
     ASSERT_EQ(handler.messages.size(), 1u);
     EXPECT_EQ(handler.messages[0].text, languageText("Acrobat_Reader", "msg_nicht_gestartet") + "\n" + file);
@@ -243,7 +244,7 @@ TEST_F(Reader, TheDesktopsOpenerFallsBackOnNoTextModeBrowserSoItsFailureIsSeen)
     const std::string file = path("Dokumente/Urkunde.pdf");
     {
         RealStart handler;
-        view.OpenPdfInReader(file);
+        pdf::OpenPdfInReader(view, file);
         EXPECT_TRUE(QTest::qWaitFor([&handler] { return !handler.messages.empty(); }, 20000));
         ASSERT_EQ(handler.messages.size(), 1u);
         EXPECT_EQ(handler.messages[0].text, languageText("Acrobat_Reader", "msg_nicht_gestartet") + "\n" + file);
@@ -251,7 +252,7 @@ TEST_F(Reader, TheDesktopsOpenerFallsBackOnNoTextModeBrowserSoItsFailureIsSeen)
 
     // Browsers the user named are the user's choice.
     qputenv("BROWSER", "mein-browser");
-    view.OpenPdfInReader(file);
+    pdf::OpenPdfInReader(view, file);
     ASSERT_EQ(ui().processes.size(), 1u);
     EXPECT_TRUE(ui().processes[0].environment.empty());
 }
@@ -269,7 +270,7 @@ TEST_F(Reader, TheRealStartHandsAnAwkwardPathOverAsOneArgument)
     const std::string file = path("a $HOME 'b' \"c\".pdf");
     {
         RealStart handler;
-        view.OpenPdfInReader(file);
+        pdf::OpenPdfInReader(view, file);
     }
     // The reader runs on its own; wait until it has written.
     for (int i = 0; i < 2000 && !exists("got.txt"); ++i)
@@ -290,7 +291,7 @@ TEST_F(BlankSheets, EachKeyOpensItsShippedFormAndMissingOnesOpenNothing)
     for (const auto& [key, shipped] : keys) {
         ui().reset();
         view.m_pdfPrintOnly = true;
-        view.OpenBlankSheet(key);
+        pdf::OpenBlankSheet(view, key);
         EXPECT_FALSE(view.m_pdfPrintOnly) << key;
         if (shipped) {
             ASSERT_EQ(ui().processes.size(), 1u) << key;
@@ -314,7 +315,7 @@ TEST_F(BlankSheets, NamesOutsideTheFolderOrAMissingListOpenNothing)
                                     std::string("fehlt.pdf"), std::string("")}) {
         ui().reset();
         writeFile("Startkarten/einstellung.ini", "[Dateien]\r\nTurniere=" + name + "\r\n");
-        view.OpenBlankSheet("Turniere");
+        pdf::OpenBlankSheet(view, "Turniere");
         EXPECT_TRUE(ui().processes.empty()) << name;
         ASSERT_EQ(ui().messages.size(), 1u) << name;
         EXPECT_EQ(ui().messages[0].text, msg(26));
@@ -323,16 +324,16 @@ TEST_F(BlankSheets, NamesOutsideTheFolderOrAMissingListOpenNothing)
     writeFile("Startkarten/Formulare/t.pdf", "%PDF");
     writeFile("Startkarten/einstellung.ini", "[Dateien]\r\nTurniere=Formulare/t.pdf\r\n");
     ui().reset();
-    view.OpenBlankSheet("Turniere");
+    pdf::OpenBlankSheet(view, "Turniere");
     ASSERT_EQ(ui().processes.size(), 1u);
     EXPECT_EQ(ui().processes[0].arguments.at(0), path("Startkarten/Formulare/t.pdf"));
     ui().reset();
-    view.OpenBlankSheet("turniere");
+    pdf::OpenBlankSheet(view, "turniere");
     EXPECT_TRUE(ui().processes.empty());
 
     std::filesystem::remove(plat::fsPath(path("Startkarten/einstellung.ini")));
     ui().reset();
-    view.OpenBlankSheet("Turniere");
+    pdf::OpenBlankSheet(view, "Turniere");
     EXPECT_TRUE(ui().processes.empty());
     ASSERT_EQ(ui().messages.size(), 1u);
     EXPECT_EQ(ui().messages[0].text, msg(26));

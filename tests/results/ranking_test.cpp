@@ -83,7 +83,7 @@ protected:
 TEST_F(RankingTest, TeamListsRankByPunkteThenDifferenzThenQuotient)
 {
     teamRows({"4|1.500|10", "4|3.000|8", "4|1.500|10", "6|1.000|0", "3|9.000|50"});
-    view.RankList();
+    ranking::RankList(view);
     EXPECT_EQ(order(), "4 1 3 2 5");
     EXPECT_EQ(places(), "1,2,3,4,5");
     EXPECT_EQ(marks(), std::vector<int>{4});
@@ -93,12 +93,12 @@ TEST_F(RankingTest, TeamListsRankByPunkteThenDifferenzThenQuotient)
 TEST_F(RankingTest, TheCaptionClickPutsQuotientBeforeDifferenz)
 {
     teamRows({"4|1.500|10", "4|3.000|8", "4|1.500|10", "6|1.000|0"});
-    view.RankOnCaptionClick(4);
+    ranking::RankOnCaptionClick(view, 4);
     EXPECT_EQ(order(), "4 2 1 3");
     EXPECT_EQ(places(), "1,2,3,4");
 
     // The start-number caption restores the start order.
-    view.RankOnCaptionClick(1);
+    ranking::RankOnCaptionClick(view, 1);
     EXPECT_EQ(order(), "1 2 3 4");
     EXPECT_EQ(places(), "1,2,3,4");
     EXPECT_TRUE(marks().empty());
@@ -107,7 +107,7 @@ TEST_F(RankingTest, TheCaptionClickPutsQuotientBeforeDifferenz)
 TEST_F(RankingTest, StatusKeysRankBelowTheirPointsInTheirOrder)
 {
     teamRows({"2|0.000|-11000", "2|0.000|-9000", "0|0.000|3", "2|0.500|-5", "2|0.000|-10000"});
-    view.RankList();
+    ranking::RankList(view);
     EXPECT_EQ(order(), "4 2 5 1 3");
 }
 
@@ -135,9 +135,9 @@ TEST_F(RankingTest, TargetOneHeatSharesPlacesOnlyOnEqualSumAndLanes)
                 view.m_list.DeleteColumn(0);
             targetRows(1, c.rows);
             if (click)
-                view.RankOnCaptionClick(8);
+                ranking::RankOnCaptionClick(view, 8);
             else
-                view.RankList();
+                ranking::RankList(view);
             EXPECT_EQ(order(), c.order) << c.name << (click ? " (click)" : "");
             EXPECT_EQ(places(), click ? c.clickPlaces : c.places) << c.name << (click ? " (click)" : "");
             EXPECT_EQ(marks(), std::vector<int>{8});
@@ -153,7 +153,7 @@ TEST_F(RankingTest, TargetTwoHeatsRankByTotalThenLaneTotalsWithoutLeavingColumns
                       {"9", "9", "9", "9", "9", "9", "9", "9", "72"},
                       {"5", "5", "5", "5", "5", "5", "5", "5", "40"},
                   });
-    view.RankList();
+    ranking::RankList(view);
     EXPECT_EQ(order(), "3 1 4 2");
     EXPECT_EQ(places(), "1,2,,4");
     EXPECT_EQ(view.m_list.GetColumnCount(), 17);
@@ -161,8 +161,8 @@ TEST_F(RankingTest, TargetTwoHeatsRankByTotalThenLaneTotalsWithoutLeavingColumns
         EXPECT_EQ(view.m_list.GetColumnCaption(c).rfind("tmp_bahn", 0), std::string::npos);
     EXPECT_EQ(marks(), std::vector<int>{15});
 
-    view.RankOnCaptionClick(1);
-    view.RankOnCaptionClick(15);
+    ranking::RankOnCaptionClick(view, 1);
+    ranking::RankOnCaptionClick(view, 15);
     EXPECT_EQ(order(), "3 1 4 2");
     EXPECT_EQ(view.m_list.GetColumnCount(), 17);
 }
@@ -174,7 +174,7 @@ TEST_F(RankingTest, FinalGroupsRankCompleteGroupsByQuotientBeforeDifferenz)
     view.m_modeTeam = false;
     view.m_modeFinals = true;
     view.m_finals4 = true;
-    view.RankList();
+    ranking::RankList(view);
     // Equal rows (5 and 8) end in the order the exchange pass and the reversal give them.
     EXPECT_EQ(order(), "3 2 4 1 6 8 5 7 9 10");
     EXPECT_EQ(places(), "1,2,3,4,5,6,7,8,9,10");
@@ -187,13 +187,13 @@ TEST_F(RankingTest, FinalGroupsOfThreeOnTheCaptionClick)
     view.m_modeTeam = false;
     view.m_modeFinals = true;
     view.m_finals3 = true;
-    view.RankOnCaptionClick(4);
+    ranking::RankOnCaptionClick(view, 4);
     EXPECT_EQ(order(), "3 2 1 4 6 5 7");
     EXPECT_EQ(places(), "1,2,3,4,5,6,7");
 
     // Finals in pairs ranked by this caption: nothing happens.
     view.m_finals3 = false;
-    view.RankOnCaptionClick(4);
+    ranking::RankOnCaptionClick(view, 4);
     EXPECT_EQ(order(), "3 2 1 4 6 5 7");
 }
 
@@ -246,10 +246,10 @@ TEST_F(FinalPairsTest, DecidingATieOnTheEnds)
     for (const auto& c : cases) {
         writeEnciphered(heatFile(1), {values(record(1, 2, "5", "5")), values(record(3, 4, "5", "5", c.starter,
                                                                                         c.opponent))});
-        EXPECT_EQ(view.DecideFinalsPair(2, 1), c.winner) << c.name;
+        EXPECT_EQ(ranking::DecideFinalsPair(view, 2, 1), c.winner) << c.name;
     }
-    EXPECT_EQ(view.DecideFinalsPair(3, 1), -1);
-    EXPECT_EQ(view.DecideFinalsPair(1, 2), -1);
+    EXPECT_EQ(ranking::DecideFinalsPair(view, 3, 1), -1);
+    EXPECT_EQ(ranking::DecideFinalsPair(view, 1, 2), -1);
 }
 
 TEST_F(FinalPairsTest, RankingMarksTiesAndExchangesPairsWithTheirGames)
@@ -271,7 +271,7 @@ TEST_F(FinalPairsTest, RankingMarksTiesAndExchangesPairsWithTheirGames)
     };
     writeEnciphered(heatFile(1), games);
 
-    view.RankList();
+    ranking::RankList(view);
     EXPECT_EQ(order(), "1 2 4 3 5 6");
     EXPECT_EQ(cell(1, 7), "-1000");
     EXPECT_EQ(cell(0, 7), "0");
@@ -298,7 +298,7 @@ TEST_F(FinalPairsTest, APairWithoutItsResultStopsTheRanking)
     pairRow(2, "", "0", "", "");
     pairRow(3, "", "2", "", "");
     writeEnciphered(heatFile(1), {values(record(1, 2, "5", "5", {"1"}, {""}))});
-    view.RankList();
+    ranking::RankList(view);
     EXPECT_EQ(cell(1, 7), "-1000");
     EXPECT_EQ(order(), "1 2 3 4 5 6");
     EXPECT_EQ(places(), ",,,,,");
@@ -320,7 +320,7 @@ TEST_F(FinalPairsTest, TwoGamesExchangeBothHeatFilesAndAMissingOneIsNoError)
     writeEnciphered(heatFile(1), {first, second});
     writeEnciphered(heatFile(2), {values(record(1, 2, "4", "9")), values(record(3, 4, "1", "5"))});
 
-    view.RankList();
+    ranking::RankList(view);
     EXPECT_EQ(order(), "1 2 4 3");
     auto expected = swapped(values(record(3, 4, "2", "8")));
     expected.insert(expected.begin(), {"lead-1", "lead-2"});
@@ -329,10 +329,10 @@ TEST_F(FinalPairsTest, TwoGamesExchangeBothHeatFilesAndAMissingOneIsNoError)
 
     // Without the heat-2 file the pair still changes places.
     std::filesystem::remove(plat::fsPath(path(heatFile(2))));
-    view.RankOnCaptionClick(6);
+    ranking::RankOnCaptionClick(view, 6);
     EXPECT_EQ(order(), "1 2 4 3");
     view.m_list.SetItemText(3, 6, "9");
-    view.RankOnCaptionClick(6);
+    ranking::RankOnCaptionClick(view, 6);
     EXPECT_EQ(order(), "1 2 3 4");
     EXPECT_EQ(decipher(heatFile(1))[1], second);
     EXPECT_TRUE(ui().messages.empty());
@@ -350,7 +350,7 @@ TEST_F(FinalPairsTest, RowsStayWhenTheirGameCannotBeExchanged)
     // The second game of pair 2 is damaged: too few keys for a record.
     writeEnciphered(heatFile(2), {values(record(1, 2, "4", "9")), {"3", "1", "5"}});
 
-    view.RankList();
+    ranking::RankList(view);
     EXPECT_EQ(order(), "1 2 3 4");
     EXPECT_EQ(decipher(heatFile(1))[1], game1);
     ASSERT_EQ(ui().messages.size(), 1u);
@@ -360,7 +360,7 @@ TEST_F(FinalPairsTest, RowsStayWhenTheirGameCannotBeExchanged)
     ui().reset();
     writeEnciphered(heatFile(2), {values(record(1, 2, "4", "9")), values(record(3, 4, "1", "5"))});
     plat::setWriteFaultForTesting(plat::WriteStep::Rename);
-    view.RankList();
+    ranking::RankList(view);
     plat::setWriteFaultForTesting(plat::WriteStep::None);
     EXPECT_EQ(order(), "1 2 3 4");
     EXPECT_EQ(decipher(heatFile(1))[1], game1);
@@ -374,7 +374,7 @@ TEST_F(FinalPairsTest, ALastRowWithoutPartnerStaysLast)
     makePairList(3, 1);
     pairRow(0, "1 : 5", "0", "0.200", "-4");
     pairRow(1, "5 : 1", "2", "5.000", "4");
-    view.RankList();
+    ranking::RankList(view);
     EXPECT_EQ(order(), "2 1 3");
     EXPECT_EQ(places(), "1,2,3");
 }

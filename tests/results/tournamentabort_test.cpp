@@ -1,5 +1,7 @@
+#include "eventfile/eventfiles.h"
 #include "results/lanecardresults.h"
 #include "results/standings.h"
+#include "results/tournamentabort.h"
 #include "results_fixture.h"
 
 #include "platform/filewriter.h"
@@ -81,11 +83,11 @@ TEST_F(AbortTest, TheWorkedAbortTakesTheSurplusGamesBackFromTheCurrentHeat)
     EXPECT_EQ(standings(rowOf(4)), "2, 2, 11 : 12, 0.917, -1");
     EXPECT_EQ(standings(rowOf(3)), "1, 3, 11 : 13, 0.846, -2");
     EXPECT_EQ(standings(rowOf(5)), "1, 3, 5 : 17, 0.294, -12");
-    EXPECT_FALSE(view.IsTournamentAborted());
+    EXPECT_FALSE(tournament::IsTournamentAborted(view));
     EXPECT_FALSE(exists("ev/x.dat.001"));
 
     view.m_currentHeat = 0; // the command reads the position itself
-    view.OnTournamentAbort();
+    tournament::OnTournamentAbort(view);
 
     ASSERT_EQ(ui().messages.size(), 1u);
     EXPECT_EQ(ui().messages[0].text, "Soll das Turnier wirklich abgebrochen werden?\n"
@@ -106,7 +108,7 @@ TEST_F(AbortTest, TheWorkedAbortTakesTheSurplusGamesBackFromTheCurrentHeat)
     EXPECT_EQ(cell(0, 0), "1");
 
     // Marked, saved with a numbered copy of the file before; heat files unchanged.
-    EXPECT_TRUE(view.IsTournamentAborted());
+    EXPECT_TRUE(tournament::IsTournamentAborted(view));
     EXPECT_TRUE(exists(kMarker));
     EXPECT_EQ(readFile(kMarker), "");
     EXPECT_TRUE(exists("ev/x.dat.001"));
@@ -124,11 +126,11 @@ TEST_F(AbortTest, GamesAreCountedFromTheFilesWhateverThePointsForAWin)
     // draw 2; the games are counted all the same.
     view.m_pointsWin = 3;
     playThreeHeats();
-    EXPECT_TRUE(view.EvaluateAbortedTournament());
+    EXPECT_TRUE(tournament::EvaluateAbortedTournament(view));
     EXPECT_EQ(standings(rowOf(1)), "3, 3, 13 : 13, 1.000, 0");
     EXPECT_EQ(standings(rowOf(2)), "6, 0, 17 : 9, 1.888, 8");
     EXPECT_EQ(standings(rowOf(3)), "1, 4, 11 : 13, 0.846, -2");
-    EXPECT_TRUE(view.IsTournamentAborted());
+    EXPECT_TRUE(tournament::IsTournamentAborted(view));
 }
 
 TEST_F(AbortTest, WhenTheCommandRefusesAndWhenItAsks)
@@ -153,8 +155,8 @@ TEST_F(AbortTest, WhenTheCommandRefusesAndWhenItAsks)
         ui().reset();
         ui().answers.push_back(plat::IDCANCEL);
 
-        EXPECT_EQ(view.TournamentAbortEnabled(), c.enabled) << c.teams << "/" << c.heat;
-        view.OnTournamentAbort();
+        EXPECT_EQ(tournament::TournamentAbortEnabled(view), c.enabled) << c.teams << "/" << c.heat;
+        tournament::OnTournamentAbort(view);
         ASSERT_EQ(ui().messages.size(), 1u) << c.teams << "/" << c.heat;
         const auto& shown = ui().messages[0];
         if (std::string(c.outcome) == "asks") {
@@ -172,8 +174,8 @@ TEST_F(AbortTest, WhenTheCommandRefusesAndWhenItAsks)
     view.m_modeTeam = false;
     view.m_modeFinals = true;
     ui().reset();
-    EXPECT_FALSE(view.TournamentAbortEnabled());
-    view.OnTournamentAbort();
+    EXPECT_FALSE(tournament::TournamentAbortEnabled(view));
+    tournament::OnTournamentAbort(view);
     EXPECT_TRUE(ui().messages.empty());
 }
 
@@ -189,12 +191,12 @@ TEST_F(AbortTest, ASpecialScheduleMeasuresAgainstItsHeats)
     writeFile("Spielplan/besondererSpielplan/10-9-5-0.xml", xml + "</ART></SPIELPLAN>");
 
     writePosition(4, 1);
-    EXPECT_FALSE(view.TournamentAbortEnabled());
+    EXPECT_FALSE(tournament::TournamentAbortEnabled(view));
     EXPECT_EQ(view.m_scheduleHeatCount, 9);
     writePosition(5, 1);
-    EXPECT_TRUE(view.TournamentAbortEnabled());
+    EXPECT_TRUE(tournament::TournamentAbortEnabled(view));
     writePosition(9, 1);
-    view.OnTournamentAbort();
+    tournament::OnTournamentAbort(view);
     ASSERT_EQ(ui().messages.size(), 1u);
     EXPECT_EQ(ui().messages[0].flags, plat::MB_OK | plat::MB_ICONEXCLAMATION);
     EXPECT_FALSE(exists(kMarker));
@@ -213,7 +215,7 @@ TEST_F(AbortTest, WithoutItsTextsTheQuestionIsAskedWithABuiltInOne)
             view.m_languageName = "leer";
             writeFile("Sprachen/leer.dll", "[MESSAGE_BOX]\r\nTitel_Information=Info\r\n");
         }
-        view.OnTournamentAbort();
+        tournament::OnTournamentAbort(view);
         ASSERT_EQ(ui().messages.size(), 1u) << missingFile;
         EXPECT_EQ(ui().messages[0].text.rfind("Turnier abbrechen? ", 0), 0u) << missingFile;
         EXPECT_NE(ui().messages[0].text.find("Abort the tournament?"), std::string::npos);
@@ -250,7 +252,7 @@ TEST_F(AbortTest, InRoundTwoTheGamesOfRoundOneCount)
     }
     for (int h = 1; h <= 5; ++h)
         enterHeat(h, 2, schedule[static_cast<size_t>(h - 1)]);
-    EXPECT_TRUE(view.TournamentAbortEnabled());
+    EXPECT_TRUE(tournament::TournamentAbortEnabled(view));
 
     // What every row must become, side by side.
     plat::ReportList expected;
@@ -277,9 +279,9 @@ TEST_F(AbortTest, InRoundTwoTheGamesOfRoundOneCount)
         }
     }
 
-    view.OnTournamentAbort();
+    tournament::OnTournamentAbort(view);
     ASSERT_EQ(ui().messages.size(), 1u); // the question, and nothing after it
-    EXPECT_TRUE(view.IsTournamentAborted());
+    EXPECT_TRUE(tournament::IsTournamentAborted(view));
     for (int n = 1; n <= 8; ++n) {
         const int row = rowOf(n);
         for (int c : {4, 5, 6, 8})
@@ -302,11 +304,11 @@ TEST_F(AbortTest, AnAbortThatCannotBeCompletedChangesNothing)
     writeHeat(2, 1, {record(4, 1, "0", "0")});
     writePosition(2, 1);
     view.m_list.SetItemText(rowOf(1), 4, "4");
-    view.OnFileSave();
+    eventfile::OnFileSave(view);
     const std::string eventBefore = readFile("ev/x.dat");
     const std::string tableBefore = table();
 
-    EXPECT_FALSE(view.EvaluateAbortedTournament());
+    EXPECT_FALSE(tournament::EvaluateAbortedTournament(view));
     ASSERT_EQ(ui().messages.size(), 1u);
     EXPECT_EQ(ui().messages[0].text.rfind("Das Turnier l\xE4sst sich nicht auswerten", 0), 0u);
     EXPECT_NE(ui().messages[0].text.find("\n1\n"), std::string::npos);
@@ -325,8 +327,8 @@ TEST_F(AbortTest, AMarkerThatCannotBeWrittenLeavesTheEventAsItWas)
     // Something else already holds the marker's name.
     plat::createFolders(path(kMarker));
 
-    EXPECT_FALSE(view.EvaluateAbortedTournament());
-    EXPECT_FALSE(view.IsTournamentAborted());
+    EXPECT_FALSE(tournament::EvaluateAbortedTournament(view));
+    EXPECT_FALSE(tournament::IsTournamentAborted(view));
     EXPECT_EQ(table(), tableBefore);
     EXPECT_EQ(decipher("ev/x.dat")[1][4], eventBefore);
     ASSERT_EQ(ui().messages.size(), 1u);
@@ -338,7 +340,7 @@ TEST_F(AbortTest, AnEventThatCannotBeSavedKeepsItsTableAndIsNotMarked)
     playThreeHeats();
     const std::string tableBefore = table();
     plat::setWriteFaultForTesting(plat::WriteStep::Rename);
-    EXPECT_FALSE(view.EvaluateAbortedTournament());
+    EXPECT_FALSE(tournament::EvaluateAbortedTournament(view));
     plat::setWriteFaultForTesting(plat::WriteStep::None);
     EXPECT_EQ(table(), tableBefore);
     EXPECT_FALSE(exists(kMarker));
@@ -364,7 +366,7 @@ TEST_F(AbortTest, TeamsWithAStatusAndGamesAgainstThemAreLeftAlone)
     view.m_list.SetItemText(rowOf(2), 6, "3 : 9");
     view.m_list.SetItemText(rowOf(3), 6, "keep");
 
-    EXPECT_TRUE(view.EvaluateAbortedTournament());
+    EXPECT_TRUE(tournament::EvaluateAbortedTournament(view));
     // Teams 2 and 4 counted one game each; team 1 gives back its draw of heat 2.
     EXPECT_EQ(standings(rowOf(1)), "2, 0, 9 : 3, 3.000, 6");
     EXPECT_EQ(standings(rowOf(2)).substr(0, 11), ", 2, 3 : 9,");

@@ -8,12 +8,14 @@
 
 #include "core/inifile.h"
 #include "entry/teamentrylogic.h"
+#include "eventfile/eventfiles.h"
 #include "eventfile/teamplayerfile.h"
 #include "platform/paths.h"
 #include "platform/reportlistmodel.h"
 #include "results/lanecardresults.h"
 #include "results/schedulexml.h"
 #include "results/statuswalk.h"
+#include "results/tournamentabort.h"
 #include "view/gleitorview.h"
 
 #include <QImage>
@@ -31,7 +33,7 @@ protected:
     {
         view.m_languageName = "deutsch";
         ui().fileAnswers.push_back(prog(kEventFile));
-        view.OnOpenEvent();
+        eventfile::OnOpenEvent(view);
         // The lane-card dialog enters round 1.
         view.m_currentRound = 1;
     }
@@ -66,21 +68,21 @@ protected:
         statuswalk::ApplyStatusToHeatFiles(view);
 
         // The tournament abort.
-        (void)view.TournamentAbortEnabled();
-        (void)view.IsTournamentAborted();
-        view.EvaluateAbortedTournament();
+        (void)tournament::TournamentAbortEnabled(view);
+        (void)tournament::IsTournamentAborted(view);
+        tournament::EvaluateAbortedTournament(view);
 
         // Save As into another folder, which carries the event's folders.
         plat::createFolders(prog("ev2"));
         ui().fileAnswers.push_back(prog("ev2/y.dat"));
-        view.SaveEventAs();
+        eventfile::SaveEventAs(view);
 
         // A new event of the same kind and date saved under its default name,
         // and the Data menu's load of that name.
         view.m_eventFilePath.clear();
         ui().answers.push_back(plat::IDOK);
-        view.OnFileSave();
-        view.OnDatenLoadMannschaft();
+        eventfile::OnFileSave(view);
+        eventfile::OnDatenLoadMannschaft(view);
     }
 
     // True when some cell of the list holds `text`.
@@ -228,9 +230,9 @@ TEST_F(CraftedFiles, APositionFarBeyondThePlayedHeatsVisitsOnlyTheFilesThere)
 
     CGleitorViewData abort;
     makeTeamEvent(abort, 4);
-    EXPECT_TRUE(abort.TournamentAbortEnabled());
-    EXPECT_TRUE(abort.EvaluateAbortedTournament());
-    EXPECT_TRUE(abort.IsTournamentAborted());
+    EXPECT_TRUE(tournament::TournamentAbortEnabled(abort));
+    EXPECT_TRUE(tournament::EvaluateAbortedTournament(abort));
+    EXPECT_TRUE(tournament::IsTournamentAborted(abort));
 
     CGleitorViewData walk;
     makeTeamEvent(walk, 4);

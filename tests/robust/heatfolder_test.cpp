@@ -6,6 +6,7 @@
 #include "robust_fixture.h"
 
 #include "entry/bahnkartenlogic.h"
+#include "eventfile/eventfiles.h"
 #include "platform/filewriter.h"
 #include "platform/paths.h"
 #include "printing/lanecardprint.h"
@@ -13,8 +14,10 @@
 #include "printing/printlayout.h"
 #include "printing/standings/printouts.h"
 #include "results/lanecardresults.h"
+#include "results/ranking.h"
 #include "results/statusnote.h"
 #include "results/statuswalk.h"
+#include "results/tournamentabort.h"
 #include "support/recordingsurface.h"
 #include "view/gleitorview.h"
 
@@ -82,7 +85,7 @@ protected:
             ASSERT_TRUE(view.m_languageFile.LoadPathReadOnly(prog(heatRel(heat)), true));
             statuswalk::RecomputeStandings(view);
         }
-        ASSERT_TRUE(view.OnFileSave());
+        ASSERT_TRUE(eventfile::OnFileSave(view));
         ui().reset();
     }
 
@@ -91,7 +94,7 @@ protected:
     {
         view.m_languageName = "deutsch";
         ui().fileAnswers.push_back(prog(kEventFile));
-        view.OnOpenEvent();
+        eventfile::OnOpenEvent(view);
     }
 
     // The status command on team kMarked, as the row menu runs it.
@@ -483,8 +486,8 @@ TEST_F(HeatFolder, NoCommandReadsOrWritesThroughALinkedHeatFolder)
          })},
         {"the finals ranking", Kind::Reader, false,
          [&](CGleitorView& view) {
-             const int winner = view.DecideFinalsPair(1, 1);
-             const auto swapped = view.SwapPairInHeatFile(1, 1);
+             const int winner = ranking::DecideFinalsPair(view, 1, 1);
+             const auto swapped = ranking::SwapPairInHeatFile(view, 1, 1);
              return std::to_string(winner) + "/" + std::to_string(static_cast<int>(swapped));
          }},
         {"the absent team's deduction", Kind::Writer, true,
@@ -497,7 +500,7 @@ TEST_F(HeatFolder, NoCommandReadsOrWritesThroughALinkedHeatFolder)
         {"the tournament abort", Kind::Writer, true,
          [&](CGleitorView& view) {
              ui().answers.push_back(plat::IDOK);
-             view.OnTournamentAbort();
+             tournament::OnTournamentAbort(view);
              return std::string();
          }},
         {"the lane-card entry", Kind::Writer, true,

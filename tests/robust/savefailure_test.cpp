@@ -10,11 +10,14 @@
 #include "entry/bahnkartenlogic.h"
 #include "entry/targetentrylogic.h"
 #include "entry/teamentrylogic.h"
+#include "eventfile/eventfiles.h"
 #include "eventfile/lanecardwriters.h"
 #include "platform/filewriter.h"
 #include "platform/paths.h"
 #include "results/lanecardresults.h"
+#include "results/ranking.h"
 #include "results/statuswalk.h"
+#include "results/tournamentabort.h"
 #include "settings/levsponsordlg.h"
 #include "settings/levsponsorenneudlg.h"
 #include "settings/proppagefont.h"
@@ -107,14 +110,14 @@ TEST_F(SaveFailure, EventFileWriters)
              CGleitorViewData view;
              team(view);
              view.m_eventFilePath = prog(kEventFile);
-             EXPECT_FALSE(view.OnFileSave());
+             EXPECT_FALSE(eventfile::OnFileSave(view));
          }},
         {"Save of a new event", "mannschaft-1.1.2024.dat", [] {},
          [&] {
              CGleitorViewData view;
              team(view);
              ui().answers.push_back(plat::IDOK); // the default name is fine
-             EXPECT_FALSE(view.OnFileSave());
+             EXPECT_FALSE(eventfile::OnFileSave(view));
          }},
         {"Save As over another event", "ev/y.dat",
          [this] { writeProg("ev/y.dat", "old y"); },
@@ -123,7 +126,7 @@ TEST_F(SaveFailure, EventFileWriters)
              team(view);
              view.m_eventFilePath = prog(kEventFile);
              ui().fileAnswers.push_back(prog("ev/y.dat"));
-             EXPECT_FALSE(view.SaveEventAs());
+             EXPECT_FALSE(eventfile::SaveEventAs(view));
              EXPECT_EQ(view.m_eventFilePath, prog(kEventFile)); // the event keeps its file
          }},
         {"Data menu, team", event, [] {},
@@ -131,7 +134,7 @@ TEST_F(SaveFailure, EventFileWriters)
              CGleitorViewData view;
              team(view);
              view.m_eventFilePath = prog(kEventFile);
-             view.OnDatenSaveMannschaft();
+             eventfile::OnDatenSaveMannschaft(view);
          }},
         {"Data menu, target 1 heat", event, [] {},
          [&] {
@@ -140,7 +143,7 @@ TEST_F(SaveFailure, EventFileWriters)
              view.m_modeTeam = false;
              view.m_modeTarget1 = true;
              view.m_eventFilePath = prog(kEventFile);
-             view.SaveTarget1EventReport();
+             eventfile::SaveTarget1EventReport(view);
          }},
         {"Data menu, target 2 heats", event, [] {},
          [&] {
@@ -149,7 +152,7 @@ TEST_F(SaveFailure, EventFileWriters)
              view.m_modeTeam = false;
              view.m_modeTarget2 = true;
              view.m_eventFilePath = prog(kEventFile);
-             view.SaveTarget2EventReport();
+             eventfile::SaveTarget2EventReport(view);
          }},
         {"Lane card, team writer", event, [] {},
          [&] {
@@ -171,7 +174,7 @@ TEST_F(SaveFailure, EventFileWriters)
          [&] {
              CGleitorViewData view;
              makeTeamEvent(view, 4);
-             EXPECT_FALSE(view.EvaluateAbortedTournament());
+             EXPECT_FALSE(tournament::EvaluateAbortedTournament(view));
          }},
     };
     for (const SaveCase& c : cases)
@@ -266,7 +269,7 @@ TEST_F(SaveFailure, HeatAndPositionFileWriters)
              view.m_list.SetItemText(1, 4, "8 : 3");
              view.m_list.SetItemText(0, 5, "0");
              view.m_list.SetItemText(1, 5, "2");
-             view.RankList();
+             ranking::RankList(view);
          }},
     };
     for (const SaveCase& c : cases)

@@ -9,8 +9,11 @@
 #include "core/cipherengine.h"
 #include "core/stringcipher.h"
 #include "entry/bahnkartenlogic.h"
+#include "eventfile/eventfiles.h"
 #include "platform/paths.h"
+#include "results/ranking.h"
 #include "results/statuswalk.h"
+#include "results/tournamentabort.h"
 #include "support/enciphered.h"
 
 #include <QCoreApplication>
@@ -56,7 +59,7 @@ protected:
         }
         view->m_rowCount = teams;
         view->m_currentRound = 1;
-        ASSERT_TRUE(view->OnFileSave());
+        ASSERT_TRUE(eventfile::OnFileSave(*view));
     }
 
     // Types random cards lane by lane and ends with OK, or now and then
@@ -184,10 +187,10 @@ protected:
                 break;
             }
             case 4:
-                view->OnTournamentAbort();
+                tournament::OnTournamentAbort(*view);
                 break;
             default:
-                view->RankList();
+                ranking::RankList(*view);
                 break;
             }
         }
@@ -303,7 +306,7 @@ TEST_F(CachedCommands, TheHeatFilesOfAnOpenedEventAreReadAheadWhileTheProgramWai
     auto disqualifyAfterOpen = [&](const std::string& sub, bool wait) {
         fourTeamsTwoHeats(sub);
         CIniTextFile::ForgetKnownFiles();
-        EXPECT_TRUE(view->OpenEventFile(view->m_eventFilePath));
+        EXPECT_TRUE(eventfile::OpenEventFile(*view, view->m_eventFilePath));
         if (wait) {
             for (int i = 0; i < 50; ++i)
                 QCoreApplication::processEvents();

@@ -3,6 +3,7 @@
 
 #include "controls/controlid.h"
 #include "entry/mannschafteneingebendlg.h"
+#include "eventfile/eventfiles.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 
@@ -150,7 +151,7 @@ TEST_F(DialogSlots, NewAndOpenCloseTheCompetitionDataOfTheEventShownBefore)
     addRows({"1", "2"});
     view->m_Veranstaltungsort = "Au";
     view->m_eventFilePath = path("liga.dat");
-    ASSERT_TRUE(view->OnFileSave());
+    ASSERT_TRUE(eventfile::OnFileSave(*view));
 
     view->OnContestData();
     const QPointer<QWidget> former(view->m_pContestDataDlg);
@@ -167,7 +168,7 @@ TEST_F(DialogSlots, NewAndOpenCloseTheCompetitionDataOfTheEventShownBefore)
 
     // Open: the window of the event that was shown goes.
     ui().fileAnswers = {path("liga.dat")};
-    view->OnOpenEvent();
+    eventfile::OnOpenEvent(*view);
     EXPECT_EQ(view->m_Veranstaltungsort, "Au");
     EXPECT_EQ(view->m_pContestDataDlg, nullptr);
 }
@@ -180,11 +181,11 @@ TEST_F(DialogSlots, EveryWindowOfTheFormerEventClosesWhenAnotherIsShown)
     view->SetupTeamGroupA();
     addRows({"7"});
     view->m_eventFilePath = path("pokal.dat");
-    ASSERT_TRUE(view->OnFileSave());
+    ASSERT_TRUE(eventfile::OnFileSave(*view));
     const std::string other = readFile("pokal.dat");
     addRows({"8"});
     view->m_eventFilePath = path("liga.dat");
-    ASSERT_TRUE(view->OnFileSave());
+    ASSERT_TRUE(eventfile::OnFileSave(*view));
     const std::string saved = readFile("liga.dat");
     view->SetModalRunner([this](Kind kind) {
         if (kind != Kind::SpecialScheduleChoice)
@@ -203,7 +204,7 @@ TEST_F(DialogSlots, EveryWindowOfTheFormerEventClosesWhenAnotherIsShown)
         {"Open",
          [this] {
              ui().fileAnswers = {path("pokal.dat")};
-             view->OnOpenEvent();
+             eventfile::OnOpenEvent(*view);
          }},
         {"another layout", [this] { view->SetupTarget2Event(); }},
         {"special schedule", [this] { view->OnSpecialSchedule(); }},
@@ -213,7 +214,7 @@ TEST_F(DialogSlots, EveryWindowOfTheFormerEventClosesWhenAnotherIsShown)
         // The team event again, and every slot filled: the names windows of
         // both target modes as well, opened from a row.
         ui().fileAnswers = {path("liga.dat")};
-        view->OnOpenEvent();
+        eventfile::OnOpenEvent(*view);
         ASSERT_EQ(view->m_list.GetItemCount(), 2);
         view->OnInputTeams();
         view->OnContestData();

@@ -10,6 +10,7 @@
 #include "entry/besspielplan.h"
 #include "entry/mannschaftsschiessenfinaledlg.h"
 #include "eventfile/eventfilecodec.h"
+#include "eventfile/eventfiles.h"
 #include "platform/commands.h"
 #include "platform/paths.h"
 #include "platform/ui.h"
@@ -64,7 +65,7 @@ protected:
         for (int r = 0; r < view->m_list.GetItemCount(); ++r)
             view->m_list.SetItemText(r, 0, std::to_string(r + 1));
         view->m_eventFilePath = path(rel);
-        ASSERT_TRUE(view->OnFileSave());
+        ASSERT_TRUE(eventfile::OnFileSave(*view));
     }
     // A team, finals or target list in an event of kind "Liga" with a file.
     void eventWithRows(int columns, const std::vector<std::string>& startNumbers)
@@ -130,7 +131,7 @@ TEST_F(EventCommands, CancelledFinalsLeaveTheGroupEventAsItWas)
     view->OnFinals();
     EXPECT_TRUE(view->m_modeTeam && view->m_groupA);
     EXPECT_FALSE(view->m_modeFinals);
-    ASSERT_TRUE(view->OnFileSave());
+    ASSERT_TRUE(eventfile::OnFileSave(*view));
     EXPECT_EQ(eventType(path("a.dat")), "Mannschaftsschiessen");
 
     // OK: the set-up works on the finals mode.
@@ -166,7 +167,7 @@ TEST_F(EventCommands, TheFinalsCommandBuildsTheFinalsThatSaveUnderTheirOwnName)
     EXPECT_TRUE(view->m_modeFinals && !view->m_modeTeam);
     EXPECT_EQ(column(1), "1,4");
     EXPECT_EQ(view->m_eventFilePath, "");
-    ASSERT_TRUE(view->OnFileSave());
+    ASSERT_TRUE(eventfile::OnFileSave(*view));
     EXPECT_EQ(eventType(path("mannschaft_finale.dat")), "Mannschaftsschiessen_FINALE");
     EXPECT_EQ(eventType(path("b.dat")), "Mannschaftsschiessen");
 }
@@ -190,7 +191,7 @@ TEST_F(EventCommands, ThePromotionCommandSavesTheSettingsOnOk)
     view->OnPromotionRelegation();
     EXPECT_EQ(view->m_Absteiger_Platz_2, "5");
     CGleitorView reopened;
-    ASSERT_TRUE(reopened.OpenEventFile(path("a.dat")));
+    ASSERT_TRUE(eventfile::OpenEventFile(reopened, path("a.dat")));
     EXPECT_EQ(reopened.m_Aufsteiger_Symbol, "**");
     EXPECT_EQ(reopened.m_Absteiger_Eingabe, "*)");
 }

@@ -5,6 +5,7 @@
 
 #include "entry/bahnkartenlogic.h"
 #include "event/columnsorter.h"
+#include "eventfile/eventfiles.h"
 #include "platform/paths.h"
 #include "platform/ui.h"
 #include "results/standings.h"
@@ -48,7 +49,7 @@ protected:
             for (size_t c = 0; c < cells.size(); ++c)
                 view->m_list.SetItemText(row, static_cast<int>(c) + 1, cells[c]);
         }
-        ASSERT_TRUE(view->OnFileSave());
+        ASSERT_TRUE(eventfile::OnFileSave(*view));
     }
     // The next heat keyed lane by lane in the lane-card dialog's logic, then OK.
     void keyHeat()

@@ -3,11 +3,13 @@
 #include "view_fixture.h"
 
 #include "controls/captionedpopupmenu.h"
+#include "eventfile/eventfiles.h"
 #include "platform/commands.h"
 #include "platform/paths.h"
 #include "platform/reportlistmodel.h"
 #include "platform/text.h"
 #include "platform/ui.h"
+#include "results/ranking.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -292,7 +294,7 @@ TEST_F(RowMenu, ATargetStatusRanksThePlacesAsSortDoes)
                 view->m_list.SetItemText(r, col, std::to_string(lane - (r == 0 ? 0 : 1)));
             view->m_list.SetItemText(r, 8, std::to_string(4 * (lane - (r == 0 ? 0 : 1))));
         }
-        view->RankList();
+        ranking::RankList(*view);
         ASSERT_EQ(cell(0, 1), "1");
         ASSERT_EQ(cell(0, 0), "1");
 
@@ -302,7 +304,7 @@ TEST_F(RowMenu, ATargetStatusRanksThePlacesAsSortDoes)
         // first (readmitted, its scores start again from 0).
         EXPECT_NE(cell(0, 1), "1");
         const auto marked = allCells();
-        view->RankList();
+        ranking::RankList(*view);
         EXPECT_EQ(allCells(), marked);
     }
 }
@@ -424,7 +426,7 @@ TEST_F(RowMenu, NotPresentCancelledAsksAgainAndDeductsOnlyOnce)
     EXPECT_EQ(standings("2"), "0|0|0 : 0|0.000|0||");
 
     // Never a second time, also once the event was opened again.
-    ASSERT_TRUE(view->OpenEventFile(path("ev/liga.dat")));
+    ASSERT_TRUE(eventfile::OpenEventFile(*view, path("ev/liga.dat")));
     view->m_currentRound = view->m_currentHeat = 1;
     for (int time = 0; time < 2; ++time) {
         ui().reset();
@@ -557,7 +559,7 @@ TEST_F(RowMenu, AfterASaveUnderTheDefaultNameTheEventIsToldToUseSaveAs)
         addRows({"1", "2"});
         view->m_Datum = "14.02.2026";
         ui().reset();
-        ASSERT_TRUE(view->OnFileSave());
+        ASSERT_TRUE(eventfile::OnFileSave(*view));
         ASSERT_TRUE(exists("mannschaft-14.02.2026.dat"));
         ASSERT_EQ(view->m_eventFilePath, "");
 
@@ -583,7 +585,7 @@ TEST_F(RowMenu, ADoubleClickOnARowIsTwoClicksOnTheList)
     view->SetupTeamGroupA();
     addRows({"1", "2", "3"});
     view->m_Datum = "14.02.2026";
-    ASSERT_TRUE(view->OnFileSave());
+    ASSERT_TRUE(eventfile::OnFileSave(*view));
     ASSERT_EQ(view->m_eventFilePath, "");
     view->resize(800, 600);
     view->show();

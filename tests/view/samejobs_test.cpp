@@ -6,6 +6,7 @@
 #include "view_fixture.h"
 
 #include "controls/propertysheet.h"
+#include "eventfile/eventfiles.h"
 #include "platform/paths.h"
 #include "platform/ui.h"
 #include "printing/printdialogs.h"
@@ -195,9 +196,9 @@ protected:
     {
         view->m_rowCount = view->m_list.GetItemCount();
         view->m_eventFilePath = path(rel);
-        ASSERT_TRUE(view->OnFileSave()) << rel;
+        ASSERT_TRUE(eventfile::OnFileSave(*view)) << rel;
     }
-    void open(const std::string& rel) { ASSERT_TRUE(view->OpenEventFile(path(rel))) << rel; }
+    void open(const std::string& rel) { ASSERT_TRUE(eventfile::OpenEventFile(*view, path(rel))) << rel; }
 
     // A final in pairs (`groupSize` 0) or in groups of 3, with or without the
     // tables of its two qualifying groups, as the finals set-up leaves it.

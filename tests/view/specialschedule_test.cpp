@@ -1,6 +1,7 @@
 // The special-schedule command and the view's reader of schedule files.
 #include "view_fixture.h"
 
+#include "eventfile/eventfiles.h"
 #include "platform/ui.h"
 
 using viewtest::ViewTest;
@@ -106,9 +107,9 @@ TEST_F(SpecialSchedule, ALoadedScheduleEventKeepsItsRowsAndColumns)
     view->m_list.SetItemText(0, 0, "1");
     view->m_list.SetItemText(1, 0, "2");
     view->m_eventFilePath = path("bes.dat");
-    ASSERT_TRUE(view->OnFileSave());
+    ASSERT_TRUE(eventfile::OnFileSave(*view));
     view->SetupTarget1Event();
-    ASSERT_TRUE(view->OpenEventFile(path("bes.dat")));
+    ASSERT_TRUE(eventfile::OpenEventFile(*view, path("bes.dat")));
     view->m_eventFilePath = path("bes.dat");
 
     view->OnSpecialSchedule();

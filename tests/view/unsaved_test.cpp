@@ -4,6 +4,7 @@
 
 #include "entry/bahnkartenlogic.h"
 #include "entry/teamentrylogic.h"
+#include "eventfile/eventfiles.h"
 #include "platform/commands.h"
 #include "platform/filewriter.h"
 #include "platform/paths.h"
@@ -25,7 +26,7 @@ protected:
         view->m_eventFilePath = path("ev/liga.dat");
         for (int n = 1; n <= 3; ++n)
             addTeam("Verein " + std::to_string(n));
-        ASSERT_TRUE(view->OnFileSave());
+        ASSERT_TRUE(eventfile::OnFileSave(*view));
         ui().reset();
     }
     // A team typed into the team entry dialog and stored with OK.
@@ -48,12 +49,12 @@ protected:
 
 TEST_F(Unsaved, WhatChangesTheEventAndWhatLeavesItAsSaved)
 {
-    EXPECT_FALSE(view->IsEventModified());
+    EXPECT_FALSE(eventfile::IsEventModified(*view));
     // A mode chosen for an empty list loses nothing.
     view->SetupTeamGroupA();
-    EXPECT_FALSE(view->IsEventModified());
+    EXPECT_FALSE(eventfile::IsEventModified(*view));
     savedTeamEvent();
-    EXPECT_FALSE(view->IsEventModified());
+    EXPECT_FALSE(eventfile::IsEventModified(*view));
 
     // Each change, and what makes it saved again.
     struct Step {
@@ -79,33 +80,33 @@ TEST_F(Unsaved, WhatChangesTheEventAndWhatLeavesItAsSaved)
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
         step.change();
-        EXPECT_TRUE(view->IsEventModified());
-        ASSERT_TRUE(view->OnFileSave());
-        EXPECT_FALSE(view->IsEventModified());
+        EXPECT_TRUE(eventfile::IsEventModified(*view));
+        ASSERT_TRUE(eventfile::OnFileSave(*view));
+        EXPECT_FALSE(eventfile::IsEventModified(*view));
     }
 
     // Changed back by hand, the event is as saved.
     const std::string club = cell(0, 2);
     view->m_list.SetItemText(0, 2, "anders");
-    EXPECT_TRUE(view->IsEventModified());
+    EXPECT_TRUE(eventfile::IsEventModified(*view));
     view->m_list.SetItemText(0, 2, club);
-    EXPECT_FALSE(view->IsEventModified());
+    EXPECT_FALSE(eventfile::IsEventModified(*view));
 
     // Loaded: as its file holds it.
     addTeam("ESV 2");
     CGleitorView other;
-    ASSERT_TRUE(other.OpenEventFile(path("ev/liga.dat")));
-    EXPECT_FALSE(other.IsEventModified());
+    ASSERT_TRUE(eventfile::OpenEventFile(other, path("ev/liga.dat")));
+    EXPECT_FALSE(eventfile::IsEventModified(other));
     // New: nothing to lose.
     view->OnNewEvent();
-    EXPECT_FALSE(view->IsEventModified());
+    EXPECT_FALSE(eventfile::IsEventModified(*view));
 }
 
 TEST_F(Unsaved, LaneCardOkSavesTheEventItselfAndLeavesNothingToSave)
 {
     savedTeamEvent();
     addTeam("Verein 4");
-    ASSERT_TRUE(view->OnFileSave());
+    ASSERT_TRUE(eventfile::OnFileSave(*view));
     CBahnkartenLogic cards(*view);
     ASSERT_TRUE(cards.OnInitDialog());
     for (int lane = 1; lane <= 2; ++lane) {
@@ -117,7 +118,7 @@ TEST_F(Unsaved, LaneCardOkSavesTheEventItselfAndLeavesNothingToSave)
     cards.OnButtonOk();
     ASSERT_EQ(cards.m_end, CBahnkartenLogic::End::Accepted);
     EXPECT_EQ(cell(0, 4), "2"); // the standings changed, and are saved
-    EXPECT_FALSE(view->IsEventModified());
+    EXPECT_FALSE(eventfile::IsEventModified(*view));
 }
 
 TEST_F(Unsaved, NewOpenAndARecentFileAskBeforeTheChangesAreLost)
@@ -129,7 +130,7 @@ TEST_F(Unsaved, NewOpenAndARecentFileAskBeforeTheChangesAreLost)
         other.SetupTeamGroupA();
         other.m_list.InsertItem(0, "1");
         other.m_eventFilePath = path("ev/anders.dat");
-        ASSERT_TRUE(other.OnFileSave());
+        ASSERT_TRUE(eventfile::OnFileSave(other));
     }
     frame.recent[0] = path("ev/anders.dat");
 
@@ -152,7 +153,7 @@ TEST_F(Unsaved, NewOpenAndARecentFileAskBeforeTheChangesAreLost)
         EXPECT_EQ(ui().messages.size(), 1u);
         EXPECT_TRUE(ui().fileRequests.empty());
         EXPECT_EQ(view->m_list.GetItemCount(), 4);
-        EXPECT_TRUE(view->IsEventModified());
+        EXPECT_TRUE(eventfile::IsEventModified(*view));
 
         // Yes: saved as Save saves, then the command goes on.
         ui().reset();
@@ -162,17 +163,17 @@ TEST_F(Unsaved, NewOpenAndARecentFileAskBeforeTheChangesAreLost)
         EXPECT_TRUE(asked());
         EXPECT_NE(view->m_eventFilePath, path("ev/liga.dat"));
         CGleitorView reread;
-        ASSERT_TRUE(reread.OpenEventFile(path("ev/liga.dat")));
+        ASSERT_TRUE(eventfile::OpenEventFile(reread, path("ev/liga.dat")));
         EXPECT_EQ(reread.m_list.GetItemCount(), 4);
 
         // Back to the event, and the team typed again; No drops it.
-        ASSERT_TRUE(view->OpenEventFile(path("ev/liga.dat")));
+        ASSERT_TRUE(eventfile::OpenEventFile(*view, path("ev/liga.dat")));
         view->m_eventFilePath = path("ev/liga.dat");
         view->m_groupAFilePath.clear();
         view->m_groupBFilePath.clear();
         select(3);
         view->OnRowDelete();
-        ASSERT_TRUE(view->OnFileSave());
+        ASSERT_TRUE(eventfile::OnFileSave(*view));
         addTeam("ESV");
         ui().reset();
         ui().answers = {plat::IDNO};
@@ -180,10 +181,10 @@ TEST_F(Unsaved, NewOpenAndARecentFileAskBeforeTheChangesAreLost)
         run(c.command);
         EXPECT_TRUE(asked());
         EXPECT_NE(view->m_list.GetItemCount(), 4);
-        ASSERT_TRUE(reread.OpenEventFile(path("ev/liga.dat")));
+        ASSERT_TRUE(eventfile::OpenEventFile(reread, path("ev/liga.dat")));
         EXPECT_EQ(reread.m_list.GetItemCount(), 3);
 
-        ASSERT_TRUE(view->OpenEventFile(path("ev/liga.dat")));
+        ASSERT_TRUE(eventfile::OpenEventFile(*view, path("ev/liga.dat")));
         view->m_eventFilePath = path("ev/liga.dat");
     }
 
@@ -197,7 +198,7 @@ TEST_F(Unsaved, NewOpenAndARecentFileAskBeforeTheChangesAreLost)
     run(cmd::RecentFile2);
     EXPECT_TRUE(ui().messages.empty());
     EXPECT_EQ(view->m_list.GetItemCount(), 4);
-    ASSERT_TRUE(view->OnFileSave());
+    ASSERT_TRUE(eventfile::OnFileSave(*view));
     ui().reset();
     ui().fileAnswers = {std::nullopt};
     run(cmd::FileOpen);
@@ -218,7 +219,7 @@ TEST_F(Unsaved, ASaveThatFailsStopsTheCommand)
     EXPECT_EQ(ui().messages[1].caption, text("MESSAGE_BOX", "Titel_Fehler"));
     EXPECT_EQ(view->m_list.GetItemCount(), 4);
     EXPECT_EQ(view->m_eventFilePath, path("ev/liga.dat"));
-    EXPECT_TRUE(view->IsEventModified());
+    EXPECT_TRUE(eventfile::IsEventModified(*view));
 
     // An event without a file whose name the user does not give: no save, no New.
     view->m_eventFilePath.clear();

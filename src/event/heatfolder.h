@@ -1,0 +1,65 @@
+#pragma once
+// Where the heat files of an event lie and what its round position file
+// holds. The event files, the results engine and the printouts all go
+// through these names and paths: every path into an event's heat folder
+// comes from PathBesideEvent.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+class CStringCipher;
+
+namespace heatfile {
+
+// The event folder: the event path up to and including its last separator,
+// empty when it holds none.
+std::string EventFolder(std::string_view eventPath);
+
+// "Durchgänge_<kind>_<date>" or, for finals, "Durchgänge_Finale_<kind>_<date>".
+// Event kind and date come from typing or from an event file, so the name is
+// refused (nullopt) when it is not one harmless path component.
+std::optional<std::string> HeatFolderName(std::string_view kind, std::string_view date, bool finals);
+// "<heat folder>/Durchgang_<kind>_<heat>_<round>.dat".
+std::optional<std::string> HeatFileName(std::string_view kind, std::string_view date, bool finals, int heat,
+                                        int round);
+// "<heat folder>/Durchgang_Runde.dat".
+std::optional<std::string> RoundPositionFileName(std::string_view kind, std::string_view date, bool finals);
+
+// The round position file's values: the heat and round the last OK recorded.
+enum class PositionState {
+    NoFile, // the file cannot be opened
+    Empty,  // it holds no section with two values
+    Read,
+};
+PositionState ReadRoundPosition(std::string_view eventPath, std::string_view kind, std::string_view date,
+                                bool finals, const CStringCipher& cipher, int& heat, int& round);
+
+// The path a relative name of the heat folder is opened under: beside the
+// event file, or in the program folder while the event has no file. Empty
+// when the heat folder or the file there is not what the program keeps
+// there (RefusedPath): nothing is read, written or deleted through it, and
+// a reader finds nothing, as in a missing folder. The user is told at Open
+// and by each command that would write there (the status change, the reset,
+// the absent team's deduction, the tournament abort, the lane-card entry);
+// printouts, rankings and other readers stay silent.
+std::string PathBesideEvent(std::string_view eventPath, std::string_view relName);
+// The path as messages show it: the full path when the event has a file,
+// else the relative name.
+std::string DisplayPath(std::string_view eventPath, std::string_view relName);
+
+// The heat folder's name as event kind and date give it, whether or not it
+// is a harmless path component (for the message that says it is not).
+std::string FolderNameOf(std::string_view kind, std::string_view date, bool finals);
+// Where a relative name of the heat folder lies, whatever stands there:
+// PathBesideEvent without its check.
+std::string BesideEvent(std::string_view eventPath, std::string_view relName);
+
+// The heat folder of `relName` ("<heat folder>/..." as PathBesideEvent places
+// it) and the file itself, when one of them stands there but is not what the
+// program keeps there: the folder must be a folder of its own (no link), the
+// file a regular file (no link). The path of the first such; nothing when
+// both are as they should be or missing.
+std::optional<std::string> RefusedPath(std::string_view eventPath, std::string_view relName);
+
+} // namespace heatfile

@@ -1,0 +1,27 @@
+#pragma once
+// Breaking a team competition off: past half of its heats the event is marked
+// aborted and every team keeps as many games as the team with the fewest.
+
+class CGleitorViewData;
+
+namespace tournament {
+
+// The tournament abort (command 32918). Its update handler enables the
+// item exactly when TournamentAbortEnabled() (it reads the schedule and
+// the round position into the event) and never checks it.
+bool TournamentAbortEnabled(CGleitorViewData& view);
+void OnTournamentAbort(CGleitorViewData& view);
+// Whether the abort marker of the event kind and date is there (the
+// lane-card command and the standings printout ask).
+bool IsTournamentAborted(const CGleitorViewData& view);
+// Reduces every team without a status to the fewest games any such team
+// has in the heat files, taking games back from the current heat down;
+// ranks, saves with a numbered backup and then writes the marker. All or
+// nothing: false, after a message, with the list, the event file and the
+// marker as they were.
+bool EvaluateAbortedTournament(CGleitorViewData& view);
+// The heats the abort measures against: the schedule's heats in a special
+// schedule, else the number of teams.
+int TournamentHeatBound(const CGleitorViewData& view);
+
+} // namespace tournament

@@ -5,6 +5,7 @@
 #include "platform/paths.h"
 
 #include <filesystem>
+#include <tuple>
 
 CGleitorViewData::CGleitorViewData()
 {
@@ -30,22 +31,24 @@ void CGleitorViewData::StatusChangeSaved()
     m_statusChangeNote.clear();
 }
 
-void CGleitorViewData::ReadRoundState(std::string eventPath)
+std::pair<int, int> CGleitorViewData::RoundStateAt(const std::string& eventPath) const
 {
     // Finals in pairs keep their position beside the group heats.
     const bool finalsGroups = m_modeFinals && (m_finals3 || m_finals4);
     int heat = 0, round = 0;
     switch (heatfile::ReadRoundPosition(eventPath, m_Veranstaltungsart, m_Datum, finalsGroups, m_cipher, heat, round)) {
     case heatfile::PositionState::NoFile:
-        m_currentHeat = 0;
-        m_currentRound = 0;
-        break;
+        return {0, 0};
     case heatfile::PositionState::Empty:
         // The position stays as it was.
-        break;
+        return {m_currentHeat, m_currentRound};
     case heatfile::PositionState::Read:
-        m_currentHeat = heat;
-        m_currentRound = round;
         break;
     }
+    return {heat, round};
+}
+
+void CGleitorViewData::ReadRoundState(std::string eventPath)
+{
+    std::tie(m_currentHeat, m_currentRound) = RoundStateAt(eventPath);
 }

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 
 class QWidget;
 class CMyPropertySheet;
@@ -232,6 +233,8 @@ public:
     // round position file (event/heatfolder.h) into m_currentHeat and
     // m_currentRound.
     void ReadRoundState(std::string eventPath);
+    // What ReadRoundState would set, leaving the event as it is.
+    std::pair<int, int> RoundStateAt(const std::string& eventPath) const;
 
     // The note of a status change whose event is not saved yet: the next
     // successful write of the event removes it (StatusChangeSaved); another

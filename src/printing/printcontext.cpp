@@ -13,6 +13,7 @@
 #include "settings/settingsfile.h"
 
 #include <set>
+#include <tuple>
 
 PrintContext::PrintContext(const CGleitorViewData& event)
 {
@@ -86,24 +87,7 @@ void PrintContext::ReadPrintOptions(const CGleitorViewData& event)
 
 void PrintContext::ReadRoundState(const CGleitorViewData& event)
 {
-    heat = event.m_currentHeat;
-    round = event.m_currentRound;
-    // Finals in pairs keep their position beside the group heats.
-    const bool finalsGroups = event.m_modeFinals && (event.m_finals3 || event.m_finals4);
-    int readHeat = 0, readRound = 0;
-    switch (heatfile::ReadRoundPosition(event.m_eventFilePath, event.m_Veranstaltungsart, event.m_Datum, finalsGroups,
-                                        event.m_cipher, readHeat, readRound)) {
-    case heatfile::PositionState::NoFile:
-        heat = 0;
-        round = 0;
-        break;
-    case heatfile::PositionState::Empty:
-        break;
-    case heatfile::PositionState::Read:
-        heat = readHeat;
-        round = readRound;
-        break;
-    }
+    std::tie(heat, round) = event.RoundStateAt(event.m_eventFilePath);
     aborted = tournament::IsTournamentAborted(event);
 }
 

@@ -1451,23 +1451,21 @@ std::string CIniTextFile::Serialize(const Content& c)
     return out;
 }
 
-std::string CIniTextFile::MakeBackupName(const std::vector<std::string>& namesInFolder) const
+std::string CIniTextFile::MakeBackupName(const std::string& filePath, const plat::FolderNames& names)
 {
     // Copies are numbered one above the highest number found in the last three
     // characters of any name in the file's folder that begins (letter case
     // aside) with the file's name without its extension, or its whole name when
     // it has none; so a copy of mannschaft_finale.dat raises the number for
     // mannschaft.dat too. The last three characters only: a copy numbered 1000
-    // or more is not seen as the highest.
-    const std::string name = plat::fileNameOf(m_filePath);
+    // or more is not seen as the highest. Lower-casing keeps every character
+    // in its place and never makes a digit.
+    const std::string name = plat::fileNameOf(filePath);
     const auto dot = name.rfind('.');
     const std::string stem = plat::toLowerCp1252(dot == std::string::npos ? name : name.substr(0, dot));
 
     int highest = 0;
-    for (const std::string& entryName : namesInFolder) {
-        if (entryName.size() < stem.size()
-            || plat::toLowerCp1252(std::string_view(entryName).substr(0, stem.size())) != stem)
-            continue;
+    for (const std::string& entryName : names.beginningWith(stem)) {
         const std::string_view last =
             std::string_view(entryName).substr(entryName.size() > 3 ? entryName.size() - 3 : 0);
         highest = std::max(highest, leadingNumber(last));
@@ -1475,7 +1473,7 @@ std::string CIniTextFile::MakeBackupName(const std::vector<std::string>& namesIn
 
     char number[16];
     std::snprintf(number, sizeof number, ".%.3d", highest + 1);
-    return m_filePath + number;
+    return filePath + number;
 }
 
 std::string CIniTextFile::Save(bool backup)
@@ -1518,7 +1516,7 @@ std::string CIniTextFile::Save(bool backup, plat::AtomicWriteBatch& batch,
     }
 
     if (backup) {
-        m_backupPath = MakeBackupName(batch.NamesIn(plat::folderOf(m_filePath)));
+        m_backupPath = MakeBackupName(m_filePath, batch.NamesIn(plat::folderOf(m_filePath)));
         // A copy that cannot be made does not stop the save.
         batch.Copy(m_filePath, m_backupPath);
     }

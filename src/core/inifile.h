@@ -194,6 +194,9 @@ public:
     // The path Load uses for a name relative to the program folder.
     static std::string PathForName(std::string_view name);
 
+    // The name of the next numbered copy of `filePath`, its folder holding `names`.
+    static std::string MakeBackupName(const std::string& filePath, const plat::FolderNames& names);
+
 private:
     struct Content;
 
@@ -231,7 +234,6 @@ private:
     int AddSection(std::string_view name);
     void EnsureSection(int number);
     static void EnsureSectionIn(Content& content, int number, int growBy);
-    std::string MakeBackupName(const std::vector<std::string>& namesInFolder) const;
     std::string Serialize() const;
     static std::string Serialize(const Content& content);
     void ForgetLookups();

@@ -19,7 +19,6 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <time.h>
-#include <unordered_set>
 #include <unistd.h>
 
 namespace plat {
@@ -454,10 +453,25 @@ struct AtomicWriteBatch::Entry {
     std::unique_ptr<AtomicFileWriter> file;
 };
 
+void FolderNames::add(std::string_view name)
+{
+    m_lower.insert(toLowerCp1252(name));
+}
+
+std::ranges::subrange<FolderNames::Names::const_iterator> FolderNames::beginningWith(std::string_view lowerPrefix) const
+{
+    // In order, the names beginning with the prefix stand together from the
+    // first name not below it.
+    const auto first = m_lower.lower_bound(lowerPrefix);
+    auto last = first;
+    while (last != m_lower.end() && std::string_view(*last).starts_with(lowerPrefix))
+        ++last;
+    return {first, last};
+}
+
 struct AtomicWriteBatch::Folder {
     std::string key;
-    std::vector<std::string> names;
-    std::unordered_set<std::string> present;
+    FolderNames names;
     std::size_t entriesSeen = 0; // the entries whose names are in `names`
 };
 
@@ -465,7 +479,7 @@ AtomicWriteBatch::AtomicWriteBatch() = default;
 
 AtomicWriteBatch::~AtomicWriteBatch() = default;
 
-const std::vector<std::string>& AtomicWriteBatch::NamesIn(std::string_view folder)
+const FolderNames& AtomicWriteBatch::NamesIn(std::string_view folder)
 {
     const std::string key = folder.empty() ? std::string(".") : std::string(folder);
     auto scanned = std::find_if(m_names.begin(), m_names.end(), [&](const Folder& f) { return f.key == key; });
@@ -473,24 +487,19 @@ const std::vector<std::string>& AtomicWriteBatch::NamesIn(std::string_view folde
         Folder f;
         f.key = key;
         std::error_code ec;
-        for (const auto& entry : std::filesystem::directory_iterator(fsPath(key), ec)) {
-            f.names.push_back(fromFsPath(entry.path().filename()));
-            f.present.insert(f.names.back());
-        }
+        for (const auto& entry : std::filesystem::directory_iterator(fsPath(key), ec))
+            f.names.add(fromFsPath(entry.path().filename()));
         m_names.push_back(std::move(f));
         scanned = m_names.end() - 1;
     }
-    // The files given since the last look, each name once.
+    // The files given since the last look.
     for (; scanned->entriesSeen < m_entries.size(); ++scanned->entriesSeen) {
         const Entry& entry = m_entries[scanned->entriesSeen];
         std::string entryFolder = folderOf(entry.path);
         if (entryFolder.empty())
             entryFolder = ".";
-        if (entryFolder != key)
-            continue;
-        std::string name = fileNameOf(entry.path);
-        if (scanned->present.insert(name).second)
-            scanned->names.push_back(std::move(name));
+        if (entryFolder == key)
+            scanned->names.add(fileNameOf(entry.path));
     }
     return scanned->names;
 }

@@ -6,6 +6,8 @@
 
 #include <functional>
 #include <optional>
+#include <ranges>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -96,6 +98,21 @@ private:
     std::string m_shown; // the path as the caller gave it
 };
 
+// The names in a folder, lower-cased (Windows-1252) and kept in order, so
+// that the names beginning with a text are found without a look at every
+// name: a folder of numbered copies grows all day.
+class FolderNames {
+public:
+    using Names = std::set<std::string, std::less<>>;
+    void add(std::string_view name);
+    // The names beginning with `lowerPrefix` (lower-cased already), lower-cased.
+    std::ranges::subrange<Names::const_iterator> beginningWith(std::string_view lowerPrefix) const;
+    const Names& all() const { return m_lower; }
+
+private:
+    Names m_lower;
+};
+
 // The writes of one command, put in place together: Commit writes every
 // file aside (a temporary file beside it) and makes all of them durable
 // together, then renames them in the order they were given and syncs each
@@ -122,8 +139,9 @@ public:
     // that cannot be made leaves the rest of the batch as it is.
     void Copy(std::string_view path, std::string_view copyPath);
     // The names in `folder`: what it held when the batch first looked, and
-    // the files the batch will put there. (Valid until the next call.)
-    const std::vector<std::string>& NamesIn(std::string_view folder);
+    // the files the batch will put there. The folder is listed once per
+    // batch. (Valid until the next call.)
+    const FolderNames& NamesIn(std::string_view folder);
     // Puts everything in place; the outcome of each Write goes to its
     // `written`. Returns the paths whose data did not reach them.
     // `beforeRenames`, when given, runs once every file is written aside and

@@ -492,6 +492,7 @@ int main(int argc, char** argv)
         {"Save", {}, {}},
         {"Sort", {}, {}},
         {"status change of one row (disqualify)", {}, {}},
+        {"the same after 50 earlier status changes (their backups in the heat folder)", {}, {}},
         {"lane-card dialog opened on a stored heat, re-entered", {}, {}},
         {"the heat entered again taken out while the dialog waits (every step)", {}, {}},
         {"the longest of those steps", {}, {}},
@@ -555,6 +556,31 @@ int main(int argc, char** argv)
                 [&] { v.OnRowDisqualify(); });
             if (team > 0 && !plat::fileExists(bench.HeatPath(1) + ".001"))
                 std::fprintf(stderr, "the status change made no backup of heat 1\n");
+
+            // Late in the day: every earlier status change left a numbered
+            // copy of each heat file beside it.
+            const std::string late = "the same after 50 earlier status changes (their backups in the heat folder)";
+            measure(
+                late,
+                [&] {
+                    bench.Restore(true);
+                    for (int heat = 1; heat <= teams; ++heat)
+                        for (int n = 1; n <= 50; ++n) {
+                            char number[8];
+                            std::snprintf(number, sizeof number, ".%.3d", n);
+                            std::ofstream(plat::fsPath(bench.HeatPath(heat) + number)) << "copy";
+                        }
+                    ++team;
+                    for (int r = 0; r < v.m_list.GetItemCount(); ++r) {
+                        const bool marked = v.m_list.GetItemText(r, 1) == std::to_string(team);
+                        v.m_list.SetSelected(r, marked);
+                        if (marked)
+                            v.m_list.SetSelectionMark(r);
+                    }
+                },
+                [&] { v.OnRowDisqualify(); });
+            if (wanted(late) && !plat::fileExists(bench.HeatPath(1) + ".051"))
+                std::fprintf(stderr, "the status change after 50 others made no backup 051 of heat 1\n");
 
             // Every heat holds its cards: the dialog offers the last one again,
             // and it is entered again.

@@ -2,6 +2,7 @@
 
 #include "platform/filewriter.h"
 #include "platform/paths.h"
+#include "platform/text.h"
 
 #include "support/fixtures.h"
 
@@ -521,6 +522,86 @@ TEST_F(KeyFile, BackupIsNumberedAboveEveryMatchingFile)
         // Later saves without a backup still return the copy made.
         EXPECT_EQ(f.Save(false), backup);
     }
+}
+
+namespace {
+
+// The number of the next copy as it was first found: every name of the
+// folder lower-cased and looked at, for each file.
+std::string backupNameByScan(const std::string& filePath, const Names& namesInFolder)
+{
+    const std::string name = plat::fileNameOf(filePath);
+    const auto dot = name.rfind('.');
+    const std::string stem = plat::toLowerCp1252(dot == std::string::npos ? name : name.substr(0, dot));
+    int highest = 0;
+    for (const std::string& entryName : namesInFolder) {
+        if (entryName.size() < stem.size()
+            || plat::toLowerCp1252(std::string_view(entryName).substr(0, stem.size())) != stem)
+            continue;
+        int n = 0;
+        for (char c : std::string_view(entryName).substr(entryName.size() > 3 ? entryName.size() - 3 : 0)) {
+            if (c < '0' || c > '9')
+                break;
+            n = n * 10 + (c - '0');
+        }
+        highest = std::max(highest, n);
+    }
+    char number[16];
+    std::snprintf(number, sizeof number, ".%.3d", highest + 1);
+    return filePath + number;
+}
+
+} // namespace
+
+TEST_F(KeyFile, BackupNumberFoundByLookUpAsByAScanOfTheWholeFolder)
+{
+    // Windows-1252: \xC4 is "Ä", \xE4 "ä", \xFF "ÿ".
+    const std::vector<Names> folders = {
+        {},
+        {"mannschaft.dat", "MANNSCHAFT.DAT.010", "Mannschaft_finale.dat.004", "mannschaft.dat.0x9", "other.dat.050",
+         "mannschafs.dat.300", "mannschafu.dat.301", "mannschaft\xFF.712"},
+        {"\xC4rger.dat", "\xE4rger.dat.012", "\xC4RGER.DAT.003", "arger.dat.077", "\xC4rger"},
+        {"d_1_1.dat", "d_1_10.dat.040", "D_1_1.dat.005", "d_1_.dat.099", "d_1.dat.200", "d_11_1.dat.300"},
+        {"m", "ma", "m.1", "99", "mannschaft", "MA.B.017"},
+        {"x.dat.999", "x.dat.1000"},
+        {"x.dat.1000", "X.dat.998", "x.dat.99", "x.dat.9"},
+    };
+    const Names files = {"mannschaft.dat", "\xC4rger.dat", "\xE4RGER.dat", "d_1_1.dat", "d_1.dat", "d_1_.dat",
+                         "m",              "mannschaft",  "x.dat",       "ma.b.c",    "MA.b",    "99"};
+    for (const Names& folder : folders) {
+        plat::FolderNames names;
+        for (const std::string& n : folder)
+            names.add(n);
+        for (const std::string& file : files)
+            EXPECT_EQ(CIniTextFile::MakeBackupName("ev/" + file, names), backupNameByScan("ev/" + file, folder))
+                << file << " among " << testing::PrintToString(folder);
+    }
+
+    // The copies and files a batch is to make count as soon as they are given:
+    // the copy of Mannschaft_Finale.dat raises the number for mannschaft.dat.
+    writeFile("ev/mannschaft.dat", "[S]\r\nk=v\r\n");
+    writeFile("ev/Mannschaft_Finale.dat", "[S]\r\nk=v\r\n");
+    writeFile("ev/mannschaft.dat.003", "copy");
+    writeFile("ev/MANNSCHAFT_finale.dat.007", "copy");
+    CIniTextFile finals(4), event(4);
+    ASSERT_TRUE(finals.LoadPath(path("ev/Mannschaft_Finale.dat"), false, false, false, false));
+    ASSERT_TRUE(event.LoadPath(path("ev/mannschaft.dat"), false, false, false, false));
+    finals.SetValue("S", "k", "w");
+    event.SetValue("S", "k", "w");
+    plat::AtomicWriteBatch batch;
+    batch.Write(path("ev/mannschaft.dat.1000"), "a new file of the same stem");
+    batch.Write(path("ev/mannschaft_12.017"), "a new file of the same stem");
+    EXPECT_EQ(finals.Save(true, batch, {}), path("ev/Mannschaft_Finale.dat.008"));
+    EXPECT_EQ(event.Save(true, batch, {}), path("ev/mannschaft.dat.018"));
+    const Names now = {"mannschaft.dat",      "Mannschaft_Finale.dat", "mannschaft.dat.003",
+                       "MANNSCHAFT_finale.dat.007", "mannschaft.dat.1000", "mannschaft_12.017",
+                       "Mannschaft_Finale.dat.008", "mannschaft.dat.018"};
+    for (const char* file : {"mannschaft.dat", "Mannschaft_Finale.dat"})
+        EXPECT_EQ(CIniTextFile::MakeBackupName(path("ev/") + file, batch.NamesIn(path("ev"))),
+                  backupNameByScan(path("ev/") + file, now));
+    EXPECT_TRUE(batch.Commit().empty());
+    EXPECT_EQ(readFile("ev/Mannschaft_Finale.dat.008"), "[S]\r\nk=v\r\n");
+    EXPECT_EQ(readFile("ev/mannschaft.dat.018"), "[S]\r\nk=v\r\n");
 }
 
 TEST_F(KeyFile, BackupOnSaveAtDestruction)

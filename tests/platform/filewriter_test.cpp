@@ -268,7 +268,7 @@ TEST_F(AtomicWriter, ABatchPutsItsFilesInPlaceTogetherInTheOrderGiven)
                     [&](const plat::WriteResult& r) { told.push_back("a2 " + std::to_string(r.ok)); });
         batch.Write(path("h/b.dat"), "b1");
         batch.Write(path("g/c.dat"), "c1");
-        const std::vector<std::string> names = batch.NamesIn(path("h"));
+        const plat::FolderNames::Names& names = batch.NamesIn(path("h")).all();
         EXPECT_EQ(std::set<std::string>(names.begin(), names.end()),
                   (std::set<std::string>{"a.dat", "b.dat", "a.dat.001", "a.dat.002"}));
         // Nothing is on disk before Commit.

@@ -63,6 +63,8 @@ public:
     int StripeCounter = 0; // the stripe and result-sheet layouters' own
     int FirstHeat = 1;
     int StepScratch = 0;
+    // The page laid out last; 0 before the first of a preview.
+    int m_lastPage = 0;
     // The heat of the card being laid out (the view's page count sets it to "von").
     int& HeatCounter() { return m_state.m_nHeat; }
     int HeatCounter() const { return m_state.m_nHeat; }

@@ -183,14 +183,14 @@ void CLaneCardPrint::PrintScheduleLaneCards1PerPage(CPrintLayout& page, int coun
     if (!ListHasTeams() || !m_view.m_printLaneCards) {
         // The stripes and sheets find the heat loaded.
         if (m_view.m_printing) {
-            m_view.m_lastPage = 0;
+            m_lastPage = 0;
             HeatCounter() = FirstHeat;
         }
         LoadScheduleXml();
         DispatchOtherPrintout(page, count, false, true);
         return;
     }
-    m_view.m_lastPage = current;
+    m_lastPage = current;
     int heat = 0;
     int lane = 0;
     if (!PlaceGame(current - 1, heat, lane))
@@ -217,7 +217,7 @@ void CLaneCardPrint::PrintScheduleLaneCards2PerPage(CPrintLayout& page, int coun
         return;
     }
     const int current = std::max(1, m_view.m_currentPage);
-    m_view.m_lastPage = current;
+    m_lastPage = current;
     const CardTexts texts = ReadCardTexts(false);
     const size_t first = 2 * static_cast<size_t>(current - 1);
     PairingIndex = static_cast<int>(first);
@@ -254,7 +254,7 @@ void CLaneCardPrint::PrintScheduleLaneCards4PerPage(CPrintLayout& page, int)
     PairingIndex = static_cast<int>(row);
     if (!ListHasTeams() || !m_view.m_printLaneCards)
         return;
-    m_view.m_lastPage = current;
+    m_lastPage = current;
     const CardTexts texts = ReadCardTexts(false);
     auto gameAt = [this](size_t at) { return at < m_GameStrings.size() ? ParseGame(m_GameStrings[at]) : Game{}; };
     const Game first = gameAt(row);

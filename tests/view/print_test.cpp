@@ -115,6 +115,7 @@ public:
     }
     CLaneCardPrintState state;
     std::vector<PrintCall> calls;
+    int lastPage = 0;
 
     CLaneCardPrintState& LaneCardPrintState() override { return state; }
     void PrintLaneCards1PerPage(CPrintLayout& page, int) override { Lay("PrintLaneCards1PerPage", page); }
@@ -141,7 +142,7 @@ private:
     {
         calls.push_back({what, m_view.m_currentPage});
         DrawNumberedPage(page, m_view.m_currentPage);
-        m_view.m_lastPage = m_view.m_currentPage;
+        lastPage = m_view.m_currentPage;
     }
     CGleitorViewData& m_view;
 };
@@ -534,7 +535,7 @@ TEST_F(Printing, ThePreviewDrawsThePagesInTheOrderTheUserMovesAPrintEachPageOnce
                                        {"PrintLaneCards1PerPage", 2},
                                        {"PrintLaneCards1PerPage", 3},
                                        {"PrintLaneCards1PerPage", 2}}));
-    EXPECT_EQ(view->m_lastPage, 2);
+    EXPECT_EQ(laneCards->lastPage, 2);
     // Two pages shown: the next one too, and both after a move.
     laneCards->calls.clear();
     preview->Button(CMyPreviewView::IdNumPage)->click();

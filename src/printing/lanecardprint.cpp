@@ -155,7 +155,7 @@ void CLaneCardPrint::PrepareGameTables()
     if (m_state.m_chk4PerPage && !m_view.m_modeSpecialSchedule && !m_view.m_modeFinals) {
         GameList.clear();
         const int n = m_view.m_list.GetItemCount();
-        m_view.m_scheduleHeatCount = n;
+        m_nScheduleHeatCount = n;
         if (n % 2 != 0)
             BuildGameListOdd(n);
         else

@@ -93,6 +93,9 @@ public:
     int ComputeLanesPerHeat() const;
     // The first list row names a team.
     bool ListHasTeams() const;
+    // The heats the schedule's cards are laid out from: three for a final
+    // in groups, else the schedule's as the event holds it.
+    int ScheduleHeats() const;
 
     // A print job begins: what the last one read of the heat files goes.
     // (PrepareRun begins one; so does the first page drawn without it.)

@@ -176,6 +176,12 @@ void CLaneCardPrint::ParseFinalScheduleXml(const std::string& path)
 
 // -------------------------------------------------------------- the cards
 
+int CLaneCardPrint::ScheduleHeats() const
+{
+    // The finals in groups are laid out from their three heats.
+    return IsFinalInGroups() ? 3 : m_view.m_scheduleHeatCount;
+}
+
 void CLaneCardPrint::PrintScheduleLaneCards1PerPage(CPrintLayout& page, int count)
 {
     m_GameStrings.fill(std::string());
@@ -232,7 +238,7 @@ void CLaneCardPrint::PrintScheduleLaneCards2PerPage(CPrintLayout& page, int coun
             DrawCutLine(page, 5.7);
     }
     PairingIndex = static_cast<int>(first + 1);
-    const int heats = m_view.m_scheduleHeatCount;
+    const int heats = ScheduleHeats();
     if (heats < HeatCounter() || first + 1 >= m_GameStrings.size())
         return;
     const Game lower = ParseGame(m_GameStrings[first + 1]);
@@ -264,7 +270,7 @@ void CLaneCardPrint::PrintScheduleLaneCards4PerPage(CPrintLayout& page, int)
     if (first.played())
         below = DrawSmallCard(page, 0.0, texts, first.heat, first.lane, LookUpTeams(first.starter, first.opponent),
                               m_chkCutLine);
-    const int heats = m_view.m_scheduleHeatCount;
+    const int heats = ScheduleHeats();
     const int lastHeat = ReadCellInteger(m_state.m_cbBis);
     for (int card = 2; card <= 4; ++card) {
         PairingIndex = static_cast<int>(++row);

@@ -659,7 +659,7 @@ TEST_F(Printing, ThePainterOfEachPage)
     }
 }
 
-// Records the schedule's heat count while the finals' lane cards are laid out.
+// Records the event's schedule heat count while the finals' lane cards are laid out.
 class HeatCountRecorder : public LaneCardRecorder {
 public:
     using LaneCardRecorder::LaneCardRecorder;
@@ -672,7 +672,7 @@ public:
     CGleitorView* view = nullptr;
 };
 
-TEST_F(Printing, FinalsInGroupsAreLaidOutFromThreeHeats)
+TEST_F(Printing, FinalsInGroupsLaneCardsLeaveTheEventsHeatCount)
 {
     HeatCountRecorder* recorder = nullptr;
     view->SetSlotDialogFactory([&](Kind) -> CGleitorView::SlotDialog {
@@ -685,9 +685,10 @@ TEST_F(Printing, FinalsInGroupsAreLaidOutFromThreeHeats)
     view->OnPrintLaneCards();
     ASSERT_NE(recorder, nullptr);
     recorder->state.m_chk1PerPage = true;
+    view->m_scheduleHeatCount = 5;
     view->PreviewList();
-    EXPECT_EQ(recorder->heats, std::vector<int>{3});
-    EXPECT_EQ(view->m_scheduleHeatCount, 0) << "three only while the page is laid out";
+    EXPECT_EQ(recorder->heats, std::vector<int>{5});
+    EXPECT_EQ(view->m_scheduleHeatCount, 5) << "the layouter takes its three heats itself";
 }
 
 } // namespace

@@ -510,9 +510,6 @@ void CGleitorView::PaintPage(PagePainter painter, const PrintContext& context, C
     ILaneCardPrintDialog* laneCards = LaneCardPrintDialog();
     if (!laneCards)
         return;
-    // The schedule of the page's heat is read afresh for each card.
-    if (painter == PagePainter::ScheduleLaneCards1PerPage && !m_modeFinals && RowCount() > 0)
-        LoadSpecialSchedule();
     for (const auto& [which, paint] : laneCardPainters)
         if (which == painter) {
             (laneCards->*paint)(page, count);

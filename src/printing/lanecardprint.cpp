@@ -67,7 +67,7 @@ void drawTableLabels(CPrintLayout& page, double top, double step, double shift, 
 
 } // namespace
 
-CLaneCardPrint::CLaneCardPrint(CGleitorViewData& view)
+CLaneCardPrint::CLaneCardPrint(const CGleitorViewData& view)
     : m_view(view)
 {
     m_PairingTable.fill(0);

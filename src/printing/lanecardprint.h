@@ -36,13 +36,13 @@ public:
     static constexpr int kGameStrings = 512;
     static constexpr int kPauseEntries = 30;
 
-    explicit CLaneCardPrint(CGleitorViewData& view);
+    explicit CLaneCardPrint(const CGleitorViewData& view);
     ~CLaneCardPrint() override = default;
     CLaneCardPrint(const CLaneCardPrint&) = delete;
     CLaneCardPrint& operator=(const CLaneCardPrint&) = delete;
 
     CLaneCardPrintState& LaneCardPrintState() override { return m_state; }
-    CGleitorViewData& View() const { return m_view; }
+    const CGleitorViewData& View() const { return m_view; }
 
     // --- The choices, as the dialog's controls hold them.
     CLaneCardPrintState m_state; // per-page boxes, "von", "bis", team count, heat counter
@@ -269,5 +269,5 @@ private:
     // cannot be read.
     JobHeat* StoredHeat(int heat);
 
-    CGleitorViewData& m_view;
+    const CGleitorViewData& m_view;
 };

@@ -446,7 +446,7 @@ private:
     }
 
     CLaneCardPrint& m_print;
-    CGleitorViewData& m_view;
+    const CGleitorViewData& m_view;
     SheetKind m_kind;
     bool m_twoPerPage;
     bool m_schedule;

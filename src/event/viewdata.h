@@ -115,8 +115,6 @@ public:
     bool m_printing = false;
     int m_currentPage = 0;
     int m_pageCount = 1;
-    // The page the lane-card layouters laid out last; 0 before the first.
-    int m_lastPage = 0;
     bool m_printLaneCards = false;
     bool m_printTeamStripes = false;
     bool m_printGameResults = false;

@@ -36,6 +36,7 @@ void fillNumbers(QComboBox* box, int from, int to)
 CDruckenBahnkartenDlg::CDruckenBahnkartenDlg(CGleitorViewData& view, ViewCalls calls, QWidget* parent)
     : QDialog(parent)
     , CLaneCardPrint(view)
+    , m_event(view)
     , m_calls(std::move(calls))
     , m_heatCheck(view, this)
 {
@@ -218,7 +219,7 @@ void CDruckenBahnkartenDlg::EnableGroup(QGroupBox* group, bool enable)
 
 void CDruckenBahnkartenDlg::SetUpForPrintout()
 {
-    CGleitorViewData& view = View();
+    CGleitorViewData& view = m_event;
     CIniTextFile texts(4);
     lang::loadLanguageFile(texts, view.m_languageName);
     SetTexts(texts);
@@ -327,7 +328,7 @@ void CDruckenBahnkartenDlg::OnPrint()
         return;
     if (m_calls.print)
         m_calls.print();
-    EndSlotDialog(this, m_calls.close, View().m_pLaneCardPrintDlg);
+    EndSlotDialog(this, m_calls.close, m_event.m_pLaneCardPrintDlg);
 }
 
 void CDruckenBahnkartenDlg::OnPreview()
@@ -342,7 +343,7 @@ void CDruckenBahnkartenDlg::OnPreview()
 
 void CDruckenBahnkartenDlg::OnClose()
 {
-    EndSlotDialog(this, m_calls.close, View().m_pLaneCardPrintDlg);
+    EndSlotDialog(this, m_calls.close, m_event.m_pLaneCardPrintDlg);
 }
 
 void CDruckenBahnkartenDlg::reject()

@@ -64,6 +64,9 @@ private:
     void SetTexts(const CIniTextFile& texts);
     void EnableGroup(QGroupBox* group, bool enable);
 
+    // The layouters read the event as const; the dialog loads the schedule
+    // into it as it opens and ends its slot.
+    CGleitorViewData& m_event;
     ViewCalls m_calls;
     CHeatRangeCheck m_heatCheck;
 

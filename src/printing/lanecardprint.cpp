@@ -67,7 +67,7 @@ void drawTableLabels(CPrintLayout& page, double top, double step, double shift, 
 
 } // namespace
 
-CLaneCardPrint::CLaneCardPrint(CGleitorViewData& view)
+CLaneCardPrint::CLaneCardPrint(const CGleitorViewData& view)
     : m_view(view)
 {
     m_PairingTable.fill(0);
@@ -117,7 +117,7 @@ void CLaneCardPrint::ResetStepping()
     HeatCounter() = 1;
     LaneCounter = 1;
     PairingIndex = 0;
-    m_view.m_lastPage = 0;
+    m_lastPage = 0;
 }
 
 bool CLaneCardPrint::PrepareRun(QWidget* owner)
@@ -155,7 +155,7 @@ void CLaneCardPrint::PrepareGameTables()
     if (m_state.m_chk4PerPage && !m_view.m_modeSpecialSchedule && !m_view.m_modeFinals) {
         GameList.clear();
         const int n = m_view.m_list.GetItemCount();
-        m_view.m_scheduleHeatCount = n;
+        m_nScheduleHeatCount = n;
         if (n % 2 != 0)
             BuildGameListOdd(n);
         else
@@ -406,7 +406,7 @@ void CLaneCardPrint::PrintLaneCards1PerPage(CPrintLayout& page, int count)
     PairingIndex = NextLaneIndex();
     const int lane = LaneCounter;
     const int heat = HeatCounter();
-    m_view.m_lastPage = page1;
+    m_lastPage = page1;
     if (PairingIndex < 0)
         return;
     LaneCounter = lane + 1;
@@ -427,7 +427,7 @@ void CLaneCardPrint::PrintLaneCards2PerPage(CPrintLayout& page, int count)
         return;
     }
     const int current = std::max(1, m_view.m_currentPage);
-    m_view.m_lastPage = current;
+    m_lastPage = current;
     const CardTexts texts = ReadCardTexts(false);
     for (int half = 0; half < 2; ++half) {
         int heat = 0;
@@ -469,7 +469,7 @@ void CLaneCardPrint::PrintLaneCards4PerPage(CPrintLayout& page, int)
         below = DrawSmallCard(page, slot == 0 ? 0.0 : below + 0.1, texts, game.heat, game.lane,
                               LookUpTeams(game.starter, game.opponent), m_chkCutLine);
     }
-    m_view.m_lastPage = current;
+    m_lastPage = current;
 }
 
 // ------------------------------------------------------- the final in pairs
@@ -479,7 +479,7 @@ void CLaneCardPrint::PrintFinalLaneCards1PerPage(CPrintLayout& page, int)
     if (!ListHasTeams() || !m_view.m_printLaneCards)
         return;
     const int pair = std::max(1, m_view.m_currentPage);
-    m_view.m_lastPage = pair;
+    m_lastPage = pair;
     PairingIndex = 2 * pair - 2;
     LaneCounter = pair + 1;
     LaneAfterLastPage = LaneCounter;
@@ -494,7 +494,7 @@ void CLaneCardPrint::PrintFinalLaneCards2PerPage(CPrintLayout& page, int)
     if (!ListHasTeams() || !m_view.m_printLaneCards)
         return;
     const int current = std::max(1, m_view.m_currentPage);
-    m_view.m_lastPage = current;
+    m_lastPage = current;
     const CardTexts texts = ReadCardTexts(false);
     for (int half = 0; half < 2; ++half) {
         const int pair = 2 * current - 1 + half;
@@ -514,7 +514,7 @@ void CLaneCardPrint::PrintFinalLaneCards4PerPage(CPrintLayout& page, int)
     if (!ListHasTeams() || !m_view.m_printLaneCards)
         return;
     const int current = std::max(1, m_view.m_currentPage);
-    m_view.m_lastPage = current;
+    m_lastPage = current;
     const CardTexts texts = ReadCardTexts(false);
     double below = 0.0;
     for (int slot = 0; slot < 4; ++slot) {

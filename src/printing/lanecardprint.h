@@ -36,13 +36,13 @@ public:
     static constexpr int kGameStrings = 512;
     static constexpr int kPauseEntries = 30;
 
-    explicit CLaneCardPrint(CGleitorViewData& view);
+    explicit CLaneCardPrint(const CGleitorViewData& view);
     ~CLaneCardPrint() override = default;
     CLaneCardPrint(const CLaneCardPrint&) = delete;
     CLaneCardPrint& operator=(const CLaneCardPrint&) = delete;
 
     CLaneCardPrintState& LaneCardPrintState() override { return m_state; }
-    CGleitorViewData& View() const { return m_view; }
+    const CGleitorViewData& View() const { return m_view; }
 
     // --- The choices, as the dialog's controls hold them.
     CLaneCardPrintState m_state; // per-page boxes, "von", "bis", team count, heat counter
@@ -63,6 +63,8 @@ public:
     int StripeCounter = 0; // the stripe and result-sheet layouters' own
     int FirstHeat = 1;
     int StepScratch = 0;
+    // The page laid out last; 0 before the first of a preview.
+    int m_lastPage = 0;
     // The heat of the card being laid out (the view's page count sets it to "von").
     int& HeatCounter() { return m_state.m_nHeat; }
     int HeatCounter() const { return m_state.m_nHeat; }
@@ -91,6 +93,9 @@ public:
     int ComputeLanesPerHeat() const;
     // The first list row names a team.
     bool ListHasTeams() const;
+    // The heats the schedule's cards are laid out from: three for a final
+    // in groups, else the schedule's as the event holds it.
+    int ScheduleHeats() const;
 
     // A print job begins: what the last one read of the heat files goes.
     // (PrepareRun begins one; so does the first page drawn without it.)
@@ -264,5 +269,5 @@ private:
     // cannot be read.
     JobHeat* StoredHeat(int heat);
 
-    CGleitorViewData& m_view;
+    const CGleitorViewData& m_view;
 };

@@ -39,8 +39,8 @@ public:
     // as its own buttons check them. False (the reason shown) ends the job.
     virtual bool TakeChoicesForJob(bool /*preview*/) { return true; }
     // The layouters: each lays out page m_currentPage of the view on `page`,
-    // stepping from the page it laid out last (m_lastPage). `count` is the
-    // job's page count; none of them reads it.
+    // by its number alone, and keeps the page it laid out last. `count` is
+    // the job's page count; none of them reads it.
     virtual void PrintLaneCards1PerPage(CPrintLayout& page, int count) = 0;
     virtual void PrintLaneCards2PerPage(CPrintLayout& page, int count) = 0;
     virtual void PrintLaneCards4PerPage(CPrintLayout& page, int count) = 0;

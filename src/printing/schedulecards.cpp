@@ -176,6 +176,12 @@ void CLaneCardPrint::ParseFinalScheduleXml(const std::string& path)
 
 // -------------------------------------------------------------- the cards
 
+int CLaneCardPrint::ScheduleHeats() const
+{
+    // The finals in groups are laid out from their three heats.
+    return IsFinalInGroups() ? 3 : m_view.m_scheduleHeatCount;
+}
+
 void CLaneCardPrint::PrintScheduleLaneCards1PerPage(CPrintLayout& page, int count)
 {
     m_GameStrings.fill(std::string());
@@ -183,14 +189,14 @@ void CLaneCardPrint::PrintScheduleLaneCards1PerPage(CPrintLayout& page, int coun
     if (!ListHasTeams() || !m_view.m_printLaneCards) {
         // The stripes and sheets find the heat loaded.
         if (m_view.m_printing) {
-            m_view.m_lastPage = 0;
+            m_lastPage = 0;
             HeatCounter() = FirstHeat;
         }
         LoadScheduleXml();
         DispatchOtherPrintout(page, count, false, true);
         return;
     }
-    m_view.m_lastPage = current;
+    m_lastPage = current;
     int heat = 0;
     int lane = 0;
     if (!PlaceGame(current - 1, heat, lane))
@@ -217,7 +223,7 @@ void CLaneCardPrint::PrintScheduleLaneCards2PerPage(CPrintLayout& page, int coun
         return;
     }
     const int current = std::max(1, m_view.m_currentPage);
-    m_view.m_lastPage = current;
+    m_lastPage = current;
     const CardTexts texts = ReadCardTexts(false);
     const size_t first = 2 * static_cast<size_t>(current - 1);
     PairingIndex = static_cast<int>(first);
@@ -232,7 +238,7 @@ void CLaneCardPrint::PrintScheduleLaneCards2PerPage(CPrintLayout& page, int coun
             DrawCutLine(page, 5.7);
     }
     PairingIndex = static_cast<int>(first + 1);
-    const int heats = m_view.m_scheduleHeatCount;
+    const int heats = ScheduleHeats();
     if (heats < HeatCounter() || first + 1 >= m_GameStrings.size())
         return;
     const Game lower = ParseGame(m_GameStrings[first + 1]);
@@ -254,7 +260,7 @@ void CLaneCardPrint::PrintScheduleLaneCards4PerPage(CPrintLayout& page, int)
     PairingIndex = static_cast<int>(row);
     if (!ListHasTeams() || !m_view.m_printLaneCards)
         return;
-    m_view.m_lastPage = current;
+    m_lastPage = current;
     const CardTexts texts = ReadCardTexts(false);
     auto gameAt = [this](size_t at) { return at < m_GameStrings.size() ? ParseGame(m_GameStrings[at]) : Game{}; };
     const Game first = gameAt(row);
@@ -264,7 +270,7 @@ void CLaneCardPrint::PrintScheduleLaneCards4PerPage(CPrintLayout& page, int)
     if (first.played())
         below = DrawSmallCard(page, 0.0, texts, first.heat, first.lane, LookUpTeams(first.starter, first.opponent),
                               m_chkCutLine);
-    const int heats = m_view.m_scheduleHeatCount;
+    const int heats = ScheduleHeats();
     const int lastHeat = ReadCellInteger(m_state.m_cbBis);
     for (int card = 2; card <= 4; ++card) {
         PairingIndex = static_cast<int>(++row);

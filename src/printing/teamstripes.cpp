@@ -446,7 +446,7 @@ private:
     }
 
     CLaneCardPrint& m_print;
-    CGleitorViewData& m_view;
+    const CGleitorViewData& m_view;
     SheetKind m_kind;
     bool m_twoPerPage;
     bool m_schedule;
@@ -471,7 +471,7 @@ void CLaneCardPrint::LayOutSheetPage(CPrintLayout& page, SheetKind kind, bool tw
     const int count = kind == SheetKind::BlankStripes ? std::max(0, ReadCellInteger(m_state.m_cbTeamCount))
                                                       : m_view.m_list.GetItemCount();
     const int current = std::max(1, m_view.m_currentPage);
-    m_view.m_lastPage = current;
+    m_lastPage = current;
     if (m_jobHeats)
         ++m_jobHeats->page;
     if (count == 0)

@@ -510,21 +510,9 @@ void CGleitorView::PaintPage(PagePainter painter, const PrintContext& context, C
     ILaneCardPrintDialog* laneCards = LaneCardPrintDialog();
     if (!laneCards)
         return;
-    const bool schedule = painter == PagePainter::ScheduleLaneCards1PerPage ||
-                          painter == PagePainter::ScheduleLaneCards2PerPage ||
-                          painter == PagePainter::ScheduleLaneCards4PerPage;
-    // The schedule of the page's heat is read afresh for each card.
-    if (painter == PagePainter::ScheduleLaneCards1PerPage && !m_modeFinals && RowCount() > 0)
-        LoadSpecialSchedule();
     for (const auto& [which, paint] : laneCardPainters)
         if (which == painter) {
-            // The finals in groups are laid out from their three heats.
-            const bool finalsGroups = schedule && m_modeFinals;
-            if (finalsGroups)
-                m_scheduleHeatCount = 3;
             (laneCards->*paint)(page, count);
-            if (finalsGroups)
-                m_scheduleHeatCount = 0;
             return;
         }
 }

@@ -622,4 +622,23 @@ TEST_F(LaneCards, ScheduleCardsFourPerPageCloseUpAndNameOnlyTeamsFound)
     EXPECT_EQ(cards(s), (V{"3/1 301-302", "3/2 303-304", "3/3 -306", "3/4 307-308"}));
 }
 
+// A final in groups lays out its three heats whatever heat count the event
+// holds, as a job before or after it leaves that.
+TEST_F(LaneCards, FinalsInGroupsCardsFollowThreeHeatsNotTheEventsCount)
+{
+    setScheduleTeams(2, 2);
+    view.m_modeFinals = true;
+    view.m_finals3 = true;
+    view.m_scheduleHeatCount = 0;
+    choose("1", "3", 4);
+    print.m_GameStrings = {};
+    print.m_GameStrings[0] = "1;1;101;102";
+    print.m_GameStrings[1] = "1;2;103;104";
+    print.m_GameStrings[2] = "2;1;201;202";
+    print.m_GameStrings[3] = "2;2;203;204";
+    using V = std::vector<std::string>;
+    EXPECT_EQ(lanes(draw(&CLaneCardPrint::PrintScheduleLaneCards4PerPage, 1)), (V{"1/1", "1/2", "2/1", "2/2"}));
+    EXPECT_EQ(view.m_scheduleHeatCount, 0);
+}
+
 } // namespace

@@ -446,7 +446,7 @@ TEST_F(TeamStripes, PagePShowsTeamPAndAPreviewShowsWhatPrintingDoes)
     for (int page = 1; page <= 3; ++page)
         EXPECT_EQ(teamLines(draw(&CLaneCardPrint::PrintTeamStripes2PerPage, page)), twoPerPage[static_cast<size_t>(page - 1)]);
     view.m_printing = false;
-    view.m_lastPage = 0;
+    print.m_lastPage = 0;
     for (const int page : {1, 2, 3, 2, 2, 3})
         EXPECT_EQ(teamLines(draw(&CLaneCardPrint::PrintTeamStripes2PerPage, page)), twoPerPage[static_cast<size_t>(page - 1)])
             << page;

@@ -136,7 +136,7 @@ TEST_F(LaneCardPrintDialog, SeitenansichtPreviewsAndStaysOpen)
     setRows(6);
     view->OnPrintLaneCards();
     box(1068)->click();
-    view->m_lastPage = 7;
+    dialog()->m_lastPage = 7;
     button(1066)->click();
     ASSERT_NE(view->Preview(), nullptr);
     EXPECT_NE(dialog(), nullptr);

@@ -115,6 +115,7 @@ public:
     }
     CLaneCardPrintState state;
     std::vector<PrintCall> calls;
+    int lastPage = 0;
 
     CLaneCardPrintState& LaneCardPrintState() override { return state; }
     void PrintLaneCards1PerPage(CPrintLayout& page, int) override { Lay("PrintLaneCards1PerPage", page); }
@@ -141,7 +142,7 @@ private:
     {
         calls.push_back({what, m_view.m_currentPage});
         DrawNumberedPage(page, m_view.m_currentPage);
-        m_view.m_lastPage = m_view.m_currentPage;
+        lastPage = m_view.m_currentPage;
     }
     CGleitorViewData& m_view;
 };
@@ -534,7 +535,7 @@ TEST_F(Printing, ThePreviewDrawsThePagesInTheOrderTheUserMovesAPrintEachPageOnce
                                        {"PrintLaneCards1PerPage", 2},
                                        {"PrintLaneCards1PerPage", 3},
                                        {"PrintLaneCards1PerPage", 2}}));
-    EXPECT_EQ(view->m_lastPage, 2);
+    EXPECT_EQ(laneCards->lastPage, 2);
     // Two pages shown: the next one too, and both after a move.
     laneCards->calls.clear();
     preview->Button(CMyPreviewView::IdNumPage)->click();
@@ -658,7 +659,7 @@ TEST_F(Printing, ThePainterOfEachPage)
     }
 }
 
-// Records the schedule's heat count while the finals' lane cards are laid out.
+// Records the event's schedule heat count while the finals' lane cards are laid out.
 class HeatCountRecorder : public LaneCardRecorder {
 public:
     using LaneCardRecorder::LaneCardRecorder;
@@ -671,7 +672,7 @@ public:
     CGleitorView* view = nullptr;
 };
 
-TEST_F(Printing, FinalsInGroupsAreLaidOutFromThreeHeats)
+TEST_F(Printing, FinalsInGroupsLaneCardsLeaveTheEventsHeatCount)
 {
     HeatCountRecorder* recorder = nullptr;
     view->SetSlotDialogFactory([&](Kind) -> CGleitorView::SlotDialog {
@@ -684,9 +685,10 @@ TEST_F(Printing, FinalsInGroupsAreLaidOutFromThreeHeats)
     view->OnPrintLaneCards();
     ASSERT_NE(recorder, nullptr);
     recorder->state.m_chk1PerPage = true;
+    view->m_scheduleHeatCount = 5;
     view->PreviewList();
-    EXPECT_EQ(recorder->heats, std::vector<int>{3});
-    EXPECT_EQ(view->m_scheduleHeatCount, 0) << "three only while the page is laid out";
+    EXPECT_EQ(recorder->heats, std::vector<int>{5});
+    EXPECT_EQ(view->m_scheduleHeatCount, 5) << "the layouter takes its three heats itself";
 }
 
 } // namespace

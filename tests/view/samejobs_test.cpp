@@ -5,6 +5,7 @@
 // drawing operations.
 #include "view_fixture.h"
 
+#include "controls/controlid.h"
 #include "controls/propertysheet.h"
 #include "eventfile/eventfiles.h"
 #include "platform/paths.h"
@@ -18,6 +19,7 @@
 #include "support/bmpbuilder.h"
 #include "support/recordingsurface.h"
 
+#include <QCheckBox>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -258,8 +260,36 @@ protected:
             ASSERT_NE(view->ParticipantListPrintDialog(), nullptr);
             view->ParticipantListPrintDialog()->ParticipantListPrintState().m_chk1ListPerPage = true;
         };
+        // The lane-card dialog's job: its box of `perPage` (1067 one, 1068
+        // two a page) checked as a click checks it.
+        auto laneCards = [this](void (CGleitorView::*command)(), int perPage) {
+            (view.get()->*command)();
+            ASSERT_NE(view->LaneCardPrintDialog(), nullptr);
+            auto* box = qobject_cast<QCheckBox*>(GetDlgItem(view->m_pLaneCardPrintDlg, perPage));
+            ASSERT_NE(box, nullptr);
+            box->click();
+        };
+        auto closeLaneCards = [this] { view->CloseLaneCardPrintDialog(); };
         return {
             {"team standings", [this] { open("ev/team.dat"); }},
+            {"lane cards",
+             [=, this] {
+                 open("ev/team.dat");
+                 laneCards(&CGleitorView::OnPrintLaneCards, 1067);
+             },
+             closeLaneCards},
+            {"team stripes",
+             [=, this] {
+                 open("ev/team.dat");
+                 laneCards(&CGleitorView::OnPrintTeamStripes, 1068);
+             },
+             closeLaneCards},
+            {"lane cards of a final in groups",
+             [=, this] {
+                 final(3, false);
+                 laneCards(&CGleitorView::OnPrintLaneCards, 1068);
+             },
+             closeLaneCards},
             {"schedule", [=] { participants(true); }, [this] { view->CloseParticipantListDialog(); }},
             {"participant list", [=] { participants(false); }, [this] { view->CloseParticipantListDialog(); }},
             {"payment confirmations",

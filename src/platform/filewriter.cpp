@@ -458,7 +458,7 @@ void FolderNames::add(std::string_view name)
     m_lower.insert(toLowerCp1252(name));
 }
 
-std::ranges::subrange<FolderNames::Names::const_iterator> FolderNames::beginningWith(std::string_view lowerPrefix) const
+FolderNames::Run FolderNames::beginningWith(std::string_view lowerPrefix) const
 {
     // In order, the names beginning with the prefix stand together from the
     // first name not below it.

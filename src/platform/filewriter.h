@@ -6,7 +6,6 @@
 
 #include <functional>
 #include <optional>
-#include <ranges>
 #include <set>
 #include <string>
 #include <string_view>
@@ -104,9 +103,15 @@ private:
 class FolderNames {
 public:
     using Names = std::set<std::string, std::less<>>;
+    // A run of the names, for a range-for.
+    struct Run {
+        Names::const_iterator first, last;
+        Names::const_iterator begin() const { return first; }
+        Names::const_iterator end() const { return last; }
+    };
     void add(std::string_view name);
     // The names beginning with `lowerPrefix` (lower-cased already), lower-cased.
-    std::ranges::subrange<Names::const_iterator> beginningWith(std::string_view lowerPrefix) const;
+    Run beginningWith(std::string_view lowerPrefix) const;
     const Names& all() const { return m_lower; }
 
 private:

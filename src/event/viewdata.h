@@ -113,7 +113,6 @@ public:
 
     // --- Printing, PDF and display settings
     bool m_printing = false;
-    int m_currentPage = 0;
     int m_pageCount = 1;
     bool m_printLaneCards = false;
     bool m_printTeamStripes = false;

@@ -207,9 +207,9 @@ bool CLaneCardPrint::PlaceGame(int index, int& heat, int& lane) const
     return true;
 }
 
-int CLaneCardPrint::NextLaneIndex()
+int CLaneCardPrint::NextLaneIndex(int number)
 {
-    StepScratch = std::max(1, m_view.m_currentPage) - 1;
+    StepScratch = std::max(1, number) - 1;
     int heat = 0;
     int lane = 0;
     if (!PlaceGame(StepScratch, heat, lane))
@@ -370,10 +370,11 @@ std::optional<CLaneCardPrint::SheetKind> CLaneCardPrint::ChosenSheetKind() const
     return std::nullopt;
 }
 
-void CLaneCardPrint::DispatchOtherPrintout(CPrintLayout& page, int count, bool twoPerPage, bool schedule)
+void CLaneCardPrint::DispatchOtherPrintout(const PrintContext& context, CPrintLayout& page, int number,
+                                           bool twoPerPage, bool schedule)
 {
     const std::optional<SheetKind> kind = ChosenSheetKind();
-    using Layouter = void (CLaneCardPrint::*)(CPrintLayout&, int);
+    using Layouter = void (CLaneCardPrint::*)(const PrintContext&, CPrintLayout&, int);
     Layouter chosen = nullptr;
     if (kind == SheetKind::Stripes)
         chosen = schedule ? (twoPerPage ? &CLaneCardPrint::PrintScheduleTeamStripes2PerPage
@@ -391,19 +392,19 @@ void CLaneCardPrint::DispatchOtherPrintout(CPrintLayout& page, int count, bool t
                           : (twoPerPage ? &CLaneCardPrint::PrintBlankTeamStripes2PerPage
                                         : &CLaneCardPrint::PrintBlankTeamStripes1PerPage);
     if (chosen)
-        (this->*chosen)(page, count);
+        (this->*chosen)(context, page, number);
 }
 
 // ------------------------------------------------- computed round robin
 
-void CLaneCardPrint::PrintLaneCards1PerPage(CPrintLayout& page, int count)
+void CLaneCardPrint::PrintLaneCards1PerPage(const PrintContext& context, CPrintLayout& page, int number)
 {
     if (!ListHasTeams() || !m_view.m_printLaneCards) {
-        DispatchOtherPrintout(page, count, false, false);
+        DispatchOtherPrintout(context, page, number, false, false);
         return;
     }
-    const int page1 = m_view.m_currentPage;
-    PairingIndex = NextLaneIndex();
+    const int page1 = number;
+    PairingIndex = NextLaneIndex(number);
     const int lane = LaneCounter;
     const int heat = HeatCounter();
     m_lastPage = page1;
@@ -420,13 +421,13 @@ void CLaneCardPrint::PrintLaneCards1PerPage(CPrintLayout& page, int count)
     DrawLargeCard(page, 3.1, 4.3, ReadCardTexts(true), heat, lane, LookUpTeams(starter, opponent));
 }
 
-void CLaneCardPrint::PrintLaneCards2PerPage(CPrintLayout& page, int count)
+void CLaneCardPrint::PrintLaneCards2PerPage(const PrintContext& context, CPrintLayout& page, int number)
 {
     if (!ListHasTeams() || !m_view.m_printLaneCards) {
-        DispatchOtherPrintout(page, count, true, false);
+        DispatchOtherPrintout(context, page, number, true, false);
         return;
     }
-    const int current = std::max(1, m_view.m_currentPage);
+    const int current = std::max(1, number);
     m_lastPage = current;
     const CardTexts texts = ReadCardTexts(false);
     for (int half = 0; half < 2; ++half) {
@@ -452,9 +453,9 @@ void CLaneCardPrint::PrintLaneCards2PerPage(CPrintLayout& page, int count)
     }
 }
 
-void CLaneCardPrint::PrintLaneCards4PerPage(CPrintLayout& page, int)
+void CLaneCardPrint::PrintLaneCards4PerPage(const PrintContext&, CPrintLayout& page, int number)
 {
-    const int current = std::max(1, m_view.m_currentPage);
+    const int current = std::max(1, number);
     PairingIndex = 4 * (current - 1);
     if (!ListHasTeams() || !m_view.m_printLaneCards)
         return;
@@ -474,11 +475,11 @@ void CLaneCardPrint::PrintLaneCards4PerPage(CPrintLayout& page, int)
 
 // ------------------------------------------------------- the final in pairs
 
-void CLaneCardPrint::PrintFinalLaneCards1PerPage(CPrintLayout& page, int)
+void CLaneCardPrint::PrintFinalLaneCards1PerPage(const PrintContext&, CPrintLayout& page, int number)
 {
     if (!ListHasTeams() || !m_view.m_printLaneCards)
         return;
-    const int pair = std::max(1, m_view.m_currentPage);
+    const int pair = std::max(1, number);
     m_lastPage = pair;
     PairingIndex = 2 * pair - 2;
     LaneCounter = pair + 1;
@@ -489,11 +490,11 @@ void CLaneCardPrint::PrintFinalLaneCards1PerPage(CPrintLayout& page, int)
     DrawLargeCard(page, 3.1, 4.3, ReadCardTexts(true), std::nullopt, pair, FinalPair(pair));
 }
 
-void CLaneCardPrint::PrintFinalLaneCards2PerPage(CPrintLayout& page, int)
+void CLaneCardPrint::PrintFinalLaneCards2PerPage(const PrintContext&, CPrintLayout& page, int number)
 {
     if (!ListHasTeams() || !m_view.m_printLaneCards)
         return;
-    const int current = std::max(1, m_view.m_currentPage);
+    const int current = std::max(1, number);
     m_lastPage = current;
     const CardTexts texts = ReadCardTexts(false);
     for (int half = 0; half < 2; ++half) {
@@ -509,11 +510,11 @@ void CLaneCardPrint::PrintFinalLaneCards2PerPage(CPrintLayout& page, int)
     }
 }
 
-void CLaneCardPrint::PrintFinalLaneCards4PerPage(CPrintLayout& page, int)
+void CLaneCardPrint::PrintFinalLaneCards4PerPage(const PrintContext&, CPrintLayout& page, int number)
 {
     if (!ListHasTeams() || !m_view.m_printLaneCards)
         return;
-    const int current = std::max(1, m_view.m_currentPage);
+    const int current = std::max(1, number);
     m_lastPage = current;
     const CardTexts texts = ReadCardTexts(false);
     double below = 0.0;

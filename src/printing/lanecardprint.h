@@ -6,7 +6,7 @@
 // dialog (druckenbahnkartendlg.h) is this class with a window; the schedule
 // printout uses it without one, for its pairing table.
 //
-// Every layouter lays out page m_currentPage of the view. A preview draws its
+// Every layouter lays out the job's page it is given. A preview draws its
 // pages in any order (one step, a jump, two pages side by side), so each page
 // is placed by its number alone, exactly as the print run places it; the
 // counters below are left as the page leaves them.
@@ -25,6 +25,7 @@
 class CGleitorViewData;
 class CIniTextFile;
 class CPrintLayout;
+class PrintContext;
 class QWidget;
 namespace schedule {
 struct ScheduleLane;
@@ -117,10 +118,10 @@ public:
     void ComputeRoundPairing();
     void BuildGameListOdd(int teams);
     void BuildGameListEven(int teams);
-    // Places the card of page m_currentPage (one per page): sets HeatCounter
-    // and LaneCounter from the page number and returns the pairing-table
+    // Places the card of page `number` (one per page): sets HeatCounter and
+    // LaneCounter from the page number and returns the pairing-table
     // position of the lane's game; -1 when the heat has no lane.
-    int NextLaneIndex();
+    int NextLaneIndex(int number);
 
     // --- XML schedules: the loaders read the mode's file through
     // schedule::ChooseFile; a file that is missing or refused changes nothing.
@@ -132,15 +133,15 @@ public:
     void ParseFinalScheduleXml(const std::string& path);
 
     // --- The layouters of the view's page dispatch.
-    void PrintLaneCards1PerPage(CPrintLayout& page, int count) override;
-    void PrintLaneCards2PerPage(CPrintLayout& page, int count) override;
-    void PrintLaneCards4PerPage(CPrintLayout& page, int count) override;
-    void PrintFinalLaneCards1PerPage(CPrintLayout& page, int count) override;
-    void PrintFinalLaneCards2PerPage(CPrintLayout& page, int count) override;
-    void PrintFinalLaneCards4PerPage(CPrintLayout& page, int count) override;
-    void PrintScheduleLaneCards1PerPage(CPrintLayout& page, int count) override;
-    void PrintScheduleLaneCards2PerPage(CPrintLayout& page, int count) override;
-    void PrintScheduleLaneCards4PerPage(CPrintLayout& page, int count) override;
+    void PrintLaneCards1PerPage(const PrintContext& context, CPrintLayout& page, int number) override;
+    void PrintLaneCards2PerPage(const PrintContext& context, CPrintLayout& page, int number) override;
+    void PrintLaneCards4PerPage(const PrintContext& context, CPrintLayout& page, int number) override;
+    void PrintFinalLaneCards1PerPage(const PrintContext& context, CPrintLayout& page, int number) override;
+    void PrintFinalLaneCards2PerPage(const PrintContext& context, CPrintLayout& page, int number) override;
+    void PrintFinalLaneCards4PerPage(const PrintContext& context, CPrintLayout& page, int number) override;
+    void PrintScheduleLaneCards1PerPage(const PrintContext& context, CPrintLayout& page, int number) override;
+    void PrintScheduleLaneCards2PerPage(const PrintContext& context, CPrintLayout& page, int number) override;
+    void PrintScheduleLaneCards4PerPage(const PrintContext& context, CPrintLayout& page, int number) override;
 
     // --- Team stripes, blank stripes and game-result sheets (teamstripes.cpp).
     // Page p carries team p (two to a page: 2p - 1 and 2p), whatever was laid
@@ -149,18 +150,18 @@ public:
     // the sheet's titles and column headings; then every sheet takes as many
     // pages, and two to a page lay out each sheet on pages of its own.
     int SheetPages(CPrintLayout& paper, int sheets, bool twoPerPage) override;
-    virtual void PrintTeamStripes1PerPage(CPrintLayout& page, int count);
-    virtual void PrintTeamStripes2PerPage(CPrintLayout& page, int count);
-    virtual void PrintGameResults1PerPage(CPrintLayout& page, int count);
-    virtual void PrintGameResults2PerPage(CPrintLayout& page, int count);
-    virtual void PrintBlankTeamStripes1PerPage(CPrintLayout& page, int count);
-    virtual void PrintBlankTeamStripes2PerPage(CPrintLayout& page, int count);
-    virtual void PrintScheduleTeamStripes1PerPage(CPrintLayout& page, int count);
-    virtual void PrintScheduleTeamStripes2PerPage(CPrintLayout& page, int count);
-    virtual void PrintScheduleGameResults1PerPage(CPrintLayout& page, int count);
-    virtual void PrintScheduleGameResults2PerPage(CPrintLayout& page, int count);
-    virtual void PrintScheduleBlankTeamStripes1PerPage(CPrintLayout& page, int count);
-    virtual void PrintScheduleBlankTeamStripes2PerPage(CPrintLayout& page, int count);
+    virtual void PrintTeamStripes1PerPage(const PrintContext& context, CPrintLayout& page, int number);
+    virtual void PrintTeamStripes2PerPage(const PrintContext& context, CPrintLayout& page, int number);
+    virtual void PrintGameResults1PerPage(const PrintContext& context, CPrintLayout& page, int number);
+    virtual void PrintGameResults2PerPage(const PrintContext& context, CPrintLayout& page, int number);
+    virtual void PrintBlankTeamStripes1PerPage(const PrintContext& context, CPrintLayout& page, int number);
+    virtual void PrintBlankTeamStripes2PerPage(const PrintContext& context, CPrintLayout& page, int number);
+    virtual void PrintScheduleTeamStripes1PerPage(const PrintContext& context, CPrintLayout& page, int number);
+    virtual void PrintScheduleTeamStripes2PerPage(const PrintContext& context, CPrintLayout& page, int number);
+    virtual void PrintScheduleGameResults1PerPage(const PrintContext& context, CPrintLayout& page, int number);
+    virtual void PrintScheduleGameResults2PerPage(const PrintContext& context, CPrintLayout& page, int number);
+    virtual void PrintScheduleBlankTeamStripes1PerPage(const PrintContext& context, CPrintLayout& page, int number);
+    virtual void PrintScheduleBlankTeamStripes2PerPage(const PrintContext& context, CPrintLayout& page, int number);
 
     // The band metrics of the line-height box and the cell size of the
     // font-size box.
@@ -249,7 +250,8 @@ private:
     // The card of computed game `index` may be drawn: its heat lies within
     // the teams' heats and the chosen last heat.
     bool ComputedHeatShown(int heat) const;
-    void DispatchOtherPrintout(CPrintLayout& page, int count, bool twoPerPage, bool schedule);
+    void DispatchOtherPrintout(const PrintContext& context, CPrintLayout& page, int number, bool twoPerPage,
+                               bool schedule);
 
     // The stripes and sheets of one page (SheetLayout lays them out).
     enum class SheetKind { Stripes, BlankStripes, Results };
@@ -257,7 +259,7 @@ private:
     // The per-team printout the print command chose, as the pages hand it on:
     // none when it needs team names and the list has none.
     std::optional<SheetKind> ChosenSheetKind() const;
-    void LayOutSheetPage(CPrintLayout& page, SheetKind kind, bool twoPerPage, bool schedule);
+    void LayOutSheetPage(CPrintLayout& page, int number, SheetKind kind, bool twoPerPage, bool schedule);
     // The heat files of the job.
     struct JobHeat;
     struct JobHeats;

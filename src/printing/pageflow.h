@@ -11,7 +11,7 @@
 // part may be drawn more than once: whatever it changes besides the page
 // must come out the same every time.
 //
-//     CPageFlow flow(page, view.m_currentPage, foot, head);
+//     CPageFlow flow(page, number, foot, head);
 //     flow.SetHeading(columnHeads, ruleDown);
 //     for (...) flow.Place(row);
 //     flow.SetHeading({});

@@ -38,18 +38,18 @@ public:
     // open: its choices are taken as its controls show them now and checked
     // as its own buttons check them. False (the reason shown) ends the job.
     virtual bool TakeChoicesForJob(bool /*preview*/) { return true; }
-    // The layouters: each lays out page m_currentPage of the view on `page`,
-    // by its number alone, and keeps the page it laid out last. `count` is
-    // the job's page count; none of them reads it.
-    virtual void PrintLaneCards1PerPage(CPrintLayout& page, int count) = 0;
-    virtual void PrintLaneCards2PerPage(CPrintLayout& page, int count) = 0;
-    virtual void PrintLaneCards4PerPage(CPrintLayout& page, int count) = 0;
-    virtual void PrintFinalLaneCards1PerPage(CPrintLayout& page, int count) = 0;
-    virtual void PrintFinalLaneCards2PerPage(CPrintLayout& page, int count) = 0;
-    virtual void PrintFinalLaneCards4PerPage(CPrintLayout& page, int count) = 0;
-    virtual void PrintScheduleLaneCards1PerPage(CPrintLayout& page, int count) = 0;
-    virtual void PrintScheduleLaneCards2PerPage(CPrintLayout& page, int count) = 0;
-    virtual void PrintScheduleLaneCards4PerPage(CPrintLayout& page, int count) = 0;
+    // The layouters: each lays out page `number` (from 1) of the job on
+    // `page`, by its number alone, from the event and the job's context, and
+    // keeps the page it laid out last.
+    virtual void PrintLaneCards1PerPage(const PrintContext& context, CPrintLayout& page, int number) = 0;
+    virtual void PrintLaneCards2PerPage(const PrintContext& context, CPrintLayout& page, int number) = 0;
+    virtual void PrintLaneCards4PerPage(const PrintContext& context, CPrintLayout& page, int number) = 0;
+    virtual void PrintFinalLaneCards1PerPage(const PrintContext& context, CPrintLayout& page, int number) = 0;
+    virtual void PrintFinalLaneCards2PerPage(const PrintContext& context, CPrintLayout& page, int number) = 0;
+    virtual void PrintFinalLaneCards4PerPage(const PrintContext& context, CPrintLayout& page, int number) = 0;
+    virtual void PrintScheduleLaneCards1PerPage(const PrintContext& context, CPrintLayout& page, int number) = 0;
+    virtual void PrintScheduleLaneCards2PerPage(const PrintContext& context, CPrintLayout& page, int number) = 0;
+    virtual void PrintScheduleLaneCards4PerPage(const PrintContext& context, CPrintLayout& page, int number) = 0;
     // The pages that `sheets` team stripes or game-result sheets, one or two
     // to a page, take on paper like `paper`, which stays blank: more than
     // one a sheet when its heats do not fit a page. By default every sheet

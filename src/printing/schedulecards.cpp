@@ -182,10 +182,10 @@ int CLaneCardPrint::ScheduleHeats() const
     return IsFinalInGroups() ? 3 : m_view.m_scheduleHeatCount;
 }
 
-void CLaneCardPrint::PrintScheduleLaneCards1PerPage(CPrintLayout& page, int count)
+void CLaneCardPrint::PrintScheduleLaneCards1PerPage(const PrintContext& context, CPrintLayout& page, int number)
 {
     m_GameStrings.fill(std::string());
-    const int current = std::max(1, m_view.m_currentPage);
+    const int current = std::max(1, number);
     if (!ListHasTeams() || !m_view.m_printLaneCards) {
         // The stripes and sheets find the heat loaded.
         if (m_view.m_printing) {
@@ -193,7 +193,7 @@ void CLaneCardPrint::PrintScheduleLaneCards1PerPage(CPrintLayout& page, int coun
             HeatCounter() = FirstHeat;
         }
         LoadScheduleXml();
-        DispatchOtherPrintout(page, count, false, true);
+        DispatchOtherPrintout(context, page, number, false, true);
         return;
     }
     m_lastPage = current;
@@ -216,13 +216,13 @@ void CLaneCardPrint::PrintScheduleLaneCards1PerPage(CPrintLayout& page, int coun
     DrawLargeCard(page, 3.1, 4.3, ReadCardTexts(true), heat, lane, LookUpTeams(starter, opponent));
 }
 
-void CLaneCardPrint::PrintScheduleLaneCards2PerPage(CPrintLayout& page, int count)
+void CLaneCardPrint::PrintScheduleLaneCards2PerPage(const PrintContext& context, CPrintLayout& page, int number)
 {
     if (!ListHasTeams() || !m_view.m_printLaneCards) {
-        DispatchOtherPrintout(page, count, true, true);
+        DispatchOtherPrintout(context, page, number, true, true);
         return;
     }
-    const int current = std::max(1, m_view.m_currentPage);
+    const int current = std::max(1, number);
     m_lastPage = current;
     const CardTexts texts = ReadCardTexts(false);
     const size_t first = 2 * static_cast<size_t>(current - 1);
@@ -253,9 +253,9 @@ void CLaneCardPrint::PrintScheduleLaneCards2PerPage(CPrintLayout& page, int coun
         DrawCutLine(page, below + 0.9);
 }
 
-void CLaneCardPrint::PrintScheduleLaneCards4PerPage(CPrintLayout& page, int)
+void CLaneCardPrint::PrintScheduleLaneCards4PerPage(const PrintContext&, CPrintLayout& page, int number)
 {
-    const int current = std::max(1, m_view.m_currentPage);
+    const int current = std::max(1, number);
     size_t row = 4 * static_cast<size_t>(current - 1);
     PairingIndex = static_cast<int>(row);
     if (!ListHasTeams() || !m_view.m_printLaneCards)

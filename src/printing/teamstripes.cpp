@@ -466,11 +466,11 @@ int CLaneCardPrint::SheetPages(CPrintLayout& paper, int sheets, bool twoPerPage)
     return layout.Pages(paper, sheets);
 }
 
-void CLaneCardPrint::LayOutSheetPage(CPrintLayout& page, SheetKind kind, bool twoPerPage, bool schedule)
+void CLaneCardPrint::LayOutSheetPage(CPrintLayout& page, int number, SheetKind kind, bool twoPerPage, bool schedule)
 {
     const int count = kind == SheetKind::BlankStripes ? std::max(0, ReadCellInteger(m_state.m_cbTeamCount))
                                                       : m_view.m_list.GetItemCount();
-    const int current = std::max(1, m_view.m_currentPage);
+    const int current = std::max(1, number);
     m_lastPage = current;
     if (m_jobHeats)
         ++m_jobHeats->page;
@@ -480,53 +480,53 @@ void CLaneCardPrint::LayOutSheetPage(CPrintLayout& page, SheetKind kind, bool tw
     layout.DrawPage(page, current, count);
 }
 
-void CLaneCardPrint::PrintTeamStripes1PerPage(CPrintLayout& page, int)
+void CLaneCardPrint::PrintTeamStripes1PerPage(const PrintContext&, CPrintLayout& page, int number)
 {
-    LayOutSheetPage(page, SheetKind::Stripes, false, false);
+    LayOutSheetPage(page, number, SheetKind::Stripes, false, false);
 }
-void CLaneCardPrint::PrintTeamStripes2PerPage(CPrintLayout& page, int)
+void CLaneCardPrint::PrintTeamStripes2PerPage(const PrintContext&, CPrintLayout& page, int number)
 {
-    LayOutSheetPage(page, SheetKind::Stripes, true, false);
+    LayOutSheetPage(page, number, SheetKind::Stripes, true, false);
 }
-void CLaneCardPrint::PrintGameResults1PerPage(CPrintLayout& page, int)
+void CLaneCardPrint::PrintGameResults1PerPage(const PrintContext&, CPrintLayout& page, int number)
 {
-    LayOutSheetPage(page, SheetKind::Results, false, false);
+    LayOutSheetPage(page, number, SheetKind::Results, false, false);
 }
-void CLaneCardPrint::PrintGameResults2PerPage(CPrintLayout& page, int)
+void CLaneCardPrint::PrintGameResults2PerPage(const PrintContext&, CPrintLayout& page, int number)
 {
-    LayOutSheetPage(page, SheetKind::Results, true, false);
+    LayOutSheetPage(page, number, SheetKind::Results, true, false);
 }
-void CLaneCardPrint::PrintBlankTeamStripes1PerPage(CPrintLayout& page, int)
+void CLaneCardPrint::PrintBlankTeamStripes1PerPage(const PrintContext&, CPrintLayout& page, int number)
 {
-    LayOutSheetPage(page, SheetKind::BlankStripes, false, false);
+    LayOutSheetPage(page, number, SheetKind::BlankStripes, false, false);
 }
-void CLaneCardPrint::PrintBlankTeamStripes2PerPage(CPrintLayout& page, int)
+void CLaneCardPrint::PrintBlankTeamStripes2PerPage(const PrintContext&, CPrintLayout& page, int number)
 {
-    LayOutSheetPage(page, SheetKind::BlankStripes, true, false);
+    LayOutSheetPage(page, number, SheetKind::BlankStripes, true, false);
 }
-void CLaneCardPrint::PrintScheduleTeamStripes1PerPage(CPrintLayout& page, int)
+void CLaneCardPrint::PrintScheduleTeamStripes1PerPage(const PrintContext&, CPrintLayout& page, int number)
 {
-    LayOutSheetPage(page, SheetKind::Stripes, false, true);
+    LayOutSheetPage(page, number, SheetKind::Stripes, false, true);
 }
-void CLaneCardPrint::PrintScheduleTeamStripes2PerPage(CPrintLayout& page, int)
+void CLaneCardPrint::PrintScheduleTeamStripes2PerPage(const PrintContext&, CPrintLayout& page, int number)
 {
-    LayOutSheetPage(page, SheetKind::Stripes, true, true);
+    LayOutSheetPage(page, number, SheetKind::Stripes, true, true);
 }
-void CLaneCardPrint::PrintScheduleGameResults1PerPage(CPrintLayout& page, int)
+void CLaneCardPrint::PrintScheduleGameResults1PerPage(const PrintContext&, CPrintLayout& page, int number)
 {
-    LayOutSheetPage(page, SheetKind::Results, false, true);
+    LayOutSheetPage(page, number, SheetKind::Results, false, true);
 }
-void CLaneCardPrint::PrintScheduleGameResults2PerPage(CPrintLayout& page, int)
+void CLaneCardPrint::PrintScheduleGameResults2PerPage(const PrintContext&, CPrintLayout& page, int number)
 {
-    LayOutSheetPage(page, SheetKind::Results, true, true);
+    LayOutSheetPage(page, number, SheetKind::Results, true, true);
 }
-void CLaneCardPrint::PrintScheduleBlankTeamStripes1PerPage(CPrintLayout& page, int)
+void CLaneCardPrint::PrintScheduleBlankTeamStripes1PerPage(const PrintContext&, CPrintLayout& page, int number)
 {
-    LayOutSheetPage(page, SheetKind::BlankStripes, false, true);
+    LayOutSheetPage(page, number, SheetKind::BlankStripes, false, true);
 }
-void CLaneCardPrint::PrintScheduleBlankTeamStripes2PerPage(CPrintLayout& page, int)
+void CLaneCardPrint::PrintScheduleBlankTeamStripes2PerPage(const PrintContext&, CPrintLayout& page, int number)
 {
-    LayOutSheetPage(page, SheetKind::BlankStripes, true, true);
+    LayOutSheetPage(page, number, SheetKind::BlankStripes, true, true);
 }
 
 // ------------------------------------------------------- stored game results

@@ -295,7 +295,8 @@ public:
     // printout, which uses it, begins at the nearest that does.
     void ReportTopMarginCut(const PrintContext& context);
     void CountPages(const PrintContext& context);
-    // Each page: its number, and the orientation of the mode or dialog.
+    // Each page: the orientation of the mode or dialog (the page number
+    // goes to the painter with the page).
     void OnPrepareDC(CPrintInfo& info) override;
     // 1 portrait, 2 landscape, 0 leaves the printer's orientation.
     int PageOrientation() const;

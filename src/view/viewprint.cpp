@@ -365,9 +365,8 @@ void CGleitorView::CountLaneCardPages(ILaneCardPrintDialog& dialog, int rows)
 
 // ------------------------------------------------------------- page dispatch
 
-void CGleitorView::OnPrepareDC(CPrintInfo& info)
+void CGleitorView::OnPrepareDC(CPrintInfo&)
 {
-    m_currentPage = info.m_nCurPage;
     if (const int orientation = PageOrientation())
         CPrintLayout::SetPrinterOrientation(nullptr, orientation);
 }
@@ -474,7 +473,7 @@ CGleitorView::PagePainter CGleitorView::ChoosePagePainter() const
 void CGleitorView::PaintPage(PagePainter painter, const PrintContext& context, CPrintLayout& page, int number)
 {
     using ListPainter = void (IListPrintouts::*)(const PrintContext&, CPrintLayout&, int);
-    using LaneCardPainter = void (ILaneCardPrintDialog::*)(CPrintLayout&, int);
+    using LaneCardPainter = void (ILaneCardPrintDialog::*)(const PrintContext&, CPrintLayout&, int);
     static const std::pair<PagePainter, ListPainter> listPainters[] = {
         {PagePainter::TeamStandings, &IListPrintouts::PrintTeamStandings},
         {PagePainter::FinalPairsStandings, &IListPrintouts::PrintFinalPairsStandings},
@@ -506,13 +505,12 @@ void CGleitorView::PaintPage(PagePainter painter, const PrintContext& context, C
             (m_printouts.get()->*paint)(context, page, number);
             return;
         }
-    const int count = m_pageCount;
     ILaneCardPrintDialog* laneCards = LaneCardPrintDialog();
     if (!laneCards)
         return;
     for (const auto& [which, paint] : laneCardPainters)
         if (which == painter) {
-            (laneCards->*paint)(page, count);
+            (laneCards->*paint)(context, page, number);
             return;
         }
 }

@@ -3,6 +3,7 @@
 // card's layout on the page, and the schedule files they are read from.
 #include "event/viewdata.h"
 #include "printing/lanecardprint.h"
+#include "printing/printcontext.h"
 #include "printing/printerdefaults.h"
 #include "printing/printlayout.h"
 
@@ -18,7 +19,7 @@
 namespace {
 
 using Surface = testsupport::RecordingSurface;
-using Layouter = void (CLaneCardPrint::*)(CPrintLayout&, int);
+using Layouter = void (CLaneCardPrint::*)(const PrintContext&, CPrintLayout&, int);
 
 int dev(double inches)
 {
@@ -120,10 +121,9 @@ protected:
     Surface draw(Layouter layouter, int number)
     {
         Surface surface;
-        view.m_currentPage = number;
         {
             CPrintLayout page(0, 0, surface.pageWidth(), surface.pageHeight(), &surface);
-            (print.*layouter)(page, 0);
+            (print.*layouter)(PrintContext(view), page, number);
         }
         return surface;
     }

@@ -5,6 +5,7 @@
 #include "core/stringcipher.h"
 #include "event/viewdata.h"
 #include "printing/lanecardprint.h"
+#include "printing/printcontext.h"
 #include "printing/printerdefaults.h"
 #include "printing/printlayout.h"
 #include "results/heatfiles.h"
@@ -30,7 +31,7 @@
 namespace {
 
 using Surface = testsupport::RecordingSurface;
-using Layouter = void (CLaneCardPrint::*)(CPrintLayout&, int);
+using Layouter = void (CLaneCardPrint::*)(const PrintContext&, CPrintLayout&, int);
 
 // Inches summed in a test land on the place the layout gives them.
 int dev(double inches)
@@ -82,10 +83,9 @@ protected:
     Surface draw(Layouter layouter, int number)
     {
         Surface surface;
-        view.m_currentPage = number;
         {
             CPrintLayout page(0, 0, surface.pageWidth(), surface.pageHeight(), &surface);
-            (print.*layouter)(page, 0);
+            (print.*layouter)(PrintContext(view), page, number);
         }
         return surface;
     }
@@ -698,10 +698,9 @@ protected:
     Surface drawWith(CLaneCardPrint& printer, Layouter layouter, int number)
     {
         Surface surface;
-        view.m_currentPage = number;
         {
             CPrintLayout page(0, 0, surface.pageWidth(), surface.pageHeight(), &surface);
-            (printer.*layouter)(page, 0);
+            (printer.*layouter)(PrintContext(view), page, number);
         }
         return surface;
     }
@@ -869,9 +868,8 @@ TEST_F(ResultSheets, EachPrintoutWrittenToAPdfHasItsPagesAndTeamsInOrder)
             for (int p = 1; p <= c.pages; ++p) {
                 if (p > 1)
                     writer.newPage();
-                view.m_currentPage = p;
                 CPrintLayout page(0, 0, surface.pageWidth(), surface.pageHeight(), &surface);
-                (print.*c.layouter)(page, 0);
+                (print.*c.layouter)(PrintContext(view), page, p);
             }
         }
         EXPECT_TRUE(run(QStringLiteral("pdfinfo"), {path}).contains(

@@ -451,10 +451,9 @@ TEST_F(HeatFolder, NoCommandReadsOrWritesThroughALinkedHeatFolder)
              std::string all;
              for (int team = 1; team <= kTeams; ++team) {
                  testsupport::RecordingSurface surface;
-                 view.m_currentPage = team;
                  {
                      CPrintLayout page(0, 0, surface.pageWidth(), surface.pageHeight(), &surface);
-                     print.PrintGameResults1PerPage(page, 0);
+                     print.PrintGameResults1PerPage(PrintContext(view), page, team);
                  }
                  all += texts(surface);
              }
@@ -463,7 +462,6 @@ TEST_F(HeatFolder, NoCommandReadsOrWritesThroughALinkedHeatFolder)
         {"the standings printout with the heat's games", Kind::Reader, false,
          [&](CGleitorView& view) {
              view.m_showGameResults = true;
-             view.m_currentPage = 1;
              testsupport::RecordingSurface surface;
              {
                  CPrintLayout page(0, 0, surface.pageWidth(), surface.pageHeight(), &surface);

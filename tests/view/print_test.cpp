@@ -23,7 +23,7 @@ using Kind = CGleitorView::ViewDialog;
 
 struct PrintCall {
     std::string what; // the operation's name, "PrintTeamStandings"
-    int page = 0;     // the view's m_currentPage at the call
+    int page = 0;     // the page number of the call
     bool operator==(const PrintCall&) const = default;
 };
 using Calls = std::vector<PrintCall>;
@@ -48,40 +48,40 @@ public:
     std::vector<PrintCall> calls;
     using Job = const PrintContext&;
 
-    void PrintTeamStandings(Job, CPrintLayout& page, int) override { Paint("PrintTeamStandings", page); }
-    void PrintFinalPairsStandings(Job, CPrintLayout& page, int) override { Paint("PrintFinalPairsStandings", page); }
-    void PrintFinalPairsWithGroupTables(Job, CPrintLayout& page, int) override
+    void PrintTeamStandings(Job, CPrintLayout& page, int number) override { Paint("PrintTeamStandings", page, number); }
+    void PrintFinalPairsStandings(Job, CPrintLayout& page, int number) override { Paint("PrintFinalPairsStandings", page, number); }
+    void PrintFinalPairsWithGroupTables(Job, CPrintLayout& page, int number) override
     {
-        Paint("PrintFinalPairsWithGroupTables", page);
+        Paint("PrintFinalPairsWithGroupTables", page, number);
     }
-    void PrintFinalGroupsStandings(Job, CPrintLayout& page, int) override { Paint("PrintFinalGroupsStandings", page); }
-    void PrintFinalGroupsWithGroupTables(Job, CPrintLayout& page, int) override
+    void PrintFinalGroupsStandings(Job, CPrintLayout& page, int number) override { Paint("PrintFinalGroupsStandings", page, number); }
+    void PrintFinalGroupsWithGroupTables(Job, CPrintLayout& page, int number) override
     {
-        Paint("PrintFinalGroupsWithGroupTables", page);
+        Paint("PrintFinalGroupsWithGroupTables", page, number);
     }
-    void PrintTargetOneHeatResults(Job, CPrintLayout& page, int) override { Paint("PrintTargetOneHeatResults", page); }
-    void PrintTargetAssociationResults(Job, CPrintLayout& page, int) override
+    void PrintTargetOneHeatResults(Job, CPrintLayout& page, int number) override { Paint("PrintTargetOneHeatResults", page, number); }
+    void PrintTargetAssociationResults(Job, CPrintLayout& page, int number) override
     {
-        Paint("PrintTargetAssociationResults", page);
+        Paint("PrintTargetAssociationResults", page, number);
     }
-    void PrintTargetTwoHeatsResults(Job, CPrintLayout& page, int) override
+    void PrintTargetTwoHeatsResults(Job, CPrintLayout& page, int number) override
     {
-        Paint("PrintTargetTwoHeatsResults", page);
+        Paint("PrintTargetTwoHeatsResults", page, number);
     }
-    void PrintPaymentConfirmations1(Job, CPrintLayout& page, int) override
+    void PrintPaymentConfirmations1(Job, CPrintLayout& page, int number) override
     {
-        Paint("PrintPaymentConfirmations1", page);
+        Paint("PrintPaymentConfirmations1", page, number);
     }
-    void PrintPaymentConfirmations2(Job, CPrintLayout& page, int) override
+    void PrintPaymentConfirmations2(Job, CPrintLayout& page, int number) override
     {
-        Paint("PrintPaymentConfirmations2", page);
+        Paint("PrintPaymentConfirmations2", page, number);
     }
-    void PrintPaymentConfirmations3(Job, CPrintLayout& page, int) override
+    void PrintPaymentConfirmations3(Job, CPrintLayout& page, int number) override
     {
-        Paint("PrintPaymentConfirmations3", page);
+        Paint("PrintPaymentConfirmations3", page, number);
     }
-    void PrintSchedule(Job, CPrintLayout& page, int) override { Paint("PrintSchedule", page); }
-    void PrintParticipantList(Job, CPrintLayout& page, int) override { Paint("PrintParticipantList", page); }
+    void PrintSchedule(Job, CPrintLayout& page, int number) override { Paint("PrintSchedule", page, number); }
+    void PrintParticipantList(Job, CPrintLayout& page, int number) override { Paint("PrintParticipantList", page, number); }
     // The lists count their pages as the real ones do, on the job's paper;
     // the standings of a team event or a final take one page.
     int CountStandingsPages(Standings standings, const PrintContext& context, CPrintLayout& page) override
@@ -96,10 +96,10 @@ public:
     void LoadPlaceRangeFont(PrintContext&, int section) override { calls.push_back({"LoadPlaceRangeFont", section}); }
 
 private:
-    void Paint(const char* what, CPrintLayout& page)
+    void Paint(const char* what, CPrintLayout& page, int number)
     {
-        calls.push_back({what, m_view.m_currentPage});
-        DrawNumberedPage(page, m_view.m_currentPage);
+        calls.push_back({what, number});
+        DrawNumberedPage(page, number);
     }
     CGleitorViewData& m_view;
 };
@@ -118,31 +118,32 @@ public:
     int lastPage = 0;
 
     CLaneCardPrintState& LaneCardPrintState() override { return state; }
-    void PrintLaneCards1PerPage(CPrintLayout& page, int) override { Lay("PrintLaneCards1PerPage", page); }
-    void PrintLaneCards2PerPage(CPrintLayout& page, int) override { Lay("PrintLaneCards2PerPage", page); }
-    void PrintLaneCards4PerPage(CPrintLayout& page, int) override { Lay("PrintLaneCards4PerPage", page); }
-    void PrintFinalLaneCards1PerPage(CPrintLayout& page, int) override { Lay("PrintFinalLaneCards1PerPage", page); }
-    void PrintFinalLaneCards2PerPage(CPrintLayout& page, int) override { Lay("PrintFinalLaneCards2PerPage", page); }
-    void PrintFinalLaneCards4PerPage(CPrintLayout& page, int) override { Lay("PrintFinalLaneCards4PerPage", page); }
-    void PrintScheduleLaneCards1PerPage(CPrintLayout& page, int) override
+    using Job = const PrintContext&;
+    void PrintLaneCards1PerPage(Job, CPrintLayout& page, int number) override { Lay("PrintLaneCards1PerPage", page, number); }
+    void PrintLaneCards2PerPage(Job, CPrintLayout& page, int number) override { Lay("PrintLaneCards2PerPage", page, number); }
+    void PrintLaneCards4PerPage(Job, CPrintLayout& page, int number) override { Lay("PrintLaneCards4PerPage", page, number); }
+    void PrintFinalLaneCards1PerPage(Job, CPrintLayout& page, int number) override { Lay("PrintFinalLaneCards1PerPage", page, number); }
+    void PrintFinalLaneCards2PerPage(Job, CPrintLayout& page, int number) override { Lay("PrintFinalLaneCards2PerPage", page, number); }
+    void PrintFinalLaneCards4PerPage(Job, CPrintLayout& page, int number) override { Lay("PrintFinalLaneCards4PerPage", page, number); }
+    void PrintScheduleLaneCards1PerPage(Job, CPrintLayout& page, int number) override
     {
-        Lay("PrintScheduleLaneCards1PerPage", page);
+        Lay("PrintScheduleLaneCards1PerPage", page, number);
     }
-    void PrintScheduleLaneCards2PerPage(CPrintLayout& page, int) override
+    void PrintScheduleLaneCards2PerPage(Job, CPrintLayout& page, int number) override
     {
-        Lay("PrintScheduleLaneCards2PerPage", page);
+        Lay("PrintScheduleLaneCards2PerPage", page, number);
     }
-    void PrintScheduleLaneCards4PerPage(CPrintLayout& page, int) override
+    void PrintScheduleLaneCards4PerPage(Job, CPrintLayout& page, int number) override
     {
-        Lay("PrintScheduleLaneCards4PerPage", page);
+        Lay("PrintScheduleLaneCards4PerPage", page, number);
     }
 
 private:
-    void Lay(const char* what, CPrintLayout& page)
+    void Lay(const char* what, CPrintLayout& page, int number)
     {
-        calls.push_back({what, m_view.m_currentPage});
-        DrawNumberedPage(page, m_view.m_currentPage);
-        lastPage = m_view.m_currentPage;
+        calls.push_back({what, number});
+        DrawNumberedPage(page, number);
+        lastPage = number;
     }
     CGleitorViewData& m_view;
 };
@@ -664,10 +665,10 @@ class HeatCountRecorder : public LaneCardRecorder {
 public:
     using LaneCardRecorder::LaneCardRecorder;
     std::vector<int> heats;
-    void PrintScheduleLaneCards1PerPage(CPrintLayout& page, int count) override
+    void PrintScheduleLaneCards1PerPage(const PrintContext& context, CPrintLayout& page, int number) override
     {
         heats.push_back(view->m_scheduleHeatCount);
-        LaneCardRecorder::PrintScheduleLaneCards1PerPage(page, count);
+        LaneCardRecorder::PrintScheduleLaneCards1PerPage(context, page, number);
     }
     CGleitorView* view = nullptr;
 };

@@ -30,7 +30,6 @@ void StandingsTest::SetUp()
     PrinterDefaults().SetOrientation(1);
     view.m_viewWindowRight = 850;
     view.m_printClock = [] { return CGleitorViewData::PrintTime{9, 5, 7}; };
-    view.m_currentPage = 1;
 }
 
 void StandingsTest::TearDown()
@@ -49,7 +48,6 @@ Surface& StandingsTest::draw(const Painter& paint, int page, bool landscape)
         options.pageHeight = dev(8.0);
     }
     surface = std::make_unique<Surface>(options);
-    view.m_currentPage = page;
     pageNumber = page;
     {
         CPrintLayout layout(0, 0, options.pageWidth, options.pageHeight, surface.get());
@@ -159,7 +157,6 @@ StandingsTest::Pdf StandingsTest::renderPdf(const Painter& paint, int pages, boo
         for (int p = 1; p <= pages; ++p) {
             if (p > 1)
                 writer.newPage();
-            view.m_currentPage = p;
             pageNumber = p;
             plat::PainterSurface pageSurface(painter);
             CPrintLayout layout(0, 0, pageSurface.pageWidth(), pageSurface.pageHeight(), &pageSurface);

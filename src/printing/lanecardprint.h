@@ -95,8 +95,8 @@ public:
     // The first list row names a team.
     bool ListHasTeams() const;
     // The heats the schedule's cards are laid out from: three for a final
-    // in groups, else the schedule's as the event holds it.
-    int ScheduleHeats() const;
+    // in groups, else the schedule's as the job read it.
+    int ScheduleHeats(const PrintContext& context) const;
 
     // A print job begins: what the last one read of the heat files goes.
     // (PrepareRun begins one; so does the first page drawn without it.)

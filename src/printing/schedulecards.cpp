@@ -6,6 +6,7 @@
 #include "event/columnsorter.h"
 #include "event/viewdata.h"
 #include "platform/paths.h"
+#include "printing/printcontext.h"
 #include "printing/printlayout.h"
 #include "results/schedulexml.h"
 
@@ -176,10 +177,10 @@ void CLaneCardPrint::ParseFinalScheduleXml(const std::string& path)
 
 // -------------------------------------------------------------- the cards
 
-int CLaneCardPrint::ScheduleHeats() const
+int CLaneCardPrint::ScheduleHeats(const PrintContext& context) const
 {
     // The finals in groups are laid out from their three heats.
-    return IsFinalInGroups() ? 3 : m_view.m_scheduleHeatCount;
+    return IsFinalInGroups() ? 3 : context.scheduleHeats;
 }
 
 void CLaneCardPrint::PrintScheduleLaneCards1PerPage(const PrintContext& context, CPrintLayout& page, int number)
@@ -238,7 +239,7 @@ void CLaneCardPrint::PrintScheduleLaneCards2PerPage(const PrintContext& context,
             DrawCutLine(page, 5.7);
     }
     PairingIndex = static_cast<int>(first + 1);
-    const int heats = ScheduleHeats();
+    const int heats = ScheduleHeats(context);
     if (heats < HeatCounter() || first + 1 >= m_GameStrings.size())
         return;
     const Game lower = ParseGame(m_GameStrings[first + 1]);
@@ -253,7 +254,7 @@ void CLaneCardPrint::PrintScheduleLaneCards2PerPage(const PrintContext& context,
         DrawCutLine(page, below + 0.9);
 }
 
-void CLaneCardPrint::PrintScheduleLaneCards4PerPage(const PrintContext&, CPrintLayout& page, int number)
+void CLaneCardPrint::PrintScheduleLaneCards4PerPage(const PrintContext& context, CPrintLayout& page, int number)
 {
     const int current = std::max(1, number);
     size_t row = 4 * static_cast<size_t>(current - 1);
@@ -270,7 +271,7 @@ void CLaneCardPrint::PrintScheduleLaneCards4PerPage(const PrintContext&, CPrintL
     if (first.played())
         below = DrawSmallCard(page, 0.0, texts, first.heat, first.lane, LookUpTeams(first.starter, first.opponent),
                               m_chkCutLine);
-    const int heats = ScheduleHeats();
+    const int heats = ScheduleHeats(context);
     const int lastHeat = ReadCellInteger(m_state.m_cbBis);
     for (int card = 2; card <= 4; ++card) {
         PairingIndex = static_cast<int>(++row);

@@ -223,6 +223,28 @@ protected:
         view->m_finalsGroupFile = {path("ev/team.dat"), path("ev/fehlt.dat"), "", ""};
     }
 
+    // The round robin of six teams played along a special schedule of five
+    // heats on three lanes.
+    void specialSchedule()
+    {
+        const int games[5][3][2] = {{{1, 6}, {2, 5}, {3, 4}}, {{6, 4}, {5, 3}, {1, 2}}, {{2, 6}, {3, 1}, {4, 5}},
+                                    {{6, 5}, {1, 4}, {2, 3}}, {{3, 6}, {4, 2}, {5, 1}}};
+        std::string xml = "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<SPIELPLAN>\n"
+                          "<ART MANNSCHAFTEN=\"6\" BAHNEN=\"3\">\n";
+        for (int h = 0; h < 5; ++h) {
+            xml += "<DURCHGANG DURCHGANG=\"" + std::to_string(h + 1) + "\">\n";
+            for (int l = 0; l < 3; ++l)
+                xml += "<BAHN BAHN=\"" + std::to_string(l + 1) + "\" ANSPIELER=\"" + std::to_string(games[h][l][0])
+                       + "\" GEGNER=\"" + std::to_string(games[h][l][1]) + "\"/>\n";
+            xml += "</DURCHGANG>\n";
+        }
+        writeFile("Spielplan/besondererSpielplan/6-3-5-0.xml", xml + "</ART>\n</SPIELPLAN>\n");
+        open("ev/team.dat");
+        view->m_modeSpecialSchedule = true;
+        view->m_specialScheduleMode = "besondererSpielplan";
+        view->m_specialScheduleName = "6-3-5-0";
+    }
+
     // A job of the printout the view chooses now, drawn page by page through
     // the view's paint seam.
     std::string drawJob()
@@ -282,6 +304,12 @@ protected:
              [=, this] {
                  open("ev/team.dat");
                  laneCards(&CGleitorView::OnPrintTeamStripes, 1068);
+             },
+             closeLaneCards},
+            {"lane cards of a special schedule",
+             [=, this] {
+                 specialSchedule();
+                 laneCards(&CGleitorView::OnPrintLaneCards, 1068);
              },
              closeLaneCards},
             {"lane cards of a final in groups",

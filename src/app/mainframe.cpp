@@ -8,6 +8,7 @@
 #include "core/language.h"
 #include "eventfile/eventfiles.h"
 #include "platform/qtlanguage.h"
+#include "platform/steptimes.h"
 #include "platform/text.h"
 #include "printing/mypreviewview.h"
 #include "view/gleitorview.h"
@@ -415,8 +416,11 @@ std::string CMainFrame::GetRecentFilePath(int index)
 
 bool CMainFrame::Execute(int id)
 {
+    const std::string number = plat::stepTimesOn() ? std::to_string(id) : std::string();
+    plat::markStep("command", number.c_str());
     const bool ran = m_router.Execute(id);
     UpdateToolBar();
+    plat::markStep("command done", number.c_str());
     return ran;
 }
 

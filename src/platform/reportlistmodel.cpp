@@ -210,6 +210,17 @@ ReportListView::ReportListView(ReportList* list, QWidget* parent)
             m_userSized.remove(column);
         resizeColumn(column);
     });
+    // The tree view repaints a column that changed its width only after the
+    // window painted, and so paints the list twice; here it is repainted with
+    // the rest.
+    disconnect(header(), SIGNAL(sectionResized(int, int, int)), this, SLOT(columnResized(int, int, int)));
+    connect(header(), &QHeaderView::sectionResized, this, [this](int column) {
+        const int x = columnViewportPosition(column);
+        const QRect shown = viewport()->rect();
+        viewport()->update(isRightToLeft() ? QRect(0, 0, x + columnWidth(column), shown.height())
+                                           : QRect(x, 0, shown.width() - x, shown.height()));
+        layOutBeforePaint();
+    });
     connect(header(), &QHeaderView::sectionResized, this, [this](int column, int, int size) {
         if (m_syncing || !m_model->list())
             return;
@@ -220,7 +231,32 @@ ReportListView::ReportListView(ReportList* list, QWidget* parent)
             &ReportListView::syncSelectionToList);
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this, &ReportListView::syncSelectionToList);
     connect(m_model, &QAbstractItemModel::layoutChanged, this, &ReportListView::syncSelectionFromList);
+    // Qt lays out the rows of a list that changed as it paints them, and what
+    // that layout changes (the scroll bar coming or going, the captions
+    // growing taller with the sort mark) has the whole list painted once
+    // more. Laid out before the window paints, the list is painted once.
+    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(m_model, signal, this, &ReportListView::layOutBeforePaint);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &ReportListView::layOutBeforePaint);
+    connect(m_model, &QAbstractItemModel::layoutChanged, this, &ReportListView::layOutBeforePaint);
+    connect(m_model, &QAbstractItemModel::headerDataChanged, this, &ReportListView::layOutBeforePaint);
     applyWidths();
+}
+
+void ReportListView::layOutBeforePaint()
+{
+    if (m_layoutPosted)
+        return;
+    m_layoutPosted = true;
+    // A repaint is posted below the normal priority: this comes first.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_layoutPosted = false;
+            executeDelayedItemsLayout();
+            updateGeometries();
+        },
+        Qt::QueuedConnection);
 }
 
 bool ReportListView::eventFilter(QObject* watched, QEvent* event)

@@ -107,9 +107,12 @@ private:
     void applyWidths();
     void syncSelectionToList();
     void syncSelectionFromList();
+    // Lays the rows out before the window paints them (see the constructor).
+    void layOutBeforePaint();
 
     ReportListModel* m_model;
     bool m_syncing = false;
+    bool m_layoutPosted = false;
     // Columns the user has dragged since the layout was set.
     QSet<int> m_userSized;
     // widthScale() of m_scaleFont.

@@ -2,9 +2,13 @@
 #include "platform/reportlistmodel.h"
 
 #include <QFontMetrics>
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
 
 using plat::ReportList;
 
@@ -180,5 +184,89 @@ TEST(ReportListView, ARowHoldsTheDotsOfCapitalUmlautsAndTheDescenders)
             EXPECT_LE(baseline + ink.bottom(), cell.bottom()) << font.toString().toStdString() << " row " << row;
             EXPECT_GE(cell.height(), fm.lineSpacing());
         }
+    }
+}
+
+namespace {
+// Counts the paints of a widget.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+    int paints = 0;
+};
+
+void settle()
+{
+    // Posted events, zero timers and the repaints they ask for.
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+}
+} // namespace
+
+// What a change of the list does to the rows' layout (the scroll bar coming
+// or going, the captions taller with the sort mark, columns wider) is done
+// before the window paints: the list is painted once, and as a list made
+// afresh over the same rows paints it.
+TEST(ReportListView, AChangedListIsPaintedOnceAndAsAFreshListShowsIt)
+{
+    struct Case {
+        const char* what;
+        std::function<void(ReportList&)> change;
+    };
+    auto rows = [](ReportList& list, int count) {
+        for (int i = 0; i < count; ++i) {
+            const int r = list.InsertItem(list.GetItemCount(), std::to_string(i + 1));
+            list.SetItemText(r, 1, "Verein " + std::to_string(count - i));
+            list.SetItemText(r, 2, std::to_string(i * 7 % 13));
+        }
+    };
+    const Case cases[] = {
+        {"rows filling more than the view (an event opened)", [&](ReportList& list) { rows(list, 40); }},
+        {"rows ranked, the sort mark set and a column widened",
+         [&](ReportList& list) {
+             rows(list, 40);
+             settle();
+             list.SetSortMark(2, true);
+             list.SetColumnWidth(0, 60);
+             list.SortRows([](const plat::ReportRow& a, const plat::ReportRow& b) {
+                 return std::stoi(b.cells[2]) - std::stoi(a.cells[2]);
+             });
+             list.SetItemText(3, 1, "Disqualifiziert");
+         }},
+        {"every row gone, and the scroll bar with them",
+         [&](ReportList& list) {
+             rows(list, 40);
+             settle();
+             list.DeleteAllItems();
+             rows(list, 3);
+         }},
+    };
+    for (const Case& c : cases) {
+        ReportList list;
+        list.InsertColumn(0, "Rang", plat::Align::Right, 30);
+        list.InsertColumn(1, "Verein", plat::Align::Left, 120);
+        list.InsertColumn(2, "Punkte", plat::Align::Center, 40);
+        plat::ReportListView view(&list);
+        view.resize(400, 300);
+        view.show();
+        settle();
+        PaintCounter counter(view.viewport());
+        c.change(list);
+        // The last change of the case is painted once.
+        counter.paints = 0;
+        settle();
+        EXPECT_EQ(counter.paints, 1) << c.what;
+
+        plat::ReportListView fresh(&list);
+        fresh.resize(400, 300);
+        fresh.show();
+        settle();
+        EXPECT_EQ(view.grab().toImage(), fresh.grab().toImage()) << c.what;
     }
 }

@@ -81,6 +81,8 @@ bool CGleitorApp::InitInstance()
     m_recentFileList = std::make_unique<CRecentFileList>(std::string(kProfileKey) + "\\Recent File List", "File%d", 4, 30);
     m_recentFileList->ReadList();
     CopyRecentFilePaths();
+    // An event opened is shown before its name reaches the disk.
+    m_recentFileList->SetWriteRunner([this](std::function<void()> write) { m_laterWrites.Post(std::move(write)); });
 
     // The root under which registry string values are kept.
     plat::setApplicationRoot(plat::RegRoot::ClassesRoot);

@@ -7,6 +7,7 @@
 #include "core/inifile.h"
 #include "platform/commands.h"
 #include "platform/settingsstore.h"
+#include "platform/writequeue.h"
 
 #include <QObject>
 #include <array>
@@ -44,6 +45,9 @@ public:
 
     void AddToRecentFileList(const std::string& path);
     CRecentFileList* GetRecentFileList() { return m_recentFileList.get(); }
+    // The writes the window does not wait for; the application waits for
+    // them as it ends.
+    plat::WriteQueue& LaterWrites() { return m_laterWrites; }
     void OnUpdateRecentFileMenu(CCmdUI& ui);
 
     void OnAppAbout();
@@ -70,6 +74,7 @@ private:
 
     ChooserRunner m_runChooser;
     CommandMap m_commands;
+    plat::WriteQueue m_laterWrites;
     std::unique_ptr<CRecentFileList> m_recentFileList;
     std::unique_ptr<CGleitorDoc> m_document;
     std::unique_ptr<CMainFrame> m_mainFrame;

@@ -104,7 +104,12 @@ bool CRecentFileList::WriteList() const
         values.emplace_back(entryName(m_entryFormat, i + 1),
                             name.empty() ? std::nullopt : std::optional<std::string>(name));
     }
-    return plat::SettingsStore::writeValues(plat::RegRoot::CurrentUser, m_keyPath, values);
+    if (!m_writeRunner)
+        return plat::SettingsStore::writeValues(plat::RegRoot::CurrentUser, m_keyPath, values);
+    m_writeRunner([keyPath = m_keyPath, values = std::move(values)] {
+        plat::SettingsStore::writeValues(plat::RegRoot::CurrentUser, keyPath, values);
+    });
+    return true;
 }
 
 std::string CRecentFileList::GetDisplayName(int index) const

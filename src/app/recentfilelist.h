@@ -4,6 +4,7 @@
 // "File1" to "File4"). The File menu shows the entries in place of the item
 // of command 57616, shortened for display.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,15 +19,21 @@ public:
     const std::string& operator[](int index) const;
 
     // Puts the path first; an entry already in the list moves up instead of
-    // appearing twice. The list is written at once, unless the store holds
-    // it so already; false when it could not be written (or the path is
-    // empty).
+    // appearing twice. The list is written, unless the store holds it so
+    // already; false when it could not be written (or the path is empty).
     bool Add(const std::string& path);
     void Remove(int index);
 
     void ReadList();
-    // False when the store could not be written.
+    // False when the store could not be written. A write handed to the
+    // write runner counts as written.
     bool WriteList() const;
+
+    // What runs the writes: none writes at once; the program hands them to
+    // a thread of its own, which runs them in the order given, so that Open
+    // does not wait for the settings file to reach the disk.
+    using WriteRunner = std::function<void(std::function<void()>)>;
+    void SetWriteRunner(WriteRunner runner) { m_writeRunner = std::move(runner); }
 
     // The text of entry `index` in the menu: "&1 " and the path, shortened
     // to the display length from the left (folders give way first).
@@ -44,4 +51,5 @@ private:
     std::string m_entryFormat;
     int m_displayLength;
     std::vector<std::string> m_names;
+    WriteRunner m_writeRunner;
 };

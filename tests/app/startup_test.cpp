@@ -16,6 +16,7 @@
 #include "platform/filewriter.h"
 #include "platform/paths.h"
 #include "platform/reportlistmodel.h"
+#include "platform/settingsstore.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 #include "view/gleitorview.h"
@@ -35,6 +36,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <map>
 #include <optional>
 #include <sys/stat.h>
@@ -530,6 +532,26 @@ TEST_F(Startup, RecentFilesFillTheFileMenuMostRecentFirst)
     auto again = start("deutsch");
     EXPECT_EQ(again->m_recentFilePaths[0], "/turniere/b.dat");
     EXPECT_EQ(again->m_recentFilePaths[3], "/turniere/a.dat");
+}
+
+TEST_F(Startup, AnEventOpenedDoesNotWaitForTheRecentFileListToReachTheDisk)
+{
+    auto app = start("deutsch");
+    ASSERT_TRUE(started);
+    const std::string key = std::string(CGleitorApp::kProfileKey) + "\\Recent File List";
+    auto stored = [&key] {
+        return plat::SettingsStore::readStrings(plat::RegRoot::CurrentUser, key, {"File1", "File2"});
+    };
+    // The store's writes are held up, as by a slow disk.
+    std::promise<void> disk;
+    std::shared_future<void> ready = disk.get_future().share();
+    app->LaterWrites().Post([ready] { ready.wait(); });
+    MainFrameAccess()->AddToRecentFileList("/turniere/a.dat");
+    MainFrameAccess()->AddToRecentFileList("/turniere/b.dat");
+    EXPECT_EQ(stored()[0], std::nullopt);
+    disk.set_value();
+    app->LaterWrites().Wait();
+    EXPECT_EQ(stored(), (std::vector<std::optional<std::string>>{"/turniere/b.dat", "/turniere/a.dat"}));
 }
 
 TEST_F(Startup, ShippedLanguageFilesHaveEveryMenuText)

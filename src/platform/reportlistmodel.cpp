@@ -100,6 +100,7 @@ QPixmap ReportListModel::sortMarkPixmap()
 
 void ReportListModel::aboutToChangeColumns()
 {
+    emitChangedCells();
     beginResetModel();
 }
 
@@ -117,6 +118,7 @@ void ReportListModel::columnChanged(int column)
 
 void ReportListModel::aboutToInsertRows(int first, int count)
 {
+    emitChangedCells();
     beginInsertRows(QModelIndex(), first, first + count - 1);
 }
 
@@ -127,6 +129,7 @@ void ReportListModel::rowsInserted(int, int)
 
 void ReportListModel::aboutToRemoveRows(int first, int count)
 {
+    emitChangedCells();
     beginRemoveRows(QModelIndex(), first, first + count - 1);
 }
 
@@ -137,12 +140,47 @@ void ReportListModel::rowsRemoved(int, int)
 
 void ReportListModel::cellChanged(int row, int column)
 {
-    const QModelIndex i = index(row, column);
-    emit dataChanged(i, i);
+    // Building the standings again changes cells by the hundred, and a view
+    // does work for every change it hears of: it hears of them together,
+    // before the window paints them and before the rows change.
+    if (m_changedBottom < m_changedTop) {
+        m_changedTop = m_changedBottom = row;
+        m_changedLeft = m_changedRight = column;
+    } else {
+        m_changedTop = std::min(m_changedTop, row);
+        m_changedBottom = std::max(m_changedBottom, row);
+        m_changedLeft = std::min(m_changedLeft, column);
+        m_changedRight = std::max(m_changedRight, column);
+    }
+    if (m_changedPosted)
+        return;
+    m_changedPosted = true;
+    // A repaint is posted below the normal priority: this comes first.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_changedPosted = false;
+            emitChangedCells();
+        },
+        Qt::QueuedConnection);
+}
+
+void ReportListModel::emitChangedCells()
+{
+    if (m_changedBottom < m_changedTop)
+        return;
+    const int bottom = std::min(m_changedBottom, rowCount() - 1);
+    const int right = std::min(m_changedRight, columnCount() - 1);
+    const int top = m_changedTop;
+    const int left = m_changedLeft;
+    m_changedBottom = -1;
+    if (top <= bottom && left <= right)
+        emit dataChanged(index(top, left), index(bottom, right));
 }
 
 void ReportListModel::aboutToReorderRows()
 {
+    emitChangedCells();
     emit layoutAboutToBeChanged();
 }
 
@@ -157,6 +195,7 @@ void ReportListModel::rowsReordered()
 
 void ReportListModel::listDestroyed()
 {
+    m_changedBottom = -1;
     beginResetModel();
     m_list = nullptr;
     endResetModel();
@@ -165,7 +204,11 @@ void ReportListModel::listDestroyed()
 QSize ReportListDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     QSize size = QStyledItemDelegate::sizeHint(option, index);
-    size.setHeight(std::max(size.height(), rowHeight(option.font)));
+    if (m_height < 0 || m_heightFont != option.font) {
+        m_height = rowHeight(option.font);
+        m_heightFont = option.font;
+    }
+    size.setHeight(std::max(size.height(), m_height));
     return size;
 }
 

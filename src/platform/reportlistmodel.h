@@ -48,8 +48,17 @@ private:
     void aboutToReorderRows() override;
     void rowsReordered() override;
     void listDestroyed() override;
+    // Tells the views of the cells changed since the last time, at once.
+    void emitChangedCells();
 
     ReportList* m_list;
+    // The cells changed and not yet told, as one range; none while the
+    // bottom row is below the top one.
+    int m_changedTop = 0;
+    int m_changedBottom = -1;
+    int m_changedLeft = 0;
+    int m_changedRight = -1;
+    bool m_changedPosted = false;
 };
 
 // The item delegate of every report list: a row is as high as the font's
@@ -63,6 +72,12 @@ public:
 
     // The height of a row of text in `font`.
     static int rowHeight(const QFont& font);
+
+private:
+    // rowHeight() of m_heightFont: the tree view asks for the size of every
+    // cell of the first row each time one of them changes.
+    mutable QFont m_heightFont;
+    mutable int m_height = -1;
 };
 
 // A report-style list widget over a ReportList: column widths follow the

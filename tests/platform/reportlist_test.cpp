@@ -239,6 +239,15 @@ TEST(ReportListView, AChangedListIsPaintedOnceAndAsAFreshListShowsIt)
              });
              list.SetItemText(3, 1, "Disqualifiziert");
          }},
+        {"every cell of the rows changed, the first row's over and over (the standings built again)",
+         [&](ReportList& list) {
+             rows(list, 40);
+             settle();
+             for (int pass = 0; pass < 20; ++pass)
+                 for (int r = 0; r < list.GetItemCount(); ++r)
+                     for (int col = 0; col < 3; ++col)
+                         list.SetItemText(r, col, std::to_string((r + pass) * (col + 3) % 97));
+         }},
         {"every row gone, and the scroll bar with them",
          [&](ReportList& list) {
              rows(list, 40);
@@ -268,5 +277,75 @@ TEST(ReportListView, AChangedListIsPaintedOnceAndAsAFreshListShowsIt)
         fresh.show();
         settle();
         EXPECT_EQ(view.grab().toImage(), fresh.grab().toImage()) << c.what;
+    }
+}
+
+// The views hear of the cells changed together, before the window paints and
+// before the rows change, where the changed cells still are where they were.
+TEST(ReportListView, ChangedCellsAreToldTogetherBeforeTheRowsChange)
+{
+    ReportList list;
+    list.InsertColumn(0, "Rang");
+    list.InsertColumn(1, "Verein");
+    list.InsertColumn(2, "Punkte");
+    fill(list, {{"1", "A", "4"}, {"2", "B", "2"}, {"3", "C", "0"}, {"4", "D", "0"}});
+    plat::ReportListModel model(&list);
+    QStringList heard;
+    QObject::connect(&model, &QAbstractItemModel::dataChanged, [&](const QModelIndex& a, const QModelIndex& b) {
+        heard << QStringLiteral("cells %1,%2-%3,%4 %5")
+                     .arg(a.row())
+                     .arg(a.column())
+                     .arg(b.row())
+                     .arg(b.column())
+                     .arg(model.data(b).toString()); // the cell is where it was
+    });
+    QObject::connect(&model, &QAbstractItemModel::rowsAboutToBeRemoved,
+                     [&](const QModelIndex&, int first, int) { heard << QStringLiteral("remove %1").arg(first); });
+    QObject::connect(&model, &QAbstractItemModel::layoutAboutToBeChanged, [&] { heard << QStringLiteral("sort"); });
+
+    for (int pass = 0; pass < 50; ++pass) {
+        list.SetItemText(1, 2, std::to_string(pass));
+        list.SetItemText(2, 1, "E");
+    }
+    EXPECT_TRUE(heard.isEmpty());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(heard, QStringList{QStringLiteral("cells 1,1-2,2 0")});
+
+    heard.clear();
+    list.SetItemText(3, 2, "9");
+    list.DeleteItem(0);
+    list.SetItemText(0, 0, "x");
+    list.SortRows([](const plat::ReportRow& a, const plat::ReportRow& b) { return a.cells[1] < b.cells[1] ? 1 : -1; });
+    QCoreApplication::processEvents();
+    EXPECT_EQ(heard, (QStringList{QStringLiteral("cells 3,2-3,2 9"), QStringLiteral("remove 0"),
+                                  QStringLiteral("cells 0,0-0,0 x"), QStringLiteral("sort")}));
+
+    // Cells changed and then gone with their rows are told as far as rows remain.
+    heard.clear();
+    list.SetItemText(2, 2, "7");
+    list.SetItemText(0, 0, "y");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(heard, QStringList{QStringLiteral("cells 0,0-2,2 7")});
+}
+
+TEST(ReportListView, TheRowHeightFollowsTheFont)
+{
+    ReportList list;
+    list.InsertColumn(0, "Verein", plat::Align::Left, 200);
+    fill(list, {{"\xD6sterreich"}});
+    plat::ReportListView view(&list);
+    QFont big = view.font();
+    big.setPixelSize(30);
+    QFont small = view.font();
+    small.setPixelSize(9);
+    for (const QFont& font : {view.font(), big, small, view.font(), big}) {
+        view.setFont(font);
+        QStyleOptionViewItem option;
+        option.initFrom(&view);
+        option.font = font;
+        const QSize hint = view.itemDelegate()->sizeHint(option, view.reportModel()->index(0, 0));
+        EXPECT_EQ(hint.height(), std::max(plat::ReportListDelegate::rowHeight(font),
+                                          QStyledItemDelegate().sizeHint(option, view.reportModel()->index(0, 0)).height()))
+            << font.pixelSize();
     }
 }

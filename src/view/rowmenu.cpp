@@ -232,8 +232,18 @@ void CGleitorView::SaveAfterStatusChange()
 
 void CGleitorView::MarkAndRecompute(RowStatus status, bool inSteps)
 {
-    // The first change is whole before the second looks at the list.
-    FinishStatusChange();
+    // The first change is whole before the second looks at the list; the
+    // second is for the team chosen, wherever the ranking put its row.
+    if (m_pendingStatus) {
+        const int chosen = CommandRow();
+        const std::string team = chosen >= 0 ? m_pList->GetItemText(chosen, standings::kColStartNumber) : "";
+        FinishStatusChange();
+        for (int r = 0; chosen >= 0 && r < m_pList->GetItemCount(); ++r)
+            if (m_pList->GetItemText(r, standings::kColStartNumber) == team) {
+                m_pList->SetSelectionMark(r);
+                break;
+            }
+    }
     const int row = CommandRow();
     const RowLayout layout = CurrentRowLayout();
     if (row < 0 || layout == RowLayout::None)

@@ -18,7 +18,9 @@ struct Held {
 };
 
 // The events by which a user starts anything. Releases and moves are left
-// out: a press or key comes first.
+// out: a press or key comes first. So is the context-menu event, which
+// follows the press or key that asked for the menu, and would finish work
+// that a command of the menu the press opened has just left.
 bool isUserInput(QEvent::Type type)
 {
     switch (type) {
@@ -30,7 +32,6 @@ bool isUserInput(QEvent::Type type)
     case QEvent::ShortcutOverride:
     case QEvent::Shortcut:
     case QEvent::InputMethod:
-    case QEvent::ContextMenu:
     case QEvent::Wheel:
     case QEvent::TouchBegin:
     case QEvent::TabletPress:

@@ -6,6 +6,7 @@
 #include "core/language.h"
 #include "event/columnsorter.h"
 #include "eventfile/eventfiles.h"
+#include "platform/idlestep.h"
 #include "platform/inputguard.h"
 #include "platform/paths.h"
 #include "platform/text.h"
@@ -20,6 +21,8 @@
 
 #include <QMenu>
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <sstream>
 
 namespace {
@@ -67,6 +70,32 @@ const StatusColumns* columnsOf(CGleitorView::RowLayout layout)
         break;
     }
     return nullptr;
+}
+
+// With VELMORA_STATUS_TIMES set, a status change tells on stderr how long
+// after the command its mark and its standings reached the screen: the
+// idle step after a change comes after the repaint it asked for.
+bool statusTimesWanted()
+{
+    static const bool wanted = qEnvironmentVariableIsSet("VELMORA_STATUS_TIMES");
+    return wanted;
+}
+
+std::chrono::steady_clock::time_point& statusCommandStart()
+{
+    static std::chrono::steady_clock::time_point start;
+    return start;
+}
+
+void tellWhenShown(QObject* view, const char* what)
+{
+    if (!statusTimesWanted())
+        return;
+    plat::postIdleStep(view, [what] {
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - statusCommandStart()).count();
+        std::fprintf(stderr, "status change: %s on the screen after %.1f ms\n", what, ms);
+    });
 }
 
 std::string number(int value)
@@ -232,6 +261,8 @@ void CGleitorView::SaveAfterStatusChange()
 
 void CGleitorView::MarkAndRecompute(RowStatus status, bool inSteps)
 {
+    if (statusTimesWanted())
+        statusCommandStart() = std::chrono::steady_clock::now();
     // The first change is whole before the second looks at the list; the
     // second is for the team chosen, wherever the ranking put its row.
     if (m_pendingStatus) {
@@ -255,18 +286,21 @@ void CGleitorView::MarkAndRecompute(RowStatus status, bool inSteps)
     MarkRow(layout, row, status, status == RowStatus::Disqualified ? texts->disqualified : texts->excused);
     if (layout != RowLayout::Team)
         return;
+    tellWhenShown(this, "the mark");
     if (!inSteps || !m_statusChangeInSteps) {
         CompleteStatusChange(previous);
         return;
     }
     // The mark is on the screen before the first step; the heat files'
-    // games are read a few files a step, ahead of the general read-ahead.
+    // games are read a file a step, then the marked team's games whole,
+    // ahead of the general read-ahead.
     auto pending = std::make_unique<PendingStatusChange>();
     pending->startNumber = m_pList->GetItemText(row, standings::kColStartNumber);
     pending->previous = previous;
     pending->eventPath = m_eventFilePath;
     const bool finalsGroups = m_modeFinals && (m_finals3 || m_finals4);
     pending->reading.Start(m_eventFilePath, m_Veranstaltungsart, m_Datum, finalsGroups, nullptr, false);
+    pending->reading.AddTeamGames(pending->startNumber);
     m_pendingStatus = std::move(pending);
     plat::holdUntilInput(this, [this] { FinishStatusChange(); });
     ScheduleReadAhead();
@@ -319,6 +353,7 @@ bool CGleitorView::FinishStatusChange()
     const int formerMark = list.SetSelectionMark(row);
     CompleteStatusChange(pending->previous);
     list.SetSelectionMark(formerMark < list.GetItemCount() ? formerMark : -1);
+    tellWhenShown(this, "the standings");
     return true;
 }
 

@@ -57,8 +57,6 @@ std::vector<Input> userInput()
         {"key", [] { return std::make_unique<QKeyEvent>(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier); }},
         {"shortcut",
          [] { return std::make_unique<QKeyEvent>(QEvent::ShortcutOverride, Qt::Key_S, Qt::ControlModifier); }},
-        {"context menu",
-         [] { return std::make_unique<QContextMenuEvent>(QContextMenuEvent::Keyboard, QPoint(5, 5)); }},
         {"wheel",
          [at] {
              return std::make_unique<QWheelEvent>(at, at, QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
@@ -105,7 +103,9 @@ TEST(InputGuard, WhatIsNoInputLeavesTheWorkHeld)
     QMouseEvent move(QEvent::MouseMove, at, at, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QPaintEvent paint(QRect(0, 0, 5, 5));
     QEvent timer(QEvent::Timer);
-    for (QEvent* e : std::initializer_list<QEvent*>{&move, &paint, &timer})
+    // The menu asked for by a press, whose command may have left the work.
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(5, 5), QPoint(5, 5));
+    for (QEvent* e : std::initializer_list<QEvent*>{&move, &paint, &timer, &menu})
         QCoreApplication::sendEvent(&window, e);
     EXPECT_EQ(finished, 0);
     EXPECT_TRUE(plat::isWorkHeld(&window));

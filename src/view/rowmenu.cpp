@@ -87,15 +87,19 @@ std::chrono::steady_clock::time_point& statusCommandStart()
     return start;
 }
 
+void tellStatusTime(const char* what)
+{
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - statusCommandStart()).count();
+    std::fprintf(stderr, "status change: %s after %.1f ms\n", what, ms);
+}
+
 void tellWhenShown(QObject* view, const char* what)
 {
     if (!statusTimesWanted())
         return;
-    plat::postIdleStep(view, [what] {
-        const double ms =
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - statusCommandStart()).count();
-        std::fprintf(stderr, "status change: %s on the screen after %.1f ms\n", what, ms);
-    });
+    tellStatusTime((std::string(what) + " made").c_str());
+    plat::postIdleStep(view, [what] { tellStatusTime((std::string(what) + " on the screen").c_str()); });
 }
 
 std::string number(int value)

@@ -118,6 +118,9 @@ bool CGleitorApp::CreateMainWindow()
         return false;
     }
     m_view = new CGleitorView;
+    // On the screen a status change shows at once and walks the heat files
+    // while the program waits.
+    m_view->SetStatusChangeInSteps(true);
     m_mainFrame->SetView(m_view);
     m_view->OnInitialUpdate();
     return true;

@@ -23,6 +23,10 @@ public:
     // to be read; without `wholeFiles`, their games only.
     void Start(std::string_view eventPath, std::string_view kind, std::string_view date, bool finals,
                std::vector<std::string>* refused = nullptr, bool wholeFiles = true);
+    // Then, in those files, every value of the games of the team with start
+    // number `team` (the values a status change of it reads), the games of
+    // a few files a step.
+    void AddTeamGames(const std::string& team);
     void Stop();
     bool Pending() const { return !m_paths.empty(); }
     // Reads and deciphers the next file, or the next part of a large one (a
@@ -36,7 +40,9 @@ private:
         // Where the whole file's values go on (section number, key index).
         int section = 1;
         int key = 0;
+        std::string team; // else not the games of one team
     };
+    bool StepTeamGames(const CStringCipher& cipher);
     std::deque<File> m_paths;
 };
 

@@ -15,6 +15,7 @@
 #include "pdf/acrobatreader.h"
 #include "pdf/pdfreader.h"
 #include "platform/idlestep.h"
+#include "platform/inputguard.h"
 #include "platform/paths.h"
 #include "platform/reportlistmodel.h"
 #include "platform/text.h"
@@ -60,6 +61,9 @@ CGleitorView::CGleitorView(QWidget* parent)
 
 CGleitorView::~CGleitorView()
 {
+    // A status change not finished leaves the heat files and the event as
+    // they were.
+    plat::releaseHeldWork(this);
     delete m_preview.data();
     for (DialogSlot* slot : {&m_pTeamEntryDlg, &m_pTarget1Dlg, &m_pTarget2Dlg, &m_pContestDataDlg, &m_pPaymentDlg,
                              &m_pLaneCardPrintDlg, &m_pParticipantListDlg, &m_pSponsorDlg}) {
@@ -381,6 +385,11 @@ void CGleitorView::OnEventReplaced()
     // the command that replaces the event asked about its changes first, and
     // by now the path may name the file being opened.
     m_saveOnDialogClose = false;
+    // A status change still in steps is finished on the event it was made
+    // in. Its note belongs to that event: a save that failed leaves it for
+    // that event's next Open.
+    if (FinishStatusChange())
+        m_statusChangeNote.clear();
     CloseTeamEntryDialog();
     CloseTarget1NamesDialog();
     CloseTarget2NamesDialog();
@@ -414,7 +423,11 @@ void CGleitorView::ScheduleReadAhead()
     plat::postIdleStep(this, [this] {
         m_readAheadScheduled = false;
         bool more = false;
-        if (m_readAhead.Pending())
+        // A status change left to steps comes first; the rest after it.
+        if (m_pendingStatus) {
+            StepStatusChange();
+            more = true;
+        } else if (m_readAhead.Pending())
             more = m_readAhead.Step(m_cipher) || !m_readAhead.Pending();
         else
             more = statuswalk::MakeZerosAhead(*this);
@@ -425,6 +438,7 @@ void CGleitorView::ScheduleReadAhead()
 
 bool CGleitorView::FinishReadAhead()
 {
+    FinishStatusChange();
     const bool pending = m_readAhead.Pending();
     while (m_readAhead.Step(m_cipher)) {
     }
@@ -771,6 +785,9 @@ void CGleitorView::RegisterCommands()
             id,
             [this, handler = std::move(handler)] {
                 Q_ASSERT(IsUiThread());
+                // However the command came (a menu, a key, the row menu, a
+                // dialog), it finds a status change left to steps done.
+                FinishStatusChange();
                 handler();
             },
             std::move(update));
@@ -804,6 +821,7 @@ void CGleitorView::RegisterCommands()
     on(cmd::FilePrintDirect, [this] { OnFilePrintDirect(); });
     m_commands.OnRange(cmd::RecentFile1, cmd::RecentFile4, [this](int id) {
         Q_ASSERT(IsUiThread());
+        FinishStatusChange();
         const int index = id - cmd::RecentFile1;
         IMainFrameAccess* frame = MainFrameAccess();
         // An empty entry names no file and replaces nothing.

@@ -122,7 +122,8 @@ public:
     // user (one file each time the event loop is idle).
     void OnEventOpened(const std::string& path) override;
     // Runs what is left of the read-ahead at once (the benchmark's "after a
-    // while"); true when something was left.
+    // while"), a status change left to steps first; true when something of
+    // the read-ahead was left.
     bool FinishReadAhead();
     void ClosePaymentDialog();
     void CloseLaneCardPrintDialog();
@@ -145,6 +146,19 @@ public:
     void OnRowExcused();
     void OnRowReadmit();
     void OnRowDelete();
+    // With steps (the program's window), a team's disqualification or excuse
+    // shows the row's mark at once and leaves the rest to the steps the
+    // program takes while it waits: the heat files' games read, the "0"s to
+    // write made, and last the team's games zeroed in the heat files, the
+    // standings rebuilt and ranked and the event saved, as without steps at
+    // once. The user's next input (platform/inputguard.h), every command of
+    // the view, another status change and another event finish it first.
+    void SetStatusChangeInSteps(bool steps) { m_statusChangeInSteps = steps; }
+    bool StatusChangePending() const { return m_pendingStatus != nullptr; }
+    // One step; false when nothing is left.
+    bool StepStatusChange();
+    // What is left, at once; true when a change was pending.
+    bool FinishStatusChange();
     // Takes the games won against the absent team of `row` off its opponents.
     void DeductAbsentTeamGames(int row);
     void OnRowSmallPenalty();
@@ -458,7 +472,21 @@ private:
     // texts; refuses with a message (nullopt) when they cannot tell a status.
     using StatusTextSet = standings::StatusTexts;
     std::optional<StatusTextSet> StatusTextsOrRefuse();
-    void MarkAndRecompute(RowStatus status);
+    // Without `inSteps` the heat files are walked before it returns.
+    void MarkAndRecompute(RowStatus status, bool inSteps = true);
+    // The heat files walked for the team marked at the selection mark, whose
+    // status before was `previous`; the list ranked and the event saved.
+    void CompleteStatusChange(const std::string& previous);
+    // A status change left to steps: kept by start number, for the
+    // selection may move before the last step.
+    struct PendingStatusChange {
+        std::string startNumber;
+        std::string previous;
+        std::string eventPath;
+        heatfile::ReadAhead reading;
+    };
+    std::unique_ptr<PendingStatusChange> m_pendingStatus;
+    bool m_statusChangeInSteps = false;
     // A status change whose note (results/statusnote.h) the event's heat
     // folder still holds is run again and saved, and the user is told.
     void FinishInterruptedStatusChange();

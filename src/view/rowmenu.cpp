@@ -6,6 +6,8 @@
 #include "core/language.h"
 #include "event/columnsorter.h"
 #include "eventfile/eventfiles.h"
+#include "platform/idlestep.h"
+#include "platform/inputguard.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/ui.h"
@@ -19,6 +21,8 @@
 
 #include <QMenu>
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <sstream>
 
 namespace {
@@ -66,6 +70,36 @@ const StatusColumns* columnsOf(CGleitorView::RowLayout layout)
         break;
     }
     return nullptr;
+}
+
+// With VELMORA_STATUS_TIMES set, a status change tells on stderr how long
+// after the command its mark and its standings reached the screen: the
+// idle step after a change comes after the repaint it asked for.
+bool statusTimesWanted()
+{
+    static const bool wanted = qEnvironmentVariableIsSet("VELMORA_STATUS_TIMES");
+    return wanted;
+}
+
+std::chrono::steady_clock::time_point& statusCommandStart()
+{
+    static std::chrono::steady_clock::time_point start;
+    return start;
+}
+
+void tellStatusTime(const char* what)
+{
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - statusCommandStart()).count();
+    std::fprintf(stderr, "status change: %s after %.1f ms\n", what, ms);
+}
+
+void tellWhenShown(QObject* view, const char* what)
+{
+    if (!statusTimesWanted())
+        return;
+    tellStatusTime((std::string(what) + " made").c_str());
+    plat::postIdleStep(view, [what] { tellStatusTime((std::string(what) + " on the screen").c_str()); });
 }
 
 std::string number(int value)
@@ -229,8 +263,22 @@ void CGleitorView::SaveAfterStatusChange()
         eventfile::OnFileSave(*this);
 }
 
-void CGleitorView::MarkAndRecompute(RowStatus status)
+void CGleitorView::MarkAndRecompute(RowStatus status, bool inSteps)
 {
+    if (statusTimesWanted())
+        statusCommandStart() = std::chrono::steady_clock::now();
+    // The first change is whole before the second looks at the list; the
+    // second is for the team chosen, wherever the ranking put its row.
+    if (m_pendingStatus) {
+        const int chosen = CommandRow();
+        const std::string team = chosen >= 0 ? m_pList->GetItemText(chosen, standings::kColStartNumber) : "";
+        FinishStatusChange();
+        for (int r = 0; chosen >= 0 && r < m_pList->GetItemCount(); ++r)
+            if (m_pList->GetItemText(r, standings::kColStartNumber) == team) {
+                m_pList->SetSelectionMark(r);
+                break;
+            }
+    }
     const int row = CommandRow();
     const RowLayout layout = CurrentRowLayout();
     if (row < 0 || layout == RowLayout::None)
@@ -242,6 +290,28 @@ void CGleitorView::MarkAndRecompute(RowStatus status)
     MarkRow(layout, row, status, status == RowStatus::Disqualified ? texts->disqualified : texts->excused);
     if (layout != RowLayout::Team)
         return;
+    tellWhenShown(this, "the mark");
+    if (!inSteps || !m_statusChangeInSteps) {
+        CompleteStatusChange(previous);
+        return;
+    }
+    // The mark is on the screen before the first step; the heat files'
+    // games are read a file a step, then the marked team's games whole,
+    // ahead of the general read-ahead.
+    auto pending = std::make_unique<PendingStatusChange>();
+    pending->startNumber = m_pList->GetItemText(row, standings::kColStartNumber);
+    pending->previous = previous;
+    pending->eventPath = m_eventFilePath;
+    const bool finalsGroups = m_modeFinals && (m_finals3 || m_finals4);
+    pending->reading.Start(m_eventFilePath, m_Veranstaltungsart, m_Datum, finalsGroups, nullptr, false);
+    pending->reading.AddTeamGames(pending->startNumber);
+    m_pendingStatus = std::move(pending);
+    plat::holdUntilInput(this, [this] { FinishStatusChange(); });
+    ScheduleReadAhead();
+}
+
+void CGleitorView::CompleteStatusChange(const std::string& previous)
+{
     // The teams that played the marked one are built again from the heat
     // files; every other row keeps its cells.
     statuswalk::ApplyStatusToHeatFiles(*this, previous);
@@ -249,6 +319,46 @@ void CGleitorView::MarkAndRecompute(RowStatus status)
     SaveAfterStatusChange();
     // The "0"s of the next one are made while the program waits.
     ScheduleReadAhead();
+}
+
+bool CGleitorView::StepStatusChange()
+{
+    if (!m_pendingStatus)
+        return false;
+    if (m_pendingStatus->reading.Pending()) {
+        m_pendingStatus->reading.Step(m_cipher);
+        return true;
+    }
+    // The "0"s the change writes, a few a step: the last step only writes.
+    if (statuswalk::MakeZerosAhead(*this))
+        return true;
+    FinishStatusChange();
+    return false;
+}
+
+bool CGleitorView::FinishStatusChange()
+{
+    if (!m_pendingStatus)
+        return false;
+    const std::unique_ptr<PendingStatusChange> pending = std::move(m_pendingStatus);
+    plat::releaseHeldWork(this);
+    // Left for another event, the change is not carried into it: the heat
+    // files are as they were, and the mark goes with the list.
+    if (pending->eventPath != m_eventFilePath)
+        return true;
+    plat::ReportList& list = *m_pList;
+    int row = -1;
+    for (int r = 0; r < list.GetItemCount() && row < 0; ++r)
+        if (list.GetItemText(r, standings::kColStartNumber) == pending->startNumber)
+            row = r;
+    if (row < 0)
+        return true;
+    // The walk takes the team at the selection mark.
+    const int formerMark = list.SetSelectionMark(row);
+    CompleteStatusChange(pending->previous);
+    list.SetSelectionMark(formerMark < list.GetItemCount() ? formerMark : -1);
+    tellWhenShown(this, "the standings");
+    return true;
 }
 
 void CGleitorView::FinishInterruptedStatusChange()
@@ -281,7 +391,8 @@ void CGleitorView::FinishInterruptedStatusChange()
     }
     const std::string club = list.GetItemText(row, 2);
     const int formerMark = list.SetSelectionMark(row);
-    MarkAndRecompute(note->statusKey == "Entschuldigt" ? RowStatus::Excused : RowStatus::Disqualified);
+    // At once: the user is told below that it is done.
+    MarkAndRecompute(note->statusKey == "Entschuldigt" ? RowStatus::Excused : RowStatus::Disqualified, false);
     list.SetSelectionMark(formerMark < list.GetItemCount() ? formerMark : -1);
     // Unsaved, the note stays for the next Open; the failure was told.
     if (!m_statusChangeNote.empty())

@@ -491,8 +491,11 @@ int main(int argc, char** argv)
         {"Open", {}, {}},
         {"Save", {}, {}},
         {"Sort", {}, {}},
-        {"status change of one row (disqualify)", {}, {}},
-        {"the same after 50 earlier status changes (their backups in the heat folder)", {}, {}},
+        {"status change of one row (disqualify): the row marked", {}, {}},
+        {"the status change's steps while the program waits (every step)", {}, {}},
+        {"the longest of the status change's steps", {}, {}},
+        {"the same after 50 earlier status changes (their backups in the heat folder), every step", {}, {}},
+        {"the longest of those steps (late in the day)", {}, {}},
         {"lane-card dialog opened on a stored heat, re-entered", {}, {}},
         {"the heat entered again taken out while the dialog waits (every step)", {}, {}},
         {"the longest of those steps", {}, {}},
@@ -540,29 +543,65 @@ int main(int argc, char** argv)
             measure("Save", [&] { bench.Restore(true); }, [&] { eventfile::OnFileSave(v); });
             measure("Sort", [&] { bench.Restore(true); }, [&] { ranking::RankList(v); });
 
+            // A status change as the program's window gives it: the row
+            // marked at once, the heat files walked in steps while the
+            // program waits; the steps together and the longest of them,
+            // which a key pressed meanwhile waits at most.
             int team = 0;
+            auto markNextTeam = [&] {
+                ++team;
+                for (int r = 0; r < v.m_list.GetItemCount(); ++r) {
+                    const bool marked = v.m_list.GetItemText(r, 1) == std::to_string(team);
+                    v.m_list.SetSelected(r, marked);
+                    if (marked)
+                        v.m_list.SetSelectionMark(r);
+                }
+            };
+            v.SetStatusChangeInSteps(true);
+            // The longest step of a run, the shortest of those of the runs.
+            double longestStatusStep = 1e9;
+            auto statusSteps = [&] {
+                double longest = 0;
+                for (bool more = true; more;) {
+                    const auto start = Clock::now();
+                    more = v.StepStatusChange();
+                    longest = std::max(longest, secondsSince(start));
+                }
+                longestStatusStep = std::min(longestStatusStep, longest);
+            };
             measure(
-                "status change of one row (disqualify)",
+                "status change of one row (disqualify): the row marked",
                 [&] {
+                    v.FinishStatusChange();
                     bench.Restore(true);
-                    ++team;
-                    for (int r = 0; r < v.m_list.GetItemCount(); ++r) {
-                        const bool marked = v.m_list.GetItemText(r, 1) == std::to_string(team);
-                        v.m_list.SetSelected(r, marked);
-                        if (marked)
-                            v.m_list.SetSelectionMark(r);
-                    }
+                    markNextTeam();
                 },
                 [&] { v.OnRowDisqualify(); });
-            if (team > 0 && !plat::fileExists(bench.HeatPath(1) + ".001"))
-                std::fprintf(stderr, "the status change made no backup of heat 1\n");
+            const std::string steps = "the status change's steps while the program waits (every step)";
+            longestStatusStep = 1e9;
+            measure(
+                steps,
+                [&] {
+                    v.FinishStatusChange();
+                    bench.Restore(true);
+                    markNextTeam();
+                    v.OnRowDisqualify();
+                },
+                statusSteps);
+            if (wanted(steps)) {
+                row("the longest of the status change's steps").seconds[teams] = longestStatusStep;
+                if (!plat::fileExists(bench.HeatPath(1) + ".001"))
+                    std::fprintf(stderr, "the status change made no backup of heat 1\n");
+            }
 
             // Late in the day: every earlier status change left a numbered
             // copy of each heat file beside it.
-            const std::string late = "the same after 50 earlier status changes (their backups in the heat folder)";
+            const std::string late = "the same after 50 earlier status changes (their backups in the heat folder), every step";
+            longestStatusStep = 1e9;
             measure(
                 late,
                 [&] {
+                    v.FinishStatusChange();
                     bench.Restore(true);
                     for (int heat = 1; heat <= teams; ++heat)
                         for (int n = 1; n <= 50; ++n) {
@@ -570,17 +609,17 @@ int main(int argc, char** argv)
                             std::snprintf(number, sizeof number, ".%.3d", n);
                             std::ofstream(plat::fsPath(bench.HeatPath(heat) + number)) << "copy";
                         }
-                    ++team;
-                    for (int r = 0; r < v.m_list.GetItemCount(); ++r) {
-                        const bool marked = v.m_list.GetItemText(r, 1) == std::to_string(team);
-                        v.m_list.SetSelected(r, marked);
-                        if (marked)
-                            v.m_list.SetSelectionMark(r);
-                    }
+                    markNextTeam();
+                    v.OnRowDisqualify();
                 },
-                [&] { v.OnRowDisqualify(); });
-            if (wanted(late) && !plat::fileExists(bench.HeatPath(1) + ".051"))
-                std::fprintf(stderr, "the status change after 50 others made no backup 051 of heat 1\n");
+                statusSteps);
+            if (wanted(late)) {
+                row("the longest of those steps (late in the day)").seconds[teams] = longestStatusStep;
+                if (!plat::fileExists(bench.HeatPath(1) + ".051"))
+                    std::fprintf(stderr, "the status change after 50 others made no backup 051 of heat 1\n");
+            }
+            v.FinishStatusChange();
+            v.SetStatusChangeInSteps(false);
 
             // Every heat holds its cards: the dialog offers the last one again,
             // and it is entered again.

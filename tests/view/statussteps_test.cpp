@@ -1,0 +1,245 @@
+// A team's disqualification or excuse left to idle steps ends with every
+// cell, message, heat file, backup, note and saved event as the command
+// walking the heat files at once, whether the steps end it or the user's
+// next input or command does, however far the steps have come.
+#include "view_fixture.h"
+
+#include "controls/controlid.h"
+#include "core/inifile.h"
+#include "entry/bahnkartenlogic.h"
+#include "eventfile/eventfiles.h"
+#include "platform/commands.h"
+#include "platform/paths.h"
+#include "platform/reportlistmodel.h"
+#include "results/heatfiles.h"
+#include "results/statuswalk.h"
+#include "support/enciphered.h"
+#include "support/scripted_ui.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTest>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+
+using viewtest::ViewTest;
+
+namespace {
+
+namespace fs = std::filesystem;
+using L = CBahnkartenLogic;
+
+const std::string kHeatFolder = "ev/Durchg\xE4nge_Liga_12.10.2024";
+
+class StatusSteps : public ViewTest {
+protected:
+    // Six teams, heats 1 to 3 keyed. Team 3 has a penalty of two, team 6 did
+    // not appear (its games taken off, the deduction recorded), and heat 2
+    // holds a card whose net value no longer deciphers.
+    void SetUp() override
+    {
+        ViewTest::SetUp();
+        view->SetupTeamGroupA();
+        view->m_list.DeleteAllItems();
+        view->m_Veranstaltungsart = "Liga";
+        view->m_Datum = "12.10.2024";
+        view->m_eventFilePath = path("ev/liga.dat");
+        plat::createFolders(path("ev"));
+        for (int r = 0; r < 6; ++r) {
+            const int row = view->m_list.InsertItem(r, std::to_string(r + 1));
+            view->m_list.SetItemText(row, 1, std::to_string(r + 1));
+            view->m_list.SetItemText(row, 2, "Verein " + std::to_string(r + 1));
+            view->m_list.SetItemText(row, 3, "AT");
+        }
+        view->m_rowCount = 6;
+        view->m_currentRound = 1;
+        ASSERT_TRUE(eventfile::OnFileSave(*view));
+        const std::vector<std::vector<std::pair<const char*, const char*>>> heats = {
+            {{"10", "4"}, {"7", "7"}, {"3", "9"}}, {{"5", "6"}, {"8", "2"}, {"4", "4"}}, {{"12", "0"}, {"6", "6"}, {"1", "2"}}};
+        for (const auto& nets : heats) {
+            L logic(*view);
+            ASSERT_TRUE(logic.OnInitDialog());
+            for (size_t lane = 0; lane < nets.size(); ++lane) {
+                logic.OnCellUpdate(L::kStarterNet, nets[lane].first);
+                logic.OnCellUpdate(L::kOpponentNet, nets[lane].second);
+                if (lane + 1 < nets.size())
+                    logic.OnWeiter();
+            }
+            logic.OnButtonOk();
+            ASSERT_EQ(logic.m_end, L::End::Accepted);
+        }
+        select(rowOf("3"));
+        view->OnRowBigPenalty();
+        select(rowOf("6"));
+        ui().answers = {plat::IDOK};
+        view->OnRowNotPresent();
+        CIniTextFile heat2(4);
+        ASSERT_TRUE(heat2.LoadPath(path(kHeatFolder + "/Durchgang_Liga_2_1.dat"), false, false, true, false));
+        const std::string lane3(heat2.SectionNameAt(3));
+        std::vector<std::string> keys;
+        heat2.GetKeys(lane3, keys);
+        heat2.SetValue(lane3, keys[heatfile::kStarterNet], "0A1B");
+        heat2.Save(false);
+        ASSERT_TRUE(eventfile::OnFileSave(*view));
+        fs::copy(plat::fsPath(path("ev")), plat::fsPath(path("saved")), fs::copy_options::recursive);
+        view->resize(900, 500);
+    }
+
+    void TearDown() override
+    {
+        statuswalk::ForgetZerosMadeAhead();
+        ViewTest::TearDown();
+    }
+
+    struct Outcome {
+        std::vector<std::vector<std::string>> cells;
+        std::map<std::string, std::vector<std::vector<std::string>>> files;
+        std::vector<std::string> messages;
+    };
+
+    // The stored event opened as after a restart (with `unwritable`, heat 3
+    // a folder by the time of the command), team 1 disqualified, `steps`
+    // steps taken (-1: without steps), then `next`.
+    Outcome run(int steps, bool unwritable, const std::function<void()>& next, bool nextIsAnother = false)
+    {
+        fs::remove_all(plat::fsPath(path("ev")));
+        fs::copy(plat::fsPath(path("saved")), plat::fsPath(path("ev")), fs::copy_options::recursive);
+        CIniTextFile::ForgetKnownFiles();
+        statuswalk::ForgetZerosMadeAhead();
+        view->SetStatusChangeInSteps(steps >= 0);
+        view->show();
+        EXPECT_TRUE(eventfile::OpenEventFile(*view, path("ev/liga.dat")));
+        if (unwritable) {
+            const fs::path heat3 = plat::fsPath(path(kHeatFolder + "/Durchgang_Liga_3_1.dat"));
+            fs::remove(heat3);
+            fs::create_directory(heat3);
+        }
+        ui().reset();
+        select(rowOf("1"));
+        view->OnRowDisqualify();
+        for (int i = 0; i < steps; ++i)
+            EXPECT_TRUE(view->StepStatusChange()) << "the steps ended before the follow-up";
+        next();
+        // Done by the follow-up; a change it gave itself may go on.
+        if (!nextIsAnother) {
+            EXPECT_FALSE(view->StatusChangePending()) << steps << " steps";
+        }
+        // A status change the follow-up gave ends as the program waits.
+        while (view->StatusChangePending())
+            QCoreApplication::processEvents();
+
+        Outcome out;
+        for (int r = 0; r < view->m_list.GetItemCount(); ++r)
+            out.cells.push_back(view->m_list.GetRow(r).cells);
+        for (const auto& entry : fs::recursive_directory_iterator(plat::fsPath(path("ev"))))
+            if (entry.is_regular_file())
+                out.files[plat::fromFsPath(entry.path())] = testsupport::decipherValues(plat::fromFsPath(entry.path()));
+        for (const auto& m : ui().messages)
+            out.messages.push_back(m.caption + ": " + m.text);
+        return out;
+    }
+
+    // A press of the right button on the top row, whose menu's choice is
+    // the small penalty.
+    void rowMenuPenalty()
+    {
+        view->SetPopupMenuRunner([](QMenu& menu, const QPoint&) -> QAction* {
+            for (QAction* action : menu.actions())
+                if (CommandRouter::CommandOf(action) == cmd::RowSmallPenalty)
+                    return action;
+            return nullptr;
+        });
+        QWidget* viewport = view->GetListView()->viewport();
+        const QPoint at = view->GetListView()->visualRect(view->GetListView()->model()->index(0, 2)).center();
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), QPointF(viewport->mapToGlobal(at)), Qt::RightButton,
+                          Qt::RightButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &press);
+        view->SetPopupMenuRunner({});
+    }
+};
+
+} // namespace
+
+TEST_F(StatusSteps, EveryFollowUpFindsWhatTheWalkAtOnceLeaves)
+{
+    const std::vector<std::pair<const char*, std::function<void()>>> followUps = {
+        {"nothing, the program waits",
+         [] {
+             QCoreApplication::processEvents();
+             QCoreApplication::processEvents();
+             for (int i = 0; i < 200; ++i)
+                 QCoreApplication::processEvents();
+         }},
+        {"another status command", [this] {
+             select(rowOf("2"));
+             view->OnRowExcused();
+         }},
+        {"Save", [this] { view->GetCommandMap().Run(cmd::FileSave); }},
+        {"Sort", [this] { view->GetCommandMap().Run(cmd::Sort); }},
+        {"the row menu", [this] { rowMenuPenalty(); }},
+        {"the window closed",
+         [this] {
+             QCloseEvent close;
+             QCoreApplication::sendEvent(view.get(), &close);
+         }},
+        {"the event opened again",
+         [this] {
+             ui().fileAnswers = {path("ev/liga.dat")};
+             view->GetCommandMap().Run(cmd::FileOpen);
+         }},
+        {"a button of the team entry window",
+         [this] {
+             view->OnInputTeams();
+             auto* cancel = qobject_cast<QPushButton*>(FindDlgItem(view->m_pTeamEntryDlg, 2));
+             ASSERT_NE(cancel, nullptr);
+             QTest::mouseClick(cancel, Qt::LeftButton);
+             view->CloseTeamEntryDialog();
+         }},
+    };
+    for (const bool unwritable : {false, true}) {
+        for (const auto& [name, next] : followUps) {
+            SCOPED_TRACE(std::string(name) + (unwritable ? ", heat 3 unwritable" : ""));
+            const bool another = std::string(name) == "another status command";
+            const Outcome atOnce = run(-1, unwritable, next, another);
+            // Before the first step, while the games are read, while the
+            // "0"s are made.
+            for (const int steps : {0, 2, 4}) {
+                const Outcome stepped = run(steps, unwritable, next, another);
+                EXPECT_EQ(stepped.cells, atOnce.cells) << steps << " steps";
+                EXPECT_EQ(stepped.files, atOnce.files) << steps << " steps";
+                EXPECT_EQ(stepped.messages, atOnce.messages) << steps << " steps";
+            }
+        }
+    }
+}
+
+TEST_F(StatusSteps, TheRowShowsItsMarkAtOnceAndTheFilesChangeOnlyWithTheLastStep)
+{
+    fs::copy(plat::fsPath(path("saved")), plat::fsPath(path("ev")),
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    view->SetStatusChangeInSteps(true);
+    ASSERT_TRUE(eventfile::OpenEventFile(*view, path("ev/liga.dat")));
+    const std::string heat1 = readFile(kHeatFolder + "/Durchgang_Liga_1_1.dat");
+    const std::string event = readFile("ev/liga.dat");
+    select(rowOf("1"));
+    view->OnRowDisqualify();
+    EXPECT_EQ(cell(rowOf("1"), 9), text("KONTEXT", "Disqualifizieren"));
+    EXPECT_TRUE(view->StatusChangePending());
+
+    int steps = 0;
+    while (view->StepStatusChange()) {
+        ++steps;
+        // A program ended meanwhile leaves the files as they were.
+        EXPECT_EQ(readFile(kHeatFolder + "/Durchgang_Liga_1_1.dat"), heat1);
+        EXPECT_EQ(readFile("ev/liga.dat"), event);
+    }
+    EXPECT_GE(steps, 3) << "a step a heat file at least";
+    EXPECT_NE(readFile(kHeatFolder + "/Durchgang_Liga_1_1.dat"), heat1);
+    EXPECT_NE(readFile("ev/liga.dat"), event);
+    EXPECT_TRUE(plat::fileExists(path(kHeatFolder + "/Durchgang_Liga_1_1.dat.001")));
+}

@@ -9,6 +9,7 @@
 #include "platform/idlestep.h"
 #include "platform/inputguard.h"
 #include "platform/paths.h"
+#include "platform/steptimes.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 #include "results/deductions.h"
@@ -21,8 +22,6 @@
 
 #include <QMenu>
 #include <algorithm>
-#include <chrono>
-#include <cstdio>
 #include <sstream>
 
 namespace {
@@ -72,34 +71,15 @@ const StatusColumns* columnsOf(CGleitorView::RowLayout layout)
     return nullptr;
 }
 
-// With VELMORA_STATUS_TIMES set, a status change tells on stderr how long
-// after the command its mark and its standings reached the screen: the
-// idle step after a change comes after the repaint it asked for.
-bool statusTimesWanted()
+// With VELMORA_TIMES set, a status change marks when its mark and its
+// standings are made and when they reached the screen: the idle step after
+// a change comes after the repaint it asked for.
+void markShown(QObject* view, const char* what)
 {
-    static const bool wanted = qEnvironmentVariableIsSet("VELMORA_STATUS_TIMES");
-    return wanted;
-}
-
-std::chrono::steady_clock::time_point& statusCommandStart()
-{
-    static std::chrono::steady_clock::time_point start;
-    return start;
-}
-
-void tellStatusTime(const char* what)
-{
-    const double ms =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - statusCommandStart()).count();
-    std::fprintf(stderr, "status change: %s after %.1f ms\n", what, ms);
-}
-
-void tellWhenShown(QObject* view, const char* what)
-{
-    if (!statusTimesWanted())
+    if (!plat::stepTimesOn())
         return;
-    tellStatusTime((std::string(what) + " made").c_str());
-    plat::postIdleStep(view, [what] { tellStatusTime((std::string(what) + " on the screen").c_str()); });
+    plat::markStep(what, "made");
+    plat::postIdleStep(view, [what] { plat::markStep(what, "on the screen"); });
 }
 
 std::string number(int value)
@@ -265,8 +245,6 @@ void CGleitorView::SaveAfterStatusChange()
 
 void CGleitorView::MarkAndRecompute(RowStatus status, bool inSteps)
 {
-    if (statusTimesWanted())
-        statusCommandStart() = std::chrono::steady_clock::now();
     // The first change is whole before the second looks at the list; the
     // second is for the team chosen, wherever the ranking put its row.
     if (m_pendingStatus) {
@@ -290,7 +268,7 @@ void CGleitorView::MarkAndRecompute(RowStatus status, bool inSteps)
     MarkRow(layout, row, status, status == RowStatus::Disqualified ? texts->disqualified : texts->excused);
     if (layout != RowLayout::Team)
         return;
-    tellWhenShown(this, "the mark");
+    markShown(this, "status change: the mark");
     if (!inSteps || !m_statusChangeInSteps) {
         CompleteStatusChange(previous);
         return;
@@ -357,7 +335,7 @@ bool CGleitorView::FinishStatusChange()
     const int formerMark = list.SetSelectionMark(row);
     CompleteStatusChange(pending->previous);
     list.SetSelectionMark(formerMark < list.GetItemCount() ? formerMark : -1);
-    tellWhenShown(this, "the standings");
+    markShown(this, "status change: the standings");
     return true;
 }
 

@@ -548,8 +548,9 @@ int main(int argc, char** argv)
             // program waits; the steps together and the longest of them,
             // which a key pressed meanwhile waits at most.
             int team = 0;
+            // Round and round: a small event has fewer teams than runs.
             auto markNextTeam = [&] {
-                ++team;
+                team = team % teams + 1;
                 for (int r = 0; r < v.m_list.GetItemCount(); ++r) {
                     const bool marked = v.m_list.GetItemText(r, 1) == std::to_string(team);
                     v.m_list.SetSelected(r, marked);

@@ -581,14 +581,18 @@ bool CBahnkartenLogic::StoreCard(bool append, bool heatFileOpen, bool deferred)
         // Written aside now, so that what fails at once fails here; durable
         // and in place while the next lane is typed. Nothing says it is
         // stored before then: a failure comes back to this lane.
-        auto bytes = std::make_shared<const std::string>(m_IniFile.Serialized());
-        const plat::WriteResult started = m_cardWrite.Start(m_IniFile.FilePath(), *bytes, m_cardWriteDone);
+        const std::string path = m_IniFile.FilePath();
+        CIniTextFile::CallerSave save = m_IniFile.SaveByCaller();
+        auto bytes = std::make_shared<const std::string>(std::move(save.bytes));
+        const plat::WriteResult started = m_cardWrite.Start(path, *bytes, m_cardWriteDone);
         if (!started) {
-            Show(Text("Auswertung", "Karte_nicht_gespeichert") + "\n" + m_IniFile.FilePath() + "\n" + started.error,
+            // Held as changed again, as a failed save leaves it.
+            m_IniFile.MarkChanged();
+            Show(Text("Auswertung", "Karte_nicht_gespeichert") + "\n" + path + "\n" + started.error,
                  lang::Caption::Fehler, plat::MB_OK | plat::MB_ICONERROR);
             return false;
         }
-        m_IniFile.MarkSaved();
+        m_cardWritten = std::move(save.written);
         m_unwrittenBytes = std::move(bytes);
         m_beforeCardWrite = before;
         entrytiming::Mark("card written aside");
@@ -999,6 +1003,9 @@ bool CBahnkartenLogic::FinishCardWrite()
     const std::string path = m_cardWrite.Path();
     const plat::WriteResult outcome = m_cardWrite.Finish();
     m_unwrittenBytes.reset();
+    if (m_cardWritten)
+        m_cardWritten(outcome);
+    m_cardWritten = nullptr;
     if (outcome)
         return true;
     // The old file is on disk whole; the card is still typed in its lane.

@@ -291,6 +291,7 @@ private:
     bool m_cardWritesDeferred = false;
     LaneState m_beforeCardWrite;
     std::shared_ptr<const std::string> m_unwrittenBytes;
+    std::function<void(const plat::WriteResult&)> m_cardWritten;
 
     bool m_removalInSteps = false;
     bool m_removalPending = false;

@@ -60,8 +60,11 @@ int main(int argc, char* argv[])
     if (QIcon::themeName().isEmpty() || QIcon::themeName() == QStringLiteral("hicolor"))
         QIcon::setThemeName(QStringLiteral("Adwaita"));
     StepTimesFilter stepTimes;
-    if (plat::stepTimesOn())
+    if (plat::stepTimesOn()) {
         app.installEventFilter(&stepTimes);
+        // A blinking cursor would count as a repaint of every command.
+        QApplication::setCursorFlashTime(0);
+    }
 
     CGleitorApp theApp;
     // Cancel in the language chooser ends the program quietly.

@@ -1542,6 +1542,21 @@ std::string CIniTextFile::Save(bool backup, plat::AtomicWriteBatch& batch,
     return m_backupPath;
 }
 
+CIniTextFile::CallerSave CIniTextFile::SaveByCaller()
+{
+    std::shared_ptr<Content> content;
+    if (ReadsBackAlike(*m_content))
+        content = m_content;
+    CallerSave save{Serialize(*m_content), [content, path = m_filePath, fold = m_caseInsensitive](
+                                               const plat::WriteResult& r) {
+                        if (r.ok && content)
+                            Remember(path, fold, r.stamp, plat::fileClockNow(), false, content);
+                    }};
+    m_changed = false;
+    m_written = true;
+    return save;
+}
+
 void CIniTextFile::Clear()
 {
     // A fresh content: one still shared stays as it is for its other holders.

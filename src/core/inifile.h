@@ -122,6 +122,16 @@ public:
                      std::function<void(const plat::WriteResult&)> written = {});
     // The next Save writes the file even when nothing in it changed.
     void MarkChanged();
+    // Save for a writer of the caller's own: the bytes to write, and what
+    // to call with the outcome once they stand on disk (on this thread),
+    // which makes the file known as the key file held it, as Save does.
+    // From now the key file counts as written as it stands: no Save, load
+    // or destruction writes it until it changes.
+    struct CallerSave {
+        std::string bytes;
+        std::function<void(const plat::WriteResult&)> written;
+    };
+    CallerSave SaveByCaller();
 
     // --- Enciphered files: every section name, key and value enciphered on
     // its own (CStringCipher). What a stored text deciphers to is kept with

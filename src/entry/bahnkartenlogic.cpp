@@ -6,6 +6,7 @@
 #include "eventfile/lanecardwriters.h"
 #include "platform/filewriter.h"
 #include "platform/paths.h"
+#include "platform/steptimes.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 #include "results/ranking.h"
@@ -557,12 +558,16 @@ void CBahnkartenLogic::SyncResults()
     m_results.m_strStartDurchgang = m_strStartDurchgang;
     m_results.m_strStartRunde = m_strStartRunde;
     m_results.m_owner = m_owner;
+    m_results.m_unwrittenPath = m_cardWrite.Pending() ? m_cardWrite.Path() : std::string();
+    m_results.m_unwrittenBytes = m_cardWrite.Pending() ? m_unwrittenBytes : nullptr;
 }
 
-bool CBahnkartenLogic::StoreCard(bool append, bool heatFileOpen)
+bool CBahnkartenLogic::StoreCard(bool append, bool heatFileOpen, bool deferred)
 {
     if (m_bReadOnly)
         return true;
+    const LaneState before{m_nBahn, m_nFinalPair, m_nStartNrAnspieler, m_nStartNrGegner, m_cells, m_cellsShown,
+                           m_buttons, m_banner, m_bNetPreset, m_bShowSavedCards, m_Pairing, m_heatText, m_strRunde};
     SyncResults();
     if (append) {
         if (!m_results.AppendCardSection(heatFileOpen))
@@ -570,8 +575,31 @@ bool CBahnkartenLogic::StoreCard(bool append, bool heatFileOpen)
     } else {
         m_results.RewriteCardSection();
     }
+    plat::markStep("card enciphered");
+    if (deferred && m_cardWritesDeferred && !m_IniFile.FilePath().empty() && m_IniFile.IsChanged()) {
+        // Written aside now, so that what fails at once fails here; durable
+        // and in place while the next lane is typed. Nothing says it is
+        // stored before then: a failure comes back to this lane.
+        const std::string path = m_IniFile.FilePath();
+        CIniTextFile::CallerSave save = m_IniFile.SaveByCaller();
+        auto bytes = std::make_shared<const std::string>(std::move(save.bytes));
+        const plat::WriteResult started = m_cardWrite.Start(path, *bytes, m_cardWriteDone);
+        if (!started) {
+            // Held as changed again, as a failed save leaves it.
+            m_IniFile.MarkChanged();
+            Show(Text("Auswertung", "Karte_nicht_gespeichert") + "\n" + path + "\n" + started.error,
+                 lang::Caption::Fehler, plat::MB_OK | plat::MB_ICONERROR);
+            return false;
+        }
+        m_cardWritten = std::move(save.written);
+        m_unwrittenBytes = std::move(bytes);
+        m_beforeCardWrite = before;
+        plat::markStep("card written aside");
+        return true;
+    }
     // Written at once: a card on the screen is not dropped until it is on disk.
     m_IniFile.Save(false);
+    plat::markStep("card written");
     if (m_IniFile.LastSaveFailed()) {
         Show(Text("Auswertung", "Karte_nicht_gespeichert") + "\n" + m_IniFile.FilePath() + "\n" +
                  m_IniFile.LastSaveError(),
@@ -688,28 +716,32 @@ void CBahnkartenLogic::ArriveAtLastLane()
 
 void CBahnkartenLogic::OnWeiter()
 {
-    FinishRemoval();
+    if (!FinishPendingWork())
+        return;
     const bool pairs = FinalsInPairs();
     if (!NetCheck(!pairs))
         return;
+    plat::markStep("net check");
     m_focus = Focus::StarterNet;
     if (!TakeHeatFromCombo())
         return;
     const bool open = LoadHeatFile(true);
+    plat::markStep("heat file loaded");
 
     std::string storedStarterNet;
     heatfile::LaneCardRecord stored;
     const heatfile::CardState state = HeatSections() >= m_nBahn
                                           ? heatfile::ReadCard(m_IniFile, m_view.m_cipher, m_nBahn, stored)
                                           : heatfile::CardState::Missing;
+    plat::markStep("stored card read");
     if (state == heatfile::CardState::Read) {
         storedStarterNet = stored[heatfile::kStarterNet];
         if (Cell(kStarterNet) != stored[heatfile::kStarterNet] ||
             Cell(kOpponentNet) != stored[heatfile::kOpponentNet]) {
-            if (!StoreCard(false))
+            if (!StoreCard(false, false, true))
                 return;
         }
-    } else if (state == heatfile::CardState::Damaged && !StoreCard(false)) {
+    } else if (state == heatfile::CardState::Damaged && !StoreCard(false, false, true)) {
         // The card on screen replaces the damaged one in its place.
         return;
     }
@@ -725,8 +757,9 @@ void CBahnkartenLogic::OnWeiter()
         return;
     }
 
-    if (HeatSections() < m_nBahn && !StoreCard(true, open && !m_IniFile.IsChanged()))
+    if (HeatSections() < m_nBahn && !StoreCard(true, open && !m_IniFile.IsChanged(), true))
         return;
+    plat::markStep("card stored");
     ++m_nBahn;
     m_buttons.zurueck = true;
     ArriveAtLastLane();
@@ -736,13 +769,16 @@ void CBahnkartenLogic::OnWeiter()
     } else {
         UpdateCardHeader(GeneralHeaderKind());
     }
+    plat::markStep("header");
     ClearScoreCells();
     CardShown();
+    plat::markStep("next lane ready");
 }
 
 void CBahnkartenLogic::OnZurueck()
 {
-    FinishRemoval();
+    if (!FinishPendingWork())
+        return;
     if (m_nBahn <= 1)
         return;
     const bool pairs = FinalsInPairs();
@@ -759,7 +795,7 @@ void CBahnkartenLogic::OnZurueck()
     };
 
     if (anyNet) {
-        if (!StoreCard(HeatSections() < m_nBahn))
+        if (!StoreCard(HeatSections() < m_nBahn, false, true))
             return;
         stepBack();
     } else if (m_bReadOnly) {
@@ -771,7 +807,7 @@ void CBahnkartenLogic::OnZurueck()
         }
         return;
     } else {
-        if (HeatSections() < m_nBahn && !StoreCard(true))
+        if (HeatSections() < m_nBahn && !StoreCard(true, false, true))
             return;
         stepBack();
     }
@@ -785,7 +821,8 @@ void CBahnkartenLogic::OnZurueck()
 
 void CBahnkartenLogic::OnErgebnisse()
 {
-    FinishRemoval();
+    if (!FinishPendingWork())
+        return;
     if (!NetCheck(true))
         return;
     m_view.m_currentHeat = m_nDurchgang;
@@ -807,7 +844,8 @@ void CBahnkartenLogic::OnErgebnisse()
 
 void CBahnkartenLogic::OnEditchangeDurchgang(bool everyHeatHoldsCards)
 {
-    FinishRemoval();
+    if (!FinishPendingWork())
+        return;
     m_buttons.ergebnisse = false;
     m_buttons.ok = false;
     std::optional<int> heat;
@@ -835,7 +873,8 @@ void CBahnkartenLogic::OnEditchangeDurchgang(bool everyHeatHoldsCards)
 
 void CBahnkartenLogic::OnSelchangeDurchgang(int index)
 {
-    FinishRemoval();
+    if (!FinishPendingWork())
+        return;
     m_buttons.ergebnisse = false;
     m_buttons.ok = false;
     m_nDurchgang = index + 1;
@@ -845,7 +884,8 @@ void CBahnkartenLogic::OnSelchangeDurchgang(int index)
 
 void CBahnkartenLogic::OnEditchangeRunde()
 {
-    FinishRemoval();
+    if (!FinishPendingWork())
+        return;
     m_buttons.ergebnisse = false;
     m_buttons.ok = false;
     if (FinalsInPairs()) {
@@ -859,7 +899,8 @@ void CBahnkartenLogic::OnEditchangeRunde()
 
 void CBahnkartenLogic::OnSelchangeRunde(int index)
 {
-    FinishRemoval();
+    if (!FinishPendingWork())
+        return;
     m_buttons.ergebnisse = false;
     m_buttons.ok = false;
     if (m_view.m_modeFinals)
@@ -943,6 +984,50 @@ bool CBahnkartenLogic::StepRemoval()
     if (m_removalReading.Step(m_view.m_cipher))
         return true;
     FinishRemoval();
+    return false;
+}
+
+bool CBahnkartenLogic::FinishPendingWork()
+{
+    if (!FinishCardWrite())
+        return false;
+    FinishRemoval();
+    return true;
+}
+
+bool CBahnkartenLogic::FinishCardWrite()
+{
+    if (!m_cardWrite.Pending())
+        return true;
+    const std::string path = m_cardWrite.Path();
+    const plat::WriteResult outcome = m_cardWrite.Finish();
+    m_unwrittenBytes.reset();
+    if (m_cardWritten)
+        m_cardWritten(outcome);
+    m_cardWritten = nullptr;
+    if (outcome)
+        return true;
+    // The old file is on disk whole; the card is still typed in its lane.
+    const LaneState& lane = m_beforeCardWrite;
+    m_nBahn = lane.bahn;
+    m_nFinalPair = lane.finalPair;
+    m_nStartNrAnspieler = lane.starter;
+    m_nStartNrGegner = lane.opponent;
+    m_cells = lane.cells;
+    m_cellsShown = lane.cellsShown;
+    m_buttons = lane.buttons;
+    m_banner = lane.banner;
+    m_bNetPreset = lane.netPreset;
+    m_bShowSavedCards = lane.showSavedCards;
+    m_Pairing = lane.pairing;
+    m_heatText = lane.heatText;
+    m_strRunde = lane.round;
+    m_focus = Focus::StarterNet;
+    // What the key file holds of the heat file is not on disk: read afresh.
+    if (m_IniFile.FilePath() == path)
+        m_IniFile.Clear();
+    Show(Text("Auswertung", "Karte_nicht_gespeichert") + "\n" + path + "\n" + outcome.error, lang::Caption::Fehler,
+         plat::MB_OK | plat::MB_ICONERROR);
     return false;
 }
 
@@ -1137,8 +1222,10 @@ void CBahnkartenLogic::OnButtonOk()
 {
     if (m_end != End::None)
         return;
-    FinishRemoval();
+    if (!FinishPendingWork())
+        return;
     ReleaseResultList();
+    plat::markStep("removal finished");
     const int teams = m_view.m_list.GetItemCount();
     auto copyPairing = [&] {
         std::copy_n(m_Pairing.begin(), std::clamp(teams, 0, kPairingTableSize), m_view.m_pairing.begin());
@@ -1163,16 +1250,19 @@ void CBahnkartenLogic::OnButtonOk()
             mainframe::SetHeaderBarCentred();
             mainframe::SetHeaderBarText(outcome.headerText);
         }
+        plat::markStep("heat in the standings");
     }
     // The position names a heat the event has, also when the field was left empty.
     const std::string heatText = ValidHeat(m_heatText) ? m_heatText : std::to_string(m_nDurchgang);
     SyncResults();
     m_results.WriteRoundPosition(heatText, m_strRunde);
+    plat::markStep("round position written");
     copyPairing();
     // The heat shown is in the standings now; any other heat entered again
     // and left comes back as it was.
     GiveBackReenteredHeats(m_bReadOnly ? std::string() : HeatFilePath());
     Leave(End::Accepted);
+    plat::markStep("OK done");
 }
 
 void CBahnkartenLogic::OnButtonCancel()
@@ -1180,7 +1270,8 @@ void CBahnkartenLogic::OnButtonCancel()
     // A dialog that has ended discards nothing any more.
     if (m_end != End::None)
         return;
-    FinishRemoval();
+    if (!FinishPendingWork())
+        return;
     if (HasCardsToLose()
         && Show(Text(kSection, "Verwerfen_Frage"), lang::Caption::Frage,
                 plat::MB_YESNO | plat::MB_ICONQUESTION | plat::MB_DEFBUTTON2)

@@ -6,6 +6,8 @@
 #include "platform/paths.h"
 #include "results/heatfiles.h"
 
+#include <filesystem>
+
 namespace lanecardtest {
 
 void LaneCardTest::SetUp()
@@ -154,6 +156,28 @@ std::string LaneCardTest::msg(int number) const
     CIniTextFile language(4);
     lang::loadLanguageFile(language, "deutsch");
     return lang::messageText(language, number);
+}
+
+void LaneCardTest::keepEvent()
+{
+    m_keptRows.clear();
+    for (int r = 0; r < view.m_list.GetItemCount(); ++r)
+        m_keptRows.push_back(view.m_list.GetRow(r));
+    std::filesystem::remove_all(plat::fsPath(path("saved")));
+    std::filesystem::copy(plat::fsPath(path("ev")), plat::fsPath(path("saved")),
+                          std::filesystem::copy_options::recursive);
+}
+
+void LaneCardTest::restoreEvent()
+{
+    std::filesystem::remove_all(plat::fsPath(path("ev")));
+    std::filesystem::copy(plat::fsPath(path("saved")), plat::fsPath(path("ev")),
+                          std::filesystem::copy_options::recursive);
+    for (int r = 0; r < static_cast<int>(m_keptRows.size()); ++r) {
+        const auto& cells = m_keptRows[static_cast<size_t>(r)].cells;
+        for (int c = 0; c < static_cast<int>(cells.size()); ++c)
+            view.m_list.SetItemText(r, c, cells[static_cast<size_t>(c)]);
+    }
 }
 
 } // namespace lanecardtest

@@ -64,11 +64,16 @@ protected:
     // net values 10 and 4.
     void writeHeatWithCards(int heat, int lanes, int round = 1);
     bool messageShown(const std::string& part);
+    // The event as it stands kept aside ("saved") with the list's rows, and
+    // put back, for runs of commands from one state.
+    void keepEvent();
+    void restoreEvent();
     // Message "msgFehler<number>" of the German language file.
     std::string msg(int number) const;
 
     CGleitorViewData view;
     CStringCipher cipher;
+    std::vector<plat::ReportRow> m_keptRows;
 };
 
 } // namespace lanecardtest

@@ -42,11 +42,7 @@ protected:
         heat2.SetValue(lane3, keys[heatfile::kStarterNet], "0A1B");
         heat2.Save(false);
 
-        m_rows.clear();
-        for (int r = 0; r < view.m_list.GetItemCount(); ++r)
-            m_rows.push_back(view.m_list.GetRow(r));
-        fs::remove_all(plat::fsPath(path("saved")));
-        fs::copy(plat::fsPath(path("ev")), plat::fsPath(path("saved")), fs::copy_options::recursive);
+        keepEvent();
     }
 
     // What a run leaves: every cell, every file of the event deciphered,
@@ -62,11 +58,7 @@ protected:
     // steps taken (-1: without steps, at once; 1000: every one), then `next`.
     Outcome run(int steps, const std::function<void(CBahnkartenLogic&)>& next)
     {
-        fs::remove_all(plat::fsPath(path("ev")));
-        fs::copy(plat::fsPath(path("saved")), plat::fsPath(path("ev")), fs::copy_options::recursive);
-        for (int r = 0; r < static_cast<int>(m_rows.size()); ++r)
-            for (int c = 0; c < static_cast<int>(m_rows[static_cast<size_t>(r)].cells.size()); ++c)
-                view.m_list.SetItemText(r, c, m_rows[static_cast<size_t>(r)].cells[static_cast<size_t>(c)]);
+        restoreEvent();
         view.m_currentRound = 1;
         ui().reset();
 
@@ -95,8 +87,6 @@ protected:
             out.messages.push_back(m.caption + ": " + m.text);
         return out;
     }
-
-    std::vector<plat::ReportRow> m_rows;
 };
 
 TEST_F(ReentryStepsTest, EveryCommandFindsWhatTheHeatTakenOutAtOnceLeaves)

@@ -149,9 +149,9 @@ public:
     // With steps (the program's window), a team's disqualification or excuse
     // shows the row's mark at once and leaves the rest to the steps the
     // program takes while it waits: the heat files' games read, the "0"s to
-    // write made, and last the team's games zeroed in the heat files, the
-    // standings rebuilt and ranked and the event saved, as without steps at
-    // once. The user's next input (platform/inputguard.h), every command of
+    // write made, then the team's games zeroed in the heat files and the
+    // standings rebuilt and ranked, and last the event saved, as without
+    // steps at once. The user's next input (platform/inputguard.h), every command of
     // the view, another status change and another event finish it first.
     void SetStatusChangeInSteps(bool steps) { m_statusChangeInSteps = steps; }
     bool StatusChangePending() const { return m_pendingStatus != nullptr; }
@@ -484,7 +484,11 @@ private:
         std::string previous;
         std::string eventPath;
         heatfile::ReadAhead reading;
+        // The heat files walked and the list ranked: the save is left.
+        bool walked = false;
     };
+    // The same without the save; false when the team has no row any more.
+    bool WalkStatusChange(const PendingStatusChange& pending);
     std::unique_ptr<PendingStatusChange> m_pendingStatus;
     bool m_statusChangeInSteps = false;
     // A status change whose note (results/statusnote.h) the event's heat

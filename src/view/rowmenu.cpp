@@ -299,6 +299,24 @@ void CGleitorView::CompleteStatusChange(const std::string& previous)
     ScheduleReadAhead();
 }
 
+bool CGleitorView::WalkStatusChange(const PendingStatusChange& pending)
+{
+    plat::ReportList& list = *m_pList;
+    int row = -1;
+    for (int r = 0; r < list.GetItemCount() && row < 0; ++r)
+        if (list.GetItemText(r, standings::kColStartNumber) == pending.startNumber)
+            row = r;
+    if (row < 0)
+        return false;
+    // The walk takes the team at the selection mark.
+    const int formerMark = list.SetSelectionMark(row);
+    statuswalk::ApplyStatusToHeatFiles(*this, pending.previous);
+    ranking::RankList(*this);
+    list.SetSelectionMark(formerMark < list.GetItemCount() ? formerMark : -1);
+    markShown(this, "status change: the standings");
+    return true;
+}
+
 bool CGleitorView::StepStatusChange()
 {
     if (!m_pendingStatus)
@@ -307,9 +325,16 @@ bool CGleitorView::StepStatusChange()
         m_pendingStatus->reading.Step(m_cipher);
         return true;
     }
-    // The "0"s the change writes, a few a step: the last step only writes.
-    if (statuswalk::MakeZerosAhead(*this))
+    // The "0"s the change writes, a few a step.
+    if (!m_pendingStatus->walked && statuswalk::MakeZerosAhead(*this))
         return true;
+    // The new standings are on the screen a step before the event's save:
+    // each of the two waits for the disk.
+    if (!m_pendingStatus->walked && m_pendingStatus->eventPath == m_eventFilePath
+        && WalkStatusChange(*m_pendingStatus)) {
+        m_pendingStatus->walked = true;
+        return true;
+    }
     FinishStatusChange();
     return false;
 }
@@ -321,21 +346,15 @@ bool CGleitorView::FinishStatusChange()
     const std::unique_ptr<PendingStatusChange> pending = std::move(m_pendingStatus);
     plat::releaseHeldWork(this);
     // Left for another event, the change is not carried into it: the heat
-    // files are as they were, and the mark goes with the list.
+    // files are as they were (or, walked, their note finishes the change at
+    // that event's next Open), and the mark goes with the list.
     if (pending->eventPath != m_eventFilePath)
         return true;
-    plat::ReportList& list = *m_pList;
-    int row = -1;
-    for (int r = 0; r < list.GetItemCount() && row < 0; ++r)
-        if (list.GetItemText(r, standings::kColStartNumber) == pending->startNumber)
-            row = r;
-    if (row < 0)
+    if (!pending->walked && !WalkStatusChange(*pending))
         return true;
-    // The walk takes the team at the selection mark.
-    const int formerMark = list.SetSelectionMark(row);
-    CompleteStatusChange(pending->previous);
-    list.SetSelectionMark(formerMark < list.GetItemCount() ? formerMark : -1);
-    markShown(this, "status change: the standings");
+    SaveAfterStatusChange();
+    // The "0"s of the next one are made while the program waits.
+    ScheduleReadAhead();
     return true;
 }
 

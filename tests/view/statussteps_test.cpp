@@ -144,6 +144,18 @@ protected:
         return out;
     }
 
+    // The steps that return true, the last of them the walk: after them only
+    // the save is left.
+    int stepsBeforeTheSave(bool unwritable)
+    {
+        int steps = 0;
+        run(0, unwritable, [&] {
+            while (view->StepStatusChange())
+                ++steps;
+        });
+        return steps;
+    }
+
     // A press of the right button on the top row, whose menu's choice is
     // the small penalty.
     void rowMenuPenalty()
@@ -207,8 +219,8 @@ TEST_F(StatusSteps, EveryFollowUpFindsWhatTheWalkAtOnceLeaves)
             const bool another = std::string(name) == "another status command";
             const Outcome atOnce = run(-1, unwritable, next, another);
             // Before the first step, while the games are read, while the
-            // "0"s are made.
-            for (const int steps : {0, 2, 4}) {
+            // "0"s are made, and with the walk done and the save left.
+            for (const int steps : {0, 2, 4, stepsBeforeTheSave(unwritable)}) {
                 const Outcome stepped = run(steps, unwritable, next, another);
                 EXPECT_EQ(stepped.cells, atOnce.cells) << steps << " steps";
                 EXPECT_EQ(stepped.files, atOnce.files) << steps << " steps";
@@ -218,7 +230,7 @@ TEST_F(StatusSteps, EveryFollowUpFindsWhatTheWalkAtOnceLeaves)
     }
 }
 
-TEST_F(StatusSteps, TheRowShowsItsMarkAtOnceAndTheFilesChangeOnlyWithTheLastStep)
+TEST_F(StatusSteps, TheRowShowsItsMarkAtOnceTheHeatFilesChangeWithTheWalkAndTheEventWithTheLastStep)
 {
     fs::copy(plat::fsPath(path("saved")), plat::fsPath(path("ev")),
              fs::copy_options::recursive | fs::copy_options::overwrite_existing);
@@ -232,14 +244,22 @@ TEST_F(StatusSteps, TheRowShowsItsMarkAtOnceAndTheFilesChangeOnlyWithTheLastStep
     EXPECT_TRUE(view->StatusChangePending());
 
     int steps = 0;
+    bool walked = false;
     while (view->StepStatusChange()) {
         ++steps;
-        // A program ended meanwhile leaves the files as they were.
-        EXPECT_EQ(readFile(kHeatFolder + "/Durchgang_Liga_1_1.dat"), heat1);
+        // A program ended meanwhile leaves the event as it was; the heat
+        // files change with the walk, the step before the last, and their
+        // note finishes the change at the next Open.
         EXPECT_EQ(readFile("ev/liga.dat"), event);
+        if (readFile(kHeatFolder + "/Durchgang_Liga_1_1.dat") != heat1) {
+            EXPECT_FALSE(walked) << "the walk ran twice";
+            walked = true;
+            // The new standings are ranked: the disqualified team last.
+            EXPECT_EQ(rowOf("1"), view->m_list.GetItemCount() - 1);
+        }
     }
-    EXPECT_GE(steps, 3) << "a step a heat file at least";
-    EXPECT_NE(readFile(kHeatFolder + "/Durchgang_Liga_1_1.dat"), heat1);
+    EXPECT_TRUE(walked);
+    EXPECT_GE(steps, 4) << "a step a heat file at least, and the walk";
     EXPECT_NE(readFile("ev/liga.dat"), event);
     EXPECT_TRUE(plat::fileExists(path(kHeatFolder + "/Durchgang_Liga_1_1.dat.001")));
 }

@@ -10,8 +10,8 @@
 // 0 and 23 are the start numbers, which are no cells.
 
 #include "core/inifile.h"
-#include "entry/cardfilewrite.h"
 #include "core/language.h"
+#include "entry/cardfilewrite.h"
 #include "platform/reportlist.h"
 #include "results/heatfiles.h"
 #include "results/lanecardresults.h"

@@ -131,8 +131,9 @@ TEST_F(CardWritesTest, AProgramStoppedWhileWeiterStoresLeavesTheCardInItsFileOrN
             EXPECT_TRUE(ui().messages.empty()) << ui().messages[0].text;
         } else {
             ASSERT_EQ(ui().messages.size(), 1u);
-            EXPECT_NE(ui().messages[0].text.find("Durchgang 1, Runde 1, Bahn 2"), std::string::npos)
-                << ui().messages[0].text;
+            EXPECT_EQ(ui().messages[0].text,
+                      "Das Programm wurde beendet, w\xE4hrend diese Bahnkarten gespeichert wurden. Sie stehen nicht in "
+                      "ihrer Durchgangsdatei. Bitte geben Sie sie noch einmal ein:\nDurchgang 1, Runde 1, Bahn 2");
         }
         // Told once: nothing is left for a later Open, neither note nor temporary file.
         EXPECT_TRUE(strayNames().empty()) << strayNames().front();

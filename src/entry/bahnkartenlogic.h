@@ -18,8 +18,6 @@
 #include "results/readahead.h"
 
 #include <cstdint>
-#include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>

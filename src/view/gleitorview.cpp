@@ -407,6 +407,7 @@ void CGleitorView::OnEventOpened(const std::string& path)
     std::vector<std::string> refused;
     m_readAhead.Start(path, m_Veranstaltungsart, m_Datum, finalsGroups, &refused);
     heatfile::ReportRefused(m_languageName, refused, this);
+    heatfile::ReportCutHeatFiles(*this, this);
     // The files are read when the program waits, so after this.
     FinishInterruptedStatusChange();
     ScheduleReadAhead();

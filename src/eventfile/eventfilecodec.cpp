@@ -86,6 +86,28 @@ std::string_view rowSectionName(EventKind kind, int number, char* name)
     return std::string_view(name, static_cast<size_t>(std::clamp(n, 0, 63)));
 }
 
+// The keys of a row section of `kind`, in file order; finals in pairs with
+// one result column or two.
+std::pair<const RowKey*, size_t> rowTableOf(EventKind kind, bool twoResults)
+{
+    switch (kind) {
+    case EventKind::FinalsGroups3:
+    case EventKind::FinalsGroups4:
+        return {kFinalsGroupRow, std::size(kFinalsGroupRow)};
+    case EventKind::FinalsPairs:
+        return twoResults ? std::pair{kFinalsPairRow2, std::size(kFinalsPairRow2)}
+                          : std::pair{kFinalsPairRow1, std::size(kFinalsPairRow1)};
+    case EventKind::SpecialSchedule:
+    case EventKind::Team:
+        break;
+    case EventKind::Target1:
+        return {kTarget1Row, std::size(kTarget1Row)};
+    case EventKind::Target2:
+        return {kTarget2Row, std::size(kTarget2Row)};
+    }
+    return {kTeamRow, std::size(kTeamRow)};
+}
+
 } // namespace
 
 std::optional<EventKind> saveKindOf(const CGleitorViewData& view)
@@ -155,30 +177,7 @@ void visitEventSections(const CGleitorViewData& view, const WriteOptions& option
             entry(kHeaderKeys[i].key, view.*kHeaderKeys[i].field);
     }
 
-    const RowKey* row = kTeamRow;
-    size_t rowKeys = std::size(kTeamRow);
-    switch (kind) {
-    case EventKind::FinalsGroups3:
-    case EventKind::FinalsGroups4:
-        row = kFinalsGroupRow;
-        rowKeys = std::size(kFinalsGroupRow);
-        break;
-    case EventKind::FinalsPairs:
-        row = twoResults ? kFinalsPairRow2 : kFinalsPairRow1;
-        rowKeys = twoResults ? std::size(kFinalsPairRow2) : std::size(kFinalsPairRow1);
-        break;
-    case EventKind::SpecialSchedule:
-    case EventKind::Team:
-        break;
-    case EventKind::Target1:
-        row = kTarget1Row;
-        rowKeys = std::size(kTarget1Row);
-        break;
-    case EventKind::Target2:
-        row = kTarget2Row;
-        rowKeys = std::size(kTarget2Row);
-        break;
-    }
+    const auto [row, rowKeys] = rowTableOf(kind, twoResults);
 
     const plat::ReportList& list = *view.m_pList;
     const int columns = list.GetColumnCount();
@@ -433,31 +432,7 @@ bool isEncipherment(std::string_view text)
 // writes it; a position the writers do not fill gives its number.
 std::string placeOf(EventKind kind, int section, int index, size_t keys)
 {
-    const RowKey* row = kTeamRow;
-    size_t rowKeys = std::size(kTeamRow);
-    switch (kind) {
-    case EventKind::FinalsGroups3:
-    case EventKind::FinalsGroups4:
-        row = kFinalsGroupRow;
-        rowKeys = std::size(kFinalsGroupRow);
-        break;
-    case EventKind::FinalsPairs:
-        // One result column or two.
-        row = keys == std::size(kFinalsPairRow2) ? kFinalsPairRow2 : kFinalsPairRow1;
-        rowKeys = keys == std::size(kFinalsPairRow2) ? std::size(kFinalsPairRow2) : std::size(kFinalsPairRow1);
-        break;
-    case EventKind::Target1:
-        row = kTarget1Row;
-        rowKeys = std::size(kTarget1Row);
-        break;
-    case EventKind::Target2:
-        row = kTarget2Row;
-        rowKeys = std::size(kTarget2Row);
-        break;
-    case EventKind::SpecialSchedule:
-    case EventKind::Team:
-        break;
-    }
+    const auto [row, rowKeys] = rowTableOf(kind, keys == std::size(kFinalsPairRow2));
     const size_t i = static_cast<size_t>(index);
     if (section == 1) {
         const char* key = i == 0 ? "Typ" : (i - 1 < std::size(kHeaderKeys) ? kHeaderKeys[i - 1].key : nullptr);

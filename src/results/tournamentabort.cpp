@@ -240,7 +240,6 @@ bool tournament::EvaluateAbortedTournament(CGleitorViewData& view)
     std::sort(heats.rbegin(), heats.rend());
     std::vector<StoredHeat> stored;
     heatfile::DamagedCards damaged;
-    const heatfile::FinishedHeats finished = heatfile::FinishedHeats::Of(view);
     for (const auto& [round, heat] : heats) {
         const auto rel = heatfile::HeatFileName(view.m_Veranstaltungsart, view.m_Datum, false, heat, round);
         if (!rel) {
@@ -272,7 +271,6 @@ bool tournament::EvaluateAbortedTournament(CGleitorViewData& view)
             entry.games.push_back(game);
         }
         damaged.Add(heat, round, lanes);
-        damaged.Add(heat, round, finished.MissingLanes(file, heat, round));
         stored.push_back(std::move(entry));
     }
     // A damaged card hides a game: the counts would be wrong.

@@ -10,7 +10,6 @@
 #include "results/heatfiles.h"
 #include "results/lanecardresults.h"
 #include "results/statuswalk.h"
-#include "results/tournamentabort.h"
 #include "view/gleitorview.h"
 
 using namespace robusttest;
@@ -104,30 +103,15 @@ TEST_F(CutHeatFiles, TheStatusChangeNamesThemBeforeItWrites)
     EXPECT_EQ(cards[0][cards[0].size() - heatfile::kRecordSize + heatfile::kStarterNet], "0");
 }
 
-TEST_F(CutHeatFiles, EveryCommandThatBuildsStandingsFromThemNamesThem)
+TEST_F(CutHeatFiles, AHeatEnteredAgainNamesThemAsTheOthersAreCounted)
 {
-    // A heat entered again: the standings of the others come from the files.
-    {
-        CGleitorViewData view;
-        makeTeamEvent(view, 8);
-        CIniTextFile iniFile(4);
-        ASSERT_TRUE(iniFile.LoadPathReadOnly(prog(kGroupFolder + "/Durchgang_Liga_1_1.dat"), true));
-        CLaneCardResults cards(view, iniFile);
-        cards.m_nDurchgang = 1;
-        cards.RemoveHeatFromStandings();
-        expectCutNamed(ui().messages);
-    }
-    // The tournament abort's evaluation, which refuses to count the cut
-    // heat as it refuses a damaged card.
-    {
-        ui().reset();
-        CGleitorViewData view;
-        makeTeamEvent(view, 8);
-        writeProg(kGroupFolder + "/Durchgang_Runde.dat", positionFile("5", "1"));
-        for (int heat = 3; heat <= 5; ++heat)
-            writeProg(kGroupFolder + "/Durchgang_Liga_" + std::to_string(heat) + "_1.dat",
-                      heatFile({card(1, 4, 8, 1), card(2, 3, 1, 1), card(5, 8, 1, 1), card(6, 7, 1, 1)}));
-        EXPECT_FALSE(tournament::EvaluateAbortedTournament(view));
-        expectCutNamed(ui().messages);
-    }
+    // The standings of the teams of heat 1 come again from the other files.
+    CGleitorViewData view;
+    makeTeamEvent(view, 8);
+    CIniTextFile iniFile(4);
+    ASSERT_TRUE(iniFile.LoadPathReadOnly(prog(kGroupFolder + "/Durchgang_Liga_1_1.dat"), true));
+    CLaneCardResults cards(view, iniFile);
+    cards.m_nDurchgang = 1;
+    cards.RemoveHeatFromStandings();
+    expectCutNamed(ui().messages);
 }

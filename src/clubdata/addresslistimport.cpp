@@ -147,7 +147,7 @@ bool HttpDownloadSession::ImportAddressListCsv(std::string path, plat::ReportLis
 {
     if (!IsListPath(path))
         return false;
-    const std::optional<std::string> data = plat::readFile(path);
+    const std::optional<std::string> data = plat::readFile(path, plat::FileKind::ClubData);
     if (!data)
         return false;
     if (dialog)

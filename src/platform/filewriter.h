@@ -90,6 +90,9 @@ public:
     // Drops what was written; the old file stays.
     void discard();
     const std::string& folder() const { return m_folder; }
+    // The file-system name of the temporary file while it stands, for a
+    // writer of its own that writes it by name (a print engine).
+    const std::string& temporaryName() const { return m_temp; }
     const std::string& shownPath() const { return m_shown; }
 
 private:

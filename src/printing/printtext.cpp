@@ -185,6 +185,43 @@ void CPrintLayout::PrintInRectDev(int top, int left, int bottom, int right, int 
     PrintInRectState(nullptr, top, left, bottom, right, flags, pointSize, text);
 }
 
+plat::DrawRect CPrintLayout::MeasureLine(int flags, int pointSize, std::string_view text)
+{
+    const plat::FontMetrics metrics = m_metrics;
+    PushState();
+    m_state.text = text;
+    if (pointSize > 0)
+        m_state.pointSize = pointSize;
+    if (flags != kPrintKeep)
+        m_state.textFlags = static_cast<unsigned>(flags);
+    m_state.textFlags |= PT_SINGLELINE;
+    m_primitives.MeasureText(m_state, m_lineSpacing);
+    const plat::DrawRect measured = m_state.lastRect;
+    PopState();
+    m_metrics = metrics;
+    return measured;
+}
+
+double CPrintLayout::TextWidth(int flags, int pointSize, std::string_view text)
+{
+    return ToInches(MeasureLine(flags, pointSize, text).width(), Axis::Across);
+}
+
+double CPrintLayout::PrintInCell(double row, double left, double right, int flags, int pointSize,
+                                 std::string_view text)
+{
+    const double top = Snap(row);
+    const double from = Snap(left);
+    const double to = Snap(right);
+    int useFlags = flags == kPrintKeep ? static_cast<int>(m_state.textFlags) : flags;
+    // An empty text still takes its line.
+    const plat::DrawRect line = MeasureLine(useFlags, pointSize, text.empty() ? std::string_view(" ") : text);
+    if (line.width() > ToDeviceUnits(to, Axis::Across) - ToDeviceUnits(from, Axis::Across))
+        useFlags &= ~(PT_CENTER | PT_RIGHT);
+    PrintInRect(top, from, top + 0.5, to, useFlags | PT_SINGLELINE, pointSize, text);
+    return ToInches(ToDeviceUnits(top, Axis::Down) + line.height() + ExtraSpacing(), Axis::Down);
+}
+
 void CPrintLayout::PrintProvidedInRect(double top, double left, double bottom, double right, int flags, int pointSize,
                                        int id)
 {

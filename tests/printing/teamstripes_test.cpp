@@ -889,3 +889,115 @@ TEST_F(ResultSheets, EachPrintoutWrittenToAPdfHasItsPagesAndTeamsInOrder)
 }
 
 } // namespace
+
+// ------------------------------------------------------------- long names
+
+namespace {
+
+// Names as long as the entry fields take (they set no limit): club names
+// with their section, a status, and a name without a blank to break at.
+const std::vector<std::string> kLongNames = {
+    "ESC Tauernblick-Oberhollenstein Sektion Eisstock",
+    "Eisstocksportverein Unterwaldbach-Hinterhollenstein-Sankt Margarethen im Lungau 1923",
+    "SU Raiffeisenbank Oberhollenstein-Tauernblick Stockschuetzen Damen und Herren",
+    "ESV-Tauernblick-Oberhollenstein-Unterwaldbach-Hinterhollenstein-Sankt-Margarethen",
+    "ESC Tauernblick-Oberhollenstein Sektion Eisstock II",
+    "Team 6",
+};
+
+class LongNames : public ResultSheets {
+protected:
+    void SetUp() override
+    {
+        ResultSheets::SetUp();
+        view.m_printGameResults = false;
+        view.m_Veranstaltungsart = "Landesmeisterschaft Mannschaftsspiel Herren Allgemeine Klasse Tauernblick";
+        setTeams(static_cast<int>(kLongNames.size()));
+        for (size_t r = 0; r < kLongNames.size(); ++r)
+            view.m_list.SetItemText(static_cast<int>(r), 2, kLongNames[r]);
+        view.m_list.SetItemText(4, 9, "nicht angetreten");
+        // Every game of every heat stored, two-digit sums.
+        const int teams = static_cast<int>(kLongNames.size());
+        for (int heat = 1; heat <= teams; ++heat) {
+            PairingTable table{};
+            if (heat == 1)
+                ComputeFirstRoundLanes(table, teams);
+            else
+                ComputeRoundPairing(table, teams, heat);
+            std::vector<std::vector<std::string>> lanes;
+            for (int lane = 1; lane <= teams / 2; ++lane) {
+                Side a{std::to_string(PairingStarter(table, lane)), {}, {}, {}, "18"};
+                Side b{std::to_string(PairingOpponent(table, lane)), {}, {}, {}, "12"};
+                a.plus = {"3", "4", "2", "4", "3", "2"};
+                b.plus = {"1", "2", "3", "2", "2", "2"};
+                lanes.push_back(record(a, b));
+            }
+            writeHeat(heat, lanes);
+        }
+        print.m_state.m_cbVon = "1";
+        print.m_state.m_cbBis = std::to_string(teams);
+    }
+};
+
+} // namespace
+
+TEST_F(LongNames, EveryTextOfTheLaneCardsStripesAndSheetsStaysInItsCell)
+{
+    enum class Kind { Cards, FinalCards, Stripes, Results };
+    struct Case {
+        const char* name;
+        Kind kind;
+        Layouter layouter;
+        bool fourPerPage = false;
+    };
+    const Case cases[] = {
+        {"lane cards, 1 a page", Kind::Cards, &CLaneCardPrint::PrintLaneCards1PerPage},
+        {"lane cards, 2 a page", Kind::Cards, &CLaneCardPrint::PrintLaneCards2PerPage},
+        {"lane cards, 4 a page", Kind::Cards, &CLaneCardPrint::PrintLaneCards4PerPage, true},
+        {"final cards, 1 a page", Kind::FinalCards, &CLaneCardPrint::PrintFinalLaneCards1PerPage},
+        {"final cards, 2 a page", Kind::FinalCards, &CLaneCardPrint::PrintFinalLaneCards2PerPage},
+        {"final cards, 4 a page", Kind::FinalCards, &CLaneCardPrint::PrintFinalLaneCards4PerPage},
+        {"team stripes, 1 a page", Kind::Stripes, &CLaneCardPrint::PrintTeamStripes1PerPage},
+        {"team stripes, 2 a page", Kind::Stripes, &CLaneCardPrint::PrintTeamStripes2PerPage},
+        {"result sheets, 1 a page", Kind::Results, &CLaneCardPrint::PrintGameResults1PerPage},
+        {"result sheets, 2 a page", Kind::Results, &CLaneCardPrint::PrintGameResults2PerPage},
+    };
+    for (const Case& c : cases) {
+        view.m_printLaneCards = c.kind == Kind::Cards || c.kind == Kind::FinalCards;
+        view.m_modeFinals = c.kind == Kind::FinalCards;
+        view.m_printTeamStripes = c.kind == Kind::Stripes;
+        view.m_printGameResults = c.kind == Kind::Results;
+        print.m_state.m_chk4PerPage = c.fourPerPage;
+        print.m_chkCutLine = true;
+        ASSERT_TRUE(print.PrepareRun(nullptr));
+        for (int number : {1, 2, 3}) {
+            const Surface s = draw(c.layouter, number);
+            EXPECT_TRUE(number > 1 || !s.texts().empty()) << c.name;
+            for (const std::string& fault : testsupport::textsOutOfPlace(s))
+                ADD_FAILURE() << c.name << ", page " << number << ": " << fault;
+        }
+    }
+}
+
+TEST_F(LongNames, AnOpponentTooLongForItsCellKeepsItsNumberInBrackets)
+{
+    view.m_printGameResults = true;
+    const Surface s = draw(&CLaneCardPrint::PrintGameResults1PerPage, 1);
+    const std::vector<Surface::Text> texts = s.texts();
+    // Team 1 meets team 4, whose name has no blank to break at, and team 6.
+    const auto bracket =
+        std::find_if(texts.begin(), texts.end(), [](const Surface::Text& t) { return t.text == "   (4)"; });
+    ASSERT_NE(bracket, texts.end());
+    const double row = bracket->rect.top / 600.0;
+    const std::vector<Surface::Text> name = at(s, row, 1.2);
+    ASSERT_EQ(name.size(), 1u);
+    EXPECT_EQ(name[0].text, kLongNames[3]);
+    // The name is cut where the brackets begin; they end in the cell.
+    EXPECT_EQ(name[0].rect.right, bracket->rect.left);
+    const plat::TextSegment& shown = bracket->layout.segments.back();
+    EXPECT_LE(shown.x + shown.width, dev(3.0));
+    // A name that fits is one text, as before.
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const Surface::Text& t) {
+        return t.text == "Team 6   (6)" && t.rect.left == dev(1.2);
+    }));
+}

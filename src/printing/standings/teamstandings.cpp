@@ -92,12 +92,6 @@ int LayOutTeamStandings(const CGleitorViewData& v, const PrintContext& context, 
     auto blank = [](CPrintLayout& on, double row) { return on.Print(row, 0.0, " "); };
     auto box = [](CPrintLayout& on, double row, double left, double right, int flags, int pointSize,
                   const std::string& value) { on.PrintInRect(row, left, row + 0.5, right, flags, pointSize, value); };
-    // A cell of a team's row: one line, cut at its edge, so that a long club
-    // name does not run into the row below.
-    auto rowCell = [&box](CPrintLayout& on, double row, double left, double right, int flags, int pointSize,
-                          const std::string& value) {
-        box(on, row, left, right, flags | PT_SINGLELINE, pointSize, value);
-    };
 
     // How far the competition has come.
     const int heat = context.heat;
@@ -220,24 +214,24 @@ int LayOutTeamStandings(const CGleitorViewData& v, const PrintContext& context, 
 
             const std::string place = cell(0);
             if (look.marked) {
-                rowCell(on, y, 0.1, 0.3, PT_RIGHT | PT_BOLD, size, look.mark);
-                rowCell(on, y, 0.3, 0.5, style | PT_PLAIN | PT_BOLD, size, place);
+                on.PrintInCell(y, 0.1, 0.3, PT_RIGHT | PT_BOLD, size, look.mark);
+                on.PrintInCell(y, 0.3, 0.5, style | PT_PLAIN | PT_BOLD, size, place);
             } else {
-                rowCell(on, y, 0.1, 0.4, style | PT_RIGHT | PT_BOLD, size, place);
+                on.PrintInCell(y, 0.1, 0.4, style | PT_RIGHT | PT_BOLD, size, place);
             }
-            rowCell(on, y, kClub.left, kClub.right, style | PT_PLAIN, size, cell(2));
-            rowCell(on, y, kStartNumber.left, kStartNumber.right, style | PT_CENTER, size, cell(1));
-            rowCell(on, y, kCountry.left, kCountry.right, style | PT_CENTER, size, cell(3));
+            on.PrintInCell(y, kClub.left, kClub.right, style | PT_PLAIN, size, cell(2));
+            on.PrintInCell(y, kStartNumber.left, kStartNumber.right, style | PT_CENTER, size, cell(1));
+            on.PrintInCell(y, kCountry.left, kCountry.right, style | PT_CENTER, size, cell(3));
             const std::string status = cell(9);
             if (status.empty()) {
-                rowCell(on, y, kPoints.left, kPoints.right, style | PT_CENTER | PT_BOLD, size, cell(4));
-                rowCell(on, y, kLostPoints.left, kLostPoints.right, style | PT_CENTER, size, cell(5));
+                on.PrintInCell(y, kPoints.left, kPoints.right, style | PT_CENTER | PT_BOLD, size, cell(4));
+                on.PrintInCell(y, kLostPoints.left, kLostPoints.right, style | PT_CENTER, size, cell(5));
                 if (v.m_showQuotient) {
-                    rowCell(on, y, kStockPoints.left, kStockPoints.right, style | PT_CENTER, size, cell(6));
-                    rowCell(on, y, kDifference.left, kDifference.right, style | PT_PLAIN, size, cell(8));
+                    on.PrintInCell(y, kStockPoints.left, kStockPoints.right, style | PT_CENTER, size, cell(6));
+                    on.PrintInCell(y, kDifference.left, kDifference.right, style | PT_PLAIN, size, cell(8));
                 }
             } else {
-                rowCell(on, y, kPoints.left, kStockPoints.right, style | PT_CENTER | PT_BOLD, size, status);
+                on.PrintInCell(y, kPoints.left, kStockPoints.right, style | PT_CENTER | PT_BOLD, size, status);
             }
             on.SetTextColor(plat::kBlack);
 

@@ -214,9 +214,16 @@ public:
     // positions are snapped as PrintAt's; the flags and size serve this text
     // only. Returns the row below its line.
     double PrintInCell(double row, double left, double right, int flags, int pointSize, std::string_view text);
+    // The same for a text followed by `end` (a number in brackets, a pass
+    // number): when both do not fit, the text is cut where `end` begins at
+    // the cell's right edge, so that `end` still shows.
+    double PrintInCell(double row, double left, double right, int flags, int pointSize, std::string_view text,
+                       std::string_view end);
     // The width of a text on one line with these flags and size, in inches;
     // the page's state stays as it is.
     double TextWidth(int flags, int pointSize, std::string_view text);
+    // The lines a text takes wrapped between the columns `left` and `right`.
+    int LineCount(double left, double right, int flags, int pointSize, std::string_view text);
     void PrintProvidedInRect(double top, double left, double bottom, double right, int flags, int pointSize, int id);
     void PrintProvidedInRectDev(int top, int left, int bottom, int right, int flags, int pointSize, int id);
 
@@ -343,6 +350,9 @@ private:
                             std::string text);
     // The rectangle a text takes on one line at the state's row and column.
     plat::DrawRect MeasureLine(int flags, int pointSize, std::string_view text);
+    // The rectangle a text takes from the state's row and column, wrapped
+    // at `right` unless the flags say single line.
+    plat::DrawRect Measure(int right, int flags, int pointSize, std::string_view text);
     void PrintInRectState(const CPrintRegion* region, int top, int left, int bottom, int right, int flags,
                           int pointSize, std::string_view text);
     void SetStateRect(int top, int left, int bottom, int right);

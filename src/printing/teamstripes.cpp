@@ -22,7 +22,6 @@ namespace {
 constexpr int kPen = 3;
 constexpr int kLeft = PT_PLAIN;            // 0x20
 constexpr int kBold = PT_PLAIN | PT_BOLD;  // 0x21
-constexpr int kRight = PT_RIGHT;
 constexpr int kCentre = PT_CENTER;         // 0x80
 constexpr int kCentreBold = PT_CENTER | PT_BOLD;
 constexpr const char* kSection = "Drucken_Mannschaft_Bahnkarten";
@@ -49,18 +48,10 @@ void pauseBand(CPrintLayout& page, double top, const CLaneCardPrint::StripeMetri
 }
 
 // The opponent: its name (or number) and, in brackets, its number (or
-// status). A name too long for the cell is cut where the brackets begin, so
-// that they still show.
+// status), which still show when a long name is cut.
 void opponentCell(CPrintLayout& page, double row, int size, const std::string& name, const std::string& bracket)
 {
-    const std::string whole = name + bracket;
-    if (page.TextWidth(kLeft, size, whole) <= kOpponentEnd - kOpponentColumn) {
-        page.PrintInCell(row, kOpponentColumn, kOpponentEnd, kLeft, size, whole);
-        return;
-    }
-    const double bracketStart = kOpponentEnd - page.TextWidth(kLeft, size, bracket);
-    page.PrintInCell(row, kOpponentColumn, bracketStart, kLeft, size, name);
-    page.PrintInCell(row, bracketStart, kOpponentEnd, kRight, size, bracket);
+    page.PrintInCell(row, kOpponentColumn, kOpponentEnd, kLeft, size, name, bracket);
 }
 
 bool startsWithMinus(const std::string& s)

@@ -204,7 +204,7 @@ double FinalsPage::Players(CPrintLayout& page, int row, double y) const
     // The German labels are longer.
     const double x = plat::toLowerAscii(m_context.languageName) == "deutsch" ? 2.2 : 1.4;
     y = Blank(page, y + 0.1);
-    Box(page, y, 0.7, x, PT_PLAIN, 10, m_playersLabel);
+    page.PrintInCell(y, 0.7, x, PT_PLAIN, 10, m_playersLabel);
     if (sideBySide) {
         std::string line = name(0);
         if (!pass(0).empty())
@@ -216,21 +216,25 @@ double FinalsPage::Players(CPrintLayout& page, int row, double y) const
             if (!pass(n).empty())
                 line += " (" + pass(n) + ")";
         }
-        Box(page, y, x, 7.0, PT_PLAIN, 10, line);
-        // A long line wraps within its box.
-        if (line.size() > 80)
+        // A long line wraps within its box, which takes the lines below that
+        // it needs.
+        const int lines = page.LineCount(x, 7.0, PT_PLAIN, 10, line);
+        page.PrintInRect(y, x, y + 0.5 * lines, 7.0, PT_PLAIN, 10, line);
+        for (int more = std::max(line.size() > 80 ? 1 : 0, lines - 1); more > 0; --more)
             y = Blank(page, y);
         return y;
     }
-    auto withPass = [&](int n) {
-        return pass(n).empty() ? name(n) : name(n) + "     " + m_passLabel + "   " + pass(n);
+    // One line a player, its pass number kept when a long name is cut.
+    auto player = [&](int n) {
+        const std::string passText = pass(n).empty() ? "" : "     " + m_passLabel + "   " + pass(n);
+        page.PrintInCell(y, x, 7.0, PT_PLAIN, 10, name(n), passText);
     };
-    Box(page, y, x, 7.0, PT_PLAIN, 10, withPass(0));
+    player(0);
     for (int n = 1; n < 5; ++n) {
         if (name(n).empty())
             continue;
         y = Blank(page, y);
-        Box(page, y, x, 7.0, PT_PLAIN, 10, withPass(n));
+        player(n);
     }
     return y;
 }

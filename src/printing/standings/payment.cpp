@@ -37,8 +37,11 @@ double PrintBlock(const CGleitorViewData& v, const PrintContext::PaymentTexts& t
                   const BlockRows& at, const std::string& name)
 {
     double below = 0.0;
-    auto line = [&page, &below](double row, double column, int flags, int pointSize, const std::string& text) {
-        below = std::max(below, page.PrintEx(row, column, flags, pointSize, "%s", text.c_str()));
+    // One line each, cut at the paper's edge: a long name does not run into
+    // the line below it.
+    const double right = page.SetRightMargin(0);
+    auto line = [&page, &below, right](double row, double column, int flags, int pointSize, const std::string& text) {
+        below = std::max(below, page.PrintInCell(row, column, right, flags, pointSize, text));
     };
     line(at[0], 0.0, PT_CENTER, 16, v.m_VeranstaltungsVerein);
     line(at[1], 0.0, PT_CENTER, 16, v.m_Veranstaltungsart);

@@ -16,6 +16,7 @@
 #include "printing/standings/pageframe.h"
 #include "printing/standings/standingsprint.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -250,7 +251,7 @@ int LayOutTeamStandings(const CGleitorViewData& v, const PrintContext& context, 
             auto name = [&players](int n) { return players[static_cast<size_t>(n)]; };
             auto pass = [&players](int n) { return players[static_cast<size_t>(n) + 5]; };
             y = blank(on, y - 0.03);
-            box(on, y, 0.7, nameColumn, PT_PLAIN, playerSize, playersLabel);
+            on.PrintInCell(y, 0.7, nameColumn, PT_PLAIN, playerSize, playersLabel);
             if (sideBySide) {
                 std::string line;
                 for (int n = 0; n < 5; ++n) {
@@ -262,21 +263,25 @@ int LayOutTeamStandings(const CGleitorViewData& v, const PrintContext& context, 
                     if (!pass(n).empty())
                         line += " (" + pass(n) + ")";
                 }
-                box(on, y, nameColumn, 7.0, PT_PLAIN, playerSize, line);
-                // A long line wraps within its box.
-                if (line.size() > 80)
+                // A long line wraps within its box, which takes the lines below
+                // that it needs.
+                const int lines = on.LineCount(nameColumn, 7.0, PT_PLAIN, playerSize, line);
+                on.PrintInRect(y, nameColumn, y + 0.5 * lines, 7.0, PT_PLAIN, playerSize, line);
+                for (int more = std::max(line.size() > 80 ? 1 : 0, lines - 1); more > 0; --more)
                     y = blank(on, y);
                 return y;
             }
-            auto withPass = [&](int n) {
-                return pass(n).empty() ? name(n) : name(n) + "     " + passLabel + "   " + pass(n);
+            // One line a player, its pass number kept when a long name is cut.
+            auto player = [&](int n) {
+                const std::string passText = pass(n).empty() ? "" : "     " + passLabel + "   " + pass(n);
+                on.PrintInCell(y, nameColumn, 7.0, PT_PLAIN, playerSize, name(n), passText);
             };
-            box(on, y, nameColumn, 7.0, PT_PLAIN, playerSize, withPass(0));
+            player(0);
             for (int n = 1; n < 5; ++n) {
                 if (name(n).empty())
                     continue;
                 y = blank(on, y - 0.06);
-                box(on, y, nameColumn, 7.0, PT_PLAIN, playerSize, withPass(n));
+                player(n);
             }
             return y;
         };

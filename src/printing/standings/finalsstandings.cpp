@@ -251,11 +251,12 @@ double FinalsPage::GroupTable(CPrintLayout& page, const PrintContext::GroupTable
     if (table.read == Read::NotAGroup)
         return row;
     const double s = at.shift;
-    Box(page, row, 0.2 + s, at.titleRight, PT_BOLD | PT_CENTER, 10, table.title);
+    page.PrintInCell(row, 0.2 + s, at.titleRight, PT_BOLD | PT_CENTER, 10, table.title);
     for (const PrintContext::GroupTeam& team : table.teams) {
         row = Blank(page, row + 0.05);
         page.PrintInCell(row, 0.2 + s, 0.5 + s, PT_PLAIN, 10, team.rank);
-        page.PrintInCell(row, 0.5 + s, 2.7 + s, PT_PLAIN, 10, team.club);
+        // A status begins a little left of the points: the club ends there.
+        page.PrintInCell(row, 0.5 + s, (team.status.empty() ? 2.7 : 2.5) + s, PT_PLAIN, 10, team.club);
         if (team.status.empty()) {
             page.PrintInCell(row, 2.7 + s, 3.0 + s, PT_BOLD | PT_CENTER, 10, team.points);
             page.PrintInCell(row, 3.2 + s, 3.9 + s, PT_PLAIN, 10, team.quotient);

@@ -118,6 +118,26 @@ protected:
         view.m_modeFinals = true;
         view.m_finals3 = true;
     }
+    // Two saved groups of the clubs, named after the event.
+    void groupTables()
+    {
+        pairs();
+        for (const char* rel : {"a.dat", "b.dat"}) {
+            std::vector<std::vector<std::string>> sections{{"Mannschaftsschiessen", kKind}};
+            for (size_t i = 0; i < kClubs.size(); ++i) {
+                std::vector<std::string> team(11);
+                team[0] = std::to_string(i + 1);
+                team[2] = kClubs[i];
+                team[4] = "12";
+                team[7] = "1,234";
+                if (i == 4)
+                    team[9] = "nicht angetreten";
+                sections.push_back(team);
+            }
+            writeEnciphered(rel, sections);
+        }
+        view.m_finalsGroupFile = {path("a.dat"), path("b.dat"), "", ""};
+    }
     void targets(int heats)
     {
         fresh();
@@ -147,6 +167,8 @@ TEST_F(LongNames, EveryTextOfTheStandingsAndListsStaysInItsCell)
         {"team standings, players side by side", teamsBeside, standings::PrintTeamStandings},
         {"final in pairs", [this] { pairs(); }, standings::PrintFinalPairsStandings},
         {"final in groups", [this] { groups(); }, standings::PrintFinalGroupsStandings},
+        {"final in pairs with the group tables", [this] { groupTables(); },
+         standings::PrintFinalPairsWithGroupTables},
         {"target list, one heat", [this] { targets(1); }, standings::PrintTargetOneHeatResults},
         {"target list, two heats", [this] { targets(2); }, standings::PrintTargetTwoHeatsResults, true},
         {"association's short list", [this] { targets(2); }, standings::PrintTargetAssociationResults},
@@ -160,6 +182,7 @@ TEST_F(LongNames, EveryTextOfTheStandingsAndListsStaysInItsCell)
         c.prepare();
         PrintContext job(view);
         job.ReadScheduleGames(view);
+        job.ReadGroupTables(view);
         for (int page : {1, 2}) {
             const Surface& s = draw([&](CPrintLayout& p) { c.paint(view, job, p, page); }, page, c.landscape);
             EXPECT_TRUE(page > 1 || !s.texts().empty()) << c.name;

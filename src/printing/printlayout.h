@@ -348,6 +348,9 @@ private:
                             const std::string& text);
     double RunFormattedText(CPrintRegion* region, double row, double column, int flags, int pointSize,
                             std::string text);
+    // The text, flags and point size a text is drawn or measured with
+    // (kPrintKeep and a size of 0 or less keep the state's).
+    void TakeText(std::string_view text, int flags, int pointSize);
     // The rectangle a text takes on one line at the state's row and column.
     plat::DrawRect MeasureLine(int flags, int pointSize, std::string_view text);
     // The rectangle a text takes from the state's row and column, wrapped

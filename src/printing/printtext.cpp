@@ -148,17 +148,22 @@ int CPrintLayout::PrintProvidedExDev(int row, int column, int flags, int pointSi
     return PrintAtRowDev(row, column, flags, pointSize, m_provider(id));
 }
 
+void CPrintLayout::TakeText(std::string_view text, int flags, int pointSize)
+{
+    m_state.text = text;
+    if (pointSize > 0)
+        m_state.pointSize = pointSize;
+    if (flags != kPrintKeep)
+        m_state.textFlags = static_cast<unsigned>(flags);
+}
+
 // A text in a rectangle of the page, or of a region (offset, held inside it
 // and coloured for its fill). The page's next column follows the text.
 void CPrintLayout::PrintInRectState(const CPrintRegion* region, int top, int left, int bottom, int right, int flags,
                                     int pointSize, std::string_view text)
 {
     PushState();
-    m_state.text = text;
-    if (pointSize > 0)
-        m_state.pointSize = pointSize;
-    if (flags != kPrintKeep)
-        m_state.textFlags = static_cast<unsigned>(flags);
+    TakeText(text, flags, pointSize);
     if (region)
         OffsetAndLimit(region, top, left, bottom, right);
     SetStateRect(top, left, bottom, right);
@@ -190,11 +195,7 @@ plat::DrawRect CPrintLayout::Measure(int right, int flags, int pointSize, std::s
 {
     const plat::FontMetrics metrics = m_metrics;
     PushState();
-    m_state.text = text;
-    if (pointSize > 0)
-        m_state.pointSize = pointSize;
-    if (flags != kPrintKeep)
-        m_state.textFlags = static_cast<unsigned>(flags);
+    TakeText(text, flags, pointSize);
     m_state.right = right;
     m_primitives.MeasureText(m_state, m_lineSpacing);
     const plat::DrawRect measured = m_state.lastRect;

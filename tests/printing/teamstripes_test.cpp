@@ -894,46 +894,22 @@ TEST_F(ResultSheets, EachPrintoutWrittenToAPdfHasItsPagesAndTeamsInOrder)
 
 namespace {
 
-// Names as long as the entry fields take (they set no limit): club names
-// with their section, a status, and a name without a blank to break at.
-const std::vector<std::string> kLongNames = {
-    "ESC Tauernblick-Oberhollenstein Sektion Eisstock",
-    "Eisstocksportverein Unterwaldbach-Hinterhollenstein-Sankt Margarethen im Lungau 1923",
-    "SU Raiffeisenbank Oberhollenstein-Tauernblick Stockschuetzen Damen und Herren",
-    "ESV-Tauernblick-Oberhollenstein-Unterwaldbach-Hinterhollenstein-Sankt-Margarethen",
-    "ESC Tauernblick-Oberhollenstein Sektion Eisstock II",
-    "Team 6",
-};
+const std::vector<std::string>& kLongNames = testsupport::kLongClubNames;
 
-class LongNames : public ResultSheets {
+class LongNames : public KeptResultSheets {
 protected:
     void SetUp() override
     {
-        ResultSheets::SetUp();
+        KeptResultSheets::SetUp();
         view.m_printGameResults = false;
         view.m_Veranstaltungsart = "Landesmeisterschaft Mannschaftsspiel Herren Allgemeine Klasse Tauernblick";
-        setTeams(static_cast<int>(kLongNames.size()));
-        for (size_t r = 0; r < kLongNames.size(); ++r)
-            view.m_list.SetItemText(static_cast<int>(r), 2, kLongNames[r]);
-        view.m_list.SetItemText(4, 9, "nicht angetreten");
-        // Every game of every heat stored, two-digit sums.
         const int teams = static_cast<int>(kLongNames.size());
-        for (int heat = 1; heat <= teams; ++heat) {
-            PairingTable table{};
-            if (heat == 1)
-                ComputeFirstRoundLanes(table, teams);
-            else
-                ComputeRoundPairing(table, teams, heat);
-            std::vector<std::vector<std::string>> lanes;
-            for (int lane = 1; lane <= teams / 2; ++lane) {
-                Side a{std::to_string(PairingStarter(table, lane)), {}, {}, {}, "18"};
-                Side b{std::to_string(PairingOpponent(table, lane)), {}, {}, {}, "12"};
-                a.plus = {"3", "4", "2", "4", "3", "2"};
-                b.plus = {"1", "2", "3", "2", "2", "2"};
-                lanes.push_back(record(a, b));
-            }
-            writeHeat(heat, lanes);
-        }
+        setTeams(teams);
+        for (int r = 0; r < teams; ++r)
+            view.m_list.SetItemText(r, 2, kLongNames[static_cast<size_t>(r)]);
+        view.m_list.SetItemText(4, 9, "nicht angetreten");
+        std::mt19937 rng(7);
+        randomHeats(teams, rng);
         print.m_state.m_cbVon = "1";
         print.m_state.m_cbBis = std::to_string(teams);
     }

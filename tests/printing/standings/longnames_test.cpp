@@ -16,16 +16,9 @@ const std::string kKind = "Landesmeisterschaft Mannschaftsspiel Herren Allgemein
 const std::string kPlayerFolder = "ev/Spieler_" + kKind + "_12.10.2024";
 const std::string kHeatFolder = "ev/Durchg\xE4nge_" + kKind + "_12.10.2024";
 
-// The entry fields set no limit: club names with their section, a name
-// without a blank to break at, and long player names with titles.
-const std::vector<std::string> kClubs = {
-    "ESC Tauernblick-Oberhollenstein Sektion Eisstock",
-    "Eisstocksportverein Unterwaldbach-Hinterhollenstein-Sankt Margarethen im Lungau 1923",
-    "SU Raiffeisenbank Oberhollenstein-Tauernblick Stockschuetzen Damen und Herren",
-    "ESV-Tauernblick-Oberhollenstein-Unterwaldbach-Hinterhollenstein-Sankt-Margarethen",
-    "ESC Tauernblick-Oberhollenstein Sektion Eisstock II",
-    "Team 6",
-};
+// The entry fields set no limit: long club names and player names with
+// titles.
+const std::vector<std::string>& kClubs = testsupport::kLongClubNames;
 const std::string kPerson = "Dipl.-Ing. Maximilian-Alexander Albrecht-Schumacher-Oberhollenstein";
 const std::vector<std::string> kPlayers = {
     kPerson,

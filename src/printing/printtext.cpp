@@ -236,11 +236,14 @@ double CPrintLayout::PrintInCell(double row, double left, double right, int flag
     const double from = Snap(left);
     const double to = Snap(right);
     int useFlags = flags == kPrintKeep ? static_cast<int>(m_state.textFlags) : flags;
-    const plat::DrawRect line = MeasureLine(useFlags, pointSize, text);
-    if (line.width() > ToDeviceUnits(to, Axis::Across) - ToDeviceUnits(from, Axis::Across))
+    // A text from the cell's left edge begins there however wide it is.
+    if ((useFlags & (PT_CENTER | PT_RIGHT)) &&
+        MeasureLine(useFlags, pointSize, text).width() >
+            ToDeviceUnits(to, Axis::Across) - ToDeviceUnits(from, Axis::Across))
         useFlags &= ~(PT_CENTER | PT_RIGHT);
     PrintInRect(top, from, top + 0.5, to, useFlags | PT_SINGLELINE, pointSize, text);
-    return ToInches(ToDeviceUnits(top, Axis::Down) + line.height() + ExtraSpacing(), Axis::Down);
+    const int lineHeight = MeasureLine(useFlags, pointSize, " ").height();
+    return ToInches(ToDeviceUnits(top, Axis::Down) + lineHeight + ExtraSpacing(), Axis::Down);
 }
 
 double CPrintLayout::PrintInCell(double row, double left, double right, int flags, int pointSize,

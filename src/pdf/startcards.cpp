@@ -127,7 +127,10 @@ bool CPdfAusgabe::DrawStartCardFront(pdf::Document& doc, pdf::Canvas& canvas, co
     canvas.textIn(R, size, 106, 710, 333, in.competition);
     canvas.rect(41, 707, 295, 20);
     canvas.text(B, 8, 377, 700, "Eintragungen des Schiedsrichters");
-    canvas.text(R, refereeSize, 377, 685, in.refereeEntries);
+    // One line in its box: typed line breaks become blanks, the rest is cut at the edge.
+    std::string refereeEntries = in.refereeEntries;
+    std::replace_if(refereeEntries.begin(), refereeEntries.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    canvas.textIn(R, refereeSize, 377, 685, 533, refereeEntries);
     canvas.rect(375, 667, 161, 40);
     canvas.text(B, 8, 44, 698, "Verein/Verband,");
     canvas.text(B, 8, 44, 685, "Mannschafts-");

@@ -76,6 +76,7 @@ protected:
         card.association = kClub;
         card.teamName = kTeam;
         card.passReason = kPerson;
+        card.refereeEntries = "Verwarnung " + kPerson + "\nDisqualifikation " + kPerson;
         // As long as the card prints remarks.
         while (card.remarks.size() < 360)
             card.remarks += "Verletzung " + kPerson + ", Spielerpass einbehalten; ";
@@ -128,6 +129,7 @@ TEST_F(LongNames, EveryNameOfTheDocumentsStaysInItsField)
          596,
          {{"competition", 710, 106, 336},
           {"place", 710, 359, 536},
+          {"referee entries", 685, 377, 536},
           {"club", 695, 134, 372},
           {"association", 682, 134, 372},
           {"team", 671, 134, 372},

@@ -4,12 +4,17 @@
 #include "clubdata/feefiles.h"
 
 #include "core/dataxmlfile.h"
+#include "core/xmlplains.h"
+#include "platform/busywork.h"
 #include "platform/paths.h"
+#include "platform/text.h"
 #include "platform/ui.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <memory>
+#include <unordered_map>
 
 using namespace clubdata;
 
@@ -86,8 +91,9 @@ void CDatenManagerLogic::AdoptCurrentIdentities()
     m_pendingRenames.clear();
 }
 
-bool CDatenManagerLogic::SyncFeesFile()
+bool CDatenManagerLogic::SyncFeesFile(std::shared_ptr<DataXmlFile>* synced)
 {
+    FinishListFill();
     const std::string workPath = BuildDataFilePath(kFeeWorkFile);
     if (workPath.empty())
         return false;
@@ -123,7 +129,20 @@ bool CDatenManagerLogic::SyncFeesFile()
         return false;
     }
 
-    const RewriteResult result = RewriteFeesFile(workPath);
+    std::shared_ptr<DataXmlFile> stands;
+    const RewriteResult result = RewriteFeesFile(workPath, stands);
+    if (result == RewriteResult::Unchanged) {
+        // Nothing to write: the file goes back as it was, byte for byte.
+        if (!renameFile(workPath, feePath, FeeFileStep::RenameBack)) {
+            FeeMessage("Abgleich_Zurueck_fehlgeschlagen", workPath);
+            return false;
+        }
+        AdoptCurrentIdentities();
+        xmlplains::Forget(workPath);
+        if (synced)
+            *synced = std::move(stands);
+        return true;
+    }
     if (result == RewriteResult::NotLoaded || result == RewriteResult::SaveFailed) {
         // The fee file was not replaced: the old one comes back under its name.
         if (!renameFile(workPath, feePath, FeeFileStep::RenameBack)) {
@@ -137,18 +156,72 @@ bool CDatenManagerLogic::SyncFeesFile()
     AdoptCurrentIdentities();
     if (!removeFile(workPath))
         FeeMessage("Abgleich_Loeschen_fehlgeschlagen", workPath);
+    xmlplains::Forget(workPath);
+    if (synced)
+        *synced = std::move(stands);
     return true;
 }
 
-CDatenManagerLogic::RewriteResult CDatenManagerLogic::RewriteFeesFile(const std::string& workPath)
+namespace {
+
+// A member as the fee file compares them: each name in capitals, each
+// text's length first, so that no two members share a key by accident.
+std::string MemberKey(const std::string& nachname, const std::string& vorname, const std::string& gebDat)
 {
-    CXmlFile document(kRootName);
+    std::string key;
+    for (const std::string* text : {&nachname, &vorname, &gebDat}) {
+        const std::string upper = plat::toUpperCp1252(*text);
+        key += std::to_string(upper.size());
+        key += ':';
+        key += upper;
+    }
+    return key;
+}
+
+// Whether the two items hold the same children, names and values in the
+// same order.
+bool SameContent(const XmlItem& a, const XmlItem& b)
+{
+    if (a.GetName() != b.GetName() || a.GetValue() != b.GetValue() || a.GetChildCount() != b.GetChildCount())
+        return false;
+    XmlItem::Position pa = a.GetFirstChildPosition(), pb = b.GetFirstChildPosition();
+    while (pa && pb) {
+        const XmlItem* x = a.GetNextChild(pa);
+        const XmlItem* y = b.GetNextChild(pb);
+        for (; x && y; x = x->GetNextSibling(), y = y->GetNextSibling())
+            if (!SameContent(*x, *y))
+                return false;
+        if (x || y)
+            return false;
+    }
+    return !pa && !pb;
+}
+
+bool IsNameField(const XmlItem& item)
+{
+    const std::string& name = item.GetName();
+    return name == kFeeNachname || name == kFeeVorname || name == kFeeGebDatum;
+}
+
+// Values a read-ahead step deciphers.
+constexpr std::size_t kValuesAStep = 1024;
+
+} // namespace
+
+CDatenManagerLogic::RewriteResult CDatenManagerLogic::RewriteFeesFile(const std::string& workPath,
+                                                                     std::shared_ptr<DataXmlFile>& result)
+{
+    const plat::WaitCursor waiting;
+    auto made = std::make_shared<DataXmlFile>(kRootName);
+    DataXmlFile& document = *made;
     document.SetDeclaration(kDeclaration);
-    DataXmlFile old(kRootName, "");
+    auto read = std::make_shared<DataXmlFile>(kRootName, "");
+    DataXmlFile& old = *read;
     // A file without our root element is no fee file, however it parses; one
     // cut short holds fewer records than it had, which must not be taken
-    // for members that left.
-    const bool loaded = LoadWholeFile(old, workPath);
+    // for members that left. Only the names are looked at; the fees go over
+    // as they stand.
+    const bool loaded = LoadWholeFile(old, workPath, m_cipher, IsNameField);
     m_editRowTexts.clear();
     if (!loaded)
         return RewriteResult::NotLoaded;
@@ -158,56 +231,120 @@ CDatenManagerLogic::RewriteResult CDatenManagerLogic::RewriteFeesFile(const std:
 
     const auto years = FeeYears(m_language);
     const int rows = m_list.GetItemCount();
+    // The first row of each member the fee file may know: by the member a
+    // row was kept for, and, among rows added since, by its names.
+    std::unordered_map<std::string, int> keptFor, addedAs;
+    for (int row = 0; row < rows; ++row) {
+        const RowRecord* rec = RecordOf(row);
+        if (rec && rec->hasIdentity)
+            keptFor.emplace(MemberKey(rec->identity.nachname, rec->identity.vorname, rec->identity.gebDat), row);
+        else
+            addedAs.emplace(MemberKey(m_list.GetItemText(row, colNachname), m_list.GetItemText(row, colVorname),
+                                      m_list.GetItemText(row, colGebDat)),
+                            row);
+    }
+
+    xmlplains::EncipheredFields fields(m_cipher);
     std::vector<bool> hasRecord(static_cast<std::size_t>(rows), false);
-    auto addRecord = [&](int row, const std::map<std::string, std::string>& values) {
+    // A record's names are the row's now; its years, every year it holds (in
+    // the range or not) and the range's, go by their names.
+    auto addRecord = [&](int row, const XmlItem* from) {
         XmlItem* task = document.AddItem(kRecordName, "");
-        task->AddItem(kFeeNachname, m_cipher.Encrypt(m_list.GetItemText(row, colNachname)));
-        task->AddItem(kFeeVorname, m_cipher.Encrypt(m_list.GetItemText(row, colVorname)));
-        task->AddItem(kFeeGebDatum, m_cipher.Encrypt(m_list.GetItemText(row, colGebDat)));
-        for (const auto& [name, value] : values)
-            task->AddItem(name, m_cipher.Encrypt(value));
+        auto former = [&](const char* field) { return from ? std::string_view(from->GetItemValue(field)) : std::string_view(); };
+        fields.Add(*task, kFeeNachname, m_list.GetItemText(row, colNachname), former(kFeeNachname));
+        fields.Add(*task, kFeeVorname, m_list.GetItemText(row, colVorname), former(kFeeVorname));
+        fields.Add(*task, kFeeGebDatum, m_list.GetItemText(row, colGebDat), former(kFeeGebDatum));
+        std::map<std::string, const XmlItem*> values;
+        for (int n : years)
+            values[FeeYearField(n)] = nullptr;
+        XmlItem::Position pos = from ? from->GetFirstChildPosition() : 0;
+        while (pos) {
+            const XmlItem* field = from->GetNextChild(pos);
+            if (field->GetName().starts_with(kFeeYearPrefix))
+                values[field->GetName()] = field;
+        }
+        for (const auto& [name, value] : values) {
+            if (value)
+                fields.Carry(*task, name, *value);
+            else
+                fields.Add(*task, name, "");
+        }
         hasRecord[static_cast<std::size_t>(row)] = true;
     };
-    std::map<std::string, std::string> emptyYears;
-    for (int n : years)
-        emptyYears[FeeYearField(n)];
 
     for (const XmlItem* record = first; record; record = record->GetNextSibling()) {
-        const Identity member{m_cipher.Decrypt(record->GetItemValue(kFeeNachname)),
-                              m_cipher.Decrypt(record->GetItemValue(kFeeVorname)),
-                              m_cipher.Decrypt(record->GetItemValue(kFeeGebDatum))};
+        const std::string key = MemberKey(record->GetItemPlain(kFeeNachname, m_cipher),
+                                          record->GetItemPlain(kFeeVorname, m_cipher),
+                                          record->GetItemPlain(kFeeGebDatum, m_cipher));
         // The row of the member the record was kept for, whatever it is called
         // now; failing that, a row added since whose names are the record's.
         int target = -1;
-        for (int row = 0; row < rows && target < 0; ++row) {
-            const RowRecord* rec = RecordOf(row);
-            if (rec && rec->hasIdentity && SameMember(rec->identity, member))
-                target = row;
-        }
-        for (int row = 0; row < rows && target < 0; ++row) {
-            const RowRecord* rec = RecordOf(row);
-            if ((!rec || !rec->hasIdentity) && SameMember(CurrentIdentity(row), member))
-                target = row;
-        }
+        if (const auto kept = keptFor.find(key); kept != keptFor.end())
+            target = kept->second;
+        else if (const auto added = addedAs.find(key); added != addedAs.end())
+            target = added->second;
         if (target < 0)
             continue; // a member no longer in the list
-
-        // Every year the record holds stays, in the range or not.
-        auto values = emptyYears;
-        XmlItem::Position pos = record->GetFirstChildPosition();
-        while (pos) {
-            const XmlItem* field = record->GetNextChild(pos);
-            if (field->GetName().starts_with(kFeeYearPrefix))
-                values[field->GetName()] = m_cipher.Decrypt(field->GetValue());
-        }
-        addRecord(target, values);
+        addRecord(target, record);
     }
     for (int row = 0; row < rows; ++row)
         if (!hasRecord[static_cast<std::size_t>(row)])
-            addRecord(row, emptyYears);
+            addRecord(row, nullptr);
 
     const std::string feePath = BuildDataFilePath(kFeeFile);
-    if (feePath.empty() || !document.Save(feePath, CXmlFile::kAttributeLimit))
+    if (feePath.empty())
         return RewriteResult::SaveFailed;
+    // A save that changed no member's names, nor the years, leaves the fee
+    // file as it is.
+    fields.Finish();
+    if (SameContent(old.m_root, document.m_root)) {
+        result = std::move(read);
+        return RewriteResult::Unchanged;
+    }
+    if (!SaveEnciphered(document, fields, feePath))
+        return RewriteResult::SaveFailed;
+    result = std::move(made);
     return RewriteResult::Written;
+}
+
+// --- Reading the fee file ahead
+
+struct CDatenManagerLogic::FeeReadAhead {
+    std::string path;
+    std::unique_ptr<DataXmlFile> file; // read by the first step
+    std::vector<const XmlItem*> values;
+};
+
+void CDatenManagerLogic::StartFeeReadAhead()
+{
+    const std::string path = BuildDataFilePath(kFeeFile);
+    if (path.empty() || !exists(path)) {
+        m_feeReadAhead.reset();
+        return;
+    }
+    m_feeReadAhead = std::make_shared<FeeReadAhead>();
+    m_feeReadAhead->path = path;
+    ScheduleIdleWork();
+}
+
+bool CDatenManagerLogic::StepFeeReadAhead()
+{
+    const std::shared_ptr<FeeReadAhead> ahead = m_feeReadAhead;
+    if (!ahead)
+        return false;
+    if (!ahead->file) {
+        ahead->file = std::make_unique<DataXmlFile>(kRootName, "");
+        // The plug-in's form is left to the commands: they may ask the user.
+        if (!ahead->file->Load(ahead->path, false) || ahead->file->m_root.GetItem(XmlItem::kCDataName)) {
+            m_feeReadAhead.reset();
+            return false;
+        }
+        ahead->values = ahead->file->Values();
+        return true;
+    }
+    if (!ahead->file->DecipherValues(ahead->values, m_cipher, kValuesAStep))
+        return true;
+    if (m_feeReadAhead == ahead)
+        m_feeReadAhead.reset();
+    return false;
 }

@@ -149,10 +149,14 @@ std::string fromDisk(std::string_view bytes)
 {
     std::string out;
     out.reserve(bytes.size());
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
-            continue;
-        out.push_back(bytes[i]);
+    for (std::size_t from = 0; from < bytes.size();) {
+        const std::size_t cr = bytes.find("\r\n", from);
+        if (cr == std::string_view::npos) {
+            out.append(bytes.substr(from));
+            break;
+        }
+        out.append(bytes.substr(from, cr - from));
+        from = cr + 1; // the LF stays
     }
     return out;
 }
@@ -161,12 +165,38 @@ std::string toDisk(std::string_view text)
 {
     std::string out;
     out.reserve(text.size() + text.size() / 16);
-    for (char c : text) {
-        if (c == '\n')
-            out.push_back('\r');
-        out.push_back(c);
+    for (std::size_t from = 0; from < text.size();) {
+        const std::size_t lf = text.find('\n', from);
+        if (lf == std::string_view::npos) {
+            out.append(text.substr(from));
+            break;
+        }
+        out.append(text.substr(from, lf - from));
+        out.append("\r\n");
+        from = lf + 1;
     }
     return out;
+}
+
+// EncodeEntities of `text`, appended to `out`. The bytes written as they
+// are go over in runs.
+void appendEncoded(std::string_view text, std::string& out)
+{
+    static const auto encoded = [] {
+        std::array<bool, 256> table{};
+        for (int c = 0; c < 256; ++c)
+            table[static_cast<std::size_t>(c)] = encodingOf(static_cast<unsigned char>(c)) != nullptr;
+        return table;
+    }();
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (encoded[static_cast<unsigned char>(text[i])]) {
+            out.append(text.substr(from, i - from));
+            out.append(encodingOf(static_cast<unsigned char>(text[i])));
+            from = i + 1;
+        }
+    }
+    out.append(text.substr(from));
 }
 
 bool isRegularReadable(const std::string& path)
@@ -301,14 +331,19 @@ void CXmlFile::WriteItem(const XmlItem& first, int depth, std::size_t limit, std
     for (const XmlItem* item = &first; item; item = item->GetNextSibling()) {
         out += indent;
         if (item->IsCData()) {
-            out += "<![CDATA[" + item->GetValue() + "]]>\n";
+            out += "<![CDATA[";
+            out += item->GetValue();
+            out += "]]>\n";
             continue;
         }
         if (item->IsComment()) {
-            out += "<!--" + item->GetValue() + "-->\n";
+            out += "<!--";
+            out += item->GetValue();
+            out += "-->\n";
             continue;
         }
-        out += "<" + item->GetName();
+        out += '<';
+        out += item->GetName();
 
         // A first-of-its-name child that qualifies is an attribute. Further
         // children of that name cannot be attributes too (a name stands once
@@ -320,7 +355,11 @@ void CXmlFile::WriteItem(const XmlItem& first, int depth, std::size_t limit, std
         while (pos) {
             const XmlItem* c = item->GetNextChild(pos);
             if (asAttribute(*c)) {
-                out += " " + EncodeAttributeName(c->GetName()) + "=\"" + EncodeEntities(c->GetValue()) + "\"";
+                out += ' ';
+                out += EncodeAttributeName(c->GetName());
+                out += "=\"";
+                appendEncoded(c->GetValue(), out);
+                out += '"';
                 if (c->GetNextSibling())
                     elementContent = true;
             } else {
@@ -337,10 +376,17 @@ void CXmlFile::WriteItem(const XmlItem& first, int depth, std::size_t limit, std
                 if (start)
                     WriteItem(*start, depth + 1, limit, out);
             }
-            out += indent + "</" + item->GetName() + ">\n";
+            out += indent;
+            out += "</";
+            out += item->GetName();
+            out += ">\n";
         } else if (!item->GetValue().empty() && item->GetChildCount() == 0) {
             // The value of an item with children is never written.
-            out += ">" + EncodeEntities(item->GetValue()) + "</" + item->GetName() + ">\n";
+            out += '>';
+            appendEncoded(item->GetValue(), out);
+            out += "</";
+            out += item->GetName();
+            out += ">\n";
         } else {
             out += "/>\n";
         }
@@ -351,12 +397,7 @@ std::string CXmlFile::EncodeEntities(std::string_view text)
 {
     std::string out;
     out.reserve(text.size());
-    for (char c : text) {
-        if (const char* e = encodingOf(static_cast<unsigned char>(c)))
-            out += e;
-        else
-            out.push_back(c);
-    }
+    appendEncoded(text, out);
     return out;
 }
 

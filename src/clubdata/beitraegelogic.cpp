@@ -134,12 +134,11 @@ bool CMitgliedsBeitraegeLogic::LoadFees()
             m_grid.SetItemText(row, kNameColumns + static_cast<int>(k), task->GetItemPlain(yearFields[k], cipher));
         // The fee history before and after the range stays with the row.
         auto& kept = m_otherYears[m_grid.GetItemData(row)];
-        auto& stored = m_storedFields[m_grid.GetItemData(row)];
+        xmlplains::KeepFields(*task, m_storedFields[m_grid.GetItemData(row)]);
         XmlItem::Position pos = task->GetFirstChildPosition();
         while (pos) {
             const XmlItem* field = task->GetNextChild(pos);
             const std::string& name = field->GetName();
-            stored.emplace_back(name, field->GetValue());
             if (!name.starts_with(kFeeYearPrefix))
                 continue;
             if (std::find(yearFields.begin(), yearFields.end(), name) == yearFields.end())
@@ -190,14 +189,8 @@ bool CMitgliedsBeitraegeLogic::SaveFees()
         tasks.push_back(task);
         const auto stored = m_storedFields.find(m_grid.GetItemData(row));
         auto add = [&](const std::string& name, const std::string& value) {
-            std::string_view former;
-            if (stored != m_storedFields.end())
-                for (const auto& [field, text] : stored->second)
-                    if (field == name) {
-                        former = text;
-                        break;
-                    }
-            fields.Add(*task, name, value, former);
+            fields.Add(*task, name, value,
+                       stored != m_storedFields.end() ? xmlplains::FindField(stored->second, name) : nullptr);
         };
         add(kFeeNachname, m_grid.GetItemText(row, 0));
         add(kFeeVorname, m_grid.GetItemText(row, 1));
@@ -224,15 +217,8 @@ bool CMitgliedsBeitraegeLogic::SaveFees()
         return false;
     }
     // Every row now stands in the file as written.
-    for (int row = 0; row < m_grid.GetItemCount(); ++row) {
-        auto& stored = m_storedFields[m_grid.GetItemData(row)];
-        stored.clear();
-        XmlItem::Position pos = tasks[static_cast<std::size_t>(row)]->GetFirstChildPosition();
-        while (pos) {
-            const XmlItem* field = tasks[static_cast<std::size_t>(row)]->GetNextChild(pos);
-            stored.emplace_back(field->GetName(), field->GetValue());
-        }
-    }
+    for (int row = 0; row < m_grid.GetItemCount(); ++row)
+        xmlplains::KeepFields(*tasks[static_cast<std::size_t>(row)], m_storedFields[m_grid.GetItemData(row)]);
     SetWindowText(PlainTitle());
     return true;
 }

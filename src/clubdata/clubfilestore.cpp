@@ -104,36 +104,9 @@ const std::string* CDatenManagerLogic::HiddenValue(const RowRecord* record, cons
     return nullptr;
 }
 
-std::string_view CDatenManagerLogic::StoredText(const RowRecord* record, std::string_view name)
+const xmlplains::StoredField* CDatenManagerLogic::StoredField(const RowRecord* record, std::string_view name)
 {
-    if (!record)
-        return {};
-    for (const auto& [field, text] : record->storedFields)
-        if (field == name)
-            return text;
-    return {};
-}
-
-void CDatenManagerLogic::KeepStoredFields(RowRecord& record, const XmlItem& task)
-{
-    // After a save most fields hold what they held: only the others are copied.
-    std::size_t at = 0;
-    XmlItem::Position pos = task.GetFirstChildPosition();
-    while (pos) {
-        const XmlItem* field = task.GetNextChild(pos);
-        if (field->IsCData() || field->IsComment())
-            continue;
-        auto& fields = record.storedFields;
-        if (at < fields.size() && fields[at].first == field->GetName()) {
-            if (fields[at].second != field->GetValue())
-                fields[at].second = field->GetValue();
-        } else {
-            fields.resize(at);
-            fields.emplace_back(field->GetName(), field->GetValue());
-        }
-        ++at;
-    }
-    record.storedFields.resize(at);
+    return record ? xmlplains::FindField(record->storedFields, name) : nullptr;
 }
 
 bool CDatenManagerLogic::SameMember(const Identity& a, const Identity& b)
@@ -299,7 +272,7 @@ void CDatenManagerLogic::AppendClubRow(const XmlItem& task)
     const int row = m_list.InsertItem(m_list.GetItemCount(), task.GetItemPlain(kClubColumns[0].field, m_cipher));
     for (int c = 1; c < kClubColumnCount; ++c)
         m_list.SetItemText(row, c, task.GetItemPlain(kClubColumns[c].field, m_cipher));
-    KeepStoredFields(MakeRecord(row), task);
+    xmlplains::KeepFields(task, MakeRecord(row).storedFields);
 }
 
 bool CDatenManagerLogic::AppendMemberRow(const XmlItem& task, bool later)
@@ -317,7 +290,7 @@ bool CDatenManagerLogic::AppendMemberRow(const XmlItem& task, bool later)
         m_list.SetItemText(row, c, cells[c]);
 
     RowRecord& record = MakeRecord(row);
-    KeepStoredFields(record, task);
+    xmlplains::KeepFields(task, record.storedFields);
     const MemberDates dates{cells[colAusschussmitglied], cells[colEintritt], cells[colAustritt],
                             cells[colWiedereintritt], cells[colGebDat]};
     bool filled = false;
@@ -415,6 +388,7 @@ bool CDatenManagerLogic::StepListFill()
         for (int c = 0; c < kFixedMemberColumns; ++c)
             if (kListedLater[static_cast<std::size_t>(c)])
                 m_list.SetItemText(row, c, r.task->GetItemPlain(kMemberColumns[c].field, m_cipher));
+        xmlplains::KeepFields(*r.task, MakeRecord(row).storedFields);
     }
     if (!done)
         return true;
@@ -472,7 +446,7 @@ bool CDatenManagerLogic::SaveListFile(DataXmlFile& document, xmlplains::Encipher
         return false;
     }
     for (int row = 0; row < m_list.GetItemCount() && row < static_cast<int>(tasks.size()); ++row)
-        KeepStoredFields(MakeRecord(row), *tasks[static_cast<std::size_t>(row)]);
+        xmlplains::KeepFields(*tasks[static_cast<std::size_t>(row)], MakeRecord(row).storedFields);
     return true;
 }
 
@@ -493,7 +467,7 @@ bool CDatenManagerLogic::SaveMembersFile()
         // One field per name: a second column of the same caption shares the first one's field.
         auto add = [&](const std::string& name, const std::string& value) {
             if (!name.empty() && written.insert(name).second)
-                fields.Add(*task, name, value, StoredText(record, name));
+                fields.Add(*task, name, value, StoredField(record, name));
         };
         for (int c = 0; c < kFixedMemberColumns; ++c)
             add(kMemberColumns[c].field, m_list.GetItemText(row, c));
@@ -534,8 +508,7 @@ bool CDatenManagerLogic::SaveClubsFile()
         tasks.push_back(task);
         const RowRecord* record = RecordOf(row);
         for (int c = 0; c < kClubColumnCount; ++c)
-            fields.Add(*task, kClubColumns[c].field, m_list.GetItemText(row, c),
-                       StoredText(record, kClubColumns[c].field));
+            fields.Add(*task, kClubColumns[c].field, m_list.GetItemText(row, c), StoredField(record, kClubColumns[c].field));
     }
     const plat::WaitCursor waiting;
     return SaveListFile(document, fields, tasks, kClubFile);

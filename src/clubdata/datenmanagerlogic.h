@@ -13,6 +13,7 @@
 #include "core/inifile.h"
 #include "clubdata/clock.h"
 #include "core/stringcipher.h"
+#include "core/xmlplains.h"
 #include "platform/reportlist.h"
 #include "settings/fontfields.h"
 
@@ -29,9 +30,6 @@ class DataXmlFile;
 class QWidget;
 class XmlItem;
 
-namespace xmlplains {
-class EncipheredFields;
-}
 
 // The one-byte mode flags of the main dialog, named as the other windows
 // read and set them.
@@ -301,17 +299,15 @@ private:
         bool hasIdentity = false;
         Identity identity;
         std::vector<std::pair<std::string, std::string>> hiddenFields;
-        // Every field as the file holds it (name, enciphered text): a value
-        // written back unchanged keeps its text.
-        std::vector<std::pair<std::string, std::string>> storedFields;
+        // Every field as the file holds it: a value written back unchanged
+        // keeps its text.
+        std::vector<xmlplains::StoredField> storedFields;
     };
     RowRecord* RecordOf(int row);
     RowRecord& MakeRecord(int row);
     void ForgetUnusedRecords();
     const std::string* HiddenValue(const RowRecord* record, const std::string& name) const;
-    static std::string_view StoredText(const RowRecord* record, std::string_view name);
-    // The fields of a record as read (or just written).
-    static void KeepStoredFields(RowRecord& record, const XmlItem& task);
+    static const xmlplains::StoredField* StoredField(const RowRecord* record, std::string_view name);
 
     int ReadDataFile(const std::string& path, bool clubFile);
     bool ReadFullList(const std::string& path, bool clubFile);

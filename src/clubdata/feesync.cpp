@@ -250,10 +250,14 @@ CDatenManagerLogic::RewriteResult CDatenManagerLogic::RewriteFeesFile(const std:
     // the range or not) and the range's, go by their names.
     auto addRecord = [&](int row, const XmlItem* from) {
         XmlItem* task = document.AddItem(kRecordName, "");
-        auto former = [&](const char* field) { return from ? std::string_view(from->GetItemValue(field)) : std::string_view(); };
-        fields.Add(*task, kFeeNachname, m_list.GetItemText(row, colNachname), former(kFeeNachname));
-        fields.Add(*task, kFeeVorname, m_list.GetItemText(row, colVorname), former(kFeeVorname));
-        fields.Add(*task, kFeeGebDatum, m_list.GetItemText(row, colGebDat), former(kFeeGebDatum));
+        auto addName = [&](const char* field, int column) {
+            const XmlItem* former = from ? from->GetItem(field) : nullptr;
+            fields.Add(*task, field, m_list.GetItemText(row, column), former ? std::string_view(former->GetValue()) : "",
+                       former ? former->KnownPlainOfValue() : nullptr);
+        };
+        addName(kFeeNachname, colNachname);
+        addName(kFeeVorname, colVorname);
+        addName(kFeeGebDatum, colGebDat);
         std::map<std::string, const XmlItem*> values;
         for (int n : years)
             values[FeeYearField(n)] = nullptr;

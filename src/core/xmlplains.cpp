@@ -17,10 +17,15 @@ namespace {
 constexpr std::size_t kFilesKept = 8;
 constexpr std::size_t kValuesKept = std::size_t{2} << 20;
 
-// Looked up by the texts as they stand in a document, without a copy.
+// Looked up by the texts as they stand in a document, without a copy. An
+// enciphered text begins with its random salt: its first bytes and its
+// length spread the texts as well as the whole would.
 struct TextHash {
     using is_transparent = void;
-    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+    std::size_t operator()(std::string_view text) const
+    {
+        return std::hash<std::string_view>()(text.substr(0, 32)) ^ (text.size() * 0x9E3779B97F4A7C15ull);
+    }
 };
 using Plains = std::unordered_map<std::string, cipherengine::KnownPlain, TextHash, std::equal_to<>>;
 
@@ -70,6 +75,13 @@ Store& store()
 {
     static Store s;
     return s;
+}
+
+bool keeping()
+{
+    Store& s = store();
+    std::lock_guard lock(s.mutex);
+    return s.enabled;
 }
 
 } // namespace
@@ -159,12 +171,50 @@ EncipheredFields::EncipheredFields(const CStringCipher& cipher)
 {
 }
 
-XmlItem* EncipheredFields::Add(XmlItem& record, std::string_view name, std::string_view plain, std::string_view former)
+void KeepFields(const XmlItem& record, std::vector<StoredField>& fields)
+{
+    std::size_t at = 0;
+    XmlItem::Position pos = record.GetFirstChildPosition();
+    while (pos) {
+        const XmlItem* field = record.GetNextChild(pos);
+        if (field->IsCData() || field->IsComment())
+            continue;
+        if (at >= fields.size() || fields[at].name != field->GetName()) {
+            fields.resize(at);
+            fields.push_back(StoredField{field->GetName(), {}, {}});
+        }
+        StoredField& f = fields[at++];
+        if (f.text != field->GetValue())
+            f.text = field->GetValue();
+        const cipherengine::KnownPlain* plain = field->KnownPlainOfValue();
+        if (!plain)
+            f.plain.known = false;
+        else if (!f.plain.known || f.plain.ok != plain->ok || f.plain.text != plain->text)
+            f.plain = *plain;
+    }
+    fields.resize(at);
+}
+
+const StoredField* FindField(const std::vector<StoredField>& fields, std::string_view name)
+{
+    for (const StoredField& f : fields)
+        if (f.name == name)
+            return &f;
+    return nullptr;
+}
+
+XmlItem* EncipheredFields::Add(XmlItem& record, std::string_view name, std::string_view plain, std::string_view former,
+                               const cipherengine::KnownPlain* known)
 {
     XmlItem* item = record.AddItem(name, {});
     if (item)
-        m_pending.push_back(Pending{item, std::string(plain), former});
+        m_pending.push_back(Pending{item, std::string(plain), former, known ? *known : cipherengine::KnownPlain{}});
     return item;
+}
+
+XmlItem* EncipheredFields::Add(XmlItem& record, std::string_view name, std::string_view plain, const StoredField* former)
+{
+    return former ? Add(record, name, plain, former->text, &former->plain) : Add(record, name, plain);
 }
 
 XmlItem* EncipheredFields::Carry(XmlItem& record, std::string_view name, const XmlItem& former)
@@ -179,16 +229,24 @@ XmlItem* EncipheredFields::Carry(XmlItem& record, std::string_view name, const X
 
 void EncipheredFields::Finish()
 {
+    // What is not known of a former text the files known may know.
     std::vector<std::string_view> formers;
-    formers.reserve(m_pending.size());
-    for (const Pending& p : m_pending)
-        formers.push_back(p.former);
-    const std::vector<cipherengine::KnownPlain> known = Find(formers);
+    std::vector<std::size_t> asked;
+    for (std::size_t i = 0; i < m_pending.size(); ++i) {
+        if (!m_pending[i].known.known && !m_pending[i].former.empty()) {
+            formers.push_back(m_pending[i].former);
+            asked.push_back(i);
+        }
+    }
+    std::vector<cipherengine::KnownPlain> found = Find(formers);
+    for (std::size_t j = 0; j < asked.size(); ++j)
+        m_pending[asked[j]].known = std::move(found[j]);
+    const bool keep = keeping();
     std::vector<std::string_view> fresh;
     std::vector<std::size_t> freshOf;
     for (std::size_t i = 0; i < m_pending.size(); ++i) {
         const Pending& p = m_pending[i];
-        if (cipherengine::KeepsPlain(p.former, known[i], p.plain)) {
+        if (keep && cipherengine::KeepsPlain(p.former, p.known, p.plain)) {
             p.item->SetEncipheredValue(p.former, p.plain);
         } else {
             fresh.push_back(p.plain);

@@ -33,6 +33,19 @@ void ForgetAll();
 // value written is enciphered afresh.
 void SetEnabledForTesting(bool enabled);
 
+// A field as a file holds it: its name, its enciphered text, and what that
+// is known to decipher to (known false where it is not).
+struct StoredField {
+    std::string name;
+    std::string text;
+    cipherengine::KnownPlain plain;
+};
+// The fields of `record` (a record read, or just written) into `fields`,
+// which keep what they hold where it is the same.
+void KeepFields(const XmlItem& record, std::vector<StoredField>& fields);
+// The field of that name; nullptr when there is none.
+const StoredField* FindField(const std::vector<StoredField>& fields, std::string_view name);
+
 // The values of a document being built, each enciphered: a value whose
 // former stored text is known to decipher to it keeps that text, the others
 // are enciphered afresh, all of them together on the cores at Finish. Each
@@ -41,9 +54,12 @@ class EncipheredFields {
 public:
     explicit EncipheredFields(const CStringCipher& cipher);
     // Adds the child `name` of `record` holding `plain`: `former` (the text
-    // the field was read with) where that deciphers to `plain`. An empty
-    // name adds nothing (nullptr). `former` must stand until Finish.
-    XmlItem* Add(XmlItem& record, std::string_view name, std::string_view plain, std::string_view former = {});
+    // the field was read with) where that deciphers to `plain`, as `known`
+    // says or, without it, as the files known do. An empty name adds
+    // nothing (nullptr). `former` must stand until Finish.
+    XmlItem* Add(XmlItem& record, std::string_view name, std::string_view plain, std::string_view former = {},
+                 const cipherengine::KnownPlain* known = nullptr);
+    XmlItem* Add(XmlItem& record, std::string_view name, std::string_view plain, const StoredField* former);
     // Adds the child `name` of `record` holding `former`'s stored text as it
     // stands: an unchanged value carried over from another file.
     XmlItem* Carry(XmlItem& record, std::string_view name, const XmlItem& former);
@@ -55,6 +71,7 @@ private:
         XmlItem* item;
         std::string plain;
         std::string_view former;
+        cipherengine::KnownPlain known; // of `former`
     };
     const CStringCipher& m_cipher;
     std::vector<Pending> m_pending;

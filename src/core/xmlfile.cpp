@@ -199,6 +199,24 @@ void appendEncoded(std::string_view text, std::string& out)
     out.append(text.substr(from));
 }
 
+// About the length an item's text takes in a document (a little more).
+std::size_t roughSize(const XmlItem& item)
+{
+    std::size_t size = 0;
+    std::vector<const XmlItem*> chains{&item};
+    while (!chains.empty()) {
+        const XmlItem* first = chains.back();
+        chains.pop_back();
+        for (const XmlItem* i = first; i; i = i->GetNextSibling()) {
+            size += 2 * i->GetName().size() + i->GetValue().size() + i->GetValue().size() / 8 + 24;
+            XmlItem::Position pos = i->GetFirstChildPosition();
+            while (pos)
+                chains.push_back(i->GetNextChild(pos));
+        }
+    }
+    return size;
+}
+
 bool isRegularReadable(const std::string& path)
 {
     const int fd = plat::openRegularFile(path, O_RDONLY);
@@ -319,6 +337,8 @@ void CXmlFile::SetDeclaration(std::string_view declaration)
 std::string CXmlFile::GetDocumentText(std::size_t attributeLimit) const
 {
     std::string out;
+    // A large document is made in one piece of memory, not grown into it.
+    out.reserve(roughSize(m_root) + m_declaration.size() + 16);
     if (!m_declaration.empty())
         out += "<" + m_declaration + ">\n";
     WriteItem(m_root, 0, attributeLimit, out);

@@ -14,6 +14,7 @@
 #include "clubdata/clock.h"
 #include "core/stringcipher.h"
 #include "core/xmlplains.h"
+#include "platform/filewriter.h"
 #include "platform/reportlist.h"
 #include "settings/fontfields.h"
 
@@ -21,6 +22,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -343,6 +345,23 @@ private:
     // The fee file made anew from the work file; `result` gets the document
     // that stands when it is Written or Unchanged.
     RewriteResult RewriteFeesFile(const std::string& workPath, std::shared_ptr<DataXmlFile>& result);
+    // The fee file the member list asks for, made from the records of `old`;
+    // its values are enciphered. Nothing when `old` holds no record.
+    std::shared_ptr<DataXmlFile> MakeFeesFile(const DataXmlFile& old);
+    // The fee file as the read-ahead read it, while the file stands as it was
+    // then (its stamp the same, and old enough to show a change).
+    struct KnownFees {
+        std::shared_ptr<DataXmlFile> file;
+        std::string path;
+        plat::FileStamp stamp;
+        long long takenAt = 0;
+    };
+    std::shared_ptr<DataXmlFile> KnownFeeFile(const std::string& path);
+    // `stamp`: the file's before it was read, at `takenAt`; the file is known
+    // only while it still stands so.
+    void KnowFeeFile(std::shared_ptr<DataXmlFile> file, const std::string& path,
+                     const std::optional<plat::FileStamp>& stamp, long long takenAt);
+    std::optional<KnownFees> m_knownFees;
     void AdoptCurrentIdentities();
     void FeeMessage(const char* key, const std::string& path, bool error = true);
 

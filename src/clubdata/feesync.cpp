@@ -72,6 +72,52 @@ void setFeeFileFaultForTesting(FeeFileStep step)
 
 } // namespace clubdata
 
+namespace {
+
+// A member as the fee file compares them: each name in capitals, each
+// text's length first, so that no two members share a key by accident.
+std::string MemberKey(const std::string& nachname, const std::string& vorname, const std::string& gebDat)
+{
+    std::string key;
+    for (const std::string* text : {&nachname, &vorname, &gebDat}) {
+        const std::string upper = plat::toUpperCp1252(*text);
+        key += std::to_string(upper.size());
+        key += ':';
+        key += upper;
+    }
+    return key;
+}
+
+// Whether the two items hold the same children, names and values in the
+// same order.
+bool SameContent(const XmlItem& a, const XmlItem& b)
+{
+    if (a.GetName() != b.GetName() || a.GetValue() != b.GetValue() || a.GetChildCount() != b.GetChildCount())
+        return false;
+    XmlItem::Position pa = a.GetFirstChildPosition(), pb = b.GetFirstChildPosition();
+    while (pa && pb) {
+        const XmlItem* x = a.GetNextChild(pa);
+        const XmlItem* y = b.GetNextChild(pb);
+        for (; x && y; x = x->GetNextSibling(), y = y->GetNextSibling())
+            if (!SameContent(*x, *y))
+                return false;
+        if (x || y)
+            return false;
+    }
+    return !pa && !pb;
+}
+
+bool IsNameField(const XmlItem& item)
+{
+    const std::string& name = item.GetName();
+    return name == kFeeNachname || name == kFeeVorname || name == kFeeGebDatum;
+}
+
+// Values a read-ahead step deciphers.
+constexpr std::size_t kValuesAStep = 1024;
+
+} // namespace
+
 void CDatenManagerLogic::FeeMessage(const char* key, const std::string& path, bool error)
 {
     const std::string text = Text(kFeeSection, key) + "\n" + path;
@@ -124,12 +170,28 @@ bool CDatenManagerLogic::SyncFeesFile(std::shared_ptr<DataXmlFile>* synced)
         AdoptCurrentIdentities();
         return true;
     }
+    // The fee file as it was read ahead, while it stands as it was: it need
+    // not be read again, and when the members' names and the years leave it
+    // as it is, nothing is renamed or written.
+    if (const std::shared_ptr<DataXmlFile> known = KnownFeeFile(feePath)) {
+        const plat::WaitCursor waiting;
+        m_editRowTexts.clear();
+        const std::shared_ptr<DataXmlFile> made = MakeFeesFile(*known);
+        if (made && SameContent(known->m_root, made->m_root)) {
+            AdoptCurrentIdentities();
+            if (synced)
+                *synced = known;
+            return true;
+        }
+    }
     if (!renameFile(feePath, workPath, FeeFileStep::RenameToWork)) {
         FeeMessage("Abgleich_Umbenennen_fehlgeschlagen", feePath);
         return false;
     }
 
+    m_knownFees.reset();
     std::shared_ptr<DataXmlFile> stands;
+    const long long takenAt = plat::fileClockNow();
     const RewriteResult result = RewriteFeesFile(workPath, stands);
     if (result == RewriteResult::Unchanged) {
         // Nothing to write: the file goes back as it was, byte for byte.
@@ -139,6 +201,7 @@ bool CDatenManagerLogic::SyncFeesFile(std::shared_ptr<DataXmlFile>* synced)
         }
         AdoptCurrentIdentities();
         xmlplains::Forget(workPath);
+        KnowFeeFile(stands, feePath, plat::fileStamp(feePath), takenAt);
         if (synced)
             *synced = std::move(stands);
         return true;
@@ -162,73 +225,45 @@ bool CDatenManagerLogic::SyncFeesFile(std::shared_ptr<DataXmlFile>* synced)
     return true;
 }
 
-namespace {
-
-// A member as the fee file compares them: each name in capitals, each
-// text's length first, so that no two members share a key by accident.
-std::string MemberKey(const std::string& nachname, const std::string& vorname, const std::string& gebDat)
-{
-    std::string key;
-    for (const std::string* text : {&nachname, &vorname, &gebDat}) {
-        const std::string upper = plat::toUpperCp1252(*text);
-        key += std::to_string(upper.size());
-        key += ':';
-        key += upper;
-    }
-    return key;
-}
-
-// Whether the two items hold the same children, names and values in the
-// same order.
-bool SameContent(const XmlItem& a, const XmlItem& b)
-{
-    if (a.GetName() != b.GetName() || a.GetValue() != b.GetValue() || a.GetChildCount() != b.GetChildCount())
-        return false;
-    XmlItem::Position pa = a.GetFirstChildPosition(), pb = b.GetFirstChildPosition();
-    while (pa && pb) {
-        const XmlItem* x = a.GetNextChild(pa);
-        const XmlItem* y = b.GetNextChild(pb);
-        for (; x && y; x = x->GetNextSibling(), y = y->GetNextSibling())
-            if (!SameContent(*x, *y))
-                return false;
-        if (x || y)
-            return false;
-    }
-    return !pa && !pb;
-}
-
-bool IsNameField(const XmlItem& item)
-{
-    const std::string& name = item.GetName();
-    return name == kFeeNachname || name == kFeeVorname || name == kFeeGebDatum;
-}
-
-// Values a read-ahead step deciphers.
-constexpr std::size_t kValuesAStep = 1024;
-
-} // namespace
 
 CDatenManagerLogic::RewriteResult CDatenManagerLogic::RewriteFeesFile(const std::string& workPath,
                                                                      std::shared_ptr<DataXmlFile>& result)
 {
     const plat::WaitCursor waiting;
-    auto made = std::make_shared<DataXmlFile>(kRootName);
-    DataXmlFile& document = *made;
-    document.SetDeclaration(kDeclaration);
     auto read = std::make_shared<DataXmlFile>(kRootName, "");
-    DataXmlFile& old = *read;
     // A file without our root element is no fee file, however it parses; one
     // cut short holds fewer records than it had, which must not be taken
     // for members that left. Only the names are looked at; the fees go over
     // as they stand.
-    const bool loaded = LoadWholeFile(old, workPath, m_cipher, IsNameField);
+    const bool loaded = LoadWholeFile(*read, workPath, m_cipher, IsNameField);
     m_editRowTexts.clear();
     if (!loaded)
         return RewriteResult::NotLoaded;
+    const std::shared_ptr<DataXmlFile> made = MakeFeesFile(*read);
+    if (!made)
+        return RewriteResult::NoRecords;
+    // A save that changed no member's names, nor the years, leaves the fee
+    // file as it is.
+    if (SameContent(read->m_root, made->m_root)) {
+        result = std::move(read);
+        return RewriteResult::Unchanged;
+    }
+    xmlplains::EncipheredFields none(m_cipher);
+    const std::string feePath = BuildDataFilePath(kFeeFile);
+    if (feePath.empty() || !SaveEnciphered(*made, none, feePath))
+        return RewriteResult::SaveFailed;
+    result = made;
+    return RewriteResult::Written;
+}
+
+std::shared_ptr<DataXmlFile> CDatenManagerLogic::MakeFeesFile(const DataXmlFile& old)
+{
     const XmlItem* first = old.m_root.GetItemConst(kRecordName);
     if (!first)
-        return RewriteResult::NoRecords;
-
+        return nullptr;
+    auto made = std::make_shared<DataXmlFile>(kRootName);
+    DataXmlFile& document = *made;
+    document.SetDeclaration(kDeclaration);
     const auto years = FeeYears(m_language);
     const int rows = m_list.GetItemCount();
     // The first row of each member the fee file may know: by the member a
@@ -295,29 +330,45 @@ CDatenManagerLogic::RewriteResult CDatenManagerLogic::RewriteFeesFile(const std:
         if (!hasRecord[static_cast<std::size_t>(row)])
             addRecord(row, nullptr);
 
-    const std::string feePath = BuildDataFilePath(kFeeFile);
-    if (feePath.empty())
-        return RewriteResult::SaveFailed;
-    // A save that changed no member's names, nor the years, leaves the fee
-    // file as it is.
-    fields.Finish();
-    if (SameContent(old.m_root, document.m_root)) {
-        result = std::move(read);
-        return RewriteResult::Unchanged;
+    {
+        const plat::WaitCursor waiting;
+        plat::runWhilePainting([&] { fields.Finish(); });
     }
-    if (!SaveEnciphered(document, fields, feePath))
-        return RewriteResult::SaveFailed;
-    result = std::move(made);
-    return RewriteResult::Written;
+    return made;
 }
 
 // --- Reading the fee file ahead
 
 struct CDatenManagerLogic::FeeReadAhead {
     std::string path;
-    std::unique_ptr<DataXmlFile> file; // read by the first step
+    std::shared_ptr<DataXmlFile> file; // read by the first step
+    // The file's stamp before it was read, and when that was taken: none
+    // when the file changed while it was read, or did not read whole.
+    std::optional<plat::FileStamp> stamp;
+    long long readAt = 0;
     std::vector<const XmlItem*> values;
 };
+
+std::shared_ptr<DataXmlFile> CDatenManagerLogic::KnownFeeFile(const std::string& path)
+{
+    if (!m_knownFees || m_knownFees->path != path)
+        return nullptr;
+    const std::optional<plat::FileStamp> now = plat::fileStamp(path);
+    if (!now || !(*now == m_knownFees->stamp) || plat::stampMayHideChange(m_knownFees->stamp, m_knownFees->takenAt)) {
+        m_knownFees.reset();
+        return nullptr;
+    }
+    return m_knownFees->file;
+}
+
+void CDatenManagerLogic::KnowFeeFile(std::shared_ptr<DataXmlFile> file, const std::string& path,
+                                     const std::optional<plat::FileStamp>& stamp, long long takenAt)
+{
+    m_knownFees.reset();
+    const std::optional<plat::FileStamp> now = plat::fileStamp(path);
+    if (file && stamp && now && *now == *stamp)
+        m_knownFees = KnownFees{std::move(file), path, *stamp, takenAt};
+}
 
 void CDatenManagerLogic::StartFeeReadAhead()
 {
@@ -337,18 +388,24 @@ bool CDatenManagerLogic::StepFeeReadAhead()
     if (!ahead)
         return false;
     if (!ahead->file) {
-        ahead->file = std::make_unique<DataXmlFile>(kRootName, "");
+        ahead->readAt = plat::fileClockNow();
+        ahead->stamp = plat::fileStamp(ahead->path);
+        ahead->file = std::make_shared<DataXmlFile>(kRootName, "");
         // The plug-in's form is left to the commands: they may ask the user.
         if (!ahead->file->Load(ahead->path, false) || ahead->file->m_root.GetItem(XmlItem::kCDataName)) {
             m_feeReadAhead.reset();
             return false;
         }
+        if (!ahead->file->RootElementRead() || !ahead->file->LoadedWhole() || plat::fileStamp(ahead->path) != ahead->stamp)
+            ahead->stamp.reset();
         ahead->values = ahead->file->Values();
         return true;
     }
     if (!ahead->file->DecipherValues(ahead->values, m_cipher, kValuesAStep))
         return true;
-    if (m_feeReadAhead == ahead)
+    if (m_feeReadAhead == ahead) {
         m_feeReadAhead.reset();
+        KnowFeeFile(ahead->file, ahead->path, ahead->stamp, ahead->readAt);
+    }
     return false;
 }

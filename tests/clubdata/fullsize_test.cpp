@@ -9,6 +9,7 @@
 #include "core/dataxmlfile.h"
 #include "core/stringcipher.h"
 #include "core/xmlplains.h"
+#include "platform/paths.h"
 #include "support/enciphered.h"
 
 #include <gmock/gmock.h>
@@ -20,6 +21,7 @@
 #include <QWidget>
 
 #include <atomic>
+#include <filesystem>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -121,6 +123,15 @@ protected:
         };
     }
 
+    // The files as stored a while ago: what was read of them holds while
+    // they stand so.
+    void storedAWhileAgo()
+    {
+        for (const char* file : {kMembers, kFees, kClubs})
+            std::filesystem::last_write_time(plat::fsPath(sonstiges(file)),
+                                             std::filesystem::file_time_type::clock::now() - std::chrono::minutes(10));
+    }
+
     // The member dialog over row `row`, a new telephone number typed.
     static void editTelephone(CDatenManagerLogic& dlg, int row, const std::string& number)
     {
@@ -145,6 +156,7 @@ protected:
 TEST_F(FullSize, WhatWasReadAheadIsNotDecipheredAgainAndOnlyAChangedValueIsEnciphered)
 {
     writeAssociation(60);
+    storedAWhileAgo();
     testsupport::CountingEngine engine;
     cipherengine::SetEngineForTesting(&engine);
     auto dlg = open();
@@ -289,6 +301,7 @@ TEST_F(FullSize, EveryStoredValueAndCellIsTheSameWithAndWithoutWhatIsKeptAndLeft
     auto run = [&](bool keep) {
         for (const auto& [file, bytes] : stored)
             writeFile(std::string("Sonstiges/") + file, bytes);
+        storedAWhileAgo();
         xmlplains::SetEnabledForTesting(keep);
         ui().reset();
         std::vector<std::string> seen;
@@ -310,10 +323,9 @@ TEST_F(FullSize, EveryStoredValueAndCellIsTheSameWithAndWithoutWhatIsKeptAndLeft
         // A command finds the list whole.
         editTelephone(*dlg, 5, "+43 664 1111111");
         script.Cells(*dlg, "the load and an edit");
-        if (keep) {
-            dlg->StepFeeReadAhead();
-            dlg->StepFeeReadAhead();
-        }
+        if (keep)
+            while (dlg->StepFeeReadAhead()) {
+            }
 
         // A rename, a member gone, a member added.
         dlg->m_list.SetSelected(8, true);
@@ -519,4 +531,32 @@ TEST_F(FullSize, TheFirstBoxNeedsOnlyTheDatesTheOtherCellsFollowAndAnyInputOrCom
             ASSERT_EQ(dlg->m_list.GetItemText(r, telephone), "+43 6542 " + std::to_string(20000 + m));
         }
     }
+}
+
+TEST_F(FullSize, AFeeFileChangedAfterItWasReadAheadIsReadAgain)
+{
+    writeAssociation(20);
+    storedAWhileAgo();
+    auto dlg = open();
+    showMembers(*dlg);
+    while (dlg->StepFeeReadAhead()) {
+    }
+    // Another fee entered behind the manager's back, the file dated back.
+    auto records = readRecords(kFees);
+    std::vector<Record> changed;
+    for (const PlainRecord& r : records)
+        changed.push_back(Record(r.begin(), r.end()));
+    for (auto& [name, value] : changed[4])
+        if (name == "Year2030")
+            value = "\x80  99.-";
+    writeRecords(kFees, changed);
+    storedAWhileAgo();
+
+    editTelephone(*dlg, 2, "+43 664 2222222");
+    dlg->OnSaveList();
+    EXPECT_EQ(readRecords(kFees)[4].at("Year2030"), "\x80  99.-");
+    installFeeDialog(*dlg);
+    tree(*dlg, "Mitglieder", "Mitgliedsbeitraege");
+    ASSERT_TRUE(fees);
+    EXPECT_EQ(fees->m_grid.GetItemText(4, 3 + 10), "\x80  99.-");
 }

@@ -2,6 +2,7 @@
 
 #include "core/xmlplains.h"
 
+#include <algorithm>
 #include <vector>
 
 DataXmlFile::DataXmlFile(std::string_view rootName, std::string_view password)
@@ -33,24 +34,26 @@ void DataXmlFile::SortByNachname()
 std::vector<const XmlItem*> DataXmlFile::Values(const std::function<bool(const XmlItem&)>& wanted) const
 {
     std::vector<const XmlItem*> out;
-    // Depth first without recursion: the parser bounds the depth, but a tree
-    // built in memory need not be.
-    std::vector<const XmlItem*> chains;
-    XmlItem::Position pos = m_root.GetFirstChildPosition();
-    while (pos)
-        chains.push_back(m_root.GetNextChild(pos));
-    while (!chains.empty()) {
-        const XmlItem* first = chains.back();
-        chains.pop_back();
-        for (const XmlItem* item = first; item; item = item->GetNextSibling()) {
-            if (item->GetChildCount() > 0) {
-                XmlItem::Position child = item->GetFirstChildPosition();
-                while (child)
-                    chains.push_back(item->GetNextChild(child));
-            } else if (!item->IsCData() && !item->IsComment() && (!wanted || wanted(*item))) {
-                out.push_back(item);
-            }
-        }
+    // In the document's order, without recursion: the parser bounds the
+    // depth, but a tree built in memory need not be.
+    std::vector<const XmlItem*> next;
+    auto pushChildren = [&next](const XmlItem& item) {
+        const std::size_t at = next.size();
+        XmlItem::Position pos = item.GetFirstChildPosition();
+        while (pos)
+            next.push_back(item.GetNextChild(pos));
+        std::reverse(next.begin() + static_cast<std::ptrdiff_t>(at), next.end());
+    };
+    pushChildren(m_root);
+    while (!next.empty()) {
+        const XmlItem* item = next.back();
+        next.pop_back();
+        if (const XmlItem* sibling = item->GetNextSibling())
+            next.push_back(sibling);
+        if (item->GetChildCount() > 0)
+            pushChildren(*item);
+        else if (!item->IsCData() && !item->IsComment() && (!wanted || wanted(*item)))
+            out.push_back(item);
     }
     return out;
 }

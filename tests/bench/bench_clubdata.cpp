@@ -371,6 +371,8 @@ int main(int argc, char** argv)
         {"member list loaded: the whole command, its boxes answered at once", {}},
         {"the list's other cells filled while the window waits (every step)", {}},
         {"the longest of those steps", {}},
+        {"then the fee file read ahead while the window waits (every step)", {}},
+        {"the longest of the fee file's steps", {}},
         {"member search by surname (\"H*\")", {}},
         {"fee dialog opened (Mitgliedsbeitraege), a while after the member list was loaded", {}},
         {"fee dialog opened right after the member list was loaded", {}},
@@ -439,6 +441,27 @@ int main(int argc, char** argv)
             });
         if (wanted(fill))
             row("the longest of those steps").seconds[members] = longestStep;
+        const std::string ahead = "then the fee file read ahead while the window waits (every step)";
+        longestStep = 1e9;
+        measure(
+            ahead,
+            [&] {
+                bench.Restore();
+                loadMembers();
+                while (bench.logic().StepListFill()) {
+                }
+            },
+            [&] {
+                double longest = 0;
+                for (bool more = true; more;) {
+                    const auto start = Clock::now();
+                    more = bench.logic().StepFeeReadAhead();
+                    longest = std::max(longest, secondsSince(start));
+                }
+                longestStep = std::min(longestStep, longest);
+            });
+        if (wanted(ahead))
+            row("the longest of the fee file's steps").seconds[members] = longestStep;
         measure(
             "member search by surname (\"H*\")",
             [&] {

@@ -25,6 +25,8 @@
 #include "platform/settingsstore.h"
 #include "platform/ui.h"
 
+#include "benchsupport.h"
+
 #include <QApplication>
 #include <QTemporaryDir>
 
@@ -43,39 +45,23 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double secondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-std::string loadAverage()
-{
-    std::ifstream in("/proc/loadavg");
-    std::string one, five, fifteen;
-    in >> one >> five >> fifteen;
-    return one + " " + five + " " + fifteen;
-}
+using bench::Clock;
+using bench::loadAverage;
+using bench::secondsSince;
 
 // Answers every box as the secretary would (OK, Yes) and notes when the
 // first one came.
-class BenchUi : public plat::UiHandler {
+class BenchUi : public bench::AnsweringUi {
 public:
     Clock::time_point firstBox{};
     int boxes = 0;
 
-    int messageBox(QWidget*, const std::string&, const std::string&, unsigned flags) override
+protected:
+    void OnBox(const std::string&) override
     {
         if (boxes++ == 0)
             firstBox = Clock::now();
-        if ((flags & 0xF) == plat::MB_YESNO || (flags & 0xF) == plat::MB_YESNOCANCEL)
-            return plat::IDYES;
-        return plat::IDOK;
     }
-    std::optional<std::string> fileDialog(QWidget*, const plat::FileDialogRequest&) override { return {}; }
-    bool startProcess(const plat::ProcessRequest&) override { return false; }
-    bool printDialog(QWidget*, QPrinter&, const plat::PrintDialogRequest&) override { return false; }
 };
 
 BenchUi ui;
@@ -278,27 +264,24 @@ void Bench::KeepFilesIn(const std::string& folder) const
 double Bench::MeasureFloor() const
 {
     const CStringCipher cipher;
-    double best = 0;
     std::size_t values = 0;
-    for (int run = 0; run < 2; ++run) {
-        values = 0;
-        const auto start = Clock::now();
-        for (const char* file : {clubdata::kMemberFile, clubdata::kFeeFile}) {
-            DataXmlFile xml(clubdata::kRootName, "");
-            xml.Load(Sonstiges(file), true);
-            for (const XmlItem* task = xml.m_root.GetItemConst(clubdata::kRecordName); task;
-                 task = task->GetNextSibling()) {
-                XmlItem::Position pos = task->GetFirstChildPosition();
-                while (pos) {
-                    if (cipher.Decrypt(task->GetNextChild(pos)->GetValue()).size() > 1000)
-                        std::fprintf(stderr, "?");
-                    ++values;
+    const double best = bench::floorOf(
+        [&](std::size_t& count) {
+            for (const char* file : {clubdata::kMemberFile, clubdata::kFeeFile}) {
+                DataXmlFile xml(clubdata::kRootName, "");
+                xml.Load(Sonstiges(file), true);
+                for (const XmlItem* task = xml.m_root.GetItemConst(clubdata::kRecordName); task;
+                     task = task->GetNextSibling()) {
+                    XmlItem::Position pos = task->GetFirstChildPosition();
+                    while (pos) {
+                        if (cipher.Decrypt(task->GetNextChild(pos)->GetValue()).size() > 1000)
+                            std::fprintf(stderr, "?");
+                        ++count;
+                    }
                 }
             }
-        }
-        const double took = secondsSince(start);
-        best = run == 0 ? took : std::min(best, took);
-    }
+        },
+        values);
     std::fprintf(stderr, "%d members: floor %zu values deciphered in %.3f s\n", m_members, values, best);
     return best;
 }
@@ -327,15 +310,13 @@ void Bench::Restore()
 
 double Bench::Measure(const std::function<void()>& prepare, const std::function<void()>& timed)
 {
-    double best = 1e9;
-    for (int run = 0; run < 3 && (run == 0 || best < 2.0); ++run) {
-        prepare();
-        QCoreApplication::processEvents();
-        const auto start = Clock::now();
-        timed();
-        best = std::min(best, secondsSince(start));
-    }
-    return best;
+    // What the prepared state posted is done before the command comes.
+    return bench::shortestRun(
+        [&] {
+            prepare();
+            QCoreApplication::processEvents();
+        },
+        timed);
 }
 
 struct Row {
@@ -347,22 +328,13 @@ struct Row {
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toUtf8());
-    qputenv("XDG_RUNTIME_DIR", home.path().toUtf8());
+    bench::prepareEnvironment(home);
     QApplication app(argc, argv);
     plat::setUiHandler(&ui);
 
-    std::vector<int> counts;
-    for (int i = 1; i < argc; ++i)
-        counts.push_back(std::atoi(argv[i]));
-    if (counts.empty())
-        counts = {300, 1000, 3000};
-    const std::string only = qEnvironmentVariable("BENCH_ONLY").toStdString();
-    auto wanted = [&only](const std::string& name) { return only.empty() || name.find(only) != std::string::npos; };
+    const std::vector<int> counts = bench::sizesFrom(argc, argv, {300, 1000, 3000});
+    const auto wanted = bench::wantedRows();
 
     const std::string loadBefore = loadAverage();
     std::map<int, double> floors;

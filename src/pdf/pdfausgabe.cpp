@@ -157,23 +157,39 @@ void CPdfAusgabe::ReportError(int kind, const std::string& path)
     plat::messageBox(text, lang::captionText(file, lang::Caption::Fehler), plat::MB_OK | plat::MB_ICONSTOP);
 }
 
+void CPdfAusgabe::ReportWriteError(const std::string& path, const std::string& reason)
+{
+    CIniTextFile file(4);
+    if (!LoadLanguageOrReport(file))
+        return;
+    plat::messageBox(lang::messageText(file, 50) + "\n" + file.GetValue(lang::kMessageSection, "PDF_nicht_geschrieben", "")
+                         + "\n" + path + "\n" + reason,
+                     lang::captionText(file, lang::Caption::Fehler), plat::MB_OK | plat::MB_ICONSTOP);
+}
+
 // ---------------------------------------------------------------- drawing helpers
 
 void CPdfAusgabe::DrawTextOverRule(pdf::Canvas& canvas, double x, double y, const std::string& text)
 {
-    canvas.text(m_pTextFont, 10, x, y - 14, text);
+    canvas.textIn(m_pTextFont, 10, x, y - 14, x + 480, text);
     canvas.line(x, y - 15, x + 480, y - 15);
 }
 
 void CPdfAusgabe::DrawTextOverShortRule(pdf::Canvas& canvas, double x, double y, const std::string& text)
 {
-    canvas.text(m_pTextFont, 10, x, y - 14, text);
+    canvas.textIn(m_pTextFont, 10, x, y - 14, x + 410, text);
     canvas.line(x, y - 15, x + 410, y - 15);
 }
 
 void CPdfAusgabe::DrawTextOverLowRule(pdf::Canvas& canvas, double x, double y, const std::string& text)
 {
-    canvas.text(m_pTextFont, 10, x, y - 144, text);
+    DrawTextOverLowRule(canvas, x, y, text, x + 480);
+}
+
+void CPdfAusgabe::DrawTextOverLowRule(pdf::Canvas& canvas, double x, double y, const std::string& text,
+                                      double textRight)
+{
+    canvas.textIn(m_pTextFont, 10, x, y - 144, textRight, text);
     canvas.line(x, y - 145, x + 480, y - 145);
 }
 
@@ -191,7 +207,7 @@ double CPdfAusgabe::FittedTextSize(int length)
 void CPdfAusgabe::DrawFittedTextOnLine(pdf::Canvas& canvas, double x1, double x2, double y, double lineWidth,
                                        const std::string& text, int length)
 {
-    canvas.text(m_pTextFont, FittedTextSize(length), x1, y + 1, text);
+    canvas.textIn(m_pTextFont, FittedTextSize(length), x1, y + 1, x2, text);
     canvas.setLineWidth(lineWidth);
     canvas.line(x1, y, x2, y);
 }
@@ -267,8 +283,10 @@ std::optional<std::string> CPdfAusgabe::WriteOutput(const std::string& baseFolde
                                                     const std::string& data)
 {
     const std::string path = plat::joinPath(plat::joinPath(baseFolder, "Dokumente"), name);
-    if (!plat::writeFileAtomic(path, data))
+    if (const plat::WriteResult written = plat::writeFileAtomic(path, data); !written) {
+        ReportWriteError(path, written.error);
         return std::nullopt;
+    }
     return path;
 }
 

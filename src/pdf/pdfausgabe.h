@@ -112,14 +112,19 @@ public:
     // The writer's error box of `kind` (1 to 4; others show nothing), in the
     // language "languageSys.dat" names.
     void ReportError(int kind, const std::string& path);
+    // The box of a document that could not be written: its path and the
+    // writer's reason.
+    static void ReportWriteError(const std::string& path, const std::string& reason);
 
     // 10-point text in the text font with a rule under it: 480, 410 points
-    // long, or 480 points and 130 points lower.
+    // long, or 480 points and 130 points lower. The text is cut where its
+    // rule ends, or at `textRight` where another field follows on the rule.
     void DrawTextOverRule(pdf::Canvas& canvas, double x, double y, const std::string& text);
     void DrawTextOverShortRule(pdf::Canvas& canvas, double x, double y, const std::string& text);
     void DrawTextOverLowRule(pdf::Canvas& canvas, double x, double y, const std::string& text);
-    // 10-point text on a rule from x1 to x2; the fitted one takes 9 points
-    // from 42 characters and 8 from 44.
+    void DrawTextOverLowRule(pdf::Canvas& canvas, double x, double y, const std::string& text, double textRight);
+    // 10-point text on a rule from x1 to x2, cut where the rule ends; the
+    // fitted one takes 9 points from 42 characters and 8 from 44.
     void DrawTextOnLine(pdf::Canvas& canvas, double x1, double x2, double y, double lineWidth,
                         const std::string& text);
     void DrawFittedTextOnLine(pdf::Canvas& canvas, double x1, double x2, double y, double lineWidth,
@@ -299,7 +304,7 @@ private:
     void PlaceScaledJpeg(pdf::Document& doc, pdf::Canvas& canvas, const std::string& path, double x, double y,
                          double divisor);
     // Writes `data` to baseFolder + "/Dokumente/" + name; the path, or
-    // nothing when it could not be written.
+    // nothing, after the box that says why, when it could not be written.
     static std::optional<std::string> WriteOutput(const std::string& baseFolder, const char* name,
                                                   const std::string& data);
 

@@ -1,5 +1,7 @@
 #include "platform/inputguard.h"
 
+#include "platform/steptimes.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
@@ -98,6 +100,8 @@ protected:
                     if (std::function<bool()> check = h.aim(watched, at))
                         checks.push_back(std::move(check));
         }
+        // The press counts from its arrival, the held work in its time.
+        markInput(event);
         finishHeldWork();
         for (const std::function<bool()>& check : checks) {
             if (!check()) {

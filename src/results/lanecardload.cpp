@@ -94,15 +94,10 @@ CLaneCardResults::CardShown CLaneCardResults::ShowCard(bool finalsFolder, Header
     bool open = false;
     // Showing writes nothing: a heat file that may only be read (another
     // user's, a read-only medium) shows its cards all the same.
-    const std::string path = rel ? heatfile::PathBesideEvent(m_view.m_eventFilePath, *rel) : std::string();
-    if (!path.empty() && path == m_unwrittenPath && m_unwrittenBytes) {
-        m_IniFile.LoadBytesReadOnly(path, *m_unwrittenBytes, true);
-        open = true;
-    } else if (rel) {
-        open = m_IniFile.LoadPathReadOnly(path, true);
-    } else {
+    if (rel)
+        open = m_IniFile.LoadPathReadOnly(heatfile::PathBesideEvent(m_view.m_eventFilePath, *rel), true);
+    else
         m_IniFile.Clear();
-    }
 
     heatfile::LaneCardRecord stored;
     const heatfile::CardState state = open && SectionCount() >= m_nBahn
@@ -188,8 +183,12 @@ void CLaneCardResults::RebuildStandings(const std::set<int>& teams, const std::s
     std::vector<std::vector<int>> lanes;
     const std::vector<std::vector<heatfile::GameValues>> heats = heatfile::ReadGamesOf(files, m_view.m_cipher, &lanes);
     heatfile::DamagedCards damaged;
-    for (size_t i = 0; i < stored.size(); ++i)
+    const heatfile::FinishedHeats finished = heatfile::FinishedHeats::Of(m_view);
+    for (size_t i = 0; i < stored.size(); ++i) {
         damaged.Add(stored[i].heat, stored[i].round, lanes[i]);
+        damaged.Add(stored[i].heat, stored[i].round,
+                    finished.MissingLanes(*stored[i].file, stored[i].heat, stored[i].round));
+    }
     standings::RebuildTeams(m_view.m_list, heats, teams, rule, deductions::Record::Load(m_view, finalsGroups));
     damaged.Report(m_view.m_languageName, m_owner);
 }

@@ -18,6 +18,7 @@ void CGleitorViewData::EventReplaced()
 {
     ++m_eventSerial;
     m_statusChangeNote.clear();
+    m_statusChangeFilesLeft = false;
     OnEventReplaced();
 }
 
@@ -29,6 +30,7 @@ void CGleitorViewData::StatusChangeSaved()
     std::filesystem::remove(plat::fsPath(m_statusChangeNote), ec);
     plat::syncFolder(plat::folderOf(m_statusChangeNote));
     m_statusChangeNote.clear();
+    m_statusChangeFilesLeft = false;
 }
 
 std::pair<int, int> CGleitorViewData::RoundStateAt(const std::string& eventPath) const

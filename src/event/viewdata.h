@@ -238,4 +238,10 @@ public:
     // event in its place leaves it for its next Open.
     std::string m_statusChangeNote;
     void StatusChangeSaved();
+    // Some heat files of that change do not hold it yet: the event is not
+    // saved with its status until they do.
+    bool m_statusChangeFilesLeft = false;
+    // Called before every write of the event: false keeps the event from
+    // being written. The view finishes the heat files of such a change here.
+    virtual bool FinishStatusChangeBeforeSave() { return !m_statusChangeFilesLeft; }
 };

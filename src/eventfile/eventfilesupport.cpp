@@ -27,6 +27,9 @@ std::string defaultEventFileName(const std::string& stem, const std::string& dat
 bool writeEventOrReport(CGleitorViewData& view, const std::string& name, const WriteOptions& options,
                         bool backup, const CStringCipher& cipher)
 {
+    // Never with a status its heat files do not all hold yet.
+    if (!view.FinishStatusChangeBeforeSave())
+        return false;
     const std::string path = resolveEventPath(name);
     const WriteOutcome outcome = writeEventFile(path, cipher, view, options, backup);
     if (!outcome.ok) {

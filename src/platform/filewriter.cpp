@@ -635,6 +635,7 @@ WriteResult stage(AtomicFileWriter& file, const std::string& path, const std::st
 
 std::vector<std::string> AtomicWriteBatch::Commit(const std::function<bool()>& beforeRenames)
 {
+    m_failures.clear();
     std::vector<Entry*> live;
     std::vector<std::string> written;
     for (Entry& entry : m_entries) {
@@ -669,10 +670,13 @@ std::vector<std::string> AtomicWriteBatch::Commit(const std::function<bool()>& b
     std::vector<std::string> folders;
     std::vector<WriteResult> results(live.size());
     const bool anyStaged = std::any_of(staged.begin(), staged.end(), [](const WriteResult& r) { return r.ok; });
-    const bool renaming = !anyStaged || !beforeRenames || beforeRenames();
+    const bool allStaged = std::all_of(staged.begin(), staged.end(), [](const WriteResult& r) { return r.ok; });
+    const bool renaming = (!m_whole || allStaged) && (!anyStaged || !beforeRenames || beforeRenames());
     for (std::size_t i = 0; i < live.size(); ++i) {
         Entry& entry = *live[i];
         WriteResult result = staged[i];
+        if (!result)
+            m_failures.push_back({entry.path, result.error});
         if (result && !renaming) {
             entry.file->discard();
             result = failure("cannot replace " + entry.path, 0);
@@ -680,6 +684,8 @@ std::vector<std::string> AtomicWriteBatch::Commit(const std::function<bool()>& b
         if (result) {
             logDurableStep("flush", entry.path);
             result = entry.file->rename();
+            if (!result)
+                m_failures.push_back({entry.path, result.error});
         }
         if (result) {
             if (std::find(folders.begin(), folders.end(), entry.file->folder()) == folders.end())

@@ -169,12 +169,26 @@ public:
     // change); when it returns false no name changes, and every file keeps
     // its old content.
     std::vector<std::string> Commit(const std::function<bool()>& beforeRenames = {});
+    // With `whole` set, Commit changes no name unless every file and copy of
+    // the batch was written aside: one that cannot be keeps every file as it
+    // was, and `beforeRenames` does not run.
+    void SetWholeOrNothing(bool whole) { m_whole = whole; }
+    // The files and copies of the last Commit that failed by themselves (not
+    // those a failure of another held back): the path given, and what failed
+    // with the system's reason.
+    struct Failure {
+        std::string path;
+        std::string error;
+    };
+    const std::vector<Failure>& Failures() const { return m_failures; }
 
 private:
     struct Entry;
     std::vector<Entry> m_entries;
     struct Folder;
     std::vector<Folder> m_names;
+    bool m_whole = false;
+    std::vector<Failure> m_failures;
 };
 
 // The whole file, or nothing when it cannot be read, is no regular file or

@@ -4,7 +4,10 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QMouseEvent>
 #include <QPointer>
+#include <QStyleHints>
 
 #include <utility>
 #include <vector>
@@ -17,7 +20,13 @@ struct Held {
     QPointer<QObject> owner;
     const QObject* key = nullptr;
     std::function<void()> finish;
+    PressAim aim;
 };
+
+bool isPress(QEvent::Type type)
+{
+    return type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick;
+}
 
 // The events by which a user starts anything. Releases and moves are left
 // out: a press or key comes first. So is the context-menu event, which
@@ -60,10 +69,11 @@ public:
         QCoreApplication::instance()->installEventFilter(this);
         installed = true;
     }
-    // No filter on every event of the program while nothing is held.
+    // No filter on every event of the program while nothing is held (nor
+    // the rest of a click dropped).
     void UninstallWhenEmpty()
     {
-        if (!installed || !held.empty() || !QCoreApplication::instance())
+        if (!installed || !held.empty() || dropped || !QCoreApplication::instance())
             return;
         QCoreApplication::instance()->removeEventFilter(this);
         installed = false;
@@ -72,12 +82,54 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (!held.empty() && isUserInput(event->type())) {
-            // The press counts from its arrival, the held work in its time.
-            markInput(event);
-            finishHeldWork();
+        if (held.empty()) {
+            if (isPress(event->type()) && dropping(watched, *static_cast<QMouseEvent*>(event)))
+                return true;
+            return QObject::eventFilter(watched, event);
+        }
+        if (!isUserInput(event->type()))
+            return QObject::eventFilter(watched, event);
+        // A press that comes while work is held begins a click of its own.
+        dropped = nullptr;
+        // What the press meets now, before the work changes it.
+        std::vector<std::function<bool()>> checks;
+        if (isPress(event->type())) {
+            const QPointF at = static_cast<QMouseEvent*>(event)->position();
+            for (const Held& h : held)
+                if (h.owner && h.aim)
+                    if (std::function<bool()> check = h.aim(watched, at))
+                        checks.push_back(std::move(check));
+        }
+        // The press counts from its arrival, the held work in its time.
+        markInput(event);
+        finishHeldWork();
+        for (const std::function<bool()>& check : checks) {
+            if (!check()) {
+                // The filter stays (or comes back) for the rest of the click.
+                dropped = watched;
+                droppedAt = static_cast<QMouseEvent*>(event)->timestamp();
+                Install();
+                return true;
+            }
         }
         return QObject::eventFilter(watched, event);
+    }
+
+private:
+    // The press dropped last: the rest of its click goes with it.
+    QPointer<QObject> dropped;
+    quint64 droppedAt = 0;
+
+    bool dropping(QObject* watched, const QMouseEvent& press)
+    {
+        if (!dropped)
+            return false;
+        const auto interval = static_cast<quint64>(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+        if (dropped == watched && press.timestamp() >= droppedAt && press.timestamp() - droppedAt <= interval)
+            return true;
+        dropped = nullptr;
+        UninstallWhenEmpty();
+        return false;
     }
 };
 
@@ -89,11 +141,11 @@ Guard& guard()
 
 } // namespace
 
-void holdUntilInput(QObject* owner, std::function<void()> finish)
+void holdUntilInput(QObject* owner, std::function<void()> finish, PressAim aim)
 {
     Guard& g = guard();
     releaseHeldWork(owner);
-    g.held.push_back({owner, owner, std::move(finish)});
+    g.held.push_back({owner, owner, std::move(finish), std::move(aim)});
     g.Install();
 }
 

@@ -2,6 +2,9 @@
 
 #include "core/inifile.h"
 #include "platform/filewriter.h"
+#include "platform/paths.h"
+
+#include <filesystem>
 
 namespace statusnote {
 
@@ -18,12 +21,22 @@ std::string stored(std::string_view value)
 
 } // namespace
 
-bool Write(const std::string& path, const Note& note)
+plat::WriteResult Write(const std::string& path, const Note& note)
 {
     const std::string text = std::string("[") + kSection + "]\r\nVeranstaltung=" + stored(note.eventName)
                              + "\r\nStartnummer=" + stored(note.startNumber) + "\r\nStatus=" + stored(note.statusKey)
                              + "\r\n";
-    return plat::writeFileAtomic(path, text).ok;
+    return plat::writeFileAtomic(path, text);
+}
+
+bool Remove(const std::string& path)
+{
+    std::error_code ec;
+    std::filesystem::remove(plat::fsPath(path), ec);
+    if (ec)
+        return false;
+    plat::syncFolder(plat::folderOf(path));
+    return true;
 }
 
 std::optional<Note> Read(const std::string& path)

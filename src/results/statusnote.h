@@ -4,9 +4,11 @@
 // leaves some files zeroed and the event without the status. So before the
 // first heat file is renamed into place, the change is written down in the
 // heat folder, durably, and the note goes once the event is saved. The next
-// Open that finds it runs the change again, which reaches the same state
+// Open that finds it finishes the change, which reaches the same state
 // whether none, some or all of the files were zeroed. Other copies of the
 // program look for no file of this name and pass over it.
+
+#include "platform/filewriter.h"
 
 #include <optional>
 #include <string>
@@ -22,9 +24,10 @@ struct Note {
     std::string statusKey;   // "Disqualifizieren" or "Entschuldigt" (the keys of section "KONTEXT")
 };
 
-// Writes the note at `path`, made durable before it returns; false when it
-// could not be written.
-bool Write(const std::string& path, const Note& note);
+// Writes the note at `path`, made durable before it returns.
+plat::WriteResult Write(const std::string& path, const Note& note);
+// Removes the note at `path`, durably; false when one is left there.
+bool Remove(const std::string& path);
 // The note at `path`; nothing when there is none (or no regular file there).
 std::optional<Note> Read(const std::string& path);
 

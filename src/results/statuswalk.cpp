@@ -18,6 +18,8 @@
 #include "results/statusnote.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <set>
 
@@ -62,14 +64,35 @@ Zeroing zeroing(const CIniTextFile& file, const CStringCipher& cipher, int posit
     return z;
 }
 
-// The heat files in which the team's games could not be zeroed.
-void reportNotWritten(const std::string& languageName, const std::vector<std::string>& paths)
+// Whether the numbered copy below the one `path` would get next holds what
+// `path` holds: a change stopped after copying the file and before putting
+// the new one in place left that copy.
+bool lastCopyHoldsFile(const std::string& path, plat::AtomicWriteBatch& batch)
+{
+    const std::string next = CIniTextFile::MakeBackupName(path, batch.NamesIn(plat::folderOf(path)));
+    const int number = std::atoi(next.c_str() + path.size() + 1);
+    if (number <= 1)
+        return false;
+    char suffix[16];
+    std::snprintf(suffix, sizeof suffix, ".%.3d", number - 1);
+    const auto copy = plat::readFile(path + suffix);
+    return copy && copy == plat::readFile(path);
+}
+
+// A file that could not be written, and why, for a message.
+std::string failureLine(const std::string& path, const std::string& error)
+{
+    return error.find(path) != std::string::npos ? error : path + ": " + error;
+}
+
+// The text of `key` in section "Auswertung", a line for each of `lines`.
+void report(const std::string& languageName, const char* key, const std::vector<std::string>& lines)
 {
     CIniTextFile language(4);
     lang::loadLanguageFile(language, languageName);
-    std::string text = language.GetValue("Auswertung", "Status_nicht_gespeichert", "");
-    for (const std::string& path : paths)
-        text += "\n" + path;
+    std::string text = language.GetValue("Auswertung", key, "");
+    for (const std::string& line : lines)
+        text += "\n" + line;
     plat::messageBox(text, lang::captionText(language, lang::Caption::Fehler), plat::MB_OK | plat::MB_ICONERROR,
                      eventfile::messageOwner());
 }
@@ -167,14 +190,18 @@ void RecomputeStandings(CGleitorViewData& event)
     ranking::RankList(event);
 }
 
-bool ApplyStatusToHeatFiles(CGleitorViewData& event, const std::string& previousStatus)
+WalkResult ApplyStatusToHeatFiles(CGleitorViewData& event, const WalkOptions& options)
 {
+    WalkResult result;
     const standings::StatusTexts status = standings::LoadStatusTexts(event.m_languageName);
     const int marked = event.m_list.GetSelectionMark();
     if (marked < 0 || marked >= event.m_list.GetItemCount())
-        return false;
+        return result;
     if (!status.IsAny(event.m_list.GetItemText(marked, standings::kColStatus)))
-        return false;
+        return result;
+    const std::string previousStatus = options.formerRow.size() > static_cast<size_t>(standings::kColStatus)
+                                           ? options.formerRow[static_cast<size_t>(standings::kColStatus)]
+                                           : std::string();
     // Taken once: the rankings during the walk move the rows.
     const std::string number = event.m_list.GetItemText(marked, standings::kColStartNumber);
 
@@ -188,21 +215,21 @@ bool ApplyStatusToHeatFiles(CGleitorViewData& event, const std::string& previous
         heats = event.m_list.GetItemCount();
     }
     if (heats <= 0)
-        return false;
+        return result;
 
     // Event kind and date that name no heat folder reach no heat file: the
     // standings stay as they are rather than being rebuilt from nothing.
     const auto folderName = heatfile::HeatFolderName(event.m_Veranstaltungsart, event.m_Datum, finalsGroups);
     if (!folderName) {
         heatfile::ReportUnsafeEventName(event.m_Veranstaltungsart, event.m_Datum, event.m_languageName);
-        return false;
+        return result;
     }
     // Nor is anything read or written through a heat folder that is a link,
     // and the note of the change must have a place of its own there.
     const std::string noteRel = *folderName + "/" + statusnote::kFileName;
     if (const auto refused = heatfile::RefusedPath(event.m_eventFilePath, noteRel)) {
         heatfile::ReportRefused(event.m_languageName, {*refused}, eventfile::messageOwner());
-        return false;
+        return result;
     }
 
     // Rounds 1 to the current one, heats 1 to `heats`, in that order; only the
@@ -220,6 +247,7 @@ bool ApplyStatusToHeatFiles(CGleitorViewData& event, const std::string& previous
         bool staged = false;     // a change of it is in the batch
         bool written = false;    // and reached the disk
         bool failed = false;     // a change of it was refused at once (read-only, too)
+        std::string error;       // why it did not reach the disk
     };
     std::vector<Heat> visited;
     // The heat files whose games cannot be read at all: no regular file
@@ -241,7 +269,7 @@ bool ApplyStatusToHeatFiles(CGleitorViewData& event, const std::string& previous
             unread.push_back(path);
             continue;
         }
-        visited.push_back(Heat{path, std::move(file), heat, round, {}, {}, {}, false, false, !writable});
+        visited.push_back(Heat{path, std::move(file), heat, round, {}, {}, {}, false, false, !writable, {}});
     }
 
     // Each value is deciphered once, all of them together: the games, then
@@ -267,8 +295,6 @@ bool ApplyStatusToHeatFiles(CGleitorViewData& event, const std::string& previous
             if (game.starterNumber != number && game.opponentNumber != number)
                 continue;
             opponents.insert(ReadCellInteger(game.starterNumber == number ? game.opponentNumber : game.starterNumber));
-            if (h.failed)
-                continue;
             h.marked.push_back(game.position);
             wantGame(*h.file, game.position, wanted);
         }
@@ -278,7 +304,8 @@ bool ApplyStatusToHeatFiles(CGleitorViewData& event, const std::string& previous
 
     // What is to become "0", and the encipherments of "0" that takes: those
     // made while the program waited, the rest made together now (a value
-    // that holds "0" already keeps its text).
+    // that holds "0" already keeps its text). A change being finished leaves
+    // the games that hold it already alone.
     struct Planned {
         size_t heat;
         int position;
@@ -289,9 +316,13 @@ bool ApplyStatusToHeatFiles(CGleitorViewData& event, const std::string& previous
     for (size_t i = 0; i < visited.size(); ++i) {
         for (const int position : visited[i].marked) {
             Planned p{i, position, zeroing(*visited[i].file, event.m_cipher, position)};
+            size_t toZero = 0;
             for (const std::string& key : p.zero.keys)
                 if (!visited[i].file->HoldsPlainValue(p.zero.section, key, "0"))
-                    ++zeroes;
+                    ++toZero;
+            if (options.finishing && toZero == 0)
+                continue;
+            zeroes += toZero;
             planned.push_back(std::move(p));
         }
     }
@@ -300,14 +331,13 @@ bool ApplyStatusToHeatFiles(CGleitorViewData& event, const std::string& previous
     // The zeroed games are changed in memory as in the file; every file with
     // a game of the marked team is written anew (also when its values were
     // "0" already), behind a numbered copy of what it held before each
-    // game's change. All of them reach the disk together.
+    // game's change. All of them reach the disk together, or none does (one
+    // that may not be written, read-only say, keeps every one as it is).
     plat::AtomicWriteBatch batch;
-    std::vector<std::string> notWritten;
+    batch.SetWholeOrNothing(true);
     size_t nextMade = 0;
     for (const Planned& p : planned) {
         Heat& h = visited[p.heat];
-        if (h.failed)
-            continue;
         std::vector<heatfile::GameValues> after = h.staged ? h.after : h.before;
         for (const std::string& key : p.zero.keys)
             if (!h.file->HoldsPlainValue(p.zero.section, key, "0"))
@@ -319,39 +349,86 @@ bool ApplyStatusToHeatFiles(CGleitorViewData& event, const std::string& previous
             game.opponentNet = "0";
         }
         h.file->MarkChanged();
-        // The old values stay in the numbered copy.
+        // The old values stay in the numbered copy (made already where a
+        // change being finished stopped after it).
+        const bool copy = !options.finishing || h.staged || !lastCopyHoldsFile(h.path, batch);
         const size_t i = p.heat;
-        h.file->Save(true, batch, [&visited, i](const plat::WriteResult& r) { visited[i].written = r.ok; });
+        h.file->Save(copy, batch, [&visited, i](const plat::WriteResult& r) {
+            visited[i].written = r.ok;
+            if (!r.ok)
+                visited[i].error = r.error;
+        });
         if (h.file->LastSaveFailed()) {
             h.failed = true;
+            h.error = failureLine(h.path, "cannot write " + h.path + ": " + h.file->LastSaveError());
             continue;
         }
         h.staged = true;
         h.after = std::move(after);
     }
-    // The change is noted, durably, before the first heat file changes: a
-    // program stopped before the event is saved finishes it at the next Open.
+    // The change is noted, durably, once every file is written aside and
+    // before the first of them changes: a program stopped before the event
+    // is saved finishes it at the next Open. A change being finished has its
+    // note already.
     const std::string notePath = heatfile::PathBesideEvent(event.m_eventFilePath, noteRel);
     const statusnote::Note note{CIniTextFile::WithoutLineBreaks(plat::fileNameOf(event.m_eventFilePath)), number,
                                 statusKeyOf(status, event.m_list.GetItemText(marked, standings::kColStatus))};
-    bool noted = false;
-    batch.Commit([&] { return noted = statusnote::Write(notePath, note); });
-    if (noted)
+    // Why a file did not change, the first reason first.
+    std::vector<std::string> why;
+    for (const Heat& h : visited)
+        if (!h.error.empty())
+            why.push_back(h.error);
+    const bool anyFailed = !why.empty();
+    bool noted = options.finishing;
+    if (!anyFailed) {
+        batch.Commit([&] {
+            if (options.finishing)
+                return true;
+            const plat::WriteResult written = statusnote::Write(notePath, note);
+            if (!written)
+                why.push_back(failureLine(notePath, written.error));
+            return noted = written.ok;
+        });
+        for (const plat::AtomicWriteBatch::Failure& failure : batch.Failures())
+            why.push_back(failureLine(failure.path, failure.error));
+    }
+    int staged = 0;
+    for (const Heat& h : visited) {
+        staged += h.staged ? 1 : 0;
+        result.filesWritten += h.staged && h.written ? 1 : 0;
+    }
+    if (!anyFailed && result.filesWritten == staged) {
+        result.outcome = Outcome::Done;
+    } else if (result.filesWritten == 0 && !options.finishing
+               && (!noted || statusnote::Remove(notePath))) {
+        // No heat file changed: neither does the row.
+        result.outcome = Outcome::Undone;
+        if (options.formerRow.empty()) {
+            event.m_list.SetItemText(marked, standings::kColStatus, "");
+        } else {
+            for (size_t c = 0; c < options.formerRow.size(); ++c)
+                event.m_list.SetItemText(marked, static_cast<int>(c), options.formerRow[c]);
+        }
+        report(event.m_languageName, "Status_nicht_geaendert", {why.empty() ? std::string() : why.front()});
+        return result;
+    } else {
+        result.outcome = Outcome::Unfinished;
+    }
+    if (noted && staged > 0)
         event.m_statusChangeNote = notePath;
+    event.m_statusChangeFilesLeft = result.outcome == Outcome::Unfinished;
 
     // The standings take the games as they are on disk: where a change could
-    // not be written, as they were before it.
+    // not be written, as they were before it (the games of a team with a
+    // status count for nobody either way).
     std::vector<std::vector<heatfile::GameValues>> stored, read;
     const bool keepUnread = !unread.empty();
     for (Heat& h : visited) {
         const bool changed = h.staged && h.written;
-        if (h.failed || (h.staged && !h.written))
-            notWritten.push_back(h.path);
         if (keepUnread)
             read.push_back(h.before);
         stored.push_back(changed ? std::move(h.after) : std::move(h.before));
     }
-    notWritten.insert(notWritten.end(), unread.begin(), unread.end());
 
     // The marked team's games count for nobody now, so nothing is taken off
     // for it any more: its opponents are built again without it. (A record
@@ -375,9 +452,11 @@ bool ApplyStatusToHeatFiles(CGleitorViewData& event, const std::string& previous
                         fromReadThen);
     }
     ranking::RankList(event);
-    if (!notWritten.empty())
-        reportNotWritten(event.m_languageName, notWritten);
-    return true;
+    if (result.outcome == Outcome::Unfinished)
+        report(event.m_languageName, "Status_nicht_abgeschlossen", {why.empty() ? std::string() : why.front()});
+    if (!unread.empty())
+        report(event.m_languageName, "Status_nicht_gespeichert", unread);
+    return result;
 }
 
 } // namespace statuswalk

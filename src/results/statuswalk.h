@@ -2,10 +2,32 @@
 // A disqualified or excused team's games count for nothing: they are set to
 // "0" in every heat file and the standings are rebuilt from the files.
 #include <string>
+#include <vector>
 
 class CGleitorViewData;
 
 namespace statuswalk {
+
+// What became of a status change in the heat files.
+enum class Outcome {
+    NotWalked,  // no status at the mark, no heat to visit, or a heat folder refused
+    Done,       // every heat file holds the change
+    Undone,     // none does: the marked row holds its former cells, no note is left
+    Unfinished, // some do and some not yet: the note stays to finish it
+};
+struct WalkResult {
+    Outcome outcome = Outcome::NotWalked;
+    int filesWritten = 0; // heat files this walk put in place
+};
+
+struct WalkOptions {
+    // The marked row's cells before its mark: an undone change puts them
+    // back (unknown: its status cell is emptied).
+    std::vector<std::string> formerRow;
+    // A change begun before is finished: a heat file that holds it already
+    // is neither written again nor copied.
+    bool finishing = false;
+};
 
 // The status commands (disqualified, excused) call this once the row at
 // the selection mark carries its status. Every game of that team in the
@@ -15,16 +37,19 @@ namespace statuswalk {
 // are built again from the heat files and keep what lives in the list
 // alone (penalties, games taken off for absent teams); every other row
 // keeps every cell. Then the list is ranked. Finals in pairs visit no
-// file. A file that cannot be written is reported, and its games count as
-// they stand on disk; the games of a heat file that cannot be read at
-// all (no regular file there) count as the rows held them, for which the
-// row's status before the command is `previousStatus`. A heat folder that
-// is no folder of the event's own is refused, with every row kept. Before
-// the first heat file changes, a note of the change is left in the heat
-// folder (results/statusnote.h), pending in m_statusChangeNote until the
-// event is saved. True when the heat files were walked.
-bool ApplyStatusToHeatFiles(CGleitorViewData& event, const std::string& previousStatus = {});
-
+// file. The games of a heat file that cannot be read at all (no regular
+// file there) count as the rows held them. A heat folder that is no
+// folder of the event's own is refused, with every row kept.
+//
+// The heat files change together or not at all: a note of the change is
+// left in the heat folder (results/statusnote.h) once every file is
+// written aside, before the first of them takes its name. Where a file
+// cannot be written aside (or the note), none changes, the change is
+// undone and the user told why. Where some files took their names and
+// others could not, the note stays (m_statusChangeNote, with
+// m_statusChangeFilesLeft) and the user is told that the change is
+// finished at the next save or Open; until then the event is not saved.
+WalkResult ApplyStatusToHeatFiles(CGleitorViewData& event, const WalkOptions& options = {});
 // Adds every game of the heat file m_languageFile holds to the standings
 // (only the upper row of a start number; cut quotients) and ranks. Does
 // nothing when the file holds no section.

@@ -475,27 +475,34 @@ private:
     // Without `inSteps` the heat files are walked before it returns.
     void MarkAndRecompute(RowStatus status, bool inSteps = true);
     // The heat files walked for the team marked at the selection mark, whose
-    // status before was `previous`; the list ranked and the event saved.
-    void CompleteStatusChange(const std::string& previous);
+    // row held `formerRow` before its mark; the list ranked and the event
+    // saved, unless the heat files did not all take the change.
+    void CompleteStatusChange(const std::vector<std::string>& formerRow);
     // A status change left to steps: kept by start number, for the
     // selection may move before the last step.
     struct PendingStatusChange {
         std::string startNumber;
-        std::string previous;
+        std::vector<std::string> formerRow;
         std::string eventPath;
         heatfile::ReadAhead reading;
         // The heat files walked and the list ranked: the save is left.
         bool walked = false;
+        // The heat files took the change: the event is to be saved.
+        bool save = true;
     };
     // The same without the save; false when the team has no row any more.
-    bool WalkStatusChange(const PendingStatusChange& pending);
+    bool WalkStatusChange(PendingStatusChange& pending);
     std::unique_ptr<PendingStatusChange> m_pendingStatus;
     bool m_statusChangeInSteps = false;
     // A status change whose note (results/statusnote.h) the event's heat
     // folder still holds is run again and saved, and the user is told.
     void FinishInterruptedStatusChange();
     // Saves after a status change: the team save, or Save in finals groups.
+    // An event left unsaved with a status change's note is told.
     void SaveAfterStatusChange();
+    // The heat files a status change could not all write are written before
+    // the event is; false (told) while they cannot be.
+    bool FinishStatusChangeBeforeSave() override;
     void ChangePenalty(int pointsDelta, bool lift);
     // The heats of one round the status walks visit.
     int HeatsPerRound();

@@ -9,6 +9,7 @@
 #include "platform/idlestep.h"
 #include "platform/inputguard.h"
 #include "platform/paths.h"
+#include "platform/reportlistmodel.h"
 #include "platform/steptimes.h"
 #include "platform/text.h"
 #include "platform/ui.h"
@@ -241,6 +242,39 @@ void CGleitorView::SaveAfterStatusChange()
         eventfile::OnDatenSaveMannschaft(*this);
     else if (m_modeFinals && (m_finals3 || m_finals4))
         eventfile::OnFileSave(*this);
+    // Heat files changed, the event not saved: its note finishes it later.
+    if (!m_statusChangeNote.empty() && !m_statusChangeFilesLeft) {
+        CIniTextFile texts(4);
+        lang::loadLanguageFile(texts, m_languageName);
+        plat::messageBox(texts.GetValue("Auswertung", "Status_Veranstaltung_nicht_gespeichert", ""),
+                         lang::captionText(texts, lang::Caption::Fehler), plat::MB_OK | plat::MB_ICONERROR, this);
+    }
+}
+
+bool CGleitorView::FinishStatusChangeBeforeSave()
+{
+    if (!m_statusChangeFilesLeft)
+        return true;
+    const std::optional<statusnote::Note> note = statusnote::Read(m_statusChangeNote);
+    const std::optional<StatusTextSet> texts = StatusTextsOrRefuse();
+    if (!texts)
+        return false;
+    plat::ReportList& list = *m_pList;
+    int row = -1;
+    for (int r = 0; note && r < list.GetItemCount() && row < 0; ++r)
+        if (list.GetItemText(r, standings::kColStartNumber) == note->startNumber)
+            row = r;
+    const std::string status = note && note->statusKey == "Entschuldigt" ? texts->excused : texts->disqualified;
+    // Readmitted or marked otherwise since (or the note gone): the event
+    // holds no status the files lack, and the save drops the note.
+    if (row < 0 || list.GetItemText(row, standings::kColStatus) != status) {
+        m_statusChangeFilesLeft = false;
+        return true;
+    }
+    const int formerMark = list.SetSelectionMark(row);
+    const statuswalk::WalkResult result = statuswalk::ApplyStatusToHeatFiles(*this, {list.GetRow(row).cells, true});
+    list.SetSelectionMark(formerMark < list.GetItemCount() ? formerMark : -1);
+    return result.outcome == statuswalk::Outcome::Done;
 }
 
 void CGleitorView::MarkAndRecompute(RowStatus status, bool inSteps)
@@ -257,20 +291,36 @@ void CGleitorView::MarkAndRecompute(RowStatus status, bool inSteps)
                 break;
             }
     }
-    const int row = CommandRow();
+    int row = CommandRow();
     const RowLayout layout = CurrentRowLayout();
     if (row < 0 || layout == RowLayout::None)
         return;
     const std::optional<StatusTextSet> texts = StatusTextsOrRefuse();
     if (!texts)
         return;
-    const std::string previous = m_pList->GetItemText(row, standings::kColStatus);
+    // One change at a time is under way: an earlier one that is not saved
+    // yet is finished first, or this one is not begun.
+    if (layout == RowLayout::Team && !m_statusChangeNote.empty()) {
+        const std::string team = m_pList->GetItemText(row, standings::kColStartNumber);
+        SaveAfterStatusChange();
+        if (!m_statusChangeNote.empty())
+            return;
+        int moved = -1;
+        for (int r = 0; r < m_pList->GetItemCount() && moved < 0; ++r)
+            if (m_pList->GetItemText(r, standings::kColStartNumber) == team)
+                moved = r;
+        if (moved < 0)
+            return;
+        m_pList->SetSelectionMark(moved);
+        row = moved;
+    }
+    const std::vector<std::string> former = m_pList->GetRow(row).cells;
     MarkRow(layout, row, status, status == RowStatus::Disqualified ? texts->disqualified : texts->excused);
     if (layout != RowLayout::Team)
         return;
     markShown(this, "status change: the mark");
     if (!inSteps || !m_statusChangeInSteps) {
-        CompleteStatusChange(previous);
+        CompleteStatusChange(former);
         return;
     }
     // The mark is on the screen before the first step; the heat files'
@@ -278,28 +328,44 @@ void CGleitorView::MarkAndRecompute(RowStatus status, bool inSteps)
     // ahead of the general read-ahead.
     auto pending = std::make_unique<PendingStatusChange>();
     pending->startNumber = m_pList->GetItemText(row, standings::kColStartNumber);
-    pending->previous = previous;
+    pending->formerRow = former;
     pending->eventPath = m_eventFilePath;
     const bool finalsGroups = m_modeFinals && (m_finals3 || m_finals4);
     pending->reading.Start(m_eventFilePath, m_Veranstaltungsart, m_Datum, finalsGroups, nullptr, false);
     pending->reading.AddTeamGames(pending->startNumber);
     m_pendingStatus = std::move(pending);
-    plat::holdUntilInput(this, [this] { FinishStatusChange(); });
+    // The steps end with the list ranked anew: a press on a row meant the
+    // team it showed, and goes nowhere when another team stands there now.
+    plat::holdUntilInput(this, [this] { FinishStatusChange(); },
+                         [this](QObject* receiver, const QPointF& at) -> std::function<bool()> {
+                             QAbstractItemView* list = GetListView();
+                             if (receiver != list->viewport())
+                                 return {};
+                             auto teamAt = [this, list, point = at.toPoint()]() -> std::optional<std::string> {
+                                 const QModelIndex index = list->indexAt(point);
+                                 if (!index.isValid())
+                                     return std::nullopt;
+                                 return m_pList->GetItemText(index.row(), standings::kColStartNumber);
+                             };
+                             return [teamAt, before = teamAt()] { return teamAt() == before; };
+                         });
     ScheduleReadAhead();
 }
 
-void CGleitorView::CompleteStatusChange(const std::string& previous)
+void CGleitorView::CompleteStatusChange(const std::vector<std::string>& formerRow)
 {
     // The teams that played the marked one are built again from the heat
     // files; every other row keeps its cells.
-    statuswalk::ApplyStatusToHeatFiles(*this, previous);
+    const statuswalk::WalkResult walked = statuswalk::ApplyStatusToHeatFiles(*this, {formerRow, false});
     ranking::RankList(*this);
-    SaveAfterStatusChange();
+    // Undone, or not all heat files written: the event is not saved (told).
+    if (walked.outcome != statuswalk::Outcome::Undone && walked.outcome != statuswalk::Outcome::Unfinished)
+        SaveAfterStatusChange();
     // The "0"s of the next one are made while the program waits.
     ScheduleReadAhead();
 }
 
-bool CGleitorView::WalkStatusChange(const PendingStatusChange& pending)
+bool CGleitorView::WalkStatusChange(PendingStatusChange& pending)
 {
     plat::ReportList& list = *m_pList;
     int row = -1;
@@ -310,7 +376,8 @@ bool CGleitorView::WalkStatusChange(const PendingStatusChange& pending)
         return false;
     // The walk takes the team at the selection mark.
     const int formerMark = list.SetSelectionMark(row);
-    statuswalk::ApplyStatusToHeatFiles(*this, pending.previous);
+    const statuswalk::Outcome outcome = statuswalk::ApplyStatusToHeatFiles(*this, {pending.formerRow, false}).outcome;
+    pending.save = outcome != statuswalk::Outcome::Undone && outcome != statuswalk::Outcome::Unfinished;
     ranking::RankList(*this);
     list.SetSelectionMark(formerMark < list.GetItemCount() ? formerMark : -1);
     markShown(this, "status change: the standings");
@@ -352,7 +419,8 @@ bool CGleitorView::FinishStatusChange()
         return true;
     if (!pending->walked && !WalkStatusChange(*pending))
         return true;
-    SaveAfterStatusChange();
+    if (pending->save)
+        SaveAfterStatusChange();
     // The "0"s of the next one are made while the program waits.
     ScheduleReadAhead();
     return true;
@@ -386,20 +454,44 @@ void CGleitorView::FinishInterruptedStatusChange()
         StatusChangeSaved();
         return;
     }
+    const std::optional<StatusTextSet> texts = StatusTextsOrRefuse();
+    if (!texts)
+        return;
+    const bool excused = note->statusKey == "Entschuldigt";
+    const std::string status = excused ? texts->excused : texts->disqualified;
+    // Stopped after the event's save, the event holds the change already.
+    const bool eventHoldsIt = list.GetItemText(row, standings::kColStatus) == status;
     const std::string club = list.GetItemText(row, 2);
+    const std::vector<std::string> former = list.GetRow(row).cells;
+    if (!eventHoldsIt)
+        MarkRow(RowLayout::Team, row, excused ? RowStatus::Excused : RowStatus::Disqualified, status);
+    // The heat files that hold the change already stay as they are, without
+    // another numbered copy.
     const int formerMark = list.SetSelectionMark(row);
-    // At once: the user is told below that it is done.
-    MarkAndRecompute(note->statusKey == "Entschuldigt" ? RowStatus::Excused : RowStatus::Disqualified, false);
+    const statuswalk::WalkResult walked = statuswalk::ApplyStatusToHeatFiles(*this, {former, true});
     list.SetSelectionMark(formerMark < list.GetItemCount() ? formerMark : -1);
-    // Unsaved, the note stays for the next Open; the failure was told.
-    if (!m_statusChangeNote.empty())
+    ranking::RankList(*this);
+    // Heat files still left: the note stays for the next save or Open (told).
+    if (walked.outcome == statuswalk::Outcome::Unfinished)
         return;
 
-    CIniTextFile texts(4);
-    lang::loadLanguageFile(texts, m_languageName);
-    plat::messageBox(texts.GetValue("Auswertung", "Statusaenderung_beendet", "") + "\n" + note->startNumber + " "
-                         + club,
-                     lang::captionText(texts, lang::Caption::Information), plat::MB_OK | plat::MB_ICONINFORMATION,
+    const char* what = "Statusaenderung_beendet";
+    if (walked.filesWritten > 0)
+        what = "Statusaenderung_Dateien_beendet";
+    if (eventHoldsIt && walked.filesWritten == 0) {
+        // Only the note was left.
+        what = "Statusaenderung_nur_Notiz";
+        StatusChangeSaved();
+    } else {
+        SaveAfterStatusChange();
+        // Unsaved, the note stays for the next save or Open; that was told.
+        if (!m_statusChangeNote.empty())
+            return;
+    }
+    CIniTextFile language(4);
+    lang::loadLanguageFile(language, m_languageName);
+    plat::messageBox(language.GetValue("Auswertung", what, "") + "\n" + note->startNumber + " " + club,
+                     lang::captionText(language, lang::Caption::Information), plat::MB_OK | plat::MB_ICONINFORMATION,
                      this);
 }
 

@@ -461,8 +461,10 @@ int main(int argc, char** argv)
         {"status change of one row (disqualify): the row marked", {}, {}},
         {"the status change's steps while the program waits (every step)", {}, {}},
         {"the longest of the status change's steps", {}, {}},
-        {"the same after 50 earlier status changes (their backups in the heat folder), every step", {}, {}},
+        {"the same after 49 status changes of other teams that day, every step", {}, {}},
         {"the longest of those steps (late in the day)", {}, {}},
+        {"a day of 50 status changes of different teams, each whole: the median of the first ten", {}, {}},
+        {"the same: the median of the last ten", {}, {}},
         {"lane-card dialog opened on a stored heat, re-entered", {}, {}},
         {"the heat entered again taken out while the dialog waits (every step)", {}, {}},
         {"the longest of those steps", {}, {}},
@@ -562,29 +564,60 @@ int main(int argc, char** argv)
                     std::fprintf(stderr, "the status change made no backup of heat 1\n");
             }
 
-            // Late in the day: every earlier status change left a numbered
-            // copy of each heat file beside it.
-            const std::string late = "the same after 50 earlier status changes (their backups in the heat folder), every step";
+            // A status change as the program makes it, from the command to
+            // its last step (the event saved).
+            auto wholeStatusChange = [&] {
+                markNextTeam();
+                v.OnRowDisqualify();
+                while (v.StepStatusChange()) {
+                }
+            };
+            // Late in the day: the status changes of other teams made before,
+            // as the program makes them, each with its numbered copies of the
+            // heat files and of the event.
+            const std::string late = "the same after 49 status changes of other teams that day, every step";
             longestStatusStep = 1e9;
             measure(
                 late,
                 [&] {
                     v.FinishStatusChange();
                     bench.Restore(true);
-                    for (int heat = 1; heat <= teams; ++heat)
-                        for (int n = 1; n <= 50; ++n) {
-                            char number[8];
-                            std::snprintf(number, sizeof number, ".%.3d", n);
-                            std::ofstream(plat::fsPath(bench.HeatPath(heat) + number)) << "copy";
-                        }
+                    for (int change = 1; change < 50; ++change)
+                        wholeStatusChange();
                     markNextTeam();
                     v.OnRowDisqualify();
                 },
                 statusSteps);
             if (wanted(late)) {
                 row("the longest of those steps (late in the day)").seconds[teams] = longestStatusStep;
-                if (!plat::fileExists(bench.HeatPath(1) + ".051"))
-                    std::fprintf(stderr, "the status change after 50 others made no backup 051 of heat 1\n");
+                if (teams >= 50 && !plat::fileExists(bench.HeatPath(1) + ".002"))
+                    std::fprintf(stderr, "the day's status changes made no backups of heat 1\n");
+            }
+
+            // A day of status changes: does the fiftieth cost what the first does?
+            const std::string day = "a day of 50 status changes of different teams, each whole: the median of the first ten";
+            if (wanted(day)) {
+                v.FinishStatusChange();
+                bench.Restore(true);
+                std::vector<double> each;
+                for (int change = 1; change <= 50; ++change) {
+                    const auto start = Clock::now();
+                    wholeStatusChange();
+                    each.push_back(secondsSince(start));
+                }
+                auto median = [](std::vector<double> times) {
+                    std::sort(times.begin(), times.end());
+                    return (times[times.size() / 2 - 1] + times[times.size() / 2]) / 2;
+                };
+                row(day).seconds[teams] = median({each.begin(), each.begin() + 10});
+                row("the same: the median of the last ten").seconds[teams] = median({each.end() - 10, each.end()});
+                if (qEnvironmentVariableIsSet("BENCH_DAY_EACH")) {
+                    std::fprintf(stderr, "%d teams, %s: each status change of the day (ms):", teams,
+                                 cold ? "right after the start" : "in the middle of a session");
+                    for (const double t : each)
+                        std::fprintf(stderr, " %.0f", t * 1000);
+                    std::fprintf(stderr, "\n");
+                }
             }
             v.FinishStatusChange();
             v.SetStatusChangeInSteps(false);

@@ -280,6 +280,31 @@ TEST_F(AtomicWriter, ABatchRunsTheStepBeforeItsRenamesAndStopsWhenItFails)
     EXPECT_FALSE(ran);
 }
 
+TEST_F(AtomicWriter, ABatchWholeOrNothingChangesNoFileWhenOneCannotBeWrittenAside)
+{
+    // One file of the batch in a folder that is not there: with the batch
+    // whole or nothing, the other keeps its content and no step runs; as
+    // before, without it, the other is put in place. The failure names its path.
+    for (const bool whole : {true, false}) {
+        SCOPED_TRACE(whole ? "whole or nothing" : "each by itself");
+        writeFile("a.dat", "a0");
+        plat::AtomicWriteBatch batch;
+        batch.SetWholeOrNothing(whole);
+        batch.Copy(path("a.dat"), path("a.dat.001"));
+        batch.Write(path("a.dat"), "a1");
+        batch.Write(path("missing/b.dat"), "b1");
+        bool ran = false;
+        batch.Commit([&] { return ran = true; });
+        EXPECT_EQ(ran, !whole);
+        EXPECT_EQ(readFile("a.dat"), whole ? "a0" : "a1");
+        EXPECT_EQ(exists("a.dat.001"), !whole);
+        ASSERT_EQ(batch.Failures().size(), 1u);
+        EXPECT_EQ(batch.Failures()[0].path, path("missing/b.dat"));
+        EXPECT_NE(batch.Failures()[0].error.find("missing"), std::string::npos);
+        std::filesystem::remove(plat::fsPath(path("a.dat.001")));
+    }
+}
+
 TEST_F(AtomicWriter, FailuresNameThePathInTheProgramsCodePage)
 {
     // "Durchgänge" with the a-umlaut as its one code-page byte.

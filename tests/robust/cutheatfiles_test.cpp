@@ -91,7 +91,7 @@ TEST_F(CutHeatFiles, TheStatusChangeNamesThemBeforeItWrites)
     view.m_currentRound = 1;
     view.m_list.SetItemText(0, 9, "Disqualifiziert");
     view.m_list.SetSelectionMark(0);
-    EXPECT_TRUE(statuswalk::ApplyStatusToHeatFiles(view));
+    EXPECT_NE(statuswalk::ApplyStatusToHeatFiles(view).outcome, statuswalk::Outcome::NotWalked);
     plat::setUiHandler(&ui());
 
     ASSERT_EQ(watching.messages.size(), 1u);

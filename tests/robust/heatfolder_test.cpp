@@ -148,6 +148,8 @@ protected:
     bool told(const std::string& key, const std::string& path) const
     {
         const std::string text = languageText("Auswertung", key);
+        if (text.empty())
+            return false;
         for (const auto& m : testsupport::scriptedUi().messages)
             if (m.text.find(text) != std::string::npos && m.text.find(path) != std::string::npos)
                 return true;
@@ -217,11 +219,13 @@ private:
 
 TEST_F(HeatFolder, AHeatFileThatCannotBeWrittenIsNamedAndItsGamesCount)
 {
-    // Heat 2 as a folder, or read-only where the file modes bind: the other
-    // files are zeroed, that one is named, and every row comes out as on the
-    // intact files (the games of a disqualified team count for nobody, and
-    // the rows keep the other games of that heat). Only a heat that cannot
-    // be read at all hides whom the team met there: that row keeps the game.
+    // Heat 2 as a folder: the other files are zeroed, that one is named, and
+    // every row comes out as on the intact files (the games of a
+    // disqualified team count for nobody, and the rows keep the other games
+    // of that heat); only a heat that cannot be read at all hides whom the
+    // team met there: that row keeps the game. Read-only where the file
+    // modes bind, it could be read but not zeroed: the change is undone, with
+    // every heat file, row and the event as they were.
     reference();
     const std::string heat2 = prog(heatRel(2));
     std::string metInHeat2;
@@ -256,15 +260,22 @@ TEST_F(HeatFolder, AHeatFileThatCannotBeWrittenIsNamedAndItsGamesCount)
         CGleitorView view;
         open(view);
         c.damage();
+        const std::string event = readProg(kEventFile);
         disqualify(view);
-        EXPECT_EQ(rows(view), c.needsModes ? rowsAfter : unreadAfter);
-        EXPECT_TRUE(told("Status_nicht_gespeichert", heat2));
-        for (int heat : {1, 3, 4, 5})
-            EXPECT_EQ(decipher(heatRel(heat)), heatsAfter[static_cast<size_t>(heat - 1)]) << heat;
-        if (c.needsModes)
+        if (c.needsModes) {
+            EXPECT_TRUE(told("Status_nicht_geaendert", heat2));
+            EXPECT_EQ(rows(view), rowsBefore);
+            EXPECT_EQ(heats(), heatsBefore);
             EXPECT_EQ(readProg(heatRel(2)), stored);
-        else
+            EXPECT_EQ(readProg(kEventFile), event);
+            EXPECT_TRUE(namesWith(kGroupFolder, statusnote::kFileName).empty());
+        } else {
+            EXPECT_EQ(rows(view), unreadAfter);
+            EXPECT_TRUE(told("Status_nicht_gespeichert", heat2));
+            for (int heat : {1, 3, 4, 5})
+                EXPECT_EQ(decipher(heatRel(heat)), heatsAfter[static_cast<size_t>(heat - 1)]) << heat;
             EXPECT_EQ(plat::entryKind(heat2), plat::EntryKind::Folder);
+        }
         ::chmod(plat::nativePath(heat2).c_str(), 0644);
     }
 }
@@ -342,9 +353,12 @@ TEST_F(HeatFolder, AStatusChangeStoppedAtAnyRenameIsFinishedOrUndoneAtTheNextOpe
     // Stopped at the n-th rename (the note, the heat files and their copies,
     // the event file), then opened again: every heat file as before or every
     // one as after, the event's rows with them, and nothing of the program's
-    // own left behind (a temporary file of an earlier stop included).
+    // own left behind (a temporary file of an earlier stop included). A heat
+    // file that stood finished already is not copied again: the one numbered
+    // copy of each is the file before the change. Open tells what it found.
     reference();
     bool sawBefore = false, sawAfter = false;
+    std::set<std::string> toldAtOpen;
     for (int n = 1;; ++n) {
         SCOPED_TRACE("stopped at rename " + std::to_string(n));
         prepareEvent();
@@ -373,12 +387,153 @@ TEST_F(HeatFolder, AStatusChangeStoppedAtAnyRenameIsFinishedOrUndoneAtTheNextOpe
         // Finished at this Open: the user hears of it.
         const bool finished = !ui().messages.empty();
         EXPECT_EQ(finished, stopped && after);
+        for (int heat = 1; heat <= kHeats && after; ++heat) {
+            EXPECT_EQ(namesWith(kGroupFolder, plat::fileNameOf(heatRel(heat)) + ".").size(), 1u) << heat;
+            EXPECT_EQ(decipher(heatRel(heat) + ".001"), heatsBefore[static_cast<size_t>(heat - 1)]) << heat;
+        }
+        for (const char* key : {"Statusaenderung_beendet", "Statusaenderung_Dateien_beendet"})
+            if (told(key, std::to_string(kMarked)))
+                toldAtOpen.insert(key);
         if (!stopped)
             break;
         ASSERT_LT(n, 40);
     }
     EXPECT_TRUE(sawBefore);
     EXPECT_TRUE(sawAfter);
+    // Stopped among the heat files, and between them and the event's save.
+    EXPECT_EQ(toldAtOpen, (std::set<std::string>{"Statusaenderung_beendet", "Statusaenderung_Dateien_beendet"}));
+}
+
+TEST_F(HeatFolder, AChangeSavedWhoseNoteWasLeftOnlyLosesItsNoteAtTheNextOpen)
+{
+    // Stopped after the event's save, before its note went: Open finds the
+    // event and every heat file holding the change, writes nothing and says so.
+    {
+        CGleitorView view;
+        open(view);
+        disqualify(view);
+    }
+    const auto heatsDone = heats();
+    const std::string event = readProg(kEventFile);
+    const std::string folder = prog(kGroupFolder);
+    ASSERT_TRUE(statusnote::Write(folder + "/" + statusnote::kFileName,
+                                  {"x.dat", std::to_string(kMarked), "Disqualifizieren"})
+                    .ok);
+    const auto names = namesWith(kGroupFolder, "");
+    ui().reset();
+    CGleitorView view;
+    open(view);
+    EXPECT_TRUE(told("Statusaenderung_nur_Notiz", std::to_string(kMarked)));
+    EXPECT_EQ(ui().messages.size(), 1u);
+    EXPECT_EQ(heats(), heatsDone);
+    EXPECT_EQ(readProg(kEventFile), event);
+    auto left = names;
+    std::erase(left, std::string(statusnote::kFileName));
+    EXPECT_EQ(namesWith(kGroupFolder, ""), left);
+    EXPECT_TRUE(namesWith("ev", "x.dat.").size() == 1u) << "no numbered copy of the event beyond the change's own";
+}
+
+TEST_F(HeatFolder, AStatusChangeThatCannotWriteAFileIsUndoneOrFinishedLater)
+{
+    // At each write of the change that can fail (a file or copy written
+    // aside, made durable or renamed, the note, the event's save): where no
+    // heat file took its name, the change is undone, and said so with the
+    // path and why; where some did, or the event was not saved, the note
+    // stays, the user hears that the change is finished later, and the event
+    // is saved only once its heat files hold the change. The event's status,
+    // its standings and its heat files never disagree on disk.
+    reference();
+    const std::string noteRel = kGroupFolder + "/" + statusnote::kFileName;
+    struct Case {
+        std::string name;
+        std::function<void()> fault;
+        const char* told; // Auswertung's key, or none: nothing went wrong
+    };
+    std::vector<Case> cases = {
+        {"a file cannot be made aside", [] { plat::setWriteFaultForTesting(plat::WriteStep::CreateTemp); },
+         "Status_nicht_geaendert"},
+        {"a file cannot be written", [] { plat::setWriteFaultForTesting(plat::WriteStep::Write); },
+         "Status_nicht_geaendert"},
+        {"a file cannot be flushed", [] { plat::setWriteFaultForTesting(plat::WriteStep::Flush); },
+         "Status_nicht_geaendert"},
+        {"no rename succeeds", [] { plat::setWriteFaultForTesting(plat::WriteStep::Rename); },
+         "Status_nicht_geaendert"},
+    };
+    // The note (1), then each heat file's copy and the file (2 to 11), then
+    // the event's copy and the event (12, 13).
+    for (int n = 1; n <= 14; ++n)
+        cases.push_back({"stopped at rename " + std::to_string(n), [n] { plat::setRenameStopForTesting(n); },
+                         n <= 3    ? "Status_nicht_geaendert"
+                         : n <= 11 ? "Status_nicht_abgeschlossen"
+                         : n <= 13 ? "Status_Veranstaltung_nicht_gespeichert"
+                                   : nullptr});
+    auto lift = [] {
+        plat::setWriteFaultForTesting(plat::WriteStep::None);
+        plat::setRenameStopForTesting(0);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prepareEvent();
+        const std::string event = readProg(kEventFile);
+        CGleitorView view;
+        open(view);
+        ui().reset();
+        c.fault();
+        disqualify(view);
+        const bool undone = c.told && std::string(c.told) == "Status_nicht_geaendert";
+        const bool noteLeft = c.told && !undone;
+        if (!c.told) {
+            lift();
+            EXPECT_TRUE(ui().messages.empty());
+            EXPECT_EQ(heats(), heatsAfter);
+            continue;
+        }
+        // Told once, with the path of what failed and the system's reason.
+        ASSERT_EQ(ui().messages.size(), noteLeft && std::string(c.told) != "Status_nicht_abgeschlossen" ? 2u : 1u);
+        const std::string& text = ui().messages.back().text;
+        ASSERT_FALSE(languageText("Auswertung", c.told).empty());
+        EXPECT_NE(text.find(languageText("Auswertung", c.told)), std::string::npos) << text;
+        if (c.told != std::string("Status_Veranstaltung_nicht_gespeichert")) {
+            EXPECT_NE(text.find(prog(kGroupFolder)), std::string::npos) << text;
+        }
+        if (undone) {
+            lift();
+            EXPECT_EQ(rows(view), rowsBefore);
+            EXPECT_EQ(heats(), heatsBefore);
+            EXPECT_FALSE(existsProg(noteRel));
+            EXPECT_EQ(readProg(kEventFile), event);
+            continue;
+        }
+        // The note stays, the status in the list; the event on disk is as it
+        // was, and a save while the files still cannot be written keeps it so.
+        EXPECT_TRUE(existsProg(noteRel));
+        EXPECT_EQ(rows(view), rowsAfter);
+        EXPECT_EQ(readProg(kEventFile), event);
+        ui().reset();
+        eventfile::OnFileSave(view);
+        EXPECT_EQ(readProg(kEventFile), event);
+        EXPECT_FALSE(ui().messages.empty());
+        // Nor is another change begun before this one is finished.
+        const int other = rowOf(view, 1);
+        view.m_list.SetSelectionMark(other);
+        view.OnRowDisqualify();
+        EXPECT_EQ(view.m_list.GetItemText(other, 9), "");
+        // The next save that succeeds finishes the change.
+        lift();
+        ui().reset();
+        EXPECT_TRUE(eventfile::OnFileSave(view));
+        EXPECT_TRUE(ui().messages.empty());
+        EXPECT_EQ(heats(), heatsAfter);
+        EXPECT_FALSE(existsProg(noteRel));
+        EXPECT_EQ(rows(view), rowsAfter);
+        CGleitorView reopened;
+        open(reopened);
+        EXPECT_EQ(rows(reopened), rowsAfter);
+        EXPECT_TRUE(ui().messages.empty());
+        for (int heat = 1; heat <= kHeats; ++heat)
+            EXPECT_EQ(decipher(heatRel(heat) + ".001"), heatsBefore[static_cast<size_t>(heat - 1)]) << heat;
+    }
+    lift();
 }
 
 TEST_F(HeatFolder, NoCommandReadsOrWritesThroughALinkedHeatFolder)

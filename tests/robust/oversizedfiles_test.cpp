@@ -181,7 +181,7 @@ TEST_F(OversizedFiles, AStatusChangeOverAnOversizedHeatFileLeavesItAndNoTemporar
     view.m_list.SetSelectionMark(0);
     QElapsedTimer timer;
     timer.start();
-    EXPECT_TRUE(statuswalk::ApplyStatusToHeatFiles(view));
+    EXPECT_NE(statuswalk::ApplyStatusToHeatFiles(view).outcome, statuswalk::Outcome::NotWalked);
     EXPECT_LT(timer.elapsed(), 5000);
     EXPECT_EQ(decipher(kGroupFolder + "/Durchgang_Liga_1_1.dat")[0][heatfile::kStarterNet], "0");
     EXPECT_EQ(sizeOf(large), size);

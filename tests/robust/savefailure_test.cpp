@@ -16,6 +16,7 @@
 #include "platform/paths.h"
 #include "results/lanecardresults.h"
 #include "results/ranking.h"
+#include "results/statusnote.h"
 #include "results/statuswalk.h"
 #include "results/tournamentabort.h"
 #include "settings/levsponsordlg.h"
@@ -42,6 +43,9 @@ struct SaveCase {
     std::function<void()> arrange;
     // The command that writes, with the fault set.
     std::function<void()> act;
+    // A file the command writes first, to tell what it is about to do: where
+    // that write fails, the message names it instead.
+    std::string firstFile = {};
 };
 
 class SaveFailure : public RobustTest {
@@ -78,7 +82,10 @@ protected:
             // Told, with the file named (a question on the way does not count).
             bool told = false;
             for (const auto& m : ui().messages)
-                told = told || (m.text.find(plat::fileNameOf(c.file)) != std::string::npos && !m.caption.empty());
+                told = told
+                       || ((m.text.find(plat::fileNameOf(c.file)) != std::string::npos
+                            || (!c.firstFile.empty() && m.text.find(plat::fileNameOf(c.firstFile)) != std::string::npos))
+                           && !m.caption.empty());
             EXPECT_TRUE(told);
         }
     }
@@ -245,7 +252,8 @@ TEST_F(SaveFailure, HeatAndPositionFileWriters)
              view.m_list.SetItemText(0, 9, "Disqualifiziert");
              view.m_list.SetSelectionMark(0);
              statuswalk::ApplyStatusToHeatFiles(view);
-         }},
+         },
+         kGroupFolder + "/" + statusnote::kFileName},
         {"The games taken off for an absent team", kGroupFolder + "/Abzug_Nicht_Angetreten.dat", [] {},
          [&] {
              CGleitorView view;

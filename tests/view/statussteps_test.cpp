@@ -156,9 +156,9 @@ protected:
         return steps;
     }
 
-    // A press of the right button on the top row, whose menu's choice is
-    // the small penalty.
-    void rowMenuPenalty()
+    // A press of the right button on `row`, whose menu's choice is the small
+    // penalty.
+    void rowMenuPenalty(int row)
     {
         view->SetPopupMenuRunner([](QMenu& menu, const QPoint&) -> QAction* {
             for (QAction* action : menu.actions())
@@ -167,7 +167,7 @@ protected:
             return nullptr;
         });
         QWidget* viewport = view->GetListView()->viewport();
-        const QPoint at = view->GetListView()->visualRect(view->GetListView()->model()->index(0, 2)).center();
+        const QPoint at = view->GetListView()->visualRect(view->GetListView()->model()->index(row, 2)).center();
         QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), QPointF(viewport->mapToGlobal(at)), Qt::RightButton,
                           Qt::RightButton, Qt::NoModifier);
         QCoreApplication::sendEvent(viewport, &press);
@@ -179,6 +179,7 @@ protected:
 
 TEST_F(StatusSteps, EveryFollowUpFindsWhatTheWalkAtOnceLeaves)
 {
+    bool unwritable = false;
     const std::vector<std::pair<const char*, std::function<void()>>> followUps = {
         {"nothing, the program waits",
          [] {
@@ -193,7 +194,10 @@ TEST_F(StatusSteps, EveryFollowUpFindsWhatTheWalkAtOnceLeaves)
          }},
         {"Save", [this] { view->GetCommandMap().Run(cmd::FileSave); }},
         {"Sort", [this] { view->GetCommandMap().Run(cmd::Sort); }},
-        {"the row menu", [this] { rowMenuPenalty(); }},
+        // On a row whose team stands there before team 1's change and after
+        // it (team 4 on the second row; with heat 3 unreadable team 3 on the
+        // fourth), so that the press meets that team whether steps ran or not.
+        {"the row menu", [this, &unwritable] { rowMenuPenalty(unwritable ? 3 : 1); }},
         {"the window closed",
          [this] {
              QCloseEvent close;
@@ -213,7 +217,8 @@ TEST_F(StatusSteps, EveryFollowUpFindsWhatTheWalkAtOnceLeaves)
              view->CloseTeamEntryDialog();
          }},
     };
-    for (const bool unwritable : {false, true}) {
+    for (const bool heat3Unwritable : {false, true}) {
+        unwritable = heat3Unwritable;
         for (const auto& [name, next] : followUps) {
             SCOPED_TRACE(std::string(name) + (unwritable ? ", heat 3 unwritable" : ""));
             const bool another = std::string(name) == "another status command";
@@ -262,4 +267,84 @@ TEST_F(StatusSteps, TheRowShowsItsMarkAtOnceTheHeatFilesChangeWithTheWalkAndTheE
     EXPECT_GE(steps, 4) << "a step a heat file at least, and the walk";
     EXPECT_NE(readFile("ev/liga.dat"), event);
     EXPECT_TRUE(plat::fileExists(path(kHeatFolder + "/Durchgang_Liga_1_1.dat.001")));
+}
+
+TEST_F(StatusSteps, APressDuringTheStepsActsOnTheTeamItWasAimedAtOrOnNothing)
+{
+    // A right press, or a double click, on a row while the steps run: the
+    // steps end first and rank the list anew. The press acts on the team the
+    // row showed when it was pressed; where another team stands there now,
+    // it acts on nothing and the new list is shown.
+    auto teamsInRows = [this] {
+        std::vector<std::string> teams;
+        for (int r = 0; r < view->m_list.GetItemCount(); ++r)
+            teams.push_back(cell(r, 1));
+        return teams;
+    };
+    auto begin = [&] {
+        fs::remove_all(plat::fsPath(path("ev")));
+        fs::copy(plat::fsPath(path("saved")), plat::fsPath(path("ev")), fs::copy_options::recursive);
+        view->SetStatusChangeInSteps(true);
+        view->show();
+        EXPECT_TRUE(eventfile::OpenEventFile(*view, path("ev/liga.dat")));
+        view->FinishReadAhead();
+        ui().reset();
+        const std::vector<std::string> before = teamsInRows();
+        // Teams 2 and 5 keep the two top rows; the others move.
+        select(rowOf("3"));
+        view->OnRowDisqualify();
+        EXPECT_TRUE(view->StatusChangePending());
+        return before;
+    };
+    QAbstractItemView* list = view->GetListView();
+    auto rowCentre = [list](int row) { return list->visualRect(list->model()->index(row, 2)).center(); };
+
+    std::string menuFor;
+    view->SetPopupMenuRunner([&](QMenu&, const QPoint&) -> QAction* {
+        menuFor = cell(view->m_list.GetSelectionMark(), 1);
+        return nullptr;
+    });
+    int kept = 0, taken = 0;
+    for (int row = 0; row < 6; ++row) {
+        SCOPED_TRACE("a right press on row " + std::to_string(row));
+        const std::vector<std::string> before = begin();
+        menuFor.clear();
+        QTest::mousePress(list->viewport(), Qt::RightButton, {}, rowCentre(row));
+        QTest::mouseRelease(list->viewport(), Qt::RightButton, {}, rowCentre(row));
+        EXPECT_FALSE(view->StatusChangePending());
+        const bool sameTeam = teamsInRows()[static_cast<size_t>(row)] == before[static_cast<size_t>(row)];
+        EXPECT_EQ(menuFor, sameTeam ? before[static_cast<size_t>(row)] : std::string());
+        (sameTeam ? kept : taken)++;
+    }
+    // Both kinds of row were pressed.
+    EXPECT_GT(kept, 0);
+    EXPECT_GT(taken, 0);
+    view->SetPopupMenuRunner({});
+
+    // A double click opens the team's window, or none where another team
+    // took the row: its second press, which Qt follows by the double click,
+    // goes with the first.
+    quint64 time = 100000;
+    auto mouse = [&](QEvent::Type type, const QPoint& at) {
+        const bool down = type != QEvent::MouseButtonRelease;
+        QMouseEvent event(type, at, list->viewport()->mapToGlobal(at), Qt::LeftButton,
+                          down ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        event.setTimestamp(time += 50);
+        QApplication::sendEvent(list->viewport(), &event);
+    };
+    for (int row = 0; row < 6; ++row) {
+        SCOPED_TRACE("a double click on row " + std::to_string(row));
+        const std::vector<std::string> before = begin();
+        time += 10000;
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonPress,
+                                        QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease})
+            mouse(type, rowCentre(row));
+        EXPECT_FALSE(view->StatusChangePending());
+        const bool sameTeam = teamsInRows()[static_cast<size_t>(row)] == before[static_cast<size_t>(row)];
+        EXPECT_EQ(view->m_pTeamEntryDlg != nullptr, sameTeam);
+        if (view->m_pTeamEntryDlg) {
+            EXPECT_EQ(cell(view->m_activatedRow, 1), before[static_cast<size_t>(row)]);
+        }
+        view->CloseTeamEntryDialog();
+    }
 }

@@ -19,6 +19,10 @@ void CGleitorViewData::EventReplaced()
     ++m_eventSerial;
     m_statusChangeNote.clear();
     OnEventReplaced();
+    // The event that goes is finished with; one that took no locks of its
+    // own (New, a mode that empties the list, the finals) holds nothing yet.
+    if (!m_eventLock.HasPrepared())
+        m_eventLock.ReleaseAll();
 }
 
 void CGleitorViewData::StatusChangeSaved()

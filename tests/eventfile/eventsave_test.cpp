@@ -398,6 +398,7 @@ TEST_F(EventSave, AnotherEventsFileUnderTheDefaultNameIsReplacedOnlyWhenTheBoxSa
     EXPECT_EQ(ui().messages[0].text, plain);
     EXPECT_EQ(ui().messages[0].flags, plat::MB_OKCANCEL | plat::MB_ICONEXCLAMATION);
     const std::string groupAFile = readFile(name);
+    groupA.reset(); // closed: another event of the same kind and date may come
 
     // A new event of the same mode and date: the box names the file it
     // would replace, and Cancel (Save As) is its default button.
@@ -420,6 +421,7 @@ TEST_F(EventSave, AnotherEventsFileUnderTheDefaultNameIsReplacedOnlyWhenTheBoxSa
     EXPECT_TRUE(eventfile::OnFileSave(*other));
     EXPECT_EQ(readFile(name), groupAFile);
     EXPECT_EQ(decipherFile(path("gruppe-b.dat")).size(), 2u);
+    other.reset();
 
     // OK after that box replaces it: the user was told.
     auto third = event(1);

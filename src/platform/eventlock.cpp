@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <functional>
 #include <ctime>
 #include <fcntl.h>
 #include <pwd.h>
@@ -110,19 +111,13 @@ EventLock::~EventLock()
     ReleaseAll();
 }
 
-std::shared_ptr<EventLock::File> EventLock::Find(const std::string& lockPath) const
+std::shared_ptr<EventLock::File> EventLock::FindOwn(const std::function<bool(const File&)>& match) const
 {
-    auto same = [&lockPath](const std::shared_ptr<File>& f) {
-        // A lock file removed under its holder (its folder deleted) holds nothing.
-        struct stat st {};
-        return f->path == lockPath && ::lstat(f->native.c_str(), &st) == 0 && st.st_dev == f->device
-               && st.st_ino == f->inode;
-    };
     for (const Entry& e : m_held)
-        if (same(e.file))
+        if (match(*e.file))
             return e.file;
     for (const auto& f : m_prepared)
-        if (same(f))
+        if (match(*f))
             return f;
     return nullptr;
 }
@@ -130,22 +125,26 @@ std::shared_ptr<EventLock::File> EventLock::Find(const std::string& lockPath) co
 std::optional<LockRefusal> EventLock::Take(const std::vector<std::string>& lockPaths,
                                            std::vector<std::shared_ptr<File>>& taken) const
 {
+    // The same file under another name, or taken for an earlier path of this call.
     auto ownFile = [this, &taken](const struct stat& st) -> std::shared_ptr<File> {
-        auto same = [&st](const std::shared_ptr<File>& f) { return f->device == st.st_dev && f->inode == st.st_ino; };
-        for (const Entry& e : m_held)
-            if (same(e.file))
-                return e.file;
-        for (const auto& f : m_prepared)
-            if (same(f))
-                return f;
+        auto same = [&st](const File& f) { return f.device == st.st_dev && f.inode == st.st_ino; };
+        if (auto own = FindOwn(same))
+            return own;
         for (const auto& f : taken)
-            if (same(f))
+            if (same(*f))
                 return f;
         return nullptr;
     };
 
     for (const std::string& lockPath : lockPaths) {
-        if (auto held = Find(lockPath)) {
+        // Held already, and still under its name (a lock file removed under
+        // its holder, its folder deleted, holds nothing).
+        auto held = FindOwn([&lockPath](const File& f) {
+            struct stat st {};
+            return f.path == lockPath && ::lstat(f.native.c_str(), &st) == 0 && st.st_dev == f.device
+                   && st.st_ino == f.inode;
+        });
+        if (held) {
             taken.push_back(held);
             continue;
         }
@@ -270,14 +269,6 @@ void EventLock::ReleaseAll()
     m_prepared.clear();
     m_preparing = false;
     m_held.clear();
-}
-
-std::vector<std::string> EventLock::HeldPaths() const
-{
-    std::vector<std::string> paths;
-    for (const Entry& e : m_held)
-        paths.push_back(e.file->path);
-    return paths;
 }
 
 } // namespace plat

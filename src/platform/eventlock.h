@@ -11,6 +11,7 @@
 // A lock file that cannot be made or locked (a folder without write rights,
 // a file system without locks) holds nothing and refuses nothing.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -60,16 +61,14 @@ public:
     // Lets go of every lock, prepared or held.
     void ReleaseAll();
 
-    // The lock files held (prepared ones not counted), for tests.
-    std::vector<std::string> HeldPaths() const;
-
 private:
     struct File;
     struct Entry {
         std::shared_ptr<File> file;
         bool addedWhilePrepared = false;
     };
-    std::shared_ptr<File> Find(const std::string& lockPath) const;
+    // The lock held or prepared that `match` picks.
+    std::shared_ptr<File> FindOwn(const std::function<bool(const File&)>& match) const;
     std::optional<LockRefusal> Take(const std::vector<std::string>& lockPaths,
                                     std::vector<std::shared_ptr<File>>& taken) const;
 

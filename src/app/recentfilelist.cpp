@@ -61,6 +61,9 @@ bool CRecentFileList::Add(const std::string& path)
 
 bool CRecentFileList::StoreHoldsList() const
 {
+    // While a write waits, the store still holds an older list.
+    if (*m_queuedWrites > 0)
+        return m_names == m_lastQueued;
     std::vector<std::string> entries;
     for (int i = 0; i < GetSize(); ++i)
         entries.push_back(entryName(m_entryFormat, i + 1));
@@ -95,7 +98,7 @@ void CRecentFileList::ReadList()
         m_names[i] = values[i].value_or(std::string());
 }
 
-bool CRecentFileList::WriteList() const
+bool CRecentFileList::WriteList()
 {
     // Empty places are deleted from the store.
     std::vector<std::pair<std::string, std::optional<std::string>>> values;
@@ -106,8 +109,11 @@ bool CRecentFileList::WriteList() const
     }
     if (!m_writeRunner)
         return plat::SettingsStore::writeValues(plat::RegRoot::CurrentUser, m_keyPath, values);
-    m_writeRunner([keyPath = m_keyPath, values = std::move(values)] {
+    m_lastQueued = m_names;
+    ++*m_queuedWrites;
+    m_writeRunner([keyPath = m_keyPath, values = std::move(values), queued = m_queuedWrites] {
         plat::SettingsStore::writeValues(plat::RegRoot::CurrentUser, keyPath, values);
+        --*queued;
     });
     return true;
 }

@@ -4,7 +4,9 @@
 // "File1" to "File4"). The File menu shows the entries in place of the item
 // of command 57616, shortened for display.
 
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,7 +29,7 @@ public:
     void ReadList();
     // False when the store could not be written. A write handed to the
     // write runner counts as written.
-    bool WriteList() const;
+    bool WriteList();
 
     // What runs the writes: none writes at once; the program hands them to
     // a thread of its own, which runs them in the order given, so that Open
@@ -44,7 +46,8 @@ public:
     void UpdateMenu(CCmdUI& ui) const;
 
 private:
-    // The store holds what WriteList would write (an empty place: no entry).
+    // The store holds what WriteList would write (an empty place: no entry),
+    // or will once the writes handed to the runner have run.
     bool StoreHoldsList() const;
 
     std::string m_keyPath;
@@ -52,4 +55,7 @@ private:
     int m_displayLength;
     std::vector<std::string> m_names;
     WriteRunner m_writeRunner;
+    // The list handed to the runner last, and how many of its writes have not run yet.
+    std::vector<std::string> m_lastQueued;
+    std::shared_ptr<std::atomic<int>> m_queuedWrites = std::make_shared<std::atomic<int>>(0);
 };

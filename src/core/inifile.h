@@ -190,6 +190,8 @@ public:
     const std::string& FilePath() const { return m_filePath; }
     const std::string& BackupPath() const { return m_backupPath; }
     bool IsChanged() const { return m_changed; }
+    // Loaded by LoadPathReadOnly: Save writes nothing.
+    bool IsReadOnly() const { return m_readOnly; }
 
     // `text` as SetValue stores it: without CR and LF.
     static std::string WithoutLineBreaks(std::string_view text);

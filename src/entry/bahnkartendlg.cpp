@@ -6,7 +6,6 @@
 #include "platform/steptimes.h"
 #include "platform/text.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -66,22 +65,6 @@ CBahnkartenDlg::CBahnkartenDlg(CGleitorViewData& view, QWidget* parent)
 {
     m_owner = this;
     SetRemovalInSteps(true);
-    SetCardWritesDeferred(true);
-    // A card's write that fails is told at once, unless another message is
-    // open: then the next command tells it.
-    m_cardWriteDone = [this] {
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                if (m_ending || !CardWritePending())
-                    return;
-                if (const QWidget* modal = QApplication::activeModalWidget(); modal && modal != this)
-                    return;
-                if (!FinishCardWrite())
-                    AfterLogic();
-            },
-            Qt::QueuedConnection);
-    };
     setWindowTitle(QStringLiteral("Bahnkarten eingeben"));
     resize(dlu(0, 0, 507, 145).size());
     BuildControls();

@@ -9,6 +9,7 @@
 #include "platform/steptimes.h"
 #include "platform/text.h"
 #include "platform/ui.h"
+#include "results/cardnote.h"
 #include "results/ranking.h"
 #include "results/standings.h"
 
@@ -558,16 +559,12 @@ void CBahnkartenLogic::SyncResults()
     m_results.m_strStartDurchgang = m_strStartDurchgang;
     m_results.m_strStartRunde = m_strStartRunde;
     m_results.m_owner = m_owner;
-    m_results.m_unwrittenPath = m_cardWrite.Pending() ? m_cardWrite.Path() : std::string();
-    m_results.m_unwrittenBytes = m_cardWrite.Pending() ? m_unwrittenBytes : nullptr;
 }
 
-bool CBahnkartenLogic::StoreCard(bool append, bool heatFileOpen, bool deferred)
+bool CBahnkartenLogic::StoreCard(bool append, bool heatFileOpen)
 {
     if (m_bReadOnly)
         return true;
-    const LaneState before{m_nBahn, m_nFinalPair, m_nStartNrAnspieler, m_nStartNrGegner, m_cells, m_cellsShown,
-                           m_buttons, m_banner, m_bNetPreset, m_bShowSavedCards, m_Pairing, m_heatText, m_strRunde};
     SyncResults();
     if (append) {
         if (!m_results.AppendCardSection(heatFileOpen))
@@ -576,33 +573,14 @@ bool CBahnkartenLogic::StoreCard(bool append, bool heatFileOpen, bool deferred)
         m_results.RewriteCardSection();
     }
     plat::markStep("card enciphered");
-    if (deferred && m_cardWritesDeferred && !m_IniFile.FilePath().empty() && m_IniFile.IsChanged()) {
-        // Written aside now, so that what fails at once fails here; durable
-        // and in place while the next lane is typed. Nothing says it is
-        // stored before then: a failure comes back to this lane.
-        const std::string path = m_IniFile.FilePath();
-        CIniTextFile::CallerSave save = m_IniFile.SaveByCaller();
-        auto bytes = std::make_shared<const std::string>(std::move(save.bytes));
-        const plat::WriteResult started = m_cardWrite.Start(path, *bytes, m_cardWriteDone);
-        if (!started) {
-            // Held as changed again, as a failed save leaves it.
-            m_IniFile.MarkChanged();
-            Show(Text("Auswertung", "Karte_nicht_gespeichert") + "\n" + path + "\n" + started.error,
-                 lang::Caption::Fehler, plat::MB_OK | plat::MB_ICONERROR);
-            return false;
-        }
-        m_cardWritten = std::move(save.written);
-        m_unwrittenBytes = std::move(bytes);
-        m_beforeCardWrite = before;
-        plat::markStep("card written aside");
-        return true;
-    }
-    // Written at once: a card on the screen is not dropped until it is on disk.
-    m_IniFile.Save(false);
+    // Durable before the dialog moves on: a card it has moved past survives
+    // a crash. Until the file stands, its note names the card for the next
+    // Open.
+    const plat::WriteResult written =
+        cardnote::SaveCard(m_IniFile, {m_nDurchgang, m_view.m_currentRound, m_nBahn});
     plat::markStep("card written");
-    if (m_IniFile.LastSaveFailed()) {
-        Show(Text("Auswertung", "Karte_nicht_gespeichert") + "\n" + m_IniFile.FilePath() + "\n" +
-                 m_IniFile.LastSaveError(),
+    if (!written) {
+        Show(Text("Auswertung", "Karte_nicht_gespeichert") + "\n" + m_IniFile.FilePath() + "\n" + written.error,
              lang::Caption::Fehler, plat::MB_OK | plat::MB_ICONERROR);
         return false;
     }
@@ -716,8 +694,7 @@ void CBahnkartenLogic::ArriveAtLastLane()
 
 void CBahnkartenLogic::OnWeiter()
 {
-    if (!FinishPendingWork())
-        return;
+    FinishRemoval();
     const bool pairs = FinalsInPairs();
     if (!NetCheck(!pairs))
         return;
@@ -738,10 +715,10 @@ void CBahnkartenLogic::OnWeiter()
         storedStarterNet = stored[heatfile::kStarterNet];
         if (Cell(kStarterNet) != stored[heatfile::kStarterNet] ||
             Cell(kOpponentNet) != stored[heatfile::kOpponentNet]) {
-            if (!StoreCard(false, false, true))
+            if (!StoreCard(false))
                 return;
         }
-    } else if (state == heatfile::CardState::Damaged && !StoreCard(false, false, true)) {
+    } else if (state == heatfile::CardState::Damaged && !StoreCard(false)) {
         // The card on screen replaces the damaged one in its place.
         return;
     }
@@ -757,7 +734,7 @@ void CBahnkartenLogic::OnWeiter()
         return;
     }
 
-    if (HeatSections() < m_nBahn && !StoreCard(true, open && !m_IniFile.IsChanged(), true))
+    if (HeatSections() < m_nBahn && !StoreCard(true, open && !m_IniFile.IsChanged()))
         return;
     plat::markStep("card stored");
     ++m_nBahn;
@@ -777,8 +754,7 @@ void CBahnkartenLogic::OnWeiter()
 
 void CBahnkartenLogic::OnZurueck()
 {
-    if (!FinishPendingWork())
-        return;
+    FinishRemoval();
     if (m_nBahn <= 1)
         return;
     const bool pairs = FinalsInPairs();
@@ -795,7 +771,7 @@ void CBahnkartenLogic::OnZurueck()
     };
 
     if (anyNet) {
-        if (!StoreCard(HeatSections() < m_nBahn, false, true))
+        if (!StoreCard(HeatSections() < m_nBahn))
             return;
         stepBack();
     } else if (m_bReadOnly) {
@@ -807,7 +783,7 @@ void CBahnkartenLogic::OnZurueck()
         }
         return;
     } else {
-        if (HeatSections() < m_nBahn && !StoreCard(true, false, true))
+        if (HeatSections() < m_nBahn && !StoreCard(true))
             return;
         stepBack();
     }
@@ -821,8 +797,7 @@ void CBahnkartenLogic::OnZurueck()
 
 void CBahnkartenLogic::OnErgebnisse()
 {
-    if (!FinishPendingWork())
-        return;
+    FinishRemoval();
     if (!NetCheck(true))
         return;
     m_view.m_currentHeat = m_nDurchgang;
@@ -844,8 +819,7 @@ void CBahnkartenLogic::OnErgebnisse()
 
 void CBahnkartenLogic::OnEditchangeDurchgang(bool everyHeatHoldsCards)
 {
-    if (!FinishPendingWork())
-        return;
+    FinishRemoval();
     m_buttons.ergebnisse = false;
     m_buttons.ok = false;
     std::optional<int> heat;
@@ -873,8 +847,7 @@ void CBahnkartenLogic::OnEditchangeDurchgang(bool everyHeatHoldsCards)
 
 void CBahnkartenLogic::OnSelchangeDurchgang(int index)
 {
-    if (!FinishPendingWork())
-        return;
+    FinishRemoval();
     m_buttons.ergebnisse = false;
     m_buttons.ok = false;
     m_nDurchgang = index + 1;
@@ -884,8 +857,7 @@ void CBahnkartenLogic::OnSelchangeDurchgang(int index)
 
 void CBahnkartenLogic::OnEditchangeRunde()
 {
-    if (!FinishPendingWork())
-        return;
+    FinishRemoval();
     m_buttons.ergebnisse = false;
     m_buttons.ok = false;
     if (FinalsInPairs()) {
@@ -899,8 +871,7 @@ void CBahnkartenLogic::OnEditchangeRunde()
 
 void CBahnkartenLogic::OnSelchangeRunde(int index)
 {
-    if (!FinishPendingWork())
-        return;
+    FinishRemoval();
     m_buttons.ergebnisse = false;
     m_buttons.ok = false;
     if (m_view.m_modeFinals)
@@ -984,50 +955,6 @@ bool CBahnkartenLogic::StepRemoval()
     if (m_removalReading.Step(m_view.m_cipher))
         return true;
     FinishRemoval();
-    return false;
-}
-
-bool CBahnkartenLogic::FinishPendingWork()
-{
-    if (!FinishCardWrite())
-        return false;
-    FinishRemoval();
-    return true;
-}
-
-bool CBahnkartenLogic::FinishCardWrite()
-{
-    if (!m_cardWrite.Pending())
-        return true;
-    const std::string path = m_cardWrite.Path();
-    const plat::WriteResult outcome = m_cardWrite.Finish();
-    m_unwrittenBytes.reset();
-    if (m_cardWritten)
-        m_cardWritten(outcome);
-    m_cardWritten = nullptr;
-    if (outcome)
-        return true;
-    // The old file is on disk whole; the card is still typed in its lane.
-    const LaneState& lane = m_beforeCardWrite;
-    m_nBahn = lane.bahn;
-    m_nFinalPair = lane.finalPair;
-    m_nStartNrAnspieler = lane.starter;
-    m_nStartNrGegner = lane.opponent;
-    m_cells = lane.cells;
-    m_cellsShown = lane.cellsShown;
-    m_buttons = lane.buttons;
-    m_banner = lane.banner;
-    m_bNetPreset = lane.netPreset;
-    m_bShowSavedCards = lane.showSavedCards;
-    m_Pairing = lane.pairing;
-    m_heatText = lane.heatText;
-    m_strRunde = lane.round;
-    m_focus = Focus::StarterNet;
-    // What the key file holds of the heat file is not on disk: read afresh.
-    if (m_IniFile.FilePath() == path)
-        m_IniFile.Clear();
-    Show(Text("Auswertung", "Karte_nicht_gespeichert") + "\n" + path + "\n" + outcome.error, lang::Caption::Fehler,
-         plat::MB_OK | plat::MB_ICONERROR);
     return false;
 }
 
@@ -1222,8 +1149,7 @@ void CBahnkartenLogic::OnButtonOk()
 {
     if (m_end != End::None)
         return;
-    if (!FinishPendingWork())
-        return;
+    FinishRemoval();
     ReleaseResultList();
     plat::markStep("removal finished");
     const int teams = m_view.m_list.GetItemCount();
@@ -1270,8 +1196,7 @@ void CBahnkartenLogic::OnButtonCancel()
     // A dialog that has ended discards nothing any more.
     if (m_end != End::None)
         return;
-    if (!FinishPendingWork())
-        return;
+    FinishRemoval();
     if (HasCardsToLose()
         && Show(Text(kSection, "Verwerfen_Frage"), lang::Caption::Frage,
                 plat::MB_YESNO | plat::MB_ICONQUESTION | plat::MB_DEFBUTTON2)

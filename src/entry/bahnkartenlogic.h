@@ -11,7 +11,6 @@
 
 #include "core/inifile.h"
 #include "core/language.h"
-#include "entry/cardfilewrite.h"
 #include "platform/reportlist.h"
 #include "results/heatfiles.h"
 #include "results/lanecardresults.h"
@@ -19,8 +18,6 @@
 #include "results/readahead.h"
 
 #include <cstdint>
-#include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -94,21 +91,6 @@ public:
     bool RemovalPending() const { return m_removalPending; }
     // One step; false when nothing is left.
     bool StepRemoval();
-
-    // ----- A card stored by weiter or zurück, made durable as the dialog goes on
-    // With deferred writes, the heat file with the card is written aside at
-    // once and flushed and put in place on a thread of its own; the next
-    // lane shows meanwhile. Every command waits for that write before it
-    // reads or writes a file, and OK and Cancel before they end the dialog.
-    // A write that fails brings the dialog back to the lane of its card, as
-    // typed, with the message a failed store shows.
-    void SetCardWritesDeferred(bool deferred) { m_cardWritesDeferred = deferred; }
-    // Called on the writing thread when a write ended.
-    std::function<void()> m_cardWriteDone;
-    bool CardWritePending() const { return m_cardWrite.Pending(); }
-    // Waits for the write on its way; false when it failed (reported, and
-    // the dialog is back on its lane).
-    bool FinishCardWrite();
 
     // ----- What the widgets show
     struct Buttons {
@@ -215,11 +197,10 @@ private:
     int HeatSections() const;
     bool HoldsCards() const { return HeatSections() >= 1; }
     bool LoadCard();
-    // `heatFileOpen`: as CLaneCardResults::AppendCardSection takes it;
-    // `deferred`: the write may be made durable after the command.
-    bool StoreCard(bool append, bool heatFileOpen = false, bool deferred = false);
-    // What a command has to finish before it starts; false when it may not.
-    bool FinishPendingWork();
+    // `heatFileOpen`: as CLaneCardResults::AppendCardSection takes it. The
+    // card is on disk, durable, when it returns true; false after a message,
+    // the lane and its cells as they were.
+    bool StoreCard(bool append, bool heatFileOpen = false);
     void SyncResults();
     bool NetCheck(bool noGameException);
     bool TakeHeatFromCombo();
@@ -278,21 +259,6 @@ private:
     heatfile::LaneCardRecord m_cellsShown;
     void CardShown() { m_cellsShown = m_cells; }
 
-    // The lane as it was before a card was stored with a deferred write.
-    struct LaneState {
-        int bahn = 1, finalPair = 0, starter = 0, opponent = 0;
-        heatfile::LaneCardRecord cells, cellsShown;
-        Buttons buttons;
-        Banner banner;
-        bool netPreset = false, showSavedCards = false;
-        PairingTable pairing{};
-        std::string heatText, round;
-    };
-    bool m_cardWritesDeferred = false;
-    LaneState m_beforeCardWrite;
-    std::shared_ptr<const std::string> m_unwrittenBytes;
-    std::function<void(const plat::WriteResult&)> m_cardWritten;
-
     bool m_removalInSteps = false;
     bool m_removalPending = false;
     heatfile::ReadAhead m_removalReading;
@@ -301,6 +267,4 @@ private:
     bool m_standingsSaved = false;
     std::vector<plat::ReportRow> m_rowsBefore;
     std::vector<bool> m_sortMarksBefore;
-    // Last: a write on its way ends before the rest of the dialog goes.
-    CardFileWrite m_cardWrite;
 };

@@ -70,9 +70,7 @@ std::string CPdfAusgabe::WriteCertificates(const std::string& baseFolder)
         for (int place = first; place <= last; ++place)
             AddCertificatePage(doc, root, place, texts.GetValue(kSection, "pdf_Subtitel", ""), *settings, texts);
         const auto path = WriteOutput(baseFolder, kFileName, doc.saveToMemory());
-        if (!path)
-            throw pdf::Failure{HPDF_FILE_IO_ERROR, 0};
-        return *path;
+        return path.value_or(std::string());
     } catch (const pdf::Failure&) {
         ReportError(3, "");
         return {};

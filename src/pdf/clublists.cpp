@@ -146,11 +146,7 @@ std::string CPdfAusgabe::WriteListDocument(const std::string& folder, const plat
                 AddListPage(doc, root, first, rows, page, pages, list, title, pageWord);
         }
         const std::optional<std::string> path = WriteOutput(folder, fileName.c_str(), doc.saveToMemory());
-        if (!path) {
-            ReportError(errorKind, plat::joinPath(plat::joinPath(folder, "Dokumente"), fileName));
-            return {};
-        }
-        return *path;
+        return path.value_or(std::string());
     } catch (const pdf::Failure&) {
         ReportError(errorKind, "");
         return {};

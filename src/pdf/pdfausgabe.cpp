@@ -157,6 +157,16 @@ void CPdfAusgabe::ReportError(int kind, const std::string& path)
     plat::messageBox(text, lang::captionText(file, lang::Caption::Fehler), plat::MB_OK | plat::MB_ICONSTOP);
 }
 
+void CPdfAusgabe::ReportWriteError(const std::string& path, const std::string& reason)
+{
+    CIniTextFile file(4);
+    if (!LoadLanguageOrReport(file))
+        return;
+    plat::messageBox(lang::messageText(file, 50) + "\n" + file.GetValue(lang::kMessageSection, "PDF_nicht_geschrieben", "")
+                         + "\n" + path + "\n" + reason,
+                     lang::captionText(file, lang::Caption::Fehler), plat::MB_OK | plat::MB_ICONSTOP);
+}
+
 // ---------------------------------------------------------------- drawing helpers
 
 void CPdfAusgabe::DrawTextOverRule(pdf::Canvas& canvas, double x, double y, const std::string& text)
@@ -267,8 +277,10 @@ std::optional<std::string> CPdfAusgabe::WriteOutput(const std::string& baseFolde
                                                     const std::string& data)
 {
     const std::string path = plat::joinPath(plat::joinPath(baseFolder, "Dokumente"), name);
-    if (!plat::writeFileAtomic(path, data))
+    if (const plat::WriteResult written = plat::writeFileAtomic(path, data); !written) {
+        ReportWriteError(path, written.error);
         return std::nullopt;
+    }
     return path;
 }
 

@@ -112,6 +112,9 @@ public:
     // The writer's error box of `kind` (1 to 4; others show nothing), in the
     // language "languageSys.dat" names.
     void ReportError(int kind, const std::string& path);
+    // The box of a document that could not be written: its path and the
+    // writer's reason.
+    static void ReportWriteError(const std::string& path, const std::string& reason);
 
     // 10-point text in the text font with a rule under it: 480, 410 points
     // long, or 480 points and 130 points lower.
@@ -299,7 +302,7 @@ private:
     void PlaceScaledJpeg(pdf::Document& doc, pdf::Canvas& canvas, const std::string& path, double x, double y,
                          double divisor);
     // Writes `data` to baseFolder + "/Dokumente/" + name; the path, or
-    // nothing when it could not be written.
+    // nothing, after the box that says why, when it could not be written.
     static std::optional<std::string> WriteOutput(const std::string& baseFolder, const char* name,
                                                   const std::string& data);
 

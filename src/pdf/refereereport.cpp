@@ -86,9 +86,7 @@ std::string CPdfAusgabe::WriteRefereeReport(const std::string& baseFolder)
         pdf::Canvas canvas(doc, page);
         DrawRefereeReport(doc, canvas, *input, false);
         const auto path = WriteOutput(baseFolder, kFileName, doc.saveToMemory());
-        if (!path)
-            throw pdf::Failure{HPDF_FILE_IO_ERROR, 0};
-        return *path;
+        return path.value_or(std::string());
     } catch (const pdf::Failure&) {
         ReportError(1, "");
         ReportError(3, "");

@@ -82,9 +82,7 @@ std::string CPdfAusgabe::WriteStartCard(const std::string& baseFolder, CardSides
         if (sides != CardSides::Front)
             DrawDeclaration(canvas, *input, size, sides == CardSides::Both ? 350 : 0);
         const auto path = WriteOutput(baseFolder, fileName(static_cast<int>(sides)), doc.saveToMemory());
-        if (!path)
-            throw pdf::Failure{HPDF_FILE_IO_ERROR, 0};
-        return *path;
+        return path.value_or(std::string());
     } catch (const pdf::Failure&) {
         ReportError(1, "");
         return {};

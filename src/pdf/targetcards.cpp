@@ -105,7 +105,7 @@ std::string CPdfAusgabe::WriteTargetStartCards(const std::string& baseFolder)
         writing = true;
         const auto path = WriteOutput(baseFolder, kFileName, doc.saveToMemory());
         if (!path)
-            throw pdf::Failure{HPDF_FILE_IO_ERROR, 0};
+            return {};
         pdf::OpenPdfInReader(view, *path);
         return *path;
     } catch (const pdf::Failure&) {

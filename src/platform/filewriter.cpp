@@ -79,6 +79,41 @@ WriteResult failure(const std::string& what, int err)
     r.error = what + (err ? ": " + systemErrorText(err) : std::string());
     return r;
 }
+
+// The file a write of `native` lands in: a link is followed to the file it
+// names (made when missing), so that the link stays and that file changes,
+// as editors do. Nothing, errno set, when the links go round.
+std::optional<std::string> followLinks(std::string native)
+{
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (::lstat(native.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return native;
+        std::string target(st.st_size > 0 ? static_cast<size_t>(st.st_size) + 1 : 4097, '\0');
+        const ssize_t n = ::readlink(native.c_str(), target.data(), target.size());
+        if (n <= 0 || static_cast<size_t>(n) >= target.size()) {
+            if (n >= 0)
+                errno = ENAMETOOLONG;
+            return std::nullopt;
+        }
+        target.resize(static_cast<size_t>(n));
+        if (target.front() != '/') {
+            const size_t slash = native.rfind('/');
+            target.insert(0, slash == std::string::npos ? std::string() : native.substr(0, slash + 1));
+        }
+        native = std::move(target);
+    }
+    errno = ELOOP;
+    return std::nullopt;
+}
+
+std::string nativeFolderOf(const std::string& native)
+{
+    const size_t slash = native.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : native.substr(0, slash);
+}
 } // namespace
 
 void setWriteFaultForTesting(WriteStep step)
@@ -237,21 +272,54 @@ void AtomicFileWriter::discard()
     m_temp.clear();
 }
 
+WriteResult AtomicFileWriter::aim(std::string_view path)
+{
+    m_shown = std::string(path);
+    m_target = nativePath(path);
+    m_folder = folderOf(m_shown);
+    if (m_folder.empty())
+        m_folder = ".";
+    m_nativeFolder = nativePath(m_folder);
+    if (m_target.empty())
+        return failure("empty file name", 0);
+    const std::optional<std::string> target = followLinks(m_target);
+    if (!target)
+        return failure("cannot replace " + m_shown, errno);
+    if (*target != m_target) {
+        // The temporary file goes beside the file the link names, so that
+        // the rename stays on its file system.
+        m_target = *target;
+        m_nativeFolder = nativeFolderOf(m_target);
+        m_folder = fromFsPath(std::filesystem::path(m_nativeFolder));
+    }
+    struct stat st {};
+    if (::stat(m_target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        if (S_ISDIR(st.st_mode))
+            return failure("cannot replace " + m_shown, EISDIR);
+        WriteResult refused;
+        refused.error = "cannot replace " + m_shown + ": not a regular file";
+        return refused;
+    }
+    WriteResult ok;
+    ok.ok = true;
+    return ok;
+}
+
 bool AtomicFileWriter::openAsLinkTo(std::string_view path, std::string_view existing)
 {
     discard();
-    m_shown = std::string(path);
-    m_target = nativePath(path);
-    m_folder = folderOf(std::string(path));
-    if (m_folder.empty())
-        m_folder = ".";
-    if (m_target.empty() || g_fault == WriteStep::CreateTemp)
+    if (!aim(path) || g_fault == WriteStep::CreateTemp)
         return false;
     const std::string from = nativePath(existing);
+    // A link, or a file with a name elsewhere too, is copied by its content:
+    // the copy must not be another name of a file outside.
+    struct stat st {};
+    if (::lstat(from.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1)
+        return false;
     // A free name of the temporary kind: made, given up, taken by the link.
     std::lock_guard lock(g_temporaryFiles);
     for (int attempt = 0; attempt < 8; ++attempt) {
-        std::string tmpl = nativePath(m_folder) + "/.velmora-XXXXXX";
+        std::string tmpl = m_nativeFolder + "/.velmora-XXXXXX";
         const int fd = mkstemp(tmpl.data());
         if (fd < 0)
             return false;
@@ -277,15 +345,9 @@ bool AtomicFileWriter::openAsLinkTo(std::string_view path, std::string_view exis
 WriteResult AtomicFileWriter::open(std::string_view path)
 {
     discard();
-    m_shown = std::string(path);
-    m_target = nativePath(path);
-    if (m_target.empty())
-        return failure("empty file name", 0);
-
-    m_folder = folderOf(std::string(path));
-    if (m_folder.empty())
-        m_folder = ".";
-    std::string tmpl = nativePath(m_folder) + "/.velmora-XXXXXX";
+    if (WriteResult r = aim(path); !r)
+        return r;
+    std::string tmpl = m_nativeFolder + "/.velmora-XXXXXX";
 
     if (g_fault == WriteStep::CreateTemp)
         return failure("cannot create a temporary file in " + m_folder, EIO);
@@ -308,7 +370,7 @@ WriteResult AtomicFileWriter::open(std::string_view path)
     // Keep the mode of the file we replace; a new file gets the usual 0666 & ~umask.
     struct stat st {};
     mode_t mode;
-    if (::stat(m_target.c_str(), &st) == 0) {
+    if (::stat(m_target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
         mode = st.st_mode & 07777;
     } else {
         const mode_t mask = ::umask(0);

@@ -50,6 +50,9 @@ struct WriteResult {
     explicit operator bool() const { return ok; }
 };
 
+// A link is written through: the file it names gets the data and the link
+// stays. What is no regular file (a folder, a device, a named pipe, a
+// socket, or a link to one) is refused and stays as it was.
 WriteResult writeFileAtomic(std::string_view path, std::string_view data);
 
 // The same writer for data that arrive in pieces: open() makes the temporary
@@ -67,7 +70,9 @@ public:
     // In place of open() and write(): the temporary file is another name of
     // the file `existing` (a hard link), so that commit() puts that file's
     // content under `path` without copying it. False, with nothing made,
-    // where the file system cannot do that.
+    // where the file system cannot do that, and where `existing` is a link
+    // or a file with a name elsewhere too: the copy would be another name of
+    // a file outside, not a copy.
     bool openAsLinkTo(std::string_view path, std::string_view existing);
     WriteResult write(std::string_view data);
     // Starts putting what was written on the disk without waiting for it, so
@@ -86,6 +91,10 @@ public:
     const std::string& shownPath() const { return m_shown; }
 
 private:
+    // Sets the names for a write of `path` (a link followed to the file it
+    // names); refuses a folder, a device, a named pipe or a socket.
+    WriteResult aim(std::string_view path);
+
     std::optional<FileStamp> m_written; // of the temporary file, taken at flush()
     int m_fd = -1;
     // Holds the lock on the temporary file from its making to its rename, so
@@ -93,7 +102,8 @@ private:
     int m_lockFd = -1;
     std::string m_temp;   // file-system name of the temporary file
     std::string m_target; // file-system name of the file to replace
-    std::string m_folder;
+    std::string m_folder;       // of the file to replace
+    std::string m_nativeFolder; // the same, the file system's name
     std::string m_shown; // the path as the caller gave it
 };
 

@@ -1,5 +1,7 @@
 #include "platform/inputguard.h"
 
+#include "platform/steptimes.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QPointer>
@@ -70,8 +72,11 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (!held.empty() && isUserInput(event->type()))
+        if (!held.empty() && isUserInput(event->type())) {
+            // The press counts from its arrival, the held work in its time.
+            markInput(event);
             finishHeldWork();
+        }
         return QObject::eventFilter(watched, event);
     }
 };

@@ -94,15 +94,10 @@ CLaneCardResults::CardShown CLaneCardResults::ShowCard(bool finalsFolder, Header
     bool open = false;
     // Showing writes nothing: a heat file that may only be read (another
     // user's, a read-only medium) shows its cards all the same.
-    const std::string path = rel ? heatfile::PathBesideEvent(m_view.m_eventFilePath, *rel) : std::string();
-    if (!path.empty() && path == m_unwrittenPath && m_unwrittenBytes) {
-        m_IniFile.LoadBytesReadOnly(path, *m_unwrittenBytes, true);
-        open = true;
-    } else if (rel) {
-        open = m_IniFile.LoadPathReadOnly(path, true);
-    } else {
+    if (rel)
+        open = m_IniFile.LoadPathReadOnly(heatfile::PathBesideEvent(m_view.m_eventFilePath, *rel), true);
+    else
         m_IniFile.Clear();
-    }
 
     heatfile::LaneCardRecord stored;
     const heatfile::CardState state = open && SectionCount() >= m_nBahn

@@ -7,6 +7,7 @@
 #include "eventfile/lanecardwriters.h"
 #include "platform/text.h"
 #include "platform/ui.h"
+#include "results/cardnote.h"
 #include "results/ranking.h"
 #include "results/standings.h"
 
@@ -189,9 +190,10 @@ bool CLaneCardResults::CheckAndStoreCard(const std::string& bannerTitle, bool fi
             ReportError("Karte_nicht_gespeichert", m_IniFile.FilePath());
         return false;
     }
-    m_IniFile.Save(false);
-    if (m_IniFile.LastSaveFailed()) {
-        ReportError("Karte_nicht_gespeichert", m_IniFile.FilePath() + "\n" + m_IniFile.LastSaveError());
+    // Named at the next Open should the program stop before the file stands.
+    const plat::WriteResult written = cardnote::SaveCard(m_IniFile, {m_nDurchgang, m_view.m_currentRound, m_nBahn});
+    if (!written) {
+        ReportError("Karte_nicht_gespeichert", m_IniFile.FilePath() + "\n" + written.error);
         return false;
     }
     return true;

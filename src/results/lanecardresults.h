@@ -12,7 +12,6 @@
 #include "results/pairing.h"
 
 #include <cstdint>
-#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -43,10 +42,6 @@ public:
     QWidget* m_owner = nullptr; // owner of message boxes
     // The net-entry mode: clearing the cells keeps the two net values.
     bool m_netEntry = false;
-    // A heat file whose new content is on its way to the disk: shown from
-    // these bytes, not from the old file still there.
-    std::string m_unwrittenPath;
-    std::shared_ptr<const std::string> m_unwrittenBytes;
     // The dialog's pairing of teams to lanes (starting team of lane L at
     // 2(L-1), its opponent at 2(L-1)+1), and a schedule's lane and heat counts.
     PairingTable m_aPairing{};

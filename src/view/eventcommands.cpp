@@ -11,6 +11,7 @@
 #include "platform/settingsstore.h"
 #include "platform/text.h"
 #include "platform/ui.h"
+#include "results/cardnote.h"
 #include "results/deductions.h"
 #include "results/heatfiles.h"
 #include "results/ranking.h"
@@ -163,11 +164,12 @@ bool allDigits(std::string_view text)
 // The files of a heat folder that the reset throws away: the heat files
 // "Durchgang_<kind>_<heat>_<round>.dat" with their numbered copies, the
 // round position file, the abort marker, the record of the games taken
-// off for absent teams and the note of a status change. Anything else stays.
+// off for absent teams, the note of a status change and the notes of cards
+// a stopped program left. Anything else stays.
 bool ownedByReset(const std::string& name, const std::string& kind)
 {
     if (name == "Durchgang_Runde.dat" || name == "Turnierabbruch.ini" || name == deductions::kFileName
-        || name == statusnote::kFileName)
+        || name == statusnote::kFileName || cardnote::IsNoteName(name))
         return true;
     const std::string prefix = "Durchgang_" + kind + "_";
     if (name.compare(0, prefix.size(), prefix) != 0)

@@ -23,6 +23,7 @@
 #include "printing/druckenbahnkartendlg.h"
 #include "printing/mypreviewview.h"
 #include "printing/printdialogs.h"
+#include "results/cardnote.h"
 #include "results/heatfiles.h"
 #include "results/ranking.h"
 #include "results/statuswalk.h"
@@ -407,6 +408,8 @@ void CGleitorView::OnEventOpened(const std::string& path)
     std::vector<std::string> refused;
     m_readAhead.Start(path, m_Veranstaltungsart, m_Datum, finalsGroups, &refused);
     heatfile::ReportRefused(m_languageName, refused, this);
+    // A card the program stopped writing is named, not lost without a word.
+    cardnote::ReportCardsNotKept(path, m_Veranstaltungsart, m_Datum, m_languageName, this);
     // The files are read when the program waits, so after this.
     FinishInterruptedStatusChange();
     ScheduleReadAhead();

@@ -4,8 +4,10 @@
 
 #include "platform/paths.h"
 #include "platform/settingsstore.h"
+#include "platform/writequeue.h"
 #include "support/fixtures.h"
 
+#include <future>
 #include <gtest/gtest.h>
 #include <optional>
 #include <sys/stat.h>
@@ -80,4 +82,31 @@ TEST_F(RecentFileNames, TheStoreHoldsTheListAfterEveryAddAndIsNotWrittenWhenItHo
     expectStoreHoldsList("d after the entries went");
     EXPECT_EQ(list[0], "/d.dat");
     EXPECT_EQ(list[1], "/e.dat");
+}
+
+TEST_F(RecentFileNames, TwoOpensWithinOneQueuedWriteLeaveTheStoreInTheListsOrder)
+{
+    // The second Open puts the list back as the store still holds it while
+    // the first Open's write waits: that write must not be the last one.
+    const std::string key = "Software\\Test\\Recent File List";
+    CRecentFileList list(key, "File%d", 4, 30);
+    ASSERT_TRUE(list.Add("/a.dat"));
+    ASSERT_TRUE(list.Add("/b.dat"));
+    plat::WriteQueue queue;
+    list.SetWriteRunner([&queue](std::function<void()> write) { queue.Post(std::move(write)); });
+    std::promise<void> disk;
+    queue.Post([ready = disk.get_future().share()] { ready.wait(); });
+    EXPECT_TRUE(list.Add("/a.dat"));
+    EXPECT_TRUE(list.Add("/b.dat"));
+    disk.set_value();
+    queue.Wait();
+    EXPECT_EQ(plat::SettingsStore::readStrings(plat::RegRoot::CurrentUser, key, {"File1", "File2", "File3"}),
+              (std::vector<std::optional<std::string>>{"/b.dat", "/a.dat", std::nullopt}));
+
+    // Once the writes ran, the store is what counts again.
+    ASSERT_TRUE(plat::SettingsStore::writeValues(plat::RegRoot::CurrentUser, key, {{"File1", "/c.dat"}}));
+    EXPECT_TRUE(list.Add("/b.dat"));
+    queue.Wait();
+    EXPECT_EQ(plat::SettingsStore::readStrings(plat::RegRoot::CurrentUser, key, {"File1", "File2"}),
+              (std::vector<std::optional<std::string>>{"/b.dat", "/a.dat"}));
 }

@@ -691,16 +691,12 @@ int main(int argc, char** argv)
                     logic.reset();
                     bench.Restore(false);
                     logic = std::make_unique<CBahnkartenLogic>(v);
-                    // As the dialog stores a card: made durable while the next one is typed.
-                    logic->SetCardWritesDeferred(true);
                     logic->OnInitDialog();
                     for (int lane = 1; lane < lanes / 2; ++lane) {
                         Bench::TypeCard(*logic, lane);
                         logic->OnWeiter();
                     }
                     Bench::TypeCard(*logic, lanes / 2);
-                    // The card before was on disk long before a card is typed.
-                    logic->FinishCardWrite();
                 },
                 [&] { logic->OnWeiter(); });
             if (logic && logic->m_nBahn != lanes / 2 + 1)
@@ -712,14 +708,12 @@ int main(int argc, char** argv)
                     logic.reset();
                     bench.Restore(false);
                     logic = std::make_unique<CBahnkartenLogic>(v);
-                    logic->SetCardWritesDeferred(true);
                     logic->OnInitDialog();
                     for (int lane = 1; lane < lanes; ++lane) {
                         Bench::TypeCard(*logic, lane);
                         logic->OnWeiter();
                     }
                     Bench::TypeCard(*logic, lanes);
-                    logic->FinishCardWrite();
                 },
                 [&] { logic->OnButtonOk(); });
             if (logic && logic->m_end != CBahnkartenLogic::End::Accepted)

@@ -208,7 +208,6 @@ TEST_F(LaneCardDialogTest, EscapeAndTheCloseBoxAskBeforeConfirmedLanesAreThrownA
         dlg.WeiterButton()->click();
     }
     QTest::keyClicks(dlg.CellEdit(L::kStarterNet), "4");
-    ASSERT_TRUE(dlg.FinishCardWrite());
     const std::string heat = readFile(heatFile(1));
 
     // Escape, then the close box, answered "keep": still open on lane 3 with its value.
@@ -228,27 +227,6 @@ TEST_F(LaneCardDialogTest, EscapeAndTheCloseBoxAskBeforeConfirmedLanesAreThrownA
     EXPECT_FALSE(dlg.isVisible());
     EXPECT_EQ(dlg.result(), QDialog::Rejected);
     EXPECT_FALSE(exists(heatFile(1)));
-}
-
-TEST_F(LaneCardDialogTest, ACardWriteThatFailsOnItsWayIsToldWithoutAnotherCommand)
-{
-    makeTeamList(6);
-    CBahnkartenDlg dlg(view);
-    ASSERT_TRUE(dlg.InitDialog());
-    dlg.show();
-    QTest::keyClicks(dlg.CellEdit(L::kStarterNet), "8");
-    QTest::keyClicks(dlg.CellEdit(L::kOpponentNet), "6");
-    ui().reset();
-    plat::setWriteFaultForTesting(plat::WriteStep::Flush);
-    dlg.WeiterButton()->click();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !ui().messages.empty(); }, 10000));
-    plat::setWriteFaultForTesting(plat::WriteStep::None);
-    EXPECT_EQ(ui().messages.size(), 1u);
-    // Back on its lane, the card as typed, in the widgets too.
-    EXPECT_EQ(dlg.m_nBahn, 1);
-    EXPECT_EQ(text(dlg.CellEdit(L::kStarterNet)), "8");
-    EXPECT_EQ(text(dlg.CellEdit(L::kOpponentNet)), "6");
-    EXPECT_FALSE(dlg.ZurueckButton()->isEnabled());
 }
 
 TEST_F(LaneCardDialogTest, TheCardIsDrawnWithItsGrid)

@@ -1,20 +1,28 @@
-// A card stored by weiter or zurück is made durable while the next lane is
-// typed: every cell, message and stored value is what a write at once
-// gives, the heat file is the old one or the new one whole, and a write
-// that fails on its way brings the card back.
+// A card stored by weiter is on disk, durable, before the next lane shows.
+// A program stopped while the card was being written leaves the heat file
+// whole, and the next Open names the card when it is not in it. A write that
+// fails leaves the dialog on the card's lane, the card as typed.
 
+#include "entry/bahnkartendlg.h"
 #include "lanecard_fixture.h"
 
+#include "eventfile/eventfiles.h"
+#include "eventfile/lanecardwriters.h"
 #include "platform/filewriter.h"
+#include "platform/parallel.h"
 #include "platform/paths.h"
-#include "support/enciphered.h"
-#include "support/scripted_ui.h"
+#include "results/cardnote.h"
+#include "view/gleitorview.h"
 
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <functional>
-#include <map>
+#include <optional>
 
 namespace lanecardtest {
 namespace {
@@ -22,181 +30,205 @@ namespace {
 namespace fs = std::filesystem;
 using L = CBahnkartenLogic;
 
+// In the program that is stopped: the parent's folder, and the step it stops at.
+constexpr const char* kStopRun = "VELMORA_TEST_CARD_STOP_RUN";
+constexpr const char* kStopAt = "VELMORA_TEST_CARD_STOP_AT";
+
 class CardWritesTest : public LaneCardTest {
 protected:
-    // What the user sees after a command, and what the files then hold once
-    // every write on its way has ended.
-    struct Step {
-        int lane = 0;
-        std::vector<std::string> cells;
-        bool weiter = false, zurueck = false, ergebnisse = false, ok = false;
-        std::string title;
-        std::vector<std::string> description;
-        std::map<std::string, std::vector<std::vector<std::string>>> files;
-        std::vector<std::vector<std::string>> standings;
-        std::vector<std::string> messages;
-        bool operator==(const Step&) const = default;
-    };
-
-    Step capture(CBahnkartenLogic& logic)
-    {
-        Step step;
-        step.lane = logic.m_nBahn;
-        for (int c = 0; c < L::kCellCount; ++c)
-            step.cells.push_back(logic.Cell(c));
-        step.weiter = logic.m_buttons.weiter;
-        step.zurueck = logic.m_buttons.zurueck;
-        step.ergebnisse = logic.m_buttons.ergebnisse;
-        step.ok = logic.m_buttons.ok;
-        step.title = logic.m_banner.title;
-        step.description.assign(std::begin(logic.m_banner.description), std::end(logic.m_banner.description));
-        // Read as the next command would find them.
-        EXPECT_TRUE(logic.FinishCardWrite());
-        for (const auto& entry : fs::recursive_directory_iterator(plat::fsPath(path("ev"))))
-            if (entry.is_regular_file())
-                step.files[entry.path().filename().string()] =
-                    testsupport::decipherValues(plat::fromFsPath(entry.path()));
-        for (int r = 0; r < view.m_list.GetItemCount(); ++r)
-            step.standings.push_back(view.m_list.GetRow(r).cells);
-        for (const auto& m : ui().messages)
-            step.messages.push_back(m.caption + ": " + m.text);
-        ui().messages.clear();
-        return step;
-    }
-
-    using Command = std::function<void(CBahnkartenLogic&)>;
-    // The commands in turn on the event as saved, the state after each.
-    std::vector<Step> run(bool deferred, const std::vector<Command>& commands)
-    {
-        restoreEvent();
-        view.m_currentRound = 1;
-        ui().reset();
-        auto logic = std::make_unique<CBahnkartenLogic>(view);
-        logic->SetCardWritesDeferred(deferred);
-        logic->OnInitDialog();
-        std::vector<Step> steps;
-        for (const Command& command : commands) {
-            command(*logic);
-            steps.push_back(capture(*logic));
-        }
-        return steps;
-    }
-
     void SetUp() override
     {
         LaneCardTest::SetUp();
-        makeTeamList(7);
-        keyLanesAndOk(*open(), {{"10", "4"}, {"7", "7"}, {"3", "9"}});
+        makeTeamList(6);
+        ASSERT_TRUE(eventfile::SaveTeamEventForLaneCard(view));
         keepEvent();
+    }
+    void TearDown() override
+    {
+        cardnote::SetStepHookForTesting(nullptr);
+        plat::setWriteFaultForTesting(plat::WriteStep::None);
+        plat::setRenameStopForTesting(0);
+        plat::setDurabilityLogForTesting(nullptr);
+        LaneCardTest::TearDown();
+    }
+
+    using LaneCardTest::typeNets;
+    static void typeNets(CBahnkartenDlg& dlg, const char* starter, const char* opponent)
+    {
+        QTest::keyClicks(dlg.CellEdit(L::kStarterNet), starter);
+        QTest::keyClicks(dlg.CellEdit(L::kOpponentNet), opponent);
+    }
+    // The names in the heat folder that are no heat file and no folder of the event's.
+    std::vector<std::string> strayNames() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(plat::fsPath(path(kGroupFolder))))
+            if (const std::string name = plat::fromFsPath(entry.path().filename()); !name.starts_with("Durchgang_"))
+                names.push_back(name);
+        return names;
     }
 };
 
-TEST_F(CardWritesTest, EveryStepShowsAndStoresWhatAWriteAtOnceGives)
+TEST_F(CardWritesTest, AProgramStoppedWhileWeiterStoresLeavesTheCardInItsFileOrNamedAtTheNextOpen)
 {
-    auto nets = [](const char* a, const char* b) { return [=](L& l) { typeNets(l, a, b); }; };
-    const Command weiter = [](L& l) { l.OnWeiter(); };
-    const Command zurueck = [](L& l) { l.OnZurueck(); };
-    const Command ok = [](L& l) { l.OnButtonOk(); };
-    const Command cancel = [this](L& l) {
-        ui().answers = {plat::IDYES};
-        l.OnButtonCancel();
-    };
-    const std::vector<std::pair<const char*, std::vector<Command>>> scripts = {
-        {"every lane and OK", {nets("6", "2"), weiter, nets("5", "5"), weiter, nets("1", "8"), ok}},
-        {"back with a change, on over the stored card",
-         {nets("6", "2"), weiter, nets("5", "5"), zurueck, nets("7", "2"), weiter, weiter, nets("0", "3"), ok}},
-        {"back over an empty lane, on again",
-         {nets("6", "2"), weiter, zurueck, weiter, nets("4", "4"), weiter, ok}},
-        {"weiter, then Cancel", {nets("6", "2"), weiter, nets("5", "5"), weiter, cancel}},
-        {"weiter with a net value missing", {nets("6", ""), weiter, nets("6", "1"), weiter, zurueck, zurueck}},
-    };
-    for (const auto& [name, commands] : scripts) {
-        SCOPED_TRACE(name);
-        const std::vector<Step> atOnce = run(false, commands);
-        const std::vector<Step> deferred = run(true, commands);
-        ASSERT_EQ(deferred.size(), atOnce.size());
-        for (size_t i = 0; i < atOnce.size(); ++i)
-            EXPECT_TRUE(deferred[i] == atOnce[i]) << name << ", after command " << i + 1;
+    if (const QByteArray run = qgetenv(kStopRun); !run.isEmpty()) {
+        // The program that is stopped: lane 1 stored, lane 2 typed, weiter.
+        view.m_eventFilePath = run.toStdString() + "/ev/x.dat";
+        // Its pool's threads would outlive nothing here; all on this one.
+        plat::setParallelWidthForTesting(1);
+        CBahnkartenDlg dlg(view);
+        ASSERT_TRUE(dlg.InitDialog());
+        dlg.show();
+        typeNets(dlg, "8", "6");
+        dlg.WeiterButton()->click();
+        ASSERT_EQ(dlg.m_nBahn, 2);
+        typeNets(dlg, "5", "3");
+        const int at = qEnvironmentVariableIntValue(kStopAt);
+        cardnote::SetStepHookForTesting([at](cardnote::Step step) {
+            if (static_cast<int>(step) == at)
+                std::raise(SIGKILL);
+        });
+        dlg.WeiterButton()->click();
+        ASSERT_EQ(dlg.m_nBahn, 3);
+        std::raise(SIGKILL);
     }
-}
 
-TEST_F(CardWritesTest, UntilItsWriteEndsTheNextLaneShowsAndTheOldFileStandsWhole)
-{
-    auto logic = std::make_unique<CBahnkartenLogic>(view);
-    logic->SetCardWritesDeferred(true);
-    logic->OnInitDialog();
-    ASSERT_EQ(logic->m_nDurchgang, 2);
-    typeNets(*logic, "6", "2");
-    logic->OnWeiter();
-    typeNets(*logic, "5", "5");
-    ASSERT_TRUE(logic->FinishCardWrite());
-    ui().reset();
+    struct Case {
+        const char* name;
+        int stopAt;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"before the new heat file stands", static_cast<int>(cardnote::Step::NoteMade), false},
+        {"once it stands, before its note goes", static_cast<int>(cardnote::Step::FileWritten), true},
+        {"once weiter showed the next lane", -1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        restoreEvent();
+        EXPECT_EQ(testsupport::runThisTestProgram(
+                      "CardWritesTest.AProgramStoppedWhileWeiterStoresLeavesTheCardInItsFileOrNamedAtTheNextOpen",
+                      {{kStopRun, folder()}, {kStopAt, std::to_string(c.stopAt)}}),
+                  -1);
 
-    CardFileWrite::HoldWritesForTesting(true);
-    logic->OnWeiter();
-    EXPECT_EQ(logic->m_nBahn, 3);
-    EXPECT_TRUE(logic->CardWritePending());
-    EXPECT_EQ(decipher(heatFile(2)).size(), 1u); // the file before, whole
-    CardFileWrite::HoldWritesForTesting(false);
+        // The heat file is whole, with the card moved past; the card being
+        // written is in it or not.
+        const auto cards = decipher(heatFile(1));
+        ASSERT_EQ(cards.size(), c.kept ? 2u : 1u);
+        EXPECT_EQ(cards[0][heatfile::kStarterNet], "8");
+        EXPECT_EQ(cards[0][heatfile::kOpponentNet], "6");
+        if (c.kept) {
+            EXPECT_EQ(cards[1][heatfile::kStarterNet], "5");
+            EXPECT_EQ(cards[1][heatfile::kOpponentNet], "3");
+        }
 
-    // The next command finds the card in place.
-    typeNets(*logic, "1", "8");
-    logic->OnButtonOk();
-    EXPECT_EQ(logic->m_end, L::End::Accepted);
-    const auto cards = decipher(heatFile(2));
-    ASSERT_EQ(cards.size(), 3u);
-    EXPECT_EQ(cards[1][heatfile::kStarterNet], "5");
-    for (const auto& m : ui().messages)
-        ADD_FAILURE() << m.text;
-}
-
-TEST_F(CardWritesTest, ACardWhoseWriteFailsOnItsWayComesBackToItsLane)
-{
-    // The same message as a write at once that fails.
-    std::string atOnce;
-    {
-        auto logic = std::make_unique<CBahnkartenLogic>(view);
-        logic->OnInitDialog();
-        typeNets(*logic, "6", "2");
+        // The next Open names a card not kept, and only that.
         ui().reset();
-        plat::setWriteFaultForTesting(plat::WriteStep::Flush);
-        logic->OnWeiter();
-        plat::setWriteFaultForTesting(plat::WriteStep::None);
-        ASSERT_EQ(ui().messages.size(), 1u);
-        atOnce = ui().messages[0].text;
-        EXPECT_EQ(logic->m_nBahn, 1);
+        CGleitorView next;
+        next.OnInitialUpdate();
+        ASSERT_TRUE(eventfile::OpenEventFile(next, path("ev/x.dat")));
+        if (c.kept) {
+            EXPECT_TRUE(ui().messages.empty()) << ui().messages[0].text;
+        } else {
+            ASSERT_EQ(ui().messages.size(), 1u);
+            EXPECT_EQ(ui().messages[0].text,
+                      "Das Programm wurde beendet, w\xE4hrend diese Bahnkarten gespeichert wurden. Sie stehen nicht in "
+                      "ihrer Durchgangsdatei. Bitte geben Sie sie noch einmal ein:\nDurchgang 1, Runde 1, Bahn 2");
+        }
+        // Told once: nothing is left for a later Open, neither note nor temporary file.
+        EXPECT_TRUE(strayNames().empty()) << strayNames().front();
     }
-    // (The key file that failed writes it as it goes.)
-    fs::remove(plat::fsPath(path(heatFile(2))));
+}
 
-    auto logic = std::make_unique<CBahnkartenLogic>(view);
-    logic->SetCardWritesDeferred(true);
-    logic->OnInitDialog();
-    typeNets(*logic, "6", "2");
-    ui().reset();
-    CardFileWrite::HoldWritesForTesting(true);
-    plat::setWriteFaultForTesting(plat::WriteStep::Flush);
+TEST_F(CardWritesTest, TheCardIsDurableBeforeTheNextLaneShows)
+{
+    CBahnkartenDlg dlg(view);
+    ASSERT_TRUE(dlg.InitDialog());
+    dlg.show();
+    typeNets(dlg, "8", "6");
+    std::vector<std::string> log;
+    plat::setDurabilityLogForTesting(&log);
+    dlg.WeiterButton()->click();
+    plat::setDurabilityLogForTesting(nullptr);
+    ASSERT_EQ(dlg.m_nBahn, 2);
+    const std::string heat = heatfile::PathBesideEvent(view.m_eventFilePath,
+                                                       *heatfile::HeatFileName("Liga", "12.10.2024", false, 1, 1));
+    const std::vector<std::string> expected = {"flush " + heat, "rename " + heat, "sync " + plat::folderOf(heat)};
+    EXPECT_EQ(log, expected);
+    EXPECT_TRUE(strayNames().empty());
+}
+
+TEST_F(CardWritesTest, AWriteThatFailsAtAnyStepLeavesTheDialogOnTheCardsLaneAsTyped)
+{
+    struct Fault {
+        const char* name;
+        std::function<void()> set;
+    };
+    const Fault faults[] = {
+        {"no temporary file", [] { plat::setWriteFaultForTesting(plat::WriteStep::CreateTemp); }},
+        {"write", [] { plat::setWriteFaultForTesting(plat::WriteStep::Write); }},
+        {"flush", [] { plat::setWriteFaultForTesting(plat::WriteStep::Flush); }},
+        {"rename", [] { plat::setWriteFaultForTesting(plat::WriteStep::Rename); }},
+        {"every rename from now", [] { plat::setRenameStopForTesting(1); }},
+    };
+    for (const Fault& fault : faults) {
+        SCOPED_TRACE(fault.name);
+        restoreEvent();
+        CBahnkartenDlg dlg(view);
+        ASSERT_TRUE(dlg.InitDialog());
+        dlg.show();
+        typeNets(dlg, "8", "6");
+        dlg.WeiterButton()->click();
+        typeNets(dlg, "5", "3");
+        const std::string before = readFile(heatFile(1));
+        ui().reset();
+
+        fault.set();
+        dlg.WeiterButton()->click();
+        plat::setWriteFaultForTesting(plat::WriteStep::None);
+        plat::setRenameStopForTesting(0);
+
+        // Said at once, and nothing moved on: no next lane was shown to be typed into.
+        ASSERT_EQ(ui().messages.size(), 1u);
+        EXPECT_TRUE(messageShown("Die Bahnkarte konnte nicht in die Durchgangsdatei geschrieben werden"));
+        EXPECT_EQ(dlg.m_nBahn, 2);
+        EXPECT_EQ(dlg.CellEdit(L::kStarterNet)->text(), "5");
+        EXPECT_EQ(dlg.CellEdit(L::kOpponentNet)->text(), "3");
+        EXPECT_TRUE(dlg.ZurueckButton()->isEnabled());
+        EXPECT_EQ(readFile(heatFile(1)), before);
+        EXPECT_TRUE(strayNames().empty()) << strayNames().front();
+
+        // Once the disk takes it, weiter stores it.
+        dlg.WeiterButton()->click();
+        EXPECT_EQ(dlg.m_nBahn, 3);
+        const auto cards = decipher(heatFile(1));
+        ASSERT_EQ(cards.size(), 2u);
+        EXPECT_EQ(cards[1][heatfile::kStarterNet], "5");
+        EXPECT_EQ(cards[1][heatfile::kOpponentNet], "3");
+    }
+}
+
+TEST_F(CardWritesTest, AnOpenWhileACardIsBeingWrittenLeavesItsNoteAlone)
+{
+    // Another copy of the program opening the event meanwhile finds the
+    // note locked: it neither names the card nor takes the note.
+    auto logic = open();
+    typeNets(*logic, "8", "6");
+    std::optional<std::vector<cardnote::Card>> seen;
+    std::vector<std::string> during;
+    cardnote::SetStepHookForTesting([&](cardnote::Step step) {
+        if (step != cardnote::Step::NoteMade)
+            return;
+        seen = cardnote::TakeNotes(view.m_eventFilePath, "Liga", "12.10.2024", false);
+        during = strayNames();
+    });
     logic->OnWeiter();
-    EXPECT_EQ(logic->m_nBahn, 2);
-    typeNets(*logic, "3", "");
-    CardFileWrite::HoldWritesForTesting(false);
-    EXPECT_FALSE(logic->FinishCardWrite());
-    plat::setWriteFaultForTesting(plat::WriteStep::None);
-
-    ASSERT_EQ(ui().messages.size(), 1u);
-    EXPECT_EQ(ui().messages[0].text, atOnce);
-    EXPECT_EQ(logic->m_nBahn, 1);
-    EXPECT_EQ(logic->Cell(L::kStarterNet), "6");
-    EXPECT_EQ(logic->Cell(L::kOpponentNet), "2");
-    EXPECT_FALSE(logic->m_buttons.zurueck);
-    EXPECT_TRUE(decipher(heatFile(2)).empty());
-
-    // Stored again, it is there.
-    logic->OnWeiter();
-    EXPECT_EQ(logic->m_nBahn, 2);
-    EXPECT_TRUE(logic->FinishCardWrite());
-    ASSERT_EQ(decipher(heatFile(2)).size(), 1u);
-    EXPECT_EQ(decipher(heatFile(2))[0][heatfile::kStarterNet], "6");
+    ASSERT_TRUE(seen);
+    EXPECT_TRUE(seen->empty());
+    ASSERT_EQ(during.size(), 1u);
+    EXPECT_TRUE(cardnote::IsNoteName(during[0])) << during[0];
+    EXPECT_TRUE(strayNames().empty());
+    EXPECT_EQ(decipher(heatFile(1)).size(), 1u);
 }
 
 } // namespace

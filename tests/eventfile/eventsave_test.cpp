@@ -833,6 +833,36 @@ TEST_F(EventSave, DataSaveCommandsWriteTheirLayouts)
     EXPECT_FALSE(exists("ev.dat.003"));
 }
 
+TEST_F(EventSave, AnEventFileThatIsALinkIsSavedThroughItAndItsCopyHoldsTheContent)
+{
+    // The event file lies elsewhere and is named here by a link: the file
+    // it names gets the save, the link stays, the numbered copy beside the
+    // link is a file of its own with the content saved before.
+    namespace fs = std::filesystem;
+    ASSERT_TRUE(plat::createFolders(path("aussen")));
+    setMode(view, EventKind::Team);
+    fillList(view, 11, {namedRow(0, 11)});
+    view.m_eventFilePath = path("aussen/ev.dat");
+    ASSERT_TRUE(eventfile::OnFileSave(view));
+    const std::string first = readFile("aussen/ev.dat");
+    fs::create_symlink("aussen/ev.dat", plat::fsPath(path("ev.dat")));
+    view.m_eventFilePath = path("ev.dat");
+
+    view.m_list.SetItemText(0, 4, "7");
+    eventfile::OnDatenSaveMannschaft(view);
+    EXPECT_TRUE(ui().messages.empty());
+    EXPECT_TRUE(fs::is_symlink(plat::fsPath(path("ev.dat"))));
+    EXPECT_EQ(decipherFile(path("aussen/ev.dat"))[1].entries[4].second, "7");
+    EXPECT_FALSE(fs::is_symlink(plat::fsPath(path("ev.dat.001"))));
+    EXPECT_EQ(readFile("ev.dat.001"), first);
+
+    view.m_list.SetItemText(0, 4, "8");
+    ASSERT_TRUE(eventfile::OnFileSave(view));
+    EXPECT_TRUE(fs::is_symlink(plat::fsPath(path("ev.dat"))));
+    EXPECT_EQ(decipherFile(path("ev.dat"))[1].entries[4].second, "8");
+    EXPECT_EQ(readFile("ev.dat.001"), first);
+}
+
 TEST_F(EventSave, LaneCardWritersTakeTheRowsFromTheList)
 {
     setMode(view, EventKind::Team);

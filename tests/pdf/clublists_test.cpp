@@ -8,6 +8,7 @@
 #include "platform/reportlist.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 
@@ -58,11 +59,12 @@ protected:
                 list.SetItemText(row, c, cells[c]);
         }
     }
-    std::string msg(int number) const
+    std::string msg(int number) const { return msg("msgFehler" + std::to_string(number)); }
+    std::string msg(const std::string& key) const
     {
         CIniTextFile file(4);
         file.LoadPathReadOnly(path("Sprachen/deutsch.dll"), false);
-        return file.GetValue("Meldung_Fehler_Veranstaltung", "msgFehler" + std::to_string(number), "");
+        return file.GetValue("Meldung_Fehler_Veranstaltung", key, "");
     }
     std::string fonts(const std::string& file) const { return runTool("pdffonts", {plat::fsPath(file).string()}); }
     // Whether the file holds a bookmark of that (ASCII) title: the library
@@ -310,8 +312,13 @@ TEST_F(ClubLists, ADocumentThatCannotBeWrittenShowsTheWritersBoxAndGivesNoPath)
     EXPECT_EQ(writer.WriteAddressLabels(folder(), list, 0), "");
     writer.m_arrPrintColumns = {"Nachname"};
     EXPECT_EQ(writer.WriteClubOrMemberList(folder(), list, 0, false), "");
+    // Each names its file and why it could not be written.
     ASSERT_EQ(ui().messages.size(), 2u);
-    EXPECT_EQ(ui().messages[0].text, msg(50) + "\n" + msg(51));
-    EXPECT_EQ(ui().messages[1].text, msg(5) + " " + path("Dokumente/Mitgliederliste.pdf") + " " + msg(55) + "\n" +
-                                         msg(56) + "\n" + msg(57));
+    const std::string reason = plat::systemErrorText(ENOENT);
+    for (const auto& [message, name] : {std::pair{ui().messages[0], "Etiketten Mitglieder.pdf"},
+                                        std::pair{ui().messages[1], "Mitgliederliste.pdf"}}) {
+        const std::string head = msg(50) + "\n" + msg("PDF_nicht_geschrieben") + "\n" + path("Dokumente/" + std::string(name)) + "\n";
+        EXPECT_EQ(message.text.substr(0, head.size()), head);
+        EXPECT_NE(message.text.find(reason, head.size()), std::string::npos) << message.text;
+    }
 }

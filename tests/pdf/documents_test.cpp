@@ -15,7 +15,13 @@
 #include <QImage>
 #include <QLineEdit>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <filesystem>
+#include <functional>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using pdftest::PdfTest;
 using pdftest::findWord;
@@ -226,6 +232,103 @@ TEST_F(RefereeReport, CancelWritesNothingAndAMissingPictureFailsWithTwoBoxes)
               lang::messageText(texts, 5) + "  ");
 }
 
+TEST_F(RefereeReport, ADocumentThatCannotBeWrittenNamesItsPathAndTheReason)
+{
+    // Each case leaves the documents folder or the document's name so that
+    // nothing can be written there; the box names the file and the reason.
+    namespace fs = std::filesystem;
+    const std::string documents = path("Dokumente");
+    const std::string file = path("Dokumente/Spielbericht_Schiedsrichter.pdf");
+    CIniTextFile texts(4);
+    lang::loadLanguageFile(texts, "deutsch");
+    const std::string head = lang::messageText(texts, 50) + "\n"
+                             + texts.GetValue(lang::kMessageSection, "PDF_nicht_geschrieben", "") + "\n" + file + "\n";
+    ASSERT_NE(texts.GetValue(lang::kMessageSection, "PDF_nicht_geschrieben", ""), "");
+    struct Unmount {
+        std::string at;
+        ~Unmount()
+        {
+            if (!at.empty())
+                ::umount2(at.c_str(), MNT_DETACH);
+        }
+    } unmount;
+    const struct {
+        const char* name;
+        std::function<std::string()> make; // the reason the writer gives
+    } cases[] = {
+        {"Dokumente a file", [&] { writeFile("Dokumente", "x"); return plat::systemErrorText(ENOTDIR); }},
+        {"Dokumente a named pipe",
+         [&] {
+             EXPECT_EQ(::mkfifo(plat::nativePath(documents).c_str(), 0644), 0);
+             return plat::systemErrorText(ENOTDIR);
+         }},
+        {"Dokumente a link to /dev/null",
+         [&] {
+             fs::create_symlink("/dev/null", plat::fsPath(documents));
+             return plat::systemErrorText(ENOTDIR);
+         }},
+        {"Dokumente a folder that cannot be written",
+         [&] {
+             plat::createFolders(documents);
+             if (::mount("tmpfs", plat::nativePath(documents).c_str(), "tmpfs", MS_RDONLY, "size=16k") == 0) {
+                 unmount.at = plat::nativePath(documents);
+                 return plat::systemErrorText(EROFS);
+             }
+             ::chmod(plat::nativePath(documents).c_str(), 0555);
+             return ::geteuid() == 0 ? std::string() : plat::systemErrorText(EACCES);
+         }},
+        {"the document's name a folder",
+         [&] {
+             plat::createFolders(file + "/inner");
+             return plat::systemErrorText(EISDIR);
+         }},
+        {"the document's name a link to /dev/zero",
+         [&] {
+             plat::createFolders(documents);
+             fs::create_symlink("/dev/zero", plat::fsPath(file));
+             return std::string("not a regular file");
+         }},
+    };
+    fs::remove_all(plat::fsPath(documents));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui().reset();
+        const std::string reason = c.make();
+        if (reason.empty())
+            continue; // nothing keeps this user from writing there
+        auto kinds = [&] {
+            std::error_code ec;
+            return std::pair{fs::symlink_status(plat::fsPath(documents), ec).type(),
+                             fs::symlink_status(plat::fsPath(file), ec).type()};
+        };
+        const auto before = kinds();
+        EXPECT_EQ(write(), "");
+        // Nothing was put in the place of what was there.
+        EXPECT_EQ(kinds(), before);
+        ASSERT_EQ(ui().messages.size(), 1u);
+        const std::string& text = ui().messages[0].text;
+        EXPECT_EQ(text.substr(0, head.size()), head);
+        EXPECT_NE(text.find(reason, head.size()), std::string::npos) << text;
+        EXPECT_EQ(ui().messages[0].caption, lang::captionText(texts, lang::Caption::Fehler));
+        if (!unmount.at.empty()) {
+            ::umount2(unmount.at.c_str(), MNT_DETACH);
+            unmount.at.clear();
+        }
+        ::chmod(plat::nativePath(documents).c_str(), 0755);
+        fs::remove_all(plat::fsPath(documents));
+    }
+
+    // A document gets the mode every file the program writes gets.
+    plat::createFolders(documents);
+    ui().reset();
+    ASSERT_EQ(write(), file);
+    ASSERT_TRUE(plat::writeFileAtomic(path("Dokumente/other.dat"), "x").ok);
+    struct stat pdf {}, other {};
+    ASSERT_EQ(::stat(plat::nativePath(file).c_str(), &pdf), 0);
+    ASSERT_EQ(::stat(plat::nativePath(path("Dokumente/other.dat")).c_str(), &other), 0);
+    EXPECT_EQ(pdf.st_mode & 07777, other.st_mode & 07777);
+}
+
 class TargetCards : public PdfTest {
 protected:
     void SetUp() override
@@ -425,9 +528,10 @@ TEST_F(TargetCards, AFileThatCannotBeWrittenIsNamedInTheFirstBox)
     plat::setWriteFaultForTesting(plat::WriteStep::Rename);
     EXPECT_EQ(write(), "");
     plat::setWriteFaultForTesting(plat::WriteStep::None);
-    ASSERT_EQ(ui().messages.size(), 2u);
-    EXPECT_NE(ui().messages[0].text.find(" Zielbewerb.pdf "), std::string::npos);
-    EXPECT_EQ(ui().messages[1].text.substr(0, lang::messageText(texts, 53).size()), lang::messageText(texts, 53));
+    // One box, with the path and the writer's reason.
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_NE(ui().messages[0].text.find("\n" + path("Dokumente/Zielbewerb.pdf") + "\n"), std::string::npos);
+    EXPECT_NE(ui().messages[0].text.find(plat::systemErrorText(EIO)), std::string::npos) << ui().messages[0].text;
     EXPECT_TRUE(ui().processes.empty());
 
     // A picture that fails fails before the file: no name in the box.

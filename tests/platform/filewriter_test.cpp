@@ -102,6 +102,100 @@ TEST_F(AtomicWriter, OnlyRegularFilesAreReadAndNothingWaitsForAPipe)
     EXPECT_EQ(plat::entryKind(path("d")), plat::EntryKind::Folder);
 }
 
+TEST_F(AtomicWriter, ALinkIsWrittenThroughAndWhatIsNoRegularFileIsRefused)
+{
+    namespace fs = std::filesystem;
+    auto isLink = [this](const std::string& rel) { return fs::is_symlink(plat::fsPath(path(rel))); };
+    ASSERT_TRUE(plat::createFolders(path("aussen")));
+    ASSERT_TRUE(plat::createFolders(path("h")));
+    writeFile("aussen/real.dat", "old");
+    ::chmod(plat::fsPath(path("aussen/real.dat")).c_str(), 0640);
+    // Relative links count from their own folder; a chain is followed to its end.
+    fs::create_symlink("../aussen/real.dat", plat::fsPath(path("h/link.dat")));
+    fs::create_symlink("link.dat", plat::fsPath(path("h/chain.dat")));
+    fs::create_symlink(plat::fsPath(path("aussen/new.dat")), plat::fsPath(path("h/dangling.dat")));
+
+    ASSERT_TRUE(plat::writeFileAtomic(path("h/link.dat"), "through").ok);
+    EXPECT_TRUE(isLink("h/link.dat"));
+    EXPECT_EQ(readFile("aussen/real.dat"), "through");
+    struct stat st {};
+    ASSERT_EQ(::stat(plat::fsPath(path("aussen/real.dat")).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    ASSERT_TRUE(plat::writeFileAtomic(path("h/chain.dat"), "chained").ok);
+    EXPECT_TRUE(isLink("h/chain.dat") && isLink("h/link.dat"));
+    EXPECT_EQ(readFile("aussen/real.dat"), "chained");
+    // A link to a file not there yet makes that file.
+    ASSERT_TRUE(plat::writeFileAtomic(path("h/dangling.dat"), "made").ok);
+    EXPECT_TRUE(isLink("h/dangling.dat"));
+    EXPECT_EQ(readFile("aussen/new.dat"), "made");
+
+    // Refused, and left as they were.
+    ASSERT_EQ(::mkfifo(plat::nativePath(path("h/pipe")).c_str(), 0644), 0);
+    fs::create_symlink("/dev/zero", plat::fsPath(path("h/zero")));
+    fs::create_symlink("loop2", plat::fsPath(path("h/loop1")));
+    fs::create_symlink("loop1", plat::fsPath(path("h/loop2")));
+    ASSERT_TRUE(plat::createFolders(path("h/folder/inner")));
+    const struct {
+        const char* name;
+        fs::file_type kind;
+        std::string reason;
+    } refused[] = {
+        {"h/pipe", fs::file_type::fifo, "not a regular file"},
+        {"h/zero", fs::file_type::symlink, "not a regular file"},
+        {"h/loop1", fs::file_type::symlink, plat::systemErrorText(ELOOP)},
+        {"h/folder", fs::file_type::directory, plat::systemErrorText(EISDIR)},
+    };
+    for (const auto& c : refused) {
+        const plat::WriteResult r = plat::writeFileAtomic(path(c.name), "x");
+        EXPECT_FALSE(r.ok) << c.name;
+        EXPECT_EQ(r.error, "cannot replace " + path(c.name) + ": " + c.reason);
+        EXPECT_EQ(fs::symlink_status(plat::fsPath(path(c.name))).type(), c.kind) << c.name;
+    }
+    EXPECT_TRUE(plat::folderExists(path("h/folder/inner")));
+    std::set<std::string> names;
+    for (const char* folderName : {"h", "aussen"})
+        for (const auto& e : fs::directory_iterator(plat::fsPath(path(folderName))))
+            names.insert(e.path().filename().string());
+    EXPECT_EQ(names, (std::set<std::string>{"link.dat", "chain.dat", "dangling.dat", "pipe", "zero", "loop1", "loop2",
+                                            "folder", "real.dat", "new.dat"}));
+}
+
+TEST_F(AtomicWriter, ABatchCopyOfALinkOrOfAFileNamedElsewhereIsACopy)
+{
+    // The copy shares nothing with the file outside: not a link to it, nor
+    // another name of it.
+    namespace fs = std::filesystem;
+    ASSERT_TRUE(plat::createFolders(path("aussen")));
+    writeFile("aussen/real.dat", "old");
+    writeFile("aussen/named.dat", "named");
+    ASSERT_TRUE(plat::createFolders(path("h")));
+    fs::create_symlink(plat::fsPath(path("aussen/real.dat")), plat::fsPath(path("h/link.dat")));
+    fs::create_hard_link(plat::fsPath(path("aussen/named.dat")), plat::fsPath(path("h/hard.dat")));
+    writeFile("h/own.dat", "own");
+    {
+        plat::AtomicWriteBatch batch;
+        batch.Copy(path("h/link.dat"), path("h/link.dat.001"));
+        batch.Write(path("h/link.dat"), "new");
+        batch.Copy(path("h/hard.dat"), path("h/hard.dat.001"));
+        batch.Copy(path("h/own.dat"), path("h/own.dat.001"));
+        EXPECT_TRUE(batch.Commit().empty());
+    }
+    EXPECT_TRUE(fs::is_symlink(plat::fsPath(path("h/link.dat"))));
+    EXPECT_EQ(readFile("aussen/real.dat"), "new");
+    auto names = [this](const std::string& rel) {
+        struct stat st {};
+        return ::lstat(plat::fsPath(path(rel)).c_str(), &st) == 0 && S_ISREG(st.st_mode) ? st.st_nlink : 0;
+    };
+    EXPECT_EQ(readFile("h/link.dat.001"), "old");
+    EXPECT_EQ(names("h/link.dat.001"), 1u);
+    EXPECT_EQ(readFile("h/hard.dat.001"), "named");
+    EXPECT_EQ(names("h/hard.dat.001"), 1u);
+    EXPECT_EQ(names("aussen/named.dat"), 2u);
+    // A file of the program's own is still put under its copy's name without copying.
+    EXPECT_EQ(readFile("h/own.dat.001"), "own");
+    EXPECT_EQ(names("h/own.dat.001"), 2u);
+}
+
 TEST_F(AtomicWriter, TheNextWriteOfAFolderRemovesOnlyTheWritersLeftovers)
 {
     namespace fs = std::filesystem;

@@ -155,12 +155,10 @@ TEST_F(OneWriter, CardAgainstCard)
     first.OnCellUpdate(L::kStarterNet, "32");
     first.OnCellUpdate(L::kOpponentNet, "5");
     first.OnWeiter();
-    ASSERT_TRUE(first.FinishCardWrite());
     if (otherOpened) {
         other.OnCellUpdate(L::kStarterNet, "32");
         other.OnCellUpdate(L::kOpponentNet, "4");
         other.OnWeiter();
-        other.FinishCardWrite();
     }
     const auto lanes = testsupport::decipherValues(path(kHeatFolder + "/Durchgang_Liga_1_1.dat"));
     ASSERT_FALSE(lanes.empty());

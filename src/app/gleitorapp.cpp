@@ -4,6 +4,7 @@
 #include "app/mainframe.h"
 #include "app/sprachendlg.h"
 #include "core/language.h"
+#include "platform/filelimits.h"
 #include "platform/qtlanguage.h"
 #include "platform/text.h"
 #include "platform/ui.h"
@@ -59,6 +60,7 @@ CGleitorApp::CGleitorApp()
 
 CGleitorApp::~CGleitorApp()
 {
+    plat::setRefusedFileReporter({});
     // The frame goes first: its view may still reach the application.
     m_mainFrame.reset();
     if (&PrinterDefaults() == m_printerDefaults.get())
@@ -106,6 +108,9 @@ bool CGleitorApp::InitInstance()
     m_mainFrame->showMaximized();
     m_mainFrame->SetMainWindowTitle(m_languageFile.GetValue("PROGRAM_HEADER", "MainHeader", ""));
     m_mainFrame->update();
+    // Files a reader refused (too large, or a settings store that is no
+    // file) are told once the window stands, those of the start-up first.
+    plat::setRefusedFileReporter([this] { lang::reportRefusedFiles(m_mainFrame.get()); });
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/reportlist.h"
 #include "platform/text.h"
 
+#include <algorithm>
 #include <string_view>
 #include <vector>
 
@@ -137,6 +138,64 @@ bool AddressListCheck::Holds() const
     return !m_markup && (m_found || IsHeaderStart(m_lineStart));
 }
 
+namespace {
+
+bool IsBlankLine(std::string_view line)
+{
+    return std::all_of(line.begin(), line.end(), [](char c) { return IsBlank(c) || c == ';'; });
+}
+
+std::size_t FieldCount(std::string_view line)
+{
+    return static_cast<std::size_t>(std::count(line.begin(), line.end(), ';')) + 1;
+}
+
+bool IsHeaderLine(const std::string& line)
+{
+    return line.find("VERBAND ") != std::string::npos || line.find("BUNDESLAND ") != std::string::npos ||
+           line.find("BEZIRK ") != std::string::npos;
+}
+
+// A list saved as UTF-8 (accents in it, or a byte-order mark) is read as
+// such; any other text byte for byte, as Windows-1252.
+std::string AsCp1252(std::string data)
+{
+    const bool ascii = std::all_of(data.begin(), data.end(), [](char c) { return (c & 0x80) == 0; });
+    if (ascii || !plat::isWellFormedUtf8(data))
+        return data;
+    if (data.rfind("\xEF\xBB\xBF", 0) == 0)
+        data.erase(0, 3);
+    return plat::utf8ToCp1252(data);
+}
+
+// The field count of the list: the one most of its club records have (the
+// first met of equals). Every record has the same count in a list as it is
+// exported; a line with another one is cut or run together.
+std::size_t ListFieldCount(const std::vector<std::string>& lines)
+{
+    std::vector<std::pair<std::size_t, int>> counts; // in the order first met
+    for (const std::string& line : lines) {
+        if (IsBlankLine(line) || IsHeaderLine(line))
+            continue;
+        const std::size_t n = FieldCount(line);
+        const auto it = std::find_if(counts.begin(), counts.end(), [n](const auto& c) { return c.first == n; });
+        if (it == counts.end())
+            counts.push_back({n, 1});
+        else
+            ++it->second;
+    }
+    std::size_t best = 0;
+    int most = 0;
+    for (const auto& [n, seen] : counts)
+        if (seen > most) {
+            best = n;
+            most = seen;
+        }
+    return best;
+}
+
+} // namespace
+
 bool HttpDownloadSession::IsListPath(const std::string& path)
 {
     return path.find(".csv") != std::string::npos;
@@ -145,26 +204,31 @@ bool HttpDownloadSession::IsListPath(const std::string& path)
 bool HttpDownloadSession::ImportAddressListCsv(std::string path, plat::ReportList& list, CDownloadProgress* dialog,
                                                std::string waitText)
 {
+    m_clubsRead = 0;
+    m_linesNotRead.clear();
     if (!IsListPath(path))
         return false;
-    const std::optional<std::string> data = plat::readFile(path);
+    const std::optional<std::string> data = plat::readFile(path, plat::FileKind::ClubData);
     if (!data)
         return false;
     if (dialog)
         dialog->ShowWaitText(waitText);
-    const std::vector<std::string> lines = SplitLines(*data);
+    const std::string text = AsCp1252(*data);
+    const std::vector<std::string> lines = SplitLines(text);
     if (lines.empty())
         return false;
     // A page lying there in the list's place brings no clubs.
     AddressListCheck check;
-    check.Feed(*data);
+    check.Feed(text);
     if (!check.Holds())
         return false;
 
     m_bListChanged = false;
+    const std::size_t fields = ListFieldCount(lines);
     std::string verband, bundesland, bezirk;
-    for (const std::string& line : lines) {
-        if (line.empty())
+    for (std::size_t number = 1; number <= lines.size(); ++number) {
+        const std::string& line = lines[number - 1];
+        if (IsBlankLine(line))
             continue;
         if (line.find("VERBAND ") != std::string::npos) {
             verband = Trim(line.substr(7));
@@ -179,17 +243,23 @@ bool HttpDownloadSession::ImportAddressListCsv(std::string path, plat::ReportLis
             continue;
         }
 
-        std::string fields[8];
+        if (FieldCount(line) != fields) {
+            m_linesNotRead.push_back(static_cast<int>(number));
+            continue;
+        }
+        ++m_clubsRead;
+
+        std::string field[8];
         for (int k = 0; k < 8; ++k)
-            fields[k] = Field(line, k);
-        const std::string name = fields[0] + " " + fields[1];
+            field[k] = Field(line, k);
+        const std::string name = field[0] + " " + field[1];
         const std::string upper = plat::toUpperCp1252(line);
         const std::string telefon = MarkerValue(upper, "TEL.:", false);
         const std::string handy = MarkerValue(upper, "HY:", false);
         const std::string email = MarkerValue(upper, "EMAIL:", false);
         const std::string homepage = plat::toLowerCp1252(MarkerValue(upper, "HTTP://", true));
 
-        std::string key = name + fields[3] + fields[4] + fields[5] + fields[6] + fields[7] + telefon;
+        std::string key = name + field[3] + field[4] + field[5] + field[6] + field[7] + telefon;
         if (!handy.empty())
             key += " Handy:" + handy;
         key += email + homepage;
@@ -206,9 +276,9 @@ bool HttpDownloadSession::ImportAddressListCsv(std::string path, plat::ReportLis
         auto write = [&](int row) {
             const std::pair<int, std::string> cells[] = {
                 {colVerein, Trim(name)},      {colBezirk, bezirk},          {colVerband, verband},
-                {colLand, bundesland},        {colAnrede, Trim(fields[2])}, {colNachname, Trim(fields[3])},
-                {colVorname, Trim(fields[4])}, {colPlz, Trim(fields[5])},    {colOrt, Trim(fields[6])},
-                {colStrasse, Trim(fields[7])}, {colTelefon, telefonCell},   {colEmail, emailCell},
+                {colLand, bundesland},        {colAnrede, Trim(field[2])}, {colNachname, Trim(field[3])},
+                {colVorname, Trim(field[4])}, {colPlz, Trim(field[5])},    {colOrt, Trim(field[6])},
+                {colStrasse, Trim(field[7])}, {colTelefon, telefonCell},   {colEmail, emailCell},
                 {colInternet, Trim(homepage)},
             };
             for (const auto& [column, text] : cells)
@@ -217,7 +287,7 @@ bool HttpDownloadSession::ImportAddressListCsv(std::string path, plat::ReportLis
         };
 
         const std::string trimmedName = Trim(name);
-        const std::string trimmedPlace = Trim(fields[6]);
+        const std::string trimmedPlace = Trim(field[6]);
         const std::string trimmedKey = Trim(key);
         bool found = false;
         for (int row = 0; row < list.GetItemCount(); ++row) {

@@ -181,9 +181,12 @@ bool CAuswahlListeZTLogic::SavePrintFontSettings()
 void CAuswahlListeZTLogic::SaveLinesPerPage()
 {
     CIniTextFile file(4);
-    // Only an existing file is updated: the font button makes it.
-    if (!file.Load(kSettingsFile, false, false, true, false))
+    // Without the file the lines typed would go nowhere and the list would
+    // print its own 20: the whole record is written, with the font as shown.
+    if (!file.Load(kSettingsFile, false, false, true, false)) {
+        SavePrintFontSettings();
         return;
+    }
     std::string section;
     std::vector<std::string> keys;
     if (!ini::SectionKeys(file, 1, section, keys) || keys.size() != kKeyCount) {

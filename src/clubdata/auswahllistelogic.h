@@ -56,7 +56,7 @@ public:
     void LoadPrintFontSettings();
     // False after the error box when the file could neither be opened nor made.
     bool SavePrintFontSettings();
-    // OK's store of the lines text; nothing while the file does not exist.
+    // OK's store of the lines text; the whole record while the file does not exist.
     void SaveLinesPerPage();
 
     static constexpr const char* kSettingsFile = "Sonstiges\\ZT_Daten_Manager_Schrift.ini";

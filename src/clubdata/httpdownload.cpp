@@ -74,10 +74,24 @@ int HttpDownloadSession::DownloadWebFile(const char* /*agentName*/, const std::s
     target.host = server;
     target.port = port & 0xFFFF;
     target.path = object;
+    m_serverNotAnswering.clear();
+    auto serverOf = [](const plat::HttpTarget& t) {
+        return t.host + ":" + std::to_string(t.port > 0 ? t.port : t.scheme == "https" ? 443 : 80);
+    };
+    // A server that takes the request and says nothing is named, not
+    // reported as a broken line.
+    auto brokenOrSilent = [&](const plat::HttpGet& get, const plat::HttpTarget& asked) -> int {
+        if (!get.timedOut())
+            return failed(get.errorText());
+        m_serverNotAnswering = serverOf(asked);
+        return kNoAnswer;
+    };
     auto request = std::make_unique<plat::HttpGet>(
         target, plat::HttpGet::Headers{{"Accept", kAccept}, {"User-Agent", kUserAgent}}, m_idleTimeoutMs);
+    if (dialog)
+        dialog->ShowWaitingFor(serverOf(target));
     if (!request->waitForHeaders())
-        return failed(request->errorText());
+        return brokenOrSilent(*request, target);
     int status = request->status();
     if (status == 401)
         return status;
@@ -93,10 +107,13 @@ int HttpDownloadSession::DownloadWebFile(const char* /*agentName*/, const std::s
         request.reset();
         if (!location)
             return kFailed;
-        request = std::make_unique<plat::HttpGet>(*location, plat::HttpGet::Headers{{"Accept", kAccept}},
+        target = *location;
+        request = std::make_unique<plat::HttpGet>(target, plat::HttpGet::Headers{{"Accept", kAccept}},
                                                   m_idleTimeoutMs);
+        if (dialog)
+            dialog->ShowWaitingFor(serverOf(target));
         if (!request->waitForHeaders())
-            return failed(request->errorText());
+            return brokenOrSilent(*request, target);
         status = request->status();
         if (status != 200)
             return status;
@@ -122,7 +139,7 @@ int HttpDownloadSession::DownloadWebFile(const char* /*agentName*/, const std::s
             const std::optional<std::string> block = request->readBlock(kBlockSize);
             if (!block) {
                 file.discard();
-                return failed(request->errorText());
+                return brokenOrSilent(*request, target);
             }
             if (block->empty())
                 break;

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace plat {
 class ReportList;
@@ -17,6 +18,8 @@ public:
     virtual ~CDownloadProgress() = default;
     // The wait line in its bold font; empty clears it.
     virtual void ShowWaitText(const std::string& text) = 0;
+    // The request went to `server` ("host:port"), and no answer is there yet.
+    virtual void ShowWaitingFor(const std::string& server) = 0;
     // One block arrived.
     virtual void StepProgress() = 0;
     virtual void ResetProgress() = 0;
@@ -44,16 +47,24 @@ private:
 class HttpDownloadSession {
 public:
     // Results of DownloadWebFile besides an HTTP status.
-    enum : int { kSavedNotRead = -4, kNotAList = -3, kRefused = -2, kNotCreated = -1, kFailed = 0 };
+    enum : int { kNoAnswer = -5, kSavedNotRead = -4, kNotAList = -3, kRefused = -2, kNotCreated = -1, kFailed = 0 };
     static constexpr int kBlockSize = 4095;
 
     // Set by the import while it appends or rewrites rows; the caller marks
     // its list unsaved when it is true afterwards.
     bool m_bListChanged = false;
+    // What the last import read: the club records taken, and the lines
+    // (numbered from 1) not taken as clubs, their field count not the list's.
+    int m_clubsRead = 0;
+    std::vector<int> m_linesNotRead;
     // Caption of the error boxes (the dialog sets its language's error title).
     std::string m_errorCaption;
-    // The transfer fails when nothing arrives for this long.
-    int m_idleTimeoutMs = 30000;
+    // The transfer fails when nothing arrives for this long: an address
+    // list is a small file, and a server silent so long after the request
+    // is not going to send it.
+    int m_idleTimeoutMs = 20000;
+    // After kNoAnswer: the server that said nothing in that time, "host:port".
+    std::string m_serverNotAnswering;
 
     // One GET of `object` from `server`:`port` (0: the default port), saved
     // under the object's file name in "Sonstiges\Internetdateien" and
@@ -64,9 +75,11 @@ public:
     // kNotCreated when the file cannot be written
     // there (after the box "before folder after"), kFailed for a redirect
     // without a usable http(s) location or a broken transfer (after a box
-    // with the reason), kNotAList when a body to be imported is no address
-    // list (AddressListCheck). Only a complete file replaces an older copy,
-    // and a list to be imported only when it is one.
+    // with the reason), kNoAnswer when a server sent nothing for
+    // m_idleTimeoutMs (no box: the caller names m_serverNotAnswering),
+    // kNotAList when a body to be imported is no address list
+    // (AddressListCheck). Only a complete file replaces an older copy, and a
+    // list to be imported only when it is one.
     int DownloadWebFile(const char* agentName, const std::string& server, int port, std::string object,
                         plat::ReportList& list, CDownloadProgress* dialog, std::string waitText,
                         std::string textBeforeFolder, std::string textAfterFolder);
@@ -74,7 +87,9 @@ public:
     // Merges the clubs of the semicolon-separated address list at `path`
     // into the club list. False when the path holds no ".csv" (anywhere,
     // letter case as written), the file cannot be opened, has no line or is
-    // no address list (AddressListCheck); the list is then unchanged.
+    // no address list (AddressListCheck); the list is then unchanged. Text
+    // in UTF-8 is read as such, any other as Windows-1252; blank lines add
+    // nothing.
     bool ImportAddressListCsv(std::string path, plat::ReportList& list, CDownloadProgress* dialog,
                               std::string waitText);
 

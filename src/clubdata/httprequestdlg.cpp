@@ -145,9 +145,13 @@ void CHttpRequestDlg::OnDownload()
     SetBusy(true);
     const int result = m_session.DownloadWebFile("GetWebFile", address, port, object, m_owner.m_list, this,
                                                  m_waitText, m_textBeforeFolder, m_textAfterFolder);
+    EndWaiting();
     SetBusy(false);
     m_bImported = m_bImported || m_session.m_bListChanged;
-    SetStatusText(StatusTextFor(result));
+    const std::string status = StatusTextFor(result);
+    SetStatusText(result == 200 ? status + " " + ImportSummary() : status);
+    if (result == HttpDownloadSession::kNoAnswer)
+        plat::messageBox(status, m_session.m_errorCaption, plat::MB_OK | plat::MB_ICONERROR, this);
     if (m_closeAsked)
         done(QDialog::Rejected);
 }
@@ -164,6 +168,9 @@ std::string CHttpRequestDlg::StatusTextFor(int result) const
     for (const auto& [code, key] : keys)
         if (code == result)
             return Text(kStatusSection, key);
+    if (result == HttpDownloadSession::kNoAnswer)
+        return Text(kStatusSection, "Status_keine_Antwort") + " " + m_session.m_serverNotAnswering + " " +
+               Text(kStatusSection, "Status_keine_Antwort_1");
     return Text(kStatusSection, "Status_Code") + " " + std::to_string(result) + " " +
            Text(kStatusSection, "Status_Code_1");
 }
@@ -184,10 +191,28 @@ void CHttpRequestDlg::OnLocalImport()
     const bool ok = m_session.ImportAddressListCsv(path, m_owner.m_list, this, m_waitText);
     SetBusy(false);
     m_waitLine->clear();
-    SetStatusText(Text(kStatusSection, ok ? "Erfolg_Datei" : "Status_Dateiformat"));
+    SetStatusText(ok ? Text(kStatusSection, "Erfolg_Datei") + " " + ImportSummary()
+                     : Text(kStatusSection, "Status_Dateiformat"));
     m_bImported = m_bImported || m_session.m_bListChanged;
     if (m_closeAsked)
         done(QDialog::Rejected);
+}
+
+std::string CHttpRequestDlg::ImportSummary() const
+{
+    std::string text = Text(kStatusSection, "Vereine_gelesen") + " " + std::to_string(m_session.m_clubsRead) + ".";
+    const std::vector<int>& lines = m_session.m_linesNotRead;
+    if (lines.empty())
+        return text;
+    // The first ones tell where to look; a list that is wholly out of shape
+    // need not be counted out line by line.
+    constexpr std::size_t kNamed = 20;
+    text += " " + Text(kStatusSection, "Zeilen_nicht_gelesen") + " ";
+    for (std::size_t i = 0; i < lines.size() && i < kNamed; ++i)
+        text += (i ? ", " : "") + std::to_string(lines[i]);
+    if (lines.size() > kNamed)
+        text += ", ... (" + Text(kStatusSection, "Zeilen_insgesamt") + " " + std::to_string(lines.size()) + ")";
+    return text + ".";
 }
 
 void CHttpRequestDlg::SetStatusText(const std::string& text)
@@ -202,8 +227,30 @@ void CHttpRequestDlg::ShowWaitText(const std::string& text)
     m_waitLine->setText(plat::toQString(text));
 }
 
+void CHttpRequestDlg::ShowWaitingFor(const std::string& server)
+{
+    m_waiting = true;
+    ShowWaitText(Text(kHttpSection, "Warten_auf_Server") + " " + server + " ...");
+    // A bar that runs to and fro: the program waits, and is not stuck.
+    m_progress->setRange(0, 0);
+}
+
+void CHttpRequestDlg::EndWaiting()
+{
+    // A transfer that ended before anything came says no more that it waits.
+    if (!m_waiting)
+        return;
+    m_waitLine->clear();
+    ResetProgress();
+}
+
 void CHttpRequestDlg::StepProgress()
 {
+    if (m_waiting) {
+        m_waiting = false;
+        m_progress->setRange(0, 100);
+        m_progress->setValue(0);
+    }
     // The bar fills after ten blocks and starts again, as the control's defaults have it.
     m_progress->setValue(m_progress->value() + 10 > 100 ? 10 : m_progress->value() + 10);
     QApplication::processEvents();
@@ -211,6 +258,8 @@ void CHttpRequestDlg::StepProgress()
 
 void CHttpRequestDlg::ResetProgress()
 {
+    m_waiting = false;
+    m_progress->setRange(0, 100);
     m_progress->setValue(0);
 }
 

@@ -48,6 +48,7 @@ public:
 
     // CDownloadProgress
     void ShowWaitText(const std::string& text) override;
+    void ShowWaitingFor(const std::string& server) override;
     void StepProgress() override;
     void ResetProgress() override;
 
@@ -58,6 +59,9 @@ private:
     std::string Text(const char* section, const char* key) const;
     // The buttons stay off while a transfer runs, so no handler runs inside it.
     void SetBusy(bool busy);
+    // What an import read: the clubs, and the lines not taken as clubs.
+    std::string ImportSummary() const;
+    void EndWaiting();
 
     CDatenManagerLogic& m_owner;
     // The dialog's texts, read when it opens.
@@ -68,5 +72,6 @@ private:
     QLabel* m_labels[4] = {};
     QFont m_waitFont;
     bool m_busy = false;
+    bool m_waiting = false; // the request is out, and nothing came back yet
     bool m_closeAsked = false;
 };

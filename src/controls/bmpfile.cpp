@@ -215,7 +215,7 @@ QImage DecodeBmp(std::string_view bytes, const BmpReadRules& rules)
 
 QImage LoadBmpFile(const std::string& path, const BmpReadRules& rules)
 {
-    const std::optional<std::string> bytes = plat::readFile(path);
+    const std::optional<std::string> bytes = plat::readFile(path, plat::FileKind::Picture);
     if (!bytes)
         return {};
     return DecodeBmp(*bytes, rules);

@@ -33,6 +33,26 @@ int openForLoad(const std::string& path, bool create, bool readOnly)
     return plat::openRegularFile(path, flags);
 }
 
+// What a key file is, by the name the program gives it: language files end
+// in ".dll", the heat files of an event are "Durchgang_..." and its round
+// position "Durchgang_Runde.dat"; everything else is taken for the largest
+// kind, an event file.
+plat::FileKind kindOfKeyFile(std::string_view path)
+{
+    const size_t slash = path.find_last_of("/\\");
+    const std::string name = plat::toLowerAscii(slash == std::string_view::npos ? path : path.substr(slash + 1));
+    auto endsWith = [&](std::string_view end) {
+        return name.size() >= end.size() && std::string_view(name).substr(name.size() - end.size()) == end;
+    };
+    if (endsWith(".dll"))
+        return plat::FileKind::LanguageFile;
+    if (name == "durchgang_runde.dat")
+        return plat::FileKind::RoundPosition;
+    if (name.rfind("durchgang_", 0) == 0 && endsWith(".dat"))
+        return plat::FileKind::HeatFile;
+    return plat::FileKind::KeyFile;
+}
+
 // The whole file; false after a read error part-way, for a file read only in
 // part must never be written back over the whole one.
 bool readAll(int fd, std::string& content)
@@ -602,6 +622,12 @@ void CIniTextFile::StartLoad(bool autoSave, bool caseInsensitive, bool backupOnS
 
 bool CIniTextFile::LoadFrom(int fd, const std::string& path, bool caseInsensitive, bool trustStamp, bool knownOnly)
 {
+    // A file larger than any of its kind is not read at all; it counts as
+    // one that cannot be opened, so nothing writes over it either.
+    if (plat::refuseIfTooLarge(fd, path, kindOfKeyFile(path))) {
+        ::close(fd);
+        return false;
+    }
     bool readFailed = false;
     std::shared_ptr<Content> content = KnownContent(fd, path, caseInsensitive, trustStamp, knownOnly, readFailed);
     ::close(fd);
@@ -672,6 +698,10 @@ bool CIniTextFile::FileHoldsSection(std::string_view path)
     const int fd = openForLoad(std::string(path), false, true);
     if (fd < 0)
         return false;
+    if (plat::refuseIfTooLarge(fd, path, kindOfKeyFile(path))) {
+        ::close(fd);
+        return false;
+    }
     // Block by block; a line goes on into the next block until its end is read.
     std::string text;
     size_t pos = 0;

@@ -1,5 +1,6 @@
 #include "core/language.h"
 
+#include "platform/filelimits.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/ui.h"
@@ -155,6 +156,37 @@ std::string missingLanguageFileText(std::string_view path)
 void showMissingLanguageFile(std::string_view path, QWidget* owner)
 {
     plat::messageBox(missingLanguageFileText(path), "Error", plat::MB_OK | plat::MB_ICONSTOP, owner);
+}
+
+bool reportRefusedFiles(QWidget* owner, std::optional<std::string_view> path)
+{
+    const std::vector<plat::RefusedFile> refused = plat::takeRefusedFiles(path);
+    if (refused.empty())
+        return false;
+    CIniTextFile language(4);
+    loadLanguageFile(language, readLanguageName(SysFileMode::ReadOnly));
+    auto text = [&](const char* key) { return language.GetValue("Datei_abgelehnt", key, ""); };
+    std::string tooLarge, notRegular;
+    for (const plat::RefusedFile& r : refused) {
+        if (r.reason == plat::RefusedFile::Reason::NotRegular) {
+            notRegular += "\n" + r.path;
+            continue;
+        }
+        std::string size = text("Groesse");
+        for (const auto& [mark, number] : {std::pair{"%1", r.size}, std::pair{"%2", r.limit}})
+            if (const size_t at = size.find(mark); at != std::string::npos)
+                size.replace(at, 2, std::to_string(number));
+        if (size.empty())
+            size = std::to_string(r.size) + " / " + std::to_string(r.limit);
+        tooLarge += "\n" + r.path + "\n" + size;
+    }
+    std::string message;
+    if (!tooLarge.empty())
+        message = text("Zu_gross") + tooLarge;
+    if (!notRegular.empty())
+        message += (message.empty() ? "" : "\n\n") + text("Einstellungsspeicher") + notRegular;
+    plat::messageBox(message, captionText(language, Caption::Fehler), plat::MB_OK | plat::MB_ICONERROR, owner);
+    return true;
 }
 
 bool languageFileHasSections(std::string_view name)

@@ -7,6 +7,7 @@
 
 #include "core/inifile.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -69,6 +70,11 @@ bool loadLanguageFileOrReport(CIniTextFile& file, std::string_view name, bool ca
 // The built-in message for a language file that cannot be read.
 std::string missingLanguageFileText(std::string_view path);
 void showMissingLanguageFile(std::string_view path, QWidget* owner = nullptr);
+
+// Tells the user of the files the readers refused (platform/filelimits.h),
+// each once: which file, and how large it is against what is read of its
+// kind. With `path`, only that file's refusal. False when there was none.
+bool reportRefusedFiles(QWidget* owner = nullptr, std::optional<std::string_view> path = std::nullopt);
 
 // A language file is usable when it holds at least one section.
 bool languageFileHasSections(std::string_view name);

@@ -275,10 +275,32 @@ bool CXmlFile::LoadEx()
 {
     if (!m_isOpen)
         return false;
-    const auto bytes = plat::readFile(m_path);
+    // The schedules are shipped, every other XML file is club data.
+    const plat::FileKind kind = plat::equalsNoCase(xmltext::trim(m_root.GetName()), "SPIELPLAN")
+                                    ? plat::FileKind::Schedule
+                                    : plat::FileKind::ClubData;
+    const auto bytes = plat::readFile(m_path, kind);
     if (!bytes)
         return false;
-    return ParseRootItem(fromDisk(*bytes));
+    if (!ParseRootItem(fromDisk(*bytes)))
+        return false;
+    // A tree that would not read back as written is refused now: a load and
+    // a save would lose what it holds.
+    if (!ReadsBackAsWritten()) {
+        m_root.DeleteChildren();
+        return false;
+    }
+    return true;
+}
+
+bool CXmlFile::ReadsBackAsWritten() const
+{
+    if (!m_rootRead)
+        return true;
+    const std::string written = GetDocumentText(kAttributeLimit);
+    CXmlFile again(m_root.GetName());
+    again.m_declaration = m_declaration;
+    return again.ParseRootItem(written) && again.GetDocumentText(kAttributeLimit) == written;
 }
 
 void CXmlFile::SetDeclaration(std::string_view declaration)

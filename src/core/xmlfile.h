@@ -75,6 +75,11 @@ public:
         m_root.SortItemsNumeric(childName, keyName, ascending);
     }
 
+    // Whether the tree, written as every writer of the program writes it,
+    // reads back as a tree that is written alike (a tree loaded from a
+    // damaged file may not: an element named like a CDATA section, say).
+    bool ReadsBackAsWritten() const;
+
     // The document as SaveEx writes it, with LF line ends.
     std::string GetDocumentText(std::size_t attributeLimit) const;
     // One item (and the same-named items chained after it) at a depth, as in the document.

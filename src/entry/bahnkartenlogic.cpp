@@ -1007,7 +1007,12 @@ void CBahnkartenLogic::RememberHeat(bool reentered)
     const std::string path = HeatFilePath();
     if (path.empty() || EnteredHeat(path))
         return;
-    const auto bytes = plat::readFile(path);
+    const auto bytes = plat::readFile(path, plat::FileKind::HeatFile);
+    // A heat file there that cannot be read (too large, say) is neither
+    // read nor written by the dialog: nothing to give back, and it must not
+    // be given back as missing.
+    if (!bytes && plat::entryKind(path) != plat::EntryKind::Missing)
+        return;
     m_heatsBefore.push_back({path, m_nDurchgang, m_view.m_currentRound, bytes.has_value(), bytes.value_or(""),
                              reentered});
     if (!reentered || m_standingsSaved)

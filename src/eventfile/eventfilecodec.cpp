@@ -86,6 +86,28 @@ std::string_view rowSectionName(EventKind kind, int number, char* name)
     return std::string_view(name, static_cast<size_t>(std::clamp(n, 0, 63)));
 }
 
+// The keys of a row section of `kind`, in file order; finals in pairs with
+// one result column or two.
+std::pair<const RowKey*, size_t> rowTableOf(EventKind kind, bool twoResults)
+{
+    switch (kind) {
+    case EventKind::FinalsGroups3:
+    case EventKind::FinalsGroups4:
+        return {kFinalsGroupRow, std::size(kFinalsGroupRow)};
+    case EventKind::FinalsPairs:
+        return twoResults ? std::pair{kFinalsPairRow2, std::size(kFinalsPairRow2)}
+                          : std::pair{kFinalsPairRow1, std::size(kFinalsPairRow1)};
+    case EventKind::SpecialSchedule:
+    case EventKind::Team:
+        break;
+    case EventKind::Target1:
+        return {kTarget1Row, std::size(kTarget1Row)};
+    case EventKind::Target2:
+        return {kTarget2Row, std::size(kTarget2Row)};
+    }
+    return {kTeamRow, std::size(kTeamRow)};
+}
+
 } // namespace
 
 std::optional<EventKind> saveKindOf(const CGleitorViewData& view)
@@ -155,30 +177,7 @@ void visitEventSections(const CGleitorViewData& view, const WriteOptions& option
             entry(kHeaderKeys[i].key, view.*kHeaderKeys[i].field);
     }
 
-    const RowKey* row = kTeamRow;
-    size_t rowKeys = std::size(kTeamRow);
-    switch (kind) {
-    case EventKind::FinalsGroups3:
-    case EventKind::FinalsGroups4:
-        row = kFinalsGroupRow;
-        rowKeys = std::size(kFinalsGroupRow);
-        break;
-    case EventKind::FinalsPairs:
-        row = twoResults ? kFinalsPairRow2 : kFinalsPairRow1;
-        rowKeys = twoResults ? std::size(kFinalsPairRow2) : std::size(kFinalsPairRow1);
-        break;
-    case EventKind::SpecialSchedule:
-    case EventKind::Team:
-        break;
-    case EventKind::Target1:
-        row = kTarget1Row;
-        rowKeys = std::size(kTarget1Row);
-        break;
-    case EventKind::Target2:
-        row = kTarget2Row;
-        rowKeys = std::size(kTarget2Row);
-        break;
-    }
+    const auto [row, rowKeys] = rowTableOf(kind, twoResults);
 
     const plat::ReportList& list = *view.m_pList;
     const int columns = list.GetColumnCount();
@@ -415,6 +414,98 @@ bool isCutShort(const CIniTextFile& file, bool lastLineEnded, EventKind kind, co
         }
     }
     return keys < rowKeysOf(kind, resultColumns);
+}
+
+namespace {
+
+// Whether `text` is what the cipher writes: upper-case hex of its block
+// size, no shorter than the encipherment of the empty text.
+bool isEncipherment(std::string_view text)
+{
+    if (text.size() < 80 || text.size() % 16 != 0)
+        return false;
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); });
+}
+
+// The plain name of key `index` of section `section` (from 1) as `kind`
+// writes it; a position the writers do not fill gives its number.
+std::string placeOf(EventKind kind, int section, int index, size_t keys)
+{
+    const auto [row, rowKeys] = rowTableOf(kind, keys == std::size(kFinalsPairRow2));
+    const size_t i = static_cast<size_t>(index);
+    if (section == 1) {
+        const char* key = i == 0 ? "Typ" : (i - 1 < std::size(kHeaderKeys) ? kHeaderKeys[i - 1].key : nullptr);
+        // Finals in pairs write their column count after the base header.
+        if (kind == EventKind::FinalsPairs && i == 1 + kBaseHeaderKeys)
+            key = "Spaltenanzahl";
+        return std::string("Veranstaltungstyp: ") + (key ? key : std::to_string(index + 1));
+    }
+    char name[64];
+    const std::string_view rowName = rowSectionName(kind, section - 1, name);
+    return std::string(rowName) + ": " + (i < rowKeys ? row[i].key : std::to_string(index + 1));
+}
+
+} // namespace
+
+std::optional<Damage> findDamage(const CIniTextFile& file, std::string_view bytes, EventKind kind,
+                                 const CStringCipher& cipher)
+{
+    // The lines as the key file reads them: a section line, or a key line
+    // split at its first "=". The file line of every key line, by section.
+    // (A section line alone, without keys, is left out by the loaders.)
+    std::vector<std::vector<int>> lines(1);
+    int line = 0;
+    size_t pos = 0;
+    while (pos < bytes.size()) {
+        size_t end = bytes.find('\n', pos);
+        const size_t next = end == std::string_view::npos ? bytes.size() : end + 1;
+        if (end == std::string_view::npos)
+            end = bytes.size();
+        std::string_view text = bytes.substr(pos, end - pos);
+        if (!text.empty() && text.back() == '\r' && end < bytes.size())
+            text.remove_suffix(1);
+        pos = next;
+        ++line;
+        if (text.size() >= 2 && text.front() == '[' && text.back() == ']') {
+            lines.emplace_back();
+            continue;
+        }
+        const size_t eq = text.find('=');
+        if (lines.size() == 1 || eq == std::string_view::npos || !isEncipherment(text.substr(0, eq)))
+            return Damage{Damage::What::NoKeyLine, line, {}};
+        const std::string_view value = text.substr(eq + 1);
+        // Read as empty texts; an older writer may have left them.
+        if (value != "" && value != "ERROR" && !isEncipherment(value))
+            return Damage{Damage::What::NoKeyLine, line, {}};
+        lines.back().push_back(line);
+    }
+
+    // Every value deciphers under its check value. (A section name repeated
+    // by a damage finds the first section of the name: told by its count.)
+    const int count = file.GetSectionCount();
+    if (count + 1 != static_cast<int>(lines.size()))
+        return Damage{Damage::What::NoKeyLine, 1, {}};
+    std::vector<CIniTextFile::WantedValue> wanted;
+    for (int i = 1; i <= count; ++i) {
+        const std::vector<int>& at = lines[static_cast<size_t>(i)];
+        const std::string_view name = file.SectionNameAt(i);
+        if (at.empty())
+            continue;
+        if (name.empty() || file.GetKeyCount(name) != static_cast<int>(at.size()))
+            return Damage{Damage::What::NoKeyLine, at.front(), {}};
+        for (int k = 0; k < static_cast<int>(at.size()); ++k)
+            wanted.push_back({&file, name, k});
+    }
+    CIniTextFile::DecipherValues(wanted, cipher);
+    for (int i = 1; i <= count; ++i) {
+        const std::vector<int>& at = lines[static_cast<size_t>(i)];
+        const std::string_view name = file.SectionNameAt(i);
+        for (int k = 0; k < static_cast<int>(at.size()); ++k)
+            if (!file.DecipherValueAt(name, k, cipher).ok)
+                return Damage{Damage::What::NoValue, at[static_cast<size_t>(k)], placeOf(kind, i, k, at.size())};
+    }
+    return std::nullopt;
 }
 
 void applyHeader(CGleitorViewData& view, const std::vector<std::string>& header, int lastPosition)

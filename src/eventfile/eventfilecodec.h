@@ -106,6 +106,25 @@ std::optional<std::string> readEventType(const CIniTextFile& file, const CString
 // holds the file read; `lastLineEnded`: its bytes end with a line feed.
 bool isCutShort(const CIniTextFile& file, bool lastLineEnded, EventKind kind, const CStringCipher& cipher);
 
+// Where a file's lines do not read back as the lines the writers write: a
+// line that is no section line and no key line of enciphered texts (no "=",
+// a key or value that is no encipherment, a line before the first section),
+// or a value that does not decipher (cut, altered, or written under another
+// passphrase). The writers encipher every key and value, empty texts too,
+// so none of that comes from them.
+struct Damage {
+    enum class What { NoKeyLine, NoValue };
+    What what = What::NoKeyLine;
+    int line = 0; // in the file, from 1
+    // Where the value stands, by the plain names the writers give
+    // ("Mannschaft_3: Punkte"); empty for a line that is no key line.
+    std::string place;
+};
+// The first damage of the file `file` holds, read from `bytes`; its values
+// are deciphered (and kept with the file) on the way.
+std::optional<Damage> findDamage(const CIniTextFile& file, std::string_view bytes, EventKind kind,
+                                 const CStringCipher& cipher);
+
 // Sets the view's header fields from the header values at positions 2
 // ("Veranstaltungsart") to `lastPosition` (11 "Startgeld" or 19 "Absteiger_Eingabe"),
 // counted from 1 as the writers order them.

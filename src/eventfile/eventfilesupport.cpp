@@ -102,6 +102,21 @@ void reportCutFile(const std::string& languageName, const std::string& path)
          lang::Caption::Fehler, plat::MB_OK | plat::MB_ICONSTOP);
 }
 
+void reportDamagedFile(const std::string& languageName, const std::string& path, const Damage& damage)
+{
+    const Texts t(languageName);
+    std::string where = t.get(kMessageSection, "Beschaedigt_Zeile");
+    if (const size_t at = where.find("%1"); at != std::string::npos)
+        where.replace(at, 2, std::to_string(damage.line));
+    where += damage.what == Damage::What::NoValue
+                 ? " " + damage.place + ": " + t.get(kMessageSection, "Beschaedigt_Wert")
+                 : ": " + t.get(kMessageSection, "Beschaedigt_keine_Zeile");
+    show(t,
+         t.get(kMessageSection, "Datei_beschaedigt") + "\n" + path + "\n" + where + "\n"
+             + t.get(kMessageSection, "Datei_abgeschnitten_Hinweis"),
+         lang::Caption::Fehler, plat::MB_OK | plat::MB_ICONSTOP);
+}
+
 void reportUnsafeName(const std::string& languageName, const std::string& name)
 {
     const Texts t(languageName);

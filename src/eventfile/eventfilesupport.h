@@ -50,6 +50,9 @@ void reportOpenFailure(const std::string& languageName, const std::string& path)
 void reportUnknownType(const std::string& languageName, const std::string& path);
 // The file ends before its event does (see isCutShort).
 void reportCutFile(const std::string& languageName, const std::string& path);
+// The file's lines do not read back as an event's (see findDamage): which
+// line, and where in the event it stands.
+void reportDamagedFile(const std::string& languageName, const std::string& path, const Damage& damage);
 // `name` is the file or folder name that event kind and date would give.
 void reportUnsafeName(const std::string& languageName, const std::string& name);
 // `folder` may carry the reason on a line of its own; the event stays where it was.

@@ -1,4 +1,5 @@
 // Open: choosing an event file and handing it to the loader of its type.
+#include "core/language.h"
 #include "event/eventframe.h"
 #include "event/viewdata.h"
 #include "eventfile/eventfilecodec.h"
@@ -91,13 +92,16 @@ bool eventfile::OpenEventFile(CGleitorViewData& view, std::string path)
 {
     // Read only and checked before anything of the event shown is given up:
     // a file that cannot be read or holds no known event changes nothing.
-    std::optional<std::string> bytes = plat::readFile(path);
+    std::optional<std::string> bytes = plat::readFile(path, plat::FileKind::EventFile);
     if (!bytes) {
-        reportOpenFailure(view.m_languageName, path);
+        // Too large to be an event file: said so, with its size.
+        if (!lang::reportRefusedFiles(messageOwner(), path))
+            reportOpenFailure(view.m_languageName, path);
         return false;
     }
     const bool lastLineEnded = !bytes->empty() && bytes->back() == '\n';
     CIniTextFile file(4);
+    const std::string checkedBytes = *bytes;
     file.LoadBytesReadOnly(path, std::move(*bytes), true);
     const std::string type = readEventType(file, view.m_cipher).value_or(std::string());
     const Loader loader = loaderFor(type);
@@ -108,6 +112,11 @@ bool eventfile::OpenEventFile(CGleitorViewData& view, std::string path)
     // A file cut short would open as a smaller event and be saved so.
     if (isCutShort(file, lastLineEnded, kindOf(loader), view.m_cipher)) {
         reportCutFile(view.m_languageName, path);
+        return false;
+    }
+    // So would one damaged inside, with values in other columns.
+    if (const auto damage = findDamage(file, checkedBytes, kindOf(loader), view.m_cipher)) {
+        reportDamagedFile(view.m_languageName, path, *damage);
         return false;
     }
 

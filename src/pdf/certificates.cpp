@@ -134,11 +134,13 @@ void CPdfAusgabe::DrawCertificate(pdf::Document& doc, pdf::Canvas& canvas, int r
         else
             fill(255, 255, 255);
     };
+    // Centred in the frame (20 to 560), or right of the photo; a text too
+    // wide for them begins at their left and is cut at their right.
     auto centred = [&](HPDF_Font font, double size, double y, const std::string& s) {
-        canvas.text(font, size, 290 - canvas.textWidth(font, size, s) / 2, y, s);
+        canvas.textCentredIn(font, size, 24, 556, y, s);
     };
     auto rightCentred = [&](HPDF_Font font, double size, double y, const std::string& s) {
-        canvas.text(font, size, 440 - canvas.textWidth(font, size, s) / 2, y, s);
+        canvas.textCentredIn(font, size, 324, 556, y, s);
     };
     auto placed = [&](bool right, HPDF_Font font, double size, double y, const std::string& s) {
         if (right)

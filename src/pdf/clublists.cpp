@@ -24,6 +24,52 @@ double Whole(double width)
     return std::trunc(width);
 }
 
+// A label's lines end this far inside its right edge: the next label's left
+// edge, or the paper's edge for the right-hand column.
+constexpr double kLabelMargin = 10;
+constexpr double kLabelPitch = 200;
+// A line too long for its label is set smaller, down to this size, so that
+// it stays whole and readable; what even this size cannot hold is cut.
+constexpr double kSmallestLabelSize = 6;
+
+// One line of a label in pieces, each in its font, set one after the other.
+struct LabelPiece {
+    HPDF_Font font;
+    std::string text;
+};
+
+// The width of the pieces at `size`, each piece's width in whole points.
+double LabelLineWidth(const pdf::Canvas& canvas, const std::vector<LabelPiece>& pieces, double size)
+{
+    double width = 0;
+    for (const LabelPiece& piece : pieces)
+        width += Whole(canvas.textWidth(piece.font, size, piece.text));
+    return width;
+}
+
+// Sets the pieces from `x` on so that they end before `right`: at `size`
+// when they fit, else smaller, else at the smallest size cut where they
+// reach `right`.
+void DrawLabelLine(pdf::Canvas& canvas, std::vector<LabelPiece> pieces, double size, double x, double y, double right)
+{
+    const double room = right - x;
+    double shown = size;
+    while (shown > kSmallestLabelSize && LabelLineWidth(canvas, pieces, shown) > room)
+        shown = std::max(kSmallestLabelSize, shown - 0.5);
+    while (LabelLineWidth(canvas, pieces, shown) > room) {
+        while (!pieces.empty() && pieces.back().text.empty())
+            pieces.pop_back();
+        if (pieces.empty())
+            break;
+        pieces.back().text.pop_back();
+    }
+    for (const LabelPiece& piece : pieces) {
+        if (!piece.text.empty())
+            canvas.text(piece.font, shown, x, y, piece.text);
+        x += Whole(canvas.textWidth(piece.font, shown, piece.text));
+    }
+}
+
 } // namespace
 
 CPdfAusgabe::ListFontNames CPdfAusgabe::ChooseListFonts(const std::string& face, bool italic, bool bold)
@@ -352,24 +398,29 @@ void CPdfAusgabe::DrawLabels(pdf::Canvas& canvas, int first, int count, const pl
 
     for (int k = 0; k < count; ++k) {
         const int row = m_listSelectedRows.empty() ? first + k : m_listSelectedRows[static_cast<std::size_t>(k)];
-        const double x = 27 + 200 * (k % 3);
+        const int column = k % 3;
+        const double x = 27 + kLabelPitch * column;
+        // Every line stays on its own label, and the right-hand column's on the paper.
+        const double right = std::min(kLabelPitch * (column + 1), m_pageWidth) - kLabelMargin;
         auto y = [&](int line) { return kLabelHeight - 40 - 10 * line - 100 * (k / 3); };
+        auto line = [&](int number, std::vector<LabelPiece> pieces) {
+            DrawLabelLine(canvas, std::move(pieces), s, x, y(number), right);
+        };
         if (has(1))
-            canvas.text(m_listFont, s, x, y(1), to + " " + cell(row, 0));
+            line(1, {{m_listFont, to + " " + cell(row, 0)}});
         if (has(2)) {
+            // Title, surname in bold, first name: each piece begins where the
+            // one before ends; a blank before the surname only after a title.
             const std::string titel = cell(row, 1);
-            const double titelWidth = Whole(canvas.textWidth(m_listFont, s, titel));
-            const std::string surname = (titelWidth == 0 ? "" : " ") + cell(row, 2);
-            if (!titel.empty())
-                canvas.text(m_listFont, s, x, y(2), titel);
-            canvas.text(m_listBoldFont, s, x + titelWidth, y(2), surname);
-            const double surnameWidth = Whole(canvas.textWidth(m_listBoldFont, s, surname));
-            canvas.text(m_listFont, s, x + titelWidth + surnameWidth, y(2), " " + cell(row, 3));
+            const bool titled = Whole(canvas.textWidth(m_listFont, s, titel)) != 0;
+            line(2, {{m_listFont, titel},
+                     {m_listBoldFont, (titled ? " " : "") + cell(row, 2)},
+                     {m_listFont, " " + cell(row, 3)}});
         }
         if (has(3))
-            canvas.text(m_listFont, s, x, y(3), cell(row, 6));
+            line(3, {{m_listFont, cell(row, 6)}});
         if (has(4))
-            canvas.text(m_listFont, s, x, y(4), cell(row, 4) + " " + cell(row, 5));
+            line(4, {{m_listFont, cell(row, 4) + " " + cell(row, 5)}});
     }
     if (!m_listSelectedRows.empty())
         m_listSelectedRows.erase(m_listSelectedRows.begin(),

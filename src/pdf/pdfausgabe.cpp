@@ -171,19 +171,25 @@ void CPdfAusgabe::ReportWriteError(const std::string& path, const std::string& r
 
 void CPdfAusgabe::DrawTextOverRule(pdf::Canvas& canvas, double x, double y, const std::string& text)
 {
-    canvas.text(m_pTextFont, 10, x, y - 14, text);
+    canvas.textIn(m_pTextFont, 10, x, y - 14, x + 480, text);
     canvas.line(x, y - 15, x + 480, y - 15);
 }
 
 void CPdfAusgabe::DrawTextOverShortRule(pdf::Canvas& canvas, double x, double y, const std::string& text)
 {
-    canvas.text(m_pTextFont, 10, x, y - 14, text);
+    canvas.textIn(m_pTextFont, 10, x, y - 14, x + 410, text);
     canvas.line(x, y - 15, x + 410, y - 15);
 }
 
 void CPdfAusgabe::DrawTextOverLowRule(pdf::Canvas& canvas, double x, double y, const std::string& text)
 {
-    canvas.text(m_pTextFont, 10, x, y - 144, text);
+    DrawTextOverLowRule(canvas, x, y, text, x + 480);
+}
+
+void CPdfAusgabe::DrawTextOverLowRule(pdf::Canvas& canvas, double x, double y, const std::string& text,
+                                      double textRight)
+{
+    canvas.textIn(m_pTextFont, 10, x, y - 144, textRight, text);
     canvas.line(x, y - 145, x + 480, y - 145);
 }
 
@@ -201,7 +207,7 @@ double CPdfAusgabe::FittedTextSize(int length)
 void CPdfAusgabe::DrawFittedTextOnLine(pdf::Canvas& canvas, double x1, double x2, double y, double lineWidth,
                                        const std::string& text, int length)
 {
-    canvas.text(m_pTextFont, FittedTextSize(length), x1, y + 1, text);
+    canvas.textIn(m_pTextFont, FittedTextSize(length), x1, y + 1, x2, text);
     canvas.setLineWidth(lineWidth);
     canvas.line(x1, y, x2, y);
 }

@@ -50,6 +50,18 @@ double Document::textWidth(HPDF_Font font, double size, const std::string& text)
     return width.width * size / 1000.0;
 }
 
+std::size_t Document::fit(HPDF_Font font, double size, const std::string& text, double width, bool atBlank) const
+{
+    if (!(width > 0))
+        return 0;
+    const HPDF_UINT n = HPDF_Font_MeasureText(font, reinterpret_cast<const HPDF_BYTE*>(text.data()),
+                                              static_cast<HPDF_UINT>(text.size()), static_cast<HPDF_REAL>(width),
+                                              static_cast<HPDF_REAL>(size), 0, 0, atBlank ? HPDF_TRUE : HPDF_FALSE,
+                                              nullptr);
+    check();
+    return n;
+}
+
 HPDF_Page Document::addPage()
 {
     HPDF_Page page = HPDF_AddPage(m_doc);
@@ -119,6 +131,23 @@ void Canvas::text(HPDF_Font font, double size, double x, double y, const std::st
     HPDF_Page_ShowText(m_page, text.c_str());
     HPDF_Page_EndText(m_page);
     m_doc.check();
+}
+
+void Canvas::textIn(HPDF_Font font, double size, double x, double y, double right, const std::string& text)
+{
+    if (textWidth(font, size, text) <= right - x)
+        this->text(font, size, x, y, text);
+    else
+        this->text(font, size, x, y, text.substr(0, m_doc.fit(font, size, text, right - x, false)));
+}
+
+void Canvas::textCentredIn(HPDF_Font font, double size, double left, double right, double y, const std::string& text)
+{
+    const double width = textWidth(font, size, text);
+    if (width <= right - left)
+        this->text(font, size, (left + right) / 2 - width / 2, y, text);
+    else
+        textIn(font, size, left, y, right, text);
 }
 
 double Canvas::textWidth(HPDF_Font font, double size, const std::string& text) const

@@ -5,6 +5,7 @@
 // library has returned and throws pdf::Failure from our own code. The
 // document is freed by the destructor on every path.
 
+#include <cstddef>
 #include <hpdf.h>
 #include <string>
 
@@ -31,6 +32,9 @@ public:
     HPDF_Font font(const char* name, const char* encoding);
     // The width of `text` in points in that font and size; no page needed.
     double textWidth(HPDF_Font font, double size, const std::string& text) const;
+    // How many bytes of `text` fit `width` points in that font and size; with
+    // `atBlank` only whole words (0 when not even the first one fits).
+    std::size_t fit(HPDF_Font font, double size, const std::string& text, double width, bool atBlank) const;
     HPDF_Page addPage();
     // A bookmark under `parent` (null: at the top level), its title in
     // `encoder` (null: the standard one); `opened` shows the ones below it.
@@ -64,6 +68,12 @@ public:
     HPDF_Page page() const { return m_page; }
 
     void text(HPDF_Font font, double size, double x, double y, const std::string& text);
+    // The text from `x` on as far as it ends before `right`: a long name
+    // stays in its field, cut at its edge.
+    void textIn(HPDF_Font font, double size, double x, double y, double right, const std::string& text);
+    // The text centred between `left` and `right`; one wider than that
+    // begins at `left` and is cut at `right`.
+    void textCentredIn(HPDF_Font font, double size, double left, double right, double y, const std::string& text);
     // The width of `text` in points in that font and size.
     double textWidth(HPDF_Font font, double size, const std::string& text) const;
     void setLineWidth(double width);

@@ -21,11 +21,7 @@ constexpr double kReportWidth = 480;
 // `atBlank` (0 when not even the first word fits).
 std::size_t fitting(pdf::Document& doc, HPDF_Font font, const std::string& text, bool atBlank)
 {
-    const HPDF_UINT n = HPDF_Font_MeasureText(font, reinterpret_cast<const HPDF_BYTE*>(text.data()),
-                                              static_cast<HPDF_UINT>(text.size()), kReportWidth, kReportSize, 0, 0,
-                                              atBlank ? HPDF_TRUE : HPDF_FALSE, nullptr);
-    doc.check();
-    return n;
+    return doc.fit(font, kReportSize, text, kReportWidth, atBlank);
 }
 
 } // namespace
@@ -177,8 +173,9 @@ void CPdfAusgabe::DrawRefereeReport(pdf::Document& doc, pdf::Canvas& canvas, con
     for (int n = 1; n <= 3; ++n) {
         const double y = 381 - 20 * n;
         const std::string& club = in.absentClubs[n - 1];
-        DrawTextOverLowRule(canvas, 55, 525 - 20 * n, club);
-        canvas.text(R, 10, 250, y, in.absentPlayers[n - 1]);
+        // Club, player and birth date share the rule: each keeps its column.
+        DrawTextOverLowRule(canvas, 55, 525 - 20 * n, club, 247);
+        canvas.textIn(R, 10, 250, y, 447, in.absentPlayers[n - 1]);
         if (!club.empty())
             canvas.text(R, 10, 450, y, FormatDate(in.absentBirthDates[n - 1]));
         clubsEmpty = clubsEmpty && club.empty();
@@ -195,7 +192,7 @@ void CPdfAusgabe::DrawRefereeReport(pdf::Document& doc, pdf::Canvas& canvas, con
     canvas.text(R, 10, 55, 282, "Sportgerichtsordnung).");
     canvas.text(R, 8, 55, 242, "Vor- und Zuname (oder Verein)");
     canvas.text(R, 8, 450, 242, "Geburtsdatum");
-    DrawTextOverLowRule(canvas, 55, 398, in.offenderName);
+    DrawTextOverLowRule(canvas, 55, 398, in.offenderName, 447);
     if (!in.offenderName.empty())
         canvas.text(R, 10, 450, 254, FormatDate(in.offenderBirthDate));
     canvas.text(R, 8, 280, 212, "Adresse");

@@ -112,12 +112,12 @@ bool CPdfAusgabe::DrawStartCardFront(pdf::Document& doc, pdf::Canvas& canvas, co
     canvas.text(B, 22, 488, 775, in.startNumber);
     canvas.rect(466, 757, 70, 45);
     canvas.text(B, 10, 336, 732, "Datum:");
-    canvas.text(R, size, 376, 732, FormatDate(in.date));
+    canvas.textIn(R, size, 376, 732, 533, FormatDate(in.date));
     canvas.text(B, 10, 338, 710, "Ort:");
-    canvas.text(R, size, 359, 710, in.place);
+    canvas.textIn(R, size, 359, 710, 533, in.place);
     canvas.rect(336, 707, 200, 20);
     canvas.text(B, 10, 44, 710, "Wettbewerb:");
-    canvas.text(R, size, 106, 710, in.competition);
+    canvas.textIn(R, size, 106, 710, 333, in.competition);
     canvas.rect(41, 707, 295, 20);
     canvas.text(B, 8, 377, 700, "Eintragungen des Schiedsrichters");
     canvas.text(R, refereeSize, 377, 685, in.refereeEntries);
@@ -126,9 +126,9 @@ bool CPdfAusgabe::DrawStartCardFront(pdf::Document& doc, pdf::Canvas& canvas, co
     canvas.text(B, 8, 44, 685, "Mannschafts-");
     canvas.text(B, 8, 44, 671, "bezeichnung:");
     canvas.rect(41, 667, 82, 40);
-    canvas.text(R, size, 134, 695, in.club);
-    canvas.text(R, size, 134, 682, in.association);
-    canvas.text(R, size, 134, 671, in.teamName);
+    canvas.textIn(R, size, 134, 695, 369, in.club);
+    canvas.textIn(R, size, 134, 682, 369, in.association);
+    canvas.textIn(R, size, 134, 671, 369, in.teamName);
     canvas.rect(123, 667, 249, 40);
 
     // Player table
@@ -147,12 +147,14 @@ bool CPdfAusgabe::DrawStartCardFront(pdf::Document& doc, pdf::Canvas& canvas, co
         canvas.text(R, 8, 56, row.label1Y, row.label1);
         if (row.label2)
             canvas.text(R, 8, 56, row.label2Y, row.label2);
-        canvas.text(R, size, 126, row.valueY, player.surname);
-        canvas.text(R, size, 208, row.valueY, player.firstName);
-        canvas.text(R, size, 291, row.valueY, player.passNumber);
+        // Each in its box of the row.
+        canvas.textIn(R, size, 126, row.valueY, kColumnX[2] - 3, player.surname);
+        canvas.textIn(R, size, 208, row.valueY, kColumnX[3] - 3, player.firstName);
+        canvas.textIn(R, size, 291, row.valueY, kColumnX[4] - 3, player.passNumber);
         // A fine without a penalty is not shown.
         if (!player.penalty.empty())
-            canvas.text(R, size, 378, row.valueY, player.penalty + "  " + player.fine);
+            canvas.textIn(R, size, 378, row.valueY, kColumnX[4] + kColumnWidth[4] - 3,
+                          player.penalty + "  " + player.fine);
     }
 
     // The referee's signature and the remarks
@@ -188,7 +190,7 @@ void CPdfAusgabe::DrawDeclaration(pdf::Canvas& canvas, const StartCardInput& in,
 
     underlined(41, 782 - d, 11, "E R K L \xC4 R U N G:", 2);
     underlined(41, 722 - d, 9, "Vereines:", 2);
-    canvas.text(B, size, 116, 720 - d, in.club);
+    canvas.textIn(B, size, 116, 720 - d, 536, in.club);
     canvas.line(116, 718 - d, 536, 718 - d);
     canvas.text(R, 9, 41, 700 - d, "versichert, dass der (die)");
 
@@ -197,7 +199,7 @@ void CPdfAusgabe::DrawDeclaration(pdf::Canvas& canvas, const StartCardInput& in,
         const double t = 680 - 20.0 * static_cast<double>(k) - d;
         const startcard::PlayerRow& player = in.players[k];
         underlined(41, t, 9, "Spieler(in):", 2);
-        canvas.text(R, size, 116, t - 2, player.surname + " " + player.firstName);
+        canvas.textIn(R, size, 116, t - 2, 346, player.surname + " " + player.firstName);
         canvas.line(116, t - 4, 346, t - 4);
         underlined(386, t - 2, 9, "geb:", 2);
         canvas.line(416, t - 4, 536, t - 4);
@@ -210,7 +212,7 @@ void CPdfAusgabe::DrawDeclaration(pdf::Canvas& canvas, const StartCardInput& in,
                 "Bescheinigung");
     canvas.text(R, 9, 41, 568 - d, "des Landeseissportverbandes f\xFCr einen Spielerpass");
     canvas.text(R, 9, 41, 553 - d, "wegen");
-    canvas.text(R, size, 116, 553 - d, in.passReason);
+    canvas.textIn(R, size, 116, 553 - d, 346, in.passReason);
     canvas.line(116, 551 - d, 346, 551 - d);
     canvas.text(R, 9, 386, 553 - d, "nicht vorgelegt werden kann.");
     canvas.text(R, 9, 41, 538 - d,

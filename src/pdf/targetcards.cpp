@@ -147,7 +147,7 @@ void CPdfAusgabe::DrawTargetCard(pdf::Document& doc, pdf::Canvas& canvas, const 
     canvas.setLineWidth(1);
     for (const Field& f : fields) {
         canvas.text(R, 9, f.labelX, f.y, f.label);
-        canvas.text(BW, 11, f.valueX, f.y, f.value);
+        canvas.textIn(BW, 11, f.valueX, f.y, f.ruleTo, f.value);
         canvas.line(f.ruleFrom, f.y - 2, f.ruleTo, f.y - 2);
     }
 

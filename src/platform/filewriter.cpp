@@ -700,13 +700,16 @@ std::vector<std::string> AtomicWriteBatch::Commit(const std::function<bool()>& b
     return failed;
 }
 
-std::optional<std::string> readFile(std::string_view path)
+namespace {
+
+// The whole file; with `kind`, nothing of a file larger than its kind.
+std::optional<std::string> readWhole(std::string_view path, std::optional<FileKind> kind)
 {
     const int fd = openRegularFile(path, O_RDONLY);
     if (fd < 0)
         return std::nullopt;
     struct stat st {};
-    if (::fstat(fd, &st) != 0) {
+    if (::fstat(fd, &st) != 0 || (kind && refuseIfTooLarge(fd, path, *kind))) {
         ::close(fd);
         return std::nullopt;
     }
@@ -731,6 +734,18 @@ std::optional<std::string> readFile(std::string_view path)
     ::close(fd);
     data.resize(filled);
     return data;
+}
+
+} // namespace
+
+std::optional<std::string> readFile(std::string_view path)
+{
+    return readWhole(path, std::nullopt);
+}
+
+std::optional<std::string> readFile(std::string_view path, FileKind kind)
+{
+    return readWhole(path, kind);
 }
 
 } // namespace plat

@@ -4,6 +4,8 @@
 // is synced, so a failed write leaves the old file as it was and a finished
 // one survives a power loss.
 
+#include "platform/filelimits.h"
+
 #include <functional>
 #include <optional>
 #include <set>
@@ -88,6 +90,9 @@ public:
     // Drops what was written; the old file stays.
     void discard();
     const std::string& folder() const { return m_folder; }
+    // The file-system name of the temporary file while it stands, for a
+    // writer of its own that writes it by name (a print engine).
+    const std::string& temporaryName() const { return m_temp; }
     const std::string& shownPath() const { return m_shown; }
 
 private:
@@ -172,7 +177,12 @@ private:
     std::vector<Folder> m_names;
 };
 
-// The whole file, or nothing when it cannot be read or is no regular file.
+// The whole file, or nothing when it cannot be read, is no regular file or
+// is larger than a file of `kind` can be (then it is not read at all, and
+// noted as refused: platform/filelimits.h).
+std::optional<std::string> readFile(std::string_view path, FileKind kind);
+// The same for a file of no kind the program reads (tests and tools):
+// however large it is.
 std::optional<std::string> readFile(std::string_view path);
 
 // open(2) of `path` with `flags` (O_CLOEXEC added), kept only when what it

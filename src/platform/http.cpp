@@ -67,6 +67,14 @@ struct HttpGet::Impl {
     {
         return reply && reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
     }
+
+    // Nothing but the transfer's time-out ends a reply as cancelled: the
+    // request is aborted only when it goes.
+    bool timedOut() const
+    {
+        return reply && (reply->error() == QNetworkReply::OperationCanceledError ||
+                         reply->error() == QNetworkReply::TimeoutError);
+    }
 };
 
 HttpGet::HttpGet(const HttpTarget& target, const Headers& headers, int idleTimeoutMs)
@@ -124,6 +132,7 @@ bool HttpGet::waitForHeaders()
     if (m_impl->hasStatus())
         return true;
     m_error = fromQString(m_impl->reply->errorString());
+    m_timedOut = m_impl->timedOut();
     return false;
 }
 
@@ -156,6 +165,7 @@ std::optional<std::string> HttpGet::readBlock(std::size_t max)
             if (reply->error() == QNetworkReply::NoError)
                 return std::string();
             m_error = fromQString(reply->errorString());
+            m_timedOut = m_impl->timedOut();
             return std::nullopt;
         }
         m_impl->wait();

@@ -47,11 +47,15 @@ public:
     std::optional<std::string> readBlock(std::size_t max);
     // The reason of the last failure, Windows-1252.
     const std::string& errorText() const { return m_error; }
+    // Whether the last failure was the time-out: nothing arrived for the
+    // time given, while connecting or after.
+    bool timedOut() const { return m_timedOut; }
 
 private:
     struct Impl;
     std::unique_ptr<Impl> m_impl;
     std::string m_error;
+    bool m_timedOut = false;
 };
 
 } // namespace plat

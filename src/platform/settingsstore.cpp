@@ -1,5 +1,7 @@
 #include "platform/settingsstore.h"
 
+#include "platform/filelimits.h"
+#include "platform/filewriter.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 
@@ -7,6 +9,9 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace plat {
 
@@ -48,6 +53,29 @@ QString fileOf(RegRoot root)
         n.folder = std::move(folder);
     }
     return n.file;
+}
+
+// Whether the store of `root` may be opened: a store not there yet (it
+// reads as empty), or a regular file no larger than a store grows. Anything
+// else is neither opened (QSettings would wait on a named pipe for good) nor
+// written over: the program goes on with what it has by default, and the
+// user is told once (platform/filelimits.h).
+bool storeUsable(RegRoot root)
+{
+    const char* name = root == RegRoot::ClassesRoot    ? "HKEY_CLASSES_ROOT.ini"
+                       : root == RegRoot::LocalMachine ? "HKEY_LOCAL_MACHINE.ini"
+                                                       : "HKEY_CURRENT_USER.ini";
+    const std::string path = joinPath(settingsFolder(), name);
+    const int fd = openRegularFile(path, O_RDONLY);
+    if (fd < 0) {
+        if (errno != EISDIR && errno != EINVAL)
+            return true; // missing, or not ours to read: QSettings says so itself
+        noteRefusedFile({RefusedFile::Reason::NotRegular, path, 0, 0});
+        return false;
+    }
+    const bool tooLarge = refuseIfTooLarge(fd, path, FileKind::SettingsStore);
+    ::close(fd);
+    return !tooLarge;
 }
 
 // A key "A\B C" is the group "A/B C"; the marker value makes an empty key exist.
@@ -209,6 +237,8 @@ std::string settingsFolder()
 
 bool SettingsStore::keyExists(RegRoot root, std::string_view keyPath)
 {
+    if (!storeUsable(root))
+        return false;
     if (groupOf(keyPath).isEmpty())
         return true;
     QSettings s(fileOf(root), QSettings::IniFormat);
@@ -217,12 +247,16 @@ bool SettingsStore::keyExists(RegRoot root, std::string_view keyPath)
 
 bool SettingsStore::canRead(RegRoot root)
 {
+    if (!storeUsable(root))
+        return false;
     QSettings s(fileOf(root), QSettings::IniFormat);
     return s.status() == QSettings::NoError;
 }
 
 bool SettingsStore::createKey(RegRoot root, std::string_view keyPath)
 {
+    if (!storeUsable(root))
+        return false;
     createFolders(settingsFolder());
     QSettings s(fileOf(root), QSettings::IniFormat);
     markKey(s, storedGroup(s, groupOf(keyPath)));
@@ -233,6 +267,8 @@ bool SettingsStore::createKey(RegRoot root, std::string_view keyPath)
 std::optional<std::string> SettingsStore::readString(RegRoot root, std::string_view keyPath,
                                                      std::string_view valueName)
 {
+    if (!storeUsable(root))
+        return std::nullopt;
     QSettings s(fileOf(root), QSettings::IniFormat);
     const QString key = StoredNames(s, keyPath).key(valueName);
     if (!s.contains(key))
@@ -242,6 +278,8 @@ std::optional<std::string> SettingsStore::readString(RegRoot root, std::string_v
 
 SettingsStore::Reading SettingsStore::readValue(RegRoot root, std::string_view keyPath, std::string_view valueName)
 {
+    if (!storeUsable(root))
+        return {};
     QSettings s(fileOf(root), QSettings::IniFormat);
     StoredNames names(s, keyPath);
     Reading read;
@@ -257,6 +295,8 @@ SettingsStore::Reading SettingsStore::readValue(RegRoot root, std::string_view k
 bool SettingsStore::writeString(RegRoot root, std::string_view keyPath, std::string_view valueName,
                                 std::string_view value)
 {
+    if (!storeUsable(root))
+        return false;
     createFolders(settingsFolder());
     QSettings s(fileOf(root), QSettings::IniFormat);
     StoredNames names(s, keyPath);
@@ -269,6 +309,8 @@ bool SettingsStore::writeString(RegRoot root, std::string_view keyPath, std::str
 SettingsStore::KeyWrite SettingsStore::writeStringToKey(RegRoot root, std::string_view keyPath,
                                                         std::string_view valueName, std::string_view value)
 {
+    if (!storeUsable(root))
+        return KeyWrite::KeyNotCreated;
     createFolders(settingsFolder());
     QSettings s(fileOf(root), QSettings::IniFormat);
     StoredNames names(s, keyPath);
@@ -288,6 +330,8 @@ SettingsStore::KeyWrite SettingsStore::writeStringToKey(RegRoot root, std::strin
 
 bool SettingsStore::deleteValue(RegRoot root, std::string_view keyPath, std::string_view valueName)
 {
+    if (!storeUsable(root))
+        return false;
     QSettings s(fileOf(root), QSettings::IniFormat);
     s.remove(StoredNames(s, keyPath).key(valueName));
     s.sync();
@@ -297,6 +341,8 @@ bool SettingsStore::deleteValue(RegRoot root, std::string_view keyPath, std::str
 std::vector<std::optional<std::string>> SettingsStore::readStrings(RegRoot root, std::string_view keyPath,
                                                                    const std::vector<std::string>& valueNames)
 {
+    if (!storeUsable(root))
+        return std::vector<std::optional<std::string>>(valueNames.size());
     QSettings s(fileOf(root), QSettings::IniFormat);
     StoredNames names(s, keyPath);
     std::vector<std::optional<std::string>> values;
@@ -314,6 +360,8 @@ std::vector<std::optional<std::string>> SettingsStore::readStrings(RegRoot root,
 bool SettingsStore::writeValues(RegRoot root, std::string_view keyPath,
                                 const std::vector<std::pair<std::string, std::optional<std::string>>>& values)
 {
+    if (!storeUsable(root))
+        return false;
     const bool writes = std::any_of(values.begin(), values.end(), [](const auto& v) { return v.second.has_value(); });
     if (writes)
         createFolders(settingsFolder());

@@ -1,5 +1,7 @@
 #include "platform/text.h"
 
+#include <QStringDecoder>
+
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -156,6 +158,13 @@ bool utf8ToCp1252(std::string_view utf8, std::string& out)
         }
     }
     return ok;
+}
+
+bool isWellFormedUtf8(std::string_view bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString decoded = decoder(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    return !decoder.hasError();
 }
 
 std::string utf8ToCp1252(std::string_view utf8)

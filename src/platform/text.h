@@ -22,6 +22,8 @@ std::string cp1252ToUtf8(std::string_view cp1252);
 // code page cannot hold; `out` then has '?' in those places.
 bool utf8ToCp1252(std::string_view utf8, std::string& out);
 std::string utf8ToCp1252(std::string_view utf8);
+// Whether the bytes are well-formed UTF-8 (plain ASCII is).
+bool isWellFormedUtf8(std::string_view bytes);
 
 // Unicode code point of one Windows-1252 byte.
 char32_t cp1252ToUnicode(unsigned char byte);

@@ -18,6 +18,19 @@ constexpr int kLeft = PT_PLAIN;
 constexpr int kRight = PT_RIGHT;
 constexpr int kCentre = PT_CENTER;
 
+// A cell's texts end this far before the rule on its right.
+constexpr double kCellEnd(double rule)
+{
+    return rule - 0.03;
+}
+
+// A card's halves: the starting team's texts stand on the left, the
+// opponent's on the right, each up to the middle of the gap between the two
+// tables; the signature lines under the tables reach to the next one.
+constexpr double kLeftHalfEnd = 3.85;
+constexpr double kRightHalfStart = 3.95;
+constexpr double kSignatureEnd = kCellEnd(4.4);
+
 std::string heatLine(const std::string& label, int number)
 {
     return label + ":  " + std::to_string(number);
@@ -53,16 +66,18 @@ void drawTable(CPrintLayout& page, double top, double step, double left, bool ri
 }
 
 // Its labels: "+", "-", "S" down the label column, the end numbers and the
-// sum's heading in the heading row, each `shift` below its rule.
+// sum's heading in the heading row, each `shift` below its rule and in its
+// cell.
 void drawTableLabels(CPrintLayout& page, double top, double step, double shift, double left, int size, int sumSize,
                      const std::string& sum)
 {
-    page.PrintExAt(top + step + shift, left + 0.1, kLeft, size, "+");
-    page.PrintExAt(top + 2 * step + shift, left + 0.1, kLeft, size, "-");
-    page.PrintExAt(top + 3 * step + shift, left + 0.1, kLeft, size, "S");
+    page.PrintInCell(top + step + shift, left + 0.1, left + kCellEnd(0.3), kLeft, size, "+");
+    page.PrintInCell(top + 2 * step + shift, left + 0.1, left + kCellEnd(0.3), kLeft, size, "-");
+    page.PrintInCell(top + 3 * step + shift, left + 0.1, left + kCellEnd(0.3), kLeft, size, "S");
     for (int end = 1; end <= 6; ++end)
-        page.PrintExAt(top + shift, left + 0.4 * end, kLeft, size, " " + std::to_string(end));
-    page.PrintExAt(top + shift, left + 2.8, kLeft, sumSize, sum);
+        page.PrintInCell(top + shift, left + 0.4 * end, left + kCellEnd(0.4 * end + 0.3), kLeft, size,
+                         " " + std::to_string(end));
+    page.PrintInCell(top + shift, left + 2.8, left + kCellEnd(3.4), kLeft, sumSize, sum);
 }
 
 } // namespace
@@ -301,50 +316,55 @@ double CLaneCardPrint::DrawLargeCard(CPrintLayout& page, double top, double refe
                                      std::optional<int> heat, int lane, const CardTeams& teams)
 {
     const std::string nameB = teams.nameB + "  ";
-    page.PrintExAt(top, 0.0, kCentre, 15, t.event);                                                   // E1
-    page.PrintExAt(top + 0.2, 0.0, kCentre, 15, t.date);                                              // E2
+    const double edge = page.SetRightMargin(0);
+    page.PrintInCell(top, 0.0, edge, kCentre, 15, t.event);                                             // E1
+    page.PrintInCell(top + 0.2, 0.0, edge, kCentre, 15, t.date);                                        // E2
     if (heat)
-        page.PrintExAt(top + 0.6, 0.0, kCentre, 15, heatLine(t.heat, *heat));                         // E3
-    page.PrintExAt(top + 0.7, 0.0, kLeft, 15, heatLine(t.lane, lane));                                // E4
-    page.PrintExAt(top + 1.0, 0.0, kLeft, 15, t.starter + " " + t.number + ":  " + teams.numberA);    // E5
-    page.PrintExAt(top + 1.3, 0.0, kLeft, 15, teams.nameA);                                           // E6
-    page.PrintExAt(top + 1.0, 0.0, kRight, 15, t.opponent + " " + t.number + ":  " + teams.numberB + "  "); // E7
-    page.PrintExAt(top + 1.3, 0.0, kRight, 15, nameB);                                                // E8
+        page.PrintInCell(top + 0.6, 0.0, edge, kCentre, 15, heatLine(t.heat, *heat));                   // E3
+    page.PrintInCell(top + 0.7, 0.0, kLeftHalfEnd, kLeft, 15, heatLine(t.lane, lane));                  // E4
+    page.PrintInCell(top + 1.0, 0.0, kLeftHalfEnd, kLeft, 15,
+                     t.starter + " " + t.number + ":  " + teams.numberA);                                // E5
+    page.PrintInCell(top + 1.3, 0.0, kLeftHalfEnd, kLeft, 15, teams.nameA);                             // E6
+    page.PrintInCell(top + 1.0, kRightHalfStart, edge, kRight, 15,
+                     t.opponent + " " + t.number + ":  " + teams.numberB + "  ");                        // E7
+    page.PrintInCell(top + 1.3, kRightHalfStart, edge, kRight, 15, nameB);                              // E8
     const double table = top + 1.6;
     drawTable(page, table, 0.4, 0.0, false, false);                                               // E9
     drawTableLabels(page, table, 0.4, 0.1, 0.0, 15, 14, t.sum);                                   // E10
     page.RuleAt(top + 3.7, 0.0, top + 3.7, 2.5, kPen);                                      // E11
-    page.PrintExAt(top + 3.8, 0.0, kLeft, 13, t.signature + " " + nameB);
+    page.PrintInCell(top + 3.8, 0.0, kSignatureEnd, kLeft, 13, t.signature + " " + nameB);
     drawTable(page, table, 0.4, 4.4, true, true);                                                 // E12
     drawTableLabels(page, table, 0.4, 0.1, 4.4, 15, 14, t.sum);                                   // E13
     page.RuleAt(top + 3.7, 4.4, top + 3.7, 6.9, kPen);                                      // E14
-    page.PrintExAt(top + 3.8, 4.4, kLeft, 13, t.signature + " " + teams.nameA);
+    page.PrintInCell(top + 3.8, 4.4, edge, kLeft, 13, t.signature + " " + teams.nameA);
     page.RuleAt(top + refereeRow, 2.4, top + refereeRow, 5.4, kPen);                        // E15
-    return page.PrintExAt(top + refereeRow + 0.1, 0.0, kCentre, 13, t.referee + " ");
+    return page.PrintInCell(top + refereeRow + 0.1, 0.0, edge, kCentre, 13, t.referee + " ");
 }
 
 double CLaneCardPrint::DrawSmallCard(CPrintLayout& page, double top, const CardTexts& t, std::optional<int> heat,
                                      int lane, const CardTeams& teams, bool cutLine)
 {
     const std::string nameB = teams.nameB + "  ";
-    page.PrintExAt(top, 0.0, kCentre, 9, t.event);
-    page.PrintExAt(top + 0.2, 0.0, kCentre, 9, t.date);
+    const double edge = page.SetRightMargin(0);
+    page.PrintInCell(top, 0.0, edge, kCentre, 9, t.event);
+    page.PrintInCell(top + 0.2, 0.0, edge, kCentre, 9, t.date);
     if (heat)
-        page.PrintExAt(top + 0.4, 0.0, kCentre, 9, heatLine(t.heat, *heat));
-    page.PrintExAt(top + 0.5, 0.0, kLeft, 9, heatLine(t.lane, lane));
-    page.PrintExAt(top + 0.65, 0.0, kLeft, 9, t.starter + " " + t.number + ":  " + teams.numberA);
-    page.PrintExAt(top + 0.8, 0.0, kLeft, 9, teams.nameA);
-    page.PrintExAt(top + 0.65, 0.0, kRight, 9, t.opponent + " " + t.number + ":  " + teams.numberB + "  ");
-    page.PrintExAt(top + 0.8, 0.0, kRight, 9, nameB);
+        page.PrintInCell(top + 0.4, 0.0, edge, kCentre, 9, heatLine(t.heat, *heat));
+    page.PrintInCell(top + 0.5, 0.0, kLeftHalfEnd, kLeft, 9, heatLine(t.lane, lane));
+    page.PrintInCell(top + 0.65, 0.0, kLeftHalfEnd, kLeft, 9, t.starter + " " + t.number + ":  " + teams.numberA);
+    page.PrintInCell(top + 0.8, 0.0, kLeftHalfEnd, kLeft, 9, teams.nameA);
+    page.PrintInCell(top + 0.65, kRightHalfStart, edge, kRight, 9,
+                     t.opponent + " " + t.number + ":  " + teams.numberB + "  ");
+    page.PrintInCell(top + 0.8, kRightHalfStart, edge, kRight, 9, nameB);
     const double table = top + 1.0;
     drawTable(page, table, 0.25, 0.0, false, false);
     drawTableLabels(page, table, 0.25, 0.05, 0.0, 9, 9, t.sum);
     page.RuleAt(table + 1.25, 0.0, table + 1.25, 2.5, kPen);
-    page.PrintExAt(table + 1.3, 0.0, kLeft, 9, t.signature + " " + nameB);
+    page.PrintInCell(table + 1.3, 0.0, kSignatureEnd, kLeft, 9, t.signature + " " + nameB);
     drawTable(page, table, 0.25, 4.4, true, false);
     drawTableLabels(page, table, 0.25, 0.05, 4.4, 9, 9, t.sum);
     page.RuleAt(table + 1.25, 4.4, table + 1.25, 6.9, kPen);
-    const double below = page.PrintExAt(table + 1.3, 4.4, kLeft, 9, t.signature + " " + teams.nameA);
+    const double below = page.PrintInCell(table + 1.3, 4.4, edge, kLeft, 9, t.signature + " " + teams.nameA);
     if (cutLine)
         DrawCutLine(page, below + 0.05);
     return below;

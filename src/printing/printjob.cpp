@@ -1,5 +1,6 @@
 #include "printing/printjob.h"
 
+#include "platform/printjoboutput.h"
 #include "platform/ui.h"
 #include "printing/printerdefaults.h"
 
@@ -54,7 +55,8 @@ plat::DrawRect printableArea(const plat::DrawSurface& surface)
 
 } // namespace
 
-PrintJobResult RunPrintJob(CPrintView& view, QPrinter& printer, bool direct, QWidget* owner)
+PrintJobResult RunPrintJob(CPrintView& view, QPrinter& printer, bool direct, QWidget* owner,
+                           const PrintProgressTexts& texts)
 {
     CPrintInfo info;
     info.m_bDirect = direct;
@@ -71,16 +73,22 @@ PrintJobResult RunPrintJob(CPrintView& view, QPrinter& printer, bool direct, QWi
     if (from > to)
         return PrintJobResult::NoPages;
 
+    plat::PrintJobOutput output(printer);
     QPainter painter;
+    CPrintProgress progress(owner, texts, to - from + 1);
     for (int page = from; page <= to; ++page) {
+        if (!progress.BeforePage(page - from + 1)) {
+            output.drop(painter);
+            return PrintJobResult::Stopped;
+        }
         info.m_nCurPage = page;
         view.OnPrepareDC(info);
         ApplyPrinterOrientation(printer);
         if (page == from) {
-            if (!plat::beginPrintJob(painter, printer))
+            if (!output.begin(painter))
                 return PrintJobResult::Failed;
         } else if (!printer.newPage()) {
-            painter.end();
+            output.drop(painter);
             return PrintJobResult::Failed;
         }
         // A surface per page: the page's size follows its orientation.
@@ -90,7 +98,11 @@ PrintJobResult RunPrintJob(CPrintView& view, QPrinter& printer, bool direct, QWi
         view.OnPrint(surface, info);
         painter.restore();
     }
-    return painter.end() ? PrintJobResult::Printed : PrintJobResult::Failed;
+    if (!progress.BeforeEnd()) {
+        output.drop(painter);
+        return PrintJobResult::Stopped;
+    }
+    return output.finish(painter) ? PrintJobResult::Printed : PrintJobResult::Failed;
 }
 
 QImage DrawPreviewPage(CPrintView& view, CPrintInfo& info, QPrinter& printer, double dotsPerInch)

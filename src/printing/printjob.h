@@ -6,6 +6,7 @@
 // and draws it on a surface over the printer or over the preview's picture.
 
 #include "platform/drawsurface.h"
+#include "printing/printprogress.h"
 
 #include <QImage>
 #include <memory>
@@ -67,10 +68,14 @@ enum class PrintJobResult {
     Cancelled, // the view or the user ended the job before its first page
     NoPages,   // the job had no page to print; the printer was not opened
     Failed,    // the printer (or the file printed into) could not be opened
+    Stopped,   // the user stopped it in its progress window; nothing of it stays
 };
 
-// One print job on `printer`, page by page in order.
-PrintJobResult RunPrintJob(CPrintView& view, QPrinter& printer, bool direct, QWidget* owner);
+// One print job on `printer`, page by page in order. A job that runs past
+// half a second shows its progress window (`texts`), from which it can be
+// stopped. Only a whole job reaches the printer or its file.
+PrintJobResult RunPrintJob(CPrintView& view, QPrinter& printer, bool direct, QWidget* owner,
+                           const PrintProgressTexts& texts = {});
 
 // The paper of page info.m_nCurPage as the printer prints it, white, at
 // `dotsPerInch`: OnPrepareDC, then OnPrint with the printer's resolution and

@@ -207,6 +207,23 @@ public:
     void PrintInRect(double top, double left, double bottom, double right, int flags, int pointSize,
                      std::string_view text);
     void PrintInRectDev(int top, int left, int bottom, int right, int flags, int pointSize, std::string_view text);
+    // A text of one line in the cell from column `left` to `right` at `row`,
+    // cut at the cell's edges, so that a long name leaves the cells beside
+    // and below it readable. A text wider than its cell begins at the cell's
+    // left edge whatever its alignment, so that its beginning shows. The
+    // positions are snapped as PrintAt's; the flags and size serve this text
+    // only. Returns the row below its line.
+    double PrintInCell(double row, double left, double right, int flags, int pointSize, std::string_view text);
+    // The same for a text followed by `end` (a number in brackets, a pass
+    // number): when both do not fit, the text is cut where `end` begins at
+    // the cell's right edge, so that `end` still shows.
+    double PrintInCell(double row, double left, double right, int flags, int pointSize, std::string_view text,
+                       std::string_view end);
+    // The width of a text on one line with these flags and size, in inches;
+    // the page's state stays as it is.
+    double TextWidth(int flags, int pointSize, std::string_view text);
+    // The lines a text takes wrapped between the columns `left` and `right`.
+    int LineCount(double left, double right, int flags, int pointSize, std::string_view text);
     void PrintProvidedInRect(double top, double left, double bottom, double right, int flags, int pointSize, int id);
     void PrintProvidedInRectDev(int top, int left, int bottom, int right, int flags, int pointSize, int id);
 
@@ -331,6 +348,14 @@ private:
                             const std::string& text);
     double RunFormattedText(CPrintRegion* region, double row, double column, int flags, int pointSize,
                             std::string text);
+    // The text, flags and point size a text is drawn or measured with
+    // (kPrintKeep and a size of 0 or less keep the state's).
+    void TakeText(std::string_view text, int flags, int pointSize);
+    // The rectangle a text takes on one line at the state's row and column.
+    plat::DrawRect MeasureLine(int flags, int pointSize, std::string_view text);
+    // The rectangle a text takes from the state's row and column, wrapped
+    // at `right` unless the flags say single line.
+    plat::DrawRect Measure(int right, int flags, int pointSize, std::string_view text);
     void PrintInRectState(const CPrintRegion* region, int top, int left, int bottom, int right, int flags,
                           int pointSize, std::string_view text);
     void SetStateRect(int top, int left, int bottom, int right);

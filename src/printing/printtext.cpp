@@ -3,6 +3,7 @@
 #include "printing/formatargs.h"
 #include "printing/printlayout.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -147,17 +148,22 @@ int CPrintLayout::PrintProvidedExDev(int row, int column, int flags, int pointSi
     return PrintAtRowDev(row, column, flags, pointSize, m_provider(id));
 }
 
+void CPrintLayout::TakeText(std::string_view text, int flags, int pointSize)
+{
+    m_state.text = text;
+    if (pointSize > 0)
+        m_state.pointSize = pointSize;
+    if (flags != kPrintKeep)
+        m_state.textFlags = static_cast<unsigned>(flags);
+}
+
 // A text in a rectangle of the page, or of a region (offset, held inside it
 // and coloured for its fill). The page's next column follows the text.
 void CPrintLayout::PrintInRectState(const CPrintRegion* region, int top, int left, int bottom, int right, int flags,
                                     int pointSize, std::string_view text)
 {
     PushState();
-    m_state.text = text;
-    if (pointSize > 0)
-        m_state.pointSize = pointSize;
-    if (flags != kPrintKeep)
-        m_state.textFlags = static_cast<unsigned>(flags);
+    TakeText(text, flags, pointSize);
     if (region)
         OffsetAndLimit(region, top, left, bottom, right);
     SetStateRect(top, left, bottom, right);
@@ -183,6 +189,73 @@ void CPrintLayout::PrintInRectDev(int top, int left, int bottom, int right, int 
     if (left > SetRightMarginDev(0) || top > SetBottomMarginDev(0))
         return;
     PrintInRectState(nullptr, top, left, bottom, right, flags, pointSize, text);
+}
+
+plat::DrawRect CPrintLayout::Measure(int right, int flags, int pointSize, std::string_view text)
+{
+    const plat::FontMetrics metrics = m_metrics;
+    PushState();
+    TakeText(text, flags, pointSize);
+    m_state.right = right;
+    m_primitives.MeasureText(m_state, m_lineSpacing);
+    const plat::DrawRect measured = m_state.lastRect;
+    const int lineHeight = m_metrics.height;
+    PopState();
+    m_metrics = metrics;
+    // A text without a line still has the height of one.
+    plat::DrawRect out = measured;
+    out.bottom = std::max(out.bottom, out.top + lineHeight);
+    return out;
+}
+
+plat::DrawRect CPrintLayout::MeasureLine(int flags, int pointSize, std::string_view text)
+{
+    const int single = (flags == kPrintKeep ? static_cast<int>(m_state.textFlags) : flags) | PT_SINGLELINE;
+    return Measure(m_state.right, single, pointSize, text);
+}
+
+int CPrintLayout::LineCount(double left, double right, int flags, int pointSize, std::string_view text)
+{
+    PushState();
+    m_state.left = ToDeviceUnits(Snap(left), Axis::Across);
+    const plat::DrawRect lines = Measure(ToDeviceUnits(Snap(right), Axis::Across), flags, pointSize, text);
+    const int lineHeight = MeasureLine(flags, pointSize, " ").height();
+    PopState();
+    return lineHeight > 0 ? std::max(1, lines.height() / lineHeight) : 1;
+}
+
+double CPrintLayout::TextWidth(int flags, int pointSize, std::string_view text)
+{
+    return ToInches(MeasureLine(flags, pointSize, text).width(), Axis::Across);
+}
+
+double CPrintLayout::PrintInCell(double row, double left, double right, int flags, int pointSize,
+                                 std::string_view text)
+{
+    const double top = Snap(row);
+    const double from = Snap(left);
+    const double to = Snap(right);
+    int useFlags = flags == kPrintKeep ? static_cast<int>(m_state.textFlags) : flags;
+    // A text from the cell's left edge begins there however wide it is.
+    if ((useFlags & (PT_CENTER | PT_RIGHT)) &&
+        MeasureLine(useFlags, pointSize, text).width() >
+            ToDeviceUnits(to, Axis::Across) - ToDeviceUnits(from, Axis::Across))
+        useFlags &= ~(PT_CENTER | PT_RIGHT);
+    PrintInRect(top, from, top + 0.5, to, useFlags | PT_SINGLELINE, pointSize, text);
+    const int lineHeight = MeasureLine(useFlags, pointSize, " ").height();
+    return ToInches(ToDeviceUnits(top, Axis::Down) + lineHeight + ExtraSpacing(), Axis::Down);
+}
+
+double CPrintLayout::PrintInCell(double row, double left, double right, int flags, int pointSize,
+                                 std::string_view text, std::string_view end)
+{
+    const std::string whole = std::string(text) + std::string(end);
+    if (TextWidth(flags, pointSize, whole) <= Snap(right) - Snap(left))
+        return PrintInCell(row, left, right, flags, pointSize, whole);
+    // A hair to spare, so that `end` is not cut where inches become device units.
+    const double endStart = Snap(right) - TextWidth(flags, pointSize, end) - 0.01;
+    PrintInCell(row, left, endStart, flags & ~(PT_CENTER | PT_RIGHT), pointSize, text);
+    return PrintInCell(row, endStart, right, (flags & ~PT_CENTER) | PT_RIGHT, pointSize, end);
 }
 
 void CPrintLayout::PrintProvidedInRect(double top, double left, double bottom, double right, int flags, int pointSize,

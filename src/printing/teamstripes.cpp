@@ -26,6 +26,17 @@ constexpr int kCentre = PT_CENTER;         // 0x80
 constexpr int kCentreBold = PT_CENTER | PT_BOLD;
 constexpr const char* kSection = "Drucken_Mannschaft_Bahnkarten";
 
+// A cell's texts end this far before the rule on its right.
+constexpr double kCellEnd(double rule)
+{
+    return rule - 0.03;
+}
+// The opponent's cell, and the team line above the grid, which ends where
+// the heading of the stock points begins.
+constexpr double kOpponentColumn = 1.2;
+constexpr double kOpponentEnd = kCellEnd(3.0);
+constexpr double kTeamLineEnd = 3.45;
+
 void pauseBand(CPrintLayout& page, double top, const CLaneCardPrint::StripeMetrics& m, const std::string& pause)
 {
     const double row = top + m.strike;
@@ -33,7 +44,14 @@ void pauseBand(CPrintLayout& page, double top, const CLaneCardPrint::StripeMetri
     page.RuleAt(row, 3.1, row, 5.2, kPen);
     page.RuleAt(row, 5.3, row, 7.4, kPen);
     page.RuleAt(row, 7.4, row, 7.8, kPen);
-    page.PrintAt(top + m.text, 1.9, kLeft, m.cellSize, pause);
+    page.PrintInCell(top + m.text, 1.9, kOpponentEnd, kLeft, m.cellSize, pause);
+}
+
+// The opponent: its name (or number) and, in brackets, its number (or
+// status), which still show when a long name is cut.
+void opponentCell(CPrintLayout& page, double row, int size, const std::string& name, const std::string& bracket)
+{
+    page.PrintInCell(row, kOpponentColumn, kOpponentEnd, kLeft, size, name, bracket);
 }
 
 bool startsWithMinus(const std::string& s)
@@ -288,14 +306,15 @@ private:
     double Titles(CPrintLayout& on, bool shown, const Sheet& sheet, double origin, Place place) const
     {
         const bool single = place == Place::Single;
-        on.PrintAt(origin + 0.1, 0.0, kCentre, 15, m_view.m_Veranstaltungsart);
-        on.PrintAt(origin + 0.3, 0.0, kCentre, 15, m_view.m_Datum);
-        on.PrintAt(origin + 0.6, 0.0, kCentre, 15,
-                   Word(m_kind == SheetKind::Results ? "Ergebnisse_1_Spiele" : "Mannschaftsstreifen"));
+        const double edge = on.SetRightMargin(0);
+        on.PrintInCell(origin + 0.1, 0.0, edge, kCentre, 15, m_view.m_Veranstaltungsart);
+        on.PrintInCell(origin + 0.3, 0.0, edge, kCentre, 15, m_view.m_Datum);
+        on.PrintInCell(origin + 0.6, 0.0, edge, kCentre, 15,
+                       Word(m_kind == SheetKind::Results ? "Ergebnisse_1_Spiele" : "Mannschaftsstreifen"));
         if (shown)
-            on.PrintAt(origin + (single ? 1.1 : 0.9), 0.0, kLeft, 15, sheet.line);
+            on.PrintInCell(origin + (single ? 1.1 : 0.9), 0.0, kTeamLineEnd, kLeft, 15, sheet.line);
         const double headRow = origin + (single ? 1.2 : 1.0);
-        on.PrintAt(headRow, 3.5, kLeft, 10, Word("gew_stockpunkte"));
+        on.PrintInCell(headRow, 3.5, 5.65, kLeft, 10, Word("gew_stockpunkte"));
         const double below = on.PrintAt(headRow, 5.7, kLeft, 10, Word("verl_stockpunkte"));
         return place == Place::Lower ? below : origin + (single ? 1.4 : 1.2);
     }
@@ -332,16 +351,17 @@ private:
         on.RuleAt(top + h, 7.4, top + h, 7.8, kPen);
         const double row = top + m_m.text;
         const int size = m_m.cellSize;
-        on.PrintAt(row, 0.05, kLeft, size, Word("Spiel"));
-        on.PrintAt(row, 0.45, kLeft, size, Word("Bahn"));
-        on.PrintAt(row, 0.85, kLeft, size, Word("Ans"));
-        on.PrintAt(row, 1.9, kLeft, size, Word("Gegner"));
+        on.PrintInCell(row, 0.05, kCellEnd(0.4), kLeft, size, Word("Spiel"));
+        on.PrintInCell(row, 0.45, kCellEnd(0.8), kLeft, size, Word("Bahn"));
+        on.PrintInCell(row, 0.85, kCellEnd(1.1), kLeft, size, Word("Ans"));
+        on.PrintInCell(row, 1.9, kOpponentEnd, kLeft, size, Word("Gegner"));
         for (const double left : {3.1, 5.3}) {
             for (int end = 1; end <= 6; ++end)
-                on.PrintAt(row, left + 0.1 + 0.3 * (end - 1), kLeft, 10, " " + std::to_string(end));
-            on.PrintAt(row, left + 1.9, kBold, 10, "S");
+                on.PrintInCell(row, left + 0.1 + 0.3 * (end - 1), kCellEnd(left + 0.3 * end), kLeft, 10,
+                               " " + std::to_string(end));
+            on.PrintInCell(row, left + 1.9, kCellEnd(left + 2.1), kBold, 10, "S");
         }
-        on.PrintAt(row, 7.5, kBold, m_kind == SheetKind::Results ? 8 : size, Word("Pkt"));
+        on.PrintInCell(row, 7.5, kCellEnd(7.8), kBold, m_kind == SheetKind::Results ? 8 : size, Word("Pkt"));
         return CPrintLayout::Snap(top + h);
     }
 
@@ -373,10 +393,10 @@ private:
         on.RuleAt(bottom, 5.3, bottom, 7.4, kPen);
         on.RuleAt(bottom, 7.4, bottom, 7.8, kPen);
         const double row = top + m_m.text;
-        on.PrintAt(row, 0.1, kLeft, m_m.cellSize, " " + std::to_string(heat));
+        on.PrintInCell(row, 0.1, kCellEnd(0.4), kLeft, m_m.cellSize, " " + std::to_string(heat));
         const bool results = m_kind == SheetKind::Results;
         if (!results)
-            on.PrintAt(row, 7.5, kLeft, 10, "  :  ");
+            on.PrintInCell(row, 7.5, kCellEnd(7.8), kLeft, 10, "  :  ");
         if (!shown)
             return CPrintLayout::Snap(bottom);
 
@@ -385,25 +405,28 @@ private:
         bool opponentShown = false;
         for (const HeatGame& game : found.games) {
             std::string opponent;
+            std::string bracket;
             int opponentSize = m_m.cellSize;
             if (m_kind == SheetKind::BlankStripes) {
-                opponent = "(" + std::to_string(game.opponent) + ")";
+                bracket = "(" + std::to_string(game.opponent) + ")";
                 if (!m_twoPerPage)
                     opponentSize = 9;
             } else {
                 const TeamRow other = findTeam(m_view.m_list, game.opponent);
                 if (results)
                     m_print.m_bRowHasStatus = other.found && !other.status.empty();
-                if (other.found)
-                    opponent = results && !other.status.empty() ? other.number + "   (" + other.status + ")"
-                                                                : other.name + "   (" + other.number + ")";
+                if (other.found) {
+                    const bool status = results && !other.status.empty();
+                    opponent = status ? other.number : other.name;
+                    bracket = "   (" + (status ? other.status : other.number) + ")";
+                }
             }
-            if (!opponent.empty()) {
-                on.PrintAt(row, 1.2, kLeft, opponentSize, opponent);
+            if (!bracket.empty()) {
+                opponentCell(on, row, opponentSize, opponent, bracket);
                 opponentShown = true;
             }
-            on.PrintAt(row, 0.9, kLeft, m_m.cellSize, std::to_string(game.starter));
-            on.PrintAt(row, 0.6, kLeft, m_m.cellSize, std::to_string(game.lane));
+            on.PrintInCell(row, 0.9, kCellEnd(1.1), kLeft, m_m.cellSize, std::to_string(game.starter));
+            on.PrintInCell(row, 0.6, kCellEnd(0.8), kLeft, m_m.cellSize, std::to_string(game.lane));
             if (results)
                 m_print.ReadRoundResults(on, heat, std::to_string(sheet.team), top, static_cast<float>(m_m.text),
                                          m_m.cellSize);
@@ -424,8 +447,8 @@ private:
         const double row = top + m_m.text;
         on.RuleAt(top + h, 7.4, top + h, 7.8, kPen);
         if (m_kind != SheetKind::Results) {
-            on.PrintAt(row, 7.5, kLeft, 10, "  :  ");
-            on.PrintAt(row, 6.5, kBold, m_m.cellSize, Word("Gesamt_Punkte"));
+            on.PrintInCell(row, 7.5, kCellEnd(7.8), kLeft, 10, "  :  ");
+            on.PrintInCell(row, 6.5, kCellEnd(7.4), kBold, m_m.cellSize, Word("Gesamt_Punkte"));
             next = CPrintLayout::Snap(top + 1.0);
             return CPrintLayout::Snap(top + h);
         }
@@ -433,8 +456,8 @@ private:
         const std::string& points = m_print.m_strTeamPoints;
         const std::string& lost = m_print.m_strTeamLostPoints;
         const std::string total = !shown || (points.empty() && lost.empty()) ? std::string("0:0") : points + ":" + lost;
-        on.PrintAt(row, 6.5, kBold, m_m.cellSize, Word("Gesamt_Punkte"));
-        on.PrintAt(row, 7.5, kLeft, 10, total);
+        on.PrintInCell(row, 6.5, kCellEnd(7.4), kBold, m_m.cellSize, Word("Gesamt_Punkte"));
+        on.PrintInCell(row, 7.5, kCellEnd(7.8), kLeft, 10, total);
         on.PrintAt(top + 0.2, 0.0, kCentreBold, 10, Word("Stockpunkte"));
         on.PrintAt(top + 0.4, 0.0, kCentre, 11, shown ? m_print.m_strTeamStockPoints : std::string("0"));
         on.PrintAt(top + 0.6, 0.0, kCentreBold, 10, m_language.GetValue("ID_VER_MANNSCHAFTEN1", "Spalte7", ""));
@@ -666,10 +689,10 @@ void CLaneCardPrint::ReadRoundResults(CPrintLayout& page, int heat, std::string 
 
     const double row = rowTop + static_cast<double>(offset);
     for (int k = 1; k <= 6; ++k)
-        page.PrintAt(row, 3.2 + 0.3 * (k - 1), kLeft, pointSize, end(own, k));
-    page.PrintAt(row, 5.0, kBold, pointSize, ownTotal);
+        page.PrintInCell(row, 3.2 + 0.3 * (k - 1), kCellEnd(3.4 + 0.3 * (k - 1)), kLeft, pointSize, end(own, k));
+    page.PrintInCell(row, 5.0, kCellEnd(5.2), kBold, pointSize, ownTotal);
     for (int k = 1; k <= 6; ++k)
-        page.PrintAt(row, 5.4 + 0.3 * (k - 1), kLeft, pointSize, end(other, k));
-    page.PrintAt(row, 7.2, kBold, pointSize, otherTotal);
-    page.PrintAt(row, 7.5, kLeft, pointSize, gamePoints);
+        page.PrintInCell(row, 5.4 + 0.3 * (k - 1), kCellEnd(5.6 + 0.3 * (k - 1)), kLeft, pointSize, end(other, k));
+    page.PrintInCell(row, 7.2, kCellEnd(7.4), kBold, pointSize, otherTotal);
+    page.PrintInCell(row, 7.5, kCellEnd(7.8), kLeft, pointSize, gamePoints);
 }

@@ -3,9 +3,11 @@
 #include "core/inifile.h"
 #include "core/language.h"
 #include "core/stringcipher.h"
+#include "event/viewdata.h"
 #include "eventfile/eventfilesupport.h"
 #include "platform/paths.h"
 #include "platform/ui.h"
+#include "results/schedulexml.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -262,6 +264,69 @@ void DamagedCards::Report(std::string_view languageName, QWidget* owner)
     m_cards.clear();
     plat::messageBox(text, lang::captionText(language, lang::Caption::Warnung), plat::MB_OK | plat::MB_ICONEXCLAMATION,
                      owner);
+}
+
+FinishedHeats FinishedHeats::Of(const CGleitorViewData& event)
+{
+    FinishedHeats finished;
+    const bool finalsGroups = event.m_modeFinals && (event.m_finals3 || event.m_finals4);
+    if (event.m_modeFinals && !finalsGroups)
+        return finished;
+    if (ReadRoundPosition(event.m_eventFilePath, event.m_Veranstaltungsart, event.m_Datum, finalsGroups,
+                          event.m_cipher, finished.lastHeat, finished.lastRound)
+        != PositionState::Read) {
+        finished.lastHeat = finished.lastRound = 0;
+        return finished;
+    }
+    const int teams = event.m_list.GetItemCount();
+    if (!event.m_modeSpecialSchedule && !finalsGroups) {
+        finished.lanes = teams / 2;
+        return finished;
+    }
+    // As the lane-card dialog takes it: the lanes of the schedule's variant.
+    const int groupSize = schedule::FinalsGroupSize(event);
+    const schedule::FileChoice choice = schedule::ChooseFile(event.m_specialScheduleMode, event.m_specialScheduleName,
+                                                             groupSize == 3, groupSize == 4);
+    if (choice.kind != schedule::FileChoice::Kind::File || !plat::fileExists(choice.path))
+        return finished;
+    const schedule::HeatGames read = schedule::ReadHeat(choice.path, teams, groupSize, 1);
+    if (read.loaded && read.variantFound)
+        finished.lanes = read.lanes;
+    return finished;
+}
+
+bool FinishedHeats::Finished(int heat, int round) const
+{
+    return round < lastRound || (round == lastRound && heat <= lastHeat);
+}
+
+std::vector<int> FinishedHeats::MissingLanes(const CIniTextFile& file, int heat, int round) const
+{
+    std::vector<int> missing;
+    if (!Finished(heat, round))
+        return missing;
+    for (int lane = file.GetSectionCount() + 1; lane <= lanes; ++lane)
+        missing.push_back(lane);
+    return missing;
+}
+
+void ReportCutHeatFiles(const CGleitorViewData& event, QWidget* owner)
+{
+    const FinishedHeats finished = FinishedHeats::Of(event);
+    if (finished.lanes <= 0)
+        return;
+    const bool finalsGroups = event.m_modeFinals && (event.m_finals3 || event.m_finals4);
+    DamagedCards damaged;
+    for (const auto& [round, heat] :
+         StoredHeats(event.m_eventFilePath, event.m_Veranstaltungsart, event.m_Datum, finalsGroups)) {
+        if (!finished.Finished(heat, round))
+            continue;
+        const auto rel = HeatFileName(event.m_Veranstaltungsart, event.m_Datum, finalsGroups, heat, round);
+        CIniTextFile file(4);
+        if (rel && file.LoadPathReadOnly(PathBesideEvent(event.m_eventFilePath, *rel), true))
+            damaged.Add(heat, round, finished.MissingLanes(file, heat, round));
+    }
+    damaged.Report(event.m_languageName, owner);
 }
 
 void ReportRefused(std::string_view languageName, const std::vector<std::string>& paths, QWidget* owner)

@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+class CGleitorViewData;
 class CStringCipher;
 class QWidget;
 
@@ -119,6 +120,27 @@ public:
 private:
     std::vector<std::array<int, 3>> m_cards; // heat, round, lane
 };
+
+// A heat that the round position records as finished holds a card on
+// every lane of it (OK comes only on the last lane): a file of such a heat
+// with fewer sections was cut, and its missing lanes are named as damaged
+// cards are. Finals in pairs keep no position of their own, and a heat
+// whose lane count is not known (no schedule file) is taken as it is.
+struct FinishedHeats {
+    int lastHeat = 0, lastRound = 0; // the position; 0 when there is none
+    int lanes = 0;                   // the lanes of a heat; 0 when not known
+
+    // The position and lane count of the event as it stands.
+    static FinishedHeats Of(const CGleitorViewData& event);
+    bool Finished(int heat, int round) const;
+    // The lanes of heat `heat` of round `round` that `file` lacks (none
+    // when the heat is not finished).
+    std::vector<int> MissingLanes(const CIniTextFile& file, int heat, int round) const;
+};
+
+// Names the lanes missing from the finished heats' files of the event as
+// it stands (Open tells so before anything reads the files).
+void ReportCutHeatFiles(const CGleitorViewData& event, QWidget* owner = nullptr);
 
 // The heats stored for an event kind and date: (round, heat) of every file
 // "Durchgang_<kind>_<heat>_<round>.dat" in the heat folder beside the event

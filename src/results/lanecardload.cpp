@@ -183,8 +183,12 @@ void CLaneCardResults::RebuildStandings(const std::set<int>& teams, const std::s
     std::vector<std::vector<int>> lanes;
     const std::vector<std::vector<heatfile::GameValues>> heats = heatfile::ReadGamesOf(files, m_view.m_cipher, &lanes);
     heatfile::DamagedCards damaged;
-    for (size_t i = 0; i < stored.size(); ++i)
+    const heatfile::FinishedHeats finished = heatfile::FinishedHeats::Of(m_view);
+    for (size_t i = 0; i < stored.size(); ++i) {
         damaged.Add(stored[i].heat, stored[i].round, lanes[i]);
+        damaged.Add(stored[i].heat, stored[i].round,
+                    finished.MissingLanes(*stored[i].file, stored[i].heat, stored[i].round));
+    }
     standings::RebuildTeams(m_view.m_list, heats, teams, rule, deductions::Record::Load(m_view, finalsGroups));
     damaged.Report(m_view.m_languageName, m_owner);
 }

@@ -67,7 +67,7 @@ struct KeptSchedule {
 std::shared_ptr<const Schedule> ReadSchedule(const std::string& path)
 {
     static std::vector<KeptSchedule> kept;
-    const auto bytes = plat::readFile(path);
+    const auto bytes = plat::readFile(path, plat::FileKind::Schedule);
     if (bytes) {
         for (const KeptSchedule& known : kept)
             if (known.path == path && known.bytes == *bytes)
@@ -78,7 +78,7 @@ std::shared_ptr<const Schedule> ReadSchedule(const std::string& path)
         return nullptr;
     auto schedule = std::make_shared<const Schedule>(parse(file));
     // Kept only when the file read as before and after the load.
-    if (bytes && bytes->find(EncryptedXmlFile::kDataLenName) == std::string::npos && plat::readFile(path) == bytes) {
+    if (bytes && bytes->find(EncryptedXmlFile::kDataLenName) == std::string::npos && plat::readFile(path, plat::FileKind::Schedule) == bytes) {
         std::erase_if(kept, [&](const KeptSchedule& known) { return known.path == path; });
         if (kept.size() >= 4)
             kept.erase(kept.begin());

@@ -254,10 +254,15 @@ bool ApplyStatusToHeatFiles(CGleitorViewData& event, const std::string& previous
     std::vector<CIniTextFile::WantedValue> wanted;
     // The teams that played the marked one: their games change, no other's.
     std::set<int> opponents;
+    // A finished heat's file that lacks lanes was cut: named with the
+    // damaged cards before anything is written. Its games are zeroed as
+    // any others, the lanes it lacks stay missing until entered again.
+    const heatfile::FinishedHeats finished = heatfile::FinishedHeats::Of(event);
     for (size_t i = 0; i < visited.size(); ++i) {
         Heat& h = visited[i];
         h.before = std::move(games[i]);
         damaged.Add(h.heat, h.round, lanes[i]);
+        damaged.Add(h.heat, h.round, finished.MissingLanes(*h.file, h.heat, h.round));
         for (const heatfile::GameValues& game : h.before) {
             if (game.starterNumber != number && game.opponentNumber != number)
                 continue;
@@ -269,6 +274,7 @@ bool ApplyStatusToHeatFiles(CGleitorViewData& event, const std::string& previous
         }
     }
     CIniTextFile::DecipherValues(wanted, event.m_cipher);
+    damaged.Report(event.m_languageName, eventfile::messageOwner());
 
     // What is to become "0", and the encipherments of "0" that takes: those
     // made while the program waited, the rest made together now (a value
@@ -371,7 +377,6 @@ bool ApplyStatusToHeatFiles(CGleitorViewData& event, const std::string& previous
     ranking::RankList(event);
     if (!notWritten.empty())
         reportNotWritten(event.m_languageName, notWritten);
-    damaged.Report(event.m_languageName, eventfile::messageOwner());
     return true;
 }
 

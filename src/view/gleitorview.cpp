@@ -410,6 +410,7 @@ void CGleitorView::OnEventOpened(const std::string& path)
     heatfile::ReportRefused(m_languageName, refused, this);
     // A card the program stopped writing is named, not lost without a word.
     cardnote::ReportCardsNotKept(path, m_Veranstaltungsart, m_Datum, m_languageName, this);
+    heatfile::ReportCutHeatFiles(*this, this);
     // The files are read when the program waits, so after this.
     FinishInterruptedStatusChange();
     ScheduleReadAhead();

@@ -495,6 +495,7 @@ void CGleitorView::DeductAbsentTeamGames(int row)
     // Every heat of the rounds before the current one; in the current round
     // the heats up to the one reached, the others are not in the standings.
     heatfile::DamagedCards damaged;
+    const heatfile::FinishedHeats finished = heatfile::FinishedHeats::Of(*this);
     for (int round = 1; round <= m_currentRound; ++round) {
         const int lastHeat = round < m_currentRound ? std::max(heats, m_currentHeat) : m_currentHeat;
         for (int heat = 1; heat <= lastHeat; ++heat) {
@@ -505,6 +506,7 @@ void CGleitorView::DeductAbsentTeamGames(int row)
             CIniTextFile file(4);
             if (!file.LoadPathReadOnly(heatfile::PathBesideEvent(m_eventFilePath, *name), true))
                 continue;
+            damaged.Add(heat, round, finished.MissingLanes(file, heat, round));
             for (int game = 1; game <= file.GetSectionCount(); ++game) {
                 bool isDamaged = false;
                 const auto values = heatfile::ReadGame(file, m_cipher, game, &isDamaged);

@@ -82,12 +82,13 @@ void CGleitorView::OnResultListPreview()
 
 void CGleitorView::RunPrint(bool direct)
 {
-    const PrintJobResult result = RunPrintJob(*this, JobPrinter(), direct, this);
-    if (result != PrintJobResult::Failed)
-        return;
     CIniTextFile texts(4);
     lang::loadLanguageFile(texts, m_languageName);
-    lang::showMessage(texts, 45, lang::Caption::Fehler, plat::MB_OK | plat::MB_ICONERROR, this);
+    auto text = [&texts](const char* key) { return texts.GetValue("Druckauftrag", key, ""); };
+    const PrintProgressTexts progress{text("DlgText"), text("Seite"), text("von"), text("Button_Abbrechen")};
+    // A job the user stopped says nothing: nothing of it was printed.
+    if (RunPrintJob(*this, JobPrinter(), direct, this, progress) == PrintJobResult::Failed)
+        lang::showMessage(texts, 45, lang::Caption::Fehler, plat::MB_OK | plat::MB_ICONERROR, this);
 }
 
 void CGleitorView::RunPreview(bool associationList)

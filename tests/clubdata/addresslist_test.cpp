@@ -5,14 +5,17 @@
 
 #include "clubdata/httpdownload.h"
 #include "clubdata/httprequestdlg.h"
+#include "controls/hoverbutton.h"
 #include "core/language.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "support/typing.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
 
@@ -73,7 +76,7 @@ TEST_F(AddressList, AChangedRecordRewritesOnlyTheImportedColumnsOfItsRow)
         dlg->m_list.SetItemText(0, c, value);
     std::string changed = kList;
     changed.replace(changed.find("0123 4567"), 9, "0999 1");
-    changed += "Eisstock;Club Nord;Herr;Maier;Hans;1234;Dorf;Hauptstr. 1;Tel.: 0999 1;hy: 0170 2\r\n";
+    changed += "Eisstock;Club Nord;Herr;Maier;Hans;1234;Dorf;Hauptstr. 1;Tel.: 0999 1;hy: 0170 2;\r\n";
 
     ASSERT_TRUE(import("liste.csv", changed));
     ASSERT_EQ(dlg->m_list.GetItemCount(), 2);
@@ -84,6 +87,53 @@ TEST_F(AddressList, AChangedRecordRewritesOnlyTheImportedColumnsOfItsRow)
     EXPECT_EQ(dlg->m_list.GetItemText(1, 0), "Anderer Verein");
     for (const auto& [c, value] : kept)
         EXPECT_EQ(dlg->m_list.GetItemText(0, c), value) << "column " << c;
+}
+
+TEST_F(AddressList, AListInUtf8ReadsAsTheSameListInWindows1252)
+{
+    // "Größen Schäfer" in Windows-1252, and the same list as UTF-8 with and
+    // without its byte-order mark.
+    const std::string list = "VERBAND Landesverband S\xFC" "d\r\n"
+                             "Eisstock;Gr\xF6\xDF" "en Sch\xE4" "fer;Herr;M\xFC" "ller;J\xFC" "rgen;1234;"
+                             "Au;Stra\xDF" "e 1;Tel.: 01;email: x@y.org;http://www.x.example\r\n";
+    const std::string utf8 = plat::cp1252ToUtf8(list);
+    for (const std::string& data : {list, utf8, "\xEF\xBB\xBF" + utf8}) {
+        dlg->m_list.DeleteAllItems();
+        ASSERT_TRUE(import("liste.csv", data));
+        ASSERT_EQ(dlg->m_list.GetItemCount(), 1);
+        EXPECT_EQ(dlg->m_list.GetItemText(0, 0), "Eisstock Gr\xF6\xDF" "en Sch\xE4" "fer");
+        EXPECT_EQ(dlg->m_list.GetItemText(0, 3), "Landesverband S\xFC" "d");
+        EXPECT_EQ(dlg->m_list.GetItemText(0, 7), "M\xFC" "ller");
+        EXPECT_EQ(dlg->m_list.GetItemText(0, 11), "Stra\xDF" "e 1");
+    }
+}
+
+TEST_F(AddressList, BlankLinesAddNothingAndLinesOfAnotherFieldCountAreNamed)
+{
+    const std::string list = "VERBAND Landesverband Test\r\n"
+                             "A;Eins;Herr;Maier;Hans;1;Dorf;Weg 1;Tel.: 1;;\r\n"
+                             "   \r\n"
+                             "\r\n"
+                             "B;Zwei\r\n"
+                             "C;Drei;Herr;Maier;Hans;1;Dorf;Weg 1;Tel.: 1;;;;;;;;\r\n"
+                             ";;;;;;;;;;\r\n"
+                             "D;Vier;Frau;Huber;Eva;2;Au;Weg 2;;;http://d.example\r\n"
+                             "E;F\xFC" "nf;;;;;;;;;\r\n";
+    ASSERT_TRUE(import("liste.csv", list));
+    EXPECT_EQ(column(*dlg, 0), (std::vector<std::string>{"A Eins", "D Vier", "E F\xFC" "nf"}));
+    EXPECT_EQ(session.m_clubsRead, 3);
+    EXPECT_EQ(session.m_linesNotRead, (std::vector<int>{5, 6}));
+
+    // The window says what was read, and which lines were not.
+    dlg->m_list.DeleteAllItems();
+    CHttpRequestDlg window(*dlg);
+    window.OnInitDialog();
+    window.m_fileName->setText(QStringLiteral("liste.csv"));
+    window.OnLocalImport();
+    EXPECT_EQ(plat::fromQString(window.m_status->text()),
+              text("HTTP_MELDUNGEN", "Erfolg_Datei") + " " + text("HTTP_MELDUNGEN", "Vereine_gelesen") + " 3. " +
+                  text("HTTP_MELDUNGEN", "Zeilen_nicht_gelesen") + " 5, 6.");
+    EXPECT_EQ(dlg->m_list.GetItemCount(), 3);
 }
 
 TEST_F(AddressList, OnlyReadableFilesWithCsvInTheirPathAreRead)
@@ -143,7 +193,9 @@ TEST_F(Download, AFileIsAskedForWithTheTwoHeadersSavedWholeAndImported)
     EXPECT_LT(accept, agent);
 
     EXPECT_EQ(readFile("Sonstiges/Internetdateien/liste.csv"), body);
-    EXPECT_EQ(dlg->m_list.GetItemCount(), 2);
+    // The last line is no club of this list: it has one field, not eleven.
+    EXPECT_EQ(dlg->m_list.GetItemCount(), 1);
+    EXPECT_EQ(session.m_linesNotRead, std::vector<int>{4});
     EXPECT_TRUE(session.m_bListChanged);
 }
 
@@ -225,10 +277,11 @@ TEST_F(Download, ABrokenTransferKeepsTheOldCopy)
     EXPECT_EQ(download("/liste.csv"), 0);
     server.answer({"HTTP/1.1 200 OK\r\nContent-Length: 500\r\n\r\nVERBAND X\r\n", true});
     session.m_idleTimeoutMs = 300;
-    EXPECT_EQ(download("/liste.csv"), 0);
+    EXPECT_EQ(download("/liste.csv"), HttpDownloadSession::kNoAnswer);
+    EXPECT_EQ(session.m_serverNotAnswering, "127.0.0.1:" + std::to_string(server.port()));
 
     EXPECT_EQ(readFile("Sonstiges/Internetdateien/liste.csv"), "alt");
-    EXPECT_EQ(ui().messages.size(), 2u);
+    EXPECT_EQ(ui().messages.size(), 1u);
     for (const auto& m : ui().messages)
         EXPECT_FALSE(m.text.empty());
     EXPECT_EQ(dlg->m_list.GetItemCount(), 0);
@@ -255,7 +308,8 @@ TEST_F(Download, TheDialogShowsTheResultAndWhetherTheListChanged)
     server.answer({ok(kList)});
     window.OnDownload();
     EXPECT_TRUE(window.m_bImported);
-    EXPECT_EQ(window.m_status->text(), plat::toQString(text("HTTP_MELDUNGEN", "Status_OK")));
+    EXPECT_EQ(window.m_status->text(), plat::toQString(text("HTTP_MELDUNGEN", "Status_OK") + " " +
+                                                       text("HTTP_MELDUNGEN", "Vereine_gelesen") + " 1."));
     EXPECT_EQ(window.m_progress->value(), 0);
     EXPECT_EQ(server.requests().at(0).rfind("GET /verband/liste.csv ", 0), 0u);
 
@@ -268,7 +322,8 @@ TEST_F(Download, TheDialogShowsTheResultAndWhetherTheListChanged)
     window.m_fileName->setText(QStringLiteral("woanders/liste.csv"));
     window.OnLocalImport();
     EXPECT_TRUE(window.m_bImported);
-    EXPECT_EQ(window.m_status->text(), plat::toQString(text("HTTP_MELDUNGEN", "Erfolg_Datei")));
+    EXPECT_EQ(window.m_status->text(), plat::toQString(text("HTTP_MELDUNGEN", "Erfolg_Datei") + " " +
+                                                       text("HTTP_MELDUNGEN", "Vereine_gelesen") + " 1."));
     window.m_fileName->setText(QStringLiteral("liste.txt"));
     window.OnLocalImport();
     EXPECT_EQ(window.m_status->text(), plat::toQString(text("HTTP_MELDUNGEN", "Status_Dateiformat")));
@@ -369,6 +424,40 @@ TEST_F(DownloadWindow, TheListStaysChangedFromTheFirstImportUntilItIsSaved)
     }
 }
 
+TEST_F(DownloadWindow, AServerThatTakesTheRequestAndSaysNothingIsNamedWhenItsTimeIsUp)
+{
+    writeFile("Sonstiges/Internetdateien/liste.csv", kList);
+    CHttpRequestDlg window(*dlg);
+    fill(window);
+    window.m_session.m_idleTimeoutMs = 300;
+    server.answer({"", true});
+    // What the window shows while it waits.
+    std::string waiting;
+    int barMaximum = -1;
+    QTimer::singleShot(100, &window, [&] {
+        waiting = plat::fromQString(window.m_waitLine->text());
+        barMaximum = window.m_progress->maximum();
+    });
+    window.OnDownload();
+
+    const std::string named = "127.0.0.1:" + std::to_string(server.port());
+    EXPECT_EQ(waiting, text("HTTP", "Warten_auf_Server") + " " + named + " ...");
+    EXPECT_EQ(barMaximum, 0) << "a bar that shows it waits";
+    const std::string said = text("HTTP_MELDUNGEN", "Status_keine_Antwort") + " " + named + " " +
+                             text("HTTP_MELDUNGEN", "Status_keine_Antwort_1");
+    EXPECT_EQ(status(window), said);
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_EQ(ui().messages[0].text, said);
+    EXPECT_EQ(server.requests().size(), 1u);
+    // Over: the buttons work again, and nothing was taken.
+    EXPECT_TRUE(window.m_downloadButton->isEnabled());
+    EXPECT_TRUE(window.m_waitLine->text().isEmpty());
+    EXPECT_EQ(window.m_progress->maximum(), 100);
+    EXPECT_EQ(dlg->m_list.GetItemCount(), 0);
+    EXPECT_EQ(readFile("Sonstiges/Internetdateien/liste.csv"), kList);
+    EXPECT_FALSE(text("HTTP_MELDUNGEN", "Status_keine_Antwort").empty());
+}
+
 TEST_F(DownloadWindow, OneEnterInAFieldIsOneDownload)
 {
     CHttpRequestDlg window(*dlg);
@@ -381,7 +470,8 @@ TEST_F(DownloadWindow, OneEnterInAFieldIsOneDownload)
         field->setFocus();
         QTest::keyClick(field, Qt::Key_Return);
         EXPECT_EQ(server.requests().size() - before, 1u) << field->objectName().toStdString();
-        EXPECT_EQ(status(window), text("HTTP_MELDUNGEN", "Status_OK"));
+        EXPECT_EQ(status(window),
+                  text("HTTP_MELDUNGEN", "Status_OK") + " " + text("HTTP_MELDUNGEN", "Vereine_gelesen") + " 1.");
     }
     EXPECT_TRUE(window.isVisible());
 }

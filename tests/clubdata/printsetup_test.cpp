@@ -94,9 +94,12 @@ TEST_F(PrintSetup, TheLinesMustReadAsANumberAndAreStoredAsTyped)
     setup.m_linesText = "0";
     EXPECT_FALSE(setup.OnOk());
     EXPECT_EQ(ui().messages.back().text, msg(102) + " \"0\" " + msg(103));
+    // The first OK makes the file: the font as shown, the lines as typed.
     setup.m_linesText = "020";
     EXPECT_TRUE(setup.OnOk());
-    EXPECT_FALSE(plat::fileExists(sonstiges("ZT_Daten_Manager_Schrift.ini")));
+    EXPECT_EQ(storedRecord(), (std::vector<std::string>{"Facename=Arial", "Size=100", "Bold=0", "Italic=0",
+                                                        "Strikeout=0", "Underline=0", "ColorRot=0", "ColorGruen=0",
+                                                        "ColorBlau=0", "AnzahlZeilen=020"}));
 
     // The font button writes the whole record, the lines as typed; a weight
     // of 600 is no bold.
@@ -257,8 +260,10 @@ protected:
             setup.m_possible[0].selected = setup.m_possible[2].selected = true;
             setup.MoveSelectedRight();
             setup.m_linesText = "1";
-            ui().fontAnswers.push_back(plat::FontChoice{});
-            setup.OnChooseFont();
+            if (chooseFont) {
+                ui().fontAnswers.push_back(plat::FontChoice{});
+                setup.OnChooseFont();
+            }
             return setup.OnOk();
         };
         dlg->m_hooks.documentsFolder = [this] { return documents; };
@@ -276,6 +281,7 @@ protected:
     std::vector<CMitgliedsBeitraegeLogic*> setups;
     std::vector<std::string> opened;
     bool answer = true;
+    bool chooseFont = true;
     std::string documents;
 };
 
@@ -309,6 +315,19 @@ TEST_F(PrintCommands, PrintWritesTheShownListAfterTheSetupAndOpensIt)
     dlg->OnPrintLabels();
     EXPECT_EQ(setups.size(), 4u);
     EXPECT_EQ(opened.back(), path("Dokumente/Etiketten Mitglieder.pdf"));
+}
+
+TEST_F(PrintCommands, TheFirstPrintTakesTheLinesTypedBeforeAnyFontWasChosen)
+{
+    // No settings file yet, and the font button never used.
+    chooseFont = false;
+    dlg->OnPrintList();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(pages(opened[0]), 3);
+    // The next opening shows the number stored.
+    CAuswahlListeZTLogic again(*dlg, dlg->m_list, dlg->m_printColumns);
+    again.OnInitDialog();
+    EXPECT_EQ(again.m_linesText, "1");
 }
 
 TEST_F(PrintCommands, TheFeeDialogPrintsItsGrid)

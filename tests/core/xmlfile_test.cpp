@@ -353,6 +353,30 @@ TEST_F(XmlFileTest, WhatWasReadIsWrittenSoThatItReadsTheSame)
     EXPECT_EQ(back.m_root.GetItem("![CDATA["), nullptr);
 }
 
+TEST_F(XmlFileTest, ATreeThatWouldNotReadBackAsWrittenIsRefused)
+{
+    // Attribute names that open a CDATA section or a comment: the second of
+    // two same-named ones is written as an element, and "<![CDATA[x/>" read
+    // back is a CDATA section holding the rest of the file.
+    const std::vector<std::pair<std::string, std::string>> refused = {
+        {"RURUVOVUZUDAVA", "<RURUVOVUZUDAVA ![CDATA[ersion=\"\" ![CDATA[ersion=S\"\">"},
+        {"ROOT", "<ROOT><A !--x=\"1\" !--x=\"2\"/></ROOT>"},
+    };
+    for (const auto& [root, text] : refused) {
+        CXmlFile file(root);
+        EXPECT_FALSE(loadText(file, text)) << text;
+        EXPECT_EQ(file.m_root.GetChildCount(), 0) << text;
+    }
+    // Such a name once is written as an attribute and reads back.
+    CXmlFile once("ROOT");
+    ASSERT_TRUE(loadText(once, "<ROOT ![CDATA[x=\"1\"><A/></ROOT>"));
+    EXPECT_EQ(once.m_root.GetItemValue("![CDATA[x"), "1");
+    ASSERT_TRUE(once.Save(path("out.xml"), CXmlFile::kAttributeLimit));
+    CXmlFile back("ROOT");
+    ASSERT_TRUE(back.Load(path("out.xml")));
+    EXPECT_EQ(back.GetDocumentText(CXmlFile::kAttributeLimit), once.GetDocumentText(CXmlFile::kAttributeLimit));
+}
+
 TEST_F(XmlFileTest, SavingFailsVisiblyAndKeepsTheOldFile)
 {
     writeFile("keep.xml", "old");

@@ -10,7 +10,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cmath>
 #include <filesystem>
+#include <map>
 
 using namespace pdftest;
 
@@ -303,6 +305,82 @@ TEST_F(ClubLists, LabelsStandThreeAcrossAndEightDown)
     EXPECT_NEAR(middle->x, 227, 0.5);
     EXPECT_NEAR(middle->baseline, 760, 0.6);
     EXPECT_FALSE(findWord(selected, "Weg1"));
+}
+
+TEST_F(ClubLists, EveryLineOfThreeThousandLabelsStaysOnItsLabelAndThePaper)
+{
+    // An association's members: titles, double surnames, double first
+    // names and long streets and places, in every column of the sheet.
+    const char* titles[] = {"", "Dr.", "Dipl.-Ing.", "Mag. Dr.", "Univ.-Prof. Dipl.-Ing. Dr."};
+    const char* surnames[] = {"Huber", "Albrecht-Schumacher", "Oberhollensteiner-Tauernblick", "Maier",
+                              "Hinterwaldbacher-Unterholzer-Sankt-Margarethen"};
+    const char* firstNames[] = {"Rosemarie", "Maximilian-Alexander", "Jo", "Johann-Nepomuk Bartholomaeus"};
+    const char* streets[] = {"Weg 1", "Sankt-Margarethen-Strasse 123a/4/15",
+                             "Untere Hinterhollensteiner Waldbachgasse 17 Stiege 3 Tuer 12"};
+    const char* places[] = {"Wien", "Sankt Margarethen im Lungau", "Oberhollenstein am Tauernblick-Unterwaldbach"};
+    const char* captions[] = {"Anrede", "Titel", "Nachname", "Vorname", "Plz", "Ort", "Strasse", "GebDat"};
+    for (int c = 0; c < 8; ++c)
+        list.InsertColumn(c, captions[c]);
+    const int members = 3000;
+    for (int r = 0; r < members; ++r) {
+        const int row = list.InsertItem(r, "");
+        const std::string cells[] = {r % 2 ? "Frau" : "Herr", titles[r % 5], surnames[(r / 5) % 5],
+                                     firstNames[(r / 3) % 4], "5582", places[(r / 7) % 3], streets[(r / 2) % 3], ""};
+        for (int c = 0; c < 8; ++c)
+            list.SetItemText(row, c, cells[c]);
+    }
+    const std::string file = writer.WriteAddressLabels(folder(), list, 0);
+    ASSERT_FALSE(file.empty());
+    EXPECT_EQ(info(file, "Pages"), "125");
+
+    const std::vector<Word> all = words(file);
+    ASSERT_GT(all.size(), static_cast<std::size_t>(members) * 8);
+    std::map<int, std::vector<const Word*>> pages;
+    for (const Word& w : all) {
+        // Label column c's lines begin at 27 + 200c; the label ends where the
+        // next one begins, the right-hand column at the paper's edge.
+        const int column = std::clamp(static_cast<int>(std::floor((w.x + 0.5 - 27) / 200)), 0, 2);
+        const double edge = std::min(200.0 * (column + 1), 580.0);
+        EXPECT_LE(w.right, edge + 0.01) << w.text << " on page " << w.page << " at " << w.x;
+        EXPECT_GE(w.size, 6 - 0.1) << w.text << " on page " << w.page;
+        pages[w.page].push_back(&w);
+    }
+    // Nor does a line run into the neighbour's: no two words overlap.
+    for (const auto& [page, on] : pages)
+        for (std::size_t i = 0; i < on.size(); ++i)
+            for (std::size_t j = i + 1; j < on.size(); ++j) {
+                const Word& a = *on[i];
+                const Word& b = *on[j];
+                const bool apart = a.right <= b.x + 0.01 || b.right <= a.x + 0.01 ||
+                                   std::abs(a.baseline - b.baseline) >= std::max(a.size, b.size) * 0.7;
+                EXPECT_TRUE(apart) << a.text << " and " << b.text << " on page " << page;
+            }
+
+    // The name line of a label in the right-hand column, word by word.
+    auto nameLine = [&all](int row) {
+        const int page = row / 24 + 1;
+        const double baseline = 830 - 40 - 20 - 100 * (row % 24 / 3);
+        std::vector<Word> line;
+        for (const Word& w : all)
+            if (w.page == page && w.x > 426 && std::abs(w.baseline - baseline) < 1)
+                line.push_back(w);
+        return line;
+    };
+    // Row 182: set smaller, it stays whole.
+    const std::vector<Word> whole = nameLine(182);
+    ASSERT_EQ(whole.size(), 3u);
+    EXPECT_EQ(whole[0].text, "Dipl.-Ing.");
+    EXPECT_EQ(whole[1].text, "Albrecht-Schumacher");
+    EXPECT_EQ(whole[2].text, "Rosemarie");
+    EXPECT_LT(whole[2].size, 9.5);
+    EXPECT_GT(whole[2].size, 6.5);
+    // Row 137: even the smallest size cannot hold it; it is cut at the edge.
+    const std::vector<Word> cut = nameLine(137);
+    ASSERT_EQ(cut.size(), 3u);
+    EXPECT_EQ(cut[1].text, "Oberhollensteiner-Tauernblick");
+    EXPECT_EQ(std::string("Maximilian-Alexander").rfind(cut[2].text, 0), 0u) << cut[2].text;
+    EXPECT_LT(cut[2].text.size(), std::string("Maximilian-Alexander").size());
+    EXPECT_NEAR(cut[2].size, 6, 0.2);
 }
 
 TEST_F(ClubLists, ADocumentThatCannotBeWrittenShowsTheWritersBoxAndGivesNoPath)

@@ -134,10 +134,15 @@ TEST_F(RefereeReport, TypedValuesReplaceTheCrossOuts)
     expectAt(all, "01.02.1990", 450, 341);
     expectAt(all, "Maier", 250, 321);
     EXPECT_FALSE(findWord(all, "04.03.1980"));
-    const auto organiser = findWord(all, in.organiser);
-    ASSERT_TRUE(organiser);
+    // 42 wide letters in 9 points, cut where the organiser's rule ends.
+    const auto organiser = std::find_if(all.begin(), all.end(), [](const pdftest::Word& w) {
+        return w.text.size() > 20 && w.text.find_first_not_of('V') == std::string::npos;
+    });
+    ASSERT_NE(organiser, all.end());
     EXPECT_NEAR(organiser->x, 125, 0.6);
     EXPECT_NEAR(organiser->size, 9, 0.6);
+    EXPECT_LT(organiser->text.size(), in.organiser.size());
+    EXPECT_LE(organiser->right, 300);
     // The permit line shows with the box ticked, also without a number.
     expectAt(all, "1b.", 240, 412);
 }

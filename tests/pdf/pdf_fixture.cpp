@@ -53,6 +53,7 @@ std::vector<Word> words(const std::string& file)
             text.replace(QStringLiteral("&quot;"), QStringLiteral("\""));
             w.text = text.toStdString();
             w.x = m.captured(1).toDouble();
+            w.right = m.captured(3).toDouble();
             const double yMin = m.captured(2).toDouble();
             // Helvetica's box reaches from 0.207 below to 0.718 above the baseline.
             w.size = (m.captured(4).toDouble() - yMin) / 0.925;

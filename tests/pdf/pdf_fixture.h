@@ -15,12 +15,14 @@
 
 namespace pdftest {
 
-// One word of `pdftotext -bbox`: x is its left edge, baseline its baseline
-// from the bottom of the page, size the font size, in PDF points.
+// One word of `pdftotext -bbox`: x is its left edge, right its right edge,
+// baseline its baseline from the bottom of the page, size the font size, in
+// PDF points.
 struct Word {
     int page = 0;
     std::string text; // UTF-8
     double x = 0;
+    double right = 0;
     double baseline = 0;
     double size = 0;
 };

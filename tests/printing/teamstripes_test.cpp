@@ -889,3 +889,91 @@ TEST_F(ResultSheets, EachPrintoutWrittenToAPdfHasItsPagesAndTeamsInOrder)
 }
 
 } // namespace
+
+// ------------------------------------------------------------- long names
+
+namespace {
+
+const std::vector<std::string>& kLongNames = testsupport::kLongClubNames;
+
+class LongNames : public KeptResultSheets {
+protected:
+    void SetUp() override
+    {
+        KeptResultSheets::SetUp();
+        view.m_printGameResults = false;
+        view.m_Veranstaltungsart = "Landesmeisterschaft Mannschaftsspiel Herren Allgemeine Klasse Tauernblick";
+        const int teams = static_cast<int>(kLongNames.size());
+        setTeams(teams);
+        for (int r = 0; r < teams; ++r)
+            view.m_list.SetItemText(r, 2, kLongNames[static_cast<size_t>(r)]);
+        view.m_list.SetItemText(4, 9, "nicht angetreten");
+        std::mt19937 rng(7);
+        randomHeats(teams, rng);
+        print.m_state.m_cbVon = "1";
+        print.m_state.m_cbBis = std::to_string(teams);
+    }
+};
+
+} // namespace
+
+TEST_F(LongNames, EveryTextOfTheLaneCardsStripesAndSheetsStaysInItsCell)
+{
+    enum class Kind { Cards, FinalCards, Stripes, Results };
+    struct Case {
+        const char* name;
+        Kind kind;
+        Layouter layouter;
+        bool fourPerPage = false;
+    };
+    const Case cases[] = {
+        {"lane cards, 1 a page", Kind::Cards, &CLaneCardPrint::PrintLaneCards1PerPage},
+        {"lane cards, 2 a page", Kind::Cards, &CLaneCardPrint::PrintLaneCards2PerPage},
+        {"lane cards, 4 a page", Kind::Cards, &CLaneCardPrint::PrintLaneCards4PerPage, true},
+        {"final cards, 1 a page", Kind::FinalCards, &CLaneCardPrint::PrintFinalLaneCards1PerPage},
+        {"final cards, 2 a page", Kind::FinalCards, &CLaneCardPrint::PrintFinalLaneCards2PerPage},
+        {"final cards, 4 a page", Kind::FinalCards, &CLaneCardPrint::PrintFinalLaneCards4PerPage},
+        {"team stripes, 1 a page", Kind::Stripes, &CLaneCardPrint::PrintTeamStripes1PerPage},
+        {"team stripes, 2 a page", Kind::Stripes, &CLaneCardPrint::PrintTeamStripes2PerPage},
+        {"result sheets, 1 a page", Kind::Results, &CLaneCardPrint::PrintGameResults1PerPage},
+        {"result sheets, 2 a page", Kind::Results, &CLaneCardPrint::PrintGameResults2PerPage},
+    };
+    for (const Case& c : cases) {
+        view.m_printLaneCards = c.kind == Kind::Cards || c.kind == Kind::FinalCards;
+        view.m_modeFinals = c.kind == Kind::FinalCards;
+        view.m_printTeamStripes = c.kind == Kind::Stripes;
+        view.m_printGameResults = c.kind == Kind::Results;
+        print.m_state.m_chk4PerPage = c.fourPerPage;
+        print.m_chkCutLine = true;
+        ASSERT_TRUE(print.PrepareRun(nullptr));
+        for (int number : {1, 2, 3}) {
+            const Surface s = draw(c.layouter, number);
+            EXPECT_TRUE(number > 1 || !s.texts().empty()) << c.name;
+            for (const std::string& fault : testsupport::textsOutOfPlace(s))
+                ADD_FAILURE() << c.name << ", page " << number << ": " << fault;
+        }
+    }
+}
+
+TEST_F(LongNames, AnOpponentTooLongForItsCellKeepsItsNumberInBrackets)
+{
+    view.m_printGameResults = true;
+    const Surface s = draw(&CLaneCardPrint::PrintGameResults1PerPage, 1);
+    const std::vector<Surface::Text> texts = s.texts();
+    // Team 1 meets team 4, whose name has no blank to break at, and team 6.
+    const auto bracket =
+        std::find_if(texts.begin(), texts.end(), [](const Surface::Text& t) { return t.text == "   (4)"; });
+    ASSERT_NE(bracket, texts.end());
+    const double row = bracket->rect.top / 600.0;
+    const std::vector<Surface::Text> name = at(s, row, 1.2);
+    ASSERT_EQ(name.size(), 1u);
+    EXPECT_EQ(name[0].text, kLongNames[3]);
+    // The name is cut where the brackets begin; they end in the cell.
+    EXPECT_EQ(name[0].rect.right, bracket->rect.left);
+    const plat::TextSegment& shown = bracket->layout.segments.back();
+    EXPECT_LE(shown.x + shown.width, dev(3.0));
+    // A name that fits is one text, as before.
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const Surface::Text& t) {
+        return t.text == "Team 6   (6)" && t.rect.left == dev(1.2);
+    }));
+}

@@ -225,7 +225,8 @@ TEST_F(CraftedFiles, APositionFarBeyondThePlayedHeatsVisitsOnlyTheFilesThere)
     // up to the position had been tried.
     writeProg(kGroupFolder + "/Durchgang_Liga_1_1.dat", heatFile({card(1, 2, 9, 3), card(3, 4, 5, 5)}));
     writeProg(kGroupFolder + "/Durchgang_Liga_2_1.dat", heatFile({card(1, 3, 4, 4), card(2, 4, 6, 2)}));
-    writeProg(kGroupFolder + "/Durchgang_Liga_1_2.dat", heatFile({card(1, 4, 8, 1)}));
+    // Every heat up to the position is finished, so each holds both lanes.
+    writeProg(kGroupFolder + "/Durchgang_Liga_1_2.dat", heatFile({card(1, 4, 8, 1), card(2, 3, 5, 5)}));
     writeProg(kGroupFolder + "/Durchgang_Runde.dat", positionFile("2147483647", "2147483647"));
 
     CGleitorViewData abort;

@@ -119,6 +119,15 @@ int runThisTestProgram(const std::string& name, const std::vector<std::pair<std:
     return program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
 }
 
+const std::vector<std::string> kLongClubNames = {
+    "ESC Tauernblick-Oberhollenstein Sektion Eisstock",
+    "Eisstocksportverein Unterwaldbach-Hinterhollenstein-Sankt Margarethen im Lungau 1923",
+    "SU Raiffeisenbank Oberhollenstein-Tauernblick Stockschuetzen Damen und Herren",
+    "ESV-Tauernblick-Oberhollenstein-Unterwaldbach-Hinterhollenstein-Sankt-Margarethen",
+    "ESC Tauernblick-Oberhollenstein Sektion Eisstock II",
+    "Team 6",
+};
+
 std::string shippedFolder()
 {
     return VELMORA_SHIPPED_DIR;

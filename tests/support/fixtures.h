@@ -44,6 +44,11 @@ int runThisTestProgram(const std::string& name, const std::vector<std::pair<std:
 std::unique_ptr<QProcess> startThisTestProgram(const std::string& name,
                                                const std::vector<std::pair<std::string, std::string>>& environment);
 
+// Club and team names as long as the entry fields take (they set no
+// limit): a club with its section, names of eighty characters and more, one
+// without a blank to break at, and a short one.
+extern const std::vector<std::string> kLongClubNames;
+
 // The data files as the build makes them; the program folder of `make run`
 // gets copies, and what the program writes there never reaches a test.
 std::string shippedFolder();

@@ -108,6 +108,10 @@ public:
         return false;
     }
 
+    // How often a text was measured or drawn on the surface, also through a
+    // surface that only measures with its metrics: the work a drawing took.
+    int textLayouts() const { return m_textLayouts; }
+
     // The font height the engine asks for at a point size.
     int fontHeight(int points) const { return plat::mulDiv(points, m_options.dpiY, 72); }
     // The width of a text in a font of that height.
@@ -140,7 +144,15 @@ private:
 
     Options m_options;
     std::vector<Op> m_ops;
+    int m_textLayouts = 0;
     std::deque<std::pair<int, plat::FontMetrics>> m_metrics; // references stay valid
 };
+
+// The texts of a drawing that leave their place: the visible ink of one
+// (its characters less the blanks at either end, cut where the text is
+// clipped; from cap height to baseline) crosses a rule that runs down beside
+// it, runs into the ink of another text, or passes the page's edge. One line
+// for each, naming the texts.
+std::vector<std::string> textsOutOfPlace(const RecordingSurface& surface);
 
 } // namespace testsupport

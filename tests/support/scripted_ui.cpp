@@ -57,6 +57,14 @@ bool ScriptedUi::startProcess(const plat::ProcessRequest& request)
     return runStarts ? plat::UiHandler::startProcess(request) : processResult;
 }
 
+std::optional<int> ScriptedUi::runProcess(const plat::ProcessRequest& request)
+{
+    processes.push_back(request);
+    if (runStarts)
+        return plat::UiHandler::runProcess(request);
+    return processResult ? std::optional<int>(0) : std::nullopt;
+}
+
 bool ScriptedUi::printDialog(QWidget*, QPrinter& printer, const plat::PrintDialogRequest& request)
 {
     printRequests.push_back(request);

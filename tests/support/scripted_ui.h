@@ -41,9 +41,10 @@ public:
 
     std::vector<plat::PrintDialogRequest> printRequests;
     std::deque<std::optional<PrintAnswer>> printAnswers; // when empty: cancelled
-    // The file each print job printed into (UTF-8). A job meant for a
-    // printer (none chosen through printAnswers) never reaches one: it
-    // prints into a PDF file in the test program's home instead.
+    // The file each print job opened (UTF-8): for a job into a file, the
+    // file writer's temporary file beside it. A job meant for a printer
+    // (none chosen through printAnswers) never reaches one: it prints into
+    // a PDF file in the test program's home instead.
     std::vector<std::string> printJobs;
     std::vector<plat::FontChoice> fontRequests; // the dialog's initial fonts
     std::deque<std::optional<plat::FontChoice>> fontAnswers; // when empty: cancelled
@@ -54,6 +55,9 @@ public:
                    unsigned flags) override;
     std::optional<std::string> fileDialog(QWidget* owner, const plat::FileDialogRequest& request) override;
     bool startProcess(const plat::ProcessRequest& request) override;
+    // Recorded with the started ones; ends with 0 (processResult) or cannot
+    // start, unless runStarts.
+    std::optional<int> runProcess(const plat::ProcessRequest& request) override;
     bool printDialog(QWidget* owner, QPrinter& printer, const plat::PrintDialogRequest& request) override;
     bool beginPrintJob(QPainter& painter, QPrinter& printer) override;
     std::optional<plat::FontChoice> fontDialog(QWidget* owner, const plat::FontChoice& initial) override;

@@ -2,20 +2,29 @@
 // the orientation of every page, and the order in which pages are drawn.
 #include "view_fixture.h"
 
+#include "platform/paths.h"
+#include "platform/text.h"
 #include "printing/mypreviewview.h"
 #include "printing/printdialogs.h"
 #include "printing/printcontext.h"
 #include "printing/printerdefaults.h"
 #include "printing/printlayout.h"
+#include "printing/printprogress.h"
 #include "settings/picturesettings.h"
 #include "support/bmpbuilder.h"
 #include "view/listprintouts.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QFile>
+#include <QLabel>
 #include <QProcess>
 #include <QPushButton>
+#include <QTimer>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
 
 namespace {
 
@@ -144,8 +153,14 @@ private:
         calls.push_back({what, number});
         DrawNumberedPage(page, number);
         lastPage = number;
+        if (onPage)
+            onPage(number);
     }
     CGleitorViewData& m_view;
+
+public:
+    // Called after each page is laid out, with its number.
+    std::function<void(int)> onPage;
 };
 
 class ParticipantListRecorder : public QDialog, public IParticipantListPrintDialog {
@@ -690,6 +705,110 @@ TEST_F(Printing, FinalsInGroupsLaneCardsLeaveTheEventsHeatCount)
     view->PreviewList();
     EXPECT_EQ(recorder->heats, std::vector<int>{5});
     EXPECT_EQ(view->m_scheduleHeatCount, 5) << "the layouter takes its three heats itself";
+}
+
+
+// --- Long jobs: their progress window and their stop
+
+// Print jobs on a clock the test moves: each page takes as long as the test says.
+class LongJobs : public Printing {
+protected:
+    void SetUp() override
+    {
+        Printing::SetUp();
+        CPrintProgress::SetClockForTesting([this] { return now; });
+        view->SetupTeamGroupA();
+        setRows(8); // 4 lanes a heat
+        view->OnPrintLaneCards();
+        laneCards->state.m_chk1PerPage = true;
+        laneCards->state.m_cbVon = "1";
+        laneCards->state.m_cbBis = "8"; // 32 pages
+    }
+    void TearDown() override
+    {
+        CPrintProgress::SetClockForTesting(nullptr);
+        Printing::TearDown();
+    }
+    // What the screen shows after each page: the progress window's line, or
+    // nothing while there is none.
+    void watchPages(long long msPerPage, int stopAfter = 0)
+    {
+        laneCards->onPage = [=, this](int number) {
+            now += msPerPage;
+            QWidget* modal = QApplication::activeModalWidget();
+            shown.push_back(modal && modal->isVisible() ? plat::fromQString(modal->findChild<QLabel*>()->text()) : "");
+            if (number == stopAfter) {
+                auto* stop = modal ? modal->findChild<QPushButton*>() : nullptr;
+                ASSERT_NE(stop, nullptr);
+                EXPECT_EQ(plat::fromQString(stop->text()), text("Druckauftrag", "Button_Abbrechen"));
+                stop->click();
+            }
+        };
+    }
+    // The files the job left beside its file.
+    std::vector<std::string> filesBeside() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(plat::fsPath(folder())))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    std::string page(int n)
+    {
+        return text("Druckauftrag", "Seite") + " " + std::to_string(n) + " " + text("Druckauftrag", "von") + " 32";
+    }
+    long long now = 0;
+    std::vector<std::string> shown;
+};
+
+TEST_F(LongJobs, PastHalfASecondTheJobShowsItsPageAndAStopLeavesTheOldFileAsItWas)
+{
+    writeFile("job.pdf", "alt");
+    const std::vector<std::string> before = filesBeside();
+    bool eventsLetThrough = false;
+    QTimer::singleShot(0, view.get(), [&] { eventsLetThrough = true; });
+    watchPages(100, 10);
+    printIntoPdf();
+
+    // Pages 1 to 5 take half a second: the window stands from page 6 on,
+    // and the job ends with the page the stop came in.
+    ASSERT_EQ(laneCards->calls.size(), 10u);
+    const std::vector<std::string> expected = {"", "", "", "", "", page(6), page(7), page(8), page(9), page(10)};
+    EXPECT_EQ(shown, expected);
+    EXPECT_TRUE(eventsLetThrough) << "the other windows paint meanwhile";
+    EXPECT_EQ(readFile("job.pdf"), "alt");
+    EXPECT_EQ(filesBeside(), before) << "no temporary file stays";
+    EXPECT_TRUE(ui().messages.empty());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(LongJobs, TheWindowKeepsInputFromTheOtherWindowsAndItsCloseBoxStopsToo)
+{
+    bool modal = false;
+    laneCards->onPage = [&](int number) {
+        now += 600;
+        QWidget* window = QApplication::activeModalWidget();
+        if (number == 3 && window) {
+            modal = window->windowModality() == Qt::ApplicationModal;
+            window->close();
+        }
+    };
+    printIntoPdf();
+    EXPECT_TRUE(modal);
+    EXPECT_EQ(laneCards->calls.size(), 3u);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(pdf())));
+}
+
+TEST_F(LongJobs, AShortJobShowsNothingAndAWholeJobTakesTheFilesPlace)
+{
+    writeFile("job.pdf", "alt");
+    const std::vector<std::string> before = filesBeside();
+    watchPages(15); // 32 pages in under half a second
+    printIntoPdf();
+    EXPECT_EQ(shown, std::vector<std::string>(32, ""));
+    EXPECT_EQ(pdfPages(), 32);
+    EXPECT_EQ(filesBeside(), before);
 }
 
 } // namespace

@@ -29,14 +29,6 @@ void Box(CPrintLayout& page, double row, double left, double right, int flags, i
     page.PrintInRect(row, left, row + 0.5, right, flags, pointSize, text);
 }
 
-// A cell of a team's row: one line, cut at its edge, so that a long club
-// name does not run into the row below.
-void Cell(CPrintLayout& page, double row, double left, double right, int flags, int pointSize,
-          const std::string& text)
-{
-    Box(page, row, left, right, flags | PT_SINGLELINE, pointSize, text);
-}
-
 double Blank(CPrintLayout& page, double row)
 {
     return page.Print(row, 0.0, " ");
@@ -156,31 +148,31 @@ double FinalsPage::TeamRow(CPrintLayout& page, double y, int i, int totalSize) c
     const bool twoLegs = TwoLegs();
     auto cell = [&v, i](int column) { return v.m_list.GetItemText(i, column); };
     y = Blank(page, y + 0.1);
-    Cell(page, y, 0.1, 0.4, PT_BOLD | PT_RIGHT, 11, cell(0));
-    Cell(page, y, 0.7, 2.9, PT_PLAIN, 11, cell(2));
-    Cell(page, y, 2.9, 3.6, PT_CENTER, 11, cell(1));
-    Cell(page, y, 3.6, 4.3, PT_CENTER, 11, cell(3));
+    page.PrintInCell(y, 0.1, 0.4, PT_BOLD | PT_RIGHT, 11, cell(0));
+    page.PrintInCell(y, 0.7, 2.9, PT_PLAIN, 11, cell(2));
+    page.PrintInCell(y, 2.9, 3.6, PT_CENTER, 11, cell(1));
+    page.PrintInCell(y, 3.6, 4.3, PT_CENTER, 11, cell(3));
     const std::string status = m_kind == FinalKind::Pairs && !twoLegs ? cell(8) : cell(9);
     if (!status.empty()) {
-        Cell(page, y, 4.3, 6.9, PT_BOLD | PT_CENTER, 11, status);
+        page.PrintInCell(y, 4.3, 6.9, PT_BOLD | PT_CENTER, 11, status);
     } else if (m_kind == FinalKind::Pairs) {
-        Cell(page, y, 4.3, 5.0, PT_CENTER, 11, cell(4));
+        page.PrintInCell(y, 4.3, 5.0, PT_CENTER, 11, cell(4));
         if (twoLegs) {
-            Cell(page, y, 5.0, 5.7, PT_CENTER, 11, cell(5));
-            Cell(page, y, 5.7, 7.0, PT_BOLD | PT_CENTER, totalSize, cell(6));
+            page.PrintInCell(y, 5.0, 5.7, PT_CENTER, 11, cell(5));
+            page.PrintInCell(y, 5.7, 7.0, PT_BOLD | PT_CENTER, totalSize, cell(6));
             if (v.m_showQuotient)
-                Cell(page, y, 7.0, 7.7, PT_PLAIN, 11, cell(7));
+                page.PrintInCell(y, 7.0, 7.7, PT_PLAIN, 11, cell(7));
         } else {
-            Cell(page, y, 5.2, 6.3, PT_BOLD | PT_CENTER, 11, cell(5));
+            page.PrintInCell(y, 5.2, 6.3, PT_BOLD | PT_CENTER, 11, cell(5));
             if (v.m_showQuotient)
-                Cell(page, y, 6.5, 7.3, PT_PLAIN, 11, cell(6));
+                page.PrintInCell(y, 6.5, 7.3, PT_PLAIN, 11, cell(6));
         }
     } else {
-        Cell(page, y, 4.3, 5.0, PT_BOLD | PT_CENTER, 11, cell(4));
-        Cell(page, y, 5.0, 5.8, PT_CENTER, 11, cell(5));
+        page.PrintInCell(y, 4.3, 5.0, PT_BOLD | PT_CENTER, 11, cell(4));
+        page.PrintInCell(y, 5.0, 5.8, PT_CENTER, 11, cell(5));
         if (v.m_showQuotient) {
-            Cell(page, y, 5.8, 6.9, PT_CENTER, 11, cell(6));
-            Cell(page, y, 7.0, 7.8, PT_PLAIN, 11, cell(8));
+            page.PrintInCell(y, 5.8, 6.9, PT_CENTER, 11, cell(6));
+            page.PrintInCell(y, 7.0, 7.8, PT_PLAIN, 11, cell(8));
         }
     }
     y = Players(page, i, y);
@@ -212,7 +204,7 @@ double FinalsPage::Players(CPrintLayout& page, int row, double y) const
     // The German labels are longer.
     const double x = plat::toLowerAscii(m_context.languageName) == "deutsch" ? 2.2 : 1.4;
     y = Blank(page, y + 0.1);
-    Box(page, y, 0.7, x, PT_PLAIN, 10, m_playersLabel);
+    page.PrintInCell(y, 0.7, x, PT_PLAIN, 10, m_playersLabel);
     if (sideBySide) {
         std::string line = name(0);
         if (!pass(0).empty())
@@ -224,21 +216,25 @@ double FinalsPage::Players(CPrintLayout& page, int row, double y) const
             if (!pass(n).empty())
                 line += " (" + pass(n) + ")";
         }
-        Box(page, y, x, 7.0, PT_PLAIN, 10, line);
-        // A long line wraps within its box.
-        if (line.size() > 80)
+        // A long line wraps within its box, which takes the lines below that
+        // it needs.
+        const int lines = page.LineCount(x, 7.0, PT_PLAIN, 10, line);
+        page.PrintInRect(y, x, y + 0.5 * lines, 7.0, PT_PLAIN, 10, line);
+        for (int more = std::max(line.size() > 80 ? 1 : 0, lines - 1); more > 0; --more)
             y = Blank(page, y);
         return y;
     }
-    auto withPass = [&](int n) {
-        return pass(n).empty() ? name(n) : name(n) + "     " + m_passLabel + "   " + pass(n);
+    // One line a player, its pass number kept when a long name is cut.
+    auto player = [&](int n) {
+        const std::string passText = pass(n).empty() ? "" : "     " + m_passLabel + "   " + pass(n);
+        page.PrintInCell(y, x, 7.0, PT_PLAIN, 10, name(n), passText);
     };
-    Box(page, y, x, 7.0, PT_PLAIN, 10, withPass(0));
+    player(0);
     for (int n = 1; n < 5; ++n) {
         if (name(n).empty())
             continue;
         y = Blank(page, y);
-        Box(page, y, x, 7.0, PT_PLAIN, 10, withPass(n));
+        player(n);
     }
     return y;
 }
@@ -255,16 +251,17 @@ double FinalsPage::GroupTable(CPrintLayout& page, const PrintContext::GroupTable
     if (table.read == Read::NotAGroup)
         return row;
     const double s = at.shift;
-    Box(page, row, 0.2 + s, at.titleRight, PT_BOLD | PT_CENTER, 10, table.title);
+    page.PrintInCell(row, 0.2 + s, at.titleRight, PT_BOLD | PT_CENTER, 10, table.title);
     for (const PrintContext::GroupTeam& team : table.teams) {
         row = Blank(page, row + 0.05);
-        Cell(page, row, 0.2 + s, 0.5 + s, PT_PLAIN, 10, team.rank);
-        Cell(page, row, 0.5 + s, 2.7 + s, PT_PLAIN, 10, team.club);
+        page.PrintInCell(row, 0.2 + s, 0.5 + s, PT_PLAIN, 10, team.rank);
+        // A status begins a little left of the points: the club ends there.
+        page.PrintInCell(row, 0.5 + s, (team.status.empty() ? 2.7 : 2.5) + s, PT_PLAIN, 10, team.club);
         if (team.status.empty()) {
-            Cell(page, row, 2.7 + s, 3.0 + s, PT_BOLD | PT_CENTER, 10, team.points);
-            Cell(page, row, 3.2 + s, 3.9 + s, PT_PLAIN, 10, team.quotient);
+            page.PrintInCell(row, 2.7 + s, 3.0 + s, PT_BOLD | PT_CENTER, 10, team.points);
+            page.PrintInCell(row, 3.2 + s, 3.9 + s, PT_PLAIN, 10, team.quotient);
         } else {
-            Cell(page, row, 2.5 + s, at.statusRight, PT_BOLD | PT_PLAIN, 10, team.status);
+            page.PrintInCell(row, 2.5 + s, at.statusRight, PT_BOLD | PT_PLAIN, 10, team.status);
         }
     }
     return row;

@@ -176,10 +176,8 @@ void CHeatResultsBlock::DrawLane(CPrintLayout& page, double row, int lane) const
     if (lane < 1 || lane > Lanes())
         return;
     const Lane& shown = m_lanes[static_cast<size_t>(lane - 1)];
-    // One line a cell, cut at its edge: a long team name with its status
-    // must not run into the lane below.
     auto cell = [&page, row](Box box, int flags, const std::string& value) {
-        page.PrintInRect(row, box.left, row + 0.5, box.right, flags | PT_SINGLELINE, 10, value);
+        page.PrintInCell(row, box.left, box.right, flags, 10, value);
     };
     cell(kLaneCell, PT_PLAIN, std::to_string(lane));
     if (shown.starter == shown.opponent) {

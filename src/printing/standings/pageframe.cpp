@@ -110,15 +110,15 @@ double PrintEventTitleBlock(const CGleitorViewData& event, CPrintLayout& page, d
 {
     constexpr int kFlags = PT_CENTER | PT_BOLD | PT_ITALIC;
     auto blank = [&page](double at) { return page.Print(at, 0.0, " "); };
-    page.PrintInRect(row, 0.0, row + 0.5, 8.0, kFlags, pointSize, event.m_VeranstaltungsVerein);
+    page.PrintInCell(row, 0.0, 8.0, kFlags, pointSize, event.m_VeranstaltungsVerein);
     row = blank(row + 0.1);
-    page.PrintInRect(row, 0.0, row + 0.4, 8.0, kFlags, pointSize, event.m_Veranstaltungsart);
+    page.PrintInCell(row, 0.0, 8.0, kFlags, pointSize, event.m_Veranstaltungsart);
     row = blank(row + 0.1);
     if (!event.m_Bahnanlage.empty()) {
-        page.PrintInRect(row, 0.0, row + 0.4, 8.0, kFlags, pointSize, "( " + event.m_Bahnanlage + " )");
+        page.PrintInCell(row, 0.0, 8.0, kFlags, pointSize, "( " + event.m_Bahnanlage + " )");
         row = blank(row + 0.1);
     }
-    page.PrintInRect(row, 0.0, row + 0.4, 8.0, kFlags, pointSize, event.m_Veranstaltungsort + " - " + event.m_Datum);
+    page.PrintInCell(row, 0.0, 8.0, kFlags, pointSize, event.m_Veranstaltungsort + " - " + event.m_Datum);
     for (int i = 0; i < 3; ++i)
         row = blank(row);
     return row;
@@ -140,12 +140,19 @@ double PrintOfficialsBlock(const CGleitorViewData& event, const PrintContext& co
                            (valuation + ": " + event.m_Wettkampfauswertung).c_str());
         return page.PrintEx(row, 0.1, PT_PLAIN, pointSize, "%s", PrintTimeLine(event, label("Time")).c_str());
     }
-    page.PrintEx(row, 0.1, PT_PLAIN, pointSize, "%s", manager.c_str());
-    page.PrintEx(row, 0.1, PT_CENTER, pointSize, "%s", referee.c_str());
-    row = page.PrintEx(row, 0.1, PT_RIGHT, pointSize, "%s", valuation.c_str()) + 0.2;
-    page.PrintEx(row, 0.1, PT_PLAIN, pointSize, "%s", event.m_Wettbewerbsleiter.c_str());
-    page.PrintEx(row, 0.1, PT_CENTER, pointSize, "%s", event.m_Spielleiter.c_str());
-    return page.PrintEx(row, 0.1, PT_RIGHT, pointSize, "%s", event.m_Wettkampfauswertung.c_str());
+    row = PrintSideBySide(page, row, 0.1, pointSize, manager, referee, valuation) + 0.2;
+    return PrintSideBySide(page, row, 0.1, pointSize, event.m_Wettbewerbsleiter, event.m_Spielleiter,
+                           event.m_Wettkampfauswertung);
+}
+
+double PrintSideBySide(CPrintLayout& page, double row, double left, int pointSize, const std::string& first,
+                       const std::string& second, const std::string& third)
+{
+    const double right = page.SetRightMargin(0);
+    const double width = (right - left) / 3;
+    const double a = page.PrintInCell(row, left, left + width, PT_PLAIN, pointSize, first);
+    const double b = page.PrintInCell(row, left + width, right - width, PT_CENTER, pointSize, second);
+    return std::max({a, b, page.PrintInCell(row, right - width, right, PT_RIGHT, pointSize, third)});
 }
 
 std::string PrintTimeLine(const CGleitorViewData& event, const std::string& label)

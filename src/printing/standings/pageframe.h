@@ -35,6 +35,12 @@ double PrintEventTitleBlock(const CGleitorViewData& event, CPrintLayout& page, d
 // language.
 double PrintOfficialsBlock(const CGleitorViewData& event, const PrintContext& context, CPrintLayout& page,
                            double row, int pointSize);
+// Three texts on one row from column `left` to the right margin: the first
+// at the left, the second centred, the third at the right, each in its third
+// of the width and cut at its edges, so that long names keep apart. Returns
+// the row below them.
+double PrintSideBySide(CPrintLayout& page, double row, double left, int pointSize, const std::string& first,
+                       const std::string& second, const std::string& third);
 // "<label>:  9:05:07" at the moment of drawing (the event's clock).
 std::string PrintTimeLine(const CGleitorViewData& event, const std::string& label);
 

@@ -37,8 +37,11 @@ double PrintBlock(const CGleitorViewData& v, const PrintContext::PaymentTexts& t
                   const BlockRows& at, const std::string& name)
 {
     double below = 0.0;
-    auto line = [&page, &below](double row, double column, int flags, int pointSize, const std::string& text) {
-        below = std::max(below, page.PrintEx(row, column, flags, pointSize, "%s", text.c_str()));
+    // One line each, cut at the paper's edge: a long name does not run into
+    // the line below it.
+    const double right = page.SetRightMargin(0);
+    auto line = [&page, &below, right](double row, double column, int flags, int pointSize, const std::string& text) {
+        below = std::max(below, page.PrintInCell(row, column, right, flags, pointSize, text));
     };
     line(at[0], 0.0, PT_CENTER, 16, v.m_VeranstaltungsVerein);
     line(at[1], 0.0, PT_CENTER, 16, v.m_Veranstaltungsart);
@@ -53,12 +56,121 @@ double PrintBlock(const CGleitorViewData& v, const PrintContext::PaymentTexts& t
     return below;
 }
 
-// Lays the confirmations out on pages like `page`, drawing page
-// `pageToDraw` (0: none); returns the pages they take. Slot k of a page
-// shows the k-th row placed on it, N rows a page; a confirmation that the
-// paper cannot hold in its slot begins the next page in its first slot, so
-// that none reaches below the paper. A page ends at the first slot without
-// a name.
+// The confirmations, N slots a page. Slot k of a page shows its k-th row.
+// The paper may hold fewer slots than N: a confirmation that would reach
+// below it begins the next page in the first slot, so that none reaches
+// below the paper. A page ends at its first row without a name, and then
+// takes its N rows whatever the paper holds.
+//
+// Each line of a confirmation is one line, so every confirmation is as high
+// as the next: the slots the paper holds are measured once, where each page
+// begins follows from the names alone, and a page lays out its own rows.
+template <size_t N>
+class PaymentPagesLayout {
+public:
+    PaymentPagesLayout(const CGleitorViewData& v, const PrintContext::PaymentTexts& texts, CPrintLayout& page,
+                       const std::array<BlockRows, N>& blocks, const std::array<double, 2>& rules)
+        : m_view(v)
+        , m_texts(texts)
+        , m_page(page)
+        , m_blocks(blocks)
+        , m_rules(rules)
+        , m_rows(v.m_list.GetItemCount())
+        , m_foot(page.ToInches(page.State().bottom, CPrintLayout::Axis::Down))
+    {
+        CPageFlow measure(page, 0, m_foot, {});
+        for (size_t k = 0; k < N; ++k) {
+            Place(measure, "X");
+            if (measure.Pages() > 1) {
+                m_held = k;
+                break;
+            }
+        }
+    }
+
+    int Pages() const
+    {
+        if (m_held == N)
+            return static_cast<int>((static_cast<size_t>(m_rows) + N - 1) / N);
+        int pages = 0;
+        for (int first = 0; first < m_rows; first += Taken(first))
+            ++pages;
+        return pages;
+    }
+
+    void Draw(int number)
+    {
+        if (number < 1)
+            return;
+        // With a full page on the paper, every page takes N rows: no name
+        // before the page is read.
+        int first = 0;
+        if (m_held == N) {
+            first = static_cast<int>(std::min<size_t>(N * static_cast<size_t>(number - 1),
+                                                      static_cast<size_t>(m_rows)));
+        } else {
+            for (int p = 1; p < number && first < m_rows; ++p)
+                first += Taken(first);
+        }
+        if (first >= m_rows)
+            return;
+        CPageFlow flow(m_page, 1, m_foot, {});
+        const size_t shown = std::min(Named(first), m_held);
+        for (size_t k = 0; k < shown; ++k)
+            Place(flow, Name(first + static_cast<int>(k)));
+    }
+
+private:
+    // The rows the page whose first row is `first` takes.
+    int Taken(int first) const
+    {
+        return static_cast<int>(m_held < N && Named(first) > m_held ? m_held : N);
+    }
+    // The rows with a name from `first` on, before the first without one
+    // and at most N.
+    size_t Named(int first) const
+    {
+        size_t named = 0;
+        while (named < N && first + static_cast<int>(named) < m_rows &&
+               !Name(first + static_cast<int>(named)).empty())
+            ++named;
+        return named;
+    }
+    std::string Name(int row) const { return m_view.m_list.GetItemText(row, 2); }
+
+    void Place(CPageFlow& flow, const std::string& name) const
+    {
+        flow.Place([this, name](CPrintLayout& on, double reached) {
+            const size_t k = SlotAt(reached);
+            const double below = PrintBlock(m_view, m_texts, on, m_blocks[k], name);
+            if (k + 1 == N)
+                return below;
+            on.Line(m_rules[k], 10.0, m_rules[k], 0.0, 1, PL_SOLID);
+            return m_rules[k];
+        });
+    }
+    // The slot of a confirmation: the first whose top stands at or below
+    // the row its page has reached (the rule under the slot before).
+    size_t SlotAt(double row) const
+    {
+        for (size_t k = 0; k < N; ++k)
+            if (m_blocks[k][0] >= row - 1e-9)
+                return k;
+        return N - 1;
+    }
+
+    const CGleitorViewData& m_view;
+    const PrintContext::PaymentTexts& m_texts;
+    CPrintLayout& m_page;
+    const std::array<BlockRows, N>& m_blocks;
+    const std::array<double, 2>& m_rules;
+    int m_rows;
+    double m_foot;
+    size_t m_held = N; // the slots of a page the paper holds
+};
+
+// Draws page `pageToDraw` (0: none) of the confirmations on pages like
+// `page`; returns the pages they take.
 template <size_t N>
 int LayOutPayments(const CGleitorViewData& v, const PrintContext& context, CPrintLayout& page, int pageToDraw,
                    const std::array<BlockRows, N>& blocks, const std::array<double, 2>& rules)
@@ -70,48 +182,14 @@ int LayOutPayments(const CGleitorViewData& v, const PrintContext& context, CPrin
     }
     const PrintContext::PaymentTexts texts = context.payment.value_or(PrintContext::PaymentTexts{});
     standingsprint::DrawTextsTransparent(page);
-    const int rows = v.m_list.GetItemCount();
-    if (rows <= 0)
+    if (v.m_list.GetItemCount() <= 0)
         return 0;
-
-    // The slot of a confirmation: the first whose top stands at or below
-    // the row its page has reached (the rule under the slot before).
-    auto slotAt = [&blocks](double row) {
-        for (size_t k = 0; k < N; ++k)
-            if (blocks[k][0] >= row - 1e-9)
-                return k;
-        return N - 1;
-    };
-    const double foot = page.ToInches(page.State().bottom, CPrintLayout::Axis::Down);
-    CPageFlow flow(page, pageToDraw, foot, {});
-    size_t onPage = 0;
-    int pageOfRow = 0;
-    bool stopped = false;
-    for (int row = 0; row < rows; ++row) {
-        const bool newPage = onPage == N;
-        if (newPage)
-            flow.BreakPage();
-        const std::string name = v.m_list.GetItemText(row, 2);
-        const bool shown = !name.empty() && (newPage || !stopped);
-        flow.Place([&, shown, name](CPrintLayout& on, double reached) {
-            if (!shown)
-                return reached;
-            const size_t k = slotAt(reached);
-            const double below = PrintBlock(v, texts, on, blocks[k], name);
-            if (k + 1 == N)
-                return below;
-            on.Line(rules[k], 10.0, rules[k], 0.0, 1, PL_SOLID);
-            return rules[k];
-        });
-        if (flow.Pages() != pageOfRow) {
-            pageOfRow = flow.Pages();
-            onPage = 0;
-            stopped = false;
-        }
-        ++onPage;
-        stopped = stopped || name.empty();
+    PaymentPagesLayout<N> layout(v, texts, page, blocks, rules);
+    if (pageToDraw > 0) {
+        layout.Draw(pageToDraw);
+        return 0;
     }
-    return flow.Pages();
+    return layout.Pages();
 }
 
 } // namespace

@@ -163,8 +163,10 @@ void PlaceTableRows(CPageFlow& flow, const FlowTable& spec, int rows, int perPag
 double PrintTargetFooterLines(const CGleitorViewData& view, const PrintContext& context, CPrintLayout& page,
                               double bottom)
 {
-    auto line = [&page](double row, double column, int flags, const std::string& text) {
-        return page.PrintEx(row, column, flags, 10, "%s", text.c_str());
+    // Each line stays on its row: the next one stands 0.2 in below it.
+    const double right = page.SetRightMargin(0);
+    auto line = [&page, right](double row, double column, int flags, const std::string& text) {
+        return page.PrintInCell(row, column, right, flags, 10, text);
     };
     if (!view.m_Aufsteiger_Eingabe.empty())
         line(bottom + 0.05, 0.5, PT_PLAIN, view.m_Aufsteiger_Eingabe);
@@ -181,12 +183,9 @@ double PrintTargetFooterLines(const CGleitorViewData& view, const PrintContext& 
         line(bottom + 0.8, 0.5, PT_PLAIN, valuation + ": " + view.m_Wettkampfauswertung);
         return line(bottom + 1.0, 0.5, PT_PLAIN, standings::PrintTimeLine(view, label("Time")));
     }
-    line(bottom + 0.4, 0.0, PT_PLAIN, manager);
-    line(bottom + 0.4, 0.0, PT_CENTER, referee);
-    const double names = line(bottom + 0.4, 0.0, PT_RIGHT, valuation) + 0.2;
-    line(names, 0.0, PT_PLAIN, view.m_Wettbewerbsleiter);
-    line(names, 0.0, PT_CENTER, view.m_Spielleiter);
-    return line(names, 0.0, PT_RIGHT, view.m_Wettkampfauswertung);
+    const double names = standings::PrintSideBySide(page, bottom + 0.4, 0.0, 10, manager, referee, valuation) + 0.2;
+    return standings::PrintSideBySide(page, names, 0.0, 10, view.m_Wettbewerbsleiter, view.m_Spielleiter,
+                                      view.m_Wettkampfauswertung);
 }
 
 } // namespace standingsprint

@@ -16,6 +16,7 @@
 #include "printing/standings/pageframe.h"
 #include "printing/standings/standingsprint.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -92,12 +93,6 @@ int LayOutTeamStandings(const CGleitorViewData& v, const PrintContext& context, 
     auto blank = [](CPrintLayout& on, double row) { return on.Print(row, 0.0, " "); };
     auto box = [](CPrintLayout& on, double row, double left, double right, int flags, int pointSize,
                   const std::string& value) { on.PrintInRect(row, left, row + 0.5, right, flags, pointSize, value); };
-    // A cell of a team's row: one line, cut at its edge, so that a long club
-    // name does not run into the row below.
-    auto rowCell = [&box](CPrintLayout& on, double row, double left, double right, int flags, int pointSize,
-                          const std::string& value) {
-        box(on, row, left, right, flags | PT_SINGLELINE, pointSize, value);
-    };
 
     // How far the competition has come.
     const int heat = context.heat;
@@ -220,24 +215,24 @@ int LayOutTeamStandings(const CGleitorViewData& v, const PrintContext& context, 
 
             const std::string place = cell(0);
             if (look.marked) {
-                rowCell(on, y, 0.1, 0.3, PT_RIGHT | PT_BOLD, size, look.mark);
-                rowCell(on, y, 0.3, 0.5, style | PT_PLAIN | PT_BOLD, size, place);
+                on.PrintInCell(y, 0.1, 0.3, PT_RIGHT | PT_BOLD, size, look.mark);
+                on.PrintInCell(y, 0.3, 0.5, style | PT_PLAIN | PT_BOLD, size, place);
             } else {
-                rowCell(on, y, 0.1, 0.4, style | PT_RIGHT | PT_BOLD, size, place);
+                on.PrintInCell(y, 0.1, 0.4, style | PT_RIGHT | PT_BOLD, size, place);
             }
-            rowCell(on, y, kClub.left, kClub.right, style | PT_PLAIN, size, cell(2));
-            rowCell(on, y, kStartNumber.left, kStartNumber.right, style | PT_CENTER, size, cell(1));
-            rowCell(on, y, kCountry.left, kCountry.right, style | PT_CENTER, size, cell(3));
+            on.PrintInCell(y, kClub.left, kClub.right, style | PT_PLAIN, size, cell(2));
+            on.PrintInCell(y, kStartNumber.left, kStartNumber.right, style | PT_CENTER, size, cell(1));
+            on.PrintInCell(y, kCountry.left, kCountry.right, style | PT_CENTER, size, cell(3));
             const std::string status = cell(9);
             if (status.empty()) {
-                rowCell(on, y, kPoints.left, kPoints.right, style | PT_CENTER | PT_BOLD, size, cell(4));
-                rowCell(on, y, kLostPoints.left, kLostPoints.right, style | PT_CENTER, size, cell(5));
+                on.PrintInCell(y, kPoints.left, kPoints.right, style | PT_CENTER | PT_BOLD, size, cell(4));
+                on.PrintInCell(y, kLostPoints.left, kLostPoints.right, style | PT_CENTER, size, cell(5));
                 if (v.m_showQuotient) {
-                    rowCell(on, y, kStockPoints.left, kStockPoints.right, style | PT_CENTER, size, cell(6));
-                    rowCell(on, y, kDifference.left, kDifference.right, style | PT_PLAIN, size, cell(8));
+                    on.PrintInCell(y, kStockPoints.left, kStockPoints.right, style | PT_CENTER, size, cell(6));
+                    on.PrintInCell(y, kDifference.left, kDifference.right, style | PT_PLAIN, size, cell(8));
                 }
             } else {
-                rowCell(on, y, kPoints.left, kStockPoints.right, style | PT_CENTER | PT_BOLD, size, status);
+                on.PrintInCell(y, kPoints.left, kStockPoints.right, style | PT_CENTER | PT_BOLD, size, status);
             }
             on.SetTextColor(plat::kBlack);
 
@@ -256,7 +251,7 @@ int LayOutTeamStandings(const CGleitorViewData& v, const PrintContext& context, 
             auto name = [&players](int n) { return players[static_cast<size_t>(n)]; };
             auto pass = [&players](int n) { return players[static_cast<size_t>(n) + 5]; };
             y = blank(on, y - 0.03);
-            box(on, y, 0.7, nameColumn, PT_PLAIN, playerSize, playersLabel);
+            on.PrintInCell(y, 0.7, nameColumn, PT_PLAIN, playerSize, playersLabel);
             if (sideBySide) {
                 std::string line;
                 for (int n = 0; n < 5; ++n) {
@@ -268,21 +263,25 @@ int LayOutTeamStandings(const CGleitorViewData& v, const PrintContext& context, 
                     if (!pass(n).empty())
                         line += " (" + pass(n) + ")";
                 }
-                box(on, y, nameColumn, 7.0, PT_PLAIN, playerSize, line);
-                // A long line wraps within its box.
-                if (line.size() > 80)
+                // A long line wraps within its box, which takes the lines below
+                // that it needs.
+                const int lines = on.LineCount(nameColumn, 7.0, PT_PLAIN, playerSize, line);
+                on.PrintInRect(y, nameColumn, y + 0.5 * lines, 7.0, PT_PLAIN, playerSize, line);
+                for (int more = std::max(line.size() > 80 ? 1 : 0, lines - 1); more > 0; --more)
                     y = blank(on, y);
                 return y;
             }
-            auto withPass = [&](int n) {
-                return pass(n).empty() ? name(n) : name(n) + "     " + passLabel + "   " + pass(n);
+            // One line a player, its pass number kept when a long name is cut.
+            auto player = [&](int n) {
+                const std::string passText = pass(n).empty() ? "" : "     " + passLabel + "   " + pass(n);
+                on.PrintInCell(y, nameColumn, 7.0, PT_PLAIN, playerSize, name(n), passText);
             };
-            box(on, y, nameColumn, 7.0, PT_PLAIN, playerSize, withPass(0));
+            player(0);
             for (int n = 1; n < 5; ++n) {
                 if (name(n).empty())
                     continue;
                 y = blank(on, y - 0.06);
-                box(on, y, nameColumn, 7.0, PT_PLAIN, playerSize, withPass(n));
+                player(n);
             }
             return y;
         };

@@ -167,6 +167,49 @@ TEST_F(Payment, ConfirmationsThePaperCannotHoldInTheirPlacesGoOnToTheNextPage)
     EXPECT_TRUE(ui.messages.empty());
 }
 
+TEST_F(Payment, APageLaysOutItsOwnRowsHoweverLongTheList)
+{
+    // The work of a page is the texts laid out for it, measured or drawn.
+    auto work = [&](int rows, int perPage, int page) {
+        view.m_list.DeleteAllItems();
+        for (int r = 0; r < rows; ++r) {
+            view.m_list.InsertItem(r, "");
+            view.m_list.SetItemText(r, 2, "Verein " + std::to_string(r + 1));
+        }
+        drawPage(perPage, page);
+        return surface->textLayouts();
+    };
+    for (const double paper : {11.0, 11.69}) {
+        paperHeight = paper;
+        for (int perPage = 1; perPage <= 3; ++perPage) {
+            SCOPED_TRACE(std::to_string(perPage) + " a page on " + std::to_string(paper) + " in");
+            // A full page: the second of 8 rows, the second and the 21st of 64.
+            const int full = work(8, perPage, 2);
+            EXPECT_GT(full, 0);
+            EXPECT_EQ(work(64, perPage, 2), full);
+            EXPECT_EQ(work(64, perPage, 21), full);
+        }
+    }
+}
+
+TEST_F(Payment, OnPaperShorterThanTheSlotsEveryNamedRowKeepsAPage)
+{
+    // 4 in: each confirmation alone on its page, and its rule lies below the
+    // paper's foot. Row 4 has no name: it ends the page of row 3, and row 5
+    // begins the next.
+    paperHeight = 4.0;
+    view.m_list.SetItemText(3, 2, "");
+    std::vector<std::string> names;
+    for (int page = 1; page <= 7; ++page) {
+        drawPage(2, page);
+        for (const Text& t : surface->texts())
+            if (t.text.rfind(" Verein ", 0) == 0)
+                names.push_back(t.text);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{" Verein 1 ", " Verein 2 ", " Verein 3 ", " Verein 5 ", " Verein 6 ",
+                                               " Verein 7 "}));
+}
+
 TEST_F(Payment, TheTextsFollowKindAndLanguageAndAMissingFileIsSaid)
 {
     view.m_modeTeam = false;

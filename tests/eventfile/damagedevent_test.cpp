@@ -1,0 +1,136 @@
+// An event file damaged inside, its length unchanged: Open refuses it as it
+// refuses a file cut short, naming the line and where in the event it
+// stands, and the event shown stays. Every file the writers write opens.
+#include "eventfile_support.h"
+
+#include "eventfile/eventfiles.h"
+#include "platform/paths.h"
+#include "platform/ui.h"
+
+using eventfile::EventKind;
+using namespace eftest;
+
+namespace {
+
+class DamagedEvent : public EventFileTest {
+protected:
+    // A saved event of six teams, as the organiser has it on disk.
+    std::string savedTeamEvent()
+    {
+        CGleitorViewData saved;
+        fillHeader(saved);
+        setMode(saved, EventKind::Team);
+        saved.m_eventFilePath = path("sechs.dat");
+        Cells teams;
+        for (int r = 0; r < 6; ++r) {
+            std::vector<std::string> cells;
+            for (int c = 0; c < 11; ++c)
+                cells.push_back(std::to_string(r) + "." + std::to_string(c));
+            teams.push_back(cells);
+        }
+        fillList(saved, 11, teams);
+        EXPECT_TRUE(eventfile::OnFileSave(saved));
+        return readFile("sechs.dat");
+    }
+
+    // The start of line `n` (from 1) of `text`.
+    static size_t lineStart(const std::string& text, int n)
+    {
+        size_t at = 0;
+        for (int i = 1; i < n; ++i)
+            at = text.find('\n', at) + 1;
+        return at;
+    }
+};
+
+} // namespace
+
+TEST_F(DamagedEvent, AFileDamagedInsideIsRefusedNamingWhere)
+{
+    const std::string whole = savedTeamEvent();
+    // Line 21 is the section line of the first row, lines 22 to 32 its keys.
+    ASSERT_EQ(whole[lineStart(whole, 21)], '[');
+    const size_t points = lineStart(whole, 26); // the first row's "Punkte"
+    const size_t value = whole.find('=', points) + 1;
+
+    struct Damage {
+        const char* name;
+        std::string text;
+        std::string where;
+    };
+    std::string altered = whole;
+    altered[value + 40] = altered[value + 40] == 'A' ? 'B' : 'A'; // still hex
+    std::string merged = whole;
+    merged.replace(whole.find("\r\n", points), 2, "00"); // two lines in one
+    std::string split = whole;
+    split.replace(value + 30, 2, "\r\n");
+    std::string overwritten = whole;
+    unsigned seed = 59;
+    for (size_t i = 0; i < 200; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        overwritten[points + 100 + i] = static_cast<char>(seed >> 16);
+    }
+    const std::string before = "x=1\r\n" + whole;
+    const Damage damages[] = {
+        {"a value altered", altered, "Zeile 26 Mannschaft_1: Punkte: der Wert l\xE4sst sich nicht entschl\xFCsseln"},
+        {"two lines run together", merged, "Zeile 26"},
+        {"a line broken in two", split, "Zeile 26"},
+        {"200 bytes overwritten", overwritten, "Zeile 2"},
+        {"a line before the first section", before, "Zeile 1: keine Zeile"},
+    };
+    for (const Damage& d : damages) {
+        SCOPED_TRACE(d.name);
+        writeFile("kaputt.dat", d.text);
+        ui().reset();
+        CGleitorViewData v;
+        v.m_languageName = "deutsch";
+        v.m_eventFilePath = "/alt/alt.dat";
+        EXPECT_FALSE(eventfile::OpenEventFile(v, path("kaputt.dat")));
+        ASSERT_EQ(ui().messages.size(), 1u);
+        const std::string& text = ui().messages[0].text;
+        EXPECT_NE(text.find("besch\xE4" "digt"), std::string::npos) << text;
+        EXPECT_NE(text.find(path("kaputt.dat")), std::string::npos);
+        EXPECT_NE(text.find(d.where), std::string::npos) << text;
+        EXPECT_EQ(v.m_list.GetItemCount(), 0);
+        EXPECT_EQ(v.m_eventFilePath, "/alt/alt.dat");
+    }
+
+    // The whole file opens with its six teams.
+    ui().reset();
+    CGleitorViewData v;
+    EXPECT_TRUE(eventfile::OpenEventFile(v, path("sechs.dat")));
+    EXPECT_TRUE(ui().messages.empty());
+    EXPECT_EQ(v.m_list.GetItemText(0, 4), "0.4");
+}
+
+TEST_F(DamagedEvent, EveryFileTheWritersWriteOpens)
+{
+    // Every kind, every field: all of them empty, and all of them filled.
+    const std::pair<EventKind, int> kinds[] = {
+        {EventKind::Team, 11},         {EventKind::SpecialSchedule, 11}, {EventKind::FinalsPairs, 11},
+        {EventKind::FinalsPairs, 10},  {EventKind::FinalsGroups3, 11},   {EventKind::FinalsGroups4, 11},
+        {EventKind::Target1, 10},      {EventKind::Target2, 17},
+    };
+    for (const auto& [kind, columns] : kinds) {
+        for (const bool empty : {true, false}) {
+            SCOPED_TRACE(std::to_string(static_cast<int>(kind)) + (empty ? " empty" : " filled"));
+            CGleitorViewData saved;
+            if (!empty)
+                fillHeader(saved);
+            setMode(saved, kind);
+            saved.m_specialScheduleMode = "besondererSpielplan_8-7-4-0";
+            saved.m_eventFilePath = path("alle.dat");
+            Cells rows(4, std::vector<std::string>(static_cast<size_t>(columns)));
+            for (size_t r = 0; r < rows.size() && !empty; ++r)
+                for (size_t c = 0; c < rows[r].size(); ++c)
+                    rows[r][c] = "x\xE4;=[" + std::to_string(r * 100 + c);
+            fillList(saved, columns, rows);
+            ASSERT_TRUE(eventfile::OnFileSave(saved));
+            ui().reset();
+            CGleitorViewData v;
+            EXPECT_TRUE(eventfile::OpenEventFile(v, path("alle.dat")));
+            EXPECT_TRUE(ui().messages.empty());
+            EXPECT_EQ(v.m_list.GetItemCount(), 4);
+        }
+    }
+}

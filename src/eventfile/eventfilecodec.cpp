@@ -1,9 +1,11 @@
 #include "eventfile/eventfilecodec.h"
 
 #include "event/viewdata.h"
+#include "platform/filewriter.h"
 #include "platform/paths.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 
@@ -253,14 +255,17 @@ WriteOutcome writeWhole(const std::string& path, bool backup, const Fill& fill)
     CIniTextFile file(4);
     // Nothing of the earlier content survives, so none of it is read.
     if (!file.LoadPathEmptied(path, true, true))
-        return {false, "the file cannot be opened for writing"};
+        return {false, "cannot open " + path + ": " + plat::systemErrorText(errno)};
     fill(file, known ? &previous : nullptr);
     file.Save(backup && existed);
     if (file.LastSaveFailed()) {
         if (!existed) {
-            // Opening created the file empty; do not leave that behind.
+            // Opening created the file empty; do not leave that behind. Through
+            // a link that is the file the link names: the link itself stays.
             std::error_code ec;
-            std::filesystem::remove(plat::fsPath(path), ec);
+            const std::filesystem::path created = std::filesystem::canonical(plat::fsPath(path), ec);
+            if (!ec)
+                std::filesystem::remove(created, ec);
         }
         return {false, file.LastSaveError()};
     }

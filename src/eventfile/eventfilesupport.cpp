@@ -34,7 +34,7 @@ bool writeEventOrReport(CGleitorViewData& view, const std::string& name, const W
         return false;
     const WriteOutcome outcome = writeEventFile(path, cipher, view, options, backup);
     if (!outcome.ok) {
-        reportSaveFailure(view.m_languageName, path);
+        reportSaveFailure(view.m_languageName, path, outcome.error);
         return false;
     }
     eventfile::MarkEventSaved(view);
@@ -72,12 +72,12 @@ int show(const Texts& texts, const std::string& text, lang::Caption caption, uns
 
 } // namespace
 
-void reportSaveFailure(const std::string& languageName, const std::string& path)
+void reportSaveFailure(const std::string& languageName, const std::string& path, const std::string& reason)
 {
     const Texts t(languageName);
     show(t,
          t.get(kMessageSection, "Speichern_fehlgeschlagen") + "\n" + path + "\n"
-             + t.get(kMessageSection, "Speichern_unveraendert"),
+             + (reason.empty() ? std::string() : reason + "\n") + t.get(kMessageSection, "Speichern_unveraendert"),
          lang::Caption::Fehler, plat::MB_OK | plat::MB_ICONSTOP);
 }
 

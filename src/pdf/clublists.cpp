@@ -28,6 +28,7 @@ double Whole(double width)
 // edge, or the paper's edge for the right-hand column.
 constexpr double kLabelMargin = 10;
 constexpr double kLabelPitch = 200;
+constexpr double kLabelRowPitch = 100;
 // A line too long for its label is set smaller, down to this size, so that
 // it stays whole and readable; what even this size cannot hold is cut.
 constexpr double kSmallestLabelSize = 6;
@@ -386,6 +387,9 @@ void CPdfAusgabe::DrawLabels(pdf::Canvas& canvas, int first, int count, const pl
                              const CIniTextFile& texts)
 {
     const double s = m_nFontSize;
+    // How far the lowest letters of either font reach below the baseline.
+    const double descent =
+        -std::min(HPDF_Font_GetDescent(m_listFont), HPDF_Font_GetDescent(m_listBoldFont)) * s / 1000.0;
     SetListColour(canvas);
     const std::string to = texts.GetValue(kTreeSection, "An", "");
     // Anrede, Titel, Nachname, Vorname, PLZ, Ort, Strasse in the list's column set.
@@ -402,9 +406,14 @@ void CPdfAusgabe::DrawLabels(pdf::Canvas& canvas, int first, int count, const pl
         const double x = 27 + kLabelPitch * column;
         // Every line stays on its own label, and the right-hand column's on the paper.
         const double right = std::min(kLabelPitch * (column + 1), m_pageWidth) - kLabelMargin;
-        auto y = [&](int line) { return kLabelHeight - 40 - 10 * line - 100 * (k / 3); };
+        // Lines ten points apart, or as far apart as a larger size needs; a
+        // line that would reach below the label, onto the next one, is left off.
+        const double pitch = std::max(10.0, s);
+        auto y = [&](int line) { return kLabelHeight - 40 - pitch * line - kLabelRowPitch * (k / 3); };
+        const double bottom = kLabelHeight - kLabelRowPitch * (k / 3 + 1);
         auto line = [&](int number, std::vector<LabelPiece> pieces) {
-            DrawLabelLine(canvas, std::move(pieces), s, x, y(number), right);
+            if (y(number) - descent >= bottom)
+                DrawLabelLine(canvas, std::move(pieces), s, x, y(number), right);
         };
         if (has(1))
             line(1, {{m_listFont, to + " " + cell(row, 0)}});

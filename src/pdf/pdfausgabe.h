@@ -320,6 +320,8 @@ private:
     // The front; false when the remarks were too long to print.
     bool DrawStartCardFront(pdf::Document& doc, pdf::Canvas& canvas, const StartCardInput& in, double size,
                             double refereeSize);
+    // The remarks in their box, wrapped over its lines.
+    void DrawRemarks(pdf::Document& doc, pdf::Canvas& canvas, const std::string& remarks, double size);
     void DrawDeclaration(pdf::Canvas& canvas, const StartCardInput& in, double size, double d);
     // Writes a one-page form drawn by `draw` to `path`.
     bool WriteForm(const std::string& path, double width, double height,

@@ -1,5 +1,6 @@
 #include "pdf/pdfdocument.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace pdf {
@@ -60,6 +61,26 @@ std::size_t Document::fit(HPDF_Font font, double size, const std::string& text, 
                                               nullptr);
     check();
     return n;
+}
+
+std::vector<std::string> Document::rows(HPDF_Font font, double size, const std::string& text, double width) const
+{
+    std::vector<std::string> rows;
+    std::string rest = text;
+    do {
+        std::size_t n = fit(font, size, rest, width, true);
+        // A word longer than a row is cut where the row ends.
+        if (n == 0)
+            n = std::max<std::size_t>(1, fit(font, size, rest, width, false));
+        std::string row = rest.substr(0, n);
+        rest.erase(0, n);
+        // The blanks where a line breaks belong to neither row.
+        if (!rest.empty())
+            row.erase(std::min(row.size(), row.find_last_not_of(' ') + 1));
+        rest.erase(0, std::min(rest.size(), rest.find_first_not_of(' ')));
+        rows.push_back(row);
+    } while (!rest.empty());
+    return rows;
 }
 
 HPDF_Page Document::addPage()

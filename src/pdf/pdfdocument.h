@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <hpdf.h>
 #include <string>
+#include <vector>
 
 namespace pdf {
 
@@ -35,6 +36,9 @@ public:
     // How many bytes of `text` fit `width` points in that font and size; with
     // `atBlank` only whole words (0 when not even the first one fits).
     std::size_t fit(HPDF_Font font, double size, const std::string& text, double width, bool atBlank) const;
+    // `text` broken into rows of at most `width` points after blanks, a word
+    // longer than a row cut where the row ends; an empty text is one empty row.
+    std::vector<std::string> rows(HPDF_Font font, double size, const std::string& text, double width) const;
     HPDF_Page addPage();
     // A bookmark under `parent` (null: at the top level), its title in
     // `encoder` (null: the standard one); `opened` shows the ones below it.

@@ -17,13 +17,6 @@ constexpr std::size_t kReportRows = 4;
 constexpr double kReportSize = 10;
 constexpr double kReportWidth = 480;
 
-// How many bytes of `text` fit `width` points, broken after a blank where
-// `atBlank` (0 when not even the first word fits).
-std::size_t fitting(pdf::Document& doc, HPDF_Font font, const std::string& text, bool atBlank)
-{
-    return doc.fit(font, kReportSize, text, kReportWidth, atBlank);
-}
-
 } // namespace
 
 std::vector<std::string> CPdfAusgabe::ShortReportRows(pdf::Document& doc, HPDF_Font font,
@@ -34,20 +27,8 @@ std::vector<std::string> CPdfAusgabe::ShortReportRows(pdf::Document& doc, HPDF_F
         --used;
     std::vector<std::string> rows;
     for (std::size_t i = 0; i < used; ++i) {
-        std::string rest = lines[i];
-        do {
-            std::size_t n = fitting(doc, font, rest, true);
-            // A word longer than a row is cut where the row ends.
-            if (n == 0)
-                n = std::max<std::size_t>(1, fitting(doc, font, rest, false));
-            std::string row = rest.substr(0, n);
-            rest.erase(0, n);
-            // The blanks where a line breaks belong to neither row.
-            if (!rest.empty())
-                row.erase(std::min(row.size(), row.find_last_not_of(' ') + 1));
-            rest.erase(0, std::min(rest.size(), rest.find_first_not_of(' ')));
-            rows.push_back(row);
-        } while (!rest.empty());
+        const std::vector<std::string> wrapped = doc.rows(font, kReportSize, lines[i], kReportWidth);
+        rows.insert(rows.end(), wrapped.begin(), wrapped.end());
     }
     return rows;
 }

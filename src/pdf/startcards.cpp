@@ -5,11 +5,18 @@
 #include "event/viewdata.h"
 #include "eventfile/teamplayerfile.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr HPDF_REAL kPageHeight = 842;
-constexpr size_t kRemarkPiece = 120;
-constexpr size_t kRemarkLimit = 3 * kRemarkPiece;
+constexpr size_t kRemarkLimit = 360;
+// The remarks' box: its text's left edge and right edge, and the baselines
+// of its first and lowest line; below that line stands the box's caption.
+constexpr double kRemarkLeft = 44;
+constexpr double kRemarkRight = 375 - 3;
+constexpr double kRemarkTop = 518;
+constexpr double kRemarkBottom = 502;
 
 const char* fileName(int sides)
 {
@@ -120,7 +127,10 @@ bool CPdfAusgabe::DrawStartCardFront(pdf::Document& doc, pdf::Canvas& canvas, co
     canvas.textIn(R, size, 106, 710, 333, in.competition);
     canvas.rect(41, 707, 295, 20);
     canvas.text(B, 8, 377, 700, "Eintragungen des Schiedsrichters");
-    canvas.text(R, refereeSize, 377, 685, in.refereeEntries);
+    // One line in its box: typed line breaks become blanks, the rest is cut at the edge.
+    std::string refereeEntries = in.refereeEntries;
+    std::replace_if(refereeEntries.begin(), refereeEntries.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    canvas.textIn(R, refereeSize, 377, 685, 533, refereeEntries);
     canvas.rect(375, 667, 161, 40);
     canvas.text(B, 8, 44, 698, "Verein/Verband,");
     canvas.text(B, 8, 44, 685, "Mannschafts-");
@@ -161,21 +171,36 @@ bool CPdfAusgabe::DrawStartCardFront(pdf::Document& doc, pdf::Canvas& canvas, co
     canvas.text(R, 8, 405, 496, "Unterschrift des Schiedsrichters:");
     canvas.rect(375, 495, 161, 40);
     const bool remarksFit = in.remarks.size() <= kRemarkLimit;
-    if (remarksFit) {
-        const double pieceY[3] = {518, 510, 502};
-        for (size_t piece = 0; piece < 3; ++piece) {
-            const size_t from = piece * kRemarkPiece;
-            if (from >= in.remarks.size())
-                break;
-            canvas.text(R, size, 44, pieceY[piece], in.remarks.substr(from, kRemarkPiece));
-        }
-    } else {
+    if (remarksFit)
+        DrawRemarks(doc, canvas, in.remarks, size);
+    else
         ReportError(2, "");
-    }
     canvas.text(R, 8, 96, 497, "Bemerkungen,Verletzungen,einbehaltene Spielerp\xE4sse etc.:");
     canvas.rect(41, 495, 334, 36);
     canvas.rect(41, 495, 334, 100);
     return remarksFit;
+}
+
+void CPdfAusgabe::DrawRemarks(pdf::Document& doc, pdf::Canvas& canvas, const std::string& remarks, double size)
+{
+    // Typed line breaks are not kept: the box has too few lines to spare.
+    std::string text = remarks;
+    std::replace_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    const std::vector<std::string> rows = doc.rows(m_pTextFont, size, text, kRemarkRight - kRemarkLeft);
+    // Lines eight points apart; a larger size spaces them by itself, and a
+    // line that would come below the lowest one, onto the caption, is left off.
+    const double pitch = std::max(8.0, size);
+    const size_t lines = 1 + static_cast<size_t>((kRemarkTop - kRemarkBottom) / pitch);
+    for (size_t i = 0; i < lines && i < rows.size(); ++i) {
+        std::string line = rows[i];
+        // The last line takes what the ones before did not, cut at the box's edge.
+        if (i + 1 == lines)
+            for (size_t more = i + 1; more < rows.size(); ++more)
+                line += " " + rows[more];
+        if (!line.empty())
+            canvas.textIn(m_pTextFont, size, kRemarkLeft, kRemarkTop - pitch * static_cast<double>(i), kRemarkRight,
+                          line);
+    }
 }
 
 void CPdfAusgabe::DrawDeclaration(pdf::Canvas& canvas, const StartCardInput& in, double size, double d)

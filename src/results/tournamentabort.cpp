@@ -240,6 +240,10 @@ bool tournament::EvaluateAbortedTournament(CGleitorViewData& view)
     std::sort(heats.rbegin(), heats.rend());
     std::vector<StoredHeat> stored;
     heatfile::DamagedCards damaged;
+    // A finished heat's file that lacks lanes was cut: named as the other
+    // commands name it, but its games count as they stand, as they do there.
+    heatfile::DamagedCards cut;
+    const heatfile::FinishedHeats finished = heatfile::FinishedHeats::Of(view);
     for (const auto& [round, heat] : heats) {
         const auto rel = heatfile::HeatFileName(view.m_Veranstaltungsart, view.m_Datum, false, heat, round);
         if (!rel) {
@@ -271,8 +275,10 @@ bool tournament::EvaluateAbortedTournament(CGleitorViewData& view)
             entry.games.push_back(game);
         }
         damaged.Add(heat, round, lanes);
+        cut.Add(heat, round, finished.MissingLanes(file, heat, round));
         stored.push_back(std::move(entry));
     }
+    cut.Report(view.m_languageName, owner());
     // A damaged card hides a game: the counts would be wrong.
     if (!damaged.Empty()) {
         CIniTextFile language(4);

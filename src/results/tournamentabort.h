@@ -18,7 +18,8 @@ bool IsTournamentAborted(const CGleitorViewData& view);
 // has in the heat files, taking games back from the current heat down;
 // ranks, saves with a numbered backup and then writes the marker. All or
 // nothing: false, after a message, with the list, the event file and the
-// marker as they were.
+// marker as they were. A cut heat file of a finished heat is named as Open
+// names it, and the games it holds count.
 bool EvaluateAbortedTournament(CGleitorViewData& view);
 // The heats the abort measures against: the schedule's heats in a special
 // schedule, else the number of teams.

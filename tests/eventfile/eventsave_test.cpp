@@ -3,6 +3,7 @@
 #include "eventfile_support.h"
 
 #include "eventfile/eventfiles.h"
+#include "eventfile/eventhold.h"
 #include "eventfile/lanecardwriters.h"
 #include "platform/filewriter.h"
 #include "platform/foldercopy.h"
@@ -861,6 +862,72 @@ TEST_F(EventSave, AnEventFileThatIsALinkIsSavedThroughItAndItsCopyHoldsTheConten
     EXPECT_TRUE(fs::is_symlink(plat::fsPath(path("ev.dat"))));
     EXPECT_EQ(decipherFile(path("ev.dat"))[1].entries[4].second, "8");
     EXPECT_EQ(readFile("ev.dat.001"), first);
+}
+
+TEST_F(EventSave, AFailedSaveThroughALinkToNoFileLeavesTheLinkAndMakesNothing)
+{
+    // The link names a file not there yet, beside it or in a folder that is
+    // missing: a save that fails at any step of the write leaves the link
+    // as it was, no empty file where it points and no temporary file, and
+    // names the path and the reason.
+    namespace fs = std::filesystem;
+    ASSERT_TRUE(plat::createFolders(path("aussen")));
+    ASSERT_TRUE(plat::createFolders(path("hier")));
+    const std::string link = path("hier/ev.dat");
+    view.m_eventFilePath = link;
+    setMode(view, EventKind::Team);
+    fillList(view, 11, {namedRow(0, 11)});
+    auto folderHolds = [](const std::string& folder) {
+        std::vector<std::string> names;
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator(plat::fsPath(folder), ec))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    // Beside the link: the link, and the lock files by which the view holds its event.
+    std::vector<std::string> beside = {"ev.dat"};
+    for (const std::string& lock : eventfile::eventLockPaths(link, view.m_Veranstaltungsart, view.m_Datum))
+        beside.push_back(plat::fsPath(lock).filename().string());
+    std::sort(beside.begin(), beside.end());
+    struct Case {
+        const char* target;
+        plat::WriteStep fault;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"../aussen/ev.dat", plat::WriteStep::CreateTemp, "Input/output error"},
+        {"../aussen/ev.dat", plat::WriteStep::Write, "Input/output error"},
+        {"../aussen/ev.dat", plat::WriteStep::Flush, "Input/output error"},
+        {"../aussen/ev.dat", plat::WriteStep::Rename, "Input/output error"},
+        {"../fehlt/ev.dat", plat::WriteStep::None, "No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target + std::string(" ") + std::to_string(static_cast<int>(c.fault)));
+        fs::remove(plat::fsPath(link));
+        fs::create_symlink(c.target, plat::fsPath(link));
+        ui().reset();
+        plat::setWriteFaultForTesting(c.fault);
+        EXPECT_FALSE(eventfile::OnFileSave(view));
+        plat::setWriteFaultForTesting(plat::WriteStep::None);
+
+        ASSERT_TRUE(fs::is_symlink(plat::fsPath(link)));
+        EXPECT_EQ(fs::read_symlink(plat::fsPath(link)).string(), c.target);
+        EXPECT_EQ(folderHolds(path("aussen")), std::vector<std::string>{});
+        EXPECT_EQ(folderHolds(path("hier")), beside);
+        ASSERT_EQ(ui().messages.size(), 1u);
+        EXPECT_NE(ui().messages[0].text.find(link + "\n"), std::string::npos) << ui().messages[0].text;
+        EXPECT_NE(ui().messages[0].text.find(c.reason), std::string::npos) << ui().messages[0].text;
+    }
+
+    // A link to a file not there yet saves once the write goes through.
+    fs::remove(plat::fsPath(link));
+    fs::create_symlink("../aussen/ev.dat", plat::fsPath(link));
+    ui().reset();
+    EXPECT_TRUE(eventfile::OnFileSave(view));
+    EXPECT_TRUE(fs::is_symlink(plat::fsPath(link)));
+    EXPECT_EQ(fs::read_symlink(plat::fsPath(link)).string(), "../aussen/ev.dat");
+    EXPECT_EQ(decipherFile(path("aussen/ev.dat"))[1].entries[0].second, "r0c0");
 }
 
 TEST_F(EventSave, LaneCardWritersTakeTheRowsFromTheList)

@@ -383,6 +383,46 @@ TEST_F(ClubLists, EveryLineOfThreeThousandLabelsStaysOnItsLabelAndThePaper)
     EXPECT_NEAR(cut[2].size, 6, 0.2);
 }
 
+TEST_F(ClubLists, ALargePrintSizeSpacesTheLinesOfALabelAndLeavesOffWhatItsLabelCannotHold)
+{
+    members(6);
+    const struct {
+        int size;
+        std::vector<std::pair<const char*, double>> lines; // word and baseline on the first label
+        std::vector<const char*> leftOff;
+    } cases[] = {
+        {14, {{"An", 776}, {"Dr.", 762}, {"Weg1", 748}, {"1000", 734}}, {}},
+        {20, {{"An", 770}, {"Dr.", 750}}, {"Weg1", "1000"}},
+    };
+    for (const auto& c : cases) {
+        writer.m_nFontSize = c.size;
+        const std::vector<Word> all = words(writer.WriteAddressLabels(folder(), list, 0));
+        ASSERT_FALSE(all.empty()) << c.size;
+        for (const auto& [text, baseline] : c.lines) {
+            const auto w = findWord(all, text);
+            ASSERT_TRUE(w) << c.size << ": " << text;
+            EXPECT_NEAR(w->baseline, baseline, 0.6) << c.size << ": " << text;
+        }
+        for (const char* text : c.leftOff)
+            EXPECT_FALSE(findWord(all, text)) << c.size << ": " << text;
+        // Each word within its label's hundred points, and no two overlap.
+        for (const Word& w : all) {
+            const double top = 830 - 100 * std::floor((830 - w.baseline) / 100);
+            EXPECT_GE(w.baseline - 0.207 * w.size, top - 100 - 0.01) << c.size << ": " << w.text;
+            EXPECT_LE(w.baseline + 0.718 * w.size, top + 0.01) << c.size << ": " << w.text;
+        }
+        for (std::size_t i = 0; i < all.size(); ++i)
+            for (std::size_t j = i + 1; j < all.size(); ++j) {
+                const Word& a = all[i];
+                const Word& b = all[j];
+                const bool apart = a.right <= b.x + 0.01 || b.right <= a.x + 0.01 ||
+                                   a.baseline - 0.207 * a.size >= b.baseline + 0.718 * b.size - 0.01 ||
+                                   b.baseline - 0.207 * b.size >= a.baseline + 0.718 * a.size - 0.01;
+                EXPECT_TRUE(apart) << c.size << ": " << a.text << " and " << b.text;
+            }
+    }
+}
+
 TEST_F(ClubLists, ADocumentThatCannotBeWrittenShowsTheWritersBoxAndGivesNoPath)
 {
     members(2);

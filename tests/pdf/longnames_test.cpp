@@ -76,6 +76,11 @@ protected:
         card.association = kClub;
         card.teamName = kTeam;
         card.passReason = kPerson;
+        card.refereeEntries = "Verwarnung " + kPerson + "\nDisqualifikation " + kPerson;
+        // As long as the card prints remarks.
+        while (card.remarks.size() < 360)
+            card.remarks += "Verletzung " + kPerson + ", Spielerpass einbehalten; ";
+        card.remarks.resize(360);
         card.fontSize = "10";
         for (auto& player : card.players)
             player = {kSurname, kFirstName, "P-1234567890-AT", QDate(1980, 1, 2), "Gelbe Karte", "50,00  \x80"};
@@ -124,13 +129,16 @@ TEST_F(LongNames, EveryNameOfTheDocumentsStaysInItsField)
          596,
          {{"competition", 710, 106, 336},
           {"place", 710, 359, 536},
+          {"referee entries", 685, 377, 536},
           {"club", 695, 134, 372},
           {"association", 682, 134, 372},
           {"team", 671, 134, 372},
           {"surname", 637, 126, 206},
           {"first name", 637, 208, 289},
           {"pass number", 637, 291, 375},
-          {"penalty", 637, 378, 536}}},
+          {"penalty", 637, 378, 536},
+          {"remarks", 518, 44, 375},
+          {"remarks, last line", 508, 44, 375}}},
         {"team start card, back",
          &CPdfAusgabe::WriteStartCardBack,
          596,

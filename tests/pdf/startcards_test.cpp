@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 
+#include <algorithm>
 #include <cmath>
 
 using pdftest::PdfTest;
@@ -109,25 +110,53 @@ TEST_F(StartCards, FrontCarriesTheCardsDataInTheFormsPlaces)
     EXPECT_TRUE(ui().messages.empty());
 }
 
-TEST_F(StartCards, RemarksPrintInPiecesOfHundredTwentyUpToThreeHundredSixty)
+TEST_F(StartCards, RemarksWrapWithinTheirBoxUpToThreeHundredSixtyCharacters)
 {
-    // Each piece of 120 characters begins with its own word (the rest runs off the page).
-    std::string remarks;
-    for (const char* word : {"Teil1 ", "Teil2 ", "Teil3 "})
-        remarks += word + std::string(114, 'x');
-    input->remarks = remarks; // 360 characters
-    std::string file = write(&CPdfAusgabe::WriteStartCardFront);
-    auto all = pdftest::words(file);
-    expectAt(all, "Teil1", 44, 518);
-    expectAt(all, "Teil2", 44, 510);
-    expectAt(all, "Teil3", 44, 502);
-    EXPECT_TRUE(ui().messages.empty());
+    // Numbered words, more than the box holds at any size; a typed line
+    // break is no break on the card.
+    std::string remarks = "Wort100000\nWort100001";
+    for (int n = 2; remarks.size() + 11 <= 360; ++n)
+        remarks += " Wort" + std::to_string(100000 + n);
+    const struct {
+        const char* size;
+        std::vector<double> baselines;
+    } cases[] = {{"8", {518, 510, 502}}, {"10", {518, 508}}, {"20", {518}}};
+    for (const auto& c : cases) {
+        input->remarks = remarks;
+        input->fontSize = c.size;
+        const auto all = pdftest::words(write(&CPdfAusgabe::WriteStartCardFront));
+        std::vector<pdftest::Word> shown;
+        for (const auto& w : all)
+            if (w.text.rfind("Wort", 0) == 0)
+                shown.push_back(w);
+        // In reading order: line by line, left to right.
+        std::sort(shown.begin(), shown.end(), [](const auto& a, const auto& b) {
+            return std::abs(a.baseline - b.baseline) > 1 ? a.baseline > b.baseline : a.x < b.x;
+        });
+        std::vector<double> lines;
+        for (size_t i = 0; i < shown.size(); ++i) {
+            const auto& w = shown[i];
+            EXPECT_GE(w.x, 44 - 0.5) << c.size << ": " << w.text;
+            EXPECT_LE(w.right, 375 + 0.01) << c.size << ": " << w.text;
+            if (std::abs(w.x - 44) < 0.6)
+                lines.push_back(w.baseline);
+            // Nothing lost where a line breaks; only the last word may be cut.
+            if (i + 1 < shown.size()) {
+                EXPECT_EQ(w.text, "Wort" + std::to_string(100000 + i)) << c.size;
+            }
+        }
+        ASSERT_EQ(lines.size(), c.baselines.size()) << c.size;
+        for (size_t i = 0; i < lines.size(); ++i)
+            EXPECT_NEAR(lines[i], c.baselines[i], 0.6) << c.size;
+        EXPECT_NEAR(shown[1].baseline, 518, 0.6) << c.size;
+        EXPECT_TRUE(ui().messages.empty());
+    }
 
-    input->remarks = remarks + "d";
-    file = write(&CPdfAusgabe::WriteStartCardFront);
+    input->remarks = remarks + std::string(361 - remarks.size(), 'd');
+    const std::string file = write(&CPdfAusgabe::WriteStartCardFront);
     ASSERT_FALSE(file.empty());
-    all = pdftest::words(file);
-    EXPECT_FALSE(findWord(all, "Teil1"));
+    const auto all = pdftest::words(file);
+    EXPECT_FALSE(findWord(all, "Wort100000"));
     CIniTextFile texts(4);
     lang::loadLanguageFile(texts, "deutsch");
     ASSERT_EQ(ui().messages.size(), 1u);

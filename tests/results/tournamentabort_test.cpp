@@ -227,29 +227,26 @@ TEST_F(AbortTest, WithoutItsTextsTheQuestionIsAskedWithABuiltInOne)
 
 TEST_F(AbortTest, InRoundTwoTheGamesOfRoundOneCount)
 {
-    // Eight teams: round 1 with the last game of heat 7 never entered, then
-    // heats 1 to 5 of round 2. The two teams of that game have one game less
-    // than the others, which give back their game of heat 5 in round 2.
-    makeTeamList(8);
+    // Seven teams, three lanes: each heat one team sits out. Round 1 broke
+    // off after six of its seven heats, then heats 1 to 5 of round 2. Team 6
+    // never sat out in round 1, teams 5 and 6 not yet in round 2: team 6
+    // gives back its games of heats 5 and 4 of round 2 (only the one of heat
+    // 5 if round 1 did not count), team 5 its game of heat 5.
+    makeTeamList(7);
     std::vector<std::vector<Game>> schedule;
     for (int h = 0; h < 7; ++h) {
         std::vector<int> circle = {8};
         for (int k = 0; k < 7; ++k)
             circle.push_back((h + k) % 7 + 1);
         std::vector<Game> heat;
-        for (int lane = 0; lane < 4; ++lane) {
+        for (int lane = 1; lane < 4; ++lane) { // lane 0 meets the team that is not there
             const int a = circle[static_cast<size_t>(lane)], b = circle[static_cast<size_t>(7 - lane)];
             heat.push_back({a, b, (a * 7 + b * 3 + h) % 13, (a * 5 + b * 2 + h) % 11});
         }
         schedule.push_back(heat);
     }
-    const Game missing = schedule[6].back();
-    for (int h = 1; h <= 7; ++h) {
-        auto heat = schedule[static_cast<size_t>(h - 1)];
-        if (h == 7)
-            heat.pop_back();
-        enterHeat(h, 1, heat);
-    }
+    for (int h = 1; h <= 6; ++h)
+        enterHeat(h, 1, schedule[static_cast<size_t>(h - 1)]);
     for (int h = 1; h <= 5; ++h)
         enterHeat(h, 2, schedule[static_cast<size_t>(h - 1)]);
     EXPECT_TRUE(tournament::TournamentAbortEnabled(view));
@@ -258,17 +255,18 @@ TEST_F(AbortTest, InRoundTwoTheGamesOfRoundOneCount)
     plat::ReportList expected;
     for (int c = 0; c < 11; ++c)
         expected.InsertColumn(c, "");
-    for (int n = 1; n <= 8; ++n)
+    for (int n = 1; n <= 7; ++n)
         expected.InsertItem(n - 1, "");
-    auto keeps = [&missing](int team, int round, int heat) {
-        const bool short_ = team == missing.starter || team == missing.opponent;
-        return short_ || !(round == 2 && heat == 5);
+    auto keeps = [](int team, int round, int heat) {
+        if (round == 2 && team == 6)
+            return heat < 4;
+        if (round == 2 && team == 5)
+            return heat < 5;
+        return true;
     };
     for (int round = 1; round <= 2; ++round) {
-        for (int h = 1; h <= (round == 1 ? 7 : 5); ++h) {
+        for (int h = 1; h <= (round == 1 ? 6 : 5); ++h) {
             for (const Game& g : schedule[static_cast<size_t>(h - 1)]) {
-                if (round == 1 && h == 7 && g.starter == missing.starter)
-                    continue;
                 if (keeps(g.starter, round, h))
                     standings::ApplyGame(expected, g.starter - 1, g.starterNet, g.opponentNet, false, false, 1,
                                          standings::Points{}, standings::QuotientStyle::Cut);
@@ -282,7 +280,7 @@ TEST_F(AbortTest, InRoundTwoTheGamesOfRoundOneCount)
     tournament::OnTournamentAbort(view);
     ASSERT_EQ(ui().messages.size(), 1u); // the question, and nothing after it
     EXPECT_TRUE(tournament::IsTournamentAborted(view));
-    for (int n = 1; n <= 8; ++n) {
+    for (int n = 1; n <= 7; ++n) {
         const int row = rowOf(n);
         for (int c : {4, 5, 6, 8})
             EXPECT_EQ(cell(row, c), expected.GetItemText(n - 1, c)) << "team " << n << " column " << c;
@@ -297,11 +295,11 @@ TEST_F(AbortTest, AnAbortThatCannotBeCompletedChangesNothing)
 {
     // Team 1's surplus game can only be taken from draws against a team that
     // did not appear, which stay; no other game of its own is left.
-    makeTeamList(4);
+    makeTeamList(5);
     view.m_list.SetItemText(rowOf(4), 9, "Nicht angetreten");
     view.m_list.SetItemText(rowOf(4), 8, "-10000");
     writeHeat(1, 1, {record(1, 4, "0", "0"), record(2, 3, "5", "3")});
-    writeHeat(2, 1, {record(4, 1, "0", "0")});
+    writeHeat(2, 1, {record(4, 1, "0", "0"), record(5, 2, "6", "2")});
     writePosition(2, 1);
     view.m_list.SetItemText(rowOf(1), 4, "4");
     eventfile::OnFileSave(view);
@@ -372,4 +370,25 @@ TEST_F(AbortTest, TeamsWithAStatusAndGamesAgainstThemAreLeftAlone)
     EXPECT_EQ(standings(rowOf(2)).substr(0, 11), ", 2, 3 : 9,");
     EXPECT_EQ(standings(rowOf(4)).substr(0, 10), "1, 1, 5 : ");
     EXPECT_EQ(cell(rowOf(3), 6), "keep");
+}
+
+TEST_F(AbortTest, ACutHeatFileOfAFinishedHeatIsNamedAndItsGamesCount)
+{
+    // Heat 1 is finished, but its file holds only lane 1: the abort names
+    // lane 2 as Open does, and goes on with the games the files hold.
+    playThreeHeats();
+    writeHeat(1, 1, {record(1, 4, "10", "4")});
+    CIniTextFile language(4);
+    ASSERT_TRUE(language.Load("Sprachen\\deutsch.dll", false, false, false, false));
+
+    EXPECT_TRUE(tournament::EvaluateAbortedTournament(view));
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_EQ(ui().messages[0].text,
+              language.GetValue("Auswertung", "Karte_beschaedigt", "") + "\nDurchgang 1, Runde 1, Bahn 2");
+    EXPECT_EQ(ui().messages[0].flags, plat::MB_OK | plat::MB_ICONEXCLAMATION);
+    EXPECT_TRUE(tournament::IsTournamentAborted(view));
+    // By the files team 3 played only heat 2: team 1 gives back heats 3 and 2.
+    EXPECT_EQ(standings(rowOf(1)), "2, 0, 10 : 4, 2.500, 6");
+    EXPECT_EQ(standings(rowOf(3)), "1, 3, 11 : 13, 0.846, -2");
+    EXPECT_EQ(decipher(kGroupFolder + "/Durchgang_Liga_1_1.dat").size(), 1u);
 }

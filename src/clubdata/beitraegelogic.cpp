@@ -4,12 +4,16 @@
 #include "clubdata/datenmanagerlogic.h"
 #include "core/dataxmlfile.h"
 #include "core/language.h"
+#include "core/xmlplains.h"
+#include "platform/busywork.h"
 #include "event/columnsorter.h"
 #include "platform/paths.h"
 #include "platform/ui.h"
 
 #include <algorithm>
 #include <map>
+#include <memory>
+#include <utility>
 
 using namespace clubdata;
 
@@ -62,6 +66,7 @@ void CMitgliedsBeitraegeLogic::BuildGridColumns()
 {
     m_grid.DeleteAllItems();
     m_otherYears.clear();
+    m_storedFields.clear();
     while (m_grid.GetColumnCount() > 0)
         m_grid.DeleteColumn(0);
     int column = 0;
@@ -107,29 +112,37 @@ bool CMitgliedsBeitraegeLogic::LoadFees()
     const std::string path = m_owner.BuildDataFilePath(kFeeFile);
     if (path.empty())
         return false;
-    DataXmlFile file(kRootName, "");
-    if (!file.Load(path, true) || !file.RootElementRead())
-        return true;
+    const plat::WaitCursor waiting;
     const CStringCipher& cipher = m_owner.m_cipher;
+    // Opened from the tree, the file is the one the synchronisation just left.
+    std::shared_ptr<DataXmlFile> read = std::exchange(m_owner.m_syncedFees, nullptr);
+    if (read) {
+        DecipherWhilePainting(*read, read->Values(), cipher);
+    } else {
+        read = std::make_shared<DataXmlFile>(kRootName, "");
+        if (!LoadDeciphered(*read, path, cipher) || !read->RootElementRead())
+            return true;
+    }
+    const DataXmlFile& file = *read;
+    std::vector<std::string> yearFields;
+    for (int n : m_years)
+        yearFields.push_back(FeeYearField(n));
     for (const XmlItem* task = file.m_root.GetItemConst(kRecordName); task; task = task->GetNextSibling()) {
-        const int row = AppendRow(cipher.Decrypt(task->GetItemValue(kFeeNachname)),
-                                  cipher.Decrypt(task->GetItemValue(kFeeVorname)),
-                                  cipher.Decrypt(task->GetItemValue(kFeeGebDatum)));
+        const int row = AppendRow(task->GetItemPlain(kFeeNachname, cipher), task->GetItemPlain(kFeeVorname, cipher),
+                                  task->GetItemPlain(kFeeGebDatum, cipher));
         for (std::size_t k = 0; k < m_years.size(); ++k)
-            m_grid.SetItemText(row, kNameColumns + static_cast<int>(k),
-                               cipher.Decrypt(task->GetItemValue(FeeYearField(m_years[k]))));
+            m_grid.SetItemText(row, kNameColumns + static_cast<int>(k), task->GetItemPlain(yearFields[k], cipher));
         // The fee history before and after the range stays with the row.
         auto& kept = m_otherYears[m_grid.GetItemData(row)];
+        xmlplains::KeepFields(*task, m_storedFields[m_grid.GetItemData(row)]);
         XmlItem::Position pos = task->GetFirstChildPosition();
         while (pos) {
             const XmlItem* field = task->GetNextChild(pos);
             const std::string& name = field->GetName();
             if (!name.starts_with(kFeeYearPrefix))
                 continue;
-            const bool inRange = std::any_of(m_years.begin(), m_years.end(),
-                                             [&name](int n) { return FeeYearField(n) == name; });
-            if (!inRange)
-                kept.emplace_back(name, cipher.Decrypt(field->GetValue()));
+            if (std::find(yearFields.begin(), yearFields.end(), name) == yearFields.end())
+                kept.emplace_back(name, field->DecipheredValue(cipher));
         }
     }
     return true;
@@ -167,14 +180,21 @@ void CMitgliedsBeitraegeLogic::OnApply()
 
 bool CMitgliedsBeitraegeLogic::SaveFees()
 {
-    CXmlFile document(kRootName);
+    DataXmlFile document(kRootName);
     document.SetDeclaration(kDeclaration);
-    const CStringCipher& cipher = m_owner.m_cipher;
+    xmlplains::EncipheredFields fields(m_owner.m_cipher);
+    std::vector<XmlItem*> tasks;
     for (int row = 0; row < m_grid.GetItemCount(); ++row) {
         XmlItem* task = document.AddItem(kRecordName, "");
-        task->AddItem(kFeeNachname, cipher.Encrypt(m_grid.GetItemText(row, 0)));
-        task->AddItem(kFeeVorname, cipher.Encrypt(m_grid.GetItemText(row, 1)));
-        task->AddItem(kFeeGebDatum, cipher.Encrypt(m_grid.GetItemText(row, 2)));
+        tasks.push_back(task);
+        const auto stored = m_storedFields.find(m_grid.GetItemData(row));
+        auto add = [&](const std::string& name, const std::string& value) {
+            fields.Add(*task, name, value,
+                       stored != m_storedFields.end() ? xmlplains::FindField(stored->second, name) : nullptr);
+        };
+        add(kFeeNachname, m_grid.GetItemText(row, 0));
+        add(kFeeVorname, m_grid.GetItemText(row, 1));
+        add(kFeeGebDatum, m_grid.GetItemText(row, 2));
         // The years by their names, so that the history outside the range
         // stands in order with the years the grid shows.
         std::map<std::string, std::string> years;
@@ -184,17 +204,21 @@ bool CMitgliedsBeitraegeLogic::SaveFees()
         for (std::size_t k = 0; k < m_years.size(); ++k)
             years[FeeYearField(m_years[k])] = m_grid.GetItemText(row, kNameColumns + static_cast<int>(k));
         for (const auto& [name, value] : years)
-            task->AddItem(name, cipher.Encrypt(value));
+            add(name, value);
     }
     const std::string path = m_owner.BuildDataFilePath(kFeeFile);
     if (path.empty())
         return false;
-    if (!document.Save(path, CXmlFile::kAttributeLimit)) {
+    const plat::WaitCursor waiting;
+    if (!SaveEnciphered(document, fields, path)) {
         plat::messageBox(m_owner.Text(kManagerSection, "Speichern_fehlgeschlagen") + "\n" + path,
                          m_owner.Text(lang::kCaptionSection, "Titel_Fehler"), plat::MB_OK | plat::MB_ICONERROR,
                          m_window);
         return false;
     }
+    // Every row now stands in the file as written.
+    for (int row = 0; row < m_grid.GetItemCount(); ++row)
+        xmlplains::KeepFields(*tasks[static_cast<std::size_t>(row)], m_storedFields[m_grid.GetItemData(row)]);
     SetWindowText(PlainTitle());
     return true;
 }

@@ -8,6 +8,7 @@
 // out of sight, and are written back with it.
 
 #include "clubdata/clock.h"
+#include "core/xmlplains.h"
 #include "platform/reportlist.h"
 
 #include <cstdint>
@@ -75,5 +76,8 @@ private:
     int m_hotRow = -1;
     // Per row (by its item data) the fees of years outside the range: field, value.
     std::map<std::intptr_t, std::vector<std::pair<std::string, std::string>>> m_otherYears;
+    // Per row every field as the fee file holds it: a value written back
+    // unchanged keeps its text.
+    std::map<std::intptr_t, std::vector<xmlplains::StoredField>> m_storedFields;
     std::intptr_t m_nextRow = 1;
 };

@@ -2,13 +2,56 @@
 
 #include "core/dataxmlfile.h"
 #include "core/inifile.h"
+#include "core/stringcipher.h"
 #include "core/xmlitem.h"
+#include "core/xmlplains.h"
+#include "platform/busywork.h"
+
+#include <algorithm>
 
 namespace clubdata {
 
-bool LoadWholeFile(DataXmlFile& file, const std::string& path)
+bool LoadDeciphered(DataXmlFile& file, const std::string& path, const CStringCipher& cipher,
+                    const std::function<bool(const XmlItem&)>& wanted)
 {
-    return file.Load(path, true) && file.RootElementRead() && file.LoadedWhole();
+    // Read here, where the settings are, before the thread needs it.
+    (void)CStringCipher::Passphrase();
+    bool loaded = false;
+    plat::runWhilePainting([&] {
+        loaded = file.Load(path, false);
+        if (loaded)
+            file.DecipherValues(file.Values(wanted), cipher);
+    });
+    // The encryption plug-in's form is opened here: it may ask the user.
+    if (!loaded || !file.Decrypt())
+        return false;
+    DecipherWhilePainting(file, file.Values(wanted), cipher);
+    return true;
+}
+
+bool LoadWholeFile(DataXmlFile& file, const std::string& path, const CStringCipher& cipher,
+                   const std::function<bool(const XmlItem&)>& wanted)
+{
+    return LoadDeciphered(file, path, cipher, wanted) && file.RootElementRead() && file.LoadedWhole();
+}
+
+void DecipherWhilePainting(DataXmlFile& file, const std::vector<const XmlItem*>& values, const CStringCipher& cipher)
+{
+    if (std::none_of(values.begin(), values.end(), [](const XmlItem* v) { return !v->KnownPlainOfValue(); }))
+        return;
+    (void)CStringCipher::Passphrase();
+    plat::runWhilePainting([&] { file.DecipherValues(values, cipher); });
+}
+
+bool SaveEnciphered(DataXmlFile& document, xmlplains::EncipheredFields& fields, const std::string& path)
+{
+    (void)CStringCipher::Passphrase();
+    bool saved = false;
+    plat::runWhilePainting([&] {
+        fields.Finish();
+        saved = document.Save(path, CXmlFile::kAttributeLimit);
+    });
+    return saved;
 }
 
 const std::array<ColumnSpec, kClubColumnCount> kClubColumns = {{

@@ -5,12 +5,19 @@
 // and the year range of the fee file.
 
 #include <array>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 class CIniTextFile;
+class CStringCipher;
 class DataXmlFile;
+class XmlItem;
+
+namespace xmlplains {
+class EncipheredFields;
+}
 
 namespace clubdata {
 
@@ -23,10 +30,21 @@ inline constexpr const char* kMemberFile = "RURuvovUzudava_Mitglieder.xml";
 inline constexpr const char* kFeeFile = "RURuvovUzudava_Beitraege.xml";
 inline constexpr const char* kFeeWorkFile = "RURuvovUzudava_Beitraege_new.xml";
 
-// Loads a club, member or fee file (decrypted after the load). True only
-// when it loaded whole: a file cut short, its root or a record not closed,
-// would read as fewer records, and saving that back would lose the rest.
-bool LoadWholeFile(DataXmlFile& file, const std::string& path);
+// Loads a club, member or fee file (decrypted after the load) and deciphers
+// the values `wanted` takes (every one without it), reading and deciphering
+// on a thread while the window paints. False when it did not load.
+bool LoadDeciphered(DataXmlFile& file, const std::string& path, const CStringCipher& cipher,
+                    const std::function<bool(const XmlItem&)>& wanted = {});
+// LoadDeciphered, true only when the file loaded whole: a file cut short,
+// its root or a record not closed, would read as fewer records, and saving
+// that back would lose the rest.
+bool LoadWholeFile(DataXmlFile& file, const std::string& path, const CStringCipher& cipher,
+                   const std::function<bool(const XmlItem&)>& wanted = {});
+// The values of `values` not known yet deciphered as LoadDeciphered does.
+void DecipherWhilePainting(DataXmlFile& file, const std::vector<const XmlItem*>& values, const CStringCipher& cipher);
+// Writes `document` to `path`, the values `fields` still has to encipher
+// made first, both on a thread while the window paints.
+bool SaveEnciphered(DataXmlFile& document, xmlplains::EncipheredFields& fields, const std::string& path);
 
 // Language sections the manager reads.
 inline constexpr const char* kManagerSection = "ZT_DATEN_MANAGER";

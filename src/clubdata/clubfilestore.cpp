@@ -4,10 +4,20 @@
 
 #include "core/dataxmlfile.h"
 #include "core/language.h"
+#include "core/xmlplains.h"
+#include "platform/busywork.h"
+#include "platform/idlestep.h"
+#include "platform/inputguard.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 
+#include <QTimer>
+#include <QWidget>
+
+#include <algorithm>
+#include <array>
+#include <memory>
 #include <set>
 
 using namespace clubdata;
@@ -16,7 +26,48 @@ namespace {
 
 constexpr std::size_t kLongestPath = 260;
 
+// Member columns that neither the honours' due dates nor the reminders
+// read: a full list fills them after its first box.
+constexpr std::array<bool, kFixedMemberColumns> kListedLater = {
+    false, false, false, false, true,  true,  true, false, true, false,
+    true,  false, false, false, true,  true,  true, true,  true, true};
+
+bool ListedLater(const XmlItem& field)
+{
+    for (int c = 0; c < kFixedMemberColumns; ++c)
+        if (kListedLater[static_cast<std::size_t>(c)] && field.GetName() == kMemberColumns[c].field)
+            return true;
+    return false;
+}
+
+// The fields of the cells a full member list fills later.
+std::vector<const XmlItem*> FieldsListedLater(const XmlItem& task)
+{
+    std::vector<const XmlItem*> out;
+    for (int c = 0; c < kFixedMemberColumns; ++c)
+        if (kListedLater[static_cast<std::size_t>(c)])
+            if (const XmlItem* field = task.GetItem(kMemberColumns[c].field))
+                out.push_back(field);
+    return out;
+}
+
+// Values a step deciphers.
+constexpr std::size_t kValuesAStep = 1024;
+
 } // namespace
+
+struct CDatenManagerLogic::ListFill {
+    std::unique_ptr<DataXmlFile> file;
+    struct Row {
+        std::intptr_t data;
+        int row;
+        const XmlItem* task;
+    };
+    std::vector<Row> rows;
+    // The values of the cells left, row by row.
+    std::vector<const XmlItem*> values;
+    std::size_t filled = 0; // rows done
+};
 
 // --- Row records
 
@@ -51,6 +102,11 @@ const std::string* CDatenManagerLogic::HiddenValue(const RowRecord* record, cons
         if (field == name)
             return &value;
     return nullptr;
+}
+
+const xmlplains::StoredField* CDatenManagerLogic::StoredField(const RowRecord* record, std::string_view name)
+{
+    return record ? xmlplains::FindField(record->storedFields, name) : nullptr;
 }
 
 bool CDatenManagerLogic::SameMember(const Identity& a, const Identity& b)
@@ -163,20 +219,39 @@ int CDatenManagerLogic::ReadDataFile(const std::string& path, bool clubFile)
 
 bool CDatenManagerLogic::ReadFullList(const std::string& path, bool clubFile)
 {
-    DataXmlFile file(kRootName, "");
-    if (!LoadWholeFile(file, path)) {
+    bool loaded = false;
+    bool dueDateFilled = false;
+    {
+        // The boxes below come after the wait.
+        const plat::WaitCursor waiting;
+        auto file = std::make_unique<DataXmlFile>(kRootName, "");
+        auto fill = std::make_shared<ListFill>();
+        loaded = LoadWholeFile(*file, path, m_cipher,
+                               [clubFile](const XmlItem& field) { return clubFile || !ListedLater(field); });
+        for (const XmlItem* task = loaded ? file->m_root.GetItemConst(kRecordName) : nullptr; task;
+             task = task->GetNextSibling()) {
+            if (clubFile) {
+                AppendClubRow(*task);
+            } else {
+                m_memberCount = m_list.GetItemCount() + 1;
+                dueDateFilled = AppendMemberRow(*task, true) || dueDateFilled;
+                const int row = m_list.GetItemCount() - 1;
+                fill->rows.push_back({m_list.GetItemData(row), row, task});
+                for (const XmlItem* field : FieldsListedLater(*task))
+                    fill->values.push_back(field);
+            }
+        }
+        if (loaded && !clubFile) {
+            fill->file = std::move(file);
+            StartListFill(std::move(fill));
+        }
+    }
+    if (!loaded) {
         ReportUnreadable(path);
         return false;
     }
-    bool dueDateFilled = false;
-    for (const XmlItem* task = file.m_root.GetItemConst(kRecordName); task; task = task->GetNextSibling()) {
-        if (clubFile) {
-            AppendClubRow(*task);
-        } else {
-            m_memberCount = m_list.GetItemCount() + 1;
-            dueDateFilled = AppendMemberRow(*task) || dueDateFilled;
-        }
-    }
+    if (!clubFile)
+        StartFeeReadAhead();
     if (clubFile) {
         m_clubListLoaded = true;
         ShowMessage(Message(74), "Titel_Information", plat::MB_OK | plat::MB_ICONINFORMATION);
@@ -194,24 +269,28 @@ bool CDatenManagerLogic::ReadFullList(const std::string& path, bool clubFile)
 
 void CDatenManagerLogic::AppendClubRow(const XmlItem& task)
 {
-    const int row = m_list.InsertItem(m_list.GetItemCount(), m_cipher.Decrypt(task.GetItemValue(kClubColumns[0].field)));
+    const int row = m_list.InsertItem(m_list.GetItemCount(), task.GetItemPlain(kClubColumns[0].field, m_cipher));
     for (int c = 1; c < kClubColumnCount; ++c)
-        m_list.SetItemText(row, c, m_cipher.Decrypt(task.GetItemValue(kClubColumns[c].field)));
+        m_list.SetItemText(row, c, task.GetItemPlain(kClubColumns[c].field, m_cipher));
+    xmlplains::KeepFields(task, MakeRecord(row).storedFields);
 }
 
-bool CDatenManagerLogic::AppendMemberRow(const XmlItem& task)
+bool CDatenManagerLogic::AppendMemberRow(const XmlItem& task, bool later)
 {
     std::vector<std::string> cells;
     std::set<std::string> shown;
-    for (const auto& spec : kMemberColumns) {
-        cells.push_back(m_cipher.Decrypt(task.GetItemValue(spec.field)));
-        shown.insert(spec.field);
+    for (int c = 0; c < kFixedMemberColumns; ++c) {
+        const char* field = kMemberColumns[c].field;
+        cells.push_back(later && kListedLater[static_cast<std::size_t>(c)] ? std::string()
+                                                                            : task.GetItemPlain(field, m_cipher));
+        shown.insert(field);
     }
     const int row = m_list.InsertItem(m_list.GetItemCount(), cells[0]);
     for (int c = 1; c < kFixedMemberColumns; ++c)
         m_list.SetItemText(row, c, cells[c]);
 
     RowRecord& record = MakeRecord(row);
+    xmlplains::KeepFields(task, record.storedFields);
     const MemberDates dates{cells[colAusschussmitglied], cells[colEintritt], cells[colAustritt],
                             cells[colWiedereintritt], cells[colGebDat]};
     bool filled = false;
@@ -219,7 +298,7 @@ bool CDatenManagerLogic::AppendMemberRow(const XmlItem& task)
     for (HonourGroup group : kHonourGroups) {
         for (int i = 0; i < HonourCount(m_language, group); ++i) {
             const std::string caption = HonourCaption(m_language, group, i);
-            const std::string stored = caption.empty() ? std::string() : m_cipher.Decrypt(task.GetItemValue(caption));
+            const std::string stored = caption.empty() ? std::string() : task.GetItemPlain(caption, m_cipher);
             std::string base, cell;
             if (!HonourApplies(group, dates, base)) {
                 // Not shown, but kept with the row and written back.
@@ -243,7 +322,7 @@ bool CDatenManagerLogic::AppendMemberRow(const XmlItem& task)
         const XmlItem* field = task.GetNextChild(pos);
         if (field->IsCData() || field->IsComment() || shown.count(field->GetName()))
             continue;
-        const std::string value = m_cipher.Decrypt(field->GetValue());
+        const std::string& value = field->DecipheredValue(m_cipher);
         if (!value.empty())
             record.hiddenFields.emplace_back(field->GetName(), value);
     }
@@ -259,35 +338,137 @@ bool CDatenManagerLogic::AppendMemberRow(const XmlItem& task)
     return filled;
 }
 
+// --- The rest of a member list, while the window waits
+
+void CDatenManagerLogic::StartListFill(std::shared_ptr<ListFill> fill)
+{
+    CancelListFill();
+    m_listFill = std::move(fill);
+    if (!m_owner) {
+        FinishListFill();
+        return;
+    }
+    plat::holdUntilInput(m_owner, [this, alive = std::weak_ptr<int>(m_alive)] {
+        if (!alive.expired())
+            FinishListFill();
+    });
+    ScheduleIdleWork();
+}
+
+void CDatenManagerLogic::CancelListFill()
+{
+    if (!m_listFill)
+        return;
+    m_listFill.reset();
+    if (m_owner)
+        plat::releaseHeldWork(m_owner);
+}
+
+bool CDatenManagerLogic::StepListFill()
+{
+    const std::shared_ptr<ListFill> fill = m_listFill;
+    if (!fill)
+        return false;
+    const bool done = fill->file->DecipherValues(fill->values, m_cipher, kValuesAStep);
+    for (; fill->filled < fill->rows.size(); ++fill->filled) {
+        const ListFill::Row& r = fill->rows[fill->filled];
+        const std::vector<const XmlItem*> fields = FieldsListedLater(*r.task);
+        if (std::any_of(fields.begin(), fields.end(), [](const XmlItem* f) { return !f->KnownPlainOfValue(); }))
+            break;
+        // Every command fills the rest first, so the rows stand as read.
+        int row = r.row;
+        if (m_list.GetItemData(row) != r.data) {
+            row = -1;
+            for (int i = 0; i < m_list.GetItemCount() && row < 0; ++i)
+                if (m_list.GetItemData(i) == r.data)
+                    row = i;
+            if (row < 0)
+                continue;
+        }
+        for (int c = 0; c < kFixedMemberColumns; ++c)
+            if (kListedLater[static_cast<std::size_t>(c)])
+                m_list.SetItemText(row, c, r.task->GetItemPlain(kMemberColumns[c].field, m_cipher));
+        xmlplains::KeepFields(*r.task, MakeRecord(row).storedFields);
+    }
+    if (!done)
+        return true;
+    if (m_listFill == fill)
+        CancelListFill();
+    return false;
+}
+
+bool CDatenManagerLogic::FinishListFill()
+{
+    const std::shared_ptr<ListFill> fill = m_listFill;
+    if (!fill)
+        return false;
+    const plat::WaitCursor waiting;
+    DecipherWhilePainting(*fill->file, fill->values, m_cipher);
+    StepListFill();
+    return true;
+}
+
+void CDatenManagerLogic::ScheduleIdleWork()
+{
+    if (!m_owner || m_idleStepPosted || (!m_listFill && !m_feeReadAhead))
+        return;
+    m_idleStepPosted = true;
+    plat::postIdleStep(m_owner, [this, alive = std::weak_ptr<int>(m_alive)] {
+        if (alive.expired())
+            return;
+        m_idleStepPosted = false;
+        // Not while a command waits for its own work: that needs the cores.
+        if (plat::workRunning()) {
+            QTimer::singleShot(20, m_owner, [this, alive] {
+                if (!alive.expired())
+                    ScheduleIdleWork();
+            });
+            return;
+        }
+        if (m_listFill)
+            StepListFill();
+        else
+            StepFeeReadAhead();
+        ScheduleIdleWork();
+    });
+}
+
 // --- Saving
 
-bool CDatenManagerLogic::SaveListFile(CXmlFile& document, const char* fileName)
+bool CDatenManagerLogic::SaveListFile(DataXmlFile& document, xmlplains::EncipheredFields& fields,
+                                      const std::vector<XmlItem*>& tasks, const char* fileName)
 {
     const std::string path = BuildDataFilePath(fileName);
     if (path.empty())
         return false;
-    if (!document.Save(path, CXmlFile::kAttributeLimit)) {
+    if (!SaveEnciphered(document, fields, path)) {
         ShowError(Text(kManagerSection, "Speichern_fehlgeschlagen") + "\n" + path);
         return false;
     }
+    for (int row = 0; row < m_list.GetItemCount() && row < static_cast<int>(tasks.size()); ++row)
+        xmlplains::KeepFields(*tasks[static_cast<std::size_t>(row)], MakeRecord(row).storedFields);
     return true;
 }
 
 bool CDatenManagerLogic::SaveMembersFile()
 {
+    FinishListFill();
     m_memberCount = m_list.GetItemCount();
-    CXmlFile document(kRootName);
+    DataXmlFile document(kRootName);
     document.SetDeclaration(kDeclaration);
+    xmlplains::EncipheredFields fields(m_cipher);
+    std::vector<XmlItem*> tasks;
     const auto honours = HonourColumns(m_language);
     for (int row = 0; row < m_list.GetItemCount(); ++row) {
         XmlItem* task = document.AddItem(kRecordName, "");
+        tasks.push_back(task);
+        const RowRecord* record = RecordOf(row);
         std::set<std::string> written;
         // One field per name: a second column of the same caption shares the first one's field.
         auto add = [&](const std::string& name, const std::string& value) {
             if (!name.empty() && written.insert(name).second)
-                task->AddItem(name, m_cipher.Encrypt(value));
+                fields.Add(*task, name, value, StoredField(record, name));
         };
-        const RowRecord* record = RecordOf(row);
         for (int c = 0; c < kFixedMemberColumns; ++c)
             add(kMemberColumns[c].field, m_list.GetItemText(row, c));
         for (std::size_t k = 0; k < honours.size(); ++k) {
@@ -300,7 +481,8 @@ bool CDatenManagerLogic::SaveMembersFile()
             for (const auto& [name, value] : record->hiddenFields)
                 add(name, value);
     }
-    if (!SaveListFile(document, kMemberFile))
+    const plat::WaitCursor waiting;
+    if (!SaveListFile(document, fields, tasks, kMemberFile))
         return false;
 
     // The member file now holds the current names; until the fee file is
@@ -316,12 +498,18 @@ bool CDatenManagerLogic::SaveMembersFile()
 
 bool CDatenManagerLogic::SaveClubsFile()
 {
-    CXmlFile document(kRootName);
+    FinishListFill();
+    DataXmlFile document(kRootName);
     document.SetDeclaration(kDeclaration);
+    xmlplains::EncipheredFields fields(m_cipher);
+    std::vector<XmlItem*> tasks;
     for (int row = 0; row < m_list.GetItemCount(); ++row) {
         XmlItem* task = document.AddItem(kRecordName, "");
+        tasks.push_back(task);
+        const RowRecord* record = RecordOf(row);
         for (int c = 0; c < kClubColumnCount; ++c)
-            task->AddItem(kClubColumns[c].field, m_cipher.Encrypt(m_list.GetItemText(row, c)));
+            fields.Add(*task, kClubColumns[c].field, m_list.GetItemText(row, c), StoredField(record, kClubColumns[c].field));
     }
-    return SaveListFile(document, kClubFile);
+    const plat::WaitCursor waiting;
+    return SaveListFile(document, fields, tasks, kClubFile);
 }

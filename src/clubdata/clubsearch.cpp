@@ -4,10 +4,38 @@
 
 #include "core/dataxmlfile.h"
 #include "core/language.h"
+#include "platform/busywork.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 
 using namespace clubdata;
+
+namespace {
+
+// The records whose field matches the search text, in file order.
+std::vector<const XmlItem*> Matches(const DataXmlFile& file, const char* field, const std::string& text,
+                                    const CStringCipher& cipher)
+{
+    std::vector<const XmlItem*> out;
+    for (const XmlItem* task = file.m_root.GetItemConst(kRecordName); task; task = task->GetNextSibling())
+        if (CDatenManagerLogic::SearchMatches(task->GetItemPlain(field, cipher), text))
+            out.push_back(task);
+    return out;
+}
+
+// Every field of the records.
+std::vector<const XmlItem*> FieldsOf(const std::vector<const XmlItem*>& records)
+{
+    std::vector<const XmlItem*> out;
+    for (const XmlItem* task : records) {
+        XmlItem::Position pos = task->GetFirstChildPosition();
+        while (pos)
+            out.push_back(task->GetNextChild(pos));
+    }
+    return out;
+}
+
+} // namespace
 
 bool CDatenManagerLogic::SearchMatches(const std::string& value, const std::string& text)
 {
@@ -22,6 +50,7 @@ bool CDatenManagerLogic::SearchMatches(const std::string& value, const std::stri
 
 void CDatenManagerLogic::SearchClubs(ClubSearchField field, const std::string& text)
 {
+    FinishListFill();
     m_searchText = text;
     m_searchMember = false;
     m_searchVereinsname = field == ClubSearchField::Vereinsname;
@@ -35,6 +64,7 @@ void CDatenManagerLogic::SearchClubs(ClubSearchField field, const std::string& t
 
 void CDatenManagerLogic::SearchMembers(const std::string& text)
 {
+    FinishListFill();
     m_searchText = text;
     m_searchLand = m_clubListLoaded = m_searchVereinsname = m_searchNachname = m_searchBezirk = false;
     m_loadMembers = true;
@@ -53,19 +83,20 @@ int CDatenManagerLogic::ReadClubSearch(const std::string& path, const std::strin
                                        const char* captionKey)
 {
     m_list.DeleteAllItems();
-    DataXmlFile file(kRootName, "");
-    if (!LoadWholeFile(file, path)) {
+    bool loaded = false, found = false;
+    {
+        const plat::WaitCursor waiting;
+        DataXmlFile file(kRootName, "");
+        loaded = LoadWholeFile(file, path, m_cipher, [field](const XmlItem& item) { return item.GetName() == field; });
+        const std::vector<const XmlItem*> matches = loaded ? Matches(file, field, text, m_cipher) : std::vector<const XmlItem*>();
+        DecipherWhilePainting(file, FieldsOf(matches), m_cipher);
+        for (const XmlItem* task : matches)
+            AppendClubRow(*task);
+        found = !matches.empty();
+    }
+    if (!loaded)
         ReportUnreadable(path);
-        return 1;
-    }
-    bool found = false;
-    for (const XmlItem* task = file.m_root.GetItemConst(kRecordName); task; task = task->GetNextSibling()) {
-        if (!SearchMatches(m_cipher.Decrypt(task->GetItemValue(field)), text))
-            continue;
-        found = true;
-        AppendClubRow(*task);
-    }
-    if (!found)
+    else if (!found)
         ReportNothingFound(captionKey, text);
     return 1;
 }
@@ -93,31 +124,31 @@ int CDatenManagerLogic::ReadClubsByLand(const std::string& path, std::string tex
 int CDatenManagerLogic::ReadMembersByNachname(const std::string& path, std::string text)
 {
     m_list.DeleteAllItems();
-    DataXmlFile file(kRootName, "");
-    if (!LoadWholeFile(file, path)) {
-        ReportUnreadable(path);
-    } else {
+    bool loaded = false, found = false;
+    {
+        const plat::WaitCursor waiting;
+        DataXmlFile file(kRootName, "");
+        loaded = LoadWholeFile(file, path, m_cipher, [](const XmlItem& item) { return item.GetName() == "Nachname"; });
+        const std::vector<const XmlItem*> matches = loaded ? Matches(file, "Nachname", text, m_cipher) : std::vector<const XmlItem*>();
+        DecipherWhilePainting(file, FieldsOf(matches), m_cipher);
         const auto honours = HonourColumns(m_language);
-        bool found = false;
-        for (const XmlItem* task = file.m_root.GetItemConst(kRecordName); task; task = task->GetNextSibling()) {
-            if (!SearchMatches(m_cipher.Decrypt(task->GetItemValue("Nachname")), text))
-                continue;
-            found = true;
+        for (const XmlItem* task : matches) {
             // The stored values as they are: a search shows the file, it computes nothing.
-            const int row = m_list.InsertItem(m_list.GetItemCount(),
-                                              m_cipher.Decrypt(task->GetItemValue(kMemberColumns[0].field)));
+            const int row = m_list.InsertItem(m_list.GetItemCount(), task->GetItemPlain(kMemberColumns[0].field, m_cipher));
             for (int c = 1; c < kFixedMemberColumns; ++c)
-                m_list.SetItemText(row, c, m_cipher.Decrypt(task->GetItemValue(kMemberColumns[c].field)));
+                m_list.SetItemText(row, c, task->GetItemPlain(kMemberColumns[c].field, m_cipher));
             int column = kFixedMemberColumns;
             for (const auto& honour : honours) {
-                const std::string value =
-                    honour.caption.empty() ? std::string() : m_cipher.Decrypt(task->GetItemValue(honour.caption));
+                const std::string value = honour.caption.empty() ? std::string() : task->GetItemPlain(honour.caption, m_cipher);
                 m_list.SetItemText(row, column++, value);
             }
         }
-        if (!found)
-            ReportNothingFound("Nachname", text);
+        found = !matches.empty();
     }
+    if (!loaded)
+        ReportUnreadable(path);
+    else if (!found)
+        ReportNothingFound("Nachname", text);
     m_memberListLoaded = false;
     return 1;
 }

@@ -31,7 +31,10 @@ CDatenManagerLogic::CDatenManagerLogic()
         m_buttons[id] = true;
 }
 
-CDatenManagerLogic::~CDatenManagerLogic() = default;
+CDatenManagerLogic::~CDatenManagerLogic()
+{
+    CancelListFill();
+}
 
 // --- Start-up and the end
 
@@ -79,6 +82,7 @@ void CDatenManagerLogic::EndDialog(int result)
 
 void CDatenManagerLogic::BuildClubColumns()
 {
+    CancelListFill();
     m_clubColumns = true;
     m_memberColumns = false;
     m_list.DeleteAllItems();
@@ -95,6 +99,7 @@ void CDatenManagerLogic::BuildClubColumns()
 
 void CDatenManagerLogic::BuildMemberColumns()
 {
+    CancelListFill();
     m_clubColumns = false;
     m_memberColumns = true;
     m_clubListLoaded = false;
@@ -219,6 +224,7 @@ void CDatenManagerLogic::ShowMessages(std::initializer_list<int> numbers)
 
 void CDatenManagerLogic::OnTreeActivate()
 {
+    FinishListFill();
     if (!m_initialised)
         return;
     const std::string text = m_selectedTreeText;
@@ -346,7 +352,8 @@ void CDatenManagerLogic::OnTreeActivate()
             }
             // The fees follow only the whole member list, and only when that
             // worked does the fee dialog open on them.
-            if (!m_memberListLoaded || !SyncFeesFile())
+            std::shared_ptr<DataXmlFile> synced;
+            if (!m_memberListLoaded || !SyncFeesFile(&synced))
                 return;
             const int from = clubdata::ReadYearNumber(Text(clubdata::kFeeSection, "Jahr_von"));
             const int to = clubdata::ReadYearNumber(Text(clubdata::kFeeSection, "Jahr_bis"));
@@ -358,7 +365,10 @@ void CDatenManagerLogic::OnTreeActivate()
                 ShowMessages({101});
                 return;
             }
+            // The dialog reads the fee file as the synchronisation left it.
+            m_syncedFees = std::move(synced);
             runHook(m_hooks.runFeeDialog);
+            m_syncedFees.reset();
         }
     }
 
@@ -381,6 +391,7 @@ void CDatenManagerLogic::ReloadClubList()
 
 void CDatenManagerLogic::OnSaveList()
 {
+    FinishListFill();
     if (!m_initialised)
         return;
     if (m_memberListLoaded) {
@@ -402,6 +413,7 @@ void CDatenManagerLogic::OnSaveList()
 
 CDatenManagerLogic::SaveAnswer CDatenManagerLogic::ConfirmSaveChanges()
 {
+    FinishListFill();
     if (!IsTitleMarked())
         return SaveAnswer::Continue;
     if (ShowMessage(Message(77), "Titel_Frage", plat::MB_YESNO | plat::MB_ICONQUESTION) != plat::IDYES) {
@@ -426,6 +438,7 @@ CDatenManagerLogic::SaveAnswer CDatenManagerLogic::ConfirmSaveChanges()
 
 void CDatenManagerLogic::OnClose()
 {
+    FinishListFill();
     if (ConfirmSaveChanges() == SaveAnswer::Failed)
         return;
     OnButtonCancel();
@@ -433,6 +446,7 @@ void CDatenManagerLogic::OnClose()
 
 void CDatenManagerLogic::OnButtonCancel()
 {
+    FinishListFill();
     if (ConfirmSaveChanges() == SaveAnswer::Failed)
         return;
     EndDialog(plat::IDCANCEL);
@@ -442,6 +456,7 @@ void CDatenManagerLogic::OnButtonCancel()
 
 void CDatenManagerLogic::OnDelete()
 {
+    FinishListFill();
     if (m_list.GetFirstSelected() == -1)
         return;
     const int row = m_list.GetSelectionMark();
@@ -455,6 +470,7 @@ void CDatenManagerLogic::OnDelete()
 
 void CDatenManagerLogic::EditSelectedClub()
 {
+    FinishListFill();
     m_editClub = true;
     m_selectedRow = m_list.GetSelectionMark();
     if (m_list.GetFirstSelected() != -1 && m_selectedRow != -1) {
@@ -471,6 +487,7 @@ void CDatenManagerLogic::EditSelectedClub()
 
 void CDatenManagerLogic::EditSelectedMember()
 {
+    FinishListFill();
     m_editMember = true;
     m_selectedRow = m_list.GetSelectionMark();
     if (m_list.GetFirstSelected() != -1 && m_selectedRow != -1) {
@@ -500,6 +517,7 @@ void CDatenManagerLogic::AfterEdit(std::intptr_t editedData)
 
 void CDatenManagerLogic::OnListDblClk()
 {
+    FinishListFill();
     if (m_clubListLoaded)
         EditSelectedClub();
     else if (m_memberListLoaded)
@@ -523,11 +541,13 @@ std::string picturePath(const CDatenManagerLogic& dlg, int row)
 
 void CDatenManagerLogic::OnListClick()
 {
+    FinishListFill();
     ShowPicture(picturePath(*this, m_list.GetSelectionMark()));
 }
 
 void CDatenManagerLogic::OnListItemChanged(int row)
 {
+    FinishListFill();
     m_lastChangedRow = row;
     ShowPicture(picturePath(*this, row));
 }
@@ -543,6 +563,7 @@ void CDatenManagerLogic::ShowPicture(const std::string& path)
 
 void CDatenManagerLogic::OnMail()
 {
+    FinishListFill();
     if (!m_initialised)
         return;
     runHook(m_hooks.onMail);
@@ -557,6 +578,7 @@ void CDatenManagerLogic::OnChangePassword()
 
 void CDatenManagerLogic::OnDownload()
 {
+    FinishListFill();
     if (!m_initialised)
         return;
     // The import merges into the whole club list, the only one Save writes:
@@ -598,6 +620,7 @@ void OpenWritten(const CDatenManagerHooks& hooks, const std::string& path)
 
 void CDatenManagerLogic::OnPrintList()
 {
+    FinishListFill();
     if (!m_initialised)
         return;
     if (!m_hooks.runPrintSetup || !m_hooks.runPrintSetup(nullptr))
@@ -612,6 +635,7 @@ void CDatenManagerLogic::OnPrintList()
 
 void CDatenManagerLogic::OnPrintLabels()
 {
+    FinishListFill();
     if (!m_initialised)
         return;
     const std::string folder = DocumentsFolder(m_hooks);
@@ -623,6 +647,7 @@ void CDatenManagerLogic::OnPrintLabels()
 
 void CDatenManagerLogic::OnPrintFees(CMitgliedsBeitraegeLogic& fees)
 {
+    FinishListFill();
     if (!m_hooks.runPrintSetup || !m_hooks.runPrintSetup(&fees))
         return;
     const std::string folder = DocumentsFolder(m_hooks);
@@ -696,6 +721,7 @@ void CDatenManagerLogic::ShowDueReminder(const char* countKey, const char* capti
 
 bool CDatenManagerLogic::OnKeyDown(int qtKey, bool ctrl, Focus focus)
 {
+    FinishListFill();
     if (!m_initialised)
         return false;
     if (ctrl) {
@@ -759,6 +785,7 @@ bool CDatenManagerLogic::OnKeyDown(int qtKey, bool ctrl, Focus focus)
 
 void CDatenManagerLogic::OnColumnClick(int column)
 {
+    FinishListFill();
     if (!m_initialised)
         return;
     if (IsTitleMarked()) {

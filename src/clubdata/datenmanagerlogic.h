@@ -13,19 +13,25 @@
 #include "core/inifile.h"
 #include "clubdata/clock.h"
 #include "core/stringcipher.h"
+#include "core/xmlplains.h"
+#include "platform/filewriter.h"
 #include "platform/reportlist.h"
 #include "settings/fontfields.h"
 
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CMitgliedsBeitraegeLogic;
-class CXmlFile;
+class DataXmlFile;
 class QWidget;
 class XmlItem;
+
 
 // The one-byte mode flags of the main dialog, named as the other windows
 // read and set them.
@@ -159,7 +165,21 @@ public:
     // --- Fee file
     // Brings the fee file into line with the member list. False when it
     // could not (after a message); the fee file then holds what it held.
-    bool SyncFeesFile();
+    // With `synced`, the file as it now stands goes there (none when there
+    // is no fee file).
+    bool SyncFeesFile(std::shared_ptr<DataXmlFile>* synced = nullptr);
+
+    // --- Work done while the window waits, a step at a time
+    // A full member list shows at once what its dates, honours and
+    // reminders need; its other cells are read in steps, and every command,
+    // and any input in the window, fills what is left first. One step;
+    // false when nothing is left.
+    bool StepListFill();
+    // The rest at once; false when nothing was left.
+    bool FinishListFill();
+    // Then the fee file is read and deciphered, so that the fee dialog and
+    // the next save find its values known. One step; false when none is left.
+    bool StepFeeReadAhead();
 
     // --- Commands
     void OnTreeActivate();
@@ -250,6 +270,9 @@ public:
     int m_selectedRow = -1;
     std::vector<std::string> m_editRowTexts;
     std::string m_searchText;
+    // The fee file as the tree command's synchronisation left it, for the
+    // fee dialog that command opens.
+    std::shared_ptr<DataXmlFile> m_syncedFees;
     int m_lastChangedRow = 0;
     int m_memberCount = 0;
     std::vector<std::string> m_printColumns;
@@ -278,11 +301,15 @@ private:
         bool hasIdentity = false;
         Identity identity;
         std::vector<std::pair<std::string, std::string>> hiddenFields;
+        // Every field as the file holds it: a value written back unchanged
+        // keeps its text.
+        std::vector<xmlplains::StoredField> storedFields;
     };
     RowRecord* RecordOf(int row);
     RowRecord& MakeRecord(int row);
     void ForgetUnusedRecords();
     const std::string* HiddenValue(const RowRecord* record, const std::string& name) const;
+    static const xmlplains::StoredField* StoredField(const RowRecord* record, std::string_view name);
 
     int ReadDataFile(const std::string& path, bool clubFile);
     bool ReadFullList(const std::string& path, bool clubFile);
@@ -290,14 +317,51 @@ private:
     int ReadClubSearch(const std::string& path, const std::string& text, const char* field, const char* captionKey);
     void ReportNothingFound(const char* captionKey, const std::string& text);
     void AppendClubRow(const XmlItem& task);
-    bool AppendMemberRow(const XmlItem& task);
-    bool SaveListFile(CXmlFile& document, const char* fileName);
+    // The member's row; the cells the list reads later (ListedLater) stay
+    // empty when `later` is set.
+    bool AppendMemberRow(const XmlItem& task, bool later = false);
+    // Writes the document whose rows `tasks` are, in list order; every row
+    // then holds the texts written.
+    bool SaveListFile(DataXmlFile& document, xmlplains::EncipheredFields& fields, const std::vector<XmlItem*>& tasks,
+                      const char* fileName);
     void ReloadClubList();
     void ShowDueReminder(const char* countKey, const char* captionKey, const char* firstLineKey,
                          const char* boxCaptionKey, int groupOffset);
 
-    enum class RewriteResult { Written, NoRecords, NotLoaded, SaveFailed };
-    RewriteResult RewriteFeesFile(const std::string& workPath);
+    struct ListFill;
+    void StartListFill(std::shared_ptr<ListFill> fill);
+    void CancelListFill();
+    void StartFeeReadAhead();
+    // Posts the next step of the work above while there is any.
+    void ScheduleIdleWork();
+    std::shared_ptr<ListFill> m_listFill;
+    struct FeeReadAhead;
+    std::shared_ptr<FeeReadAhead> m_feeReadAhead;
+    bool m_idleStepPosted = false;
+    // Tells a step posted for later whether the logic still stands.
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+
+    enum class RewriteResult { Written, Unchanged, NoRecords, NotLoaded, SaveFailed };
+    // The fee file made anew from the work file; `result` gets the document
+    // that stands when it is Written or Unchanged.
+    RewriteResult RewriteFeesFile(const std::string& workPath, std::shared_ptr<DataXmlFile>& result);
+    // The fee file the member list asks for, made from the records of `old`;
+    // its values are enciphered. Nothing when `old` holds no record.
+    std::shared_ptr<DataXmlFile> MakeFeesFile(const DataXmlFile& old);
+    // The fee file as the read-ahead read it, while the file stands as it was
+    // then (its stamp the same, and old enough to show a change).
+    struct KnownFees {
+        std::shared_ptr<DataXmlFile> file;
+        std::string path;
+        plat::FileStamp stamp;
+        long long takenAt = 0;
+    };
+    std::shared_ptr<DataXmlFile> KnownFeeFile(const std::string& path);
+    // `stamp`: the file's before it was read, at `takenAt`; the file is known
+    // only while it still stands so.
+    void KnowFeeFile(std::shared_ptr<DataXmlFile> file, const std::string& path,
+                     const std::optional<plat::FileStamp>& stamp, long long takenAt);
+    std::optional<KnownFees> m_knownFees;
     void AdoptCurrentIdentities();
     void FeeMessage(const char* key, const std::string& path, bool error = true);
 

@@ -4,12 +4,17 @@
 #include "clubdata/feefiles.h"
 
 #include "core/dataxmlfile.h"
+#include "core/xmlplains.h"
+#include "platform/busywork.h"
 #include "platform/paths.h"
+#include "platform/text.h"
 #include "platform/ui.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <memory>
+#include <unordered_map>
 
 using namespace clubdata;
 
@@ -67,6 +72,52 @@ void setFeeFileFaultForTesting(FeeFileStep step)
 
 } // namespace clubdata
 
+namespace {
+
+// A member as the fee file compares them: each name in capitals, each
+// text's length first, so that no two members share a key by accident.
+std::string MemberKey(const std::string& nachname, const std::string& vorname, const std::string& gebDat)
+{
+    std::string key;
+    for (const std::string* text : {&nachname, &vorname, &gebDat}) {
+        const std::string upper = plat::toUpperCp1252(*text);
+        key += std::to_string(upper.size());
+        key += ':';
+        key += upper;
+    }
+    return key;
+}
+
+// Whether the two items hold the same children, names and values in the
+// same order.
+bool SameContent(const XmlItem& a, const XmlItem& b)
+{
+    if (a.GetName() != b.GetName() || a.GetValue() != b.GetValue() || a.GetChildCount() != b.GetChildCount())
+        return false;
+    XmlItem::Position pa = a.GetFirstChildPosition(), pb = b.GetFirstChildPosition();
+    while (pa && pb) {
+        const XmlItem* x = a.GetNextChild(pa);
+        const XmlItem* y = b.GetNextChild(pb);
+        for (; x && y; x = x->GetNextSibling(), y = y->GetNextSibling())
+            if (!SameContent(*x, *y))
+                return false;
+        if (x || y)
+            return false;
+    }
+    return !pa && !pb;
+}
+
+bool IsNameField(const XmlItem& item)
+{
+    const std::string& name = item.GetName();
+    return name == kFeeNachname || name == kFeeVorname || name == kFeeGebDatum;
+}
+
+// Values a read-ahead step deciphers.
+constexpr std::size_t kValuesAStep = 1024;
+
+} // namespace
+
 void CDatenManagerLogic::FeeMessage(const char* key, const std::string& path, bool error)
 {
     const std::string text = Text(kFeeSection, key) + "\n" + path;
@@ -86,8 +137,9 @@ void CDatenManagerLogic::AdoptCurrentIdentities()
     m_pendingRenames.clear();
 }
 
-bool CDatenManagerLogic::SyncFeesFile()
+bool CDatenManagerLogic::SyncFeesFile(std::shared_ptr<DataXmlFile>* synced)
 {
+    FinishListFill();
     const std::string workPath = BuildDataFilePath(kFeeWorkFile);
     if (workPath.empty())
         return false;
@@ -118,12 +170,42 @@ bool CDatenManagerLogic::SyncFeesFile()
         AdoptCurrentIdentities();
         return true;
     }
+    // The fee file as it was read ahead, while it stands as it was: it need
+    // not be read again, and when the members' names and the years leave it
+    // as it is, nothing is renamed or written.
+    if (const std::shared_ptr<DataXmlFile> known = KnownFeeFile(feePath)) {
+        const plat::WaitCursor waiting;
+        m_editRowTexts.clear();
+        const std::shared_ptr<DataXmlFile> made = MakeFeesFile(*known);
+        if (made && SameContent(known->m_root, made->m_root)) {
+            AdoptCurrentIdentities();
+            if (synced)
+                *synced = known;
+            return true;
+        }
+    }
     if (!renameFile(feePath, workPath, FeeFileStep::RenameToWork)) {
         FeeMessage("Abgleich_Umbenennen_fehlgeschlagen", feePath);
         return false;
     }
 
-    const RewriteResult result = RewriteFeesFile(workPath);
+    m_knownFees.reset();
+    std::shared_ptr<DataXmlFile> stands;
+    const long long takenAt = plat::fileClockNow();
+    const RewriteResult result = RewriteFeesFile(workPath, stands);
+    if (result == RewriteResult::Unchanged) {
+        // Nothing to write: the file goes back as it was, byte for byte.
+        if (!renameFile(workPath, feePath, FeeFileStep::RenameBack)) {
+            FeeMessage("Abgleich_Zurueck_fehlgeschlagen", workPath);
+            return false;
+        }
+        AdoptCurrentIdentities();
+        xmlplains::Forget(workPath);
+        KnowFeeFile(stands, feePath, plat::fileStamp(feePath), takenAt);
+        if (synced)
+            *synced = std::move(stands);
+        return true;
+    }
     if (result == RewriteResult::NotLoaded || result == RewriteResult::SaveFailed) {
         // The fee file was not replaced: the old one comes back under its name.
         if (!renameFile(workPath, feePath, FeeFileStep::RenameBack)) {
@@ -137,77 +219,193 @@ bool CDatenManagerLogic::SyncFeesFile()
     AdoptCurrentIdentities();
     if (!removeFile(workPath))
         FeeMessage("Abgleich_Loeschen_fehlgeschlagen", workPath);
+    xmlplains::Forget(workPath);
+    if (synced)
+        *synced = std::move(stands);
     return true;
 }
 
-CDatenManagerLogic::RewriteResult CDatenManagerLogic::RewriteFeesFile(const std::string& workPath)
+
+CDatenManagerLogic::RewriteResult CDatenManagerLogic::RewriteFeesFile(const std::string& workPath,
+                                                                     std::shared_ptr<DataXmlFile>& result)
 {
-    CXmlFile document(kRootName);
-    document.SetDeclaration(kDeclaration);
-    DataXmlFile old(kRootName, "");
+    const plat::WaitCursor waiting;
+    auto read = std::make_shared<DataXmlFile>(kRootName, "");
     // A file without our root element is no fee file, however it parses; one
     // cut short holds fewer records than it had, which must not be taken
-    // for members that left.
-    const bool loaded = LoadWholeFile(old, workPath);
+    // for members that left. Only the names are looked at; the fees go over
+    // as they stand.
+    const bool loaded = LoadWholeFile(*read, workPath, m_cipher, IsNameField);
     m_editRowTexts.clear();
     if (!loaded)
         return RewriteResult::NotLoaded;
+    const std::shared_ptr<DataXmlFile> made = MakeFeesFile(*read);
+    if (!made)
+        return RewriteResult::NoRecords;
+    // A save that changed no member's names, nor the years, leaves the fee
+    // file as it is.
+    if (SameContent(read->m_root, made->m_root)) {
+        result = std::move(read);
+        return RewriteResult::Unchanged;
+    }
+    xmlplains::EncipheredFields none(m_cipher);
+    const std::string feePath = BuildDataFilePath(kFeeFile);
+    if (feePath.empty() || !SaveEnciphered(*made, none, feePath))
+        return RewriteResult::SaveFailed;
+    result = made;
+    return RewriteResult::Written;
+}
+
+std::shared_ptr<DataXmlFile> CDatenManagerLogic::MakeFeesFile(const DataXmlFile& old)
+{
     const XmlItem* first = old.m_root.GetItemConst(kRecordName);
     if (!first)
-        return RewriteResult::NoRecords;
-
+        return nullptr;
+    auto made = std::make_shared<DataXmlFile>(kRootName);
+    DataXmlFile& document = *made;
+    document.SetDeclaration(kDeclaration);
     const auto years = FeeYears(m_language);
     const int rows = m_list.GetItemCount();
+    // The first row of each member the fee file may know: by the member a
+    // row was kept for, and, among rows added since, by its names.
+    std::unordered_map<std::string, int> keptFor, addedAs;
+    for (int row = 0; row < rows; ++row) {
+        const RowRecord* rec = RecordOf(row);
+        if (rec && rec->hasIdentity)
+            keptFor.emplace(MemberKey(rec->identity.nachname, rec->identity.vorname, rec->identity.gebDat), row);
+        else
+            addedAs.emplace(MemberKey(m_list.GetItemText(row, colNachname), m_list.GetItemText(row, colVorname),
+                                      m_list.GetItemText(row, colGebDat)),
+                            row);
+    }
+
+    xmlplains::EncipheredFields fields(m_cipher);
     std::vector<bool> hasRecord(static_cast<std::size_t>(rows), false);
-    auto addRecord = [&](int row, const std::map<std::string, std::string>& values) {
+    // A record's names are the row's now; its years, every year it holds (in
+    // the range or not) and the range's, go by their names.
+    auto addRecord = [&](int row, const XmlItem* from) {
         XmlItem* task = document.AddItem(kRecordName, "");
-        task->AddItem(kFeeNachname, m_cipher.Encrypt(m_list.GetItemText(row, colNachname)));
-        task->AddItem(kFeeVorname, m_cipher.Encrypt(m_list.GetItemText(row, colVorname)));
-        task->AddItem(kFeeGebDatum, m_cipher.Encrypt(m_list.GetItemText(row, colGebDat)));
-        for (const auto& [name, value] : values)
-            task->AddItem(name, m_cipher.Encrypt(value));
+        auto addName = [&](const char* field, int column) {
+            const XmlItem* former = from ? from->GetItem(field) : nullptr;
+            fields.Add(*task, field, m_list.GetItemText(row, column), former ? std::string_view(former->GetValue()) : "",
+                       former ? former->KnownPlainOfValue() : nullptr);
+        };
+        addName(kFeeNachname, colNachname);
+        addName(kFeeVorname, colVorname);
+        addName(kFeeGebDatum, colGebDat);
+        std::map<std::string, const XmlItem*> values;
+        for (int n : years)
+            values[FeeYearField(n)] = nullptr;
+        XmlItem::Position pos = from ? from->GetFirstChildPosition() : 0;
+        while (pos) {
+            const XmlItem* field = from->GetNextChild(pos);
+            if (field->GetName().starts_with(kFeeYearPrefix))
+                values[field->GetName()] = field;
+        }
+        for (const auto& [name, value] : values) {
+            if (value)
+                fields.Carry(*task, name, *value);
+            else
+                fields.Add(*task, name, "");
+        }
         hasRecord[static_cast<std::size_t>(row)] = true;
     };
-    std::map<std::string, std::string> emptyYears;
-    for (int n : years)
-        emptyYears[FeeYearField(n)];
 
     for (const XmlItem* record = first; record; record = record->GetNextSibling()) {
-        const Identity member{m_cipher.Decrypt(record->GetItemValue(kFeeNachname)),
-                              m_cipher.Decrypt(record->GetItemValue(kFeeVorname)),
-                              m_cipher.Decrypt(record->GetItemValue(kFeeGebDatum))};
+        const std::string key = MemberKey(record->GetItemPlain(kFeeNachname, m_cipher),
+                                          record->GetItemPlain(kFeeVorname, m_cipher),
+                                          record->GetItemPlain(kFeeGebDatum, m_cipher));
         // The row of the member the record was kept for, whatever it is called
         // now; failing that, a row added since whose names are the record's.
         int target = -1;
-        for (int row = 0; row < rows && target < 0; ++row) {
-            const RowRecord* rec = RecordOf(row);
-            if (rec && rec->hasIdentity && SameMember(rec->identity, member))
-                target = row;
-        }
-        for (int row = 0; row < rows && target < 0; ++row) {
-            const RowRecord* rec = RecordOf(row);
-            if ((!rec || !rec->hasIdentity) && SameMember(CurrentIdentity(row), member))
-                target = row;
-        }
+        if (const auto kept = keptFor.find(key); kept != keptFor.end())
+            target = kept->second;
+        else if (const auto added = addedAs.find(key); added != addedAs.end())
+            target = added->second;
         if (target < 0)
             continue; // a member no longer in the list
-
-        // Every year the record holds stays, in the range or not.
-        auto values = emptyYears;
-        XmlItem::Position pos = record->GetFirstChildPosition();
-        while (pos) {
-            const XmlItem* field = record->GetNextChild(pos);
-            if (field->GetName().starts_with(kFeeYearPrefix))
-                values[field->GetName()] = m_cipher.Decrypt(field->GetValue());
-        }
-        addRecord(target, values);
+        addRecord(target, record);
     }
     for (int row = 0; row < rows; ++row)
         if (!hasRecord[static_cast<std::size_t>(row)])
-            addRecord(row, emptyYears);
+            addRecord(row, nullptr);
 
-    const std::string feePath = BuildDataFilePath(kFeeFile);
-    if (feePath.empty() || !document.Save(feePath, CXmlFile::kAttributeLimit))
-        return RewriteResult::SaveFailed;
-    return RewriteResult::Written;
+    {
+        const plat::WaitCursor waiting;
+        plat::runWhilePainting([&] { fields.Finish(); });
+    }
+    return made;
+}
+
+// --- Reading the fee file ahead
+
+struct CDatenManagerLogic::FeeReadAhead {
+    std::string path;
+    std::shared_ptr<DataXmlFile> file; // read by the first step
+    // The file's stamp before it was read, and when that was taken: none
+    // when the file changed while it was read, or did not read whole.
+    std::optional<plat::FileStamp> stamp;
+    long long readAt = 0;
+    std::vector<const XmlItem*> values;
+};
+
+std::shared_ptr<DataXmlFile> CDatenManagerLogic::KnownFeeFile(const std::string& path)
+{
+    if (!m_knownFees || m_knownFees->path != path)
+        return nullptr;
+    const std::optional<plat::FileStamp> now = plat::fileStamp(path);
+    if (!now || !(*now == m_knownFees->stamp) || plat::stampMayHideChange(m_knownFees->stamp, m_knownFees->takenAt)) {
+        m_knownFees.reset();
+        return nullptr;
+    }
+    return m_knownFees->file;
+}
+
+void CDatenManagerLogic::KnowFeeFile(std::shared_ptr<DataXmlFile> file, const std::string& path,
+                                     const std::optional<plat::FileStamp>& stamp, long long takenAt)
+{
+    m_knownFees.reset();
+    const std::optional<plat::FileStamp> now = plat::fileStamp(path);
+    if (file && stamp && now && *now == *stamp)
+        m_knownFees = KnownFees{std::move(file), path, *stamp, takenAt};
+}
+
+void CDatenManagerLogic::StartFeeReadAhead()
+{
+    const std::string path = BuildDataFilePath(kFeeFile);
+    if (path.empty() || !exists(path)) {
+        m_feeReadAhead.reset();
+        return;
+    }
+    m_feeReadAhead = std::make_shared<FeeReadAhead>();
+    m_feeReadAhead->path = path;
+    ScheduleIdleWork();
+}
+
+bool CDatenManagerLogic::StepFeeReadAhead()
+{
+    const std::shared_ptr<FeeReadAhead> ahead = m_feeReadAhead;
+    if (!ahead)
+        return false;
+    if (!ahead->file) {
+        ahead->readAt = plat::fileClockNow();
+        ahead->stamp = plat::fileStamp(ahead->path);
+        ahead->file = std::make_shared<DataXmlFile>(kRootName, "");
+        // The plug-in's form is left to the commands: they may ask the user.
+        if (!ahead->file->Load(ahead->path, false) || ahead->file->m_root.GetItem(XmlItem::kCDataName)) {
+            m_feeReadAhead.reset();
+            return false;
+        }
+        if (!ahead->file->RootElementRead() || !ahead->file->LoadedWhole() || plat::fileStamp(ahead->path) != ahead->stamp)
+            ahead->stamp.reset();
+        ahead->values = ahead->file->Values();
+        return true;
+    }
+    if (!ahead->file->DecipherValues(ahead->values, m_cipher, kValuesAStep))
+        return true;
+    if (m_feeReadAhead == ahead) {
+        m_feeReadAhead.reset();
+        KnowFeeFile(ahead->file, ahead->path, ahead->stamp, ahead->readAt);
+    }
+    return false;
 }

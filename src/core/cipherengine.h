@@ -4,6 +4,7 @@
 // place (the fuzz targets use one that writes the same format faster).
 
 #include <string>
+#include <string_view>
 
 namespace cipherengine {
 
@@ -11,6 +12,26 @@ struct Deciphered {
     std::string text; // up to the first zero byte
     bool ok = false;  // the check value held: the text is one the cipher made
 };
+
+// What a stored (enciphered) text deciphers to, where that is known: found
+// by deciphering the text, or given by the writer that enciphered it. Kept
+// beside the text (key files, XML items), it holds for one cipher
+// generation (CStringCipher::Generation).
+struct KnownPlain {
+    std::string text;
+    bool known = false;
+    bool ok = false; // the stored text is one the cipher made
+};
+
+// A stored text that another text may keep: one the cipher made ("" and
+// "ERROR" decipher to "" without being enciphered texts).
+bool IsEnciphered(std::string_view stored);
+// What deciphering gives back of a text enciphered from `plain`.
+std::string DeciphersTo(std::string_view plain);
+// Whether `stored`, known to decipher as `known` says, stands for `plain`:
+// written for `plain` again, it keeps its text rather than being enciphered
+// afresh.
+bool KeepsPlain(std::string_view stored, const KnownPlain& known, std::string_view plain);
 
 class Engine {
 public:

@@ -230,11 +230,7 @@ struct CIniTextFile::Content {
     // and its value; a list shorter than what it stands for knows nothing of
     // the rest. Like the lookups a cache: filling it changes nothing a
     // sharer sees, and it belongs to one cipher generation.
-    struct Plain {
-        std::string text;
-        bool known = false;
-        bool ok = false; // the stored text is one the cipher made
-    };
+    using Plain = cipherengine::KnownPlain;
     struct LinePlain {
         Plain key;
         Plain value;
@@ -1187,22 +1183,9 @@ std::string CIniTextFile::GetValueOfKeyAt(std::string_view section, int index) c
 
 // ------------------------------------------------------------ enciphered files
 
-namespace {
-
-// What deciphering gives back of a text enciphered from `plain`.
-std::string deciphersTo(std::string_view plain)
-{
-    return std::string(plain.substr(0, plain.find('\0')));
-}
-
-// A stored text that some other text may keep: one the cipher made. ("" and
-// "ERROR" decipher to the empty text without being enciphered texts.)
-bool isEnciphered(std::string_view stored)
-{
-    return !stored.empty() && stored != "ERROR";
-}
-
-} // namespace
+using cipherengine::DeciphersTo;
+using cipherengine::IsEnciphered;
+using cipherengine::KeepsPlain;
 
 std::pair<int, int> CIniTextFile::LineOfKeyAt(std::string_view section, int index) const
 {
@@ -1288,8 +1271,9 @@ bool CIniTextFile::HoldsPlainValue(std::string_view section, std::string_view ke
     Content& c = *m_content;
     c.checkPlains();
     const Content::LinePlain* known = c.linePlainAt(static_cast<size_t>(s), static_cast<size_t>(k));
-    return known && known->value.known && known->value.ok && known->value.text == plain
-           && isEnciphered(withoutComment(c.view(c.lines[static_cast<size_t>(s)][static_cast<size_t>(k)].value)));
+    return known
+           && KeepsPlain(withoutComment(c.view(c.lines[static_cast<size_t>(s)][static_cast<size_t>(k)].value)),
+                         known->value, plain);
 }
 
 void CIniTextFile::SetEncipheredValue(std::string_view section, std::string_view key, std::string_view stored,
@@ -1301,7 +1285,7 @@ void CIniTextFile::SetEncipheredValue(std::string_view section, std::string_view
     const int k = FindKey(s, oneLine(key, buffer));
     Content& c = *m_content;
     c.checkPlains();
-    c.linePlainFor(static_cast<size_t>(s), static_cast<size_t>(k)).value = Content::Plain{deciphersTo(plain), true, true};
+    c.linePlainFor(static_cast<size_t>(s), static_cast<size_t>(k)).value = Content::Plain{DeciphersTo(plain), true, true};
 }
 
 void CIniTextFile::SetPlainValues(std::string_view section,
@@ -1386,11 +1370,10 @@ void CIniTextFile::SetEnciphered(const std::vector<PlainSection>& sections, cons
             std::string_view keptKey, keptValue;
             if (old && old->key.known && old->key.text == key) {
                 keptKey = before->view(line->key);
-                if (!isEnciphered(keptKey) || !keysKept.insert(keptKey).second)
+                if (!IsEnciphered(keptKey) || !keysKept.insert(keptKey).second)
                     keptKey = {};
             }
-            if (old && old->value.known && old->value.ok && old->value.text == value
-                && isEnciphered(withoutComment(before->view(line->value))))
+            if (old && KeepsPlain(withoutComment(before->view(line->value)), old->value, value))
                 keptValue = before->view(line->value);
             p.entries.emplace_back(keptKey.empty() ? enciphered(key) : Text{keptKey, 0},
                                    keptValue.empty() ? enciphered(value) : Text{keptValue, 0});
@@ -1416,14 +1399,14 @@ void CIniTextFile::SetEnciphered(const std::vector<PlainSection>& sections, cons
         if (s < 0)
             continue;
         if (section.storedName.empty())
-            c.namePlainFor(static_cast<size_t>(s)) = Content::Plain{deciphersTo(section.name), true, true};
+            c.namePlainFor(static_cast<size_t>(s)) = Content::Plain{DeciphersTo(section.name), true, true};
         for (size_t j = 0; j < entries.size(); ++j) {
             const int k = FindKey(s, entries[j].first);
             if (k < 0)
                 continue;
             Content::LinePlain& plain = c.linePlainFor(static_cast<size_t>(s), static_cast<size_t>(k));
-            plain.key = Content::Plain{deciphersTo(section.entries[j].first), true, true};
-            plain.value = Content::Plain{deciphersTo(section.entries[j].second), true, true};
+            plain.key = Content::Plain{DeciphersTo(section.entries[j].first), true, true};
+            plain.value = Content::Plain{DeciphersTo(section.entries[j].second), true, true};
         }
     }
 }

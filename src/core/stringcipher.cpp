@@ -106,6 +106,21 @@ Deciphered LibraryDecrypt(const std::string& passphrase, const std::string& text
     }
 }
 
+bool IsEnciphered(std::string_view stored)
+{
+    return !stored.empty() && stored != "ERROR";
+}
+
+std::string DeciphersTo(std::string_view plain)
+{
+    return std::string(plain.substr(0, plain.find('\0')));
+}
+
+bool KeepsPlain(std::string_view stored, const KnownPlain& known, std::string_view plain)
+{
+    return known.known && known.ok && known.text == plain && IsEnciphered(stored);
+}
+
 } // namespace cipherengine
 
 namespace {

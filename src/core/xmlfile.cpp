@@ -149,10 +149,14 @@ std::string fromDisk(std::string_view bytes)
 {
     std::string out;
     out.reserve(bytes.size());
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
-            continue;
-        out.push_back(bytes[i]);
+    for (std::size_t from = 0; from < bytes.size();) {
+        const std::size_t cr = bytes.find("\r\n", from);
+        if (cr == std::string_view::npos) {
+            out.append(bytes.substr(from));
+            break;
+        }
+        out.append(bytes.substr(from, cr - from));
+        from = cr + 1; // the LF stays
     }
     return out;
 }
@@ -161,12 +165,56 @@ std::string toDisk(std::string_view text)
 {
     std::string out;
     out.reserve(text.size() + text.size() / 16);
-    for (char c : text) {
-        if (c == '\n')
-            out.push_back('\r');
-        out.push_back(c);
+    for (std::size_t from = 0; from < text.size();) {
+        const std::size_t lf = text.find('\n', from);
+        if (lf == std::string_view::npos) {
+            out.append(text.substr(from));
+            break;
+        }
+        out.append(text.substr(from, lf - from));
+        out.append("\r\n");
+        from = lf + 1;
     }
     return out;
+}
+
+// EncodeEntities of `text`, appended to `out`. The bytes written as they
+// are go over in runs.
+void appendEncoded(std::string_view text, std::string& out)
+{
+    static const auto encoded = [] {
+        std::array<bool, 256> table{};
+        for (int c = 0; c < 256; ++c)
+            table[static_cast<std::size_t>(c)] = encodingOf(static_cast<unsigned char>(c)) != nullptr;
+        return table;
+    }();
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (encoded[static_cast<unsigned char>(text[i])]) {
+            out.append(text.substr(from, i - from));
+            out.append(encodingOf(static_cast<unsigned char>(text[i])));
+            from = i + 1;
+        }
+    }
+    out.append(text.substr(from));
+}
+
+// About the length an item's text takes in a document (a little more).
+std::size_t roughSize(const XmlItem& item)
+{
+    std::size_t size = 0;
+    std::vector<const XmlItem*> chains{&item};
+    while (!chains.empty()) {
+        const XmlItem* first = chains.back();
+        chains.pop_back();
+        for (const XmlItem* i = first; i; i = i->GetNextSibling()) {
+            size += 2 * i->GetName().size() + i->GetValue().size() + i->GetValue().size() / 8 + 24;
+            XmlItem::Position pos = i->GetFirstChildPosition();
+            while (pos)
+                chains.push_back(i->GetNextChild(pos));
+        }
+    }
+    return size;
 }
 
 bool isRegularReadable(const std::string& path)
@@ -311,6 +359,8 @@ void CXmlFile::SetDeclaration(std::string_view declaration)
 std::string CXmlFile::GetDocumentText(std::size_t attributeLimit) const
 {
     std::string out;
+    // A large document is made in one piece of memory, not grown into it.
+    out.reserve(roughSize(m_root) + m_declaration.size() + 16);
     if (!m_declaration.empty())
         out += "<" + m_declaration + ">\n";
     WriteItem(m_root, 0, attributeLimit, out);
@@ -323,14 +373,19 @@ void CXmlFile::WriteItem(const XmlItem& first, int depth, std::size_t limit, std
     for (const XmlItem* item = &first; item; item = item->GetNextSibling()) {
         out += indent;
         if (item->IsCData()) {
-            out += "<![CDATA[" + item->GetValue() + "]]>\n";
+            out += "<![CDATA[";
+            out += item->GetValue();
+            out += "]]>\n";
             continue;
         }
         if (item->IsComment()) {
-            out += "<!--" + item->GetValue() + "-->\n";
+            out += "<!--";
+            out += item->GetValue();
+            out += "-->\n";
             continue;
         }
-        out += "<" + item->GetName();
+        out += '<';
+        out += item->GetName();
 
         // A first-of-its-name child that qualifies is an attribute. Further
         // children of that name cannot be attributes too (a name stands once
@@ -342,7 +397,11 @@ void CXmlFile::WriteItem(const XmlItem& first, int depth, std::size_t limit, std
         while (pos) {
             const XmlItem* c = item->GetNextChild(pos);
             if (asAttribute(*c)) {
-                out += " " + EncodeAttributeName(c->GetName()) + "=\"" + EncodeEntities(c->GetValue()) + "\"";
+                out += ' ';
+                out += EncodeAttributeName(c->GetName());
+                out += "=\"";
+                appendEncoded(c->GetValue(), out);
+                out += '"';
                 if (c->GetNextSibling())
                     elementContent = true;
             } else {
@@ -359,10 +418,17 @@ void CXmlFile::WriteItem(const XmlItem& first, int depth, std::size_t limit, std
                 if (start)
                     WriteItem(*start, depth + 1, limit, out);
             }
-            out += indent + "</" + item->GetName() + ">\n";
+            out += indent;
+            out += "</";
+            out += item->GetName();
+            out += ">\n";
         } else if (!item->GetValue().empty() && item->GetChildCount() == 0) {
             // The value of an item with children is never written.
-            out += ">" + EncodeEntities(item->GetValue()) + "</" + item->GetName() + ">\n";
+            out += '>';
+            appendEncoded(item->GetValue(), out);
+            out += "</";
+            out += item->GetName();
+            out += ">\n";
         } else {
             out += "/>\n";
         }
@@ -373,12 +439,7 @@ std::string CXmlFile::EncodeEntities(std::string_view text)
 {
     std::string out;
     out.reserve(text.size());
-    for (char c : text) {
-        if (const char* e = encodingOf(static_cast<unsigned char>(c)))
-            out += e;
-        else
-            out.push_back(c);
-    }
+    appendEncoded(text, out);
     return out;
 }
 

@@ -1,6 +1,7 @@
 #include "core/xmlitem.h"
 
 #include "core/stringcipher.h"
+#include "core/xmlplains.h"
 #include "platform/text.h"
 
 #include <algorithm>
@@ -207,10 +208,9 @@ XmlItem* XmlItem::append(XmlItem* item)
 {
     item->m_parent = this;
     item->m_next = nullptr;
-    auto it = m_children.find(item->m_name);
-    if (it == m_children.end()) {
-        m_children.emplace(item->m_name, Chain{item, item});
-        m_order.push_back(item->m_name);
+    const auto [it, added] = m_children.try_emplace(item->m_name, Chain{item, item});
+    if (added) {
+        m_order.push_back(&it->second);
     } else {
         it->second.last->m_next = item;
         it->second.last = item;
@@ -255,7 +255,7 @@ bool XmlItem::RemoveItem(XmlItem* child)
         if (child->m_next) {
             c->first = child->m_next;
         } else {
-            m_order.erase(std::find(m_order.begin(), m_order.end(), child->m_name));
+            m_order.erase(std::find(m_order.begin(), m_order.end(), c));
             m_children.erase(child->m_name);
         }
     } else {
@@ -296,7 +296,7 @@ XmlItem* XmlItem::GetNextChild(Position& pos) const
         pos = 0;
         return nullptr;
     }
-    XmlItem* item = chainOf(m_order[pos - 1])->first;
+    XmlItem* item = m_order[pos - 1]->first;
     pos = pos < m_order.size() ? pos + 1 : 0;
     return item;
 }
@@ -337,4 +337,64 @@ void XmlItem::SortItems(std::string_view childName, std::string_view keyName, in
 
     for (XmlItem* i = c->first; i; i = i->m_next)
         i->SortItems(childName, keyName, keyKind, ascending);
+}
+
+// --- Enciphered values
+
+void XmlItem::SetEncipheredValue(std::string_view stored, std::string_view plain)
+{
+    m_value = stored;
+    m_plain = cipherengine::KnownPlain{cipherengine::DeciphersTo(plain), true, true};
+    m_plainGeneration = CStringCipher::Generation();
+}
+
+const cipherengine::KnownPlain* XmlItem::KnownPlainOfValue() const
+{
+    return m_plain.known && m_plainGeneration == CStringCipher::Generation() ? &m_plain : nullptr;
+}
+
+const std::string& XmlItem::DecipheredValue(const CStringCipher& cipher) const
+{
+    if (!KnownPlainOfValue())
+        DecipherValues({this}, cipher);
+    return m_plain.text;
+}
+
+std::string XmlItem::GetItemPlain(std::string_view name, const CStringCipher& cipher) const
+{
+    const XmlItem* item = GetItem(name);
+    return item ? item->DecipheredValue(cipher) : std::string();
+}
+
+void XmlItem::DecipherValues(const std::vector<const XmlItem*>& items, const CStringCipher& cipher)
+{
+    std::vector<const XmlItem*> unknown;
+    std::vector<std::string_view> texts;
+    for (const XmlItem* item : items) {
+        if (item->KnownPlainOfValue())
+            continue;
+        unknown.push_back(item);
+        texts.push_back(item->m_value);
+    }
+    if (unknown.empty())
+        return;
+    const unsigned generation = CStringCipher::Generation();
+    // What the files known hold is not deciphered again.
+    const std::vector<cipherengine::KnownPlain> known = xmlplains::Find(texts);
+    std::vector<const XmlItem*> fresh;
+    std::vector<std::string_view> freshTexts;
+    for (std::size_t i = 0; i < unknown.size(); ++i) {
+        if (known[i].known) {
+            unknown[i]->m_plain = known[i];
+            unknown[i]->m_plainGeneration = generation;
+        } else {
+            fresh.push_back(unknown[i]);
+            freshTexts.push_back(texts[i]);
+        }
+    }
+    std::vector<cipherengine::Deciphered> made = cipher.DecryptMany(freshTexts);
+    for (std::size_t i = 0; i < fresh.size(); ++i) {
+        fresh[i]->m_plain = cipherengine::KnownPlain{std::move(made[i].text), true, made[i].ok};
+        fresh[i]->m_plainGeneration = generation;
+    }
 }

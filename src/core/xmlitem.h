@@ -8,11 +8,15 @@
 //
 // Texts are Windows-1252 bytes.
 
+#include "core/cipherengine.h"
+
 #include <cstddef>
 #include <map>
 #include <string>
 #include <string_view>
 #include <vector>
+
+class CStringCipher;
 
 class XmlItem {
 public:
@@ -61,7 +65,27 @@ public:
     XmlItem* GetNextSibling() const { return m_next; }
     const std::string& GetName() const { return m_name; }
     const std::string& GetValue() const { return m_value; }
-    void SetValue(std::string_view value) { m_value = value; }
+    void SetValue(std::string_view value)
+    {
+        m_value = value;
+        m_plain.known = false;
+    }
+
+    // --- Enciphered values (the club-data files'). What the value deciphers
+    // to is kept beside it once known: deciphered, taken from the XML files
+    // known (core/xmlplains.h), or given by the writer that enciphered it.
+    // The value `stored`, which deciphers to `plain`.
+    void SetEncipheredValue(std::string_view stored, std::string_view plain);
+    // What the value is known to decipher to; nullptr while that is not known.
+    const cipherengine::KnownPlain* KnownPlainOfValue() const;
+    // What the value deciphers to (CStringCipher::Decrypt), deciphered now
+    // when it is not known yet.
+    const std::string& DecipheredValue(const CStringCipher& cipher) const;
+    // DecipheredValue of the first child of that name; "" when there is none.
+    std::string GetItemPlain(std::string_view name, const CStringCipher& cipher) const;
+    // The values of `items` not known yet, deciphered together on the cores
+    // (what the XML files known hold of them first).
+    static void DecipherValues(const std::vector<const XmlItem*>& items, const CStringCipher& cipher);
 
     // Number of distinct child names.
     int GetChildCount() const { return static_cast<int>(m_order.size()); }
@@ -106,10 +130,15 @@ private:
 
     std::string m_name;
     std::string m_value;
+    // What m_value deciphers to, for the cipher generation m_plainGeneration.
+    mutable cipherengine::KnownPlain m_plain;
+    mutable unsigned m_plainGeneration = 0;
     XmlItem* m_parent = nullptr;
     XmlItem* m_next = nullptr;
     std::map<std::string, Chain, std::less<>> m_children;
-    std::vector<std::string> m_order; // distinct names in the order they were entered
+    // The chain of each distinct name in the order the names were entered
+    // (each in its map entry, which stays where it is while the name does).
+    std::vector<Chain*> m_order;
 };
 
 // Shared number readers of the XML library (C locale, leading part of the text).

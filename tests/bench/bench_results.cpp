@@ -39,6 +39,8 @@
 #include "results/statuswalk.h"
 #include "view/gleitorview.h"
 
+#include "benchsupport.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -61,41 +63,24 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double secondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-std::string loadAverage()
-{
-    std::ifstream in("/proc/loadavg");
-    std::string one, five, fifteen;
-    in >> one >> five >> fifteen;
-    return one + " " + five + " " + fifteen;
-}
+using bench::Clock;
+using bench::loadAverage;
+using bench::secondsSince;
 
 // Answers every box as the organiser would (OK, Yes) and the Open dialog
 // with the event file; reports any box that was not expected.
-class BenchUi : public plat::UiHandler {
+class BenchUi : public bench::AnsweringUi {
 public:
-    std::string openPath;
     int expected = 0; // boxes the next command asks
 
-    int messageBox(QWidget*, const std::string& text, const std::string&, unsigned flags) override
+protected:
+    void OnBox(const std::string& text) override
     {
         if (expected > 0)
             --expected;
         else
             std::fprintf(stderr, "unexpected message: %s\n", text.c_str());
-        if ((flags & 0xF) == plat::MB_YESNO || (flags & 0xF) == plat::MB_YESNOCANCEL)
-            return plat::IDYES;
-        return plat::IDOK;
     }
-    std::optional<std::string> fileDialog(QWidget*, const plat::FileDialogRequest&) override { return openPath; }
-    bool startProcess(const plat::ProcessRequest&) override { return false; }
-    bool printDialog(QWidget*, QPrinter&, const plat::PrintDialogRequest&) override { return false; }
 };
 
 BenchUi ui;
@@ -294,26 +279,23 @@ void Bench::CopyEventTo(const std::string& folder) const
 double Bench::MeasureFloor()
 {
     const CStringCipher cipher;
-    double best = 0;
-    size_t values = 0;
-    for (int run = 0; run < 2; ++run) {
-        values = 0;
-        const auto start = Clock::now();
-        for (int heat = 1; heat <= m_teams; ++heat) {
-            CIniTextFile file(4);
-            file.LoadPathReadOnly(HeatPath(heat), true);
-            for (int s = 1; s <= file.GetSectionCount(); ++s) {
-                const std::string_view name = file.SectionNameAt(s);
-                for (int k = 0; k < file.GetKeyCount(name); ++k) {
-                    if (cipher.Decrypt(file.GetValueOfKeyAt(name, k)).size() > 1000)
-                        std::fprintf(stderr, "?");
-                    ++values;
+    std::size_t values = 0;
+    const double best = bench::floorOf(
+        [&](std::size_t& count) {
+            for (int heat = 1; heat <= m_teams; ++heat) {
+                CIniTextFile file(4);
+                file.LoadPathReadOnly(HeatPath(heat), true);
+                for (int s = 1; s <= file.GetSectionCount(); ++s) {
+                    const std::string_view name = file.SectionNameAt(s);
+                    for (int k = 0; k < file.GetKeyCount(name); ++k) {
+                        if (cipher.Decrypt(file.GetValueOfKeyAt(name, k)).size() > 1000)
+                            std::fprintf(stderr, "?");
+                        ++count;
+                    }
                 }
             }
-        }
-        const double took = secondsSince(start);
-        best = run == 0 ? took : std::min(best, took);
-    }
+        },
+        values);
     std::fprintf(stderr, "%d teams: floor %zu values deciphered in %.3f s\n", m_teams, values, best);
     return best;
 }
@@ -349,17 +331,11 @@ void Bench::Open()
 
 double Bench::Measure(const std::function<void()>& prepare, const std::function<void()>& timed)
 {
-    double best = 1e9;
-    for (int run = 0; run < 3 && (run == 0 || best < 2.0); ++run) {
-        prepare();
-        const auto start = Clock::now();
-        timed();
-        best = std::min(best, secondsSince(start));
+    return bench::shortestRun(prepare, timed, [] {
         if (ui.expected != 0)
             std::fprintf(stderr, "%d expected messages were not shown\n", ui.expected);
         ui.expected = 0;
-    }
-    return best;
+    });
 }
 
 void Bench::TypeCard(CBahnkartenLogic& logic, int seed)
@@ -468,22 +444,13 @@ struct Row {
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toUtf8());
-    qputenv("XDG_RUNTIME_DIR", home.path().toUtf8());
+    bench::prepareEnvironment(home);
     QApplication app(argc, argv);
     plat::setUiHandler(&ui);
 
-    std::vector<int> counts;
-    for (int i = 1; i < argc; ++i)
-        counts.push_back(std::atoi(argv[i]));
-    if (counts.empty())
-        counts = {8, 16, 32, 64};
-    const std::string only = qEnvironmentVariable("BENCH_ONLY").toStdString();
-    auto wanted = [&only](const std::string& name) { return only.empty() || name.find(only) != std::string::npos; };
+    const std::vector<int> counts = bench::sizesFrom(argc, argv, {8, 16, 32, 64});
+    const auto wanted = bench::wantedRows();
 
     const std::string loadBefore = loadAverage();
     std::map<int, double> floors;

@@ -77,9 +77,9 @@ TEST_F(ClubFiles, OneSavedClubIsOneLineOfTwentyThreeEncipheredFields)
     EXPECT_EQ(std::count(lines[2].begin(), lines[2].end(), '='), 23);
     EXPECT_TRUE(names.count("Vereinsname") && names.count("Logo") && names.count("Schueler"));
 
-    // A fresh salt each time: the files differ, what they hold does not.
+    // Saved unchanged, every value keeps the text it was written with.
     ASSERT_TRUE(dlg->SaveClubsFile());
-    EXPECT_NE(readFile("Sonstiges/RURuvovUzudava_Vereine.xml"), first);
+    EXPECT_EQ(readFile("Sonstiges/RURuvovUzudava_Vereine.xml"), first);
     tree(*dlg, "Mitglieder", "Mitgliederliste");
     tree(*dlg, "Vereine", "Uebersicht");
     EXPECT_EQ(rows(*dlg), (std::vector<std::vector<std::string>>{club}));

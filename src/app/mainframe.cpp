@@ -545,6 +545,9 @@ void CMainFrame::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    // The program ends: another copy may have the event now.
+    if (m_pView)
+        m_pView->m_eventLock.ReleaseAll();
     QMainWindow::closeEvent(event);
 }
 

@@ -5,6 +5,7 @@
 #include "entry/histories.h"
 #include "event/viewdata.h"
 #include "eventfile/eventfiles.h"
+#include "eventfile/eventhold.h"
 #include "eventfile/teamplayerfile.h"
 #include "platform/text.h"
 #include "results/heatfiles.h"
@@ -264,6 +265,10 @@ CWettkampfdatenLogic::Result CWettkampfdatenLogic::OnOk()
         ShowNameRefusal();
         return Result::Stay;
     }
+    // Folders of this kind and date that another copy's event holds stay its own.
+    if (!eventfile::PrepareEventHold(m_view, m_view.m_eventFilePath, kind, date))
+        return Result::Stay;
+    eventfile::PreparedHold hold(m_view);
     const bool ownFile = !m_view.m_eventFilePath.empty();
     std::vector<contestdata::RenameStep> renamed;
     if (ownFile && !MoveEventFolders(renamed))
@@ -308,6 +313,7 @@ CWettkampfdatenLogic::Result CWettkampfdatenLogic::OnOk()
         return Result::Stay;
     }
 
+    hold.Commit();
     AddToHistories();
     return Result::Close;
 }

@@ -20,6 +20,10 @@ void CGleitorViewData::EventReplaced()
     m_statusChangeNote.clear();
     m_statusChangeFilesLeft = false;
     OnEventReplaced();
+    // The event that goes is finished with; one that took no locks of its
+    // own (New, a mode that empties the list, the finals) holds nothing yet.
+    if (!m_eventLock.HasPrepared())
+        m_eventLock.ReleaseAll();
 }
 
 void CGleitorViewData::StatusChangeSaved()

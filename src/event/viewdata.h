@@ -10,6 +10,7 @@
 #include "core/inifile.h"
 #include "core/stringcipher.h"
 #include "event/pairingtable.h"
+#include "platform/eventlock.h"
 #include "platform/reportlist.h"
 
 #include <array>
@@ -41,6 +42,11 @@ public:
     bool m_groupSwitchLoad = false;
     bool m_openByPath = false;
     bool m_openingRecentFile = false;
+    // The lock files by which this view holds the event it shows, so that no
+    // other copy of the program (nor another view) changes it meanwhile
+    // (eventfile/eventhold.h). A new event lets go of them at EventReplaced,
+    // unless the one coming took its own first.
+    plat::EventLock m_eventLock;
 
     // --- Language
     CIniTextFile m_languageFile{4};

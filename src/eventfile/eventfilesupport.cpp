@@ -3,6 +3,7 @@
 #include "event/eventframe.h"
 #include "event/viewdata.h"
 #include "eventfile/eventfiles.h"
+#include "eventfile/eventhold.h"
 #include "platform/paths.h"
 #include "platform/ui.h"
 
@@ -31,6 +32,9 @@ bool writeEventOrReport(CGleitorViewData& view, const std::string& name, const W
     if (!view.FinishStatusChangeBeforeSave())
         return false;
     const std::string path = resolveEventPath(name);
+    // The event holds what it writes; a file another copy holds stays its own.
+    if (!AddEventHold(view, path))
+        return false;
     const WriteOutcome outcome = writeEventFile(path, cipher, view, options, backup);
     if (!outcome.ok) {
         reportSaveFailure(view.m_languageName, path, outcome.error);

@@ -6,6 +6,7 @@
 #include "eventfile/eventfiles.h"
 #include "eventfile/eventfilesupport.h"
 #include "eventfile/eventfolders.h"
+#include "eventfile/eventhold.h"
 #include "platform/filewriter.h"
 #include "platform/paths.h"
 #include "platform/ui.h"
@@ -119,6 +120,14 @@ bool eventfile::OpenEventFile(CGleitorViewData& view, std::string path)
         return false;
     }
 
+    // Another copy that holds the event keeps it: nothing here changes.
+    const EventFileContent head = readEventContent(file, view.m_cipher, {1, 3});
+    const std::vector<std::string>* header = head.header();
+    auto headerValue = [header](size_t i) { return header && header->size() > i ? (*header)[i] : std::string(); };
+    if (!PrepareEventHold(view, path, headerValue(1), headerValue(2)))
+        return false;
+    PreparedHold hold(view);
+
     // The windows of the event shown end before anything of it goes.
     view.EventReplaced();
     view.m_modeTeam = true;
@@ -189,6 +198,7 @@ bool eventfile::OpenEventFile(CGleitorViewData& view, std::string path)
         if (plat::isSafePathComponent(name) && plat::entryKind(sub) == plat::EntryKind::Folder)
             plat::removeLeftoverTemporaryFiles(sub);
     }
+    hold.Commit();
     view.OnEventOpened(path);
     return true;
 }

@@ -4,6 +4,7 @@
 #include "eventfile/eventfiles.h"
 #include "eventfile/eventfilesupport.h"
 #include "eventfile/eventfolders.h"
+#include "eventfile/eventhold.h"
 #include "platform/paths.h"
 #include "platform/ui.h"
 
@@ -110,11 +111,17 @@ bool eventfile::SaveEventAs(CGleitorViewData& view)
             return false;
     }
 
+    // An event another copy holds is not written over, nor are its folders.
+    if (!PrepareEventHold(view, target, view.m_Veranstaltungsart, view.m_Datum))
+        return false;
+    PreparedHold hold(view);
+
     const auto kind = saveKindOf(view);
     if (!kind) {
         // Nothing to write; the chosen file still becomes the event's.
         view.m_openByPath = false;
         view.m_eventFilePath = target;
+        hold.Commit();
         return false;
     }
 
@@ -137,6 +144,7 @@ bool eventfile::SaveEventAs(CGleitorViewData& view)
     folders.Finish();
     view.m_openByPath = false;
     view.m_eventFilePath = target;
+    hold.Commit();
     return true;
 }
 

@@ -352,6 +352,37 @@ TEST_F(ContestDataDialog, OkMovesTheEventsFoldersOrStaysWithAMessage)
     EXPECT_TRUE(exists("Liga/liga.dat"));
 }
 
+// Two events without a file keep their folders in the program folder: a
+// kind and date whose folders another view holds stay that view's.
+TEST_F(ContestDataDialog, ANewEventDoesNotTakeFoldersAnotherViewHolds)
+{
+    CGleitorViewData other;
+    other.m_languageName = "deutsch";
+    CWettkampfdatenLogic first(other);
+    first.Fill({1, 2, 2025}, {10, 0, 0});
+    first.m_eventKind = "Pokal";
+    first.m_eventDate = {12, 1, 2025};
+    ASSERT_EQ(first.OnOk(), CWettkampfdatenLogic::Result::Close);
+    ASSERT_TRUE(ui().messages.empty());
+
+    CWettkampfdatenLogic logic = fill();
+    logic.m_eventKind = "Pokal";
+    logic.m_eventDate = {12, 1, 2025};
+    EXPECT_EQ(logic.OnOk(), CWettkampfdatenLogic::Result::Stay);
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_NE(ui().messages[0].text.find(path("Durchg\xE4nge_Pokal_12.01.2025") + "\n"), std::string::npos)
+        << ui().messages[0].text;
+    EXPECT_NE(ui().messages[0].text.find("Prozess"), std::string::npos);
+    EXPECT_EQ(view.m_Veranstaltungsart, kKind);
+
+    // Another date makes folders of their own.
+    ui().reset();
+    logic.m_eventDate = {13, 1, 2025};
+    EXPECT_EQ(logic.OnOk(), CWettkampfdatenLogic::Result::Close);
+    EXPECT_EQ(view.m_Veranstaltungsart, "Pokal");
+    EXPECT_EQ(view.m_Datum, "13.01.2025");
+}
+
 TEST_F(ContestDataDialog, OkNeverWritesIntoAnotherEventThanTheOneItWasFilledFrom)
 {
     // Event B on disk, with its heat folder.

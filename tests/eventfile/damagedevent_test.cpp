@@ -126,6 +126,7 @@ TEST_F(DamagedEvent, EveryFileTheWritersWriteOpens)
                     rows[r][c] = "x\xE4;=[" + std::to_string(r * 100 + c);
             fillList(saved, columns, rows);
             ASSERT_TRUE(eventfile::OnFileSave(saved));
+            saved.m_eventLock.ReleaseAll(); // closed, as by a copy that ended
             ui().reset();
             CGleitorViewData v;
             EXPECT_TRUE(eventfile::OpenEventFile(v, path("alle.dat")));

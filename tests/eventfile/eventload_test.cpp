@@ -110,6 +110,7 @@ TEST_F(EventLoad, EveryModeComesBackAsItWasSaved)
         fillList(saved, c.columns, {namedRow(0, c.columns), namedRow(1, c.columns), namedRow(2, c.columns)});
         saved.m_list.SetItemText(1, 2, ""); // an empty cell
         ASSERT_TRUE(eventfile::OnFileSave(saved));
+        saved.m_eventLock.ReleaseAll(); // closed, as by a copy that ended
 
         CGleitorViewData loaded;
         showOtherEvent(loaded);
@@ -140,6 +141,7 @@ TEST_F(EventLoad, EveryModeComesBackAsItWasSaved)
 
         // Loading leaves the file as it was.
         const std::string bytes = readFile("ev.dat");
+        loaded.m_eventLock.ReleaseAll();
         CGleitorViewData again;
         ASSERT_TRUE(eventfile::OpenEventFile(again, path("ev.dat")));
         EXPECT_EQ(listCells(again), listCells(loaded));
@@ -193,6 +195,7 @@ TEST_F(EventLoad, ColumnLayoutsOfTheLoaders)
         saved.m_eventFilePath = path("ev.dat");
         fillList(saved, c.columns, {});
         ASSERT_TRUE(eventfile::OnFileSave(saved));
+        saved.m_eventLock.ReleaseAll(); // closed, as by a copy that ended
         CGleitorViewData loaded;
         ASSERT_TRUE(eventfile::OpenEventFile(loaded, path("ev.dat")));
         std::vector<int> widths;
@@ -398,6 +401,7 @@ TEST_F(EventLoad, AFileCutShortIsRefusedAndTheEventShownStays)
         teams.push_back(namedRow(r, 11));
     fillList(saved, 11, teams);
     ASSERT_TRUE(eventfile::OnFileSave(saved));
+    saved.m_eventLock.ReleaseAll(); // closed, as by a copy that ended
     const std::string whole = readFile("sechs.dat");
     ASSERT_GT(whole.size(), 8000u);
 
@@ -452,6 +456,7 @@ TEST_F(EventLoad, OpenSetsThePathAndTheLoadersTheirFlags)
     saved.m_eventFilePath = path("ziel.dat");
     fillList(saved, 10, {namedRow(0, 10)});
     ASSERT_TRUE(eventfile::OnFileSave(saved));
+    saved.m_eventLock.ReleaseAll(); // closed, as by a copy that ended
 
     CGleitorViewData v;
     v.m_groupAFilePath = "a";

@@ -3,6 +3,7 @@
 #include "eventfile_support.h"
 
 #include "eventfile/eventfiles.h"
+#include "eventfile/eventhold.h"
 #include "eventfile/lanecardwriters.h"
 #include "platform/filewriter.h"
 #include "platform/foldercopy.h"
@@ -398,6 +399,7 @@ TEST_F(EventSave, AnotherEventsFileUnderTheDefaultNameIsReplacedOnlyWhenTheBoxSa
     EXPECT_EQ(ui().messages[0].text, plain);
     EXPECT_EQ(ui().messages[0].flags, plat::MB_OKCANCEL | plat::MB_ICONEXCLAMATION);
     const std::string groupAFile = readFile(name);
+    groupA.reset(); // closed: another event of the same kind and date may come
 
     // A new event of the same mode and date: the box names the file it
     // would replace, and Cancel (Save As) is its default button.
@@ -420,6 +422,7 @@ TEST_F(EventSave, AnotherEventsFileUnderTheDefaultNameIsReplacedOnlyWhenTheBoxSa
     EXPECT_TRUE(eventfile::OnFileSave(*other));
     EXPECT_EQ(readFile(name), groupAFile);
     EXPECT_EQ(decipherFile(path("gruppe-b.dat")).size(), 2u);
+    other.reset();
 
     // OK after that box replaces it: the user was told.
     auto third = event(1);
@@ -882,6 +885,11 @@ TEST_F(EventSave, AFailedSaveThroughALinkToNoFileLeavesTheLinkAndMakesNothing)
         std::sort(names.begin(), names.end());
         return names;
     };
+    // Beside the link: the link, and the lock files by which the view holds its event.
+    std::vector<std::string> beside = {"ev.dat"};
+    for (const std::string& lock : eventfile::eventLockPaths(link, view.m_Veranstaltungsart, view.m_Datum))
+        beside.push_back(plat::fsPath(lock).filename().string());
+    std::sort(beside.begin(), beside.end());
     struct Case {
         const char* target;
         plat::WriteStep fault;
@@ -906,7 +914,7 @@ TEST_F(EventSave, AFailedSaveThroughALinkToNoFileLeavesTheLinkAndMakesNothing)
         ASSERT_TRUE(fs::is_symlink(plat::fsPath(link)));
         EXPECT_EQ(fs::read_symlink(plat::fsPath(link)).string(), c.target);
         EXPECT_EQ(folderHolds(path("aussen")), std::vector<std::string>{});
-        EXPECT_EQ(folderHolds(path("hier")), std::vector<std::string>{"ev.dat"});
+        EXPECT_EQ(folderHolds(path("hier")), beside);
         ASSERT_EQ(ui().messages.size(), 1u);
         EXPECT_NE(ui().messages[0].text.find(link + "\n"), std::string::npos) << ui().messages[0].text;
         EXPECT_NE(ui().messages[0].text.find(c.reason), std::string::npos) << ui().messages[0].text;

@@ -87,19 +87,29 @@ QStringList buttonTexts(QWidget* dialog)
     return texts;
 }
 
-int runThisTestProgram(const std::string& name, const std::vector<std::pair<std::string, std::string>>& environment)
+std::unique_ptr<QProcess> startThisTestProgram(const std::string& name,
+                                               const std::vector<std::pair<std::string, std::string>>& environment)
 {
-    QProcess program;
+    auto program = std::make_unique<QProcess>();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const auto& [key, value] : environment)
         env.insert(QString::fromStdString(key), QString::fromStdString(value));
-    program.setProcessEnvironment(env);
-    program.setProcessChannelMode(QProcess::ForwardedChannels);
-    program.setStandardInputFile(QProcess::nullDevice());
-    program.start(QCoreApplication::applicationFilePath(),
-                  {QStringLiteral("--gtest_filter=") + QString::fromStdString(name)});
-    if (!program.waitForStarted())
+    program->setProcessEnvironment(env);
+    program->setProcessChannelMode(QProcess::ForwardedChannels);
+    program->setStandardInputFile(QProcess::nullDevice());
+    program->start(QCoreApplication::applicationFilePath(),
+                   {QStringLiteral("--gtest_filter=") + QString::fromStdString(name)});
+    if (!program->waitForStarted())
+        return nullptr;
+    return program;
+}
+
+int runThisTestProgram(const std::string& name, const std::vector<std::pair<std::string, std::string>>& environment)
+{
+    const std::unique_ptr<QProcess> started = startThisTestProgram(name, environment);
+    if (!started)
         return -1;
+    QProcess& program = *started;
     // Events are handled meanwhile: the program may talk to this one.
     if (!QTest::qWaitFor([&program] { return program.state() == QProcess::NotRunning; }, 120000)) {
         program.kill();

@@ -7,12 +7,14 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <functional>
+#include <memory>
 #include <gtest/gtest.h>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+class QProcess;
 class QWidget;
 
 namespace testsupport {
@@ -37,6 +39,10 @@ void expectGroupFramesClear(QWidget* dialog);
 // Events are handled while it runs. For what shows only when a program
 // ends, or only in a program's start-up.
 int runThisTestProgram(const std::string& name, const std::vector<std::pair<std::string, std::string>>& environment);
+// The same program started and left running: it ends on its own, or when the
+// returned process is killed or destroyed. Null when it could not start.
+std::unique_ptr<QProcess> startThisTestProgram(const std::string& name,
+                                               const std::vector<std::pair<std::string, std::string>>& environment);
 
 // Club and team names as long as the entry fields take (they set no
 // limit): a club with its section, names of eighty characters and more, one

@@ -190,6 +190,7 @@ TEST_F(EventCommands, ThePromotionCommandSavesTheSettingsOnOk)
     whenShown<CAuf_Absteiger_Dlg>([](CAuf_Absteiger_Dlg& dialog) { dialog.OkButton()->click(); });
     view->OnPromotionRelegation();
     EXPECT_EQ(view->m_Absteiger_Platz_2, "5");
+    view->m_eventLock.ReleaseAll(); // closed, as by a copy that ended
     CGleitorView reopened;
     ASSERT_TRUE(eventfile::OpenEventFile(reopened, path("a.dat")));
     EXPECT_EQ(reopened.m_Aufsteiger_Symbol, "**");

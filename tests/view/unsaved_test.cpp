@@ -94,9 +94,13 @@ TEST_F(Unsaved, WhatChangesTheEventAndWhatLeavesItAsSaved)
 
     // Loaded: as its file holds it.
     addTeam("ESV 2");
-    CGleitorView other;
-    ASSERT_TRUE(eventfile::OpenEventFile(other, path("ev/liga.dat")));
-    EXPECT_FALSE(eventfile::IsEventModified(other));
+    {
+        // Read as another copy reads it once this one let go of it.
+        view->m_eventLock.ReleaseAll();
+        CGleitorView other;
+        ASSERT_TRUE(eventfile::OpenEventFile(other, path("ev/liga.dat")));
+        EXPECT_FALSE(eventfile::IsEventModified(other));
+    }
     // New: nothing to lose.
     view->OnNewEvent();
     EXPECT_FALSE(eventfile::IsEventModified(*view));
@@ -165,6 +169,7 @@ TEST_F(Unsaved, NewOpenAndARecentFileAskBeforeTheChangesAreLost)
         CGleitorView reread;
         ASSERT_TRUE(eventfile::OpenEventFile(reread, path("ev/liga.dat")));
         EXPECT_EQ(reread.m_list.GetItemCount(), 4);
+        reread.m_eventLock.ReleaseAll(); // read as by a copy that ended since
 
         // Back to the event, and the team typed again; No drops it.
         ASSERT_TRUE(eventfile::OpenEventFile(*view, path("ev/liga.dat")));
@@ -183,6 +188,7 @@ TEST_F(Unsaved, NewOpenAndARecentFileAskBeforeTheChangesAreLost)
         EXPECT_NE(view->m_list.GetItemCount(), 4);
         ASSERT_TRUE(eventfile::OpenEventFile(reread, path("ev/liga.dat")));
         EXPECT_EQ(reread.m_list.GetItemCount(), 3);
+        reread.m_eventLock.ReleaseAll();
 
         ASSERT_TRUE(eventfile::OpenEventFile(*view, path("ev/liga.dat")));
         view->m_eventFilePath = path("ev/liga.dat");

@@ -4,6 +4,7 @@
 #include "event/viewdata.h"
 #include "eventfile/eventfilesupport.h"
 #include "platform/eventlock.h"
+#include "platform/filewriter.h"
 #include "platform/ui.h"
 
 #include <ctime>
@@ -30,8 +31,10 @@ std::vector<std::string> eventLockPaths(const std::string& eventPath, const std:
                                         const std::string& date)
 {
     std::vector<std::string> paths;
+    // Beside the file a save lands in, so that a copy that opened the event
+    // through a link and one that opened the file itself share the lock.
     if (!eventPath.empty())
-        paths.push_back(eventPath + kLockSuffix);
+        paths.push_back(plat::fileWrittenFor(eventPath) + kLockSuffix);
     // One lock for the group and finals heat folders and the player folder
     // of this kind and date: all of them are this event's.
     if (const auto folder = heatfile::HeatFolderName(kind, date, false))

@@ -116,6 +116,15 @@ std::string nativeFolderOf(const std::string& native)
 }
 } // namespace
 
+std::string fileWrittenFor(std::string_view path)
+{
+    const std::string native = nativePath(path);
+    const std::optional<std::string> followed = followLinks(native);
+    if (!followed || *followed == native)
+        return std::string(path);
+    return fromFsPath(std::filesystem::path(*followed));
+}
+
 void setWriteFaultForTesting(WriteStep step)
 {
     g_fault = step;

@@ -57,6 +57,10 @@ struct WriteResult {
 // socket, or a link to one) is refused and stays as it was.
 WriteResult writeFileAtomic(std::string_view path, std::string_view data);
 
+// The file a write of `path` lands in: `path` itself, or the file its links
+// lead to (`path` when they go round).
+std::string fileWrittenFor(std::string_view path);
+
 // The same writer for data that arrive in pieces: open() makes the temporary
 // file beside `path`, write() appends, commit() makes it durable and renames
 // it over the old file. Until commit() succeeds the old file stays as it was;

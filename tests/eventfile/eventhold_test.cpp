@@ -102,6 +102,30 @@ TEST_F(EventHold, AnEventOpenInOneViewIsNotOpenedInAnother)
     EXPECT_EQ(other.m_Veranstaltungsart, "Liga");
 }
 
+TEST_F(EventHold, AnEventOpenedThroughALinkIsHeldAsTheFileItNames)
+{
+    saveEvent("ev/liga.dat");
+    plat::createFolders(path("link"));
+    std::filesystem::create_symlink(plat::fsPath(path("ev/liga.dat")), plat::fsPath(path("link/liga.dat")));
+    const std::string bytes = readFile("ev/liga.dat");
+
+    // Either way round: the file itself held, the link refused; the link
+    // held, the file refused.
+    for (const auto& [held, other] : {std::pair{"ev/liga.dat", "link/liga.dat"}, std::pair{"link/liga.dat", "ev/liga.dat"}}) {
+        SCOPED_TRACE(held);
+        auto holder = std::make_unique<CGleitorViewData>();
+        holder->m_languageName = "deutsch";
+        ASSERT_TRUE(eventfile::OpenEventFile(*holder, path(held)));
+        CGleitorViewData second;
+        second.m_languageName = "deutsch";
+        ui().reset();
+        EXPECT_FALSE(eventfile::OpenEventFile(second, path(other)));
+        expectHeldMessage(path("ev/liga.dat"), ::getpid());
+        EXPECT_EQ(readFile("ev/liga.dat"), bytes);
+        holder.reset();
+    }
+}
+
 TEST_F(EventHold, NothingIsWrittenOverAnEventAnotherViewHolds)
 {
     saveEvent("ev/liga.dat");

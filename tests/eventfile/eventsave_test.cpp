@@ -885,11 +885,13 @@ TEST_F(EventSave, AFailedSaveThroughALinkToNoFileLeavesTheLinkAndMakesNothing)
         std::sort(names.begin(), names.end());
         return names;
     };
-    // Beside the link: the link, and the lock files by which the view holds its event.
-    std::vector<std::string> beside = {"ev.dat"};
-    for (const std::string& lock : eventfile::eventLockPaths(link, view.m_Veranstaltungsart, view.m_Datum))
-        beside.push_back(plat::fsPath(lock).filename().string());
+    // Beside the link: the link, and the lock of the event's folders; beside
+    // the file it names: the lock of the event's file. The view holds them.
+    const auto locks = eventfile::eventLockPaths(link, view.m_Veranstaltungsart, view.m_Datum);
+    ASSERT_EQ(locks.size(), 2u);
+    std::vector<std::string> beside = {"ev.dat", plat::fsPath(locks[1]).filename().string()};
     std::sort(beside.begin(), beside.end());
+    const std::vector<std::string> besideTarget = {"ev.dat.lock"};
     struct Case {
         const char* target;
         plat::WriteStep fault;
@@ -913,7 +915,7 @@ TEST_F(EventSave, AFailedSaveThroughALinkToNoFileLeavesTheLinkAndMakesNothing)
 
         ASSERT_TRUE(fs::is_symlink(plat::fsPath(link)));
         EXPECT_EQ(fs::read_symlink(plat::fsPath(link)).string(), c.target);
-        EXPECT_EQ(folderHolds(path("aussen")), std::vector<std::string>{});
+        EXPECT_EQ(folderHolds(path("aussen")), besideTarget);
         EXPECT_EQ(folderHolds(path("hier")), beside);
         ASSERT_EQ(ui().messages.size(), 1u);
         EXPECT_NE(ui().messages[0].text.find(link + "\n"), std::string::npos) << ui().messages[0].text;

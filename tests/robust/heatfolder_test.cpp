@@ -430,7 +430,9 @@ TEST_F(HeatFolder, AChangeSavedWhoseNoteWasLeftOnlyLosesItsNoteAtTheNextOpen)
     auto left = names;
     std::erase(left, std::string(statusnote::kFileName));
     EXPECT_EQ(namesWith(kGroupFolder, ""), left);
-    EXPECT_TRUE(namesWith("ev", "x.dat.").size() == 1u) << "no numbered copy of the event beyond the change's own";
+    auto copies = namesWith("ev", "x.dat.");
+    std::erase(copies, std::string("x.dat.lock")); // the open view's hold
+    EXPECT_TRUE(copies.size() == 1u) << "no numbered copy of the event beyond the change's own";
 }
 
 TEST_F(HeatFolder, AStatusChangeThatCannotWriteAFileIsUndoneOrFinishedLater)
@@ -526,6 +528,7 @@ TEST_F(HeatFolder, AStatusChangeThatCannotWriteAFileIsUndoneOrFinishedLater)
         EXPECT_EQ(heats(), heatsAfter);
         EXPECT_FALSE(existsProg(noteRel));
         EXPECT_EQ(rows(view), rowsAfter);
+        view.m_eventLock.ReleaseAll(); // closed, as by a copy that ended
         CGleitorView reopened;
         open(reopened);
         EXPECT_EQ(rows(reopened), rowsAfter);

@@ -194,6 +194,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             fuzzsupport::check(eventfile::OnFileSave(view), "an opened event can be saved");
             const std::string first = plat::readFile(path).value_or(std::string());
 
+            view.m_eventLock.ReleaseAll(); // closed, as by a copy that ended
             CGleitorViewData again;
             again.m_languageName = "deutsch";
             fuzzsupport::ui().fileAnswers.push_back(path);

@@ -224,6 +224,13 @@ private:
     std::shared_ptr<Content> ContentOfBytes(const std::string& path, bool fold, std::string bytes,
                                             const std::optional<plat::FileStamp>& stamp, long long takenAt,
                                             bool knownOnly);
+    // The content known of `path` that these are the bytes of (re-stamped), or none.
+    static std::shared_ptr<Content> KnownByBytes(const std::string& path, bool fold, std::string_view bytes,
+                                                 const std::optional<plat::FileStamp>& stamp, long long takenAt);
+    // `bytes` taken apart, with what the last content known of the path knew
+    // of the same texts, and known from now.
+    std::shared_ptr<Content> ParsedContent(const std::string& path, bool fold, std::string bytes,
+                                           const std::optional<plat::FileStamp>& stamp, long long takenAt);
     static void Remember(const std::string& path, bool fold, const std::optional<plat::FileStamp>& stamp,
                          long long takenAt, bool bytesAreText, const std::shared_ptr<Content>& content);
     static void TakeOverPlains(Content& to, const Content& from);
@@ -248,6 +255,8 @@ private:
     static void EnsureSectionIn(Content& content, int number, int growBy);
     std::string Serialize() const;
     static std::string Serialize(const Content& content);
+    // Whether Serialize(content) gives `bytes`, found without writing it out.
+    static bool SerializesTo(const Content& content, std::string_view bytes);
     void ForgetLookups();
 
     // What the file holds, shared with the files known and with other key

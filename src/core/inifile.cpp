@@ -481,61 +481,37 @@ std::shared_ptr<CIniTextFile::Content> CIniTextFile::KnownContent(int fd, const 
         readFailed = true;
         return nullptr;
     }
-    if (std::shared_ptr<Content> same = KnownByBytes(path, fold, read, stamp, takenAt))
-        return same;
-    if (knownOnly)
-        return nullptr;
-    return ParsedContent(path, fold, std::string(read), stamp, takenAt);
-}
-
-std::shared_ptr<CIniTextFile::Content> CIniTextFile::KnownByBytes(const std::string& path, bool fold,
-                                                                   std::string_view bytes,
-                                                                   const std::optional<plat::FileStamp>& stamp,
-                                                                   long long takenAt)
-{
-    // The same bytes as a content known of the path: nothing to take apart.
-    KnownFiles& known = knownFiles();
-    if (!known.enabled)
-        return nullptr;
-    auto& files = known.files;
-    for (size_t i = files.size(); i-- > 0;) {
-        KnownFile& f = files[i];
-        if (f.path != path || f.fold != fold)
-            continue;
-        const Content& c = *static_cast<const Content*>(f.content.get());
-        if (f.bytesAreText ? c.chars == bytes : SerializesTo(c, bytes)) {
-            if (stamp) {
-                f.stamp = stamp;
-                f.stampTakenAt = takenAt;
-            }
-            return std::static_pointer_cast<Content>(files[known.touch(i)].content);
-        }
-    }
-    return nullptr;
+    return ContentOfBytes(path, fold, read, stamp, takenAt, knownOnly);
 }
 
 std::shared_ptr<CIniTextFile::Content> CIniTextFile::ContentOfBytes(const std::string& path, bool fold,
-                                                                     std::string bytes,
+                                                                     std::string_view bytes,
                                                                      const std::optional<plat::FileStamp>& stamp,
                                                                      long long takenAt, bool knownOnly)
 {
-    if (std::shared_ptr<Content> same = KnownByBytes(path, fold, bytes, stamp, takenAt))
-        return same;
-    if (knownOnly)
-        return nullptr;
-    return ParsedContent(path, fold, std::move(bytes), stamp, takenAt);
-}
-
-std::shared_ptr<CIniTextFile::Content> CIniTextFile::ParsedContent(const std::string& path, bool fold,
-                                                                    std::string bytes,
-                                                                    const std::optional<plat::FileStamp>& stamp,
-                                                                    long long takenAt)
-{
     KnownFiles& known = knownFiles();
     auto& files = known.files;
+    if (known.enabled) {
+        // The same bytes as a content known of the path: nothing to take apart.
+        for (size_t i = files.size(); i-- > 0;) {
+            KnownFile& f = files[i];
+            if (f.path != path || f.fold != fold)
+                continue;
+            const Content& c = *static_cast<const Content*>(f.content.get());
+            if (f.bytesAreText ? c.chars == bytes : SerializesTo(c, bytes)) {
+                if (stamp) {
+                    f.stamp = stamp;
+                    f.stampTakenAt = takenAt;
+                }
+                return std::static_pointer_cast<Content>(files[known.touch(i)].content);
+            }
+        }
+    }
+    if (knownOnly)
+        return nullptr;
     auto content = std::make_shared<Content>();
     content->fold = fold;
-    ParseInto(*content, std::move(bytes), m_growBy);
+    ParseInto(*content, std::string(bytes), m_growBy);
     if (!known.enabled)
         return content;
     for (size_t i = files.size(); i-- > 0;) {
@@ -712,7 +688,7 @@ void CIniTextFile::LoadBytesReadOnly(std::string_view path, std::string bytes, b
     StartLoad(false, caseInsensitive, false);
     m_filePath = path;
     m_readOnly = true;
-    m_content = ContentOfBytes(m_filePath, caseInsensitive, std::move(bytes), std::nullopt, plat::fileClockNow(), false);
+    m_content = ContentOfBytes(m_filePath, caseInsensitive, bytes, std::nullopt, plat::fileClockNow(), false);
 }
 
 bool CIniTextFile::LoadPathEmptied(std::string_view path, bool createIfMissing, bool caseInsensitive)

@@ -221,16 +221,9 @@ private:
     bool LoadFrom(int fd, const std::string& path, bool caseInsensitive, bool trustStamp, bool knownOnly);
     std::shared_ptr<Content> KnownContent(int fd, const std::string& path, bool fold, bool trustStamp,
                                           bool knownOnly, bool& readFailed);
-    std::shared_ptr<Content> ContentOfBytes(const std::string& path, bool fold, std::string bytes,
+    std::shared_ptr<Content> ContentOfBytes(const std::string& path, bool fold, std::string_view bytes,
                                             const std::optional<plat::FileStamp>& stamp, long long takenAt,
                                             bool knownOnly);
-    // The content known of `path` that these are the bytes of (re-stamped), or none.
-    static std::shared_ptr<Content> KnownByBytes(const std::string& path, bool fold, std::string_view bytes,
-                                                 const std::optional<plat::FileStamp>& stamp, long long takenAt);
-    // `bytes` taken apart, with what the last content known of the path knew
-    // of the same texts, and known from now.
-    std::shared_ptr<Content> ParsedContent(const std::string& path, bool fold, std::string bytes,
-                                           const std::optional<plat::FileStamp>& stamp, long long takenAt);
     static void Remember(const std::string& path, bool fold, const std::optional<plat::FileStamp>& stamp,
                          long long takenAt, bool bytesAreText, const std::shared_ptr<Content>& content);
     static void TakeOverPlains(Content& to, const Content& from);

@@ -347,6 +347,8 @@ struct KnownFile {
 constexpr size_t kKnownFilesKept = 4096;
 constexpr size_t kKnownWeightKept = size_t{256} << 20;
 constexpr size_t kContentsKeptPerPath = 2;
+// The text a load reads into is kept for the next one up to a heat file's size.
+constexpr size_t kReadKept = size_t{8} << 20;
 
 struct KnownFiles {
     std::vector<KnownFile> files;
@@ -458,16 +460,28 @@ std::shared_ptr<CIniTextFile::Content> CIniTextFile::KnownContent(int fd, const 
                 return std::static_pointer_cast<Content>(files[known.touch(i)].content);
         }
     }
-    std::string bytes;
-    if (!readAll(fd, bytes)) {
+    // Read into a text kept from one load to the next: a file the program
+    // wrote moments ago is read whole on every load, and a fresh text of its
+    // size each time costs more in the memory it asks for and gives back than
+    // in the reading.
+    static std::string read;
+    struct Release {
+        std::string& text;
+        ~Release()
+        {
+            if (text.capacity() > kReadKept)
+                std::string().swap(text);
+        }
+    } release{read};
+    if (!readAll(fd, read)) {
         readFailed = true;
         return nullptr;
     }
-    return ContentOfBytes(path, fold, std::move(bytes), stamp, takenAt, knownOnly);
+    return ContentOfBytes(path, fold, read, stamp, takenAt, knownOnly);
 }
 
 std::shared_ptr<CIniTextFile::Content> CIniTextFile::ContentOfBytes(const std::string& path, bool fold,
-                                                                     std::string bytes,
+                                                                     std::string_view bytes,
                                                                      const std::optional<plat::FileStamp>& stamp,
                                                                      long long takenAt, bool knownOnly)
 {
@@ -480,7 +494,7 @@ std::shared_ptr<CIniTextFile::Content> CIniTextFile::ContentOfBytes(const std::s
             if (f.path != path || f.fold != fold)
                 continue;
             const Content& c = *static_cast<const Content*>(f.content.get());
-            if (f.bytesAreText ? c.chars == bytes : Serialize(c) == bytes) {
+            if (f.bytesAreText ? c.chars == bytes : SerializesTo(c, bytes)) {
                 if (stamp) {
                     f.stamp = stamp;
                     f.stampTakenAt = takenAt;
@@ -493,7 +507,7 @@ std::shared_ptr<CIniTextFile::Content> CIniTextFile::ContentOfBytes(const std::s
         return nullptr;
     auto content = std::make_shared<Content>();
     content->fold = fold;
-    ParseInto(*content, std::move(bytes), m_growBy);
+    ParseInto(*content, std::string(bytes), m_growBy);
     if (!known.enabled)
         return content;
     for (size_t i = files.size(); i-- > 0;) {
@@ -670,7 +684,7 @@ void CIniTextFile::LoadBytesReadOnly(std::string_view path, std::string bytes, b
     StartLoad(false, caseInsensitive, false);
     m_filePath = path;
     m_readOnly = true;
-    m_content = ContentOfBytes(m_filePath, caseInsensitive, std::move(bytes), std::nullopt, plat::fileClockNow(), false);
+    m_content = ContentOfBytes(m_filePath, caseInsensitive, bytes, std::nullopt, plat::fileClockNow(), false);
 }
 
 bool CIniTextFile::LoadPathEmptied(std::string_view path, bool createIfMissing, bool caseInsensitive)
@@ -1431,6 +1445,35 @@ std::string CIniTextFile::Serialize() const
     return Serialize(*m_content);
 }
 
+namespace {
+
+// Hands `put` the text Serialize writes of the content, piece by piece in
+// order, while put returns true; whether it went to the end.
+template <typename KeyContent, typename Put>
+bool putWritten(const KeyContent& c, const Put& put)
+{
+    for (int s = 0; s <= c.lastSection; ++s) {
+        const std::string_view name =
+            static_cast<size_t>(s) < c.sectionNames.size() ? c.view(c.sectionNames[s]) : std::string_view();
+        if (!name.empty() && !(put("[") && put(name) && put("]\r\n")))
+            return false;
+        for (const auto& line : c.lines[s]) {
+            // A key line "=[x]" written as its value alone would read back as
+            // a section line and carry the keys after it into a new section.
+            const std::string_view key = c.view(line.key);
+            const std::string_view value = c.view(line.value);
+            const bool readsAsSection = value.size() >= 2 && value.front() == '[' && value.back() == ']';
+            if ((!key.empty() || readsAsSection) && !(put(key) && put("=")))
+                return false;
+            if (!(put(value) && put("\r\n")))
+                return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 std::string CIniTextFile::Serialize(const Content& c)
 {
     // Every line adds "=" and CR LF, every section line "[", "]" and CR LF.
@@ -1439,29 +1482,24 @@ std::string CIniTextFile::Serialize(const Content& c)
         lines += c.lines[static_cast<size_t>(s)].size();
     std::string out;
     out.reserve(c.chars.size() - c.unused + 3 * lines + 4 * static_cast<size_t>(c.lastSection) + 16);
-    for (int s = 0; s <= c.lastSection; ++s) {
-        const std::string_view name =
-            static_cast<size_t>(s) < c.sectionNames.size() ? c.view(c.sectionNames[s]) : std::string_view();
-        if (!name.empty()) {
-            out += '[';
-            out += name;
-            out += "]\r\n";
-        }
-        for (const Content::Line& line : c.lines[s]) {
-            // A key line "=[x]" written as its value alone would read back as
-            // a section line and carry the keys after it into a new section.
-            const std::string_view key = c.view(line.key);
-            const std::string_view value = c.view(line.value);
-            const bool readsAsSection = value.size() >= 2 && value.front() == '[' && value.back() == ']';
-            if (!key.empty() || readsAsSection) {
-                out += key;
-                out += '=';
-            }
-            out += value;
-            out += "\r\n";
-        }
-    }
+    putWritten(c, [&out](std::string_view piece) {
+        out += piece;
+        return true;
+    });
     return out;
+}
+
+bool CIniTextFile::SerializesTo(const Content& c, std::string_view bytes)
+{
+    size_t at = 0;
+    const bool whole = putWritten(c, [&](std::string_view piece) {
+        if (piece.size() > bytes.size() - at
+            || (!piece.empty() && std::memcmp(bytes.data() + at, piece.data(), piece.size()) != 0))
+            return false;
+        at += piece.size();
+        return true;
+    });
+    return whole && at == bytes.size();
 }
 
 std::string CIniTextFile::MakeBackupName(const std::string& filePath, const plat::FolderNames& names)

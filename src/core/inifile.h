@@ -221,7 +221,7 @@ private:
     bool LoadFrom(int fd, const std::string& path, bool caseInsensitive, bool trustStamp, bool knownOnly);
     std::shared_ptr<Content> KnownContent(int fd, const std::string& path, bool fold, bool trustStamp,
                                           bool knownOnly, bool& readFailed);
-    std::shared_ptr<Content> ContentOfBytes(const std::string& path, bool fold, std::string bytes,
+    std::shared_ptr<Content> ContentOfBytes(const std::string& path, bool fold, std::string_view bytes,
                                             const std::optional<plat::FileStamp>& stamp, long long takenAt,
                                             bool knownOnly);
     static void Remember(const std::string& path, bool fold, const std::optional<plat::FileStamp>& stamp,
@@ -248,6 +248,8 @@ private:
     static void EnsureSectionIn(Content& content, int number, int growBy);
     std::string Serialize() const;
     static std::string Serialize(const Content& content);
+    // Whether Serialize(content) gives `bytes`, found without writing it out.
+    static bool SerializesTo(const Content& content, std::string_view bytes);
     void ForgetLookups();
 
     // What the file holds, shared with the files known and with other key

@@ -11,9 +11,14 @@
 #include "support/enciphered.h"
 #include "support/fixtures.h"
 
+#include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
+#include <new>
 #include <set>
 
 namespace {
@@ -284,4 +289,124 @@ TEST_F(KnownFiles, AFileKnownByAnOldStampIsReadAfreshWhenChangedInPlaceWithItsTi
     CIniTextFile f(4);
     ASSERT_TRUE(f.LoadPathReadOnly(path("h.dat"), true));
     EXPECT_EQ(values(f), (std::vector<std::string>{"77", "5"}));
+}
+
+namespace {
+
+// The largest single block of memory asked for while `counting` is set.
+std::atomic<bool> counting{false};
+std::atomic<size_t> largestAsked{0};
+
+} // namespace
+
+void* operator new(std::size_t size)
+{
+    if (counting.load(std::memory_order_relaxed) && size > largestAsked.load(std::memory_order_relaxed))
+        largestAsked.store(size, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+
+void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
+
+TEST_F(KnownFiles, AFileTheProgramRewritesAllDayIsReadBackWithoutACopyOfItsSize)
+{
+    // A heat file rewritten by every status change and loaded again moments
+    // later: its stamp cannot be trusted, so each load reads it whole. Over
+    // the day no load may ask for a block of the file's size (a fresh text
+    // to read into, or the file written out again to compare): handing such
+    // blocks back and forth made late loads page-fault their way through.
+    std::vector<std::string> plain;
+    for (int i = 0; i < 2000; ++i)
+        plain.push_back(std::to_string(i * 7));
+    writeFile("h.dat", enciphered(plain));
+    size_t fileSize = 0;
+    CIniTextFile reader(4);
+    for (int change = 0; change < 12; ++change) {
+        {
+            CIniTextFile writer(4);
+            ASSERT_TRUE(writer.LoadPath(path("h.dat"), false, false, true, false));
+            const std::string section(writer.SectionNameAt(1));
+            std::vector<std::string> keys;
+            writer.GetKeys(section, keys);
+            // A longer value each time: it no longer fits its old place.
+            plain[static_cast<size_t>(change)] = std::string(static_cast<size_t>(change) + 8, 'x');
+            writer.SetPlainValues(section, {{keys[static_cast<size_t>(change)], plain[static_cast<size_t>(change)]}},
+                                  cipher);
+            writer.Save(false);
+            ASSERT_FALSE(writer.LastSaveFailed());
+        }
+        fileSize = std::filesystem::file_size(plat::fsPath(path("h.dat")));
+        largestAsked = 0;
+        counting = true;
+        const bool loaded = reader.LoadPathReadOnly(path("h.dat"), true);
+        counting = false;
+        ASSERT_TRUE(loaded);
+        engine.decrypted = 0;
+        EXPECT_EQ(values(reader), plain);
+        if (change > 0) {
+            EXPECT_LT(largestAsked.load(), fileSize / 4) << "load " << change;
+            EXPECT_EQ(engine.decrypted, 0) << "what was written is known as written";
+        }
+    }
+    ASSERT_GT(fileSize, size_t{40000});
+}
+
+TEST_F(KnownFiles, AWrittenFileChangedBehindTheProgramsBackByALineOrAValueIsReadAfresh)
+{
+    // What the program wrote compared with the file's bytes: a file longer,
+    // shorter or different inside is not the content known.
+    using Change = std::function<std::string(std::string, const std::vector<std::string>&)>;
+    struct Case {
+        const char* what;
+        Change change;
+        std::vector<std::string> expected;
+    };
+    const std::string extra = cipher.Encrypt("k9") + "=" + cipher.Encrypt("7") + "\r\n";
+    const std::vector<Case> cases = {
+        {"a line added", [&](std::string b, const auto&) { return b + extra; }, {"1", "2", "3", "7"}},
+        {"the last line cut",
+         [](std::string b, const auto&) { return b.substr(0, b.rfind('\n', b.size() - 3) + 1); },
+         {"1", "2"}},
+        {"the last line break cut", [](std::string b, const auto&) { return b.substr(0, b.size() - 2); },
+         {"1", "2", "3"}},
+        {"the first value's text swapped for the last one's",
+         [](std::string b, const std::vector<std::string>& stored) {
+             return b.replace(b.find(stored[0]), stored[0].size(), stored[2]);
+         },
+         {"3", "2", "3"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile("h.dat", enciphered({"0", "0", "0"}));
+        std::vector<std::string> storedTexts;
+        {
+            CIniTextFile writer(4);
+            ASSERT_TRUE(writer.LoadPath(path("h.dat"), false, false, true, false));
+            const std::string section(writer.SectionNameAt(1));
+            std::vector<std::string> keys;
+            writer.GetKeys(section, keys);
+            writer.SetPlainValues(section, {{keys[0], "1"}, {keys[1], "2"}, {keys[2], "3"}}, cipher);
+            writer.Save(false);
+            ASSERT_FALSE(writer.LastSaveFailed());
+            storedTexts = stored(writer);
+        }
+        ASSERT_EQ(storedTexts[0].size(), storedTexts[2].size());
+        std::ifstream in(plat::fsPath(path("h.dat")), std::ios::binary);
+        const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        in.close();
+        writeFile("h.dat", c.change(written, storedTexts));
+        CIniTextFile f(4);
+        ASSERT_TRUE(f.LoadPathReadOnly(path("h.dat"), true));
+        EXPECT_EQ(values(f), c.expected);
+    }
 }

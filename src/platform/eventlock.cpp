@@ -1,5 +1,6 @@
 #include "platform/eventlock.h"
 
+#include "platform/filewriter.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 
@@ -152,20 +153,20 @@ std::optional<LockRefusal> EventLock::Take(const std::vector<std::string>& lockP
         // A holder letting go removes its file: a name opened just before
         // that is tried again.
         for (int attempt = 0; attempt < 8; ++attempt) {
-            constexpr int kFlags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
+            constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK;
             bool made = true;
-            int fd = ::open(native.c_str(), O_RDWR | O_CREAT | O_EXCL | kFlags, 0666);
+            int fd = openRegularFile(lockPath, O_RDWR | O_CREAT | O_EXCL | kFlags, 0666);
             if (fd < 0 && errno == EEXIST) {
                 made = false;
-                fd = ::open(native.c_str(), O_RDWR | kFlags);
+                fd = openRegularFile(lockPath, O_RDWR | kFlags);
                 // Another user's lock file: a read-only open locks it as well.
                 if (fd < 0 && errno == EACCES)
-                    fd = ::open(native.c_str(), O_RDONLY | kFlags);
+                    fd = openRegularFile(lockPath, O_RDONLY | kFlags);
             }
             if (fd < 0)
-                break; // nowhere to lock: nothing held, nothing refused
+                break; // nowhere to lock (or no regular file): nothing held, nothing refused
             struct stat st {};
-            if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            if (::fstat(fd, &st) != 0) {
                 ::close(fd);
                 break;
             }

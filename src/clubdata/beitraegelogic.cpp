@@ -6,11 +6,16 @@
 #include "core/language.h"
 #include "core/xmlplains.h"
 #include "platform/busywork.h"
+#include "platform/inputguard.h"
 #include "event/columnsorter.h"
 #include "platform/paths.h"
+#include "platform/steptimes.h"
 #include "platform/ui.h"
 
+#include <QWidget>
+
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 #include <utility>
@@ -23,6 +28,27 @@ namespace {
 constexpr const char* kEuroPrefix = "\x80  ";
 constexpr int kHighestAmount = 100;
 constexpr int kNameColumns = 3;
+// Values a step of the grid's fill deciphers.
+constexpr std::size_t kValuesAStep = 1024;
+
+bool IsNameField(const XmlItem& item)
+{
+    const std::string& name = item.GetName();
+    return name == kFeeNachname || name == kFeeVorname || name == kFeeGebDatum;
+}
+
+// The values of a record whose plain text is not known yet.
+std::vector<const XmlItem*> UnknownValues(const XmlItem& task)
+{
+    std::vector<const XmlItem*> out;
+    XmlItem::Position pos = task.GetFirstChildPosition();
+    while (pos) {
+        const XmlItem* field = task.GetNextChild(pos);
+        if (!field->IsCData() && !field->IsComment() && !field->KnownPlainOfValue())
+            out.push_back(field);
+    }
+    return out;
+}
 
 } // namespace
 
@@ -30,6 +56,11 @@ CMitgliedsBeitraegeLogic::CMitgliedsBeitraegeLogic(CDatenManagerLogic& owner, Cl
     : m_owner(owner)
     , m_clock(clock ? std::move(clock) : SystemClock())
 {
+}
+
+CMitgliedsBeitraegeLogic::~CMitgliedsBeitraegeLogic()
+{
+    CancelGridFill();
 }
 
 void CMitgliedsBeitraegeLogic::OnInitDialog()
@@ -64,6 +95,7 @@ bool CMitgliedsBeitraegeLogic::IsTitleMarked() const
 
 void CMitgliedsBeitraegeLogic::BuildGridColumns()
 {
+    CancelGridFill();
     m_grid.DeleteAllItems();
     m_otherYears.clear();
     m_storedFields.clear();
@@ -112,40 +144,99 @@ bool CMitgliedsBeitraegeLogic::LoadFees()
     const std::string path = m_owner.BuildDataFilePath(kFeeFile);
     if (path.empty())
         return false;
+    CancelGridFill();
     const plat::WaitCursor waiting;
     const CStringCipher& cipher = m_owner.m_cipher;
+    // With a window the names come first and the fees follow while it waits.
+    const bool steps = m_window && m_owner.m_owner;
+    const std::function<bool(const XmlItem&)> now = steps ? IsNameField : std::function<bool(const XmlItem&)>();
     // Opened from the tree, the file is the one the synchronisation just left.
     std::shared_ptr<DataXmlFile> read = std::exchange(m_owner.m_syncedFees, nullptr);
     if (read) {
-        DecipherWhilePainting(*read, read->Values(), cipher);
+        DecipherWhilePainting(*read, read->Values(now), cipher);
     } else {
         read = std::make_shared<DataXmlFile>(kRootName, "");
-        if (!LoadDeciphered(*read, path, cipher) || !read->RootElementRead())
+        if (!LoadDeciphered(*read, path, cipher, now) || !read->RootElementRead())
             return true;
     }
-    const DataXmlFile& file = *read;
-    std::vector<std::string> yearFields;
-    for (int n : m_years)
-        yearFields.push_back(FeeYearField(n));
-    for (const XmlItem* task = file.m_root.GetItemConst(kRecordName); task; task = task->GetNextSibling()) {
+    auto fill = std::make_shared<RowsToFill>();
+    for (const XmlItem* task = read->m_root.GetItemConst(kRecordName); task; task = task->GetNextSibling()) {
         const int row = AppendRow(task->GetItemPlain(kFeeNachname, cipher), task->GetItemPlain(kFeeVorname, cipher),
                                   task->GetItemPlain(kFeeGebDatum, cipher));
-        for (std::size_t k = 0; k < m_years.size(); ++k)
-            m_grid.SetItemText(row, kNameColumns + static_cast<int>(k), task->GetItemPlain(yearFields[k], cipher));
-        // The fee history before and after the range stays with the row.
-        auto& kept = m_otherYears[m_grid.GetItemData(row)];
-        xmlplains::KeepFields(*task, m_storedFields[m_grid.GetItemData(row)]);
-        XmlItem::Position pos = task->GetFirstChildPosition();
-        while (pos) {
-            const XmlItem* field = task->GetNextChild(pos);
-            const std::string& name = field->GetName();
-            if (!name.starts_with(kFeeYearPrefix))
-                continue;
-            if (std::find(yearFields.begin(), yearFields.end(), name) == yearFields.end())
-                kept.emplace_back(name, field->DecipheredValue(cipher));
-        }
+        std::vector<const XmlItem*> unknown = UnknownValues(*task);
+        if (unknown.empty())
+            FillRowFees(row, *task);
+        else
+            fill->Add(m_grid.GetItemData(row), row, task, std::move(unknown));
     }
+    if (fill->rows.empty())
+        return true;
+    fill->file = std::move(read);
+    m_gridFill = fill;
+    if (!steps) {
+        FinishGridFill();
+        return true;
+    }
+    const std::weak_ptr<RowsToFill> alive = fill;
+    plat::holdUntilInput(m_window, [this, alive] {
+        if (!alive.expired())
+            FinishGridFill();
+    });
+    m_owner.StepWhileWaiting([this, alive] { return !alive.expired() && StepGridFill(); });
     return true;
+}
+
+void CMitgliedsBeitraegeLogic::FillRowFees(int row, const XmlItem& task)
+{
+    const CStringCipher& cipher = m_owner.m_cipher;
+    for (std::size_t k = 0; k < m_years.size(); ++k)
+        m_grid.SetItemText(row, kNameColumns + static_cast<int>(k), task.GetItemPlain(FeeYearField(m_years[k]), cipher));
+    // The fee history before and after the range stays with the row.
+    auto& kept = m_otherYears[m_grid.GetItemData(row)];
+    kept.clear();
+    xmlplains::KeepFields(task, m_storedFields[m_grid.GetItemData(row)]);
+    XmlItem::Position pos = task.GetFirstChildPosition();
+    while (pos) {
+        const XmlItem* field = task.GetNextChild(pos);
+        const std::string& name = field->GetName();
+        if (!name.starts_with(kFeeYearPrefix))
+            continue;
+        const bool inRange = std::any_of(m_years.begin(), m_years.end(), [&](int n) { return FeeYearField(n) == name; });
+        if (!inRange)
+            kept.emplace_back(name, field->DecipheredValue(cipher));
+    }
+}
+
+bool CMitgliedsBeitraegeLogic::StepGridFill()
+{
+    const std::shared_ptr<RowsToFill> fill = m_gridFill;
+    if (!fill)
+        return false;
+    if (fill->Step(m_grid, m_owner.m_cipher, kValuesAStep, [this](int row, const XmlItem& task) { FillRowFees(row, task); }))
+        return true;
+    if (m_gridFill == fill)
+        CancelGridFill();
+    return false;
+}
+
+bool CMitgliedsBeitraegeLogic::FinishGridFill()
+{
+    const std::shared_ptr<RowsToFill> fill = m_gridFill;
+    if (!fill)
+        return false;
+    const plat::WaitCursor waiting;
+    fill->DecipherRest(m_owner.m_cipher);
+    StepGridFill();
+    return true;
+}
+
+void CMitgliedsBeitraegeLogic::CancelGridFill()
+{
+    if (!m_gridFill)
+        return;
+    m_gridFill.reset();
+    if (m_window)
+        plat::releaseHeldWork(m_window);
 }
 
 void CMitgliedsBeitraegeLogic::ApplyFee(int row)
@@ -167,6 +258,7 @@ void CMitgliedsBeitraegeLogic::ApplyFee(int row)
 
 void CMitgliedsBeitraegeLogic::OnApply()
 {
+    FinishGridFill();
     if (m_grid.GetFirstSelected() != -1 && m_grid.GetSelectionMark() != -1) {
         for (int row = 0; row < m_grid.GetItemCount(); ++row)
             if (m_grid.IsSelected(row))
@@ -180,6 +272,11 @@ void CMitgliedsBeitraegeLogic::OnApply()
 
 bool CMitgliedsBeitraegeLogic::SaveFees()
 {
+    FinishGridFill();
+    const std::string path = m_owner.BuildDataFilePath(kFeeFile);
+    if (path.empty())
+        return false;
+    const plat::WaitCursor waiting;
     DataXmlFile document(kRootName);
     document.SetDeclaration(kDeclaration);
     xmlplains::EncipheredFields fields(m_owner.m_cipher);
@@ -206,10 +303,7 @@ bool CMitgliedsBeitraegeLogic::SaveFees()
         for (const auto& [name, value] : years)
             add(name, value);
     }
-    const std::string path = m_owner.BuildDataFilePath(kFeeFile);
-    if (path.empty())
-        return false;
-    const plat::WaitCursor waiting;
+    plat::markStep("document built", kFeeFile);
     if (!SaveEnciphered(document, fields, path)) {
         plat::messageBox(m_owner.Text(kManagerSection, "Speichern_fehlgeschlagen") + "\n" + path,
                          m_owner.Text(lang::kCaptionSection, "Titel_Fehler"), plat::MB_OK | plat::MB_ICONERROR,
@@ -225,6 +319,7 @@ bool CMitgliedsBeitraegeLogic::SaveFees()
 
 bool CMitgliedsBeitraegeLogic::ConfirmSaveFees()
 {
+    FinishGridFill();
     if (!IsTitleMarked())
         return true;
     const int answer = plat::messageBox(m_owner.Message(77), m_owner.Text(lang::kCaptionSection, "Titel_Information"),
@@ -237,6 +332,7 @@ bool CMitgliedsBeitraegeLogic::ConfirmSaveFees()
 
 void CMitgliedsBeitraegeLogic::OnGridColumnClick(int column)
 {
+    FinishGridFill();
     // The fee grid shares the main list's direction memory column by column.
     const bool ascending = m_owner.IsSortDescending(column);
     CColumnSorter sorter(m_grid, column, false);

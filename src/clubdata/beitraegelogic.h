@@ -13,16 +13,24 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 class CDatenManagerLogic;
+namespace clubdata {
+struct RowsToFill;
+}
+class XmlItem;
 class QWidget;
 
 class CMitgliedsBeitraegeLogic {
 public:
     CMitgliedsBeitraegeLogic(CDatenManagerLogic& owner, clubdata::Clock clock = clubdata::SystemClock());
+    ~CMitgliedsBeitraegeLogic();
+    CMitgliedsBeitraegeLogic(const CMitgliedsBeitraegeLogic&) = delete;
+    CMitgliedsBeitraegeLogic& operator=(const CMitgliedsBeitraegeLogic&) = delete;
 
     // Fills the boxes, builds the grid and loads it.
     void OnInitDialog();
@@ -39,8 +47,15 @@ public:
 
     void BuildGridColumns();
     void FillGridRows();
-    // False when no path could be built.
+    // False when no path could be built. With a window, the grid shows its
+    // names at once and the fees whose values are not known yet follow in
+    // steps while the window waits; every command, and any input, fills
+    // what is left first.
     bool LoadFees();
+    // One step; false when nothing is left.
+    bool StepGridFill();
+    // The rest at once; false when nothing was left.
+    bool FinishGridFill();
     // The amount of the amount box into the chosen year's cell of a row.
     void ApplyFee(int row);
     // Button "Übernehmen": every selected row, or the message that none is.
@@ -66,6 +81,11 @@ public:
     QWidget* m_window = nullptr;
 
 private:
+    // The fees of a row of the file into its cells, and what the row keeps.
+    void FillRowFees(int row, const XmlItem& task);
+    void CancelGridFill();
+    std::shared_ptr<clubdata::RowsToFill> m_gridFill;
+
     void SetWindowText(const std::string& text) { m_windowText = text; }
     int AppendRow(const std::string& nachname, const std::string& vorname, const std::string& gebDat);
 

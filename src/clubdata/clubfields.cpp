@@ -6,6 +6,7 @@
 #include "core/xmlitem.h"
 #include "core/xmlplains.h"
 #include "platform/busywork.h"
+#include "platform/reportlist.h"
 
 #include <algorithm>
 
@@ -41,6 +42,40 @@ void DecipherWhilePainting(DataXmlFile& file, const std::vector<const XmlItem*>&
         return;
     (void)CStringCipher::Passphrase();
     plat::runWhilePainting([&] { file.DecipherValues(values, cipher); });
+}
+
+void RowsToFill::Add(std::intptr_t data, int row, const XmlItem* task, std::vector<const XmlItem*> rowValues)
+{
+    values.insert(values.end(), rowValues.begin(), rowValues.end());
+    rows.push_back({data, row, task, std::move(rowValues)});
+}
+
+bool RowsToFill::Step(const plat::ReportList& list, const CStringCipher& cipher, std::size_t count,
+                      const std::function<void(int row, const XmlItem& task)>& fill)
+{
+    const bool done = file->DecipherValues(values, cipher, count);
+    for (; filled < rows.size(); ++filled) {
+        const Row& r = rows[filled];
+        if (std::any_of(r.values.begin(), r.values.end(), [](const XmlItem* v) { return !v->KnownPlainOfValue(); }))
+            break;
+        // Every command fills the rest first, so the rows stand as read.
+        int row = r.row;
+        if (list.GetItemData(row) != r.data) {
+            row = -1;
+            for (int i = 0; i < list.GetItemCount() && row < 0; ++i)
+                if (list.GetItemData(i) == r.data)
+                    row = i;
+            if (row < 0)
+                continue;
+        }
+        fill(row, *r.task);
+    }
+    return !done;
+}
+
+void RowsToFill::DecipherRest(const CStringCipher& cipher)
+{
+    DecipherWhilePainting(*file, values, cipher);
 }
 
 bool SaveEnciphered(DataXmlFile& document, xmlplains::EncipheredFields& fields, const std::string& path)

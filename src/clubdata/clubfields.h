@@ -5,7 +5,9 @@
 // and the year range of the fee file.
 
 #include <array>
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +19,9 @@ class XmlItem;
 
 namespace xmlplains {
 class EncipheredFields;
+}
+namespace plat {
+class ReportList;
 }
 
 namespace clubdata {
@@ -42,6 +47,31 @@ bool LoadWholeFile(DataXmlFile& file, const std::string& path, const CStringCiph
                    const std::function<bool(const XmlItem&)>& wanted = {});
 // The values of `values` not known yet deciphered as LoadDeciphered does.
 void DecipherWhilePainting(DataXmlFile& file, const std::vector<const XmlItem*>& values, const CStringCipher& cipher);
+// Rows of a list shown before all their values were deciphered: each step
+// deciphers some values of the file, then fills every row in turn whose
+// values are all known, found by its item data wherever it stands now.
+struct RowsToFill {
+    std::shared_ptr<DataXmlFile> file;
+    struct Row {
+        std::intptr_t data;
+        int row;
+        const XmlItem* task;
+        // The values of the row that must be known before it is filled.
+        std::vector<const XmlItem*> values;
+    };
+    std::vector<Row> rows;
+    std::vector<const XmlItem*> values; // every row's, row by row
+    std::size_t filled = 0;             // rows done
+
+    void Add(std::intptr_t data, int row, const XmlItem* task, std::vector<const XmlItem*> rowValues);
+    // Up to `count` values deciphered and the rows ready filled; false when
+    // every row is.
+    bool Step(const plat::ReportList& list, const CStringCipher& cipher, std::size_t count,
+              const std::function<void(int row, const XmlItem& task)>& fill);
+    // Every value left deciphered as LoadDeciphered does.
+    void DecipherRest(const CStringCipher& cipher);
+};
+
 // Writes `document` to `path`, the values `fields` still has to encipher
 // made first, both on a thread while the window paints.
 bool SaveEnciphered(DataXmlFile& document, xmlplains::EncipheredFields& fields, const std::string& path);

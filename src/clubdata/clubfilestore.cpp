@@ -9,6 +9,7 @@
 #include "platform/idlestep.h"
 #include "platform/inputguard.h"
 #include "platform/paths.h"
+#include "platform/steptimes.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 
@@ -55,19 +56,6 @@ std::vector<const XmlItem*> FieldsListedLater(const XmlItem& task)
 constexpr std::size_t kValuesAStep = 1024;
 
 } // namespace
-
-struct CDatenManagerLogic::ListFill {
-    std::unique_ptr<DataXmlFile> file;
-    struct Row {
-        std::intptr_t data;
-        int row;
-        const XmlItem* task;
-    };
-    std::vector<Row> rows;
-    // The values of the cells left, row by row.
-    std::vector<const XmlItem*> values;
-    std::size_t filled = 0; // rows done
-};
 
 // --- Row records
 
@@ -225,7 +213,7 @@ bool CDatenManagerLogic::ReadFullList(const std::string& path, bool clubFile)
         // The boxes below come after the wait.
         const plat::WaitCursor waiting;
         auto file = std::make_unique<DataXmlFile>(kRootName, "");
-        auto fill = std::make_shared<ListFill>();
+        auto fill = std::make_shared<RowsToFill>();
         loaded = LoadWholeFile(*file, path, m_cipher,
                                [clubFile](const XmlItem& field) { return clubFile || !ListedLater(field); });
         for (const XmlItem* task = loaded ? file->m_root.GetItemConst(kRecordName) : nullptr; task;
@@ -236,9 +224,7 @@ bool CDatenManagerLogic::ReadFullList(const std::string& path, bool clubFile)
                 m_memberCount = m_list.GetItemCount() + 1;
                 dueDateFilled = AppendMemberRow(*task, true) || dueDateFilled;
                 const int row = m_list.GetItemCount() - 1;
-                fill->rows.push_back({m_list.GetItemData(row), row, task});
-                for (const XmlItem* field : FieldsListedLater(*task))
-                    fill->values.push_back(field);
+                fill->Add(m_list.GetItemData(row), row, task, FieldsListedLater(*task));
             }
         }
         if (loaded && !clubFile) {
@@ -340,7 +326,7 @@ bool CDatenManagerLogic::AppendMemberRow(const XmlItem& task, bool later)
 
 // --- The rest of a member list, while the window waits
 
-void CDatenManagerLogic::StartListFill(std::shared_ptr<ListFill> fill)
+void CDatenManagerLogic::StartListFill(std::shared_ptr<RowsToFill> fill)
 {
     CancelListFill();
     m_listFill = std::move(fill);
@@ -366,31 +352,16 @@ void CDatenManagerLogic::CancelListFill()
 
 bool CDatenManagerLogic::StepListFill()
 {
-    const std::shared_ptr<ListFill> fill = m_listFill;
+    const std::shared_ptr<RowsToFill> fill = m_listFill;
     if (!fill)
         return false;
-    const bool done = fill->file->DecipherValues(fill->values, m_cipher, kValuesAStep);
-    for (; fill->filled < fill->rows.size(); ++fill->filled) {
-        const ListFill::Row& r = fill->rows[fill->filled];
-        const std::vector<const XmlItem*> fields = FieldsListedLater(*r.task);
-        if (std::any_of(fields.begin(), fields.end(), [](const XmlItem* f) { return !f->KnownPlainOfValue(); }))
-            break;
-        // Every command fills the rest first, so the rows stand as read.
-        int row = r.row;
-        if (m_list.GetItemData(row) != r.data) {
-            row = -1;
-            for (int i = 0; i < m_list.GetItemCount() && row < 0; ++i)
-                if (m_list.GetItemData(i) == r.data)
-                    row = i;
-            if (row < 0)
-                continue;
-        }
+    const bool more = fill->Step(m_list, m_cipher, kValuesAStep, [this](int row, const XmlItem& task) {
         for (int c = 0; c < kFixedMemberColumns; ++c)
             if (kListedLater[static_cast<std::size_t>(c)])
-                m_list.SetItemText(row, c, r.task->GetItemPlain(kMemberColumns[c].field, m_cipher));
-        xmlplains::KeepFields(*r.task, MakeRecord(row).storedFields);
-    }
-    if (!done)
+                m_list.SetItemText(row, c, task.GetItemPlain(kMemberColumns[c].field, m_cipher));
+        xmlplains::KeepFields(task, MakeRecord(row).storedFields);
+    });
+    if (more)
         return true;
     if (m_listFill == fill)
         CancelListFill();
@@ -399,18 +370,18 @@ bool CDatenManagerLogic::StepListFill()
 
 bool CDatenManagerLogic::FinishListFill()
 {
-    const std::shared_ptr<ListFill> fill = m_listFill;
+    const std::shared_ptr<RowsToFill> fill = m_listFill;
     if (!fill)
         return false;
     const plat::WaitCursor waiting;
-    DecipherWhilePainting(*fill->file, fill->values, m_cipher);
+    fill->DecipherRest(m_cipher);
     StepListFill();
     return true;
 }
 
 void CDatenManagerLogic::ScheduleIdleWork()
 {
-    if (!m_owner || m_idleStepPosted || (!m_listFill && !m_feeReadAhead))
+    if (!m_owner || m_idleStepPosted || (!m_listFill && !m_feeReadAhead && !m_windowSteps))
         return;
     m_idleStepPosted = true;
     plat::postIdleStep(m_owner, [this, alive = std::weak_ptr<int>(m_alive)] {
@@ -425,12 +396,24 @@ void CDatenManagerLogic::ScheduleIdleWork()
             });
             return;
         }
-        if (m_listFill)
+        if (m_windowSteps) {
+            // The step may end itself: it runs from a copy.
+            const std::function<bool()> step = m_windowSteps;
+            if (!step())
+                m_windowSteps = nullptr;
+        } else if (m_listFill) {
             StepListFill();
-        else
+        } else {
             StepFeeReadAhead();
+        }
         ScheduleIdleWork();
     });
+}
+
+void CDatenManagerLogic::StepWhileWaiting(std::function<bool()> step)
+{
+    m_windowSteps = std::move(step);
+    ScheduleIdleWork();
 }
 
 // --- Saving
@@ -453,6 +436,8 @@ bool CDatenManagerLogic::SaveListFile(DataXmlFile& document, xmlplains::Encipher
 bool CDatenManagerLogic::SaveMembersFile()
 {
     FinishListFill();
+    // From the press on: building the document is itself work.
+    const plat::WaitCursor waiting;
     m_memberCount = m_list.GetItemCount();
     DataXmlFile document(kRootName);
     document.SetDeclaration(kDeclaration);
@@ -481,7 +466,7 @@ bool CDatenManagerLogic::SaveMembersFile()
             for (const auto& [name, value] : record->hiddenFields)
                 add(name, value);
     }
-    const plat::WaitCursor waiting;
+    plat::markStep("document built", kMemberFile);
     if (!SaveListFile(document, fields, tasks, kMemberFile))
         return false;
 
@@ -499,6 +484,7 @@ bool CDatenManagerLogic::SaveMembersFile()
 bool CDatenManagerLogic::SaveClubsFile()
 {
     FinishListFill();
+    const plat::WaitCursor waiting;
     DataXmlFile document(kRootName);
     document.SetDeclaration(kDeclaration);
     xmlplains::EncipheredFields fields(m_cipher);
@@ -510,6 +496,6 @@ bool CDatenManagerLogic::SaveClubsFile()
         for (int c = 0; c < kClubColumnCount; ++c)
             fields.Add(*task, kClubColumns[c].field, m_list.GetItemText(row, c), StoredField(record, kClubColumns[c].field));
     }
-    const plat::WaitCursor waiting;
+    plat::markStep("document built", kClubFile);
     return SaveListFile(document, fields, tasks, kClubFile);
 }

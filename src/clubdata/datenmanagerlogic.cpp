@@ -648,6 +648,7 @@ void CDatenManagerLogic::OnPrintLabels()
 void CDatenManagerLogic::OnPrintFees(CMitgliedsBeitraegeLogic& fees)
 {
     FinishListFill();
+    fees.FinishGridFill();
     if (!m_hooks.runPrintSetup || !m_hooks.runPrintSetup(&fees))
         return;
     const std::string folder = DocumentsFolder(m_hooks);

@@ -27,6 +27,10 @@
 #include <string_view>
 #include <vector>
 
+namespace clubdata {
+struct RowsToFill;
+}
+
 class CMitgliedsBeitraegeLogic;
 class DataXmlFile;
 class QWidget;
@@ -180,6 +184,10 @@ public:
     // Then the fee file is read and deciphered, so that the fee dialog and
     // the next save find its values known. One step; false when none is left.
     bool StepFeeReadAhead();
+    // A window opened over the manager that fills itself in steps (the fee
+    // dialog's grid): its steps run before the manager's own. `step` returns
+    // false when nothing is left; none ends them.
+    void StepWhileWaiting(std::function<bool()> step);
 
     // --- Commands
     void OnTreeActivate();
@@ -328,15 +336,15 @@ private:
     void ShowDueReminder(const char* countKey, const char* captionKey, const char* firstLineKey,
                          const char* boxCaptionKey, int groupOffset);
 
-    struct ListFill;
-    void StartListFill(std::shared_ptr<ListFill> fill);
+    void StartListFill(std::shared_ptr<clubdata::RowsToFill> fill);
     void CancelListFill();
     void StartFeeReadAhead();
     // Posts the next step of the work above while there is any.
     void ScheduleIdleWork();
-    std::shared_ptr<ListFill> m_listFill;
+    std::shared_ptr<clubdata::RowsToFill> m_listFill;
     struct FeeReadAhead;
     std::shared_ptr<FeeReadAhead> m_feeReadAhead;
+    std::function<bool()> m_windowSteps;
     bool m_idleStepPosted = false;
     // Tells a step posted for later whether the logic still stands.
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);

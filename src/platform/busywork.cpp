@@ -1,6 +1,9 @@
 #include "platform/busywork.h"
 
+#include "platform/steptimes.h"
+
 #include <QApplication>
+#include <QCursor>
 #include <QEvent>
 #include <QEventLoop>
 #include <QThread>
@@ -39,14 +42,21 @@ WaitCursor::WaitCursor()
 {
     if (!onUiThread() || !qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         return;
+    const QCursor* before = QGuiApplication::overrideCursor();
+    if (!before || before->shape() != Qt::WaitCursor)
+        markStep("wait cursor");
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     m_set = true;
 }
 
 WaitCursor::~WaitCursor()
 {
-    if (m_set)
-        QGuiApplication::restoreOverrideCursor();
+    if (!m_set)
+        return;
+    QGuiApplication::restoreOverrideCursor();
+    const QCursor* after = QGuiApplication::overrideCursor();
+    if (!after || after->shape() != Qt::WaitCursor)
+        markStep("wait cursor gone");
 }
 
 void runWhilePainting(const std::function<void()>& work)

@@ -11,6 +11,8 @@ namespace plat {
 
 // The wait cursor over every window of the program while the guard lives.
 // Without an application of windows (or off the UI thread) it does nothing.
+// The step times mark when it shows ("wait cursor") and goes ("wait cursor
+// gone"), outermost guard only.
 class WaitCursor {
 public:
     WaitCursor();

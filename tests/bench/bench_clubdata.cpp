@@ -21,6 +21,7 @@
 #include "core/language.h"
 #include "core/stringcipher.h"
 #include "core/xmlplains.h"
+#include "platform/inputguard.h"
 #include "platform/paths.h"
 #include "platform/settingsstore.h"
 #include "platform/ui.h"
@@ -341,13 +342,15 @@ int main(int argc, char** argv)
     std::vector<Row> rows = {
         {"member list loaded (Mitgliederliste): to its first box", {}},
         {"member list loaded: the whole command, its boxes answered at once", {}},
+        {"member list loaded, its last box answered by a key: to the list whole", {}},
         {"the list's other cells filled while the window waits (every step)", {}},
         {"the longest of those steps", {}},
         {"then the fee file read ahead while the window waits (every step)", {}},
         {"the longest of the fee file's steps", {}},
         {"member search by surname (\"H*\")", {}},
         {"fee dialog opened (Mitgliedsbeitraege), a while after the member list was loaded", {}},
-        {"fee dialog opened right after the member list was loaded", {}},
+        {"fee dialog opened right after the member list's last box was answered", {}},
+        {"then the fee dialog's fees filled while it waits (every step)", {}},
         {"save of one changed member (Speichern, the fees brought along)", {}},
         {"fee dialog: save after one fee entered", {}},
     };
@@ -394,6 +397,14 @@ int main(int argc, char** argv)
         }
         measure("member list loaded: the whole command, its boxes answered at once", [&] { bench.Restore(); },
                 [&] { loadMembers(); });
+        // A box answered by a key is input: the list's other cells are
+        // filled before the key reaches the box.
+        auto answerBox = [] { plat::finishHeldWork(); };
+        measure("member list loaded, its last box answered by a key: to the list whole", [&] { bench.Restore(); },
+                [&] {
+                    loadMembers();
+                    answerBox();
+                });
         const std::string fill = "the list's other cells filled while the window waits (every step)";
         double longestStep = 1e9;
         measure(
@@ -451,12 +462,25 @@ int main(int argc, char** argv)
             },
             [&] { bench.Tree("Mitglieder", "Mitgliedsbeitraege"); });
         measure(
-            "fee dialog opened right after the member list was loaded",
+            "fee dialog opened right after the member list's last box was answered",
             [&] {
                 bench.Restore();
                 loadMembers();
+                answerBox();
             },
             [&] { bench.Tree("Mitglieder", "Mitgliedsbeitraege"); });
+        measure(
+            "then the fee dialog's fees filled while it waits (every step)",
+            [&] {
+                bench.Restore();
+                loadMembers();
+                answerBox();
+                bench.Tree("Mitglieder", "Mitgliedsbeitraege");
+            },
+            [&] {
+                while (bench.feeDialog->Logic().StepGridFill()) {
+                }
+            });
         if (wanted("fee dialog opened") && (!bench.feeDialog || bench.feeDialog->Logic().m_grid.GetItemCount() != members))
             std::fprintf(stderr, "the fee dialog did not show every member\n");
 

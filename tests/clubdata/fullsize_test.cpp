@@ -10,6 +10,7 @@
 #include "core/stringcipher.h"
 #include "core/xmlplains.h"
 #include "platform/paths.h"
+#include "platform/steptimes.h"
 #include "support/enciphered.h"
 
 #include <gmock/gmock.h>
@@ -20,6 +21,7 @@
 #include <QThread>
 #include <QWidget>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <chrono>
@@ -114,13 +116,27 @@ protected:
         writeRecords(kClubs, clubs);
     }
 
-    // The fee dialog as the tree opens it (up to its modal run).
-    void installFeeDialog(CDatenManagerLogic& dlg)
+    // The fee dialog as the tree opens it (up to its modal run); with a
+    // window, its fees follow while that waits.
+    void installFeeDialog(CDatenManagerLogic& dlg, QWidget* window = nullptr)
     {
-        dlg.m_hooks.runFeeDialog = [this, &dlg] {
+        dlg.m_hooks.runFeeDialog = [this, &dlg, window] {
             fees = std::make_unique<CMitgliedsBeitraegeLogic>(dlg);
+            fees->m_window = window;
             fees->OnInitDialog();
         };
+    }
+
+    static std::vector<std::string> gridLines(const plat::ReportList& grid)
+    {
+        std::vector<std::string> out;
+        for (int r = 0; r < grid.GetItemCount(); ++r) {
+            std::string line;
+            for (const std::string& cell : grid.GetRow(r).cells)
+                line += cell + "|";
+            out.push_back(line);
+        }
+        return out;
     }
 
     // The files as stored a while ago: what was read of them holds while
@@ -308,12 +324,12 @@ TEST_F(FullSize, EveryStoredValueAndCellIsTheSameWithAndWithoutWhatIsKeptAndLeft
         Script script(seen);
         // With a window, the list's last cells and the fee file are read
         // while it waits; without, at once.
-        QWidget window;
+        QWidget window, feeWindow;
         auto dlg = open();
         dlg->m_clock = [today] { return today; };
         if (keep)
             dlg->m_owner = &window;
-        installFeeDialog(*dlg);
+        installFeeDialog(*dlg, keep ? &feeWindow : nullptr);
         tree(*dlg, "Mitglieder", "Mitgliederliste");
         script.Messages(ui());
         if (keep) {
@@ -363,6 +379,10 @@ TEST_F(FullSize, EveryStoredValueAndCellIsTheSameWithAndWithoutWhatIsKeptAndLeft
         EXPECT_TRUE(fees);
         if (!fees)
             return seen;
+        if (keep) {
+            EXPECT_TRUE(fees->StepGridFill());
+            fees->FinishGridFill();
+        }
         script.Grid(fees->m_grid);
         for (int r : {3, 4})
             fees->m_grid.SetSelected(r, true);
@@ -394,6 +414,7 @@ TEST_F(FullSize, EveryStoredValueAndCellIsTheSameWithAndWithoutWhatIsKeptAndLeft
         dlg->OnSaveList();
         script.Messages(ui());
         script.Files(readRecords(kClubs), kClubs);
+        fees.reset();
         return seen;
     };
     const std::vector<std::string> kept = run(true);
@@ -559,4 +580,153 @@ TEST_F(FullSize, AFeeFileChangedAfterItWasReadAheadIsReadAgain)
     tree(*dlg, "Mitglieder", "Mitgliedsbeitraege");
     ASSERT_TRUE(fees);
     EXPECT_EQ(fees->m_grid.GetItemText(4, 3 + 10), "\x80  99.-");
+}
+
+TEST_F(FullSize, TheFeeDialogShowsItsNamesAtOnceItsFeesFollowAndAnyInputOrCommandFillsThemFirst)
+{
+    writeAssociation(40);
+    storedAWhileAgo();
+    // The grid as it stands filled, made without a window.
+    std::vector<std::string> whole;
+    {
+        auto dlg = open();
+        installFeeDialog(*dlg);
+        showMembers(*dlg);
+        tree(*dlg, "Mitglieder", "Mitgliedsbeitraege");
+        ASSERT_TRUE(fees);
+        whole = gridLines(fees->m_grid);
+        fees.reset();
+    }
+    ASSERT_EQ(whole.size(), 40u);
+    const std::string applied = "\x80  40.-";
+    // 2020 is the first of the grid's years.
+    const int year2024 = 3 + 4;
+    testsupport::CountingEngine engine;
+    cipherengine::SetEngineForTesting(&engine);
+    QWidget window, feeWindow;
+    feeWindow.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&feeWindow));
+
+    struct Case {
+        const char* name;
+        std::function<void(CDatenManagerLogic&, CMitgliedsBeitraegeLogic&)> then;
+        std::vector<int> appliedRows;
+        bool sorted = false;
+    };
+    auto apply = [](CMitgliedsBeitraegeLogic& f) {
+        for (int r : {3, 4})
+            f.m_grid.SetSelected(r, true);
+        f.m_grid.SetSelectionMark(3);
+        f.m_amountText = "40";
+        f.m_yearText = "2024";
+        f.OnApply();
+    };
+    const Case cases[] = {
+        {"the steps", [](CDatenManagerLogic&, CMitgliedsBeitraegeLogic& f) { while (f.StepGridFill()) {} }, {}},
+        {"a key in any window", [&](CDatenManagerLogic&, CMitgliedsBeitraegeLogic&) {
+             QTest::keyClick(&feeWindow, Qt::Key_Down);
+         }, {}},
+        {"an amount applied", [&](CDatenManagerLogic&, CMitgliedsBeitraegeLogic& f) { apply(f); }, {3, 4}},
+        {"a column sorted", [](CDatenManagerLogic&, CMitgliedsBeitraegeLogic& f) { f.OnGridColumnClick(1); }, {}, true},
+        {"a step, then an amount applied and saved", [&](CDatenManagerLogic&, CMitgliedsBeitraegeLogic& f) {
+             f.StepGridFill();
+             apply(f);
+             EXPECT_TRUE(f.SaveFees());
+         }, {3, 4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        xmlplains::ForgetAll();
+        writeAssociation(40);
+        storedAWhileAgo();
+        auto dlg = open();
+        dlg->m_owner = &window;
+        installFeeDialog(*dlg, &feeWindow);
+        showMembers(*dlg);
+        // As the list's box is answered: its other cells filled.
+        dlg->FinishListFill();
+        engine.decrypted = 0;
+        tree(*dlg, "Mitglieder", "Mitgliedsbeitraege");
+        ASSERT_TRUE(fees);
+        // The names of the fee file, three of a member's fourteen values.
+        EXPECT_EQ(engine.decrypted, 40 * 3);
+        ASSERT_EQ(fees->m_grid.GetItemCount(), 40);
+        EXPECT_EQ(fees->m_grid.GetItemText(3, 0), "M\xFCller");
+        EXPECT_EQ(fees->m_grid.GetItemText(3, year2024), "");
+
+        c.then(*dlg, *fees);
+        EXPECT_EQ(engine.decrypted, 40 * 14);
+        std::vector<std::string> expected = whole;
+        for (int r : c.appliedRows) {
+            std::string& line = expected[static_cast<std::size_t>(r)];
+            std::size_t at = 0;
+            for (int bar = 0; bar < year2024; ++bar)
+                at = line.find('|', at) + 1;
+            line.replace(at, line.find('|', at) - at, applied);
+        }
+        std::vector<std::string> shown = gridLines(fees->m_grid);
+        if (c.sorted) {
+            std::sort(expected.begin(), expected.end());
+            std::sort(shown.begin(), shown.end());
+        }
+        EXPECT_EQ(shown, expected);
+        if (!c.appliedRows.empty() && fees->IsTitleMarked() == false) {
+            // Saved: the file holds every year as read, and the amounts.
+            const auto records = readRecords(kFees);
+            ASSERT_EQ(records.size(), 40u);
+            EXPECT_EQ(records[3].at("Year2024"), applied);
+            EXPECT_EQ(records[5].at("Year2024"), "\x80  " + std::to_string(20 + 5 % 3 * 5) + ".-");
+            EXPECT_EQ(records[5].at("Year2020"), "");
+        }
+        fees.reset();
+    }
+}
+
+TEST_F(FullSize, ASaveShowsTheWaitCursorBeforeItBuildsItsDocument)
+{
+    writeAssociation(20);
+    std::vector<std::string> log;
+    struct Case {
+        const char* name;
+        const char* file;
+        std::function<void(CDatenManagerLogic&)> save;
+    };
+    const Case cases[] = {
+        {"the member list", kMembers, [this](CDatenManagerLogic& dlg) {
+             showMembers(dlg);
+             editTelephone(dlg, 4, "+43 664 3333333");
+             dlg.OnSaveList();
+         }},
+        {"the club list", kClubs, [this](CDatenManagerLogic& dlg) {
+             showClubs(dlg);
+             dlg.m_list.SetItemText(2, 1, "Pongau");
+             dlg.MarkUnsaved();
+             dlg.OnSaveList();
+         }},
+        {"the fees", kFees, [this](CDatenManagerLogic& dlg) {
+             installFeeDialog(dlg);
+             showMembers(dlg);
+             tree(dlg, "Mitglieder", "Mitgliedsbeitraege");
+             ASSERT_TRUE(fees);
+             fees->SaveFees();
+             fees.reset();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto dlg = open();
+        log.clear();
+        plat::setStepTimesLogForTesting(&log);
+        c.save(*dlg);
+        plat::setStepTimesLogForTesting(nullptr);
+        const std::string built = std::string("document built ") + c.file;
+        const auto at = std::find(log.begin(), log.end(), built);
+        ASSERT_NE(at, log.end());
+        // The wait cursor stands while the document is built.
+        const auto cursor = std::find_if(std::make_reverse_iterator(at), log.rend(),
+                                         [](const std::string& mark) { return mark.starts_with("wait cursor"); });
+        ASSERT_NE(cursor, log.rend()) << testing::PrintToString(log);
+        EXPECT_EQ(*cursor, "wait cursor") << testing::PrintToString(log);
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    }
 }

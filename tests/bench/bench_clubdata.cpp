@@ -351,6 +351,7 @@ int main(int argc, char** argv)
         {"fee dialog opened (Mitgliedsbeitraege), a while after the member list was loaded", {}},
         {"fee dialog opened right after the member list's last box was answered", {}},
         {"then the fee dialog's fees filled while it waits (every step)", {}},
+        {"the longest of the fee dialog's steps", {}},
         {"save of one changed member (Speichern, the fees brought along)", {}},
         {"fee dialog: save after one fee entered", {}},
     };
@@ -469,8 +470,10 @@ int main(int argc, char** argv)
                 answerBox();
             },
             [&] { bench.Tree("Mitglieder", "Mitgliedsbeitraege"); });
+        const std::string feeSteps = "then the fee dialog's fees filled while it waits (every step)";
+        longestStep = 1e9;
         measure(
-            "then the fee dialog's fees filled while it waits (every step)",
+            feeSteps,
             [&] {
                 bench.Restore();
                 loadMembers();
@@ -478,9 +481,16 @@ int main(int argc, char** argv)
                 bench.Tree("Mitglieder", "Mitgliedsbeitraege");
             },
             [&] {
-                while (bench.feeDialog->Logic().StepGridFill()) {
+                double longest = 0;
+                for (bool more = true; more;) {
+                    const auto start = Clock::now();
+                    more = bench.feeDialog->Logic().StepGridFill();
+                    longest = std::max(longest, secondsSince(start));
                 }
+                longestStep = std::min(longestStep, longest);
             });
+        if (wanted(feeSteps))
+            row("the longest of the fee dialog's steps").seconds[members] = longestStep;
         if (wanted("fee dialog opened") && (!bench.feeDialog || bench.feeDialog->Logic().m_grid.GetItemCount() != members))
             std::fprintf(stderr, "the fee dialog did not show every member\n");
 

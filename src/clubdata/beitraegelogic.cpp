@@ -28,15 +28,6 @@ namespace {
 constexpr const char* kEuroPrefix = "\x80  ";
 constexpr int kHighestAmount = 100;
 constexpr int kNameColumns = 3;
-// Values a step of the grid's fill deciphers.
-constexpr std::size_t kValuesAStep = 1024;
-
-bool IsNameField(const XmlItem& item)
-{
-    const std::string& name = item.GetName();
-    return name == kFeeNachname || name == kFeeVorname || name == kFeeGebDatum;
-}
-
 // The values of a record whose plain text is not known yet.
 std::vector<const XmlItem*> UnknownValues(const XmlItem& task)
 {
@@ -149,7 +140,7 @@ bool CMitgliedsBeitraegeLogic::LoadFees()
     const CStringCipher& cipher = m_owner.m_cipher;
     // With a window the names come first and the fees follow while it waits.
     const bool steps = m_window && m_owner.m_owner;
-    const std::function<bool(const XmlItem&)> now = steps ? IsNameField : std::function<bool(const XmlItem&)>();
+    const std::function<bool(const XmlItem&)> now = steps ? IsFeeNameField : std::function<bool(const XmlItem&)>();
     // Opened from the tree, the file is the one the synchronisation just left.
     std::shared_ptr<DataXmlFile> read = std::exchange(m_owner.m_syncedFees, nullptr);
     if (read) {
@@ -212,7 +203,7 @@ bool CMitgliedsBeitraegeLogic::StepGridFill()
     const std::shared_ptr<RowsToFill> fill = m_gridFill;
     if (!fill)
         return false;
-    if (fill->Step(m_grid, m_owner.m_cipher, kValuesAStep, [this](int row, const XmlItem& task) { FillRowFees(row, task); }))
+    if (fill->Step(m_grid, m_owner.m_cipher, [this](int row, const XmlItem& task) { FillRowFees(row, task); }))
         return true;
     if (m_gridFill == fill)
         CancelGridFill();
@@ -319,7 +310,6 @@ bool CMitgliedsBeitraegeLogic::SaveFees()
 
 bool CMitgliedsBeitraegeLogic::ConfirmSaveFees()
 {
-    FinishGridFill();
     if (!IsTitleMarked())
         return true;
     const int answer = plat::messageBox(m_owner.Message(77), m_owner.Text(lang::kCaptionSection, "Titel_Information"),

@@ -50,10 +50,10 @@ void RowsToFill::Add(std::intptr_t data, int row, const XmlItem* task, std::vect
     rows.push_back({data, row, task, std::move(rowValues)});
 }
 
-bool RowsToFill::Step(const plat::ReportList& list, const CStringCipher& cipher, std::size_t count,
+bool RowsToFill::Step(const plat::ReportList& list, const CStringCipher& cipher,
                       const std::function<void(int row, const XmlItem& task)>& fill)
 {
-    const bool done = file->DecipherValues(values, cipher, count);
+    const bool done = file->DecipherValues(values, cipher, kValuesAStep);
     for (; filled < rows.size(); ++filled) {
         const Row& r = rows[filled];
         if (std::any_of(r.values.begin(), r.values.end(), [](const XmlItem* v) { return !v->KnownPlainOfValue(); }))
@@ -249,6 +249,12 @@ std::vector<int> FeeYears(const CIniTextFile& language)
 std::string FeeYearText(int number)
 {
     return (number <= 9 ? "200" : "20") + std::to_string(number);
+}
+
+bool IsFeeNameField(const XmlItem& field)
+{
+    const std::string& name = field.GetName();
+    return name == kFeeNachname || name == kFeeVorname || name == kFeeGebDatum;
 }
 
 std::string FeeYearField(int number)

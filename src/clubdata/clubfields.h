@@ -47,6 +47,9 @@ bool LoadWholeFile(DataXmlFile& file, const std::string& path, const CStringCiph
                    const std::function<bool(const XmlItem&)>& wanted = {});
 // The values of `values` not known yet deciphered as LoadDeciphered does.
 void DecipherWhilePainting(DataXmlFile& file, const std::vector<const XmlItem*>& values, const CStringCipher& cipher);
+// Values a step of work done while the window waits deciphers.
+inline constexpr std::size_t kValuesAStep = 1024;
+
 // Rows of a list shown before all their values were deciphered: each step
 // deciphers some values of the file, then fills every row in turn whose
 // values are all known, found by its item data wherever it stands now.
@@ -64,9 +67,9 @@ struct RowsToFill {
     std::size_t filled = 0;             // rows done
 
     void Add(std::intptr_t data, int row, const XmlItem* task, std::vector<const XmlItem*> rowValues);
-    // Up to `count` values deciphered and the rows ready filled; false when
-    // every row is.
-    bool Step(const plat::ReportList& list, const CStringCipher& cipher, std::size_t count,
+    // Up to kValuesAStep values deciphered and the rows ready filled; false
+    // when every row is.
+    bool Step(const plat::ReportList& list, const CStringCipher& cipher,
               const std::function<void(int row, const XmlItem& task)>& fill);
     // Every value left deciphered as LoadDeciphered does.
     void DecipherRest(const CStringCipher& cipher);
@@ -158,5 +161,7 @@ inline constexpr const char* kFeeNachname = "Nachname";
 inline constexpr const char* kFeeVorname = "Vorname";
 inline constexpr const char* kFeeGebDatum = "Geb.Datum";
 inline constexpr std::string_view kFeeYearPrefix = "Year";
+// A field naming the member of a fee record.
+bool IsFeeNameField(const XmlItem& field);
 
 } // namespace clubdata

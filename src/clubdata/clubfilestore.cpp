@@ -52,9 +52,6 @@ std::vector<const XmlItem*> FieldsListedLater(const XmlItem& task)
     return out;
 }
 
-// Values a step deciphers.
-constexpr std::size_t kValuesAStep = 1024;
-
 } // namespace
 
 // --- Row records
@@ -355,7 +352,7 @@ bool CDatenManagerLogic::StepListFill()
     const std::shared_ptr<RowsToFill> fill = m_listFill;
     if (!fill)
         return false;
-    const bool more = fill->Step(m_list, m_cipher, kValuesAStep, [this](int row, const XmlItem& task) {
+    const bool more = fill->Step(m_list, m_cipher, [this](int row, const XmlItem& task) {
         for (int c = 0; c < kFixedMemberColumns; ++c)
             if (kListedLater[static_cast<std::size_t>(c)])
                 m_list.SetItemText(row, c, task.GetItemPlain(kMemberColumns[c].field, m_cipher));

@@ -107,15 +107,6 @@ bool SameContent(const XmlItem& a, const XmlItem& b)
     return !pa && !pb;
 }
 
-bool IsNameField(const XmlItem& item)
-{
-    const std::string& name = item.GetName();
-    return name == kFeeNachname || name == kFeeVorname || name == kFeeGebDatum;
-}
-
-// Values a read-ahead step deciphers.
-constexpr std::size_t kValuesAStep = 1024;
-
 } // namespace
 
 void CDatenManagerLogic::FeeMessage(const char* key, const std::string& path, bool error)
@@ -235,7 +226,7 @@ CDatenManagerLogic::RewriteResult CDatenManagerLogic::RewriteFeesFile(const std:
     // cut short holds fewer records than it had, which must not be taken
     // for members that left. Only the names are looked at; the fees go over
     // as they stand.
-    const bool loaded = LoadWholeFile(*read, workPath, m_cipher, IsNameField);
+    const bool loaded = LoadWholeFile(*read, workPath, m_cipher, IsFeeNameField);
     m_editRowTexts.clear();
     if (!loaded)
         return RewriteResult::NotLoaded;

@@ -2,12 +2,15 @@
 
 #include "platform/steptimes.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QStyleHints>
+#include <QWidget>
+#include <QWindow>
 
 #include <utility>
 #include <vector>
@@ -57,6 +60,21 @@ bool isUserInput(QEvent::Type type)
     }
 }
 
+// The widget of `window` under `at` (window coordinates), `at` then in its
+// own; none where the window shows no widget.
+QWidget* widgetUnder(QWindow* window, QPointF& at)
+{
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top->windowHandle() != window)
+            continue;
+        QWidget* child = top->childAt(at.toPoint());
+        QWidget* hit = child ? child : top;
+        at = hit->mapFrom(top, at);
+        return hit;
+    }
+    return nullptr;
+}
+
 class Guard : public QObject {
 public:
     std::vector<Held> held;
@@ -94,10 +112,15 @@ protected:
         // What the press meets now, before the work changes it.
         std::vector<std::function<bool()>> checks;
         if (isPress(event->type())) {
-            const QPointF at = static_cast<QMouseEvent*>(event)->position();
+            QObject* receiver = watched;
+            QPointF at = static_cast<QMouseEvent*>(event)->position();
+            // The window system's press reaches the window before the widget
+            // under it, and the work is done by then: aim at that widget.
+            if (watched->isWindowType())
+                receiver = widgetUnder(static_cast<QWindow*>(watched), at);
             for (const Held& h : held)
-                if (h.owner && h.aim)
-                    if (std::function<bool()> check = h.aim(watched, at))
+                if (h.owner && h.aim && receiver)
+                    if (std::function<bool()> check = h.aim(receiver, at))
                         checks.push_back(std::move(check));
         }
         // The press counts from its arrival, the held work in its time.

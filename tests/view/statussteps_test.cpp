@@ -22,6 +22,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 
 #include <filesystem>
 #include <functional>
@@ -304,21 +305,34 @@ TEST_F(StatusSteps, APressDuringTheStepsActsOnTheTeamItWasAimedAtOrOnNothing)
         menuFor = cell(view->m_list.GetSelectionMark(), 1);
         return nullptr;
     });
-    int kept = 0, taken = 0;
-    for (int row = 0; row < 6; ++row) {
-        SCOPED_TRACE("a right press on row " + std::to_string(row));
-        const std::vector<std::string> before = begin();
-        menuFor.clear();
-        QTest::mousePress(list->viewport(), Qt::RightButton, {}, rowCentre(row));
-        QTest::mouseRelease(list->viewport(), Qt::RightButton, {}, rowCentre(row));
-        EXPECT_FALSE(view->StatusChangePending());
-        const bool sameTeam = teamsInRows()[static_cast<size_t>(row)] == before[static_cast<size_t>(row)];
-        EXPECT_EQ(menuFor, sameTeam ? before[static_cast<size_t>(row)] : std::string());
-        (sameTeam ? kept : taken)++;
+    // A press as the window system gives it reaches the window first, then
+    // the list under it; one sent to the list itself skips the window.
+    for (const bool throughWindow : {false, true}) {
+        int kept = 0, taken = 0;
+        for (int row = 0; row < 6; ++row) {
+            SCOPED_TRACE(std::string(throughWindow ? "through the window, " : "at the list, ") + "a right press on row " +
+                         std::to_string(row));
+            const std::vector<std::string> before = begin();
+            menuFor.clear();
+            if (throughWindow) {
+                QWindow* window = list->window()->windowHandle();
+                ASSERT_NE(window, nullptr);
+                const QPoint at = list->viewport()->mapTo(list->window(), rowCentre(row));
+                QTest::mousePress(window, Qt::RightButton, {}, at);
+                QTest::mouseRelease(window, Qt::RightButton, {}, at);
+            } else {
+                QTest::mousePress(list->viewport(), Qt::RightButton, {}, rowCentre(row));
+                QTest::mouseRelease(list->viewport(), Qt::RightButton, {}, rowCentre(row));
+            }
+            EXPECT_FALSE(view->StatusChangePending());
+            const bool sameTeam = teamsInRows()[static_cast<size_t>(row)] == before[static_cast<size_t>(row)];
+            EXPECT_EQ(menuFor, sameTeam ? before[static_cast<size_t>(row)] : std::string());
+            (sameTeam ? kept : taken)++;
+        }
+        // Both kinds of row were pressed.
+        EXPECT_GT(kept, 0);
+        EXPECT_GT(taken, 0);
     }
-    // Both kinds of row were pressed.
-    EXPECT_GT(kept, 0);
-    EXPECT_GT(taken, 0);
     view->SetPopupMenuRunner({});
 
     // A double click opens the team's window, or none where another team

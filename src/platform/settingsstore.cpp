@@ -23,15 +23,18 @@ std::optional<std::string>& folderOverride()
     return folder;
 }
 
-// The store file of a root, named once per settings folder: every call
-// needs it, and making the name costs more than a small read.
-QString fileOf(RegRoot root)
+// The store file of a root (its path, and as Qt names it), named once per
+// settings folder: every call needs it, and making the name costs more than
+// a small read.
+struct StoreFile {
+    std::string folder;
+    std::string path;
+    QString file;
+};
+
+const StoreFile& storeOf(RegRoot root)
 {
-    struct Named {
-        std::string folder;
-        QString file;
-    };
-    thread_local Named named[3];
+    thread_local StoreFile named[3];
     const char* name = "HKEY_CURRENT_USER.ini";
     int slot = 0;
     switch (root) {
@@ -47,12 +50,18 @@ QString fileOf(RegRoot root)
         break;
     }
     std::string folder = settingsFolder();
-    Named& n = named[slot];
+    StoreFile& n = named[slot];
     if (n.file.isEmpty() || n.folder != folder) {
-        n.file = QString::fromStdString(fsPath(joinPath(folder, name)).string());
+        n.path = joinPath(folder, name);
+        n.file = QString::fromStdString(fsPath(n.path).string());
         n.folder = std::move(folder);
     }
-    return n.file;
+    return n;
+}
+
+QString fileOf(RegRoot root)
+{
+    return storeOf(root).file;
 }
 
 // Whether the store of `root` may be opened: a store not there yet (it
@@ -62,10 +71,7 @@ QString fileOf(RegRoot root)
 // user is told once (platform/filelimits.h).
 bool storeUsable(RegRoot root)
 {
-    const char* name = root == RegRoot::ClassesRoot    ? "HKEY_CLASSES_ROOT.ini"
-                       : root == RegRoot::LocalMachine ? "HKEY_LOCAL_MACHINE.ini"
-                                                       : "HKEY_CURRENT_USER.ini";
-    const std::string path = joinPath(settingsFolder(), name);
+    const std::string path = storeOf(root).path;
     const int fd = openRegularFile(path, O_RDONLY);
     if (fd < 0) {
         if (errno != EISDIR && errno != EINVAL)

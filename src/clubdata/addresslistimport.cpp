@@ -150,10 +150,11 @@ std::size_t FieldCount(std::string_view line)
     return static_cast<std::size_t>(std::count(line.begin(), line.end(), ';')) + 1;
 }
 
+// A line the import takes for a header (a header word anywhere in it).
 bool IsHeaderLine(const std::string& line)
 {
-    return line.find("VERBAND ") != std::string::npos || line.find("BUNDESLAND ") != std::string::npos ||
-           line.find("BEZIRK ") != std::string::npos;
+    return std::any_of(std::begin(kHeaderWords), std::end(kHeaderWords),
+                       [&line](std::string_view word) { return line.find(word) != std::string::npos; });
 }
 
 // A list saved as UTF-8 (accents in it, or a byte-order mark) is read as

@@ -57,6 +57,9 @@ CMitgliedsBeitraegeLogic::~CMitgliedsBeitraegeLogic()
 void CMitgliedsBeitraegeLogic::OnInitDialog()
 {
     m_years = FeeYears(m_owner.m_language);
+    m_yearFields.clear();
+    for (int n : m_years)
+        m_yearFields.push_back(FeeYearField(n));
     SetWindowText(PlainTitle());
 
     m_amountItems.clear();
@@ -180,8 +183,8 @@ bool CMitgliedsBeitraegeLogic::LoadFees()
 void CMitgliedsBeitraegeLogic::FillRowFees(int row, const XmlItem& task)
 {
     const CStringCipher& cipher = m_owner.m_cipher;
-    for (std::size_t k = 0; k < m_years.size(); ++k)
-        m_grid.SetItemText(row, kNameColumns + static_cast<int>(k), task.GetItemPlain(FeeYearField(m_years[k]), cipher));
+    for (std::size_t k = 0; k < m_yearFields.size(); ++k)
+        m_grid.SetItemText(row, kNameColumns + static_cast<int>(k), task.GetItemPlain(m_yearFields[k], cipher));
     // The fee history before and after the range stays with the row.
     auto& kept = m_otherYears[m_grid.GetItemData(row)];
     kept.clear();
@@ -192,8 +195,7 @@ void CMitgliedsBeitraegeLogic::FillRowFees(int row, const XmlItem& task)
         const std::string& name = field->GetName();
         if (!name.starts_with(kFeeYearPrefix))
             continue;
-        const bool inRange = std::any_of(m_years.begin(), m_years.end(), [&](int n) { return FeeYearField(n) == name; });
-        if (!inRange)
+        if (std::find(m_yearFields.begin(), m_yearFields.end(), name) == m_yearFields.end())
             kept.emplace_back(name, field->DecipheredValue(cipher));
     }
 }
@@ -289,8 +291,8 @@ bool CMitgliedsBeitraegeLogic::SaveFees()
         if (const auto it = m_otherYears.find(m_grid.GetItemData(row)); it != m_otherYears.end())
             for (const auto& [name, value] : it->second)
                 years[name] = value;
-        for (std::size_t k = 0; k < m_years.size(); ++k)
-            years[FeeYearField(m_years[k])] = m_grid.GetItemText(row, kNameColumns + static_cast<int>(k));
+        for (std::size_t k = 0; k < m_yearFields.size(); ++k)
+            years[m_yearFields[k]] = m_grid.GetItemText(row, kNameColumns + static_cast<int>(k));
         for (const auto& [name, value] : years)
             add(name, value);
     }

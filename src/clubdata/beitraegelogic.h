@@ -92,6 +92,8 @@ private:
     CDatenManagerLogic& m_owner;
     clubdata::Clock m_clock;
     std::vector<int> m_years;
+    // The field names of those years in a fee record.
+    std::vector<std::string> m_yearFields;
     std::string m_windowText;
     int m_hotRow = -1;
     // Per row (by its item data) the fees of years outside the range: field, value.

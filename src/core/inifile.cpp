@@ -39,16 +39,12 @@ int openForLoad(const std::string& path, bool create, bool readOnly)
 // kind, an event file.
 plat::FileKind kindOfKeyFile(std::string_view path)
 {
-    const size_t slash = path.find_last_of("/\\");
-    const std::string name = plat::toLowerAscii(slash == std::string_view::npos ? path : path.substr(slash + 1));
-    auto endsWith = [&](std::string_view end) {
-        return name.size() >= end.size() && std::string_view(name).substr(name.size() - end.size()) == end;
-    };
-    if (endsWith(".dll"))
+    const std::string name = plat::toLowerAscii(plat::fileNameOf(path));
+    if (name.ends_with(".dll"))
         return plat::FileKind::LanguageFile;
     if (name == "durchgang_runde.dat")
         return plat::FileKind::RoundPosition;
-    if (name.rfind("durchgang_", 0) == 0 && endsWith(".dat"))
+    if (name.starts_with("durchgang_") && name.ends_with(".dat"))
         return plat::FileKind::HeatFile;
     return plat::FileKind::KeyFile;
 }

@@ -14,11 +14,7 @@ int CPrintLayout::PrintRaw(std::string_view text, int column, int flags, int poi
     const int bottom = SetBottomMarginDev(0);
     if (column > right || m_state.top > bottom)
         return m_state.top;
-    m_state.text = text;
-    if (pointSize > 0)
-        m_state.pointSize = pointSize;
-    if (flags != kPrintKeep)
-        m_state.textFlags = static_cast<unsigned>(flags);
+    TakeText(text, flags, pointSize);
     m_state.left = column == -1 ? m_state.lastRight : column;
     m_primitives.DrawText(m_state, m_lineSpacing);
     m_nextColumn = m_state.lastRight;
@@ -410,11 +406,7 @@ void CPrintLayout::WrapFormattedText(double row, double column, int flags, int p
         m_state.bottom = region->m_bottom;
         m_state.right = region->m_right;
     }
-    m_state.text = text;
-    if (pointSize > 0)
-        m_state.pointSize = pointSize;
-    if (flags != kPrintKeep)
-        m_state.textFlags = static_cast<unsigned>(flags);
+    TakeText(text, flags, pointSize);
     m_primitives.MeasureText(m_state, m_lineSpacing);
     const int fit = m_state.fitCount;
 

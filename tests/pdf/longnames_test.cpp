@@ -16,7 +16,7 @@ namespace {
 
 const std::string kClub = "Eisstocksportverein Unterwaldbach-Hinterhollenstein-Sankt Margarethen im Lungau 1923";
 const std::string kTeam = "ESC Tauernblick-Oberhollenstein Sektion Eisstock Damen und Herren II";
-const std::string kPerson = "Dipl.-Ing. Maximilian-Alexander Albrecht-Schumacher-Oberhollenstein";
+const std::string& kPerson = testsupport::kLongPersonName;
 const std::string kSurname = "Albrecht-Schumacher-Oberhollensteiner";
 const std::string kFirstName = "Maximilian-Alexander-Bartholomaeus";
 const std::string kPlace = "Sankt Margarethen im Lungau-Oberhollenstein am Tauernblick";

@@ -49,6 +49,13 @@ const RowLayout kRows[6] = {
 constexpr double kColumnX[5] = {41, 123, 206, 289, 375};
 constexpr double kColumnWidth[5] = {82, 83, 83, 83, 161};
 
+// `text` with its typed line breaks as blanks.
+std::string breaksAsBlanks(std::string text)
+{
+    std::replace_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    return text;
+}
+
 } // namespace
 
 std::string CPdfAusgabe::WriteStartCardFront(const std::string& baseFolder)
@@ -128,9 +135,7 @@ bool CPdfAusgabe::DrawStartCardFront(pdf::Document& doc, pdf::Canvas& canvas, co
     canvas.rect(41, 707, 295, 20);
     canvas.text(B, 8, 377, 700, "Eintragungen des Schiedsrichters");
     // One line in its box: typed line breaks become blanks, the rest is cut at the edge.
-    std::string refereeEntries = in.refereeEntries;
-    std::replace_if(refereeEntries.begin(), refereeEntries.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
-    canvas.textIn(R, refereeSize, 377, 685, 533, refereeEntries);
+    canvas.textIn(R, refereeSize, 377, 685, 533, breaksAsBlanks(in.refereeEntries));
     canvas.rect(375, 667, 161, 40);
     canvas.text(B, 8, 44, 698, "Verein/Verband,");
     canvas.text(B, 8, 44, 685, "Mannschafts-");
@@ -184,9 +189,8 @@ bool CPdfAusgabe::DrawStartCardFront(pdf::Document& doc, pdf::Canvas& canvas, co
 void CPdfAusgabe::DrawRemarks(pdf::Document& doc, pdf::Canvas& canvas, const std::string& remarks, double size)
 {
     // Typed line breaks are not kept: the box has too few lines to spare.
-    std::string text = remarks;
-    std::replace_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
-    const std::vector<std::string> rows = doc.rows(m_pTextFont, size, text, kRemarkRight - kRemarkLeft);
+    const std::vector<std::string> rows =
+        doc.rows(m_pTextFont, size, breaksAsBlanks(remarks), kRemarkRight - kRemarkLeft);
     // Lines eight points apart; a larger size spaces them by itself, and a
     // line that would come below the lowest one, onto the caption, is left off.
     const double pitch = std::max(8.0, size);

@@ -5,6 +5,7 @@
 #include "event/columnsorter.h"
 #include "event/viewdata.h"
 #include "platform/ui.h"
+#include "printing/lanecardcells.h"
 #include "printing/printlayout.h"
 #include "results/schedulexml.h"
 #include "results/teamrow.h"
@@ -18,18 +19,14 @@ constexpr int kLeft = PT_PLAIN;
 constexpr int kRight = PT_RIGHT;
 constexpr int kCentre = PT_CENTER;
 
-// A cell's texts end this far before the rule on its right.
-constexpr double kCellEnd(double rule)
-{
-    return rule - 0.03;
-}
+using lanecards::cellEnd;
 
 // A card's halves: the starting team's texts stand on the left, the
 // opponent's on the right, each up to the middle of the gap between the two
 // tables; the signature lines under the tables reach to the next one.
 constexpr double kLeftHalfEnd = 3.85;
 constexpr double kRightHalfStart = 3.95;
-constexpr double kSignatureEnd = kCellEnd(4.4);
+constexpr double kSignatureEnd = cellEnd(4.4);
 
 std::string heatLine(const std::string& label, int number)
 {
@@ -71,13 +68,13 @@ void drawTable(CPrintLayout& page, double top, double step, double left, bool ri
 void drawTableLabels(CPrintLayout& page, double top, double step, double shift, double left, int size, int sumSize,
                      const std::string& sum)
 {
-    page.PrintInCell(top + step + shift, left + 0.1, left + kCellEnd(0.3), kLeft, size, "+");
-    page.PrintInCell(top + 2 * step + shift, left + 0.1, left + kCellEnd(0.3), kLeft, size, "-");
-    page.PrintInCell(top + 3 * step + shift, left + 0.1, left + kCellEnd(0.3), kLeft, size, "S");
+    page.PrintInCell(top + step + shift, left + 0.1, left + cellEnd(0.3), kLeft, size, "+");
+    page.PrintInCell(top + 2 * step + shift, left + 0.1, left + cellEnd(0.3), kLeft, size, "-");
+    page.PrintInCell(top + 3 * step + shift, left + 0.1, left + cellEnd(0.3), kLeft, size, "S");
     for (int end = 1; end <= 6; ++end)
-        page.PrintInCell(top + shift, left + 0.4 * end, left + kCellEnd(0.4 * end + 0.3), kLeft, size,
+        page.PrintInCell(top + shift, left + 0.4 * end, left + cellEnd(0.4 * end + 0.3), kLeft, size,
                          " " + std::to_string(end));
-    page.PrintInCell(top + shift, left + 2.8, left + kCellEnd(3.4), kLeft, sumSize, sum);
+    page.PrintInCell(top + shift, left + 2.8, left + cellEnd(3.4), kLeft, sumSize, sum);
 }
 
 } // namespace

@@ -348,6 +348,8 @@ private:
                             const std::string& text);
     double RunFormattedText(CPrintRegion* region, double row, double column, int flags, int pointSize,
                             std::string text);
+    // `flags`, or the state's text flags for kPrintKeep.
+    int KeptFlags(int flags) const;
     // The text, flags and point size a text is drawn or measured with
     // (kPrintKeep and a size of 0 or less keep the state's).
     void TakeText(std::string_view text, int flags, int pointSize);

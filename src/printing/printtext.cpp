@@ -14,11 +14,7 @@ int CPrintLayout::PrintRaw(std::string_view text, int column, int flags, int poi
     const int bottom = SetBottomMarginDev(0);
     if (column > right || m_state.top > bottom)
         return m_state.top;
-    m_state.text = text;
-    if (pointSize > 0)
-        m_state.pointSize = pointSize;
-    if (flags != kPrintKeep)
-        m_state.textFlags = static_cast<unsigned>(flags);
+    TakeText(text, flags, pointSize);
     m_state.left = column == -1 ? m_state.lastRight : column;
     m_primitives.DrawText(m_state, m_lineSpacing);
     m_nextColumn = m_state.lastRight;
@@ -148,6 +144,11 @@ int CPrintLayout::PrintProvidedExDev(int row, int column, int flags, int pointSi
     return PrintAtRowDev(row, column, flags, pointSize, m_provider(id));
 }
 
+int CPrintLayout::KeptFlags(int flags) const
+{
+    return flags == kPrintKeep ? static_cast<int>(m_state.textFlags) : flags;
+}
+
 void CPrintLayout::TakeText(std::string_view text, int flags, int pointSize)
 {
     m_state.text = text;
@@ -210,7 +211,7 @@ plat::DrawRect CPrintLayout::Measure(int right, int flags, int pointSize, std::s
 
 plat::DrawRect CPrintLayout::MeasureLine(int flags, int pointSize, std::string_view text)
 {
-    const int single = (flags == kPrintKeep ? static_cast<int>(m_state.textFlags) : flags) | PT_SINGLELINE;
+    const int single = KeptFlags(flags) | PT_SINGLELINE;
     return Measure(m_state.right, single, pointSize, text);
 }
 
@@ -235,7 +236,7 @@ double CPrintLayout::PrintInCell(double row, double left, double right, int flag
     const double top = Snap(row);
     const double from = Snap(left);
     const double to = Snap(right);
-    int useFlags = flags == kPrintKeep ? static_cast<int>(m_state.textFlags) : flags;
+    int useFlags = KeptFlags(flags);
     // A text from the cell's left edge begins there however wide it is.
     if ((useFlags & (PT_CENTER | PT_RIGHT)) &&
         MeasureLine(useFlags, pointSize, text).width() >
@@ -249,6 +250,8 @@ double CPrintLayout::PrintInCell(double row, double left, double right, int flag
 double CPrintLayout::PrintInCell(double row, double left, double right, int flags, int pointSize,
                                  std::string_view text, std::string_view end)
 {
+    // Taken out before the alignment bits are: kPrintKeep is no flag word.
+    flags = KeptFlags(flags);
     const std::string whole = std::string(text) + std::string(end);
     if (TextWidth(flags, pointSize, whole) <= Snap(right) - Snap(left))
         return PrintInCell(row, left, right, flags, pointSize, whole);
@@ -293,7 +296,7 @@ double CPrintLayout::RunFormattedText(CPrintRegion* region, double row, double c
     WrapFormattedText(row, column, flags, pointSize, text, region);
 
     // "Keep the flags" must not become every flag once centring is taken out.
-    const int startFlags = (flags == kPrintKeep ? static_cast<int>(m_state.textFlags) : flags) & ~PT_CENTER;
+    const int startFlags = KeptFlags(flags) & ~PT_CENTER;
     const int startPointSize = pointSize;
     int runFlags = startFlags;
     int runPointSize = pointSize;
@@ -410,11 +413,7 @@ void CPrintLayout::WrapFormattedText(double row, double column, int flags, int p
         m_state.bottom = region->m_bottom;
         m_state.right = region->m_right;
     }
-    m_state.text = text;
-    if (pointSize > 0)
-        m_state.pointSize = pointSize;
-    if (flags != kPrintKeep)
-        m_state.textFlags = static_cast<unsigned>(flags);
+    TakeText(text, flags, pointSize);
     m_primitives.MeasureText(m_state, m_lineSpacing);
     const int fit = m_state.fitCount;
 

@@ -9,6 +9,7 @@
 #include "event/columnsorter.h"
 #include "event/viewdata.h"
 #include "platform/filewriter.h"
+#include "printing/lanecardcells.h"
 #include "printing/pageflow.h"
 #include "printing/printlayout.h"
 #include "results/heatfiles.h"
@@ -26,15 +27,11 @@ constexpr int kCentre = PT_CENTER;         // 0x80
 constexpr int kCentreBold = PT_CENTER | PT_BOLD;
 constexpr const char* kSection = "Drucken_Mannschaft_Bahnkarten";
 
-// A cell's texts end this far before the rule on its right.
-constexpr double kCellEnd(double rule)
-{
-    return rule - 0.03;
-}
+using lanecards::cellEnd;
 // The opponent's cell, and the team line above the grid, which ends where
 // the heading of the stock points begins.
 constexpr double kOpponentColumn = 1.2;
-constexpr double kOpponentEnd = kCellEnd(3.0);
+constexpr double kOpponentEnd = cellEnd(3.0);
 constexpr double kTeamLineEnd = 3.45;
 
 void pauseBand(CPrintLayout& page, double top, const CLaneCardPrint::StripeMetrics& m, const std::string& pause)
@@ -351,17 +348,17 @@ private:
         on.RuleAt(top + h, 7.4, top + h, 7.8, kPen);
         const double row = top + m_m.text;
         const int size = m_m.cellSize;
-        on.PrintInCell(row, 0.05, kCellEnd(0.4), kLeft, size, Word("Spiel"));
-        on.PrintInCell(row, 0.45, kCellEnd(0.8), kLeft, size, Word("Bahn"));
-        on.PrintInCell(row, 0.85, kCellEnd(1.1), kLeft, size, Word("Ans"));
+        on.PrintInCell(row, 0.05, cellEnd(0.4), kLeft, size, Word("Spiel"));
+        on.PrintInCell(row, 0.45, cellEnd(0.8), kLeft, size, Word("Bahn"));
+        on.PrintInCell(row, 0.85, cellEnd(1.1), kLeft, size, Word("Ans"));
         on.PrintInCell(row, 1.9, kOpponentEnd, kLeft, size, Word("Gegner"));
         for (const double left : {3.1, 5.3}) {
             for (int end = 1; end <= 6; ++end)
-                on.PrintInCell(row, left + 0.1 + 0.3 * (end - 1), kCellEnd(left + 0.3 * end), kLeft, 10,
+                on.PrintInCell(row, left + 0.1 + 0.3 * (end - 1), cellEnd(left + 0.3 * end), kLeft, 10,
                                " " + std::to_string(end));
-            on.PrintInCell(row, left + 1.9, kCellEnd(left + 2.1), kBold, 10, "S");
+            on.PrintInCell(row, left + 1.9, cellEnd(left + 2.1), kBold, 10, "S");
         }
-        on.PrintInCell(row, 7.5, kCellEnd(7.8), kBold, m_kind == SheetKind::Results ? 8 : size, Word("Pkt"));
+        on.PrintInCell(row, 7.5, cellEnd(7.8), kBold, m_kind == SheetKind::Results ? 8 : size, Word("Pkt"));
         return CPrintLayout::Snap(top + h);
     }
 
@@ -393,10 +390,10 @@ private:
         on.RuleAt(bottom, 5.3, bottom, 7.4, kPen);
         on.RuleAt(bottom, 7.4, bottom, 7.8, kPen);
         const double row = top + m_m.text;
-        on.PrintInCell(row, 0.1, kCellEnd(0.4), kLeft, m_m.cellSize, " " + std::to_string(heat));
+        on.PrintInCell(row, 0.1, cellEnd(0.4), kLeft, m_m.cellSize, " " + std::to_string(heat));
         const bool results = m_kind == SheetKind::Results;
         if (!results)
-            on.PrintInCell(row, 7.5, kCellEnd(7.8), kLeft, 10, "  :  ");
+            on.PrintInCell(row, 7.5, cellEnd(7.8), kLeft, 10, "  :  ");
         if (!shown)
             return CPrintLayout::Snap(bottom);
 
@@ -425,8 +422,8 @@ private:
                 opponentCell(on, row, opponentSize, opponent, bracket);
                 opponentShown = true;
             }
-            on.PrintInCell(row, 0.9, kCellEnd(1.1), kLeft, m_m.cellSize, std::to_string(game.starter));
-            on.PrintInCell(row, 0.6, kCellEnd(0.8), kLeft, m_m.cellSize, std::to_string(game.lane));
+            on.PrintInCell(row, 0.9, cellEnd(1.1), kLeft, m_m.cellSize, std::to_string(game.starter));
+            on.PrintInCell(row, 0.6, cellEnd(0.8), kLeft, m_m.cellSize, std::to_string(game.lane));
             if (results)
                 m_print.ReadRoundResults(on, heat, std::to_string(sheet.team), top, static_cast<float>(m_m.text),
                                          m_m.cellSize);
@@ -447,8 +444,8 @@ private:
         const double row = top + m_m.text;
         on.RuleAt(top + h, 7.4, top + h, 7.8, kPen);
         if (m_kind != SheetKind::Results) {
-            on.PrintInCell(row, 7.5, kCellEnd(7.8), kLeft, 10, "  :  ");
-            on.PrintInCell(row, 6.5, kCellEnd(7.4), kBold, m_m.cellSize, Word("Gesamt_Punkte"));
+            on.PrintInCell(row, 7.5, cellEnd(7.8), kLeft, 10, "  :  ");
+            on.PrintInCell(row, 6.5, cellEnd(7.4), kBold, m_m.cellSize, Word("Gesamt_Punkte"));
             next = CPrintLayout::Snap(top + 1.0);
             return CPrintLayout::Snap(top + h);
         }
@@ -456,8 +453,8 @@ private:
         const std::string& points = m_print.m_strTeamPoints;
         const std::string& lost = m_print.m_strTeamLostPoints;
         const std::string total = !shown || (points.empty() && lost.empty()) ? std::string("0:0") : points + ":" + lost;
-        on.PrintInCell(row, 6.5, kCellEnd(7.4), kBold, m_m.cellSize, Word("Gesamt_Punkte"));
-        on.PrintInCell(row, 7.5, kCellEnd(7.8), kLeft, 10, total);
+        on.PrintInCell(row, 6.5, cellEnd(7.4), kBold, m_m.cellSize, Word("Gesamt_Punkte"));
+        on.PrintInCell(row, 7.5, cellEnd(7.8), kLeft, 10, total);
         on.PrintAt(top + 0.2, 0.0, kCentreBold, 10, Word("Stockpunkte"));
         on.PrintAt(top + 0.4, 0.0, kCentre, 11, shown ? m_print.m_strTeamStockPoints : std::string("0"));
         on.PrintAt(top + 0.6, 0.0, kCentreBold, 10, m_language.GetValue("ID_VER_MANNSCHAFTEN1", "Spalte7", ""));
@@ -689,10 +686,10 @@ void CLaneCardPrint::ReadRoundResults(CPrintLayout& page, int heat, std::string 
 
     const double row = rowTop + static_cast<double>(offset);
     for (int k = 1; k <= 6; ++k)
-        page.PrintInCell(row, 3.2 + 0.3 * (k - 1), kCellEnd(3.4 + 0.3 * (k - 1)), kLeft, pointSize, end(own, k));
-    page.PrintInCell(row, 5.0, kCellEnd(5.2), kBold, pointSize, ownTotal);
+        page.PrintInCell(row, 3.2 + 0.3 * (k - 1), cellEnd(3.4 + 0.3 * (k - 1)), kLeft, pointSize, end(own, k));
+    page.PrintInCell(row, 5.0, cellEnd(5.2), kBold, pointSize, ownTotal);
     for (int k = 1; k <= 6; ++k)
-        page.PrintInCell(row, 5.4 + 0.3 * (k - 1), kCellEnd(5.6 + 0.3 * (k - 1)), kLeft, pointSize, end(other, k));
-    page.PrintInCell(row, 7.2, kCellEnd(7.4), kBold, pointSize, otherTotal);
-    page.PrintInCell(row, 7.5, kCellEnd(7.8), kLeft, pointSize, gamePoints);
+        page.PrintInCell(row, 5.4 + 0.3 * (k - 1), cellEnd(5.6 + 0.3 * (k - 1)), kLeft, pointSize, end(other, k));
+    page.PrintInCell(row, 7.2, cellEnd(7.4), kBold, pointSize, otherTotal);
+    page.PrintInCell(row, 7.5, cellEnd(7.8), kLeft, pointSize, gamePoints);
 }

@@ -12,7 +12,6 @@
 #include <cstdio>
 #include <cmath>
 #include <filesystem>
-#include <map>
 
 using namespace pdftest;
 
@@ -335,7 +334,6 @@ TEST_F(ClubLists, EveryLineOfThreeThousandLabelsStaysOnItsLabelAndThePaper)
 
     const std::vector<Word> all = words(file);
     ASSERT_GT(all.size(), static_cast<std::size_t>(members) * 8);
-    std::map<int, std::vector<const Word*>> pages;
     for (const Word& w : all) {
         // Label column c's lines begin at 27 + 200c; the label ends where the
         // next one begins, the right-hand column at the paper's edge.
@@ -343,18 +341,14 @@ TEST_F(ClubLists, EveryLineOfThreeThousandLabelsStaysOnItsLabelAndThePaper)
         const double edge = std::min(200.0 * (column + 1), 580.0);
         EXPECT_LE(w.right, edge + 0.01) << w.text << " on page " << w.page << " at " << w.x;
         EXPECT_GE(w.size, 6 - 0.1) << w.text << " on page " << w.page;
-        pages[w.page].push_back(&w);
     }
     // Nor does a line run into the neighbour's: no two words overlap.
-    for (const auto& [page, on] : pages)
-        for (std::size_t i = 0; i < on.size(); ++i)
-            for (std::size_t j = i + 1; j < on.size(); ++j) {
-                const Word& a = *on[i];
-                const Word& b = *on[j];
-                const bool apart = a.right <= b.x + 0.01 || b.right <= a.x + 0.01 ||
-                                   std::abs(a.baseline - b.baseline) >= std::max(a.size, b.size) * 0.7;
-                EXPECT_TRUE(apart) << a.text << " and " << b.text << " on page " << page;
-            }
+    expectNoOverlap(
+        all,
+        [](const Word& a, const Word& b) {
+            return std::abs(a.baseline - b.baseline) >= std::max(a.size, b.size) * 0.7;
+        },
+        "labels");
 
     // The name line of a label in the right-hand column, word by word.
     auto nameLine = [&all](int row) {
@@ -411,15 +405,13 @@ TEST_F(ClubLists, ALargePrintSizeSpacesTheLinesOfALabelAndLeavesOffWhatItsLabelC
             EXPECT_GE(w.baseline - 0.207 * w.size, top - 100 - 0.01) << c.size << ": " << w.text;
             EXPECT_LE(w.baseline + 0.718 * w.size, top + 0.01) << c.size << ": " << w.text;
         }
-        for (std::size_t i = 0; i < all.size(); ++i)
-            for (std::size_t j = i + 1; j < all.size(); ++j) {
-                const Word& a = all[i];
-                const Word& b = all[j];
-                const bool apart = a.right <= b.x + 0.01 || b.right <= a.x + 0.01 ||
-                                   a.baseline - 0.207 * a.size >= b.baseline + 0.718 * b.size - 0.01 ||
-                                   b.baseline - 0.207 * b.size >= a.baseline + 0.718 * a.size - 0.01;
-                EXPECT_TRUE(apart) << c.size << ": " << a.text << " and " << b.text;
-            }
+        expectNoOverlap(
+            all,
+            [](const Word& a, const Word& b) {
+                return a.baseline - 0.207 * a.size >= b.baseline + 0.718 * b.size - 0.01 ||
+                       b.baseline - 0.207 * b.size >= a.baseline + 0.718 * a.size - 0.01;
+            },
+            std::to_string(c.size) + " pt");
     }
 }
 

@@ -16,7 +16,7 @@ namespace {
 
 const std::string kClub = "Eisstocksportverein Unterwaldbach-Hinterhollenstein-Sankt Margarethen im Lungau 1923";
 const std::string kTeam = "ESC Tauernblick-Oberhollenstein Sektion Eisstock Damen und Herren II";
-const std::string kPerson = "Dipl.-Ing. Maximilian-Alexander Albrecht-Schumacher-Oberhollenstein";
+const std::string& kPerson = testsupport::kLongPersonName;
 const std::string kSurname = "Albrecht-Schumacher-Oberhollensteiner";
 const std::string kFirstName = "Maximilian-Alexander-Bartholomaeus";
 const std::string kPlace = "Sankt Margarethen im Lungau-Oberhollenstein am Tauernblick";
@@ -168,17 +168,14 @@ TEST_F(LongNames, EveryNameOfTheDocumentsStaysInItsField)
             EXPECT_TRUE(found) << c.name << ", " << f.name;
         }
         // Nor does a text run into another one on its line.
-        for (size_t i = 0; i < all.size(); ++i)
-            for (size_t j = i + 1; j < all.size(); ++j) {
-                const Word& a = all[i];
-                const Word& b = all[j];
+        expectNoOverlap(
+            all,
+            [](const Word& a, const Word& b) {
                 // From below the baseline to the capitals' height.
                 auto bottom = [](const Word& w) { return w.baseline - 0.2 * w.size; };
                 auto top = [](const Word& w) { return w.baseline + 0.7 * w.size; };
-                if (a.page != b.page || top(a) <= bottom(b) || top(b) <= bottom(a))
-                    continue;
-                EXPECT_TRUE(a.right <= b.x + 0.01 || b.right <= a.x + 0.01)
-                    << c.name << ": " << a.text << " and " << b.text;
-            }
+                return top(a) <= bottom(b) || top(b) <= bottom(a);
+            },
+            c.name);
     }
 }

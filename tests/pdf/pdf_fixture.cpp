@@ -11,6 +11,8 @@
 #include <QStandardPaths>
 #include <QStringList>
 #include <filesystem>
+#include <gtest/gtest.h>
+#include <map>
 
 namespace pdftest {
 
@@ -70,6 +72,26 @@ std::optional<Word> findWord(const std::vector<Word>& all, const std::string& te
         if (w.page == page && w.text == text)
             return w;
     return std::nullopt;
+}
+
+void expectNoOverlap(const std::vector<Word>& all,
+                     const std::function<bool(const Word& a, const Word& b)>& apartInHeight,
+                     const std::string& context)
+{
+    // Page by page: a long document's words are not all set against each other.
+    std::map<int, std::vector<const Word*>> pages;
+    for (const Word& w : all)
+        pages[w.page].push_back(&w);
+    for (const auto& [page, on] : pages)
+        for (std::size_t i = 0; i < on.size(); ++i)
+            for (std::size_t j = i + 1; j < on.size(); ++j) {
+                const Word& a = *on[i];
+                const Word& b = *on[j];
+                if (apartInHeight(a, b))
+                    continue;
+                EXPECT_TRUE(a.right <= b.x + 0.01 || b.right <= a.x + 0.01)
+                    << context << ": " << a.text << " and " << b.text << " on page " << page;
+            }
 }
 
 std::string info(const std::string& file, const std::string& field)

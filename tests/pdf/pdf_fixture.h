@@ -8,6 +8,7 @@
 #include "support/fixtures.h"
 
 #include <QByteArray>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -32,6 +33,12 @@ std::string runTool(const std::string& tool, const std::vector<std::string>& arg
 std::vector<Word> words(const std::string& file);
 // The first word with that text (UTF-8) on `page` (from 1).
 std::optional<Word> findWord(const std::vector<Word>& all, const std::string& text, int page = 1);
+// Expects no two words on one page to overlap: those that `apartInHeight`
+// does not keep apart must stand side by side (0.01 pt to spare). A failure
+// names `context` and the two words.
+void expectNoOverlap(const std::vector<Word>& all,
+                     const std::function<bool(const Word& a, const Word& b)>& apartInHeight,
+                     const std::string& context);
 // "Pages", "Page size" and the like of pdfinfo.
 std::string info(const std::string& file, const std::string& field);
 

@@ -278,6 +278,41 @@ TEST_F(PageTest, CentringIsTakenOutOfCodedTextAndKeepMeansTheCurrentFlags)
     EXPECT_FALSE(t[1].font.italic);
 }
 
+// Mended: a name with its pass number that did not fit its cell took
+// kPrintKeep for a flag word of its own, every style bit set.
+TEST_F(PageTest, KeepInACellMeansThePagesFlagsWithOrWithoutAnEnd)
+{
+    struct Case {
+        const char* text;
+        const char* end;
+        std::vector<unsigned> alignments; // of each text drawn
+    } cases[] = {
+        {"Anna  P12", nullptr, {DT_CENTER}},
+        {"Maximilian Mustermann-Oberhuber", nullptr, {0u}}, // too wide to centre
+        {"Anna", "  P12", {DT_CENTER}},
+        {"Maximilian Mustermann-Oberhuber", "  P12", {0u, DT_RIGHT}}, // the end kept at the right
+    };
+    for (const Case& c : cases) {
+        const std::string label = std::string(c.text) + "|" + (c.end ? c.end : "");
+        newPage({});
+        page->PrintEx(1.0, 1.0, PT_BOLD | PT_ITALIC | PT_CENTER, 10, "%s", "Flags");
+        surface->clear();
+        if (c.end)
+            page->PrintInCell(2.0, 1.0, 2.0, kPrintKeep, 10, c.text, c.end);
+        else
+            page->PrintInCell(2.0, 1.0, 2.0, kPrintKeep, 10, c.text);
+        const auto texts = surface->texts();
+        ASSERT_EQ(texts.size(), c.alignments.size()) << label;
+        for (size_t i = 0; i < texts.size(); ++i) {
+            EXPECT_EQ(texts[i].font, (DrawFont{"Times New Roman", h10, 700, true, false, false})) << label;
+            EXPECT_EQ(texts[i].format & (DT_CENTER | DT_RIGHT), c.alignments[i]) << label;
+            EXPECT_EQ(texts[i].format & (DT_NOCLIP | DT_EXPANDTABS | DT_VCENTER), 0u) << label;
+        }
+        EXPECT_TRUE(surface->rectangles().empty()) << label;
+        EXPECT_EQ(page->State().textFlags, static_cast<unsigned>(PT_BOLD | PT_ITALIC | PT_CENTER)) << label;
+    }
+}
+
 // Mended: the formatted text went through printf a second time, so a "%" in
 // a name or a language text read arguments that were never passed.
 TEST_F(PageTest, FormattedTextIsPrintedAsItStands)

@@ -48,6 +48,9 @@ std::unique_ptr<QProcess> startThisTestProgram(const std::string& name,
 // limit): a club with its section, names of eighty characters and more, one
 // without a blank to break at, and a short one.
 extern const std::vector<std::string> kLongClubNames;
+// A person's name with titles, as long as the entry fields take. Inline, so
+// that it is set before the tables of names that tests build from it.
+inline const std::string kLongPersonName = "Dipl.-Ing. Maximilian-Alexander Albrecht-Schumacher-Oberhollenstein";
 
 // The data files as the build makes them; the program folder of `make run`
 // gets copies, and what the program writes there never reaches a test.

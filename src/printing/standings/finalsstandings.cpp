@@ -192,51 +192,10 @@ double FinalsPage::Players(CPrintLayout& page, int row, double y) const
     // harmless file name reads as no players.
     const TeamPlayerFile::Players players =
         TeamPlayerFile::Read(v, v.m_list.GetItemText(row, 2), v.m_list.GetItemText(row, 1));
-    auto name = [&players](int n) { return players[static_cast<size_t>(n)]; };
-    auto pass = [&players](int n) { return players[static_cast<size_t>(n) + 5]; };
-    bool anyName = false;
-    for (int n = 0; n < 5; ++n)
-        anyName = anyName || !name(n).empty();
-    if (!anyName)
-        return y;
-
-    const bool sideBySide = m_context.PlayersSideBySide();
     // The German labels are longer.
-    const double x = plat::toLowerAscii(m_context.languageName) == "deutsch" ? 2.2 : 1.4;
-    y = Blank(page, y + 0.1);
-    page.PrintInCell(y, 0.7, x, PT_PLAIN, 10, m_playersLabel);
-    if (sideBySide) {
-        std::string line = name(0);
-        if (!pass(0).empty())
-            line += " (" + pass(0) + ")";
-        for (int n = 1; n < 5; ++n) {
-            if (name(n).empty())
-                continue;
-            line += ", " + name(n);
-            if (!pass(n).empty())
-                line += " (" + pass(n) + ")";
-        }
-        // A long line wraps within its box, which takes the lines below that
-        // it needs.
-        const int lines = page.LineCount(x, 7.0, PT_PLAIN, 10, line);
-        page.PrintInRect(y, x, y + 0.5 * lines, 7.0, PT_PLAIN, 10, line);
-        for (int more = std::max(line.size() > 80 ? 1 : 0, lines - 1); more > 0; --more)
-            y = Blank(page, y);
-        return y;
-    }
-    // One line a player, its pass number kept when a long name is cut.
-    auto player = [&](int n) {
-        const std::string passText = pass(n).empty() ? "" : "     " + m_passLabel + "   " + pass(n);
-        page.PrintInCell(y, x, 7.0, PT_PLAIN, 10, name(n), passText);
-    };
-    player(0);
-    for (int n = 1; n < 5; ++n) {
-        if (name(n).empty())
-            continue;
-        y = Blank(page, y);
-        player(n);
-    }
-    return y;
+    const double nameColumn = plat::toLowerAscii(m_context.languageName) == "deutsch" ? 2.2 : 1.4;
+    return standings::PrintPlayers(page, y, 0.1, nameColumn, 10, 0.0, m_context.PlayersSideBySide(), players,
+                                   m_playersLabel, m_passLabel);
 }
 
 double FinalsPage::GroupTable(CPrintLayout& page, const PrintContext::GroupTable& table, Placement at,

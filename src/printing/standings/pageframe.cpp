@@ -155,6 +155,55 @@ double PrintSideBySide(CPrintLayout& page, double row, double left, int pointSiz
     return std::max({a, b, page.PrintInCell(row, right - width, right, PT_RIGHT, pointSize, third)});
 }
 
+double PrintPlayers(CPrintLayout& page, double row, double lead, double nameColumn, int pointSize, double gap,
+                    bool sideBySide, const TeamPlayerFile::Players& players, const std::string& playersLabel,
+                    const std::string& passLabel)
+{
+    auto name = [&players](int n) { return players[static_cast<size_t>(n)]; };
+    auto pass = [&players](int n) { return players[static_cast<size_t>(n) + 5]; };
+    auto blank = [&page](double at) { return page.Print(at, 0.0, " "); };
+    bool anyName = false;
+    for (int n = 0; n < 5; ++n)
+        anyName = anyName || !name(n).empty();
+    if (!anyName)
+        return row;
+
+    row = blank(row + lead);
+    page.PrintInCell(row, 0.7, nameColumn, PT_PLAIN, pointSize, playersLabel);
+    if (sideBySide) {
+        std::string line = name(0);
+        if (!pass(0).empty())
+            line += " (" + pass(0) + ")";
+        for (int n = 1; n < 5; ++n) {
+            if (name(n).empty())
+                continue;
+            line += ", " + name(n);
+            if (!pass(n).empty())
+                line += " (" + pass(n) + ")";
+        }
+        // A long line wraps within its box, which takes the lines below that
+        // it needs.
+        const int lines = page.LineCount(nameColumn, 7.0, PT_PLAIN, pointSize, line);
+        page.PrintInRect(row, nameColumn, row + 0.5 * lines, 7.0, PT_PLAIN, pointSize, line);
+        for (int more = std::max(line.size() > 80 ? 1 : 0, lines - 1); more > 0; --more)
+            row = blank(row);
+        return row;
+    }
+    // One line a player, its pass number kept when a long name is cut.
+    auto player = [&](int n) {
+        const std::string passText = pass(n).empty() ? "" : "     " + passLabel + "   " + pass(n);
+        page.PrintInCell(row, nameColumn, 7.0, PT_PLAIN, pointSize, name(n), passText);
+    };
+    player(0);
+    for (int n = 1; n < 5; ++n) {
+        if (name(n).empty())
+            continue;
+        row = blank(row + gap);
+        player(n);
+    }
+    return row;
+}
+
 std::string PrintTimeLine(const CGleitorViewData& event, const std::string& label)
 {
     CGleitorViewData::PrintTime now;

@@ -5,6 +5,8 @@
 // pictures are the job's (PrintContext): the association's where its flag
 // is set, else the club's where its flag is.
 
+#include "eventfile/teamplayerfile.h"
+
 #include <string>
 
 class CGleitorViewData;
@@ -41,6 +43,15 @@ double PrintOfficialsBlock(const CGleitorViewData& event, const PrintContext& co
 // the row below them.
 double PrintSideBySide(CPrintLayout& page, double row, double left, int pointSize, const std::string& first,
                        const std::string& second, const std::string& third);
+// A team's players below `row`: a blank line `lead` inches further down, the
+// players' label from 0.7 to `nameColumn`, and from there to 7.0 either all
+// names on one line with their pass numbers in brackets (wrapping within its
+// box, which takes the lines below that it needs) or one line a player, each
+// next one a blank line `gap` inches further down than the line before.
+// Returns the row of the last line; `row` when no player has a name.
+double PrintPlayers(CPrintLayout& page, double row, double lead, double nameColumn, int pointSize, double gap,
+                    bool sideBySide, const TeamPlayerFile::Players& players, const std::string& playersLabel,
+                    const std::string& passLabel);
 // "<label>:  9:05:07" at the moment of drawing (the event's clock).
 std::string PrintTimeLine(const CGleitorViewData& event, const std::string& label);
 

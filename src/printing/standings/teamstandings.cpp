@@ -241,49 +241,8 @@ int LayOutTeamStandings(const CGleitorViewData& v, const PrintContext& context, 
             if (!withPlayerOptions || i >= playerRows || !(final || aborted))
                 return y;
             const TeamPlayerFile::Players players = TeamPlayerFile::Read(v, cell(2), cell(1));
-            bool anyName = false;
-            for (int n = 0; n < 5; ++n)
-                anyName = anyName || !players[static_cast<size_t>(n)].empty();
-            if (!anyName)
-                return y;
-            const double nameColumn = PlayerColumn(german, size);
-            const int playerSize = size - 4;
-            auto name = [&players](int n) { return players[static_cast<size_t>(n)]; };
-            auto pass = [&players](int n) { return players[static_cast<size_t>(n) + 5]; };
-            y = blank(on, y - 0.03);
-            on.PrintInCell(y, 0.7, nameColumn, PT_PLAIN, playerSize, playersLabel);
-            if (sideBySide) {
-                std::string line;
-                for (int n = 0; n < 5; ++n) {
-                    if (n > 0 && name(n).empty())
-                        continue;
-                    if (n > 0)
-                        line += ", ";
-                    line += name(n);
-                    if (!pass(n).empty())
-                        line += " (" + pass(n) + ")";
-                }
-                // A long line wraps within its box, which takes the lines below
-                // that it needs.
-                const int lines = on.LineCount(nameColumn, 7.0, PT_PLAIN, playerSize, line);
-                on.PrintInRect(y, nameColumn, y + 0.5 * lines, 7.0, PT_PLAIN, playerSize, line);
-                for (int more = std::max(line.size() > 80 ? 1 : 0, lines - 1); more > 0; --more)
-                    y = blank(on, y);
-                return y;
-            }
-            // One line a player, its pass number kept when a long name is cut.
-            auto player = [&](int n) {
-                const std::string passText = pass(n).empty() ? "" : "     " + passLabel + "   " + pass(n);
-                on.PrintInCell(y, nameColumn, 7.0, PT_PLAIN, playerSize, name(n), passText);
-            };
-            player(0);
-            for (int n = 1; n < 5; ++n) {
-                if (name(n).empty())
-                    continue;
-                y = blank(on, y - 0.06);
-                player(n);
-            }
-            return y;
+            return standings::PrintPlayers(on, y, -0.03, PlayerColumn(german, size), size - 4, -0.06, sideBySide,
+                                           players, playersLabel, passLabel);
         };
     };
 

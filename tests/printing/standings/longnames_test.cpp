@@ -19,7 +19,7 @@ const std::string kHeatFolder = "ev/Durchg\xE4nge_" + kKind + "_12.10.2024";
 // The entry fields set no limit: long club names and player names with
 // titles.
 const std::vector<std::string>& kClubs = testsupport::kLongClubNames;
-const std::string kPerson = "Dipl.-Ing. Maximilian-Alexander Albrecht-Schumacher-Oberhollenstein";
+const std::string& kPerson = testsupport::kLongPersonName;
 const std::vector<std::string> kPlayers = {
     kPerson,
     "Ing. Bartholomaeus Hinterholzer-Oberwaldbacher",

@@ -167,7 +167,10 @@ std::vector<Card> TakeNotes(std::string_view eventPath, std::string_view kind, s
         if (::flock(note, LOCK_EX | LOCK_NB) == 0) {
             const auto heatName = heatfile::HeatFileName(kind, date, finals, card.heat, card.round);
             const std::string heatPath = heatName ? heatfile::PathBesideEvent(eventPath, *heatName) : std::string();
-            const auto bytes = heatPath.empty() ? std::nullopt : plat::readFile(heatPath);
+            // One too large to be read is no file the program wrote, so not
+            // the one the note was for; the user is told of it on its own.
+            const auto bytes
+                = heatPath.empty() ? std::nullopt : plat::readFile(heatPath, plat::FileKind::HeatFile);
             if (!bytes || checksum(*bytes) != sum)
                 lost.push_back(card);
             ::unlink(plat::nativePath(notePath).c_str());

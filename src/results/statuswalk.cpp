@@ -75,8 +75,10 @@ bool lastCopyHoldsFile(const std::string& path, plat::AtomicWriteBatch& batch)
         return false;
     char suffix[16];
     std::snprintf(suffix, sizeof suffix, ".%.3d", number - 1);
-    const auto copy = plat::readFile(path + suffix);
-    return copy && copy == plat::readFile(path);
+    // A copy or file too large to be read holds nothing the change wrote:
+    // the copy is made anew.
+    const auto copy = plat::readFile(path + suffix, plat::FileKind::HeatFile);
+    return copy && copy == plat::readFile(path, plat::FileKind::HeatFile);
 }
 
 // A file that could not be written, and why, for a message.

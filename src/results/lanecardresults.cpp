@@ -190,7 +190,11 @@ bool CLaneCardResults::CheckAndStoreCard(const std::string& bannerTitle, bool fi
             ReportError("Karte_nicht_gespeichert", m_IniFile.FilePath());
         return false;
     }
-    // Named at the next Open should the program stop before the file stands.
+    return WriteCard();
+}
+
+bool CLaneCardResults::WriteCard()
+{
     const plat::WriteResult written = cardnote::SaveCard(m_IniFile, {m_nDurchgang, m_view.m_currentRound, m_nBahn});
     if (!written) {
         ReportError("Karte_nicht_gespeichert", m_IniFile.FilePath() + "\n" + written.error);

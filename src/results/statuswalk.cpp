@@ -248,8 +248,7 @@ WalkResult ApplyStatusToHeatFiles(CGleitorViewData& event, const WalkOptions& op
         std::vector<int> marked; // positions of the marked team's games
         bool staged = false;     // a change of it is in the batch
         bool written = false;    // and reached the disk
-        bool failed = false;     // a change of it was refused at once (read-only, too)
-        std::string error;       // why it did not reach the disk
+        std::string error;       // why a change of it was refused at once (read-only, too)
     };
     std::vector<Heat> visited;
     // The heat files whose games cannot be read at all: no regular file
@@ -271,7 +270,7 @@ WalkResult ApplyStatusToHeatFiles(CGleitorViewData& event, const WalkOptions& op
             unread.push_back(path);
             continue;
         }
-        visited.push_back(Heat{path, std::move(file), heat, round, {}, {}, {}, false, false, !writable, {}});
+        visited.push_back(Heat{path, std::move(file), heat, round, {}, {}, {}, false, false, {}});
     }
 
     // Each value is deciphered once, all of them together: the games, then
@@ -355,14 +354,9 @@ WalkResult ApplyStatusToHeatFiles(CGleitorViewData& event, const WalkOptions& op
         // change being finished stopped after it).
         const bool copy = !options.finishing || h.staged || !lastCopyHoldsFile(h.path, batch);
         const size_t i = p.heat;
-        h.file->Save(copy, batch, [&visited, i](const plat::WriteResult& r) {
-            visited[i].written = r.ok;
-            if (!r.ok)
-                visited[i].error = r.error;
-        });
+        h.file->Save(copy, batch, [&visited, i](const plat::WriteResult& r) { visited[i].written = r.ok; });
         if (h.file->LastSaveFailed()) {
-            h.failed = true;
-            h.error = failureLine(h.path, "cannot write " + h.path + ": " + h.file->LastSaveError());
+            h.error = "cannot write " + h.path + ": " + h.file->LastSaveError();
             continue;
         }
         h.staged = true;
@@ -375,11 +369,11 @@ WalkResult ApplyStatusToHeatFiles(CGleitorViewData& event, const WalkOptions& op
     const std::string notePath = heatfile::PathBesideEvent(event.m_eventFilePath, noteRel);
     const statusnote::Note note{CIniTextFile::WithoutLineBreaks(plat::fileNameOf(event.m_eventFilePath)), number,
                                 statusKeyOf(status, event.m_list.GetItemText(marked, standings::kColStatus))};
-    // Why a file did not change, the first reason first.
-    std::vector<std::string> why;
+    // Why a file did not change: the first reason.
+    std::string why;
     for (const Heat& h : visited)
-        if (!h.error.empty())
-            why.push_back(h.error);
+        if (why.empty())
+            why = h.error;
     const bool anyFailed = !why.empty();
     bool noted = options.finishing;
     if (!anyFailed) {
@@ -388,11 +382,11 @@ WalkResult ApplyStatusToHeatFiles(CGleitorViewData& event, const WalkOptions& op
                 return true;
             const plat::WriteResult written = statusnote::Write(notePath, note);
             if (!written)
-                why.push_back(failureLine(notePath, written.error));
+                why = failureLine(notePath, written.error);
             return noted = written.ok;
         });
-        for (const plat::AtomicWriteBatch::Failure& failure : batch.Failures())
-            why.push_back(failureLine(failure.path, failure.error));
+        if (const auto& failures = batch.Failures(); why.empty() && !failures.empty())
+            why = failureLine(failures.front().path, failures.front().error);
     }
     int staged = 0;
     for (const Heat& h : visited) {
@@ -411,7 +405,7 @@ WalkResult ApplyStatusToHeatFiles(CGleitorViewData& event, const WalkOptions& op
             for (size_t c = 0; c < options.formerRow.size(); ++c)
                 event.m_list.SetItemText(marked, static_cast<int>(c), options.formerRow[c]);
         }
-        report(event.m_languageName, "Status_nicht_geaendert", {why.empty() ? std::string() : why.front()});
+        report(event.m_languageName, "Status_nicht_geaendert", {why});
         return result;
     } else {
         result.outcome = Outcome::Unfinished;
@@ -455,7 +449,7 @@ WalkResult ApplyStatusToHeatFiles(CGleitorViewData& event, const WalkOptions& op
     }
     ranking::RankList(event);
     if (result.outcome == Outcome::Unfinished)
-        report(event.m_languageName, "Status_nicht_abgeschlossen", {why.empty() ? std::string() : why.front()});
+        report(event.m_languageName, "Status_nicht_abgeschlossen", {why});
     if (!unread.empty())
         report(event.m_languageName, "Status_nicht_gespeichert", unread);
     return result;

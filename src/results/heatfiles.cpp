@@ -284,12 +284,10 @@ FinishedHeats FinishedHeats::Of(const CGleitorViewData& event)
         return finished;
     }
     // As the lane-card dialog takes it: the lanes of the schedule's variant.
-    const int groupSize = schedule::FinalsGroupSize(event);
-    const schedule::FileChoice choice = schedule::ChooseFile(event.m_specialScheduleMode, event.m_specialScheduleName,
-                                                             groupSize == 3, groupSize == 4);
-    if (choice.kind != schedule::FileChoice::Kind::File || !plat::fileExists(choice.path))
+    const std::optional<std::string> path = schedule::FileOf(event);
+    if (!path)
         return finished;
-    const schedule::HeatGames read = schedule::ReadHeat(choice.path, teams, groupSize, 1);
+    const schedule::HeatGames read = schedule::ReadHeat(*path, teams, schedule::FinalsGroupSize(event), 1);
     if (read.loaded && read.variantFound)
         finished.lanes = read.lanes;
     return finished;

@@ -190,13 +190,7 @@ void ReportCardsNotKept(std::string_view eventPath, std::string_view kind, std::
     for (const bool finals : {false, true})
         for (const Card& card : TakeNotes(eventPath, kind, date, finals))
             cards.Add(card.heat, card.round, card.lane);
-    if (cards.Empty())
-        return;
-    CIniTextFile language(4);
-    lang::loadLanguageFile(language, languageName);
-    plat::messageBox(language.GetValue("Auswertung", "Karte_nicht_behalten", "") + "\n" + cards.Lines(language),
-                     lang::captionText(language, lang::Caption::Warnung), plat::MB_OK | plat::MB_ICONEXCLAMATION,
-                     owner);
+    cards.Report(languageName, owner, "Karte_nicht_behalten");
 }
 
 } // namespace cardnote

@@ -87,18 +87,6 @@ std::string failureLine(const std::string& path, const std::string& error)
     return error.find(path) != std::string::npos ? error : path + ": " + error;
 }
 
-// The text of `key` in section "Auswertung", a line for each of `lines`.
-void report(const std::string& languageName, const char* key, const std::vector<std::string>& lines)
-{
-    CIniTextFile language(4);
-    lang::loadLanguageFile(language, languageName);
-    std::string text = language.GetValue("Auswertung", key, "");
-    for (const std::string& line : lines)
-        text += "\n" + line;
-    plat::messageBox(text, lang::captionText(language, lang::Caption::Fehler), plat::MB_OK | plat::MB_ICONERROR,
-                     eventfile::messageOwner());
-}
-
 // The key of section "KONTEXT" whose text the marked row carries.
 const char* statusKeyOf(const standings::StatusTexts& status, const std::string& text)
 {
@@ -405,7 +393,7 @@ WalkResult ApplyStatusToHeatFiles(CGleitorViewData& event, const WalkOptions& op
             for (size_t c = 0; c < options.formerRow.size(); ++c)
                 event.m_list.SetItemText(marked, static_cast<int>(c), options.formerRow[c]);
         }
-        report(event.m_languageName, "Status_nicht_geaendert", {why});
+        heatfile::ReportError(event.m_languageName, "Status_nicht_geaendert", {why}, eventfile::messageOwner());
         return result;
     } else {
         result.outcome = Outcome::Unfinished;
@@ -449,9 +437,9 @@ WalkResult ApplyStatusToHeatFiles(CGleitorViewData& event, const WalkOptions& op
     }
     ranking::RankList(event);
     if (result.outcome == Outcome::Unfinished)
-        report(event.m_languageName, "Status_nicht_abgeschlossen", {why});
+        heatfile::ReportError(event.m_languageName, "Status_nicht_abgeschlossen", {why}, eventfile::messageOwner());
     if (!unread.empty())
-        report(event.m_languageName, "Status_nicht_gespeichert", unread);
+        heatfile::ReportError(event.m_languageName, "Status_nicht_gespeichert", unread, eventfile::messageOwner());
     return result;
 }
 

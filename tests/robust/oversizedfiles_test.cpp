@@ -45,14 +45,6 @@ protected:
         return size;
     }
 
-    static std::set<std::string> namesIn(const std::string& folder)
-    {
-        std::set<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(plat::fsPath(folder)))
-            names.insert(entry.path().filename().string());
-        return names;
-    }
-
     static long long sizeOf(const std::string& path)
     {
         std::error_code ec;
@@ -121,7 +113,7 @@ TEST_F(OversizedFiles, EveryReaderRefusesAFileLargerThanItsKindAtOnce)
         const std::string path
             = k.rel.empty() ? plat::joinPath(plat::settingsFolder(), "HKEY_CURRENT_USER.ini") : prog(k.rel);
         const long long size = makeOversized(path, k.kind);
-        const auto namesBefore = namesIn(plat::folderOf(path));
+        const auto namesBefore = testsupport::namesInFolder(plat::folderOf(path));
         ui().messages.clear();
         QElapsedTimer timer;
         timer.start();
@@ -129,7 +121,7 @@ TEST_F(OversizedFiles, EveryReaderRefusesAFileLargerThanItsKindAtOnce)
         EXPECT_LT(timer.elapsed(), 1000);
         // Untouched, and no file made beside it.
         EXPECT_EQ(sizeOf(path), size);
-        EXPECT_EQ(namesIn(plat::folderOf(path)), namesBefore);
+        EXPECT_EQ(testsupport::namesInFolder(plat::folderOf(path)), namesBefore);
         if (k.kind == plat::FileKind::EventFile) {
             // Open says so itself: which file, how large.
             ASSERT_EQ(ui().messages.size(), 1u);

@@ -45,6 +45,15 @@ protected:
         return size;
     }
 
+    // Four teams in round 1, the first marked disqualified.
+    void disqualifyFirstTeam(CGleitorViewData& view) const
+    {
+        makeTeamEvent(view, 4);
+        view.m_currentRound = 1;
+        view.m_list.SetItemText(0, 9, "Disqualifiziert");
+        view.m_list.SetSelectionMark(0);
+    }
+
     static long long sizeOf(const std::string& path)
     {
         std::error_code ec;
@@ -168,10 +177,7 @@ TEST_F(OversizedFiles, AStatusChangeOverAnOversizedHeatFileLeavesItAndNoTemporar
     writeProg(kGroupFolder + "/Durchgang_Runde.dat", positionFile("2", "1"));
 
     CGleitorViewData view;
-    makeTeamEvent(view, 4);
-    view.m_currentRound = 1;
-    view.m_list.SetItemText(0, 9, "Disqualifiziert");
-    view.m_list.SetSelectionMark(0);
+    disqualifyFirstTeam(view);
     QElapsedTimer timer;
     timer.start();
     EXPECT_NE(statuswalk::ApplyStatusToHeatFiles(view).outcome, statuswalk::Outcome::NotWalked);
@@ -214,10 +220,7 @@ TEST_F(OversizedFiles, AStatusChangeBeingFinishedReadsNoOversizedCopyOfAHeatFile
     writeProg(kGroupFolder + "/Durchgang_Runde.dat", positionFile("1", "1"));
 
     CGleitorViewData view;
-    makeTeamEvent(view, 4);
-    view.m_currentRound = 1;
-    view.m_list.SetItemText(0, 9, "Disqualifiziert");
-    view.m_list.SetSelectionMark(0);
+    disqualifyFirstTeam(view);
     EXPECT_EQ(statuswalk::ApplyStatusToHeatFiles(view, {{}, true}).outcome, statuswalk::Outcome::Done);
     EXPECT_EQ(decipher(heat)[0][heatfile::kStarterNet], "0");
     EXPECT_EQ(sizeOf(copy), size);

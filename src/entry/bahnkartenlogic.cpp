@@ -9,7 +9,6 @@
 #include "platform/steptimes.h"
 #include "platform/text.h"
 #include "platform/ui.h"
-#include "results/cardnote.h"
 #include "results/ranking.h"
 #include "results/standings.h"
 
@@ -574,17 +573,10 @@ bool CBahnkartenLogic::StoreCard(bool append, bool heatFileOpen)
     }
     plat::markStep("card enciphered");
     // Durable before the dialog moves on: a card it has moved past survives
-    // a crash. Until the file stands, its note names the card for the next
-    // Open.
-    const plat::WriteResult written =
-        cardnote::SaveCard(m_IniFile, {m_nDurchgang, m_view.m_currentRound, m_nBahn});
+    // a crash.
+    const bool written = m_results.WriteCard();
     plat::markStep("card written");
-    if (!written) {
-        Show(Text("Auswertung", "Karte_nicht_gespeichert") + "\n" + m_IniFile.FilePath() + "\n" + written.error,
-             lang::Caption::Fehler, plat::MB_OK | plat::MB_ICONERROR);
-        return false;
-    }
-    return true;
+    return written;
 }
 
 bool CBahnkartenLogic::LoadCard()

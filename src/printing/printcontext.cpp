@@ -93,17 +93,6 @@ void PrintContext::ReadRoundState(const CGleitorViewData& event)
 
 namespace {
 
-// The schedule file of the event's mode, when it is there.
-std::optional<std::string> ScheduleFile(const CGleitorViewData& event)
-{
-    const int groupSize = schedule::FinalsGroupSize(event);
-    const schedule::FileChoice choice =
-        schedule::ChooseFile(event.m_specialScheduleMode, event.m_specialScheduleName, groupSize == 3, groupSize == 4);
-    if (choice.kind != schedule::FileChoice::Kind::File || !plat::fileExists(choice.path))
-        return std::nullopt;
-    return choice.path;
-}
-
 // The games read of a heat, as many as the event's table of a heat's games
 // holds.
 std::vector<int> GamesOf(const schedule::HeatGames& read)
@@ -130,7 +119,7 @@ void PrintContext::ReadSchedule(const CGleitorViewData& event)
 {
     scheduleLanes = event.m_scheduleLaneCount;
     scheduleHeats = event.m_scheduleHeatCount;
-    const std::optional<std::string> path = ScheduleFile(event);
+    const std::optional<std::string> path = schedule::FileOf(event);
     if (!path)
         return;
     const schedule::HeatGames read = ReadHeat(event, *path, heat);
@@ -143,7 +132,7 @@ void PrintContext::ReadSchedule(const CGleitorViewData& event)
 
 void PrintContext::ReadScheduleGames(const CGleitorViewData& event)
 {
-    const std::optional<std::string> path = ScheduleFile(event);
+    const std::optional<std::string> path = schedule::FileOf(event);
     if (!path)
         return;
     for (int h = 1; h <= scheduleHeats; ++h)

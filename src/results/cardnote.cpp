@@ -167,7 +167,10 @@ std::vector<Card> TakeNotes(std::string_view eventPath, std::string_view kind, s
         if (::flock(note, LOCK_EX | LOCK_NB) == 0) {
             const auto heatName = heatfile::HeatFileName(kind, date, finals, card.heat, card.round);
             const std::string heatPath = heatName ? heatfile::PathBesideEvent(eventPath, *heatName) : std::string();
-            const auto bytes = heatPath.empty() ? std::nullopt : plat::readFile(heatPath);
+            // One too large to be read is no file the program wrote, so not
+            // the one the note was for; the user is told of it on its own.
+            const auto bytes
+                = heatPath.empty() ? std::nullopt : plat::readFile(heatPath, plat::FileKind::HeatFile);
             if (!bytes || checksum(*bytes) != sum)
                 lost.push_back(card);
             ::unlink(plat::nativePath(notePath).c_str());
@@ -187,13 +190,7 @@ void ReportCardsNotKept(std::string_view eventPath, std::string_view kind, std::
     for (const bool finals : {false, true})
         for (const Card& card : TakeNotes(eventPath, kind, date, finals))
             cards.Add(card.heat, card.round, card.lane);
-    if (cards.Empty())
-        return;
-    CIniTextFile language(4);
-    lang::loadLanguageFile(language, languageName);
-    plat::messageBox(language.GetValue("Auswertung", "Karte_nicht_behalten", "") + "\n" + cards.Lines(language),
-                     lang::captionText(language, lang::Caption::Warnung), plat::MB_OK | plat::MB_ICONEXCLAMATION,
-                     owner);
+    cards.Report(languageName, owner, "Karte_nicht_behalten");
 }
 
 } // namespace cardnote

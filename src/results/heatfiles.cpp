@@ -254,13 +254,13 @@ std::string DamagedCards::Lines(const CIniTextFile& language) const
     return lines;
 }
 
-void DamagedCards::Report(std::string_view languageName, QWidget* owner)
+void DamagedCards::Report(std::string_view languageName, QWidget* owner, const char* key)
 {
     if (m_cards.empty())
         return;
     CIniTextFile language(4);
     lang::loadLanguageFile(language, languageName);
-    const std::string text = language.GetValue("Auswertung", "Karte_beschaedigt", "") + "\n" + Lines(language);
+    const std::string text = language.GetValue("Auswertung", key, "") + "\n" + Lines(language);
     m_cards.clear();
     plat::messageBox(text, lang::captionText(language, lang::Caption::Warnung), plat::MB_OK | plat::MB_ICONEXCLAMATION,
                      owner);
@@ -284,12 +284,10 @@ FinishedHeats FinishedHeats::Of(const CGleitorViewData& event)
         return finished;
     }
     // As the lane-card dialog takes it: the lanes of the schedule's variant.
-    const int groupSize = schedule::FinalsGroupSize(event);
-    const schedule::FileChoice choice = schedule::ChooseFile(event.m_specialScheduleMode, event.m_specialScheduleName,
-                                                             groupSize == 3, groupSize == 4);
-    if (choice.kind != schedule::FileChoice::Kind::File || !plat::fileExists(choice.path))
+    const std::optional<std::string> path = schedule::FileOf(event);
+    if (!path)
         return finished;
-    const schedule::HeatGames read = schedule::ReadHeat(choice.path, teams, groupSize, 1);
+    const schedule::HeatGames read = schedule::ReadHeat(*path, teams, schedule::FinalsGroupSize(event), 1);
     if (read.loaded && read.variantFound)
         finished.lanes = read.lanes;
     return finished;
@@ -329,17 +327,22 @@ void ReportCutHeatFiles(const CGleitorViewData& event, QWidget* owner)
     damaged.Report(event.m_languageName, owner);
 }
 
-void ReportRefused(std::string_view languageName, const std::vector<std::string>& paths, QWidget* owner)
+void ReportError(std::string_view languageName, const char* key, const std::vector<std::string>& lines,
+                 QWidget* owner)
 {
-    if (paths.empty())
-        return;
     CIniTextFile language(4);
     lang::loadLanguageFile(language, languageName);
-    std::string text = language.GetValue("Auswertung", "Keine_eigene_Datei", "");
-    for (const std::string& path : paths)
-        text += "\n" + path;
+    std::string text = language.GetValue("Auswertung", key, "");
+    for (const std::string& line : lines)
+        text += "\n" + line;
     plat::messageBox(text, lang::captionText(language, lang::Caption::Fehler), plat::MB_OK | plat::MB_ICONERROR,
                      owner);
+}
+
+void ReportRefused(std::string_view languageName, const std::vector<std::string>& paths, QWidget* owner)
+{
+    if (!paths.empty())
+        ReportError(languageName, "Keine_eigene_Datei", paths, owner);
 }
 
 std::vector<std::pair<int, int>> StoredHeats(std::string_view eventPath, std::string_view kind,

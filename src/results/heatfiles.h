@@ -112,8 +112,9 @@ public:
     void Add(int heat, int round, int lane);
     void Add(int heat, int round, const std::vector<int>& lanes);
     bool Empty() const { return m_cards.empty(); }
-    // Shows the message when there is anything to tell, then forgets it.
-    void Report(std::string_view languageName, QWidget* owner = nullptr);
+    // Shows the message when there is anything to tell, then forgets it:
+    // the text of `key` in section "Auswertung", then a line per card.
+    void Report(std::string_view languageName, QWidget* owner = nullptr, const char* key = "Karte_beschaedigt");
     // One line per card ("Durchgang 2, Runde 1, Bahn 3"), for a message of the caller's.
     std::string Lines(const CIniTextFile& language) const;
 
@@ -152,6 +153,11 @@ void ReportCutHeatFiles(const CGleitorViewData& event, QWidget* owner = nullptr)
 std::vector<std::pair<int, int>> StoredHeats(std::string_view eventPath, std::string_view kind,
                                             std::string_view date, bool finals,
                                             std::vector<std::string>* refused = nullptr);
+
+// A message of section "Auswertung" with the error caption: the text of
+// `key`, then each of `lines` on a line of its own.
+void ReportError(std::string_view languageName, const char* key, const std::vector<std::string>& lines,
+                 QWidget* owner = nullptr);
 
 // Tells the user that these heat folders or files are not what they should
 // be (a link, a folder, a device or a named pipe), and that the program

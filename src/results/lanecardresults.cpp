@@ -140,13 +140,9 @@ void CLaneCardResults::ReportDamaged(const std::vector<int>& lanes)
 
 void CLaneCardResults::ReportError(const char* key, const std::string& detail)
 {
-    CIniTextFile language(4);
-    lang::loadLanguageFile(language, m_view.m_languageName);
-    std::string text = language.GetValue("Auswertung", key, "");
-    if (!detail.empty())
-        text += "\n" + detail;
-    plat::messageBox(text, lang::captionText(language, lang::Caption::Fehler), plat::MB_OK | plat::MB_ICONERROR,
-                     m_owner);
+    heatfile::ReportError(m_view.m_languageName, key, detail.empty() ? std::vector<std::string>{}
+                                                                       : std::vector<std::string>{detail},
+                          m_owner);
 }
 
 bool CLaneCardResults::CheckAndStoreCard(const std::string& bannerTitle, bool finalsFolder, Outcome& outcome)
@@ -190,7 +186,11 @@ bool CLaneCardResults::CheckAndStoreCard(const std::string& bannerTitle, bool fi
             ReportError("Karte_nicht_gespeichert", m_IniFile.FilePath());
         return false;
     }
-    // Named at the next Open should the program stop before the file stands.
+    return WriteCard();
+}
+
+bool CLaneCardResults::WriteCard()
+{
     const plat::WriteResult written = cardnote::SaveCard(m_IniFile, {m_nDurchgang, m_view.m_currentRound, m_nBahn});
     if (!written) {
         ReportError("Karte_nicht_gespeichert", m_IniFile.FilePath() + "\n" + written.error);

@@ -65,6 +65,11 @@ public:
     // holds; a damaged section there is replaced whole. False when there is
     // no such section (nothing is written).
     bool RewriteCardSection();
+    // Writes the heat file the key file holds, with the card shown in it,
+    // durable before it returns (named at the next Open should the program
+    // stop before the file stands). False, after a message, when it could
+    // not be written.
+    bool WriteCard();
 
     // The net value the dialog sends the focus to after refusing OK.
     enum class Focus { None, StarterNet, OpponentNet }; // controls 1097 and 1131

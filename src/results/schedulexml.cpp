@@ -149,17 +149,25 @@ HeatGames ReadHeat(const std::string& path, int teams, int finalsGroupSize, int 
     return out;
 }
 
-bool LoadIntoView(CGleitorViewData& view)
+std::optional<std::string> FileOf(const CGleitorViewData& view)
 {
     const int groupSize = FinalsGroupSize(view);
     const FileChoice choice =
         ChooseFile(view.m_specialScheduleMode, view.m_specialScheduleName, groupSize == 3, groupSize == 4);
     if (choice.kind != FileChoice::Kind::File || !plat::fileExists(choice.path))
+        return std::nullopt;
+    return choice.path;
+}
+
+bool LoadIntoView(CGleitorViewData& view)
+{
+    const std::optional<std::string> path = FileOf(view);
+    if (!path)
         return false;
 
     view.m_schedulePairs.fill(-2);
     view.m_scheduleHeatCount = 0;
-    const HeatGames read = ReadHeat(choice.path, view.m_list.GetItemCount(), groupSize, view.m_scheduleHeat);
+    const HeatGames read = ReadHeat(*path, view.m_list.GetItemCount(), FinalsGroupSize(view), view.m_scheduleHeat);
     if (!read.loaded)
         return true;
     if (read.variantFound)

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -36,6 +37,8 @@ struct FileChoice {
 FileChoice ChooseFile(std::string_view mode, std::string_view name, bool finals3, bool finals4);
 // The finals group size of the view: 3 or 4 in finals in groups, else 0.
 int FinalsGroupSize(const CGleitorViewData& view);
+// The schedule file of the view's mode, when one applies and is there.
+std::optional<std::string> FileOf(const CGleitorViewData& view);
 
 // A schedule file as it reads: every number as the file gives it (0 where
 // it gives none), everything in document order.

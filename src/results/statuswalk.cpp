@@ -75,26 +75,16 @@ bool lastCopyHoldsFile(const std::string& path, plat::AtomicWriteBatch& batch)
         return false;
     char suffix[16];
     std::snprintf(suffix, sizeof suffix, ".%.3d", number - 1);
-    const auto copy = plat::readFile(path + suffix);
-    return copy && copy == plat::readFile(path);
+    // A copy or file too large to be read holds nothing the change wrote:
+    // the copy is made anew.
+    const auto copy = plat::readFile(path + suffix, plat::FileKind::HeatFile);
+    return copy && copy == plat::readFile(path, plat::FileKind::HeatFile);
 }
 
 // A file that could not be written, and why, for a message.
 std::string failureLine(const std::string& path, const std::string& error)
 {
     return error.find(path) != std::string::npos ? error : path + ": " + error;
-}
-
-// The text of `key` in section "Auswertung", a line for each of `lines`.
-void report(const std::string& languageName, const char* key, const std::vector<std::string>& lines)
-{
-    CIniTextFile language(4);
-    lang::loadLanguageFile(language, languageName);
-    std::string text = language.GetValue("Auswertung", key, "");
-    for (const std::string& line : lines)
-        text += "\n" + line;
-    plat::messageBox(text, lang::captionText(language, lang::Caption::Fehler), plat::MB_OK | plat::MB_ICONERROR,
-                     eventfile::messageOwner());
 }
 
 // The key of section "KONTEXT" whose text the marked row carries.
@@ -246,8 +236,7 @@ WalkResult ApplyStatusToHeatFiles(CGleitorViewData& event, const WalkOptions& op
         std::vector<int> marked; // positions of the marked team's games
         bool staged = false;     // a change of it is in the batch
         bool written = false;    // and reached the disk
-        bool failed = false;     // a change of it was refused at once (read-only, too)
-        std::string error;       // why it did not reach the disk
+        std::string error;       // why a change of it was refused at once (read-only, too)
     };
     std::vector<Heat> visited;
     // The heat files whose games cannot be read at all: no regular file
@@ -269,7 +258,7 @@ WalkResult ApplyStatusToHeatFiles(CGleitorViewData& event, const WalkOptions& op
             unread.push_back(path);
             continue;
         }
-        visited.push_back(Heat{path, std::move(file), heat, round, {}, {}, {}, false, false, !writable, {}});
+        visited.push_back(Heat{path, std::move(file), heat, round, {}, {}, {}, false, false, {}});
     }
 
     // Each value is deciphered once, all of them together: the games, then
@@ -353,14 +342,9 @@ WalkResult ApplyStatusToHeatFiles(CGleitorViewData& event, const WalkOptions& op
         // change being finished stopped after it).
         const bool copy = !options.finishing || h.staged || !lastCopyHoldsFile(h.path, batch);
         const size_t i = p.heat;
-        h.file->Save(copy, batch, [&visited, i](const plat::WriteResult& r) {
-            visited[i].written = r.ok;
-            if (!r.ok)
-                visited[i].error = r.error;
-        });
+        h.file->Save(copy, batch, [&visited, i](const plat::WriteResult& r) { visited[i].written = r.ok; });
         if (h.file->LastSaveFailed()) {
-            h.failed = true;
-            h.error = failureLine(h.path, "cannot write " + h.path + ": " + h.file->LastSaveError());
+            h.error = "cannot write " + h.path + ": " + h.file->LastSaveError();
             continue;
         }
         h.staged = true;
@@ -373,11 +357,11 @@ WalkResult ApplyStatusToHeatFiles(CGleitorViewData& event, const WalkOptions& op
     const std::string notePath = heatfile::PathBesideEvent(event.m_eventFilePath, noteRel);
     const statusnote::Note note{CIniTextFile::WithoutLineBreaks(plat::fileNameOf(event.m_eventFilePath)), number,
                                 statusKeyOf(status, event.m_list.GetItemText(marked, standings::kColStatus))};
-    // Why a file did not change, the first reason first.
-    std::vector<std::string> why;
+    // Why a file did not change: the first reason.
+    std::string why;
     for (const Heat& h : visited)
-        if (!h.error.empty())
-            why.push_back(h.error);
+        if (why.empty())
+            why = h.error;
     const bool anyFailed = !why.empty();
     bool noted = options.finishing;
     if (!anyFailed) {
@@ -386,11 +370,11 @@ WalkResult ApplyStatusToHeatFiles(CGleitorViewData& event, const WalkOptions& op
                 return true;
             const plat::WriteResult written = statusnote::Write(notePath, note);
             if (!written)
-                why.push_back(failureLine(notePath, written.error));
+                why = failureLine(notePath, written.error);
             return noted = written.ok;
         });
-        for (const plat::AtomicWriteBatch::Failure& failure : batch.Failures())
-            why.push_back(failureLine(failure.path, failure.error));
+        if (const auto& failures = batch.Failures(); why.empty() && !failures.empty())
+            why = failureLine(failures.front().path, failures.front().error);
     }
     int staged = 0;
     for (const Heat& h : visited) {
@@ -409,7 +393,7 @@ WalkResult ApplyStatusToHeatFiles(CGleitorViewData& event, const WalkOptions& op
             for (size_t c = 0; c < options.formerRow.size(); ++c)
                 event.m_list.SetItemText(marked, static_cast<int>(c), options.formerRow[c]);
         }
-        report(event.m_languageName, "Status_nicht_geaendert", {why.empty() ? std::string() : why.front()});
+        heatfile::ReportError(event.m_languageName, "Status_nicht_geaendert", {why}, eventfile::messageOwner());
         return result;
     } else {
         result.outcome = Outcome::Unfinished;
@@ -453,9 +437,9 @@ WalkResult ApplyStatusToHeatFiles(CGleitorViewData& event, const WalkOptions& op
     }
     ranking::RankList(event);
     if (result.outcome == Outcome::Unfinished)
-        report(event.m_languageName, "Status_nicht_abgeschlossen", {why.empty() ? std::string() : why.front()});
+        heatfile::ReportError(event.m_languageName, "Status_nicht_abgeschlossen", {why}, eventfile::messageOwner());
     if (!unread.empty())
-        report(event.m_languageName, "Status_nicht_gespeichert", unread);
+        heatfile::ReportError(event.m_languageName, "Status_nicht_gespeichert", unread, eventfile::messageOwner());
     return result;
 }
 

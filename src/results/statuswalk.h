@@ -18,6 +18,9 @@ enum class Outcome {
 struct WalkResult {
     Outcome outcome = Outcome::NotWalked;
     int filesWritten = 0; // heat files this walk put in place
+    // Whether the event is saved after it: not when the change was undone
+    // or some heat files still lack it (the user was told).
+    bool SavesEvent() const { return outcome != Outcome::Undone && outcome != Outcome::Unfinished; }
 };
 
 struct WalkOptions {

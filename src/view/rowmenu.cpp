@@ -88,6 +88,26 @@ std::string number(int value)
     return std::to_string(value);
 }
 
+// The first row whose start number is `startNumber`, or -1.
+int rowOfStartNumber(const plat::ReportList& list, const std::string& startNumber)
+{
+    for (int r = 0; r < list.GetItemCount(); ++r)
+        if (list.GetItemText(r, standings::kColStartNumber) == startNumber)
+            return r;
+    return -1;
+}
+
+// The walk of a status change at `row`: the walk takes the team at the
+// selection mark, which is put back after it.
+statuswalk::WalkResult walkAtRow(CGleitorViewData& event, int row, const statuswalk::WalkOptions& options)
+{
+    plat::ReportList& list = *event.m_pList;
+    const int formerMark = list.SetSelectionMark(row);
+    const statuswalk::WalkResult walked = statuswalk::ApplyStatusToHeatFiles(event, options);
+    list.SetSelectionMark(formerMark < list.GetItemCount() ? formerMark : -1);
+    return walked;
+}
+
 // A text of the language file, or the built-in one when the file has none.
 std::string textOr(const CIniTextFile& file, const char* section, const char* key, const char* builtIn)
 {
@@ -260,10 +280,7 @@ bool CGleitorView::FinishStatusChangeBeforeSave()
     if (!texts)
         return false;
     plat::ReportList& list = *m_pList;
-    int row = -1;
-    for (int r = 0; note && r < list.GetItemCount() && row < 0; ++r)
-        if (list.GetItemText(r, standings::kColStartNumber) == note->startNumber)
-            row = r;
+    const int row = note ? rowOfStartNumber(list, note->startNumber) : -1;
     const std::string status = note && note->statusKey == "Entschuldigt" ? texts->excused : texts->disqualified;
     // Readmitted or marked otherwise since (or the note gone): the event
     // holds no status the files lack, and the save drops the note.
@@ -271,10 +288,7 @@ bool CGleitorView::FinishStatusChangeBeforeSave()
         m_statusChangeFilesLeft = false;
         return true;
     }
-    const int formerMark = list.SetSelectionMark(row);
-    const statuswalk::WalkResult result = statuswalk::ApplyStatusToHeatFiles(*this, {list.GetRow(row).cells, true});
-    list.SetSelectionMark(formerMark < list.GetItemCount() ? formerMark : -1);
-    return result.outcome == statuswalk::Outcome::Done;
+    return walkAtRow(*this, row, {list.GetRow(row).cells, true}).outcome == statuswalk::Outcome::Done;
 }
 
 void CGleitorView::MarkAndRecompute(RowStatus status, bool inSteps)
@@ -285,11 +299,8 @@ void CGleitorView::MarkAndRecompute(RowStatus status, bool inSteps)
         const int chosen = CommandRow();
         const std::string team = chosen >= 0 ? m_pList->GetItemText(chosen, standings::kColStartNumber) : "";
         FinishStatusChange();
-        for (int r = 0; chosen >= 0 && r < m_pList->GetItemCount(); ++r)
-            if (m_pList->GetItemText(r, standings::kColStartNumber) == team) {
-                m_pList->SetSelectionMark(r);
-                break;
-            }
+        if (const int r = chosen >= 0 ? rowOfStartNumber(*m_pList, team) : -1; r >= 0)
+            m_pList->SetSelectionMark(r);
     }
     int row = CommandRow();
     const RowLayout layout = CurrentRowLayout();
@@ -305,10 +316,7 @@ void CGleitorView::MarkAndRecompute(RowStatus status, bool inSteps)
         SaveAfterStatusChange();
         if (!m_statusChangeNote.empty())
             return;
-        int moved = -1;
-        for (int r = 0; r < m_pList->GetItemCount() && moved < 0; ++r)
-            if (m_pList->GetItemText(r, standings::kColStartNumber) == team)
-                moved = r;
+        const int moved = rowOfStartNumber(*m_pList, team);
         if (moved < 0)
             return;
         m_pList->SetSelectionMark(moved);
@@ -359,7 +367,7 @@ void CGleitorView::CompleteStatusChange(const std::vector<std::string>& formerRo
     const statuswalk::WalkResult walked = statuswalk::ApplyStatusToHeatFiles(*this, {formerRow, false});
     ranking::RankList(*this);
     // Undone, or not all heat files written: the event is not saved (told).
-    if (walked.outcome != statuswalk::Outcome::Undone && walked.outcome != statuswalk::Outcome::Unfinished)
+    if (walked.SavesEvent())
         SaveAfterStatusChange();
     // The "0"s of the next one are made while the program waits.
     ScheduleReadAhead();
@@ -368,16 +376,12 @@ void CGleitorView::CompleteStatusChange(const std::vector<std::string>& formerRo
 bool CGleitorView::WalkStatusChange(PendingStatusChange& pending)
 {
     plat::ReportList& list = *m_pList;
-    int row = -1;
-    for (int r = 0; r < list.GetItemCount() && row < 0; ++r)
-        if (list.GetItemText(r, standings::kColStartNumber) == pending.startNumber)
-            row = r;
+    const int row = rowOfStartNumber(list, pending.startNumber);
     if (row < 0)
         return false;
     // The walk takes the team at the selection mark.
     const int formerMark = list.SetSelectionMark(row);
-    const statuswalk::Outcome outcome = statuswalk::ApplyStatusToHeatFiles(*this, {pending.formerRow, false}).outcome;
-    pending.save = outcome != statuswalk::Outcome::Undone && outcome != statuswalk::Outcome::Unfinished;
+    pending.save = statuswalk::ApplyStatusToHeatFiles(*this, {pending.formerRow, false}).SavesEvent();
     ranking::RankList(*this);
     list.SetSelectionMark(formerMark < list.GetItemCount() ? formerMark : -1);
     markShown(this, "status change: the standings");
@@ -446,10 +450,7 @@ void CGleitorView::FinishInterruptedStatusChange()
     // event or no status has nothing to finish.
     m_statusChangeNote = notePath;
     plat::ReportList& list = *m_pList;
-    int row = -1;
-    for (int r = 0; r < list.GetItemCount() && row < 0; ++r)
-        if (list.GetItemText(r, standings::kColStartNumber) == note->startNumber)
-            row = r;
+    const int row = rowOfStartNumber(list, note->startNumber);
     if (row < 0 || (note->statusKey != "Disqualifizieren" && note->statusKey != "Entschuldigt")) {
         StatusChangeSaved();
         return;
@@ -467,9 +468,7 @@ void CGleitorView::FinishInterruptedStatusChange()
         MarkRow(RowLayout::Team, row, excused ? RowStatus::Excused : RowStatus::Disqualified, status);
     // The heat files that hold the change already stay as they are, without
     // another numbered copy.
-    const int formerMark = list.SetSelectionMark(row);
-    const statuswalk::WalkResult walked = statuswalk::ApplyStatusToHeatFiles(*this, {former, true});
-    list.SetSelectionMark(formerMark < list.GetItemCount() ? formerMark : -1);
+    const statuswalk::WalkResult walked = walkAtRow(*this, row, {former, true});
     ranking::RankList(*this);
     // Heat files still left: the note stays for the next save or Open (told).
     if (walked.outcome == statuswalk::Outcome::Unfinished)
@@ -613,10 +612,7 @@ void CGleitorView::DeductAbsentTeamGames(int row)
                     opponentNumber = values->starterNumber;
                 else
                     continue;
-                int opponent = -1;
-                for (int r = 0; r < list.GetItemCount() && opponent < 0; ++r)
-                    if (list.GetItemText(r, standings::kColStartNumber) == opponentNumber)
-                        opponent = r;
+                const int opponent = rowOfStartNumber(list, opponentNumber);
                 if (opponent < 0 || !list.GetItemText(opponent, standings::kColStatus).empty())
                     continue;
                 if (ReadCellInteger(list.GetItemText(opponent, standings::kColPoints)) < m_pointsWin)

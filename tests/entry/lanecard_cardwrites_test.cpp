@@ -61,10 +61,8 @@ protected:
     // The names in the heat folder that are no heat file and no folder of the event's.
     std::vector<std::string> strayNames() const
     {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(plat::fsPath(path(kGroupFolder))))
-            if (const std::string name = plat::fromFsPath(entry.path().filename()); !name.starts_with("Durchgang_"))
-                names.push_back(name);
+        std::vector<std::string> names = testsupport::namesInFolder(path(kGroupFolder));
+        std::erase_if(names, [](const std::string& name) { return name.starts_with("Durchgang_"); });
         return names;
     }
 };

@@ -877,19 +877,11 @@ TEST_F(EventSave, AFailedSaveThroughALinkToNoFileLeavesTheLinkAndMakesNothing)
     view.m_eventFilePath = link;
     setMode(view, EventKind::Team);
     fillList(view, 11, {namedRow(0, 11)});
-    auto folderHolds = [](const std::string& folder) {
-        std::vector<std::string> names;
-        std::error_code ec;
-        for (const auto& entry : fs::directory_iterator(plat::fsPath(folder), ec))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    };
     // Beside the link: the link, and the lock of the event's folders; beside
     // the file it names: the lock of the event's file. The view holds them.
     const auto locks = eventfile::eventLockPaths(link, view.m_Veranstaltungsart, view.m_Datum);
     ASSERT_EQ(locks.size(), 2u);
-    std::vector<std::string> beside = {"ev.dat", plat::fsPath(locks[1]).filename().string()};
+    std::vector<std::string> beside = {"ev.dat", plat::fileNameOf(locks[1])};
     std::sort(beside.begin(), beside.end());
     const std::vector<std::string> besideTarget = {"ev.dat.lock"};
     struct Case {
@@ -915,8 +907,8 @@ TEST_F(EventSave, AFailedSaveThroughALinkToNoFileLeavesTheLinkAndMakesNothing)
 
         ASSERT_TRUE(fs::is_symlink(plat::fsPath(link)));
         EXPECT_EQ(fs::read_symlink(plat::fsPath(link)).string(), c.target);
-        EXPECT_EQ(folderHolds(path("aussen")), besideTarget);
-        EXPECT_EQ(folderHolds(path("hier")), beside);
+        EXPECT_EQ(testsupport::namesInFolder(path("aussen")), besideTarget);
+        EXPECT_EQ(testsupport::namesInFolder(path("hier")), beside);
         ASSERT_EQ(ui().messages.size(), 1u);
         EXPECT_NE(ui().messages[0].text.find(link + "\n"), std::string::npos) << ui().messages[0].text;
         EXPECT_NE(ui().messages[0].text.find(c.reason), std::string::npos) << ui().messages[0].text;

@@ -13,6 +13,7 @@
 #include "platform/filelimits.h"
 #include "platform/paths.h"
 #include "platform/settingsstore.h"
+#include "results/cardnote.h"
 #include "results/statuswalk.h"
 
 #include <QElapsedTimer>
@@ -44,12 +45,13 @@ protected:
         return size;
     }
 
-    static std::set<std::string> namesIn(const std::string& folder)
+    // Four teams in round 1, the first marked disqualified.
+    void disqualifyFirstTeam(CGleitorViewData& view) const
     {
-        std::set<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(plat::fsPath(folder)))
-            names.insert(entry.path().filename().string());
-        return names;
+        makeTeamEvent(view, 4);
+        view.m_currentRound = 1;
+        view.m_list.SetItemText(0, 9, "Disqualifiziert");
+        view.m_list.SetSelectionMark(0);
     }
 
     static long long sizeOf(const std::string& path)
@@ -120,7 +122,7 @@ TEST_F(OversizedFiles, EveryReaderRefusesAFileLargerThanItsKindAtOnce)
         const std::string path
             = k.rel.empty() ? plat::joinPath(plat::settingsFolder(), "HKEY_CURRENT_USER.ini") : prog(k.rel);
         const long long size = makeOversized(path, k.kind);
-        const auto namesBefore = namesIn(plat::folderOf(path));
+        const auto namesBefore = testsupport::namesInFolder(plat::folderOf(path));
         ui().messages.clear();
         QElapsedTimer timer;
         timer.start();
@@ -128,7 +130,7 @@ TEST_F(OversizedFiles, EveryReaderRefusesAFileLargerThanItsKindAtOnce)
         EXPECT_LT(timer.elapsed(), 1000);
         // Untouched, and no file made beside it.
         EXPECT_EQ(sizeOf(path), size);
-        EXPECT_EQ(namesIn(plat::folderOf(path)), namesBefore);
+        EXPECT_EQ(testsupport::namesInFolder(plat::folderOf(path)), namesBefore);
         if (k.kind == plat::FileKind::EventFile) {
             // Open says so itself: which file, how large.
             ASSERT_EQ(ui().messages.size(), 1u);
@@ -175,10 +177,7 @@ TEST_F(OversizedFiles, AStatusChangeOverAnOversizedHeatFileLeavesItAndNoTemporar
     writeProg(kGroupFolder + "/Durchgang_Runde.dat", positionFile("2", "1"));
 
     CGleitorViewData view;
-    makeTeamEvent(view, 4);
-    view.m_currentRound = 1;
-    view.m_list.SetItemText(0, 9, "Disqualifiziert");
-    view.m_list.SetSelectionMark(0);
+    disqualifyFirstTeam(view);
     QElapsedTimer timer;
     timer.start();
     EXPECT_NE(statuswalk::ApplyStatusToHeatFiles(view).outcome, statuswalk::Outcome::NotWalked);
@@ -188,4 +187,43 @@ TEST_F(OversizedFiles, AStatusChangeOverAnOversizedHeatFileLeavesItAndNoTemporar
     for (const auto& entry : std::filesystem::directory_iterator(plat::fsPath(prog(kGroupFolder))))
         EXPECT_NE(entry.path().filename().string().rfind(".velmora-", 0), 0u) << entry.path();
     EXPECT_EQ(plat::takeRefusedFiles(large).size(), 1u);
+}
+
+TEST_F(OversizedFiles, OpenReadsNoOversizedHeatFileACardNoteNames)
+{
+    // Lane 2 of heat 1 was on its way into a heat file that is far too
+    // large now: the file is refused, not read, and the card named.
+    const std::string large = prog(kGroupFolder + "/Durchgang_Liga_1_1.dat");
+    const long long size = makeOversized(large, plat::FileKind::HeatFile);
+    writeProg(kGroupFolder + "/Bahnkarte_1_1_2_0123abcd.offen", "");
+
+    cardnote::ReportCardsNotKept(prog(kEventFile), kKind, kDate, "deutsch");
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_EQ(ui().messages[0].text.rfind("Das Programm wurde beendet", 0), 0u);
+    EXPECT_NE(ui().messages[0].text.find("Bahn 2"), std::string::npos) << ui().messages[0].text;
+    EXPECT_EQ(sizeOf(large), size);
+    ui().messages.clear();
+    EXPECT_TRUE(lang::reportRefusedFiles());
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_NE(ui().messages[0].text.find(large + "\n" + std::to_string(size) + " Bytes"), std::string::npos)
+        << ui().messages[0].text;
+}
+
+TEST_F(OversizedFiles, AStatusChangeBeingFinishedReadsNoOversizedCopyOfAHeatFile)
+{
+    // The copy below the next one is far too large: it is not read, so
+    // it cannot be the one the change made, and a copy is made anew.
+    const std::string heat = kGroupFolder + "/Durchgang_Liga_1_1.dat";
+    writeProg(heat, heatFile({card(1, 2, 9, 3), card(3, 4, 5, 5)}));
+    const std::string copy = prog(heat + ".001");
+    const long long size = makeOversized(copy, plat::FileKind::HeatFile);
+    writeProg(kGroupFolder + "/Durchgang_Runde.dat", positionFile("1", "1"));
+
+    CGleitorViewData view;
+    disqualifyFirstTeam(view);
+    EXPECT_EQ(statuswalk::ApplyStatusToHeatFiles(view, {{}, true}).outcome, statuswalk::Outcome::Done);
+    EXPECT_EQ(decipher(heat)[0][heatfile::kStarterNet], "0");
+    EXPECT_EQ(sizeOf(copy), size);
+    EXPECT_TRUE(existsProg(heat + ".002"));
+    EXPECT_EQ(plat::takeRefusedFiles(copy).size(), 1u);
 }

@@ -15,12 +15,23 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <filesystem>
 #include <linux/capability.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 namespace testsupport {
+
+std::vector<std::string> namesInFolder(const std::string& folder)
+{
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(plat::fsPath(folder), ec), end; !ec && it != end; it.increment(ec))
+        names.push_back(plat::fromFsPath(it->path().filename()));
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 bool answerRealDialog(const std::function<void()>& open, const std::function<void(QWidget*)>& answer)
 {

@@ -44,6 +44,9 @@ int runThisTestProgram(const std::string& name, const std::vector<std::pair<std:
 std::unique_ptr<QProcess> startThisTestProgram(const std::string& name,
                                                const std::vector<std::pair<std::string, std::string>>& environment);
 
+// The names in `folder` (Windows-1252), sorted; none when it cannot be read.
+std::vector<std::string> namesInFolder(const std::string& folder);
+
 // Club and team names as long as the entry fields take (they set no
 // limit): a club with its section, names of eighty characters and more, one
 // without a blank to break at, and a short one.

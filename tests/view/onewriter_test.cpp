@@ -64,20 +64,6 @@ protected:
         ASSERT_TRUE(eventfile::OnFileSave(v));
     }
 
-    static void selectIn(CGleitorView& v, int row)
-    {
-        for (int r = 0; r < v.m_list.GetItemCount(); ++r)
-            v.m_list.SetSelected(r, r == row);
-        v.m_list.SetSelectionMark(row);
-    }
-    static int rowIn(const CGleitorView& v, const std::string& startNumber)
-    {
-        for (int r = 0; r < v.m_list.GetItemCount(); ++r)
-            if (v.m_list.GetItemText(r, 1) == startNumber)
-                return r;
-        return -1;
-    }
-
     // The "Status" of each start number as the event file holds it.
     std::map<std::string, std::string> savedStatus(const std::string& rel) const
     {
@@ -126,10 +112,10 @@ TEST_F(OneWriter, StatusAgainstStatus)
     EXPECT_EQ(second->m_eventFilePath, path("ev/pokal.dat"));
     EXPECT_EQ(second->m_Veranstaltungsart, "Pokal");
 
-    selectIn(*view, rowIn(*view, "1"));
+    select(*view, rowOf(*view, "1"));
     view->OnRowDisqualify();
     if (second->m_eventFilePath == path("ev/liga.dat")) {
-        selectIn(*second, rowIn(*second, "2"));
+        select(*second, rowOf(*second, "2"));
         second->OnRowDisqualify();
     }
     const std::string disqualified = text("KONTEXT", "Disqualifizieren");

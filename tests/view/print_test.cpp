@@ -746,14 +746,7 @@ protected:
         };
     }
     // The files the job left beside its file.
-    std::vector<std::string> filesBeside() const
-    {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(plat::fsPath(folder())))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    std::vector<std::string> filesBeside() const { return testsupport::namesInFolder(folder()); }
     std::string page(int n)
     {
         return text("Druckauftrag", "Seite") + " " + std::to_string(n) + " " + text("Druckauftrag", "von") + " 32";

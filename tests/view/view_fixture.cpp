@@ -95,19 +95,19 @@ std::string ViewTest::column(int c) const
     return out;
 }
 
-int ViewTest::rowOf(const std::string& startNumber) const
+int ViewTest::rowOf(const CGleitorView& in, const std::string& startNumber)
 {
-    for (int r = 0; r < view->m_list.GetItemCount(); ++r)
-        if (view->m_list.GetItemText(r, 1) == startNumber)
+    for (int r = 0; r < in.m_list.GetItemCount(); ++r)
+        if (in.m_list.GetItemText(r, 1) == startNumber)
             return r;
     return -1;
 }
 
-void ViewTest::select(int row)
+void ViewTest::select(CGleitorView& in, int row)
 {
-    for (int r = 0; r < view->m_list.GetItemCount(); ++r)
-        view->m_list.SetSelected(r, r == row);
-    view->m_list.SetSelectionMark(row);
+    for (int r = 0; r < in.m_list.GetItemCount(); ++r)
+        in.m_list.SetSelected(r, r == row);
+    in.m_list.SetSelectionMark(row);
 }
 
 void ViewTest::writeEnciphered(const std::string& rel, const std::vector<std::vector<std::string>>& sections)

@@ -52,10 +52,13 @@ protected:
     void addRows(const std::vector<std::string>& startNumbers);
     std::string column(int c) const; // the column's cells joined by ","
     std::string cell(int row, int c) const { return view->m_list.GetItemText(row, c); }
-    // The row whose column 1 holds the start number, or -1.
-    int rowOf(const std::string& startNumber) const;
-    // Selects the row as a click does.
-    void select(int row);
+    // The row of `in` (the fixture's view if not given) whose column 1
+    // holds the start number, or -1.
+    static int rowOf(const CGleitorView& in, const std::string& startNumber);
+    int rowOf(const std::string& startNumber) const { return rowOf(*view, startNumber); }
+    // Selects the row of `in` (the fixture's view if not given) as a click does.
+    static void select(CGleitorView& in, int row);
+    void select(int row) { select(*view, row); }
     // A key file below the program folder whose section names, keys and
     // values are all enciphered, one section per entry.
     void writeEnciphered(const std::string& rel, const std::vector<std::vector<std::string>>& sections);

@@ -159,6 +159,8 @@ void CGleitorView::PaintBitmap(QPainter& painter, const QRect& destination, cons
 
 bool CGleitorView::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::Paint && watched == GetListView()->viewport())
+        RememberPaintedRows();
     // The background goes under the rows: the list paints over it next.
     if (event->type() == QEvent::Paint && watched == GetListView()->viewport() && m_hasBackground) {
         QPainter painter(GetListView()->viewport());

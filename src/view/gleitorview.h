@@ -494,6 +494,11 @@ private:
     bool WalkStatusChange(PendingStatusChange& pending);
     std::unique_ptr<PendingStatusChange> m_pendingStatus;
     bool m_statusChangeInSteps = false;
+    // The start number of each row as the list was last painted: a press on
+    // a row means the team the user saw there, though the steps may have
+    // ranked the list anew since.
+    std::vector<std::string> m_paintedStartNumbers;
+    void RememberPaintedRows();
     // A status change whose note (results/statusnote.h) the event's heat
     // folder still holds is run again and saved, and the user is told.
     void FinishInterruptedStatusChange();

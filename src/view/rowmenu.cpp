@@ -342,8 +342,12 @@ void CGleitorView::MarkAndRecompute(RowStatus status, bool inSteps)
     pending->reading.Start(m_eventFilePath, m_Veranstaltungsart, m_Datum, finalsGroups, nullptr, false);
     pending->reading.AddTeamGames(pending->startNumber);
     m_pendingStatus = std::move(pending);
+    // The list as it stands is on the screen next; each paint after it
+    // says anew what the user sees.
+    RememberPaintedRows();
     // The steps end with the list ranked anew: a press on a row meant the
-    // team it showed, and goes nowhere when another team stands there now.
+    // team it showed on the screen, and goes nowhere when another team
+    // stands there now. The list may be ranked before it is painted again.
     plat::holdUntilInput(this, [this] { FinishStatusChange(); },
                          [this](QObject* receiver, const QPointF& at) -> std::function<bool()> {
                              QAbstractItemView* list = GetListView();
@@ -355,9 +359,21 @@ void CGleitorView::MarkAndRecompute(RowStatus status, bool inSteps)
                                      return std::nullopt;
                                  return m_pList->GetItemText(index.row(), standings::kColStartNumber);
                              };
-                             return [teamAt, before = teamAt()] { return teamAt() == before; };
+                             std::optional<std::string> seen = teamAt();
+                             const QModelIndex index = list->indexAt(at.toPoint());
+                             if (index.isValid() && static_cast<size_t>(index.row()) < m_paintedStartNumbers.size())
+                                 seen = m_paintedStartNumbers[static_cast<size_t>(index.row())];
+                             return [teamAt, seen] { return teamAt() == seen; };
                          });
     ScheduleReadAhead();
+}
+
+void CGleitorView::RememberPaintedRows()
+{
+    const int rows = m_pList->GetItemCount();
+    m_paintedStartNumbers.resize(static_cast<size_t>(rows));
+    for (int r = 0; r < rows; ++r)
+        m_paintedStartNumbers[static_cast<size_t>(r)] = m_pList->GetItemText(r, standings::kColStartNumber);
 }
 
 void CGleitorView::CompleteStatusChange(const std::vector<std::string>& formerRow)

@@ -306,14 +306,24 @@ TEST_F(StatusSteps, APressDuringTheStepsActsOnTheTeamItWasAimedAtOrOnNothing)
         return nullptr;
     });
     // A press as the window system gives it reaches the window first, then
-    // the list under it; one sent to the list itself skips the window.
-    for (const bool throughWindow : {false, true}) {
+    // the list under it; one sent to the list itself skips the window. A
+    // press read after the steps ranked the list, before it was painted
+    // again, meant the list on the screen.
+    enum class Press { AtTheList, ThroughTheWindow, AfterTheWalkBeforeThePaint };
+    for (const Press way : {Press::AtTheList, Press::ThroughTheWindow, Press::AfterTheWalkBeforeThePaint}) {
+        const bool throughWindow = way != Press::AtTheList;
         int kept = 0, taken = 0;
         for (int row = 0; row < 6; ++row) {
-            SCOPED_TRACE(std::string(throughWindow ? "through the window, " : "at the list, ") + "a right press on row " +
+            SCOPED_TRACE("way " + std::to_string(static_cast<int>(way)) + ", a right press on row " +
                          std::to_string(row));
             const std::vector<std::string> before = begin();
             menuFor.clear();
+            if (way == Press::AfterTheWalkBeforeThePaint) {
+                while (teamsInRows() == before && view->StepStatusChange()) {
+                }
+                ASSERT_TRUE(view->StatusChangePending());
+                ASSERT_NE(teamsInRows(), before);
+            }
             if (throughWindow) {
                 QWindow* window = list->window()->windowHandle();
                 ASSERT_NE(window, nullptr);

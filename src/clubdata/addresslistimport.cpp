@@ -145,16 +145,13 @@ bool IsBlankLine(std::string_view line)
     return std::all_of(line.begin(), line.end(), [](char c) { return IsBlank(c) || c == ';'; });
 }
 
-std::size_t FieldCount(std::string_view line)
+// A line that holds no club: one without a field separator (a title, a
+// date, a page footer) or without a club name (the rest of a record broken
+// at a line end inside a field). Read as a club it would add a row that
+// names no club.
+bool HoldsNoClub(const std::string& line)
 {
-    return static_cast<std::size_t>(std::count(line.begin(), line.end(), ';')) + 1;
-}
-
-// A line the import takes for a header (a header word anywhere in it).
-bool IsHeaderLine(const std::string& line)
-{
-    return std::any_of(std::begin(kHeaderWords), std::end(kHeaderWords),
-                       [&line](std::string_view word) { return line.find(word) != std::string::npos; });
+    return line.find(';') == std::string::npos || (Trim(Field(line, 0)).empty() && Trim(Field(line, 1)).empty());
 }
 
 // A list saved as UTF-8 (accents in it, or a byte-order mark) is read as
@@ -167,32 +164,6 @@ std::string AsCp1252(std::string data)
     if (data.rfind("\xEF\xBB\xBF", 0) == 0)
         data.erase(0, 3);
     return plat::utf8ToCp1252(data);
-}
-
-// The field count of the list: the one most of its club records have (the
-// first met of equals). Every record has the same count in a list as it is
-// exported; a line with another one is cut or run together.
-std::size_t ListFieldCount(const std::vector<std::string>& lines)
-{
-    std::vector<std::pair<std::size_t, int>> counts; // in the order first met
-    for (const std::string& line : lines) {
-        if (IsBlankLine(line) || IsHeaderLine(line))
-            continue;
-        const std::size_t n = FieldCount(line);
-        const auto it = std::find_if(counts.begin(), counts.end(), [n](const auto& c) { return c.first == n; });
-        if (it == counts.end())
-            counts.push_back({n, 1});
-        else
-            ++it->second;
-    }
-    std::size_t best = 0;
-    int most = 0;
-    for (const auto& [n, seen] : counts)
-        if (seen > most) {
-            best = n;
-            most = seen;
-        }
-    return best;
 }
 
 } // namespace
@@ -225,7 +196,6 @@ bool HttpDownloadSession::ImportAddressListCsv(std::string path, plat::ReportLis
         return false;
 
     m_bListChanged = false;
-    const std::size_t fields = ListFieldCount(lines);
     std::string verband, bundesland, bezirk;
     for (std::size_t number = 1; number <= lines.size(); ++number) {
         const std::string& line = lines[number - 1];
@@ -244,8 +214,8 @@ bool HttpDownloadSession::ImportAddressListCsv(std::string path, plat::ReportLis
             continue;
         }
 
-        if (FieldCount(line) != fields) {
-            m_linesNotRead.push_back(static_cast<int>(number));
+        if (HoldsNoClub(line)) {
+            m_linesNotRead.push_back({static_cast<int>(number), line});
             continue;
         }
         ++m_clubsRead;

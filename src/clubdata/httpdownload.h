@@ -53,10 +53,16 @@ public:
     // Set by the import while it appends or rewrites rows; the caller marks
     // its list unsaved when it is true afterwards.
     bool m_bListChanged = false;
-    // What the last import read: the club records taken, and the lines
-    // (numbered from 1) not taken as clubs, their field count not the list's.
+    // A line of the list that holds no club: its number (from 1) and its text.
+    struct LineNotRead {
+        int number = 0;
+        std::string text;
+        bool operator==(const LineNotRead&) const = default;
+    };
+    // What the last import read: the club records taken, and the lines that
+    // hold no club (no field separator, or no club name).
     int m_clubsRead = 0;
-    std::vector<int> m_linesNotRead;
+    std::vector<LineNotRead> m_linesNotRead;
     // Caption of the error boxes (the dialog sets its language's error title).
     std::string m_errorCaption;
     // The transfer fails when nothing arrives for this long: an address
@@ -89,7 +95,9 @@ public:
     // letter case as written), the file cannot be opened, has no line or is
     // no address list (AddressListCheck); the list is then unchanged. Text
     // in UTF-8 is read as such, any other as Windows-1252; blank lines add
-    // nothing.
+    // nothing. Every club record is read whatever its field count (missing
+    // fields empty, markers in any field); a line that holds no club is
+    // listed in m_linesNotRead.
     bool ImportAddressListCsv(std::string path, plat::ReportList& list, CDownloadProgress* dialog,
                               std::string waitText);
 

@@ -152,6 +152,8 @@ void CHttpRequestDlg::OnDownload()
     SetStatusText(result == 200 ? status + " " + ImportSummary() : status);
     if (result == HttpDownloadSession::kNoAnswer)
         plat::messageBox(status, m_session.m_errorCaption, plat::MB_OK | plat::MB_ICONERROR, this);
+    if (result == 200)
+        ShowLinesNotRead();
     if (m_closeAsked)
         done(QDialog::Rejected);
 }
@@ -194,25 +196,36 @@ void CHttpRequestDlg::OnLocalImport()
     SetStatusText(ok ? Text(kStatusSection, "Erfolg_Datei") + " " + ImportSummary()
                      : Text(kStatusSection, "Status_Dateiformat"));
     m_bImported = m_bImported || m_session.m_bListChanged;
+    if (ok)
+        ShowLinesNotRead();
     if (m_closeAsked)
         done(QDialog::Rejected);
 }
 
 std::string CHttpRequestDlg::ImportSummary() const
 {
-    std::string text = Text(kStatusSection, "Vereine_gelesen") + " " + std::to_string(m_session.m_clubsRead) + ".";
-    const std::vector<int>& lines = m_session.m_linesNotRead;
+    return Text(kStatusSection, "Vereine_gelesen") + " " + std::to_string(m_session.m_clubsRead) + ".";
+}
+
+void CHttpRequestDlg::ShowLinesNotRead()
+{
+    const auto& lines = m_session.m_linesNotRead;
     if (lines.empty())
-        return text;
-    // The first ones tell where to look; a list that is wholly out of shape
-    // need not be counted out line by line.
+        return;
+    // Each line by its number and its text, so that it can be found and
+    // mended in the file; the first ones are enough to see what is wrong
+    // with a list, and a long line is cut where it is still recognised.
     constexpr std::size_t kNamed = 20;
-    text += " " + Text(kStatusSection, "Zeilen_nicht_gelesen") + " ";
-    for (std::size_t i = 0; i < lines.size() && i < kNamed; ++i)
-        text += (i ? ", " : "") + std::to_string(lines[i]);
+    constexpr std::size_t kLongest = 100;
+    std::string text = Text(kStatusSection, "Zeilen_nicht_gelesen") + "\n";
+    for (std::size_t i = 0; i < lines.size() && i < kNamed; ++i) {
+        const std::string& line = lines[i].text;
+        text += "\n" + Text(kStatusSection, "Zeile") + " " + std::to_string(lines[i].number) + ": " +
+                (line.size() > kLongest ? line.substr(0, kLongest - 4) + " ..." : line);
+    }
     if (lines.size() > kNamed)
-        text += ", ... (" + Text(kStatusSection, "Zeilen_insgesamt") + " " + std::to_string(lines.size()) + ")";
-    return text + ".";
+        text += "\n" + Text(kStatusSection, "Zeilen_weitere") + " " + std::to_string(lines.size() - kNamed);
+    plat::messageBox(text, Text(lang::kCaptionSection, "Titel_Warnung"), plat::MB_OK | plat::MB_ICONWARNING, this);
 }
 
 void CHttpRequestDlg::SetStatusText(const std::string& text)

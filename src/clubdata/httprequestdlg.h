@@ -59,8 +59,10 @@ private:
     std::string Text(const char* section, const char* key) const;
     // The buttons stay off while a transfer runs, so no handler runs inside it.
     void SetBusy(bool busy);
-    // What an import read: the clubs, and the lines not taken as clubs.
+    // What an import read: the clubs.
     std::string ImportSummary() const;
+    // The lines of the list that held no club, in a box the user reads whole.
+    void ShowLinesNotRead();
     void EndWaiting();
 
     CDatenManagerLogic& m_owner;

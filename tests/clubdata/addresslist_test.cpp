@@ -108,32 +108,126 @@ TEST_F(AddressList, AListInUtf8ReadsAsTheSameListInWindows1252)
     }
 }
 
-TEST_F(AddressList, BlankLinesAddNothingAndLinesOfAnotherFieldCountAreNamed)
+TEST_F(AddressList, EveryClubLineIsReadWhateverItsFieldCountWhereverItsMarkersStandAndInEachEncoding)
+{
+    // One association's clubs in the shapes such lists come in: all eleven
+    // fields; no homepage; no e-mail and homepage; only name, postcode and
+    // town; a second telephone or e-mail (the first counts); markers in
+    // another order and in small letters.
+    const struct {
+        std::string line;
+        std::vector<std::string> cells; // Verein, Bezirk, Ort, Strasse, Telefon, eMail, Internet
+    } clubs[] = {
+        {"ESV;Nord;Herr;Maier;Hans;1234;Dorf;Hauptstr. 1;Tel.: 01 23;Email: hans@nord.example;http://www.nord.example",
+         {"ESV Nord", "Nord", "Dorf", "Hauptstr. 1", "01 23", "HANS@NORD.EXAMPLE", "http://www.nord.example"}},
+        {"EC;S\xFC" "d;Frau;Huber;Eva;2345;Au;Weg 2;Tel.: 02;Email: eva@sued.example;http://sued.example",
+         {"EC S\xFC" "d", "Nord", "Au", "Weg 2", "02", "EVA@SUED.EXAMPLE", "http://sued.example"}},
+        {"ESC;Seeblick;Herr;Wolf;Jan;6789;See;Ufer 6;email: jan@see.example;tel.: 06",
+         {"ESC Seeblick", "Nord", "See", "Ufer 6", "06", "JAN@SEE.EXAMPLE", ""}},
+        {"EV;West;Herr;Gruber;Max;3456;Feld;Gasse 3;Tel.: 03;Email: max@west.example;http://west.example",
+         {"EV West", "Nord", "Feld", "Gasse 3", "03", "MAX@WEST.EXAMPLE", "http://west.example"}},
+        {"EC;Bergblick;Herr;Fuchs;Leo;7890;Alm;Steig 7;Tel.: 07",
+         {"EC Bergblick", "Nord", "Alm", "Steig 7", "07", "", ""}},
+        {"SV;Ost;Herr;Berger;Udo;4567;Berg;Platz 4;Tel.: 04;Email: udo@ost.example;http://ost.example",
+         {"SV Ost", "S\xFC" "d", "Berg", "Platz 4", "04", "UDO@OST.EXAMPLE", "http://ost.example"}},
+        {"ESV;Gr\xFCnau;;;;8901;Gr\xFCnau", {"ESV Gr\xFCnau", "S\xFC" "d", "Gr\xFCnau", "", "", "", ""}},
+        {"TSV;Mitte;Frau;Bauer;Ida;5678;Tal;Ring 5;Tel.: 05;Email: ida@mitte.example;http://mitte.example",
+         {"TSV Mitte", "S\xFC" "d", "Tal", "Ring 5", "05", "IDA@MITTE.EXAMPLE", "http://mitte.example"}},
+        {"EV;Talblick;Herr;Koch;Tom;9012;M\xFChl;Bach 9;Tel.: 09;Tel.: 0170 9;Email: tom@tal.example;http://tal.example",
+         {"EV Talblick", "S\xFC" "d", "M\xFChl", "Bach 9", "09", "TOM@TAL.EXAMPLE", "http://tal.example"}},
+        {"SC;Waldrand;Frau;Lang;Uta;1357;Wald;Forst 10;Tel.: 10;Email: uta@wald.example;Email: kasse@wald.example;"
+         "http://wald.example",
+         {"SC Waldrand", "S\xFC" "d", "Wald", "Forst 10", "10", "UTA@WALD.EXAMPLE", "http://wald.example"}},
+    };
+    std::string list = "VERBAND Landesverband S\xFC" "d\r\nBUNDESLAND Tirol\r\n";
+    std::vector<std::vector<std::string>> expected;
+    for (std::size_t i = 0; i < std::size(clubs); ++i) {
+        if (i == 0 || i == 5)
+            list += i == 0 ? "BEZIRK Nord\r\n" : "BEZIRK S\xFC" "d\r\n";
+        list += clubs[i].line + "\r\n";
+        expected.push_back(clubs[i].cells);
+    }
+    auto imported = [&] {
+        std::vector<std::vector<std::string>> got;
+        for (int row = 0; row < dlg->m_list.GetItemCount(); ++row) {
+            got.emplace_back();
+            for (int c : {0, 1, 10, 11, 12, 13, 14})
+                got.back().push_back(dlg->m_list.GetItemText(row, c));
+            EXPECT_EQ(dlg->m_list.GetItemText(row, 3), "Landesverband S\xFC" "d");
+            EXPECT_EQ(dlg->m_list.GetItemText(row, 4), "Tirol");
+        }
+        return got;
+    };
+
+    const std::string utf8 = plat::cp1252ToUtf8(list);
+    const std::pair<const char*, std::string> encodings[] = {
+        {"Windows-1252", list}, {"UTF-8", utf8}, {"UTF-8 with its mark", "\xEF\xBB\xBF" + utf8}};
+    for (const auto& [encoding, data] : encodings) {
+        dlg->m_list.DeleteAllItems();
+        ASSERT_TRUE(import("liste.csv", data)) << encoding;
+        EXPECT_EQ(imported(), expected) << encoding;
+        EXPECT_EQ(session.m_clubsRead, 10) << encoding;
+        EXPECT_TRUE(session.m_linesNotRead.empty()) << encoding;
+    }
+
+    // Where most clubs lack the homepage, the complete one is read as well.
+    dlg->m_list.DeleteAllItems();
+    ASSERT_TRUE(import("liste.csv", "A;Eins;;;;1;Au;Weg 1;Tel.: 1;Email: a@eins.example\r\n" + clubs[0].line +
+                                        "\r\nB;Zwei;;;;2;Au;Weg 2;Tel.: 2;Email: b@zwei.example\r\n"
+                                        "C;Drei;;;;3;Au;Weg 3;Tel.: 3;Email: c@drei.example\r\n"));
+    EXPECT_EQ(column(*dlg, 0), (std::vector<std::string>{"A Eins", "ESV Nord", "B Zwei", "C Drei"}));
+    EXPECT_EQ(dlg->m_list.GetItemText(1, 14), "http://www.nord.example");
+}
+
+TEST_F(AddressList, BlankLinesAddNothingAndLinesWithoutAClubAreNamedByTheirText)
 {
     const std::string list = "VERBAND Landesverband Test\r\n"
-                             "A;Eins;Herr;Maier;Hans;1;Dorf;Weg 1;Tel.: 1;;\r\n"
+                             "Adressliste Stand 1.3.2024\r\n"
+                             "A;Eins;Herr;Maier;Hans;1;Dorf;Weg 1;Tel.: 1\r\n"
                              "   \r\n"
-                             "\r\n"
-                             "B;Zwei\r\n"
-                             "C;Drei;Herr;Maier;Hans;1;Dorf;Weg 1;Tel.: 1;;;;;;;;\r\n"
                              ";;;;;;;;;;\r\n"
-                             "D;Vier;Frau;Huber;Eva;2;Au;Weg 2;;;http://d.example\r\n"
-                             "E;F\xFC" "nf;;;;;;;;;\r\n";
+                             "B;Zwei\r\n"
+                             " ; ;;;;;;Weg 2;Tel.: 2;email: b@zwei.example\r\n"
+                             "C;Drei;Herr;Maier;Hans;1;Dorf;Weg 1;Tel.: 1;;;;;;;;\r\n"
+                             ";F\xFC" "nf;;;;;;;;;\r\n";
     ASSERT_TRUE(import("liste.csv", list));
-    EXPECT_EQ(column(*dlg, 0), (std::vector<std::string>{"A Eins", "D Vier", "E F\xFC" "nf"}));
-    EXPECT_EQ(session.m_clubsRead, 3);
-    EXPECT_EQ(session.m_linesNotRead, (std::vector<int>{5, 6}));
+    EXPECT_EQ(column(*dlg, 0), (std::vector<std::string>{"A Eins", "B Zwei", "C Drei", "F\xFC" "nf"}));
+    EXPECT_EQ(session.m_clubsRead, 4);
+    using Line = HttpDownloadSession::LineNotRead;
+    EXPECT_EQ(session.m_linesNotRead, (std::vector<Line>{{2, "Adressliste Stand 1.3.2024"},
+                                                         {7, " ; ;;;;;;Weg 2;Tel.: 2;email: b@zwei.example"}}));
 
-    // The window says what was read, and which lines were not.
+    // The window counts the clubs in its status line and names the other
+    // lines in a box.
     dlg->m_list.DeleteAllItems();
     CHttpRequestDlg window(*dlg);
     window.OnInitDialog();
     window.m_fileName->setText(QStringLiteral("liste.csv"));
     window.OnLocalImport();
     EXPECT_EQ(plat::fromQString(window.m_status->text()),
-              text("HTTP_MELDUNGEN", "Erfolg_Datei") + " " + text("HTTP_MELDUNGEN", "Vereine_gelesen") + " 3. " +
-                  text("HTTP_MELDUNGEN", "Zeilen_nicht_gelesen") + " 5, 6.");
-    EXPECT_EQ(dlg->m_list.GetItemCount(), 3);
+              text("HTTP_MELDUNGEN", "Erfolg_Datei") + " " + text("HTTP_MELDUNGEN", "Vereine_gelesen") + " 4.");
+    EXPECT_EQ(dlg->m_list.GetItemCount(), 4);
+    const std::string zeile = text("HTTP_MELDUNGEN", "Zeile");
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_EQ(ui().messages[0].caption, caption("Titel_Warnung"));
+    EXPECT_EQ(ui().messages[0].text, text("HTTP_MELDUNGEN", "Zeilen_nicht_gelesen") + "\n\n" + zeile +
+                                         " 2: Adressliste Stand 1.3.2024\n" + zeile +
+                                         " 7:  ; ;;;;;;Weg 2;Tel.: 2;email: b@zwei.example");
+
+    // A list far out of shape: the box names the first lines, each cut to
+    // what can be read, and counts the others.
+    std::string shapeless;
+    for (int i = 1; i <= 25; ++i)
+        shapeless += "Zeile " + std::to_string(i) + std::string(i == 1 ? 200 : 0, '-') + "\r\n";
+    writeFile("Sonstiges/Internetdateien/liste.csv", "A;Eins\r\n" + shapeless);
+    ui().reset();
+    window.OnLocalImport();
+    ASSERT_EQ(ui().messages.size(), 1u);
+    const std::string& box = ui().messages[0].text;
+    EXPECT_NE(box.find(zeile + " 2: Zeile 1" + std::string(89, '-') + " ...\n"), std::string::npos) << box;
+    EXPECT_NE(box.find(zeile + " 21: Zeile 20\n" + text("HTTP_MELDUNGEN", "Zeilen_weitere") + " 5"), std::string::npos)
+        << box;
+    EXPECT_EQ(box.find(": Zeile 21"), std::string::npos) << box;
 }
 
 TEST_F(AddressList, OnlyReadableFilesWithCsvInTheirPathAreRead)
@@ -193,9 +287,9 @@ TEST_F(Download, AFileIsAskedForWithTheTwoHeadersSavedWholeAndImported)
     EXPECT_LT(accept, agent);
 
     EXPECT_EQ(readFile("Sonstiges/Internetdateien/liste.csv"), body);
-    // The last line is no club of this list: it has one field, not eleven.
+    // The last line is no club: it has no field separator.
     EXPECT_EQ(dlg->m_list.GetItemCount(), 1);
-    EXPECT_EQ(session.m_linesNotRead, std::vector<int>{4});
+    EXPECT_EQ(session.m_linesNotRead, (std::vector<HttpDownloadSession::LineNotRead>{{4, "\x80\xE4"}}));
     EXPECT_TRUE(session.m_bListChanged);
 }
 
@@ -305,11 +399,15 @@ TEST_F(Download, TheDialogShowsTheResultAndWhetherTheListChanged)
     window.m_directory->setText(QStringLiteral("/verband/"));
     window.m_fileName->setText(QStringLiteral("liste.csv"));
 
-    server.answer({ok(kList)});
+    server.answer({ok(kList + "Stand: 1.3.2024\r\n")});
     window.OnDownload();
     EXPECT_TRUE(window.m_bImported);
     EXPECT_EQ(window.m_status->text(), plat::toQString(text("HTTP_MELDUNGEN", "Status_OK") + " " +
                                                        text("HTTP_MELDUNGEN", "Vereine_gelesen") + " 1."));
+    // The line that holds no club is named in a box.
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_NE(ui().messages[0].text.find(text("HTTP_MELDUNGEN", "Zeile") + " 4: Stand: 1.3.2024"), std::string::npos)
+        << ui().messages[0].text;
     EXPECT_EQ(window.m_progress->value(), 0);
     EXPECT_EQ(server.requests().at(0).rfind("GET /verband/liste.csv ", 0), 0u);
 

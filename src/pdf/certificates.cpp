@@ -274,13 +274,16 @@ void CPdfAusgabe::DrawCertificate(pdf::Document& doc, pdf::Canvas& canvas, int r
             line = points + " " + text(one ? "pdf_Punkt_Quote" : "pdf_Punkten_Quote") + " " + quotient;
         placed(photo, B, 15, 340 - k, text("pdf_erreichte"));
         // Points and quotient whole: over the lines between the line above
-        // and the closing line, in the half beside a photo, then smaller.
+        // and the closing line, in the half beside a photo, then smaller;
+        // a second line stands above the form's, as far apart as theirs.
         pdf::TextBox room;
         room.left = photo ? kBesidePhotoLeft : kFrameLeft;
         room.right = kFrameRight;
         room.top = 340 - k - doc.descent(B) * 15 - 1;
         room.bottom = 280 - k + doc.ascent(B) * 15 + 1;
         room.first = 300 - k;
+        room.pitch = 20;
+        room.growsUp = true;
         room.centred = true;
         canvas.textInBox(B, photo ? 15 : 18, room, line, plat::FitKind::Value);
         placed(closingRight, B, 15, 280 - k, text("pdf_den"));

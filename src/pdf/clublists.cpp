@@ -34,7 +34,7 @@ constexpr double kLabelRowPitch = 100;
 constexpr double kLabelHead = 40;
 constexpr double kLabelLinePitch = 10;
 // A label's letters keep this clear of its edges.
-constexpr double kLabelInside = 0.5;
+constexpr double kLabelInside = 1;
 // Put before each word of a line that is set in the bold font.
 constexpr char kBoldWord = '\x01';
 

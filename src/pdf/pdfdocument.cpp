@@ -216,15 +216,18 @@ int TextBox::lineCount(double size, double ascent, double descent) const
 std::vector<double> TextBox::baselines(double size, int count, double ascent, double descent) const
 {
     const double formPitch = std::max(pitch, size);
-    double start = firstBelow ? first - formPitch : first;
+    const double formFirst = firstBelow ? first - formPitch : first;
     double step = formPitch;
+    double start = growsUp ? formFirst + (count - 1) * step : formFirst;
     if (count > 1) {
         const double low = bottom + descent * size;
-        const double high = std::max(start, top - ascent * size);
-        if (start - (count - 1) * step < low) {
-            // Up as far as the lowest line needs; closer only where the top stops it.
+        const double high = std::max(formFirst, top - ascent * size);
+        // Up as far as the lowest line needs; closer only where the top stops it.
+        if (start - (count - 1) * step < low)
             start = low + (count - 1) * step;
-            if (start > high) {
+        if (start > high) {
+            start = high;
+            if (start - (count - 1) * step < low) {
                 step = std::max(size, (high - low) / (count - 1));
                 start = std::max(high, low + (count - 1) * step);
             }

@@ -81,6 +81,8 @@ struct TextBox {
     double pitch = 0;
     // The first line stands one pitch below `first`: a larger size moves it down.
     bool firstBelow = false;
+    // More lines stand above the form's line at `first` rather than below it.
+    bool growsUp = false;
     bool centred = false;
 
     // How many lines of `size` it holds, a line's letters reaching `ascent`

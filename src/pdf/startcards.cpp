@@ -25,7 +25,7 @@ constexpr double kRefereeLabelSize = 8;
 constexpr double kRefereeBoxBottom = 667;
 constexpr double kRefereeFirst = 685;
 // Clear of a box's rule.
-constexpr double kInside = 0.5;
+constexpr double kInside = 1.5;
 
 const char* fileName(int sides)
 {

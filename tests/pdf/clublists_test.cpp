@@ -397,7 +397,7 @@ TEST_F(ClubLists, ALargePrintSizeSpacesTheLinesOfALabelAndRaisesThemWhereItsLabe
     } cases[] = {
         {14, {{"An", 776}, {"Dr.", 762}, {"Weg1", 748}, {"1000", 734}}},
         // Below the form's first line there is room for three: all four stand higher.
-        {20, {{"An", 794.6}, {"Dr.", 774.6}, {"Weg1", 754.6}, {"1000", 734.6}}},
+        {20, {{"An", 795.1}, {"Dr.", 775.1}, {"Weg1", 755.1}, {"1000", 735.1}}},
     };
     for (const auto& c : cases) {
         writer.m_nFontSize = c.size;

@@ -90,12 +90,16 @@ struct LabelText {
 // print size where it fits; the lines the label has to spare go, one at a
 // time, to the text that is set smallest, which wraps over them; a print
 // size whose lines the label cannot hold is set smaller for all of them.
-std::vector<plat::FittedText> FitLabel(const pdf::Canvas& canvas, const std::vector<LabelText>& texts,
-                                       const pdf::TextBox& box, double size, double ascent, double descent,
-                                       HPDF_Font regular, HPDF_Font bold, double& labelSize)
+struct FittedLabel {
+    double size = 0; // the largest its lines are set at
+    std::vector<plat::FittedText> texts;
+};
+
+FittedLabel FitLabel(const pdf::Canvas& canvas, const std::vector<LabelText>& texts, const pdf::TextBox& box,
+                     double size, double ascent, double descent, HPDF_Font regular, HPDF_Font bold)
 {
     const int count = static_cast<int>(texts.size());
-    labelSize = size;
+    double labelSize = size;
     while (labelSize > plat::TextField{}.minSize && box.lineCount(labelSize, ascent, descent) < count)
         labelSize = std::max(plat::TextField{}.minSize, labelSize - plat::TextField{}.step);
     const plat::TextMeasure measure = [&](double at, std::string_view line) {
@@ -149,7 +153,7 @@ std::vector<plat::FittedText> FitLabel(const pdf::Canvas& canvas, const std::vec
         --spare;
         fitted[n] = std::move(again);
     }
-    return fitted;
+    return {labelSize, std::move(fitted)};
 }
 
 } // namespace
@@ -521,15 +525,13 @@ void CPdfAusgabe::DrawLabels(pdf::Canvas& canvas, int first, int count, const pl
         if (lines.empty())
             continue;
 
-        double labelSize = s;
-        const std::vector<plat::FittedText> fitted =
-            FitLabel(canvas, lines, box, s, ascent, descent, m_listFont, m_listBoldFont, labelSize);
+        const FittedLabel fitted = FitLabel(canvas, lines, box, s, ascent, descent, m_listFont, m_listBoldFont);
         int total = 0;
-        for (const plat::FittedText& f : fitted)
+        for (const plat::FittedText& f : fitted.texts)
             total += static_cast<int>(f.lines.size());
-        const std::vector<double> baselines = box.baselines(labelSize, total, ascent, descent);
+        const std::vector<double> baselines = box.baselines(fitted.size, total, ascent, descent);
         std::size_t at = 0;
-        for (const plat::FittedText& f : fitted)
+        for (const plat::FittedText& f : fitted.texts)
             for (const std::string& line : f.lines) {
                 double x = box.left;
                 for (const LabelPiece& piece : LabelPieces(line, m_listFont, m_listBoldFont)) {

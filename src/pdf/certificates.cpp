@@ -15,6 +15,11 @@ namespace {
 
 constexpr const char* kSection = "URKUNDE";
 constexpr const char* kFileName = "Urkunde.pdf";
+// Inside the frame (20 to 560), and the half of it right of the photo,
+// around x 440.
+constexpr double kFrameLeft = 24;
+constexpr double kFrameRight = 556;
+constexpr double kBesidePhotoLeft = 324;
 
 // A BMP's height in pixels; 0 for a file that is no readable BMP.
 int bmpHeight(const std::string& path)
@@ -134,19 +139,15 @@ void CPdfAusgabe::DrawCertificate(pdf::Document& doc, pdf::Canvas& canvas, int r
         else
             fill(255, 255, 255);
     };
-    // Centred in the frame (20 to 560), or right of the photo; a text too
-    // wide for them begins at their left and is cut at their right.
-    auto centred = [&](HPDF_Font font, double size, double y, const std::string& s) {
-        canvas.textCentredIn(font, size, 24, 556, y, s);
+    // Centred in the frame (20 to 560), or in the half right of the photo;
+    // a text too wide for them is set smaller (pdf::Canvas::textCentredIn).
+    auto centred = [&](HPDF_Font font, double size, double y, const std::string& s,
+                       plat::FitKind kind = plat::FitKind::Name) {
+        canvas.textCentredIn(font, size, kFrameLeft, kFrameRight, y, s, kind);
     };
-    auto rightCentred = [&](HPDF_Font font, double size, double y, const std::string& s) {
-        canvas.textCentredIn(font, size, 324, 556, y, s);
-    };
-    auto placed = [&](bool right, HPDF_Font font, double size, double y, const std::string& s) {
-        if (right)
-            rightCentred(font, size, y, s);
-        else
-            centred(font, size, y, s);
+    auto placed = [&](bool right, HPDF_Font font, double size, double y, const std::string& s,
+                      plat::FitKind kind = plat::FitKind::Name) {
+        canvas.textCentredIn(font, size, right ? kBesidePhotoLeft : kFrameLeft, kFrameRight, y, s, kind);
     };
     auto filledRect = [&](double x, double y, double w, double h) {
         HPDF_Page_Rectangle(page, static_cast<HPDF_REAL>(x), static_cast<HPDF_REAL>(y), static_cast<HPDF_REAL>(w),
@@ -192,7 +193,7 @@ void CPdfAusgabe::DrawCertificate(pdf::Document& doc, pdf::Canvas& canvas, int r
     textColour();
     centred(B, 20, 680, view.m_Veranstaltungsart);
     centred(B, 20, 650, view.m_Bahnanlage.empty() ? std::string(" ") : "( " + view.m_Bahnanlage + " )");
-    centred(B, 20, 620, view.m_Datum);
+    centred(B, 20, 620, view.m_Datum, plat::FitKind::Value);
     centred(B, 20, 590, view.m_Veranstaltungsort);
 
     // The title in outlined letters
@@ -272,7 +273,19 @@ void CPdfAusgabe::DrawCertificate(pdf::Document& doc, pdf::Canvas& canvas, int r
         else
             line = points + " " + text(one ? "pdf_Punkt_Quote" : "pdf_Punkten_Quote") + " " + quotient;
         placed(photo, B, 15, 340 - k, text("pdf_erreichte"));
-        placed(photo, B, photo ? 15 : 18, 300 - k, line);
+        // Points and quotient whole: over the lines between the line above
+        // and the closing line, in the half beside a photo, then smaller;
+        // a second line stands above the form's, as far apart as theirs.
+        pdf::TextBox room;
+        room.left = photo ? kBesidePhotoLeft : kFrameLeft;
+        room.right = kFrameRight;
+        room.top = 340 - k - doc.descent(B) * 15 - 1;
+        room.bottom = 280 - k + doc.ascent(B) * 15 + 1;
+        room.first = 300 - k;
+        room.pitch = 20;
+        room.growsUp = true;
+        room.centred = true;
+        canvas.textInBox(B, photo ? 15 : 18, room, line, plat::FitKind::Value);
         placed(closingRight, B, 15, 280 - k, text("pdf_den"));
     } else {
         placed(photo, B, 20, 340 - k, text("pdf_erreichte_ohne_Punkte"));
@@ -285,7 +298,7 @@ void CPdfAusgabe::DrawCertificate(pdf::Document& doc, pdf::Canvas& canvas, int r
     stroke(255, 0, 0);
     fill(255, 0, 0);
     renderMode(HPDF_STROKE);
-    placed(closingRight, B, 30, 240 - k, SharedPlace(list, row) + ". " + text("pdf_Subtitel"));
+    placed(closingRight, B, 30, 240 - k, SharedPlace(list, row) + ". " + text("pdf_Subtitel"), plat::FitKind::Value);
     HPDF_Page_GRestore(page);
     doc.check();
     renderMode(HPDF_FILL);

@@ -29,46 +29,131 @@ double Whole(double width)
 constexpr double kLabelMargin = 10;
 constexpr double kLabelPitch = 200;
 constexpr double kLabelRowPitch = 100;
-// A line too long for its label is set smaller, down to this size, so that
-// it stays whole and readable; what even this size cannot hold is cut.
-constexpr double kSmallestLabelSize = 6;
+// The form's lines of a label: the first 40 points and one line below the
+// label's top, 10 points apart or as far apart as the size needs.
+constexpr double kLabelHead = 40;
+constexpr double kLabelLinePitch = 10;
+// A label's letters keep this clear of its edges.
+constexpr double kLabelInside = 1;
+// Put before each word of a line that is set in the bold font.
+constexpr char kBoldWord = '\x01';
 
-// One line of a label in pieces, each in its font, set one after the other.
+// One line of a label as it is set: its pieces, each in its font, one
+// after the other, each piece's width counted in whole points.
 struct LabelPiece {
     HPDF_Font font;
     std::string text;
 };
 
-// The width of the pieces at `size`, each piece's width in whole points.
+std::vector<LabelPiece> LabelPieces(std::string_view line, HPDF_Font regular, HPDF_Font bold)
+{
+    std::vector<LabelPiece> pieces;
+    std::size_t at = 0;
+    while (at < line.size()) {
+        const std::size_t blank = line.find(' ', at);
+        const std::size_t stop = blank == std::string_view::npos ? line.size() : blank;
+        std::string word(line.substr(at, stop - at));
+        const bool isBold = !word.empty() && word.front() == kBoldWord;
+        if (isBold)
+            word.erase(0, 1);
+        HPDF_Font font = isBold ? bold : regular;
+        // A blank belongs to the piece of the word after it.
+        const std::string before = at == 0 ? "" : " ";
+        if (!pieces.empty() && pieces.back().font == font)
+            pieces.back().text += before + word;
+        else
+            pieces.push_back({font, before + word});
+        at = stop + 1;
+    }
+    return pieces;
+}
+
+// How far the pieces reach: each but the last by its whole points.
 double LabelLineWidth(const pdf::Canvas& canvas, const std::vector<LabelPiece>& pieces, double size)
 {
     double width = 0;
-    for (const LabelPiece& piece : pieces)
-        width += Whole(canvas.textWidth(piece.font, size, piece.text));
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        const double w = canvas.textWidth(pieces[i].font, size, pieces[i].text);
+        width += i + 1 < pieces.size() ? Whole(w) : w;
+    }
     return width;
 }
 
-// Sets the pieces from `x` on so that they end before `right`: at `size`
-// when they fit, else smaller, else at the smallest size cut where they
-// reach `right`.
-void DrawLabelLine(pdf::Canvas& canvas, std::vector<LabelPiece> pieces, double size, double x, double y, double right)
+// A line of a label as typed, and whether it is a name (cut visibly where
+// 6 pt cannot hold it) or an address line (never cut).
+struct LabelText {
+    std::string text;
+    plat::FitKind kind;
+};
+
+// The label's texts fitted into its box: every text on one line at the
+// print size where it fits; the lines the label has to spare go, one at a
+// time, to the text that is set smallest, which wraps over them; a print
+// size whose lines the label cannot hold is set smaller for all of them.
+struct FittedLabel {
+    double size = 0; // the largest its lines are set at
+    std::vector<plat::FittedText> texts;
+};
+
+FittedLabel FitLabel(const pdf::Canvas& canvas, const std::vector<LabelText>& texts, const pdf::TextBox& box,
+                     double size, double ascent, double descent, HPDF_Font regular, HPDF_Font bold)
 {
-    const double room = right - x;
-    double shown = size;
-    while (shown > kSmallestLabelSize && LabelLineWidth(canvas, pieces, shown) > room)
-        shown = std::max(kSmallestLabelSize, shown - 0.5);
-    while (LabelLineWidth(canvas, pieces, shown) > room) {
-        while (!pieces.empty() && pieces.back().text.empty())
-            pieces.pop_back();
-        if (pieces.empty())
+    const int count = static_cast<int>(texts.size());
+    double labelSize = size;
+    while (labelSize > plat::TextField{}.minSize && box.lineCount(labelSize, ascent, descent) < count)
+        labelSize = std::max(plat::TextField{}.minSize, labelSize - plat::TextField{}.step);
+    const plat::TextMeasure measure = [&](double at, std::string_view line) {
+        return LabelLineWidth(canvas, LabelPieces(line, regular, bold), at);
+    };
+    auto fit = [&](int i, int lines) {
+        plat::TextField field;
+        field.width = box.right - box.left;
+        field.size = labelSize;
+        field.kind = texts[static_cast<std::size_t>(i)].kind;
+        if (lines > 1)
+            field.lines = [lines](double) { return lines; };
+        return plat::FitText(texts[static_cast<std::size_t>(i)].text, field, measure);
+    };
+    // A cut text is worse than a whole one, and shows less of itself with
+    // fewer lines; a whole one is worse when it is set smaller.
+    auto shown = [](const plat::FittedText& f) {
+        std::size_t n = 0;
+        for (const std::string& line : f.lines)
+            n += line.size();
+        return n;
+    };
+    auto worse = [&shown](const plat::FittedText& a, const plat::FittedText& b) {
+        if (a.cut != b.cut)
+            return a.cut;
+        return a.cut && a.size == b.size ? shown(a) < shown(b) : a.size < b.size;
+    };
+    std::vector<int> given(static_cast<std::size_t>(count), 1);
+    std::vector<bool> helped(static_cast<std::size_t>(count), true);
+    std::vector<plat::FittedText> fitted;
+    for (int i = 0; i < count; ++i)
+        fitted.push_back(fit(i, 1));
+    for (int spare = box.lineCount(labelSize, ascent, descent) - count; spare > 0;) {
+        int neediest = -1;
+        for (int i = 0; i < count; ++i) {
+            const auto n = static_cast<std::size_t>(i);
+            const bool whole = !fitted[n].cut && fitted[n].size >= labelSize;
+            if (helped[n] && !whole && (neediest < 0 || worse(fitted[n], fitted[static_cast<std::size_t>(neediest)])))
+                neediest = i;
+        }
+        if (neediest < 0)
             break;
-        pieces.back().text.pop_back();
+        const auto n = static_cast<std::size_t>(neediest);
+        plat::FittedText again = fit(neediest, given[n] + 1);
+        if (!worse(fitted[n], again)) {
+            // A line more does not help it: it keeps what it has.
+            helped[n] = false;
+            continue;
+        }
+        ++given[n];
+        --spare;
+        fitted[n] = std::move(again);
     }
-    for (const LabelPiece& piece : pieces) {
-        if (!piece.text.empty())
-            canvas.text(piece.font, shown, x, y, piece.text);
-        x += Whole(canvas.textWidth(piece.font, shown, piece.text));
-    }
+    return {labelSize, std::move(fitted)};
 }
 
 } // namespace
@@ -387,9 +472,10 @@ void CPdfAusgabe::DrawLabels(pdf::Canvas& canvas, int first, int count, const pl
                              const CIniTextFile& texts)
 {
     const double s = m_nFontSize;
-    // How far the lowest letters of either font reach below the baseline.
-    const double descent =
-        -std::min(HPDF_Font_GetDescent(m_listFont), HPDF_Font_GetDescent(m_listBoldFont)) * s / 1000.0;
+    // How far the letters of either font reach above and below the baseline.
+    const pdf::Document& doc = canvas.doc();
+    const double ascent = std::max(doc.ascent(m_listFont), doc.ascent(m_listBoldFont));
+    const double descent = std::max(doc.descent(m_listFont), doc.descent(m_listBoldFont));
     SetListColour(canvas);
     const std::string to = texts.GetValue(kTreeSection, "An", "");
     // Anrede, Titel, Nachname, Vorname, PLZ, Ort, Strasse in the list's column set.
@@ -399,37 +485,62 @@ void CPdfAusgabe::DrawLabels(pdf::Canvas& canvas, int first, int count, const pl
     const int triggers[4] = {clubList == 1 ? 0 : 6, clubList == 1 ? 8 : 3, clubList == 1 ? 12 : 7,
                              clubList == 1 ? 10 : 5};
     auto has = [&](int line) { return list.GetColumnCount() > triggers[line - 1]; };
+    // The surname's words in bold.
+    auto bold = [](const std::string& text) {
+        std::string out;
+        bool wordStart = true;
+        for (char c : text) {
+            if (wordStart && c != ' ')
+                out += kBoldWord;
+            out += c;
+            wordStart = c == ' ';
+        }
+        return out;
+    };
 
     for (int k = 0; k < count; ++k) {
         const int row = m_listSelectedRows.empty() ? first + k : m_listSelectedRows[static_cast<std::size_t>(k)];
         const int column = k % 3;
-        const double x = 27 + kLabelPitch * column;
+        const double labelTop = kLabelHeight - kLabelRowPitch * (k / 3);
         // Every line stays on its own label, and the right-hand column's on the paper.
-        const double right = std::min(kLabelPitch * (column + 1), m_pageWidth) - kLabelMargin;
-        // Lines ten points apart, or as far apart as a larger size needs; a
-        // line that would reach below the label, onto the next one, is left off.
-        const double pitch = std::max(10.0, s);
-        auto y = [&](int line) { return kLabelHeight - 40 - pitch * line - kLabelRowPitch * (k / 3); };
-        const double bottom = kLabelHeight - kLabelRowPitch * (k / 3 + 1);
-        auto line = [&](int number, std::vector<LabelPiece> pieces) {
-            if (y(number) - descent >= bottom)
-                DrawLabelLine(canvas, std::move(pieces), s, x, y(number), right);
-        };
+        pdf::TextBox box;
+        box.left = 27 + kLabelPitch * column;
+        box.right = std::min(kLabelPitch * (column + 1), m_pageWidth) - kLabelMargin;
+        box.top = labelTop - kLabelInside;
+        box.bottom = labelTop - kLabelRowPitch + kLabelInside;
+        box.first = labelTop - kLabelHead;
+        box.pitch = kLabelLinePitch;
+        box.firstBelow = true;
+
+        std::vector<LabelText> lines;
         if (has(1))
-            line(1, {{m_listFont, to + " " + cell(row, 0)}});
-        if (has(2)) {
-            // Title, surname in bold, first name: each piece begins where the
-            // one before ends; a blank before the surname only after a title.
-            const std::string titel = cell(row, 1);
-            const bool titled = Whole(canvas.textWidth(m_listFont, s, titel)) != 0;
-            line(2, {{m_listFont, titel},
-                     {m_listBoldFont, (titled ? " " : "") + cell(row, 2)},
-                     {m_listFont, " " + cell(row, 3)}});
-        }
+            lines.push_back({to + " " + cell(row, 0), plat::FitKind::Value});
+        if (has(2))
+            // Title, surname in bold, first name: a blank before the surname only after a title.
+            lines.push_back({cell(row, 1) + " " + bold(cell(row, 2)) + " " + cell(row, 3), plat::FitKind::Name});
         if (has(3))
-            line(3, {{m_listFont, cell(row, 6)}});
+            lines.push_back({cell(row, 6), plat::FitKind::Value});
         if (has(4))
-            line(4, {{m_listFont, cell(row, 4) + " " + cell(row, 5)}});
+            lines.push_back({cell(row, 4) + " " + cell(row, 5), plat::FitKind::Value});
+        if (lines.empty())
+            continue;
+
+        const FittedLabel fitted = FitLabel(canvas, lines, box, s, ascent, descent, m_listFont, m_listBoldFont);
+        int total = 0;
+        for (const plat::FittedText& f : fitted.texts)
+            total += static_cast<int>(f.lines.size());
+        const std::vector<double> baselines = box.baselines(fitted.size, total, ascent, descent);
+        std::size_t at = 0;
+        for (const plat::FittedText& f : fitted.texts)
+            for (const std::string& line : f.lines) {
+                double x = box.left;
+                for (const LabelPiece& piece : LabelPieces(line, m_listFont, m_listBoldFont)) {
+                    if (!piece.text.empty())
+                        canvas.text(piece.font, f.size, x, baselines[at], piece.text);
+                    x += Whole(canvas.textWidth(piece.font, f.size, piece.text));
+                }
+                ++at;
+            }
     }
     if (!m_listSelectedRows.empty())
         m_listSelectedRows.erase(m_listSelectedRows.begin(),

@@ -181,9 +181,11 @@ void CPdfAusgabe::DrawTextOverShortRule(pdf::Canvas& canvas, double x, double y,
     canvas.line(x, y - 15, x + 410, y - 15);
 }
 
-void CPdfAusgabe::DrawTextOverLowRule(pdf::Canvas& canvas, double x, double y, const std::string& text)
+void CPdfAusgabe::DrawTextOverLowRule(pdf::Canvas& canvas, double x, double y, const std::string& text,
+                                      plat::FitKind kind)
 {
-    DrawTextOverLowRule(canvas, x, y, text, x + 480);
+    canvas.textIn(m_pTextFont, 10, x, y - 144, x + 480, text, kind);
+    canvas.line(x, y - 145, x + 480, y - 145);
 }
 
 void CPdfAusgabe::DrawTextOverLowRule(pdf::Canvas& canvas, double x, double y, const std::string& text,
@@ -194,9 +196,11 @@ void CPdfAusgabe::DrawTextOverLowRule(pdf::Canvas& canvas, double x, double y, c
 }
 
 void CPdfAusgabe::DrawTextOnLine(pdf::Canvas& canvas, double x1, double x2, double y, double lineWidth,
-                                 const std::string& text)
+                                 const std::string& text, plat::FitKind kind)
 {
-    DrawFittedTextOnLine(canvas, x1, x2, y, lineWidth, text, 0);
+    canvas.textIn(m_pTextFont, 10, x1, y + 1, x2, text, kind);
+    canvas.setLineWidth(lineWidth);
+    canvas.line(x1, y, x2, y);
 }
 
 double CPdfAusgabe::FittedTextSize(int length)

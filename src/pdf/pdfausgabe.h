@@ -117,16 +117,19 @@ public:
     static void ReportWriteError(const std::string& path, const std::string& reason);
 
     // 10-point text in the text font with a rule under it: 480, 410 points
-    // long, or 480 points and 130 points lower. The text is cut where its
-    // rule ends, or at `textRight` where another field follows on the rule.
+    // long, or 480 points and 130 points lower. The text ends where its rule
+    // ends, or at `textRight` where another field follows on the rule: set
+    // smaller where it must be, a name cut visibly only where 6 pt cannot
+    // hold it, a value never (pdf::Canvas::textIn).
     void DrawTextOverRule(pdf::Canvas& canvas, double x, double y, const std::string& text);
     void DrawTextOverShortRule(pdf::Canvas& canvas, double x, double y, const std::string& text);
-    void DrawTextOverLowRule(pdf::Canvas& canvas, double x, double y, const std::string& text);
+    void DrawTextOverLowRule(pdf::Canvas& canvas, double x, double y, const std::string& text,
+                             plat::FitKind kind = plat::FitKind::Name);
     void DrawTextOverLowRule(pdf::Canvas& canvas, double x, double y, const std::string& text, double textRight);
-    // 10-point text on a rule from x1 to x2, cut where the rule ends; the
-    // fitted one takes 9 points from 42 characters and 8 from 44.
+    // 10-point text on a rule from x1 to x2, ending where the rule ends; the
+    // fitted one starts at 9 points from 42 characters and at 8 from 44.
     void DrawTextOnLine(pdf::Canvas& canvas, double x1, double x2, double y, double lineWidth,
-                        const std::string& text);
+                        const std::string& text, plat::FitKind kind = plat::FitKind::Name);
     void DrawFittedTextOnLine(pdf::Canvas& canvas, double x1, double x2, double y, double lineWidth,
                               const std::string& text, int length);
     static double FittedTextSize(int length);

@@ -1,6 +1,7 @@
 #include "pdf/pdfdocument.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace pdf {
@@ -83,6 +84,27 @@ std::vector<std::string> Document::rows(HPDF_Font font, double size, const std::
     return rows;
 }
 
+plat::FittedText Document::fitText(HPDF_Font font, const std::string& text, const plat::TextField& field) const
+{
+    return plat::FitText(text, field, [this, font](double size, std::string_view part) {
+        return textWidth(font, size, std::string(part));
+    });
+}
+
+double Document::ascent(HPDF_Font font) const
+{
+    const double value = HPDF_Font_GetAscent(font);
+    check();
+    return value / 1000.0;
+}
+
+double Document::descent(HPDF_Font font) const
+{
+    const double value = HPDF_Font_GetDescent(font);
+    check();
+    return -value / 1000.0;
+}
+
 HPDF_Page Document::addPage()
 {
     HPDF_Page page = HPDF_AddPage(m_doc);
@@ -154,21 +176,118 @@ void Canvas::text(HPDF_Font font, double size, double x, double y, const std::st
     m_doc.check();
 }
 
-void Canvas::textIn(HPDF_Font font, double size, double x, double y, double right, const std::string& text)
+namespace {
+
+// The lines of a fitted text on one line: a value that even the smallest
+// size cannot hold at whole words runs on rather than losing any of it.
+std::string OnOneLine(const plat::FittedText& fitted)
 {
-    if (textWidth(font, size, text) <= right - x)
-        this->text(font, size, x, y, text);
-    else
-        this->text(font, size, x, y, text.substr(0, m_doc.fit(font, size, text, right - x, false)));
+    std::string line;
+    for (const std::string& part : fitted.lines)
+        line += (line.empty() ? "" : " ") + part;
+    return line;
 }
 
-void Canvas::textCentredIn(HPDF_Font font, double size, double left, double right, double y, const std::string& text)
+plat::TextField LineField(double width, double size, plat::FitKind kind, const std::string& end)
 {
-    const double width = textWidth(font, size, text);
-    if (width <= right - left)
-        this->text(font, size, (left + right) / 2 - width / 2, y, text);
-    else
-        textIn(font, size, left, y, right, text);
+    plat::TextField field;
+    field.width = width;
+    field.size = size;
+    field.kind = kind;
+    field.end = end;
+    return field;
+}
+
+} // namespace
+
+int TextBox::lineCount(double size, double ascent, double descent) const
+{
+    if (!(size > 0))
+        return 1;
+    const double formPitch = std::max(pitch, size);
+    const double formFirst = firstBelow ? first - formPitch : first;
+    const double high = std::max(formFirst, top - ascent * size);
+    const double low = bottom + descent * size;
+    if (high < low)
+        return 1;
+    return 1 + static_cast<int>(std::floor((high - low) / size + 1e-9));
+}
+
+std::vector<double> TextBox::baselines(double size, int count, double ascent, double descent) const
+{
+    const double formPitch = std::max(pitch, size);
+    const double formFirst = firstBelow ? first - formPitch : first;
+    double step = formPitch;
+    double start = growsUp ? formFirst + (count - 1) * step : formFirst;
+    if (count > 1) {
+        const double low = bottom + descent * size;
+        const double high = std::max(formFirst, top - ascent * size);
+        // Up as far as the lowest line needs; closer only where the top stops it.
+        if (start - (count - 1) * step < low)
+            start = low + (count - 1) * step;
+        if (start > high) {
+            start = high;
+            if (start - (count - 1) * step < low) {
+                step = std::max(size, (high - low) / (count - 1));
+                start = std::max(high, low + (count - 1) * step);
+            }
+        }
+    }
+    std::vector<double> out;
+    for (int i = 0; i < count; ++i)
+        out.push_back(start - step * i);
+    return out;
+}
+
+double Canvas::textIn(HPDF_Font font, double size, double x, double y, double right, const std::string& text,
+                      plat::FitKind kind, const std::string& end)
+{
+    // A size the library refuses fails there, as any other text would.
+    if (!(size > 0)) {
+        this->text(font, size, x, y, text + end);
+        return size;
+    }
+    const plat::FittedText fitted = m_doc.fitText(font, text, LineField(right - x, size, kind, end));
+    this->text(font, fitted.size, x, y, OnOneLine(fitted));
+    return fitted.size;
+}
+
+double Canvas::textCentredIn(HPDF_Font font, double size, double left, double right, double y,
+                             const std::string& text, plat::FitKind kind)
+{
+    if (!(size > 0)) {
+        this->text(font, size, left, y, text);
+        return size;
+    }
+    const plat::FittedText fitted = m_doc.fitText(font, text, LineField(right - left, size, kind, {}));
+    const std::string line = OnOneLine(fitted);
+    this->text(font, fitted.size, (left + right) / 2 - textWidth(font, fitted.size, line) / 2, y, line);
+    return fitted.size;
+}
+
+plat::FittedText Canvas::textInBox(HPDF_Font font, double size, const TextBox& box, const std::string& text,
+                                   plat::FitKind kind)
+{
+    if (!(size > 0)) {
+        this->text(font, size, box.left, box.first, text);
+        return {};
+    }
+    const double up = m_doc.ascent(font);
+    const double down = m_doc.descent(font);
+    plat::TextField field = LineField(box.right - box.left, size, kind, {});
+    field.lines = [&box, up, down](double at) { return box.lineCount(at, up, down); };
+    const plat::FittedText fitted = m_doc.fitText(font, text, field);
+    const std::vector<double> ys =
+        box.baselines(fitted.size, static_cast<int>(fitted.lines.size()), up, down);
+    for (std::size_t i = 0; i < fitted.lines.size(); ++i) {
+        const std::string& line = fitted.lines[i];
+        if (line.empty())
+            continue;
+        const double x = box.centred ? (box.left + box.right) / 2 - textWidth(font, fitted.size, line) / 2
+                                     : box.left;
+        this->text(font, fitted.size, x, ys[i], line);
+    }
+    return fitted;
 }
 
 double Canvas::textWidth(HPDF_Font font, double size, const std::string& text) const

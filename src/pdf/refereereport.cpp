@@ -112,7 +112,7 @@ void CPdfAusgabe::DrawRefereeReport(pdf::Document& doc, pdf::Canvas& canvas, con
     canvas.text(B, 10, 55, 612, "Ort:");
     DrawTextOnLine(canvas, 80, 300, 610, 1, field(&CGleitorViewData::m_Veranstaltungsort));
     canvas.text(B, 10, 310, 612, "Datum:");
-    DrawTextOnLine(canvas, 360, 535, 610, 1, field(&CGleitorViewData::m_Datum));
+    DrawTextOnLine(canvas, 360, 535, 610, 1, field(&CGleitorViewData::m_Datum), plat::FitKind::Value);
     canvas.text(B, 10, 55, 592, "Veranstalter:");
     DrawFittedTextOnLine(canvas, 125, 300, 590, 1, in.organiser, static_cast<int>(in.organiser.size()));
     canvas.text(BW, 10, 310, 592, "Durchf\xFChrer:");
@@ -139,10 +139,10 @@ void CPdfAusgabe::DrawRefereeReport(pdf::Document& doc, pdf::Canvas& canvas, con
     if (reportEmpty && !blank)
         canvas.line(55, 440, 535, 500);
     canvas.text(BW, 10, 55, 412, "1a. Startgeld: \x80");
-    DrawTextOnLine(canvas, 140, 230, 410, 1, field(&CGleitorViewData::m_Startgeld));
+    DrawTextOnLine(canvas, 140, 230, 410, 1, field(&CGleitorViewData::m_Startgeld), plat::FitKind::Value);
     if (in.showPermitNumber) {
         canvas.text(BW, 10, 240, 412, "1b. Turnierbewilligungsnummer:");
-        DrawTextOnLine(canvas, 405, 535, 410, 1, in.permitNumber);
+        DrawTextOnLine(canvas, 405, 535, 410, 1, in.permitNumber, plat::FitKind::Value);
     }
 
     // 2. Absent entitled players
@@ -177,9 +177,9 @@ void CPdfAusgabe::DrawRefereeReport(pdf::Document& doc, pdf::Canvas& canvas, con
     if (!in.offenderName.empty())
         canvas.text(R, 10, 450, 254, FormatDate(in.offenderBirthDate));
     canvas.text(R, 8, 280, 212, "Adresse");
-    DrawTextOverLowRule(canvas, 55, 365, in.offenderAddress);
+    DrawTextOverLowRule(canvas, 55, 365, in.offenderAddress, plat::FitKind::Value);
     canvas.text(R, 8, 260, 182, "Art des Verstosses");
-    DrawTextOverLowRule(canvas, 55, 335, in.offenceKind);
+    DrawTextOverLowRule(canvas, 55, 335, in.offenceKind, plat::FitKind::Value);
     if (in.offenderName.empty() && !blank)
         canvas.line(55, 190, 535, 253);
 

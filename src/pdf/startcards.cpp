@@ -5,18 +5,27 @@
 #include "event/viewdata.h"
 #include "eventfile/teamplayerfile.h"
 
-#include <algorithm>
 
 namespace {
 
 constexpr HPDF_REAL kPageHeight = 842;
 constexpr size_t kRemarkLimit = 360;
-// The remarks' box: its text's left edge and right edge, and the baselines
-// of its first and lowest line; below that line stands the box's caption.
+// The remarks' box: 41 to 375 wide, up to 531, its caption at its foot.
 constexpr double kRemarkLeft = 44;
 constexpr double kRemarkRight = 375 - 3;
-constexpr double kRemarkTop = 518;
-constexpr double kRemarkBottom = 502;
+constexpr double kRemarkBoxTop = 531;
+constexpr double kRemarkFirst = 518;
+constexpr double kRemarkPitch = 8;
+constexpr double kRemarkCaptionY = 497;
+constexpr double kRemarkCaptionSize = 8;
+// The referee's entries' box: 375 to 536 wide, 667 to 707 high, its label
+// at its head.
+constexpr double kRefereeLabelY = 700;
+constexpr double kRefereeLabelSize = 8;
+constexpr double kRefereeBoxBottom = 667;
+constexpr double kRefereeFirst = 685;
+// Clear of a box's rule.
+constexpr double kInside = 1.5;
 
 const char* fileName(int sides)
 {
@@ -48,13 +57,6 @@ const RowLayout kRows[6] = {
 // The five boxes of a table row: left edge and width.
 constexpr double kColumnX[5] = {41, 123, 206, 289, 375};
 constexpr double kColumnWidth[5] = {82, 83, 83, 83, 161};
-
-// `text` with its typed line breaks as blanks.
-std::string breaksAsBlanks(std::string text)
-{
-    std::replace_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
-    return text;
-}
 
 } // namespace
 
@@ -126,17 +128,23 @@ bool CPdfAusgabe::DrawStartCardFront(pdf::Document& doc, pdf::Canvas& canvas, co
     canvas.text(B, 22, 488, 775, in.startNumber);
     canvas.rect(466, 757, 70, 45);
     canvas.text(B, 10, 336, 732, "Datum:");
-    canvas.textIn(R, size, 376, 732, 533, FormatDate(in.date));
+    canvas.textIn(R, size, 376, 732, 533, FormatDate(in.date), plat::FitKind::Value);
     canvas.text(B, 10, 338, 710, "Ort:");
     canvas.textIn(R, size, 359, 710, 533, in.place);
     canvas.rect(336, 707, 200, 20);
     canvas.text(B, 10, 44, 710, "Wettbewerb:");
     canvas.textIn(R, size, 106, 710, 333, in.competition);
     canvas.rect(41, 707, 295, 20);
-    canvas.text(B, 8, 377, 700, "Eintragungen des Schiedsrichters");
-    // One line in its box: typed line breaks become blanks, the rest is cut at the edge.
-    canvas.textIn(R, refereeSize, 377, 685, 533, breaksAsBlanks(in.refereeEntries));
-    canvas.rect(375, 667, 161, 40);
+    canvas.text(B, kRefereeLabelSize, 377, kRefereeLabelY, "Eintragungen des Schiedsrichters");
+    // Over the lines of the box below its label, all of it.
+    pdf::TextBox referee;
+    referee.left = 377;
+    referee.right = 533;
+    referee.top = kRefereeLabelY - doc.descent(B) * kRefereeLabelSize - kInside;
+    referee.bottom = kRefereeBoxBottom + kInside;
+    referee.first = kRefereeFirst;
+    canvas.textInBox(R, refereeSize, referee, in.refereeEntries, plat::FitKind::Value);
+    canvas.rect(375, kRefereeBoxBottom, 161, 40);
     canvas.text(B, 8, 44, 698, "Verein/Verband,");
     canvas.text(B, 8, 44, 685, "Mannschafts-");
     canvas.text(B, 8, 44, 671, "bezeichnung:");
@@ -165,11 +173,11 @@ bool CPdfAusgabe::DrawStartCardFront(pdf::Document& doc, pdf::Canvas& canvas, co
         // Each in its box of the row.
         canvas.textIn(R, size, 126, row.valueY, kColumnX[2] - 3, player.surname);
         canvas.textIn(R, size, 208, row.valueY, kColumnX[3] - 3, player.firstName);
-        canvas.textIn(R, size, 291, row.valueY, kColumnX[4] - 3, player.passNumber);
-        // A fine without a penalty is not shown.
+        canvas.textIn(R, size, 291, row.valueY, kColumnX[4] - 3, player.passNumber, plat::FitKind::Value);
+        // A fine without a penalty is not shown; beside one, the fine is kept whole.
         if (!player.penalty.empty())
-            canvas.textIn(R, size, 378, row.valueY, kColumnX[4] + kColumnWidth[4] - 3,
-                          player.penalty + "  " + player.fine);
+            canvas.textIn(R, size, 378, row.valueY, kColumnX[4] + kColumnWidth[4] - 3, player.penalty,
+                          plat::FitKind::Name, player.fine.empty() ? std::string() : "  " + player.fine);
     }
 
     // The referee's signature and the remarks
@@ -188,23 +196,17 @@ bool CPdfAusgabe::DrawStartCardFront(pdf::Document& doc, pdf::Canvas& canvas, co
 
 void CPdfAusgabe::DrawRemarks(pdf::Document& doc, pdf::Canvas& canvas, const std::string& remarks, double size)
 {
-    // Typed line breaks are not kept: the box has too few lines to spare.
-    const std::vector<std::string> rows =
-        doc.rows(m_pTextFont, size, breaksAsBlanks(remarks), kRemarkRight - kRemarkLeft);
-    // Lines eight points apart; a larger size spaces them by itself, and a
-    // line that would come below the lowest one, onto the caption, is left off.
-    const double pitch = std::max(8.0, size);
-    const size_t lines = 1 + static_cast<size_t>((kRemarkTop - kRemarkBottom) / pitch);
-    for (size_t i = 0; i < lines && i < rows.size(); ++i) {
-        std::string line = rows[i];
-        // The last line takes what the ones before did not, cut at the box's edge.
-        if (i + 1 == lines)
-            for (size_t more = i + 1; more < rows.size(); ++more)
-                line += " " + rows[more];
-        if (!line.empty())
-            canvas.textIn(m_pTextFont, size, kRemarkLeft, kRemarkTop - pitch * static_cast<double>(i), kRemarkRight,
-                          line);
-    }
+    // Lines eight points apart from 518 down, above the box's caption; typed
+    // line breaks are not kept, the box has too few lines to spare. All of
+    // the remarks print: set smaller where the box needs it.
+    pdf::TextBox box;
+    box.left = kRemarkLeft;
+    box.right = kRemarkRight;
+    box.top = kRemarkBoxTop - kInside;
+    box.bottom = kRemarkCaptionY + doc.ascent(m_pTextFont) * kRemarkCaptionSize + kInside;
+    box.first = kRemarkFirst;
+    box.pitch = kRemarkPitch;
+    canvas.textInBox(m_pTextFont, size, box, remarks, plat::FitKind::Value);
 }
 
 void CPdfAusgabe::DrawDeclaration(pdf::Canvas& canvas, const StartCardInput& in, double size, double d)
@@ -233,7 +235,7 @@ void CPdfAusgabe::DrawDeclaration(pdf::Canvas& canvas, const StartCardInput& in,
         underlined(386, t - 2, 9, "geb:", 2);
         canvas.line(416, t - 4, 536, t - 4);
         if (!player.surname.empty())
-            canvas.text(R, size, 416, t - 2, FormatDate(player.birthDate));
+            canvas.textIn(R, size, 416, t - 2, 536, FormatDate(player.birthDate), plat::FitKind::Value);
     }
 
     canvas.text(R, 9, 41, 583 - d,
@@ -241,7 +243,8 @@ void CPdfAusgabe::DrawDeclaration(pdf::Canvas& canvas, const StartCardInput& in,
                 "Bescheinigung");
     canvas.text(R, 9, 41, 568 - d, "des Landeseissportverbandes f\xFCr einen Spielerpass");
     canvas.text(R, 9, 41, 553 - d, "wegen");
-    canvas.textIn(R, size, 116, 553 - d, 346, in.passReason);
+    // The reason often carries a date: it is never cut, only set smaller.
+    canvas.textIn(R, size, 116, 553 - d, 346, in.passReason, plat::FitKind::Value);
     canvas.line(116, 551 - d, 346, 551 - d);
     canvas.text(R, 9, 386, 553 - d, "nicht vorgelegt werden kann.");
     canvas.text(R, 9, 41, 538 - d,

@@ -138,16 +138,19 @@ void CPdfAusgabe::DrawTargetCard(pdf::Document& doc, pdf::Canvas& canvas, const 
         double labelX, valueX, y;
         const std::string& value;
         double ruleFrom, ruleTo;
+        plat::FitKind kind = plat::FitKind::Name;
     };
     const Field fields[] = {
-        {"Name:", 42, 82, 540, card.name, 82, 372},         {"Ort:", 433, 470, 540, card.venue, 471, 702},
-        {"Verein:", 42, 82, 520, card.club, 82, 372},       {"Datum:", 433, 470, 520, card.date, 471, 702},
+        {"Name:", 42, 82, 540, card.name, 82, 372},
+        {"Ort:", 433, 470, 540, card.venue, 471, 702},
+        {"Verein:", 42, 82, 520, card.club, 82, 372},
+        {"Datum:", 433, 470, 520, card.date, 471, 702, plat::FitKind::Value},
         {"Bewerb:", 42, 82, 500, card.competition, 82, 372},
     };
     canvas.setLineWidth(1);
     for (const Field& f : fields) {
         canvas.text(R, 9, f.labelX, f.y, f.label);
-        canvas.textIn(BW, 11, f.valueX, f.y, f.ruleTo, f.value);
+        canvas.textIn(BW, 11, f.valueX, f.y, f.ruleTo, f.value, f.kind);
         canvas.line(f.ruleFrom, f.y - 2, f.ruleTo, f.y - 2);
     }
 

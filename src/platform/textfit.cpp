@@ -109,9 +109,14 @@ public:
         while (!rest.empty()) {
             std::size_t n = Prefix(size, rest, "");
             if (n < rest.size()) {
+                // At the last blank, or after the last hyphen where that comes later.
                 const std::size_t blank = rest.rfind(' ', n);
-                if (blank != std::string::npos && blank > 0)
-                    n = blank;
+                const std::size_t hyphen = n > 1 ? rest.rfind('-', n - 1) : std::string::npos;
+                std::size_t at = blank != std::string::npos && blank > 0 ? blank : 0;
+                if (hyphen != std::string::npos && hyphen + 1 > at)
+                    at = hyphen + 1;
+                if (at > 0)
+                    n = at;
             }
             n = std::max<std::size_t>(1, n);
             std::string line = rest.substr(0, n);
@@ -222,6 +227,10 @@ FittedText FitText(std::string_view rawText, const TextField& field, const TextM
     const int count = fitter.LinesAt(minSize);
     std::string rest = name;
     if (count > 1) {
+        // Broken inside its words it may still be whole: then nothing is cut.
+        std::vector<std::string> broken = fitter.BreakAnywhere(whole, minSize);
+        if (static_cast<int>(broken.size()) <= count)
+            return FittedText{minSize, std::move(broken), false};
         const std::vector<std::string> lines = fitter.BreakAnywhere(name, minSize);
         const std::size_t take = std::min<std::size_t>(count - 1, lines.size() - 1);
         cut.lines.assign(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(take));

@@ -188,6 +188,53 @@ TEST_F(Certificates, ThePhotoIsScaledByItsChosenResolution)
     EXPECT_TRUE(wordAt(all, first("pdf_Wettbewerbsleiter"), 120));
 }
 
+TEST_F(Certificates, PointsQuotientAndTeamNamePrintWholeBesideAPhotoAndWithout)
+{
+    ASSERT_TRUE(QImage(800, 600, QImage::Format_RGB32).save(QString::fromStdString(path("foto.jpg")), "JPG"));
+    const std::string club = "ESC Tauernblick-Oberhollenstein Sektion Eisstock";
+    const std::string plural = text("pdf_Punkten_Quote");
+    const struct Case {
+        const char* points;
+        const char* quotient;
+        int team; // the club's first or second team
+        bool photo;
+        bool players;
+        std::string line;
+    } cases[] = {
+        {"14", "1.857", 1, true, false, "14 " + plural + " 1.857"},
+        {"14", "1.125", 2, true, false, "14 " + plural + " 1.125"},
+        {"12", "0.857", 1, true, false, "12 " + plural + " 0.857"},
+        {"6", "0.333", 2, true, false, "6 " + plural + " 0.333"},
+        {"1", "0.125", 1, true, false, "1 " + text("pdf_Punkt_Quote") + " 0.125"},
+        {"114", "1.857", 2, true, false, "114 " + plural + " 1.857"},
+        {"14", "1.857", 1, true, true, "14 " + plural + " 1.857"},
+        {"114", "1.857", 2, false, false, "114 " + plural + " 1.857"},
+    };
+    settings->placeFrom = settings->placeTo = "1";
+    settings->res800x600 = 1;
+    for (const Case& c : cases) {
+        const std::string context = std::string(c.points) + " " + c.quotient + (c.photo ? ", photo" : "") +
+                                    (c.players ? ", players" : "");
+        const std::string name = club + " " + std::to_string(c.team);
+        view.m_list.SetItemText(0, 2, name);
+        view.m_list.SetItemText(0, 4, c.points);
+        view.m_list.SetItemText(0, 7, c.quotient);
+        settings->photoPath = c.photo ? path("foto.bmp") : "";
+        settings->playerNames = c.players;
+        if (c.players)
+            writePlayers(0);
+        const auto all = pdftest::words(write());
+        // Between "pdf_erreichte" and "pdf_den", in the half beside the
+        // photo (it ends at 297) or across the frame.
+        const double k = c.players ? 100 : 0;
+        const pdftest::Region points{c.photo ? 297.0 : 20.0, 560, 290 - k, 336 - k};
+        EXPECT_EQ(pdftest::textIn(all, points), pdftest::asRead(c.line)) << context;
+        // Over the photo, under the wording line.
+        EXPECT_EQ(pdftest::textIn(all, {20, 560, 400, 446}), pdftest::asRead(name)) << context;
+        pdftest::expectNoOverprint(all, context);
+    }
+}
+
 TEST_F(Certificates, NoRangeNoConfirmationOrAMissingPhotoWriteNothing)
 {
     settings->placeFrom = "3";

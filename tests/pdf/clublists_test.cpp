@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cmath>
 #include <filesystem>
+#include <map>
 
 using namespace pdftest;
 
@@ -306,7 +307,7 @@ TEST_F(ClubLists, LabelsStandThreeAcrossAndEightDown)
     EXPECT_FALSE(findWord(selected, "Weg1"));
 }
 
-TEST_F(ClubLists, EveryLineOfThreeThousandLabelsStaysOnItsLabelAndThePaper)
+TEST_F(ClubLists, EveryLineOfThreeThousandLabelsStaysWholeOnItsLabelAndThePaper)
 {
     // An association's members: titles, double surnames, double first
     // names and long streets and places, in every column of the sheet.
@@ -321,12 +322,15 @@ TEST_F(ClubLists, EveryLineOfThreeThousandLabelsStaysOnItsLabelAndThePaper)
     for (int c = 0; c < 8; ++c)
         list.InsertColumn(c, captions[c]);
     const int members = 3000;
+    std::vector<std::string> labels;
     for (int r = 0; r < members; ++r) {
         const int row = list.InsertItem(r, "");
         const std::string cells[] = {r % 2 ? "Frau" : "Herr", titles[r % 5], surnames[(r / 5) % 5],
                                      firstNames[(r / 3) % 4], "5582", places[(r / 7) % 3], streets[(r / 2) % 3], ""};
         for (int c = 0; c < 8; ++c)
             list.SetItemText(row, c, cells[c]);
+        labels.push_back("An " + cells[0] + " " + cells[1] + " " + cells[2] + " " + cells[3] + " " + cells[6] + " " +
+                         cells[4] + " " + cells[5]);
     }
     const std::string file = writer.WriteAddressLabels(folder(), list, 0);
     ASSERT_FALSE(file.empty());
@@ -334,14 +338,21 @@ TEST_F(ClubLists, EveryLineOfThreeThousandLabelsStaysOnItsLabelAndThePaper)
 
     const std::vector<Word> all = words(file);
     ASSERT_GT(all.size(), static_cast<std::size_t>(members) * 8);
+    std::map<int, std::vector<Word>> pages;
     for (const Word& w : all) {
-        // Label column c's lines begin at 27 + 200c; the label ends where the
-        // next one begins, the right-hand column at the paper's edge.
-        const int column = std::clamp(static_cast<int>(std::floor((w.x + 0.5 - 27) / 200)), 0, 2);
-        const double edge = std::min(200.0 * (column + 1), 580.0);
-        EXPECT_LE(w.right, edge + 0.01) << w.text << " on page " << w.page << " at " << w.x;
+        pages[w.page].push_back(w);
         EXPECT_GE(w.size, 6 - 0.1) << w.text << " on page " << w.page;
     }
+    // Each label's lines whole inside it: its column ends where the next
+    // label begins, the right-hand column at the paper's edge.
+    auto label = [](int row) {
+        const int k = row % 24;
+        const double top = 830 - 100 * (k / 3);
+        return Region{27.0 + 200 * (k % 3), std::min(200.0 * (k % 3 + 1), 580.0), top - 100, top, row / 24 + 1};
+    };
+    for (int row = 0; row < members; ++row)
+        EXPECT_EQ(textIn(pages[row / 24 + 1], label(row)), asRead(labels[static_cast<std::size_t>(row)]))
+            << "row " << row;
     // Nor does a line run into the neighbour's: no two words overlap.
     expectNoOverlap(
         all,
@@ -350,43 +361,43 @@ TEST_F(ClubLists, EveryLineOfThreeThousandLabelsStaysOnItsLabelAndThePaper)
         },
         "labels");
 
-    // The name line of a label in the right-hand column, word by word.
-    auto nameLine = [&all](int row) {
-        const int page = row / 24 + 1;
-        const double baseline = 830 - 40 - 20 - 100 * (row % 24 / 3);
-        std::vector<Word> line;
-        for (const Word& w : all)
-            if (w.page == page && w.x > 426 && std::abs(w.baseline - baseline) < 1)
-                line.push_back(w);
-        return line;
+    // The name line of a label in the right-hand column: wrapped over the
+    // label's lines at the print size (row 182), set smaller only where a
+    // word needs it (row 137).
+    auto wordsOf = [&](int row, const std::string& text) {
+        std::vector<Word> found;
+        const Region r = label(row);
+        for (const Word& w : pages[r.page])
+            if (w.text == text && w.x >= r.left - 0.5 && w.right <= r.right && w.baseline < r.top &&
+                w.baseline > r.bottom)
+                found.push_back(w);
+        return found;
     };
-    // Row 182: set smaller, it stays whole.
-    const std::vector<Word> whole = nameLine(182);
-    ASSERT_EQ(whole.size(), 3u);
-    EXPECT_EQ(whole[0].text, "Dipl.-Ing.");
-    EXPECT_EQ(whole[1].text, "Albrecht-Schumacher");
-    EXPECT_EQ(whole[2].text, "Rosemarie");
-    EXPECT_LT(whole[2].size, 9.5);
-    EXPECT_GT(whole[2].size, 6.5);
-    // Row 137: even the smallest size cannot hold it; it is cut at the edge.
-    const std::vector<Word> cut = nameLine(137);
-    ASSERT_EQ(cut.size(), 3u);
-    EXPECT_EQ(cut[1].text, "Oberhollensteiner-Tauernblick");
-    EXPECT_EQ(std::string("Maximilian-Alexander").rfind(cut[2].text, 0), 0u) << cut[2].text;
-    EXPECT_LT(cut[2].text.size(), std::string("Maximilian-Alexander").size());
-    EXPECT_NEAR(cut[2].size, 6, 0.2);
+    std::vector<double> baselines;
+    for (const char* word : {"Dipl.-Ing.", "Albrecht-Schumacher", "Rosemarie"}) {
+        const std::vector<Word> found = wordsOf(182, word);
+        ASSERT_EQ(found.size(), 1u) << word;
+        EXPECT_NEAR(found[0].size, 10, 0.1) << word;
+        baselines.push_back(found[0].baseline);
+    }
+    EXPECT_GT(baselines[0], baselines[1] + 9);
+    EXPECT_GT(baselines[1], baselines[2] + 9);
+    const std::vector<Word> longest = wordsOf(137, "Oberhollensteiner-Tauernblick");
+    ASSERT_EQ(longest.size(), 1u);
+    EXPECT_LT(longest[0].size, 10 - 0.1);
+    EXPECT_EQ(wordsOf(137, "Maximilian-Alexander").size(), 1u);
 }
 
-TEST_F(ClubLists, ALargePrintSizeSpacesTheLinesOfALabelAndLeavesOffWhatItsLabelCannotHold)
+TEST_F(ClubLists, ALargePrintSizeSpacesTheLinesOfALabelAndRaisesThemWhereItsLabelNeedsTheRoom)
 {
     members(6);
     const struct {
         int size;
         std::vector<std::pair<const char*, double>> lines; // word and baseline on the first label
-        std::vector<const char*> leftOff;
     } cases[] = {
-        {14, {{"An", 776}, {"Dr.", 762}, {"Weg1", 748}, {"1000", 734}}, {}},
-        {20, {{"An", 770}, {"Dr.", 750}}, {"Weg1", "1000"}},
+        {14, {{"An", 776}, {"Dr.", 762}, {"Weg1", 748}, {"1000", 734}}},
+        // Below the form's first line there is room for three: all four stand higher.
+        {20, {{"An", 795.1}, {"Dr.", 775.1}, {"Weg1", 755.1}, {"1000", 735.1}}},
     };
     for (const auto& c : cases) {
         writer.m_nFontSize = c.size;
@@ -397,8 +408,6 @@ TEST_F(ClubLists, ALargePrintSizeSpacesTheLinesOfALabelAndLeavesOffWhatItsLabelC
             ASSERT_TRUE(w) << c.size << ": " << text;
             EXPECT_NEAR(w->baseline, baseline, 0.6) << c.size << ": " << text;
         }
-        for (const char* text : c.leftOff)
-            EXPECT_FALSE(findWord(all, text)) << c.size << ": " << text;
         // Each word within its label's hundred points, and no two overlap.
         for (const Word& w : all) {
             const double top = 830 - 100 * std::floor((830 - w.baseline) / 100);
@@ -412,6 +421,35 @@ TEST_F(ClubLists, ALargePrintSizeSpacesTheLinesOfALabelAndLeavesOffWhatItsLabelC
                        b.baseline - 0.207 * b.size >= a.baseline + 0.718 * a.size - 0.01;
             },
             std::to_string(c.size) + " pt");
+    }
+}
+
+TEST_F(ClubLists, EveryLineOfALabelPrintsWholeOnItAtAnyPrintSize)
+{
+    // Three members on the top row of labels, left, middle and right.
+    const char* captions[] = {"Anrede", "Titel", "Nachname", "Vorname", "Plz", "Ort", "Strasse", "GebDat"};
+    for (int c = 0; c < 8; ++c)
+        list.InsertColumn(c, captions[c]);
+    const std::string street = "B\xFCrgermeister-Hinterberger-Stra\xDF" "e 12a/Stiege 3/Top 14";
+    const std::string cells[] = {"Herr", "Dr.", "Gruber-Hintersteiner", "Franz", "5600", "Sankt Johann im Pongau",
+                                 street, ""};
+    for (int r = 0; r < 3; ++r) {
+        list.InsertItem(r, "");
+        for (int c = 0; c < 8; ++c)
+            list.SetItemText(r, c, cells[c]);
+    }
+    const std::string label =
+        "An Herr Dr. Gruber-Hintersteiner Franz " + street + " 5600 Sankt Johann im Pongau";
+    for (const int size : {8, 10, 12, 15, 16, 20, 36}) {
+        writer.m_nFontSize = size;
+        const std::vector<Word> all = words(writer.WriteAddressLabels(folder(), list, 0));
+        for (int column = 0; column < 3; ++column)
+            EXPECT_EQ(textIn(all, {27.0 + 200 * column, std::min(200.0 * (column + 1), 580.0), 730, 830}),
+                      asRead(label))
+                << size << " pt, label " << column + 1;
+        for (const Word& w : all)
+            EXPECT_LE(w.size, size + 0.1) << size << " pt: " << w.text;
+        expectNoOverprint(all, std::to_string(size) + " pt");
     }
 }
 

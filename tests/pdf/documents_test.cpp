@@ -134,17 +134,39 @@ TEST_F(RefereeReport, TypedValuesReplaceTheCrossOuts)
     expectAt(all, "01.02.1990", 450, 341);
     expectAt(all, "Maier", 250, 321);
     EXPECT_FALSE(findWord(all, "04.03.1980"));
-    // 42 wide letters in 9 points, cut where the organiser's rule ends.
+    // 42 wide letters start at 9 points, and are set smaller until the
+    // organiser's rule holds them whole.
     const auto organiser = std::find_if(all.begin(), all.end(), [](const pdftest::Word& w) {
         return w.text.size() > 20 && w.text.find_first_not_of('V') == std::string::npos;
     });
     ASSERT_NE(organiser, all.end());
     EXPECT_NEAR(organiser->x, 125, 0.6);
-    EXPECT_NEAR(organiser->size, 9, 0.6);
-    EXPECT_LT(organiser->text.size(), in.organiser.size());
+    EXPECT_LT(organiser->size, 9 - 0.1);
+    EXPECT_EQ(organiser->text, in.organiser);
     EXPECT_LE(organiser->right, 300);
     // The permit line shows with the box ticked, also without a number.
     expectAt(all, "1b.", 240, 412);
+}
+
+TEST_F(RefereeReport, ClubsPrintWholeOnTheirRules)
+{
+    const std::string club = "Eisstockverein Sankt Johann im Pongau 1952";
+    const struct {
+        const char* name;
+        std::string RefereeReportInput::*field;
+        pdftest::Region rule;
+    } cases[] = {
+        {"organiser", &RefereeReportInput::organiser, {125, 300, 588, 602}},
+        {"host", &RefereeReportInput::hostClub, {380, 535, 588, 602}},
+    };
+    for (const auto& c : cases) {
+        RefereeReportInput in;
+        in.*c.field = club;
+        refereeInput = in;
+        const auto all = pdftest::words(write());
+        EXPECT_EQ(pdftest::textIn(all, c.rule), club) << c.name;
+        pdftest::expectNoOverprint(all, c.name);
+    }
 }
 
 TEST_F(RefereeReport, ALongShortReportWrapsWithinItsRowsAndTheDialogTakesNoMoreThanFits)

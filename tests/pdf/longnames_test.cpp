@@ -22,10 +22,12 @@ const std::string kFirstName = "Maximilian-Alexander-Bartholomaeus";
 const std::string kPlace = "Sankt Margarethen im Lungau-Oberhollenstein am Tauernblick";
 
 // A field of a form: the words on its baseline from its left edge on must
-// end at its right edge.
+// end at its right edge; a box of lines takes the baselines down to its
+// lowest.
 struct Field {
     const char* name;
     double baseline, left, right;
+    double lowest = 0;
 };
 
 class LongNames : public PdfTest {
@@ -129,7 +131,7 @@ TEST_F(LongNames, EveryNameOfTheDocumentsStaysInItsField)
          596,
          {{"competition", 710, 106, 336},
           {"place", 710, 359, 536},
-          {"referee entries", 685, 377, 536},
+          {"referee entries", 693, 377, 536, 668},
           {"club", 695, 134, 372},
           {"association", 682, 134, 372},
           {"team", 671, 134, 372},
@@ -137,8 +139,7 @@ TEST_F(LongNames, EveryNameOfTheDocumentsStaysInItsField)
           {"first name", 637, 208, 289},
           {"pass number", 637, 291, 375},
           {"penalty", 637, 378, 536},
-          {"remarks", 518, 44, 375},
-          {"remarks, last line", 508, 44, 375}}},
+          {"remarks", 527, 44, 375, 504}}},
         {"team start card, back",
          &CPdfAusgabe::WriteStartCardBack,
          596,
@@ -160,7 +161,9 @@ TEST_F(LongNames, EveryNameOfTheDocumentsStaysInItsField)
         for (const Field& f : c.fields) {
             bool found = false;
             for (const Word& w : all) {
-                if (std::abs(w.baseline - f.baseline) > 1.5 || w.x < f.left - 0.5 || w.x >= f.right)
+                const double lowest = f.lowest > 0 ? f.lowest : f.baseline;
+                if (w.baseline > f.baseline + 1.5 || w.baseline < lowest - 1.5 || w.x < f.left - 0.5 ||
+                    w.x >= f.right)
                     continue;
                 found = true;
                 EXPECT_LE(w.right, f.right + 0.01) << c.name << ", " << f.name << ": " << w.text;
@@ -168,14 +171,6 @@ TEST_F(LongNames, EveryNameOfTheDocumentsStaysInItsField)
             EXPECT_TRUE(found) << c.name << ", " << f.name;
         }
         // Nor does a text run into another one on its line.
-        expectNoOverlap(
-            all,
-            [](const Word& a, const Word& b) {
-                // From below the baseline to the capitals' height.
-                auto bottom = [](const Word& w) { return w.baseline - 0.2 * w.size; };
-                auto top = [](const Word& w) { return w.baseline + 0.7 * w.size; };
-                return top(a) <= bottom(b) || top(b) <= bottom(a);
-            },
-            c.name);
+        expectNoOverprint(all, c.name);
     }
 }

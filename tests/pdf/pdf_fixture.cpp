@@ -4,15 +4,19 @@
 #include "core/stringcipher.h"
 #include "pdf/urkundefile.h"
 #include "platform/paths.h"
+#include "platform/text.h"
 #include "settings/cipheredsettings.h"
 
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QStringList>
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
+#include <sstream>
 
 namespace pdftest {
 
@@ -74,6 +78,34 @@ std::optional<Word> findWord(const std::vector<Word>& all, const std::string& te
     return std::nullopt;
 }
 
+std::string textIn(const std::vector<Word>& all, const Region& region)
+{
+    std::vector<Word> inside;
+    for (const Word& w : all)
+        if (w.page == region.page && w.x >= region.left - 0.5 && w.right <= region.right + 0.01 &&
+            w.baseline - 0.207 * w.size >= region.bottom - 0.01 && w.baseline + 0.718 * w.size <= region.top + 0.01)
+            inside.push_back(w);
+    std::sort(inside.begin(), inside.end(), [](const Word& a, const Word& b) {
+        return std::abs(a.baseline - b.baseline) > 1 ? a.baseline > b.baseline : a.x < b.x;
+    });
+    std::string text;
+    for (std::size_t i = 0; i < inside.size(); ++i) {
+        const bool runsOn = i > 0 && text.back() == '-' && std::abs(inside[i - 1].baseline - inside[i].baseline) > 1;
+        text += (i == 0 || runsOn ? "" : " ") + inside[i].text;
+    }
+    return text;
+}
+
+std::string asRead(const std::string& text)
+{
+    std::istringstream words(plat::cp1252ToUtf8(text));
+    std::string word;
+    std::string read;
+    while (words >> word)
+        read += (read.empty() ? "" : " ") + word;
+    return read;
+}
+
 void expectNoOverlap(const std::vector<Word>& all,
                      const std::function<bool(const Word& a, const Word& b)>& apartInHeight,
                      const std::string& context)
@@ -92,6 +124,18 @@ void expectNoOverlap(const std::vector<Word>& all,
                 EXPECT_TRUE(a.right <= b.x + 0.01 || b.right <= a.x + 0.01)
                     << context << ": " << a.text << " and " << b.text << " on page " << page;
             }
+}
+
+void expectNoOverprint(const std::vector<Word>& all, const std::string& context)
+{
+    expectNoOverlap(
+        all,
+        [](const Word& a, const Word& b) {
+            auto bottom = [](const Word& w) { return w.baseline - 0.2 * w.size; };
+            auto top = [](const Word& w) { return w.baseline + 0.7 * w.size; };
+            return top(a) <= bottom(b) || top(b) <= bottom(a);
+        },
+        context);
 }
 
 std::string info(const std::string& file, const std::string& field)

@@ -33,12 +33,31 @@ std::string runTool(const std::string& tool, const std::vector<std::string>& arg
 std::vector<Word> words(const std::string& file);
 // The first word with that text (UTF-8) on `page` (from 1).
 std::optional<Word> findWord(const std::vector<Word>& all, const std::string& text, int page = 1);
+// A field of a page, in PDF points.
+struct Region {
+    double left = 0;
+    double right = 0;
+    double bottom = 0;
+    double top = 0;
+    int page = 1;
+};
+// The words wholly inside `region` (letters from 0.207 of their size below
+// the baseline to 0.718 above), line by line from the top and left to
+// right, joined by blanks; a word that ends a line in a hyphen runs on into
+// the next line's first.
+std::string textIn(const std::vector<Word>& all, const Region& region);
+// A Windows-1252 text as a PDF's words read back: UTF-8, its blanks and
+// line breaks one blank each.
+std::string asRead(const std::string& text);
 // Expects no two words on one page to overlap: those that `apartInHeight`
 // does not keep apart must stand side by side (0.01 pt to spare). A failure
 // names `context` and the two words.
 void expectNoOverlap(const std::vector<Word>& all,
                      const std::function<bool(const Word& a, const Word& b)>& apartInHeight,
                      const std::string& context);
+// The same for words set on lines: letters from 0.2 of their size below
+// the baseline to 0.7 above.
+void expectNoOverprint(const std::vector<Word>& all, const std::string& context);
 // "Pages", "Page size" and the like of pdfinfo.
 std::string info(const std::string& file, const std::string& field);
 

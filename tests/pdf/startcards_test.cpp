@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 using pdftest::PdfTest;
 using pdftest::findWord;
@@ -110,53 +111,127 @@ TEST_F(StartCards, FrontCarriesTheCardsDataInTheFormsPlaces)
     EXPECT_TRUE(ui().messages.empty());
 }
 
-TEST_F(StartCards, RemarksWrapWithinTheirBoxUpToThreeHundredSixtyCharacters)
+TEST_F(StartCards, RemarksFinesEntriesNamesAndReasonsPrintWholeInTheirBoxes)
 {
-    // Numbered words, more than the box holds at any size; a typed line
-    // break is no break on the card.
-    std::string remarks = "Wort100000\nWort100001";
-    for (int n = 2; remarks.size() + 11 <= 360; ++n)
-        remarks += " Wort" + std::to_string(100000 + n);
+    // A referee's remarks as the entry field takes them, up to 360 characters.
+    const std::string remarks =
+        "Protest der Mannschaft ESC Tauernblick gegen die Wertung der Kehre 4 auf Bahn 3 eingelegt; der "
+        "Schiedsrichter hat nach R\xFC" "cksprache mit dem Wettbewerbsleiter entschieden: Wertung bleibt. "
+        "Spielerpass Nr. 40711 von Spieler C einbehalten, Bussgeld 25,00 \x80 bis 15.03.2024 an den Veranstalter "
+        "zu zahlen. Spieler E am Handgelenk verletzt, in Runde 2 durch Spieler F ersetzt, Arzt verst\xE4ndigt "
+        "und Bericht folgt.";
+    ASSERT_GE(remarks.size(), 360u);
+    const std::string remarks200 = remarks.substr(0, 200);
+    const std::string remarks360 = remarks.substr(0, 360);
+    const std::string entries = "Gelbe Karte Spieler C wegen Unsportlichkeit in Kehre 4, Spieler A verwarnt wegen "
+                                "Verz\xF6gerung des Spiels";
+    const std::string reason = "Pass vergessen, Nachreichung per Fax bis 10.03.2024 zugesagt";
+    using Write = std::string (CPdfAusgabe::*)(const std::string&);
+    const Write front = &CPdfAusgabe::WriteStartCardFront;
+    const Write back = &CPdfAusgabe::WriteStartCardBack;
+    const Write both = &CPdfAusgabe::WriteStartCardBothSides;
+    // Each field between the texts around it: the remarks above the box's
+    // caption, the referee's entries below their label, the captain's row,
+    // the reason on its rule.
+    const pdftest::Region remarksBox{44, 375, 503, 531};
+    const pdftest::Region entriesBox{377, 536, 667, 698};
+    const pdftest::Region penaltyBox{378, 536, 633, 655};
+    const pdftest::Region surnameBox{126, 206, 633, 655};
+    const pdftest::Region reasonRule{116, 346, 546, 565};
+    const pdftest::Region reasonRuleBelowFront{116, 346, 546 - 350, 565 - 350};
+    const struct Case {
+        const char* name;
+        Write write;
+        const char* size;
+        std::function<void(StartCardInput&)> set;
+        pdftest::Region field;
+        std::string expected;
+    } cases[] = {
+        {"remarks of 200 characters at 10 pt", front, "10", [&](auto& in) { in.remarks = remarks200; }, remarksBox,
+         remarks200},
+        {"remarks of 360 characters at 10 pt", front, "10", [&](auto& in) { in.remarks = remarks360; }, remarksBox,
+         remarks360},
+        {"remarks of 200 characters at 12 pt", front, "12", [&](auto& in) { in.remarks = remarks200; }, remarksBox,
+         remarks200},
+        {"remarks of 360 characters at 12 pt", front, "12", [&](auto& in) { in.remarks = remarks360; }, remarksBox,
+         remarks360},
+        {"remarks of 360 characters at 8 pt", front, "8", [&](auto& in) { in.remarks = remarks360; }, remarksBox,
+         remarks360},
+        {"remarks of 360 characters at 19 pt", front, "19", [&](auto& in) { in.remarks = remarks360; }, remarksBox,
+         remarks360},
+        {"remarks with typed line breaks", both, "10",
+         [&](auto& in) { in.remarks = "Protest eingelegt\r\n" + remarks200; }, remarksBox,
+         "Protest eingelegt " + remarks200},
+        {"a fine beside a long penalty", front, "10",
+         [](auto& in) {
+             in.players[0].penalty = "Verwarnung wegen Unsportlichkeit";
+             in.players[0].fine = "25,00 \x80";
+         },
+         penaltyBox, "Verwarnung wegen Unsportlichkeit 25,00 \x80"},
+        {"a fine beside a long penalty at 12 pt", front, "12",
+         [](auto& in) {
+             in.players[0].penalty = "Verwarnung wegen Unsportlichkeit";
+             in.players[0].fine = "125,00 \x80";
+         },
+         penaltyBox, "Verwarnung wegen Unsportlichkeit 125,00 \x80"},
+        {"the referee's entries over their box", front, "10", [&](auto& in) { in.refereeEntries = entries; },
+         entriesBox, entries},
+        {"the referee's entries at 12 pt on both sides", both, "12", [&](auto& in) { in.refereeEntries = entries; },
+         entriesBox, entries},
+        {"a double surname", front, "10", [](auto& in) { in.players[0].surname = "Gruber-Hintersteiner"; },
+         surnameBox, "Gruber-Hintersteiner"},
+        {"a double surname at 12 pt", front, "12", [](auto& in) { in.players[0].surname = "Gruber-Hintersteiner"; },
+         surnameBox, "Gruber-Hintersteiner"},
+        {"the pass reason on the back", back, "10", [&](auto& in) { in.passReason = reason; }, reasonRule, reason},
+        {"the pass reason under the front", both, "10", [&](auto& in) { in.passReason = reason; },
+         reasonRuleBelowFront, reason},
+    };
+    for (const Case& c : cases) {
+        input = card;
+        c.set(*input);
+        input->fontSize = c.size;
+        const auto all = pdftest::words(write(c.write));
+        EXPECT_EQ(pdftest::textIn(all, c.field), pdftest::asRead(c.expected)) << c.name;
+        // Never larger than chosen, and nothing runs into another text.
+        for (const auto& w : all) {
+            if (w.x >= c.field.left - 0.5 && w.right <= c.field.right + 0.01 && w.baseline > c.field.bottom &&
+                w.baseline < c.field.top) {
+                EXPECT_LE(w.size, std::stod(c.size) + 0.1) << c.name << ": " << w.text;
+            }
+        }
+        pdftest::expectNoOverprint(all, c.name);
+    }
+    EXPECT_TRUE(ui().messages.empty());
+}
+
+TEST_F(StartCards, ShortRemarksKeepTheFormsLinesAndMoreThanThreeHundredSixtyPrintNone)
+{
     const struct {
         const char* size;
         std::vector<double> baselines;
-    } cases[] = {{"8", {518, 510, 502}}, {"10", {518, 508}}, {"20", {518}}};
+    } cases[] = {{"8", {518, 510}}, {"10", {518, 508}}};
     for (const auto& c : cases) {
-        input->remarks = remarks;
+        input->remarks = "Spielerpass Nr. 40711 einbehalten, Bussgeld 25,00 \x80 bis 15.03.2024 zu zahlen, Spieler E "
+                         "am Handgelenk verletzt";
         input->fontSize = c.size;
         const auto all = pdftest::words(write(&CPdfAusgabe::WriteStartCardFront));
-        std::vector<pdftest::Word> shown;
-        for (const auto& w : all)
-            if (w.text.rfind("Wort", 0) == 0)
-                shown.push_back(w);
-        // In reading order: line by line, left to right.
-        std::sort(shown.begin(), shown.end(), [](const auto& a, const auto& b) {
-            return std::abs(a.baseline - b.baseline) > 1 ? a.baseline > b.baseline : a.x < b.x;
-        });
         std::vector<double> lines;
-        for (size_t i = 0; i < shown.size(); ++i) {
-            const auto& w = shown[i];
-            EXPECT_GE(w.x, 44 - 0.5) << c.size << ": " << w.text;
-            EXPECT_LE(w.right, 375 + 0.01) << c.size << ": " << w.text;
-            if (std::abs(w.x - 44) < 0.6)
+        for (const auto& w : all)
+            if (std::abs(w.x - 44) < 0.6 && w.baseline > 500 && w.baseline < 531) {
                 lines.push_back(w.baseline);
-            // Nothing lost where a line breaks; only the last word may be cut.
-            if (i + 1 < shown.size()) {
-                EXPECT_EQ(w.text, "Wort" + std::to_string(100000 + i)) << c.size;
+                EXPECT_NEAR(w.size, std::stod(c.size), 0.1) << c.size;
             }
-        }
+        std::sort(lines.rbegin(), lines.rend());
         ASSERT_EQ(lines.size(), c.baselines.size()) << c.size;
         for (size_t i = 0; i < lines.size(); ++i)
             EXPECT_NEAR(lines[i], c.baselines[i], 0.6) << c.size;
-        EXPECT_NEAR(shown[1].baseline, 518, 0.6) << c.size;
-        EXPECT_TRUE(ui().messages.empty());
     }
 
-    input->remarks = remarks + std::string(361 - remarks.size(), 'd');
+    input->remarks = std::string(361, 'd');
     const std::string file = write(&CPdfAusgabe::WriteStartCardFront);
     ASSERT_FALSE(file.empty());
-    const auto all = pdftest::words(file);
-    EXPECT_FALSE(findWord(all, "Wort100000"));
+    for (const auto& w : pdftest::words(file))
+        EXPECT_EQ(w.text.find("ddd"), std::string::npos) << w.text;
     CIniTextFile texts(4);
     lang::loadLanguageFile(texts, "deutsch");
     ASSERT_EQ(ui().messages.size(), 1u);

@@ -50,6 +50,9 @@ TEST(TextFit, ATextIsWrappedThenSetSmallerThenANameIsCutVisibly)
         {"Gelbe Karte Spieler C", 60, plat::FitKind::Name, 2, 10, "Gelbe Karte|Spieler C", false},
         // Typed line breaks are blanks.
         {"Gelbe\r\nKarte", 60, plat::FitKind::Name, 1, 10, "Gelbe Karte", false},
+        // A word no line holds breaks after its hyphen where the field has
+        // lines enough: whole, nothing marked as cut.
+        {"Hinterwaldbacher-Unterholzer", 54, plat::FitKind::Name, 2, 6, "Hinterwaldbacher-|Unterholzer", false},
         // 6 pt cannot hold it: cut with a visible mark.
         {"Tauernblick Oberhollensteiner", 30, plat::FitKind::Name, 1, 6, "Tauernbli", true},
         // A value is never cut, however small it must be set.

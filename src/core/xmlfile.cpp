@@ -246,6 +246,57 @@ bool sameContentAsWritten(const XmlItem& tree, const XmlItem& read)
     return true;
 }
 
+// A name that reads back as itself in every tag the writer makes of an
+// element: letters, digits, "_", "-", ".", ":" and the bytes above 0x7F.
+bool isPlainElementName(std::string_view name)
+{
+    if (name.empty())
+        return false;
+    for (const unsigned char c : name) {
+        const bool plain = c >= 0x80 || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
+                           || c == '_' || c == '-' || c == '.' || c == ':';
+        if (!plain)
+            return false;
+    }
+    return true;
+}
+
+// Whether the document the writer makes of the tree surely reads back as
+// it, seen without parsing it: the declaration reads back, no CDATA section
+// or comment (their text may hold their end), every item written as an
+// element has a plain name and lies no deeper than the reader follows. Any
+// name and value goes into an attribute so that it reads back (the writers'
+// records are such trees); a tree that is not plain is parsed to be sure.
+bool writtenPlainly(const XmlItem& root, std::string_view declaration, std::size_t limit)
+{
+    if (!declaration.empty()
+        && (!startsWith(declaration, "?xml") || declaration.find('>') != std::string_view::npos
+            || plat::toLowerAscii(declaration) != declaration))
+        return false;
+    if (!isPlainElementName(root.GetName()))
+        return false;
+    // The root lies at depth 1.
+    std::vector<std::pair<const XmlItem*, std::size_t>> pending{{&root, 1}};
+    while (!pending.empty()) {
+        const auto [item, depth] = pending.back();
+        pending.pop_back();
+        XmlItem::Position pos = item->GetFirstChildPosition();
+        while (pos) {
+            const XmlItem* first = item->GetNextChild(pos);
+            for (const XmlItem* c = first; c; c = c->GetNextSibling()) {
+                if (c->IsCData() || c->IsComment())
+                    return false;
+                if (c == first && c->IsAttribute(limit))
+                    continue;
+                if (!isPlainElementName(c->GetName()) || depth + 1 >= kMaxDepth)
+                    return false;
+                pending.emplace_back(c, depth + 1);
+            }
+        }
+    }
+    return true;
+}
+
 bool isRegularReadable(const std::string& path)
 {
     const int fd = plat::openRegularFile(path, O_RDONLY);
@@ -347,7 +398,7 @@ bool CXmlFile::SaveEx(std::size_t attributeLimit)
     const std::string text = GetDocumentText(attributeLimit);
     // Whatever changed since the load, a file is never made that the next
     // load would refuse or read otherwise; the old one stays.
-    if (!ReadsBack(text)) {
+    if (!writtenPlainly(m_root, m_declaration, attributeLimit) && !ReadsBack(text)) {
         m_lastWrite = {false, m_path + ": the content would not read back as it is"};
         return false;
     }

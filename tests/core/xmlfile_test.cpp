@@ -407,6 +407,13 @@ TEST_F(XmlFileTest, ATreeThatWouldNotReadBackIsNeverSaved)
              task->AddItem("x/", "v");
          }},
         {"a comment with children", [](XmlItem& r) { r.AddItem("!--", "c")->AddItem("A", "1"); }},
+        {"records nested deeper than the reader follows",
+         [](XmlItem& r) {
+             XmlItem* item = &r;
+             for (int i = 0; i < 300; ++i)
+                 item = item->AddItem("TASK");
+             item->AddItem("X");
+         }},
     };
     for (const Case& c : cases) {
         writeFile("keep.xml", "old");

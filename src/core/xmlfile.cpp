@@ -217,6 +217,86 @@ std::size_t roughSize(const XmlItem& item)
     return size;
 }
 
+// Whether `read`, parsed from what the writer made of `tree`, holds what the
+// writer keeps of it: the same names, each name's items in the same order,
+// and the value of every item without children (the value of an item with
+// children is never written). Distinct names may come in another order.
+bool sameContentAsWritten(const XmlItem& tree, const XmlItem& read)
+{
+    // Without recursion: a tree built in memory may nest deeper than any read.
+    std::vector<std::pair<const XmlItem*, const XmlItem*>> pending{{&tree, &read}};
+    while (!pending.empty()) {
+        const auto [a, b] = pending.back();
+        pending.pop_back();
+        if (a->GetChildCount() != b->GetChildCount())
+            return false;
+        XmlItem::Position pos = a->GetFirstChildPosition();
+        while (pos) {
+            const XmlItem* x = a->GetNextChild(pos);
+            const XmlItem* y = b->GetItem(x->GetName());
+            for (; x && y; x = x->GetNextSibling(), y = y->GetNextSibling()) {
+                if (x->GetChildCount() == 0 && x->GetValue() != y->GetValue())
+                    return false;
+                pending.emplace_back(x, y);
+            }
+            if (x || y)
+                return false;
+        }
+    }
+    return true;
+}
+
+// A name that reads back as itself in every tag the writer makes of an
+// element: letters, digits, "_", "-", ".", ":" and the bytes above 0x7F.
+bool isPlainElementName(std::string_view name)
+{
+    if (name.empty())
+        return false;
+    for (const unsigned char c : name) {
+        const bool plain = c >= 0x80 || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
+                           || c == '_' || c == '-' || c == '.' || c == ':';
+        if (!plain)
+            return false;
+    }
+    return true;
+}
+
+// Whether the document the writer makes of the tree surely reads back as
+// it, seen without parsing it: the declaration reads back, no CDATA section
+// or comment (their text may hold their end), every item written as an
+// element has a plain name and lies no deeper than the reader follows. Any
+// name and value goes into an attribute so that it reads back (the writers'
+// records are such trees); a tree that is not plain is parsed to be sure.
+bool writtenPlainly(const XmlItem& root, std::string_view declaration, std::size_t limit)
+{
+    if (!declaration.empty()
+        && (!startsWith(declaration, "?xml") || declaration.find('>') != std::string_view::npos
+            || plat::toLowerAscii(declaration) != declaration))
+        return false;
+    if (!isPlainElementName(root.GetName()))
+        return false;
+    // The root lies at depth 1.
+    std::vector<std::pair<const XmlItem*, std::size_t>> pending{{&root, 1}};
+    while (!pending.empty()) {
+        const auto [item, depth] = pending.back();
+        pending.pop_back();
+        XmlItem::Position pos = item->GetFirstChildPosition();
+        while (pos) {
+            const XmlItem* first = item->GetNextChild(pos);
+            for (const XmlItem* c = first; c; c = c->GetNextSibling()) {
+                if (c->IsCData() || c->IsComment())
+                    return false;
+                if (c == first && c->IsAttribute(limit))
+                    continue;
+                if (!isPlainElementName(c->GetName()) || depth + 1 >= kMaxDepth)
+                    return false;
+                pending.emplace_back(c, depth + 1);
+            }
+        }
+    }
+    return true;
+}
+
 bool isRegularReadable(const std::string& path)
 {
     const int fd = plat::openRegularFile(path, O_RDONLY);
@@ -315,7 +395,14 @@ bool CXmlFile::SaveEx(std::size_t attributeLimit)
 {
     if (!m_isOpen)
         return false;
-    m_lastWrite = plat::writeFileAtomic(m_path, toDisk(GetDocumentText(attributeLimit)));
+    const std::string text = GetDocumentText(attributeLimit);
+    // Whatever changed since the load, a file is never made that the next
+    // load would refuse or read otherwise; the old one stays.
+    if (!writtenPlainly(m_root, m_declaration, attributeLimit) && !ReadsBack(text)) {
+        m_lastWrite = {false, m_path + ": the content would not read back as it is"};
+        return false;
+    }
+    m_lastWrite = plat::writeFileAtomic(m_path, toDisk(text));
     return m_lastWrite.ok;
 }
 
@@ -334,21 +421,27 @@ bool CXmlFile::LoadEx()
         return false;
     // A tree that would not read back as written is refused now: a load and
     // a save would lose what it holds.
-    if (!ReadsBackAsWritten()) {
+    if (!ReadsBackAsWritten(kAttributeLimit)) {
         m_root.DeleteChildren();
         return false;
     }
     return true;
 }
 
-bool CXmlFile::ReadsBackAsWritten() const
+bool CXmlFile::ReadsBackAsWritten(std::size_t attributeLimit) const
 {
-    if (!m_rootRead)
-        return true;
-    const std::string written = GetDocumentText(kAttributeLimit);
+    return ReadsBack(GetDocumentText(attributeLimit));
+}
+
+bool CXmlFile::ReadsBack(std::string_view written) const
+{
+    // The tree read back is compared, not the text written from it again:
+    // two trees can write the same text (an element named like a CDATA
+    // section before a comment that holds the section's end).
     CXmlFile again(m_root.GetName());
     again.m_declaration = m_declaration;
-    return again.ParseRootItem(written) && again.GetDocumentText(kAttributeLimit) == written;
+    return again.ParseRootItem(written) && again.m_rootRead && again.m_loadedWhole
+           && again.m_declaration == m_declaration && sameContentAsWritten(m_root, again.m_root);
 }
 
 void CXmlFile::SetDeclaration(std::string_view declaration)

@@ -75,10 +75,11 @@ public:
         m_root.SortItemsNumeric(childName, keyName, ascending);
     }
 
-    // Whether the tree, written as every writer of the program writes it,
-    // reads back as a tree that is written alike (a tree loaded from a
-    // damaged file may not: an element named like a CDATA section, say).
-    bool ReadsBackAsWritten() const;
+    // Whether the tree, written with the limit, reads back whole as the same
+    // tree: the same names, each name's items in order, every value written
+    // (a tree loaded from a damaged file may not: an element named like a
+    // CDATA section, say). Save refuses a tree that does not.
+    bool ReadsBackAsWritten(std::size_t attributeLimit = kAttributeLimit) const;
 
     // The document as SaveEx writes it, with LF line ends.
     std::string GetDocumentText(std::size_t attributeLimit) const;
@@ -118,6 +119,8 @@ protected:
     // The content of `item` up to its closing tag or the end of the text.
     // True when it ended at that tag, every item inside closed by its own.
     bool ParseItems(XmlItem& item, ParsePosition& at);
+    // Whether `written`, the document text of this tree, reads back as it.
+    bool ReadsBack(std::string_view written) const;
 
 private:
     std::string m_path;

@@ -219,21 +219,40 @@ TEST_F(ClubFiles, APathOfTwoHundredSixtyCharactersIsTheLongestThatLoads)
 
 TEST_F(ClubFiles, AFileThatDoesNotLoadIsNeverSavedOver)
 {
-    const std::string damaged = "<?xml version='1.0' ?>\r\n<ANDERES><TASK Vereinsname=\"00\"/></ANDERES>\r\n";
-    writeFile("Sonstiges/RURuvovUzudava_Vereine.xml", damaged);
-    auto dlg = open();
-    tree(*dlg, "Vereine", "Uebersicht");
-    ASSERT_EQ(ui().messages.size(), 1u);
-    EXPECT_EQ(ui().messages[0].caption, caption("Titel_Fehler"));
-    EXPECT_THAT(ui().messages[0].text, testing::HasSubstr(text("ZT_DATEN_MANAGER", "Datei_nicht_lesbar")));
-    EXPECT_FALSE(dlg->m_clubListLoaded);
+    // A foreign root element; and a tree that the program would write so
+    // that it reads back otherwise: an element named like a CDATA section
+    // before a comment that holds the section's end.
+    const struct {
+        const char* file;
+        const char* top;
+        const char* item;
+        std::string damaged;
+    } files[] = {
+        {"RURuvovUzudava_Vereine.xml", "Vereine", "Uebersicht",
+         "<?xml version='1.0' ?>\r\n<ANDERES><TASK Vereinsname=\"00\"/></ANDERES>\r\n"},
+        {"RURuvovUzudava_Mitglieder.xml", "Mitglieder", "Mitgliederliste",
+         "<RURUVOVUZUDAVA ![CDATA[x=\"\" ![CDATA[x=\"v\"><!--]]>\r\n  <!--D-->\r\n  <TASK Nachname=\"00\"/>\r\n"
+         "</RURUVOVUZUDAVA>\r\n"},
+    };
+    for (const auto& f : files) {
+        writeFile(std::string("Sonstiges/") + f.file, f.damaged);
+        auto dlg = open();
+        tree(*dlg, f.top, f.item);
+        ASSERT_EQ(ui().messages.size(), 1u) << f.file;
+        EXPECT_EQ(ui().messages[0].caption, caption("Titel_Fehler"));
+        EXPECT_EQ(ui().messages[0].text, text("ZT_DATEN_MANAGER", "Datei_nicht_lesbar") + "\n" + sonstiges(f.file));
+        EXPECT_FALSE(dlg->m_clubListLoaded || dlg->m_memberListLoaded) << f.file;
+        EXPECT_EQ(dlg->m_list.GetItemCount(), 0) << f.file;
 
-    // Save refuses; the file stays as it was.
-    ui().reset();
-    dlg->OnSaveList();
-    ASSERT_EQ(ui().messages.size(), 1u);
-    EXPECT_EQ(ui().messages[0].text, msg(96));
-    EXPECT_EQ(readFile("Sonstiges/RURuvovUzudava_Vereine.xml"), damaged);
+        // Save refuses; the file stays as it was.
+        ui().reset();
+        dlg->MarkUnsaved();
+        dlg->OnSaveList();
+        ASSERT_EQ(ui().messages.size(), 1u) << f.file;
+        EXPECT_EQ(ui().messages[0].text, msg(96));
+        EXPECT_EQ(readFile(std::string("Sonstiges/") + f.file), f.damaged);
+        ui().reset();
+    }
 
     // A missing file is an empty list, and the first save makes it.
     auto fresh = open();

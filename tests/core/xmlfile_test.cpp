@@ -1,5 +1,6 @@
 #include "core/xmlfile.h"
 
+#include "core/stringcipher.h"
 #include "platform/filewriter.h"
 #include "platform/paths.h"
 #include "support/fixtures.h"
@@ -358,9 +359,15 @@ TEST_F(XmlFileTest, ATreeThatWouldNotReadBackAsWrittenIsRefused)
     // Attribute names that open a CDATA section or a comment: the second of
     // two same-named ones is written as an element, and "<![CDATA[x/>" read
     // back is a CDATA section holding the rest of the file.
+    //
+    // Followed by a comment that holds the section's end, the text written
+    // reads as another tree that writes the very same text: the element
+    // became part of a CDATA section, the comment shorter. Cut short or whole.
     const std::vector<std::pair<std::string, std::string>> refused = {
         {"RURUVOVUZUDAVA", "<RURUVOVUZUDAVA ![CDATA[ersion=\"\" ![CDATA[ersion=S\"\">"},
         {"ROOT", "<ROOT><A !--x=\"1\" !--x=\"2\"/></ROOT>"},
+        {"RURUVOVUZUDAVA", "e<RURUVOVUZUDAVA ![CDATA[ersion=\"\" ![CDATA[ersion=\"\xd2\xff\"]><!--]]>\r\n  <!--\xd2\xff"},
+        {"ROOT", "<ROOT ![CDATA[x=\"\" ![CDATA[x=\"v\"><!--]]>\r\n  <!--D--><TASK a=\"1\"/></ROOT>"},
     };
     for (const auto& [root, text] : refused) {
         CXmlFile file(root);
@@ -375,6 +382,65 @@ TEST_F(XmlFileTest, ATreeThatWouldNotReadBackAsWrittenIsRefused)
     CXmlFile back("ROOT");
     ASSERT_TRUE(back.Load(path("out.xml")));
     EXPECT_EQ(back.GetDocumentText(CXmlFile::kAttributeLimit), once.GetDocumentText(CXmlFile::kAttributeLimit));
+}
+
+TEST_F(XmlFileTest, ATreeThatWouldNotReadBackIsNeverSaved)
+{
+    // Whatever came between a load and the save: the old file stays, and
+    // the failure says which file.
+    struct Case {
+        const char* what;
+        void (*build)(XmlItem& root);
+    };
+    const Case cases[] = {
+        {"a comment holding its end", [](XmlItem& r) { r.AddItem("!--", "a --> b"); }},
+        {"a CDATA section holding its end", [](XmlItem& r) { r.AddItem("TASK")->AddItem("![CDATA[", "x ]]> y"); }},
+        {"a name with a blank twice", [](XmlItem& r) {
+             XmlItem* task = r.AddItem("TASK");
+             task->AddItem("Vor name", "1");
+             task->AddItem("Vor name", "2");
+         }},
+        {"a name ending in a slash, written as an element",
+         [](XmlItem& r) {
+             XmlItem* task = r.AddItem("TASK");
+             task->AddItem("x/", "");
+             task->AddItem("x/", "v");
+         }},
+        {"a comment with children", [](XmlItem& r) { r.AddItem("!--", "c")->AddItem("A", "1"); }},
+        {"records nested deeper than the reader follows",
+         [](XmlItem& r) {
+             XmlItem* item = &r;
+             for (int i = 0; i < 300; ++i)
+                 item = item->AddItem("TASK");
+             item->AddItem("X");
+         }},
+    };
+    for (const Case& c : cases) {
+        writeFile("keep.xml", "old");
+        CXmlFile file("ROOT");
+        c.build(file.m_root);
+        EXPECT_FALSE(file.ReadsBackAsWritten()) << c.what;
+        EXPECT_FALSE(file.Save(path("keep.xml"), CXmlFile::kAttributeLimit)) << c.what;
+        EXPECT_EQ(readFile("keep.xml"), "old") << c.what;
+        EXPECT_NE(file.GetLastWriteResult().error.find(path("keep.xml")), std::string::npos) << c.what;
+    }
+
+    // A sort that puts a record without fields first writes that one as an
+    // attribute of the root and the others as elements: still the same tree.
+    const CStringCipher cipher;
+    CXmlFile sorted("ROOT");
+    XmlItem* b = sorted.AddItem("TASK");
+    b->AddItem("Nachname", cipher.Encrypt("B"));
+    b->AddItem("X");
+    sorted.AddItem("TASK", "1");
+    sorted.AddItem("TASK")->AddItem("Nachname", cipher.Encrypt("A"));
+    sorted.SortItemsText("TASK", "Nachname", true);
+    ASSERT_TRUE(sorted.Save(path("sorted.xml"), CXmlFile::kAttributeLimit));
+    CXmlFile back("ROOT");
+    ASSERT_TRUE(back.Load(path("sorted.xml")));
+    EXPECT_TRUE(back.LoadedWhole());
+    EXPECT_EQ(values(back.m_root, "TASK").front(), "1");
+    EXPECT_EQ(back.GetDocumentText(8192), sorted.GetDocumentText(8192));
 }
 
 TEST_F(XmlFileTest, SavingFailsVisiblyAndKeepsTheOldFile)

@@ -46,6 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         file.SortItemsNumeric("TASK", "Mitgliedsnummer", false);
         fuzzsupport::check(file.Save(fuzzsupport::path("Sonstiges/out.xml"), CXmlFile::kAttributeLimit),
                            "a loaded tree can be saved");
+        // Saved without being parsed back or not: it reads back as the same tree.
+        fuzzsupport::check(file.ReadsBackAsWritten(CXmlFile::kAttributeLimit), "a saved tree reads back as it was");
         DataXmlFile again(root, "");
         // What the program wrote it must read again.
         fuzzsupport::check(again.Load(fuzzsupport::path("Sonstiges/out.xml"), true), "a saved tree loads");

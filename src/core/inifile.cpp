@@ -1179,6 +1179,33 @@ int CIniTextFile::GetValues(std::string_view section, std::vector<std::string_vi
     return static_cast<int>(n);
 }
 
+std::string_view CIniTextFile::KeyAt(std::string_view section, int index) const
+{
+    const int s = FindSection(section);
+    if (s < 0 || index < 0 || static_cast<size_t>(index) >= m_content->lines[static_cast<size_t>(s)].size())
+        return {};
+    const Content& c = *m_content;
+    return c.view(c.lines[static_cast<size_t>(s)][static_cast<size_t>(index)].key);
+}
+
+int CIniTextFile::KeyLineCountAt(int number) const
+{
+    const Content& c = *m_content;
+    if (number < 0 || number > c.lastSection || static_cast<size_t>(number) >= c.lines.size())
+        return 0;
+    return static_cast<int>(c.lines[static_cast<size_t>(number)].size());
+}
+
+int CIniTextFile::SectionNumberOf(std::string_view section) const
+{
+    return FindSection(section);
+}
+
+int CIniTextFile::LineOfValueAt(std::string_view section, int index) const
+{
+    return LineOfKeyAt(section, index).second;
+}
+
 std::string CIniTextFile::GetValueOfKeyAt(std::string_view section, int index) const
 {
     const int s = FindSection(section);
@@ -1230,7 +1257,34 @@ cipherengine::Deciphered CIniTextFile::DecipherValueAt(std::string_view section,
     return {plain.text, plain.ok};
 }
 
+cipherengine::Deciphered CIniTextFile::DecipherKeyAt(std::string_view section, int index,
+                                                     const CStringCipher& cipher) const
+{
+    const int s = FindSection(section);
+    if (s < 0 || index < 0 || static_cast<size_t>(index) >= m_content->lines[static_cast<size_t>(s)].size())
+        return {{}, true}; // the empty text KeyAt gives
+    Content& c = *m_content;
+    c.checkPlains();
+    Content::Plain& plain = c.linePlainFor(static_cast<size_t>(s), static_cast<size_t>(index)).key;
+    if (!plain.known) {
+        cipherengine::Deciphered d =
+            std::move(cipher.DecryptMany({c.view(c.lines[static_cast<size_t>(s)][static_cast<size_t>(index)].key)}).front());
+        plain = Content::Plain{std::move(d.text), true, d.ok};
+    }
+    return {plain.text, plain.ok};
+}
+
 void CIniTextFile::DecipherValues(const std::vector<WantedValue>& wanted, const CStringCipher& cipher)
+{
+    DecipherTexts(wanted, cipher, false);
+}
+
+void CIniTextFile::DecipherKeys(const std::vector<WantedValue>& wanted, const CStringCipher& cipher)
+{
+    DecipherTexts(wanted, cipher, true);
+}
+
+void CIniTextFile::DecipherTexts(const std::vector<WantedValue>& wanted, const CStringCipher& cipher, bool keys)
 {
     // Every place made first: making one may move the others.
     struct Place {
@@ -1240,7 +1294,11 @@ void CIniTextFile::DecipherValues(const std::vector<WantedValue>& wanted, const 
     std::vector<Place> places;
     places.reserve(wanted.size());
     for (const WantedValue& w : wanted) {
-        const auto [s, k] = w.file->LineOfKeyAt(w.section, w.index);
+        // A value is the one its key's last line holds; a key is the line's own.
+        std::pair<int, int> at = w.file->LineOfKeyAt(w.section, w.index);
+        if (keys && at.first >= 0)
+            at.second = w.index;
+        const auto [s, k] = at;
         if (s < 0)
             continue;
         Content& c = *w.file->m_content;
@@ -1252,11 +1310,13 @@ void CIniTextFile::DecipherValues(const std::vector<WantedValue>& wanted, const 
     std::vector<std::string_view> texts;
     std::unordered_set<const Content::Plain*> taken;
     for (const Place& p : places) {
-        Content::Plain* plain = &p.content->linePlain[p.s][p.k].value;
+        Content::LinePlain& known = p.content->linePlain[p.s][p.k];
+        Content::Plain* plain = keys ? &known.key : &known.value;
         if (plain->known || !taken.insert(plain).second)
             continue;
         targets.push_back(plain);
-        texts.push_back(withoutComment(p.content->view(p.content->lines[p.s][p.k].value)));
+        const Content::Line& line = p.content->lines[p.s][p.k];
+        texts.push_back(keys ? p.content->view(line.key) : withoutComment(p.content->view(line.value)));
     }
     std::vector<cipherengine::Deciphered> results = cipher.DecryptMany(texts);
     for (size_t i = 0; i < targets.size(); ++i)

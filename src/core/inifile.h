@@ -109,6 +109,21 @@ public:
     // (valid until the key file changes); returns the number appended.
     int GetValues(std::string_view section, std::vector<std::string_view>& out,
                   size_t limit = static_cast<size_t>(-1)) const;
+    // The key GetKeys lists at `index` ("" past the end; valid until the key
+    // file changes).
+    std::string_view KeyAt(std::string_view section, int index) const;
+    // Walking a file line by line as it was read: the key lines of the
+    // section numbered `number` (0 to GetSectionCount), whatever its name (0
+    // past the end). With one section line before each numbered section they
+    // are every line of the file, in order.
+    int KeyLineCountAt(int number) const;
+    // The number of the section that the operations on the name `section`
+    // act on (the first of that name); -1 when there is none.
+    int SectionNumberOf(std::string_view section) const;
+    // The line of the section (from 0) whose value GetValueOfKeyAt(section,
+    // index) gives: `index` itself, unless a later line repeats its key; -1
+    // when there is none.
+    int LineOfValueAt(std::string_view section, int index) const;
 
     void EmptyAll();
     // Writes the file when it is marked changed, after a numbered backup copy
@@ -149,6 +164,10 @@ public:
         int index;
     };
     static void DecipherValues(const std::vector<WantedValue>& wanted, const CStringCipher& cipher);
+    // The same for the key of line `index` (the one KeyAt gives): keys are
+    // enciphered texts too, though no reader needs what they say.
+    cipherengine::Deciphered DecipherKeyAt(std::string_view section, int index, const CStringCipher& cipher) const;
+    static void DecipherKeys(const std::vector<WantedValue>& wanted, const CStringCipher& cipher);
     // Whether the value of `key` (as stored) deciphers to `plain`, as far as
     // is known: set to `plain` again, it keeps its stored text.
     bool HoldsPlainValue(std::string_view section, std::string_view key, std::string_view plain) const;
@@ -236,6 +255,8 @@ private:
     // The section and line of the value GetValueOfKeyAt(section, index)
     // gives; -1, -1 when there is none.
     std::pair<int, int> LineOfKeyAt(std::string_view section, int index) const;
+    // DecipherValues or DecipherKeys.
+    static void DecipherTexts(const std::vector<WantedValue>& wanted, const CStringCipher& cipher, bool keys);
     int FindSection(std::string_view section) const;
     // The number of the section SetValue sets into (made when missing), and
     // SetValue into that section.

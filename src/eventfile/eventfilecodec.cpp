@@ -110,6 +110,25 @@ std::pair<const RowKey*, size_t> rowTableOf(EventKind kind, bool twoResults)
     return {kTeamRow, std::size(kTeamRow)};
 }
 
+// A blank line or a comment line (";" first): the key file reads it as a
+// key line, but it holds no key of the event. The writers write none.
+bool isBlankOrComment(std::string_view key)
+{
+    const size_t first = key.find_first_not_of(" \t\r");
+    return first == std::string_view::npos || key[first] == ';';
+}
+
+// The keys of a section as the event is read: its key lines up to the last
+// one that is no blank or comment line. Those after it (a blank line at the
+// end of the file, or between sections) are no positions of the event.
+size_t keysRead(const CIniTextFile& file, std::string_view section)
+{
+    int keys = file.GetKeyCount(section);
+    while (keys > 0 && isBlankOrComment(file.KeyAt(section, keys - 1)))
+        --keys;
+    return static_cast<size_t>(keys);
+}
+
 } // namespace
 
 std::optional<EventKind> saveKindOf(const CGleitorViewData& view)
@@ -314,7 +333,7 @@ EventFileContent readEventContent(const CIniTextFile& file, const CStringCipher&
         const std::string_view name = file.SectionNameAt(i);
         if (name.empty())
             continue;
-        const int keys = static_cast<int>(std::min<size_t>(static_cast<size_t>(file.GetKeyCount(name)), limits.values));
+        const int keys = static_cast<int>(std::min(keysRead(file, name), limits.values));
         for (int k = 0; k < keys; ++k)
             wanted.push_back({&file, name, k});
     }
@@ -327,7 +346,7 @@ EventFileContent readEventContent(const CIniTextFile& file, const CStringCipher&
             content.sections.emplace_back(std::nullopt);
             continue;
         }
-        const int keys = static_cast<int>(std::min<size_t>(static_cast<size_t>(file.GetKeyCount(name)), limits.values));
+        const int keys = static_cast<int>(std::min(keysRead(file, name), limits.values));
         std::vector<std::string> values;
         values.reserve(static_cast<size_t>(keys));
         for (int k = 0; k < keys; ++k)
@@ -342,7 +361,7 @@ std::optional<std::string> readEventType(const CIniTextFile& file, const CString
     if (file.GetSectionCount() < 1)
         return std::nullopt;
     const std::string_view name = file.SectionNameAt(1);
-    if (name.empty() || file.GetKeyCount(name) < 1)
+    if (name.empty() || keysRead(file, name) < 1)
         return std::nullopt;
     return file.DecipherValueAt(name, 0, cipher).text;
 }
@@ -401,7 +420,7 @@ bool isCutShort(const CIniTextFile& file, bool lastLineEnded, EventKind kind, co
     auto keysOf = [&](int i) {
         // A section without key lines has no name of its own in the list.
         const std::string_view name = file.SectionNameAt(i);
-        return name.empty() ? size_t{0} : static_cast<size_t>(file.GetKeyCount(name));
+        return name.empty() ? size_t{0} : keysRead(file, name);
     };
     const size_t keys = keysOf(count);
     if (count == 1)
@@ -423,16 +442,6 @@ bool isCutShort(const CIniTextFile& file, bool lastLineEnded, EventKind kind, co
 
 namespace {
 
-// Whether `text` is what the cipher writes: upper-case hex of its block
-// size, no shorter than the encipherment of the empty text.
-bool isEncipherment(std::string_view text)
-{
-    if (text.size() < 80 || text.size() % 16 != 0)
-        return false;
-    return std::all_of(text.begin(), text.end(),
-                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); });
-}
-
 // The plain name of key `index` of section `section` (from 1) as `kind`
 // writes it; a position the writers do not fill gives its number.
 std::string placeOf(EventKind kind, int section, int index, size_t keys)
@@ -453,64 +462,79 @@ std::string placeOf(EventKind kind, int section, int index, size_t keys)
 
 } // namespace
 
-std::optional<Damage> findDamage(const CIniTextFile& file, std::string_view bytes, EventKind kind,
-                                 const CStringCipher& cipher)
+std::optional<Damage> findDamage(const CIniTextFile& file, EventKind kind, const CStringCipher& cipher)
 {
-    // The lines as the key file reads them: a section line, or a key line
-    // split at its first "=". The file line of every key line, by section.
-    // (A section line alone, without keys, is left out by the loaders.)
-    std::vector<std::vector<int>> lines(1);
-    int line = 0;
-    size_t pos = 0;
-    while (pos < bytes.size()) {
-        size_t end = bytes.find('\n', pos);
-        const size_t next = end == std::string_view::npos ? bytes.size() : end + 1;
-        if (end == std::string_view::npos)
-            end = bytes.size();
-        std::string_view text = bytes.substr(pos, end - pos);
-        if (!text.empty() && text.back() == '\r' && end < bytes.size())
-            text.remove_suffix(1);
-        pos = next;
-        ++line;
-        if (text.size() >= 2 && text.front() == '[' && text.back() == ']') {
-            lines.emplace_back();
+    // The file as the key file read it: every line is a section line or a
+    // key line of the section before, so a line's number follows from the
+    // count of key lines of each section.
+    const int count = file.GetSectionCount();
+    struct Place {
+        int section;
+        int index;
+        int line; // in the file, from 1
+        size_t keys; // of the section, as read
+    };
+    std::vector<Place> places;
+    std::vector<CIniTextFile::WantedValue> wanted;
+    // The first line that is read in a wrong place; the lines before it are
+    // deciphered, as one of them may be the damage that comes first.
+    std::optional<Damage> misplaced;
+    int line = 1;
+    for (int s = 0; s <= count && !misplaced; ++s) {
+        if (s > 0)
+            ++line; // its section line
+        const int first = line;
+        const int lines = file.KeyLineCountAt(s);
+        line += lines;
+        // A section line alone is passed over, by the loaders too.
+        if (lines == 0)
             continue;
+        // Lines that stand under no name of their own, or under a name an
+        // earlier section has, are read as that section's, not where they are.
+        const std::string_view name = file.SectionNameAt(s);
+        if (file.SectionNumberOf(name) != s) {
+            misplaced = Damage{Damage::What::NoKeyLine, first - 1, {}};
+            break;
         }
-        const size_t eq = text.find('=');
-        if (lines.size() == 1 || eq == std::string_view::npos || !isEncipherment(text.substr(0, eq)))
-            return Damage{Damage::What::NoKeyLine, line, {}};
-        const std::string_view value = text.substr(eq + 1);
-        // Read as empty texts; an older writer may have left them.
-        if (value != "" && value != "ERROR" && !isEncipherment(value))
-            return Damage{Damage::What::NoKeyLine, line, {}};
-        lines.back().push_back(line);
+        const size_t keys = keysRead(file, name);
+        for (int k = 0; k < static_cast<int>(keys); ++k) {
+            // Before the first section nothing is read: blank and comment
+            // lines may stand anywhere there. Within a section they would
+            // move the keys after them to other places.
+            if (isBlankOrComment(file.KeyAt(name, k))) {
+                if (s == 0)
+                    continue;
+                misplaced = Damage{Damage::What::NoKeyLine, first + k, {}};
+                break;
+            }
+            // A key given twice: its value is read from the later line.
+            const int own = file.LineOfValueAt(name, k);
+            if (own != k) {
+                misplaced = Damage{Damage::What::NoKeyLine, first + own, {}};
+                break;
+            }
+            places.push_back({s, k, first + k, keys});
+            wanted.push_back({&file, name, k});
+        }
     }
 
-    // Every value deciphers under its check value. (A section name repeated
-    // by a damage finds the first section of the name: told by its count.)
-    const int count = file.GetSectionCount();
-    if (count + 1 != static_cast<int>(lines.size()))
-        return Damage{Damage::What::NoKeyLine, 1, {}};
-    std::vector<CIniTextFile::WantedValue> wanted;
-    for (int i = 1; i <= count; ++i) {
-        const std::vector<int>& at = lines[static_cast<size_t>(i)];
-        const std::string_view name = file.SectionNameAt(i);
-        if (at.empty())
-            continue;
-        if (name.empty() || file.GetKeyCount(name) != static_cast<int>(at.size()))
-            return Damage{Damage::What::NoKeyLine, at.front(), {}};
-        for (int k = 0; k < static_cast<int>(at.size()); ++k)
-            wanted.push_back({&file, name, k});
-    }
+    // Every key and value deciphers under its check value, as the cipher
+    // reads them (blanks, and anything after a value's last ";", left out).
+    CIniTextFile::DecipherKeys(wanted, cipher);
     CIniTextFile::DecipherValues(wanted, cipher);
-    for (int i = 1; i <= count; ++i) {
-        const std::vector<int>& at = lines[static_cast<size_t>(i)];
-        const std::string_view name = file.SectionNameAt(i);
-        for (int k = 0; k < static_cast<int>(at.size()); ++k)
-            if (!file.DecipherValueAt(name, k, cipher).ok)
-                return Damage{Damage::What::NoValue, at[static_cast<size_t>(k)], placeOf(kind, i, k, at.size())};
+    for (size_t i = 0; i < places.size(); ++i) {
+        const Place& p = places[i];
+        const std::string_view name = wanted[i].section;
+        if (!cipherengine::IsEnciphered(file.KeyAt(name, p.index)) || !file.DecipherKeyAt(name, p.index, cipher).ok)
+            return Damage{Damage::What::NoKeyLine, p.line, {}};
+        if (!file.DecipherValueAt(name, p.index, cipher).ok) {
+            // Before the first section a line is no part of the event.
+            if (p.section == 0)
+                return Damage{Damage::What::NoKeyLine, p.line, {}};
+            return Damage{Damage::What::NoValue, p.line, placeOf(kind, p.section, p.index, p.keys)};
+        }
     }
-    return std::nullopt;
+    return misplaced;
 }
 
 void applyHeader(CGleitorViewData& view, const std::vector<std::string>& header, int lastPosition)

@@ -80,6 +80,7 @@ WriteOutcome writeEventFile(const std::string& path, const CStringCipher& cipher
 // The deciphered values of every named section, by position. Entry i is the
 // section numbered i + 1; a section without any key line has no usable name
 // and is left out (nullopt), so the sections around it keep their places.
+// Blank and comment lines after a section's last key are no values of it.
 struct EventFileContent {
     std::vector<std::optional<std::vector<std::string>>> sections;
 
@@ -101,17 +102,20 @@ EventFileContent readEventContent(const CIniTextFile& file, const CStringCipher&
 std::optional<std::string> readEventType(const CIniTextFile& file, const CStringCipher& cipher);
 
 // A file cut short shows itself, for the format holds no count of its rows:
-// its last line has no line end, or its last section holds fewer keys than
-// `kind` writes there (a row, or the header while there is no row). `file`
-// holds the file read; `lastLineEnded`: its bytes end with a line feed.
+// its last line has no line end, or its last section holds fewer keys (as
+// read: without blank and comment lines after them) than `kind` writes
+// there (a row, or the header while there is no row). `file` holds the file
+// read; `lastLineEnded`: its bytes end with a line feed.
 bool isCutShort(const CIniTextFile& file, bool lastLineEnded, EventKind kind, const CStringCipher& cipher);
 
-// Where a file's lines do not read back as the lines the writers write: a
-// line that is no section line and no key line of enciphered texts (no "=",
-// a key or value that is no encipherment, a line before the first section),
-// or a value that does not decipher (cut, altered, or written under another
-// passphrase). The writers encipher every key and value, empty texts too,
-// so none of that comes from them.
+// Where a file, as the key file reads it, does not hold an event's lines:
+// a line that stands in no place of its own (a blank or comment line
+// between the keys of a section, a key given twice, a section that has no
+// name or one an earlier section has), a key that is no enciphered text, or
+// a value that does not decipher (cut, altered, or written under another
+// passphrase). What the reader passes over (blank and comment lines before
+// the first section or after a section's last key, blanks and comments
+// after a value, hex digits in either case) opens.
 struct Damage {
     enum class What { NoKeyLine, NoValue };
     What what = What::NoKeyLine;
@@ -120,10 +124,9 @@ struct Damage {
     // ("Mannschaft_3: Punkte"); empty for a line that is no key line.
     std::string place;
 };
-// The first damage of the file `file` holds, read from `bytes`; its values
-// are deciphered (and kept with the file) on the way.
-std::optional<Damage> findDamage(const CIniTextFile& file, std::string_view bytes, EventKind kind,
-                                 const CStringCipher& cipher);
+// The first damage of the file `file` holds; its keys and values are
+// deciphered (and kept with the file) on the way.
+std::optional<Damage> findDamage(const CIniTextFile& file, EventKind kind, const CStringCipher& cipher);
 
 // Sets the view's header fields from the header values at positions 2
 // ("Veranstaltungsart") to `lastPosition` (11 "Startgeld" or 19 "Absteiger_Eingabe"),

@@ -101,7 +101,6 @@ bool eventfile::OpenEventFile(CGleitorViewData& view, std::string path)
     }
     const bool lastLineEnded = !bytes->empty() && bytes->back() == '\n';
     CIniTextFile file(4);
-    const std::string checkedBytes = *bytes;
     file.LoadBytesReadOnly(path, std::move(*bytes), true);
     const std::string type = readEventType(file, view.m_cipher).value_or(std::string());
     const Loader loader = loaderFor(type);
@@ -115,7 +114,7 @@ bool eventfile::OpenEventFile(CGleitorViewData& view, std::string path)
         return false;
     }
     // So would one damaged inside, with values in other columns.
-    if (const auto damage = findDamage(file, checkedBytes, kindOf(loader), view.m_cipher)) {
+    if (const auto damage = findDamage(file, kindOf(loader), view.m_cipher)) {
         reportDamagedFile(view.m_languageName, path, *damage);
         return false;
     }

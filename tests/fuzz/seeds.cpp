@@ -25,6 +25,8 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -105,6 +107,26 @@ void eventSeeds()
         eventfile::writeEventFile(fuzzsupport::path("x.dat"), cipher, sections, false);
         seed("eventfile", std::string("open-") + k.name, std::string(1, '\0') + readBack("x.dat"));
         seed("eventfile", std::string("plain-") + k.name, std::string(1, '\1') + plainText(sections));
+        if (k.kind != EventKind::Team)
+            continue;
+        // The same file as an editor may leave it: a comment line first, a
+        // blank and a comment after every value, a blank line after every
+        // section, hex digits in small letters.
+        std::string edited = "; Sicherung\r\n";
+        const std::string written = readBack("x.dat");
+        for (size_t at = 0; at < written.size();) {
+            const size_t end = std::min(written.find("\r\n", at), written.size());
+            std::string line = written.substr(at, end - at);
+            if (!line.empty() && line.front() == '[' && at > 0)
+                edited += "\r\n";
+            else if (!line.empty() && line.front() != '[')
+                line += " ; alt";
+            for (char& c : line)
+                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            edited += line + "\r\n";
+            at = end + 2;
+        }
+        seed("eventfile", "open-team-edited", std::string(1, '\0') + edited);
     }
     // The Data menu's loads of the three kinds, in plain form.
     CGleitorViewData view;

@@ -299,6 +299,9 @@ void CGleitorView::MarkAndRecompute(RowStatus status, bool inSteps)
         const int chosen = CommandRow();
         const std::string team = chosen >= 0 ? m_pList->GetItemText(chosen, standings::kColStartNumber) : "";
         FinishStatusChange();
+        // Still walked by a step that waits for a message box: not begun.
+        if (m_pendingStatus)
+            return;
         if (const int r = chosen >= 0 ? rowOfStartNumber(*m_pList, team) : -1; r >= 0)
             m_pList->SetSelectionMark(r);
     }
@@ -334,7 +337,7 @@ void CGleitorView::MarkAndRecompute(RowStatus status, bool inSteps)
     // The mark is on the screen before the first step; the heat files'
     // games are read a file a step, then the marked team's games whole,
     // ahead of the general read-ahead.
-    auto pending = std::make_unique<PendingStatusChange>();
+    auto pending = std::make_shared<PendingStatusChange>();
     pending->startNumber = m_pList->GetItemText(row, standings::kColStartNumber);
     pending->formerRow = former;
     pending->eventPath = m_eventFilePath;
@@ -406,21 +409,35 @@ bool CGleitorView::WalkStatusChange(PendingStatusChange& pending)
 
 bool CGleitorView::StepStatusChange()
 {
-    if (!m_pendingStatus)
+    // Held here for the step: a message box of the walk lets the user's
+    // input and the idle steps through, and they may finish the change.
+    const std::shared_ptr<PendingStatusChange> pending = m_pendingStatus;
+    // Nothing, or a step whose walk waits for the answer to a message box.
+    if (!pending || pending->walking)
         return false;
-    if (m_pendingStatus->reading.Pending()) {
-        m_pendingStatus->reading.Step(m_cipher);
+    if (pending->reading.Pending()) {
+        pending->reading.Step(m_cipher);
         return true;
     }
     // The "0"s the change writes, a few a step.
-    if (!m_pendingStatus->walked && statuswalk::MakeZerosAhead(*this))
+    if (!pending->walked && statuswalk::MakeZerosAhead(*this))
         return true;
     // The new standings are on the screen a step before the event's save:
     // each of the two waits for the disk.
-    if (!m_pendingStatus->walked && m_pendingStatus->eventPath == m_eventFilePath
-        && WalkStatusChange(*m_pendingStatus)) {
-        m_pendingStatus->walked = true;
-        return true;
+    if (!pending->walked && pending->eventPath == m_eventFilePath) {
+        pending->walking = true;
+        const bool walked = WalkStatusChange(*pending);
+        pending->walking = false;
+        // Finished meanwhile, or another change in its place (which the
+        // next step takes up): nothing of this one is left to do here.
+        if (m_pendingStatus != pending)
+            return m_pendingStatus != nullptr;
+        if (walked) {
+            pending->walked = true;
+            // The input that answered a message asked for the rest: now.
+            if (!pending->finishAsked)
+                return true;
+        }
     }
     FinishStatusChange();
     return false;
@@ -430,7 +447,13 @@ bool CGleitorView::FinishStatusChange()
 {
     if (!m_pendingStatus)
         return false;
-    const std::unique_ptr<PendingStatusChange> pending = std::move(m_pendingStatus);
+    // Asked from within the walk of a step, by the answer to one of its
+    // message boxes: that step finishes it once the walk is back.
+    if (m_pendingStatus->walking) {
+        m_pendingStatus->finishAsked = true;
+        return true;
+    }
+    const std::shared_ptr<PendingStatusChange> pending = std::move(m_pendingStatus);
     plat::releaseHeldWork(this);
     // Left for another event, the change is not carried into it: the heat
     // files are as they were (or, walked, their note finishes the change at

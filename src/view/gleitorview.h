@@ -515,6 +515,9 @@ private:
     // The heat files a status change could not all write are written before
     // the event is; false (told) while they cannot be.
     bool FinishStatusChangeBeforeSave() override;
+    // The note of that change, written again where it is lost since (told);
+    // `row` is the team's.
+    void KeepStatusChangeNote(const StatusChangeLeft& change, int row);
     void ChangePenalty(int pointsDelta, bool lift);
     // The heats of one round the status walks visit.
     int HeatsPerRound();

@@ -275,20 +275,54 @@ bool CGleitorView::FinishStatusChangeBeforeSave()
 {
     if (!m_statusChangeFilesLeft)
         return true;
-    const std::optional<statusnote::Note> note = statusnote::Read(m_statusChangeNote);
+    // The change as the view made it decides, not its note: that may be
+    // gone or spoiled since.
+    const StatusChangeLeft change = *m_statusChangeFilesLeft;
     const std::optional<StatusTextSet> texts = StatusTextsOrRefuse();
     if (!texts)
         return false;
     plat::ReportList& list = *m_pList;
-    const int row = note ? rowOfStartNumber(list, note->startNumber) : -1;
-    const std::string status = note && note->statusKey == "Entschuldigt" ? texts->excused : texts->disqualified;
-    // Readmitted or marked otherwise since (or the note gone): the event
-    // holds no status the files lack, and the save drops the note.
+    const int row = rowOfStartNumber(list, change.startNumber);
+    const std::string status = change.statusKey == "Entschuldigt" ? texts->excused : texts->disqualified;
+    // Readmitted or marked otherwise since: the event holds no status the
+    // files lack, and the save drops the note.
     if (row < 0 || list.GetItemText(row, standings::kColStatus) != status) {
-        m_statusChangeFilesLeft = false;
+        m_statusChangeFilesLeft.reset();
         return true;
     }
+    KeepStatusChangeNote(change, row);
     return walkAtRow(*this, row, {list.GetRow(row).cells, true}).outcome == statuswalk::Outcome::Done;
+}
+
+void CGleitorView::KeepStatusChangeNote(const StatusChangeLeft& change, int row)
+{
+    const bool finalsGroups = m_modeFinals && (m_finals3 || m_finals4);
+    const auto folder = heatfile::HeatFolderName(m_Veranstaltungsart, m_Datum, finalsGroups);
+    if (!folder)
+        return;
+    const std::string rel = *folder + "/" + statusnote::kFileName;
+    // None where a link or a folder stands in its place: nothing is written
+    // through it, and the walk names it.
+    const std::string path = heatfile::PathBesideEvent(m_eventFilePath, rel);
+    const std::optional<statusnote::Note> note = path.empty() ? std::nullopt : statusnote::Read(path);
+    if (note && note->startNumber == change.startNumber && note->statusKey == change.statusKey)
+        return;
+    // Lost (removed, spoiled, something else in its place): written again,
+    // so that a program stopped before the heat files are finished still
+    // finishes the change at the next Open. The user hears of it.
+    plat::WriteResult written;
+    if (!path.empty())
+        written = statusnote::Write(path, {CIniTextFile::WithoutLineBreaks(plat::fileNameOf(m_eventFilePath)),
+                                           change.startNumber, change.statusKey});
+    // The save that finishes the change removes it.
+    if (written)
+        m_statusChangeNote = path;
+    std::vector<std::string> lines{change.startNumber + " " + m_pList->GetItemText(row, 2),
+                                   path.empty() ? heatfile::DisplayPath(m_eventFilePath, rel) : path};
+    if (!written.error.empty())
+        lines.push_back(written.error);
+    heatfile::ReportError(m_languageName, written ? "Statusaenderung_Notiz_neu" : "Statusaenderung_Notiz_verloren",
+                          lines, this);
 }
 
 void CGleitorView::MarkAndRecompute(RowStatus status, bool inSteps)

@@ -18,7 +18,7 @@ void CGleitorViewData::EventReplaced()
 {
     ++m_eventSerial;
     m_statusChangeNote.clear();
-    m_statusChangeFilesLeft = false;
+    m_statusChangeFilesLeft.reset();
     OnEventReplaced();
     // The event that goes is finished with; one that took no locks of its
     // own (New, a mode that empties the list, the finals) holds nothing yet.
@@ -34,7 +34,7 @@ void CGleitorViewData::StatusChangeSaved()
     std::filesystem::remove(plat::fsPath(m_statusChangeNote), ec);
     plat::syncFolder(plat::folderOf(m_statusChangeNote));
     m_statusChangeNote.clear();
-    m_statusChangeFilesLeft = false;
+    m_statusChangeFilesLeft.reset();
 }
 
 std::pair<int, int> CGleitorViewData::RoundStateAt(const std::string& eventPath) const

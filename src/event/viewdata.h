@@ -16,6 +16,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -244,9 +245,15 @@ public:
     // event in its place leaves it for its next Open.
     std::string m_statusChangeNote;
     void StatusChangeSaved();
-    // Some heat files of that change do not hold it yet: the event is not
-    // saved with its status until they do.
-    bool m_statusChangeFilesLeft = false;
+    // Some heat files of that change do not hold it yet: the team's start
+    // number and its status (the key of section "KONTEXT") stand here,
+    // whatever becomes of the note, and the event is not saved with that
+    // status until they do.
+    struct StatusChangeLeft {
+        std::string startNumber;
+        std::string statusKey;
+    };
+    std::optional<StatusChangeLeft> m_statusChangeFilesLeft;
     // Called before every write of the event: false keeps the event from
     // being written. The view finishes the heat files of such a change here.
     virtual bool FinishStatusChangeBeforeSave() { return !m_statusChangeFilesLeft; }

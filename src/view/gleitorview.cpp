@@ -430,9 +430,10 @@ void CGleitorView::ScheduleReadAhead()
         m_readAheadScheduled = false;
         bool more = false;
         // A status change left to steps comes first; the rest after it.
+        // A change whose step waits for a message box is stepped on by that
+        // step once the box is answered.
         if (m_pendingStatus) {
-            StepStatusChange();
-            more = true;
+            more = StepStatusChange() || !m_pendingStatus;
         } else if (m_readAhead.Pending())
             more = m_readAhead.Step(m_cipher) || !m_readAhead.Pending();
         else

@@ -489,10 +489,17 @@ private:
         bool walked = false;
         // The heat files took the change: the event is to be saved.
         bool save = true;
+        // A step walks the heat files now; its message boxes take the user's
+        // input, which asks for the rest of the change (finishAsked): the
+        // step does that as soon as the walk is back.
+        bool walking = false;
+        bool finishAsked = false;
     };
     // The same without the save; false when the team has no row any more.
     bool WalkStatusChange(PendingStatusChange& pending);
-    std::unique_ptr<PendingStatusChange> m_pendingStatus;
+    // Shared with the step that walks it, which holds it through its
+    // message boxes.
+    std::shared_ptr<PendingStatusChange> m_pendingStatus;
     bool m_statusChangeInSteps = false;
     // The start number of each row as the list was last painted: a press on
     // a row means the team the user saw there, though the steps may have
@@ -508,6 +515,9 @@ private:
     // The heat files a status change could not all write are written before
     // the event is; false (told) while they cannot be.
     bool FinishStatusChangeBeforeSave() override;
+    // The note of that change, written again where it is lost since (told);
+    // `row` is the team's.
+    void KeepStatusChangeNote(const StatusChangeLeft& change, int row);
     void ChangePenalty(int pointsDelta, bool lift);
     // The heats of one round the status walks visit.
     int HeatsPerRound();

@@ -275,20 +275,54 @@ bool CGleitorView::FinishStatusChangeBeforeSave()
 {
     if (!m_statusChangeFilesLeft)
         return true;
-    const std::optional<statusnote::Note> note = statusnote::Read(m_statusChangeNote);
+    // The change as the view made it decides, not its note: that may be
+    // gone or spoiled since.
+    const StatusChangeLeft change = *m_statusChangeFilesLeft;
     const std::optional<StatusTextSet> texts = StatusTextsOrRefuse();
     if (!texts)
         return false;
     plat::ReportList& list = *m_pList;
-    const int row = note ? rowOfStartNumber(list, note->startNumber) : -1;
-    const std::string status = note && note->statusKey == "Entschuldigt" ? texts->excused : texts->disqualified;
-    // Readmitted or marked otherwise since (or the note gone): the event
-    // holds no status the files lack, and the save drops the note.
+    const int row = rowOfStartNumber(list, change.startNumber);
+    const std::string status = change.statusKey == "Entschuldigt" ? texts->excused : texts->disqualified;
+    // Readmitted or marked otherwise since: the event holds no status the
+    // files lack, and the save drops the note.
     if (row < 0 || list.GetItemText(row, standings::kColStatus) != status) {
-        m_statusChangeFilesLeft = false;
+        m_statusChangeFilesLeft.reset();
         return true;
     }
+    KeepStatusChangeNote(change, row);
     return walkAtRow(*this, row, {list.GetRow(row).cells, true}).outcome == statuswalk::Outcome::Done;
+}
+
+void CGleitorView::KeepStatusChangeNote(const StatusChangeLeft& change, int row)
+{
+    const bool finalsGroups = m_modeFinals && (m_finals3 || m_finals4);
+    const auto folder = heatfile::HeatFolderName(m_Veranstaltungsart, m_Datum, finalsGroups);
+    if (!folder)
+        return;
+    const std::string rel = *folder + "/" + statusnote::kFileName;
+    // None where a link or a folder stands in its place: nothing is written
+    // through it, and the walk names it.
+    const std::string path = heatfile::PathBesideEvent(m_eventFilePath, rel);
+    const std::optional<statusnote::Note> note = path.empty() ? std::nullopt : statusnote::Read(path);
+    if (note && note->startNumber == change.startNumber && note->statusKey == change.statusKey)
+        return;
+    // Lost (removed, spoiled, something else in its place): written again,
+    // so that a program stopped before the heat files are finished still
+    // finishes the change at the next Open. The user hears of it.
+    plat::WriteResult written;
+    if (!path.empty())
+        written = statusnote::Write(path, {CIniTextFile::WithoutLineBreaks(plat::fileNameOf(m_eventFilePath)),
+                                           change.startNumber, change.statusKey});
+    // The save that finishes the change removes it.
+    if (written)
+        m_statusChangeNote = path;
+    std::vector<std::string> lines{change.startNumber + " " + m_pList->GetItemText(row, 2),
+                                   path.empty() ? heatfile::DisplayPath(m_eventFilePath, rel) : path};
+    if (!written.error.empty())
+        lines.push_back(written.error);
+    heatfile::ReportError(m_languageName, written ? "Statusaenderung_Notiz_neu" : "Statusaenderung_Notiz_verloren",
+                          lines, this);
 }
 
 void CGleitorView::MarkAndRecompute(RowStatus status, bool inSteps)
@@ -299,6 +333,9 @@ void CGleitorView::MarkAndRecompute(RowStatus status, bool inSteps)
         const int chosen = CommandRow();
         const std::string team = chosen >= 0 ? m_pList->GetItemText(chosen, standings::kColStartNumber) : "";
         FinishStatusChange();
+        // Still walked by a step that waits for a message box: not begun.
+        if (m_pendingStatus)
+            return;
         if (const int r = chosen >= 0 ? rowOfStartNumber(*m_pList, team) : -1; r >= 0)
             m_pList->SetSelectionMark(r);
     }
@@ -334,7 +371,7 @@ void CGleitorView::MarkAndRecompute(RowStatus status, bool inSteps)
     // The mark is on the screen before the first step; the heat files'
     // games are read a file a step, then the marked team's games whole,
     // ahead of the general read-ahead.
-    auto pending = std::make_unique<PendingStatusChange>();
+    auto pending = std::make_shared<PendingStatusChange>();
     pending->startNumber = m_pList->GetItemText(row, standings::kColStartNumber);
     pending->formerRow = former;
     pending->eventPath = m_eventFilePath;
@@ -406,21 +443,35 @@ bool CGleitorView::WalkStatusChange(PendingStatusChange& pending)
 
 bool CGleitorView::StepStatusChange()
 {
-    if (!m_pendingStatus)
+    // Held here for the step: a message box of the walk lets the user's
+    // input and the idle steps through, and they may finish the change.
+    const std::shared_ptr<PendingStatusChange> pending = m_pendingStatus;
+    // Nothing, or a step whose walk waits for the answer to a message box.
+    if (!pending || pending->walking)
         return false;
-    if (m_pendingStatus->reading.Pending()) {
-        m_pendingStatus->reading.Step(m_cipher);
+    if (pending->reading.Pending()) {
+        pending->reading.Step(m_cipher);
         return true;
     }
     // The "0"s the change writes, a few a step.
-    if (!m_pendingStatus->walked && statuswalk::MakeZerosAhead(*this))
+    if (!pending->walked && statuswalk::MakeZerosAhead(*this))
         return true;
     // The new standings are on the screen a step before the event's save:
     // each of the two waits for the disk.
-    if (!m_pendingStatus->walked && m_pendingStatus->eventPath == m_eventFilePath
-        && WalkStatusChange(*m_pendingStatus)) {
-        m_pendingStatus->walked = true;
-        return true;
+    if (!pending->walked && pending->eventPath == m_eventFilePath) {
+        pending->walking = true;
+        const bool walked = WalkStatusChange(*pending);
+        pending->walking = false;
+        // Finished meanwhile, or another change in its place (which the
+        // next step takes up): nothing of this one is left to do here.
+        if (m_pendingStatus != pending)
+            return m_pendingStatus != nullptr;
+        if (walked) {
+            pending->walked = true;
+            // The input that answered a message asked for the rest: now.
+            if (!pending->finishAsked)
+                return true;
+        }
     }
     FinishStatusChange();
     return false;
@@ -430,7 +481,13 @@ bool CGleitorView::FinishStatusChange()
 {
     if (!m_pendingStatus)
         return false;
-    const std::unique_ptr<PendingStatusChange> pending = std::move(m_pendingStatus);
+    // Asked from within the walk of a step, by the answer to one of its
+    // message boxes: that step finishes it once the walk is back.
+    if (m_pendingStatus->walking) {
+        m_pendingStatus->finishAsked = true;
+        return true;
+    }
+    const std::shared_ptr<PendingStatusChange> pending = std::move(m_pendingStatus);
     plat::releaseHeldWork(this);
     // Left for another event, the change is not carried into it: the heat
     // files are as they were (or, walked, their note finishes the change at

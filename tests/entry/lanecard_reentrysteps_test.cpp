@@ -5,10 +5,14 @@
 #include "lanecard_fixture.h"
 
 #include "core/inifile.h"
+#include "entry/bahnkartendlg.h"
+#include "platform/filewriter.h"
 #include "platform/paths.h"
 #include "support/enciphered.h"
 #include "support/scripted_ui.h"
 
+#include <QComboBox>
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -54,9 +58,16 @@ protected:
         bool operator==(const Outcome&) const = default;
     };
 
-    // From the stored state: heat 1 chosen and entered again, `steps` idle
-    // steps taken (-1: without steps, at once; 1000: every one), then `next`.
-    Outcome run(int steps, const std::function<void(CBahnkartenLogic&)>& next)
+    void TearDown() override
+    {
+        plat::setWriteFaultForTesting(plat::WriteStep::None);
+        LaneCardTest::TearDown();
+    }
+
+    // From the stored state: heat 1 chosen and entered again (with no file
+    // written from then on where `unwritable`), `steps` idle steps taken
+    // (-1: without steps, at once; 1000: every one), then `next`.
+    Outcome run(int steps, const std::function<void(CBahnkartenLogic&)>& next, bool unwritable = false)
     {
         restoreEvent();
         view.m_currentRound = 1;
@@ -66,6 +77,8 @@ protected:
         logic->SetRemovalInSteps(steps >= 0);
         logic->OnInitDialog();
         ui().answers = {plat::IDOK};
+        if (unwritable)
+            plat::setWriteFaultForTesting(plat::WriteStep::CreateTemp);
         logic->OnSelchangeDurchgang(0);
         for (int i = 0; i < steps && logic->StepRemoval(); ++i) {
         }
@@ -75,7 +88,12 @@ protected:
         next(*logic);
         EXPECT_FALSE(logic->RemovalPending()) << steps << " steps";
         logic.reset();
+        plat::setWriteFaultForTesting(plat::WriteStep::None);
+        return outcome();
+    }
 
+    Outcome outcome()
+    {
         Outcome out;
         for (int r = 0; r < view.m_list.GetItemCount(); ++r)
             out.cells.push_back(view.m_list.GetRow(r).cells);
@@ -118,6 +136,42 @@ TEST_F(ReentryStepsTest, EveryCommandFindsWhatTheHeatTakenOutAtOnceLeaves)
             EXPECT_EQ(stepped.files, atOnce.files) << name << ", " << steps << " steps";
             EXPECT_EQ(stepped.messages, atOnce.messages) << name << ", " << steps << " steps";
         }
+    }
+}
+
+TEST_F(ReentryStepsTest, AMessageOfTheDialogsStepsAnsweredMeanwhileEndsAsAtOnce)
+{
+    // The dialog takes the heat out in its idle steps. Each message box of a
+    // step (the card that does not decipher; the event and the heat file
+    // that cannot be written) is answered by a key, while the box's own loop
+    // runs the idle steps posted before it.
+    for (const bool unwritable : {false, true}) {
+        SCOPED_TRACE(unwritable ? "no file written" : "the files written");
+        const Outcome atOnce = run(-1, [](CBahnkartenLogic&) {}, unwritable);
+        restoreEvent();
+        view.m_currentRound = 1;
+        ui().reset();
+        {
+            CBahnkartenDlg dlg(view);
+            ASSERT_TRUE(dlg.InitDialog());
+            dlg.show();
+            ui().answers = {plat::IDOK};
+            ui().whileShown = testsupport::answerAsAUser;
+            if (unwritable)
+                plat::setWriteFaultForTesting(plat::WriteStep::CreateTemp);
+            emit dlg.HeatCombo()->activated(0);
+            ASSERT_TRUE(dlg.RemovalPending());
+            for (int i = 0; i < 200 && dlg.RemovalPending(); ++i)
+                QCoreApplication::processEvents();
+            EXPECT_FALSE(dlg.RemovalPending());
+        }
+        // As the run at once: the dialog's files are let go while the fault lasts.
+        plat::setWriteFaultForTesting(plat::WriteStep::None);
+        const Outcome stepped = outcome();
+        EXPECT_EQ(stepped.cells, atOnce.cells);
+        EXPECT_EQ(stepped.files, atOnce.files);
+        EXPECT_EQ(stepped.messages, atOnce.messages);
+        EXPECT_GE(stepped.messages.size(), unwritable ? 3u : 1u);
     }
 }
 

@@ -539,6 +539,96 @@ TEST_F(HeatFolder, AStatusChangeThatCannotWriteAFileIsUndoneOrFinishedLater)
     lift();
 }
 
+TEST_F(HeatFolder, AChangeLeftUnfinishedIsFinishedBeforeTheSaveWhateverBecameOfItsNote)
+{
+    // Heat 1 holds the change, the others not, and the note is lost then.
+    // The view knows the change it made: the event is saved only once every
+    // heat file holds it, and the user hears that the note was lost. Where
+    // the note can be written again it is, so that a program that stops
+    // before the save still finishes the change at the next Open; where a
+    // folder took its place, the change waits until it is gone.
+    reference();
+    const std::string noteRel = kGroupFolder + "/" + statusnote::kFileName;
+    const struct {
+        const char* name;
+        std::function<void(const fs::path&)> lose;
+        bool writable;
+    } losses[] = {
+        {"deleted", [](const fs::path& note) { fs::remove(note); }, true},
+        {"other bytes", [](const fs::path& note) { std::ofstream(note, std::ios::binary) << "\x01\xFE[x]\r\n=;"; },
+         true},
+        {"a folder in its place",
+         [](const fs::path& note) {
+             fs::remove(note);
+             fs::create_directory(note);
+         },
+         false},
+    };
+    auto lift = [] { plat::setRenameStopForTesting(0); };
+    for (const auto& loss : losses) {
+        SCOPED_TRACE(loss.name);
+        prepareEvent();
+        const std::string event = readProg(kEventFile);
+        auto view = std::make_unique<CGleitorView>();
+        open(*view);
+        // The note, heat 1's copy and heat 1 take their names.
+        plat::setRenameStopForTesting(4);
+        disqualify(*view);
+        lift();
+        ASSERT_TRUE(told("Status_nicht_abgeschlossen", prog(kGroupFolder)));
+        ASSERT_EQ(decipher(heatRel(1)), heatsAfter[0]);
+        ASSERT_EQ(decipher(heatRel(2)), heatsBefore[1]);
+        loss.lose(plat::fsPath(prog(noteRel)));
+
+        // A save while the heat files cannot take their names yet (the
+        // note's own rename comes first): the event stays as it was.
+        ui().reset();
+        plat::setRenameStopForTesting(2);
+        EXPECT_FALSE(eventfile::OnFileSave(*view));
+        lift();
+        EXPECT_EQ(readProg(kEventFile), event);
+        EXPECT_NE(heats(), heatsAfter);
+        EXPECT_TRUE(told(loss.writable ? "Statusaenderung_Notiz_neu" : "Statusaenderung_Notiz_verloren", prog(noteRel)))
+            << (ui().messages.empty() ? std::string("no message") : ui().messages.front().text);
+        if (!loss.writable) {
+            EXPECT_TRUE(told("Keine_eigene_Datei", prog(noteRel)));
+        }
+
+        ui().reset();
+        if (loss.writable) {
+            // Written again: the program stopped now finishes the change at
+            // the next Open.
+            const auto note = statusnote::Read(prog(noteRel));
+            ASSERT_TRUE(note.has_value());
+            EXPECT_EQ(note->startNumber, std::to_string(kMarked));
+            EXPECT_EQ(note->statusKey, "Disqualifizieren");
+            view.reset();
+            CGleitorView reopened;
+            open(reopened);
+            EXPECT_TRUE(told("Statusaenderung_Dateien_beendet", std::to_string(kMarked)));
+            EXPECT_EQ(rows(reopened), rowsAfter);
+        } else {
+            // Nothing is written through what stands there, the change is
+            // not finished, nor the event saved, until it is gone.
+            EXPECT_FALSE(eventfile::OnFileSave(*view));
+            EXPECT_EQ(readProg(kEventFile), event);
+            fs::remove(plat::fsPath(prog(noteRel)));
+            ui().reset();
+            EXPECT_TRUE(eventfile::OnFileSave(*view));
+            EXPECT_TRUE(told("Statusaenderung_Notiz_neu", prog(noteRel)));
+            EXPECT_EQ(rows(*view), rowsAfter);
+            view.reset();
+            CGleitorView reopened;
+            open(reopened);
+            EXPECT_EQ(rows(reopened), rowsAfter);
+        }
+        EXPECT_EQ(heats(), heatsAfter);
+        for (int heat = 1; heat <= kHeats; ++heat)
+            EXPECT_EQ(decipher(heatRel(heat) + ".001"), heatsBefore[static_cast<size_t>(heat - 1)]) << heat;
+    }
+    lift();
+}
+
 TEST_F(HeatFolder, NoCommandReadsOrWritesThroughALinkedHeatFolder)
 {
     // The group and finals heat folders moved outside, links left in their

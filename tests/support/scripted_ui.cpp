@@ -1,8 +1,11 @@
 #include "support/scripted_ui.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPrinter>
+#include <QWidget>
 
 namespace testsupport {
 
@@ -10,6 +13,7 @@ void ScriptedUi::reset()
 {
     messages.clear();
     answers.clear();
+    whileShown = nullptr;
     fileRequests.clear();
     fileAnswers.clear();
     processes.clear();
@@ -25,20 +29,27 @@ void ScriptedUi::reset()
 int ScriptedUi::messageBox(QWidget*, const std::string& text, const std::string& caption, unsigned flags)
 {
     messages.push_back({text, caption, flags});
+    int answer = plat::IDOK;
     if (!answers.empty()) {
-        const int a = answers.front();
+        answer = answers.front();
         answers.pop_front();
-        return a;
+    } else {
+        switch (flags & 0xF) {
+        case plat::MB_YESNO:
+        case plat::MB_YESNOCANCEL:
+            answer = plat::IDYES;
+            break;
+        case plat::MB_RETRYCANCEL:
+            answer = plat::IDRETRY;
+            break;
+        default:
+            break;
+        }
     }
-    switch (flags & 0xF) {
-    case plat::MB_YESNO:
-    case plat::MB_YESNOCANCEL:
-        return plat::IDYES;
-    case plat::MB_RETRYCANCEL:
-        return plat::IDRETRY;
-    default:
-        return plat::IDOK;
-    }
+    // Taken before: a box opened meanwhile takes the answers after this one.
+    if (const std::function<void()> meanwhile = whileShown)
+        meanwhile();
+    return answer;
 }
 
 std::optional<std::string> ScriptedUi::fileDialog(QWidget*, const plat::FileDialogRequest& request)
@@ -112,6 +123,17 @@ ScriptedUi& scriptedUi()
 {
     static ScriptedUi ui;
     return ui;
+}
+
+void answerAsAUser()
+{
+    QCoreApplication::processEvents();
+    QWidget box;
+    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QKeyEvent key(type, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(&box, &key);
+    }
+    QCoreApplication::processEvents();
 }
 
 } // namespace testsupport

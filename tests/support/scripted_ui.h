@@ -5,6 +5,7 @@
 #include "platform/ui.h"
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,6 +30,9 @@ class ScriptedUi : public plat::UiHandler {
 public:
     std::vector<RecordedMessage> messages;
     std::deque<int> answers; // taken in order; when empty the first button answers
+    // Runs while a box stands, before its answer is returned: what the
+    // program and the user do meanwhile (answerAsAUser, say).
+    std::function<void()> whileShown;
 
     std::vector<plat::FileDialogRequest> fileRequests;
     std::deque<std::optional<std::string>> fileAnswers; // when empty: cancelled
@@ -65,5 +69,10 @@ public:
 
 // The handler the test main installs for every test.
 ScriptedUi& scriptedUi();
+
+// What a message box's own event loop meets before the user's answer: the
+// events posted before it (the idle steps among them), then the key that
+// answers it, which passes the program's event filters as any input does.
+void answerAsAUser();
 
 } // namespace testsupport

@@ -9,6 +9,7 @@
 #include "entry/bahnkartenlogic.h"
 #include "eventfile/eventfiles.h"
 #include "platform/commands.h"
+#include "platform/filewriter.h"
 #include "platform/paths.h"
 #include "platform/reportlistmodel.h"
 #include "results/heatfiles.h"
@@ -93,9 +94,52 @@ protected:
 
     void TearDown() override
     {
+        liftWriteFaults();
         statuswalk::ForgetZerosMadeAhead();
         ViewTest::TearDown();
     }
+
+    static void liftWriteFaults()
+    {
+        plat::setWriteFaultForTesting(plat::WriteStep::None);
+        plat::setRenameStopForTesting(0);
+    }
+
+    // What meets the change once the event is open.
+    enum class Fault {
+        None,
+        Heat3Folder,       // heat 3 a folder: its games are not read
+        NothingWritten,    // no heat file can be written aside
+        RenamesStop,       // the renames stop after the first heat file
+        EventFileFolder,   // the event file a folder: the save fails
+    };
+    void meet(Fault fault)
+    {
+        auto folderFor = [this](const std::string& rel) {
+            const fs::path file = plat::fsPath(path(rel));
+            fs::remove(file);
+            fs::create_directory(file);
+        };
+        switch (fault) {
+        case Fault::None:
+            break;
+        case Fault::Heat3Folder:
+            folderFor(kHeatFolder + "/Durchgang_Liga_3_1.dat");
+            break;
+        case Fault::NothingWritten:
+            plat::setWriteFaultForTesting(plat::WriteStep::CreateTemp);
+            break;
+        case Fault::RenamesStop:
+            // The note, heat 1's copy and heat 1.
+            plat::setRenameStopForTesting(4);
+            break;
+        case Fault::EventFileFolder:
+            folderFor("ev/liga.dat");
+            break;
+        }
+    }
+    // Each message box is answered by a key while the steps run.
+    bool m_answerAsAUser = false;
 
     struct Outcome {
         std::vector<std::vector<std::string>> cells;
@@ -103,11 +147,12 @@ protected:
         std::vector<std::string> messages;
     };
 
-    // The stored event opened as after a restart (with `unwritable`, heat 3
-    // a folder by the time of the command), team 1 disqualified, `steps`
-    // steps taken (-1: without steps), then `next`.
-    Outcome run(int steps, bool unwritable, const std::function<void()>& next, bool nextIsAnother = false)
+    // The stored event opened as after a restart, `fault` met by the time
+    // of the command, team 1 disqualified, `steps` steps taken (-1: without
+    // steps), then `next`.
+    Outcome run(int steps, Fault fault, const std::function<void()>& next, bool nextIsAnother = false)
     {
+        liftWriteFaults();
         fs::remove_all(plat::fsPath(path("ev")));
         fs::copy(plat::fsPath(path("saved")), plat::fsPath(path("ev")), fs::copy_options::recursive);
         CIniTextFile::ForgetKnownFiles();
@@ -115,12 +160,10 @@ protected:
         view->SetStatusChangeInSteps(steps >= 0);
         view->show();
         EXPECT_TRUE(eventfile::OpenEventFile(*view, path("ev/liga.dat")));
-        if (unwritable) {
-            const fs::path heat3 = plat::fsPath(path(kHeatFolder + "/Durchgang_Liga_3_1.dat"));
-            fs::remove(heat3);
-            fs::create_directory(heat3);
-        }
+        meet(fault);
         ui().reset();
+        if (m_answerAsAUser)
+            ui().whileShown = testsupport::answerAsAUser;
         select(rowOf("1"));
         view->OnRowDisqualify();
         for (int i = 0; i < steps; ++i)
@@ -133,6 +176,7 @@ protected:
         // A status change the follow-up gave ends as the program waits.
         while (view->StatusChangePending())
             QCoreApplication::processEvents();
+        liftWriteFaults();
 
         Outcome out;
         for (int r = 0; r < view->m_list.GetItemCount(); ++r)
@@ -147,10 +191,10 @@ protected:
 
     // The steps that return true, the last of them the walk: after them only
     // the save is left.
-    int stepsBeforeTheSave(bool unwritable)
+    int stepsBeforeTheSave(Fault fault)
     {
         int steps = 0;
-        run(0, unwritable, [&] {
+        run(0, fault, [&] {
             while (view->StepStatusChange())
                 ++steps;
         });
@@ -178,17 +222,22 @@ protected:
 
 } // namespace
 
+namespace {
+
+// The program waits: the steps run as idle steps.
+void waitForTheSteps()
+{
+    for (int i = 0; i < 200; ++i)
+        QCoreApplication::processEvents();
+}
+
+} // namespace
+
 TEST_F(StatusSteps, EveryFollowUpFindsWhatTheWalkAtOnceLeaves)
 {
     bool unwritable = false;
     const std::vector<std::pair<const char*, std::function<void()>>> followUps = {
-        {"nothing, the program waits",
-         [] {
-             QCoreApplication::processEvents();
-             QCoreApplication::processEvents();
-             for (int i = 0; i < 200; ++i)
-                 QCoreApplication::processEvents();
-         }},
+        {"nothing, the program waits", waitForTheSteps},
         {"another status command", [this] {
              select(rowOf("2"));
              view->OnRowExcused();
@@ -223,15 +272,52 @@ TEST_F(StatusSteps, EveryFollowUpFindsWhatTheWalkAtOnceLeaves)
         for (const auto& [name, next] : followUps) {
             SCOPED_TRACE(std::string(name) + (unwritable ? ", heat 3 unwritable" : ""));
             const bool another = std::string(name) == "another status command";
-            const Outcome atOnce = run(-1, unwritable, next, another);
+            const Fault fault = unwritable ? Fault::Heat3Folder : Fault::None;
+            const Outcome atOnce = run(-1, fault, next, another);
             // Before the first step, while the games are read, while the
             // "0"s are made, and with the walk done and the save left.
-            for (const int steps : {0, 2, 4, stepsBeforeTheSave(unwritable)}) {
-                const Outcome stepped = run(steps, unwritable, next, another);
+            for (const int steps : {0, 2, 4, stepsBeforeTheSave(fault)}) {
+                const Outcome stepped = run(steps, fault, next, another);
                 EXPECT_EQ(stepped.cells, atOnce.cells) << steps << " steps";
                 EXPECT_EQ(stepped.files, atOnce.files) << steps << " steps";
                 EXPECT_EQ(stepped.messages, atOnce.messages) << steps << " steps";
             }
+        }
+    }
+}
+
+TEST_F(StatusSteps, AMessageOfAStepAnsweredMeanwhileEndsTheChangeAsAtOnce)
+{
+    // The key that answers a box of a step is input, which finishes the
+    // work held for it while the step still stands in its walk; the box's
+    // own loop runs the idle steps posted before. The change ends as the
+    // walk at once ends it, whatever the walk or the save has to say.
+    m_answerAsAUser = true;
+    const struct {
+        const char* name;
+        Fault fault;
+        const char* told; // the key of section "Auswertung", or none
+    } cases[] = {
+        {"a card that no longer deciphers", Fault::None, nullptr},
+        {"heat 3 a folder", Fault::Heat3Folder, "Status_nicht_gespeichert"},
+        {"no heat file written", Fault::NothingWritten, "Status_nicht_geaendert"},
+        {"the renames stopped half-way", Fault::RenamesStop, "Status_nicht_abgeschlossen"},
+        {"the event file a folder", Fault::EventFileFolder, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome atOnce = run(-1, c.fault, waitForTheSteps);
+        const Outcome stepped = run(0, c.fault, waitForTheSteps);
+        EXPECT_EQ(stepped.cells, atOnce.cells);
+        EXPECT_EQ(stepped.files, atOnce.files);
+        EXPECT_EQ(stepped.messages, atOnce.messages);
+        // The walk tells of the damaged card, and of the fault.
+        EXPECT_GE(stepped.messages.size(), c.fault == Fault::EventFileFolder ? 2u : 1u);
+        if (c.told) {
+            bool told = false;
+            for (const std::string& m : stepped.messages)
+                told = told || m.find(text("Auswertung", c.told)) != std::string::npos;
+            EXPECT_TRUE(told) << c.told;
         }
     }
 }

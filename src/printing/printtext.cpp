@@ -280,8 +280,11 @@ double CPrintLayout::FitInCell(double row, double left, double right, int flags,
     field.step = 1; // the layout's sizes are whole points
     plat::FittedText fitted = plat::FitText(text, field, measure);
     if (fitted.cut && !endWhenCut.empty()) {
+        // A cut with the number after it; a name whose own number such a cut
+        // would drop keeps the cut that shows that number instead.
         field.end = std::string(endWhenCut) + field.end;
-        fitted = plat::FitText(text, field, measure);
+        if (plat::FittedText numbered = plat::FitText(text, field, measure); numbered.cut)
+            fitted = std::move(numbered);
     }
 
     // Set smaller, it keeps the baseline of the texts beside it.

@@ -346,6 +346,11 @@ TEST_F(PageTest, ACellSetsATooWideTextSmallerOnItsBaselineAndCutsOnlyANameVisibl
          "ESC Tauernblick-Obe" + e + " (5)", 6},
         {"ESC Tauernblick-Oberhollenstein Sektion Eisstock II", " (disq. )", " (5)", plat::FitKind::Name,
          PT_RIGHT, "ESC Tauern" + e + " (5) (disq. )", 6},
+        // The number that ends a name stays after the cut, the start number after it.
+        {"Eisstocksportverein Unterwaldbach-Hinterhollenstein-Sankt Margarethen im Lungau 1923", "   (3)", nullptr,
+         plat::FitKind::Name, PT_PLAIN, "Eisstockspor" + e + " 1923   (3)", 6},
+        {"Eisstocksportverein Unterwaldbach-Hinterhollenstein-Sankt Margarethen im Lungau 1923", "", " (3)",
+         plat::FitKind::Name, PT_PLAIN, "Eisstocksportv" + e + " 1923 (3)", 6},
         // A cut that would drop a number sets the whole name smaller still.
         {"Sankt Johann im Pongau 1952 Eisstockverein", nullptr, nullptr, plat::FitKind::Name, PT_PLAIN,
          "Sankt Johann im Pongau 1952 Eisstockverein", 3},

@@ -259,21 +259,22 @@ double CPrintLayout::FitInCell(double row, double left, double right, int flags,
     const int from = ToDeviceUnits(Snap(left), Axis::Across);
     const int to = ToDeviceUnits(Snap(right), Axis::Across);
     const int bottom = ToDeviceUnits(Snap(row) + 0.5, Axis::Down);
+    // One line at the chosen size: its height gives the row below.
+    const std::string whole = std::string(text) + field.end;
     plat::FontMetrics chosen;
-    const int lineHeight = Measure(m_state.right, useFlags, size, " ", &chosen).height();
-    const int below = top + lineHeight + ExtraSpacing();
+    const plat::DrawRect line = Measure(m_state.right, useFlags, size, whole, &chosen);
+    const int below = top + line.height() + ExtraSpacing();
     if (to <= from)
         return ToInches(below, Axis::Down);
+    // A text that fits prints as it stands, its blanks where the layout put them.
+    if (line.width() <= to - from) {
+        PrintInRectDev(top, from, bottom, to, useFlags, size, whole);
+        return ToInches(below, Axis::Down);
+    }
 
     auto measure = [this, useFlags](double points, std::string_view s) {
         return static_cast<double>(MeasureLine(useFlags, static_cast<int>(std::lround(points)), s).width());
     };
-    // A text that fits prints as it stands, its blanks where the layout put them.
-    const std::string whole = std::string(text) + field.end;
-    if (measure(size, whole) <= to - from) {
-        PrintInRectDev(top, from, bottom, to, useFlags, size, whole);
-        return ToInches(below, Axis::Down);
-    }
     field.width = to - from;
     field.size = size;
     field.minSize = 6;
@@ -292,12 +293,12 @@ double CPrintLayout::FitInCell(double row, double left, double right, int flags,
     plat::FontMetrics smaller;
     const int smallerHeight = Measure(m_state.right, useFlags, points, " ", &smaller).height();
     int lineTop = top + std::max(0, chosen.ascent - smaller.ascent);
-    for (const std::string& line : fitted.lines) {
+    for (const std::string& part : fitted.lines) {
         // Only a value that no size holds on one line is broken over several.
         int lineFlags = useFlags;
-        if (measure(points, line) > to - from)
+        if (measure(points, part) > to - from)
             lineFlags &= ~(PT_CENTER | PT_RIGHT);
-        PrintInRectDev(lineTop, from, lineTop + (bottom - top), to, lineFlags, points, line);
+        PrintInRectDev(lineTop, from, lineTop + (bottom - top), to, lineFlags, points, part);
         lineTop += smallerHeight;
     }
     return ToInches(below, Axis::Down);

@@ -365,9 +365,9 @@ private:
     // The rectangle a text takes on one line at the state's row and column.
     plat::DrawRect MeasureLine(int flags, int pointSize, std::string_view text);
     // The rectangle a text takes from the state's row and column, wrapped
-    // at `right` unless the flags say single line.
-    plat::DrawRect Measure(int right, int flags, int pointSize, std::string_view text,
-                           plat::FontMetrics* metricsOut = nullptr);
+    // at `right` unless the flags say single line; `ascentOut` receives its
+    // font's ascent.
+    plat::DrawRect Measure(int right, int flags, int pointSize, std::string_view text, int* ascentOut = nullptr);
     double FitInCell(double row, double left, double right, int flags, int pointSize, std::string_view text,
                      plat::TextField field, std::string_view endWhenCut);
     void PrintInRectState(const CPrintRegion* region, int top, int left, int bottom, int right, int flags,

@@ -193,7 +193,7 @@ void CPrintLayout::PrintInRectDev(int top, int left, int bottom, int right, int 
 }
 
 plat::DrawRect CPrintLayout::Measure(int right, int flags, int pointSize, std::string_view text,
-                                     plat::FontMetrics* metricsOut)
+                                     int* ascentOut)
 {
     const plat::FontMetrics metrics = m_metrics;
     PushState();
@@ -202,8 +202,8 @@ plat::DrawRect CPrintLayout::Measure(int right, int flags, int pointSize, std::s
     m_primitives.MeasureText(m_state, m_lineSpacing);
     const plat::DrawRect measured = m_state.lastRect;
     const int lineHeight = m_metrics.height;
-    if (metricsOut)
-        *metricsOut = m_metrics;
+    if (ascentOut)
+        *ascentOut = m_metrics.ascent;
     PopState();
     m_metrics = metrics;
     // A text without a line still has the height of one.
@@ -261,8 +261,8 @@ double CPrintLayout::FitInCell(double row, double left, double right, int flags,
     const int bottom = ToDeviceUnits(Snap(row) + 0.5, Axis::Down);
     // One line at the chosen size: its height gives the row below.
     const std::string whole = std::string(text) + field.end;
-    plat::FontMetrics chosen;
-    const plat::DrawRect line = Measure(m_state.right, useFlags, size, whole, &chosen);
+    int chosenAscent = 0;
+    const plat::DrawRect line = Measure(m_state.right, useFlags, size, whole, &chosenAscent);
     const int below = top + line.height() + ExtraSpacing();
     if (to <= from)
         return ToInches(below, Axis::Down);
@@ -290,9 +290,9 @@ double CPrintLayout::FitInCell(double row, double left, double right, int flags,
 
     // Set smaller, it keeps the baseline of the texts beside it.
     const int points = static_cast<int>(std::lround(fitted.size));
-    plat::FontMetrics smaller;
-    const int smallerHeight = Measure(m_state.right, useFlags, points, " ", &smaller).height();
-    int lineTop = top + std::max(0, chosen.ascent - smaller.ascent);
+    int smallerAscent = 0;
+    const int smallerHeight = Measure(m_state.right, useFlags, points, " ", &smallerAscent).height();
+    int lineTop = top + std::max(0, chosenAscent - smallerAscent);
     for (const std::string& part : fitted.lines) {
         // Only a value that no size holds on one line is broken over several.
         int lineFlags = useFlags;

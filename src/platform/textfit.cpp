@@ -213,15 +213,13 @@ FittedText FitText(std::string_view rawText, const TextField& field, const TextM
 
     // A name that 6 pt cannot hold: the lines before the last are filled,
     // the last is cut with "…" before the end. A number at the name's end
-    // (the team of a club) is kept as an end of its own.
+    // (the team of a club) is kept too, before the field's end.
     std::string name = text;
     std::string end = field.end;
-    if (end.empty()) {
-        const std::size_t blank = name.rfind(' ');
-        if (blank != std::string::npos && blank > 0 && HasDigit(name.substr(blank + 1))) {
-            end = name.substr(blank);
-            name.erase(blank);
-        }
+    const std::size_t blank = name.rfind(' ');
+    if (blank != std::string::npos && blank > 0 && HasDigit(name.substr(blank + 1))) {
+        end = name.substr(blank) + end;
+        name.erase(blank);
     }
     FittedText cut{minSize, {}, true};
     const int count = fitter.LinesAt(minSize);

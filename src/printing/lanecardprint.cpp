@@ -73,7 +73,7 @@ void drawTableLabels(CPrintLayout& page, double top, double step, double shift, 
     page.PrintInCell(top + 3 * step + shift, left + 0.1, left + cellEnd(0.3), kLeft, size, "S");
     for (int end = 1; end <= 6; ++end)
         page.PrintInCell(top + shift, left + 0.4 * end, left + cellEnd(0.4 * end + 0.3), kLeft, size,
-                         " " + std::to_string(end));
+                         " " + std::to_string(end), kPrintValue);
     page.PrintInCell(top + shift, left + 2.8, left + cellEnd(3.4), kLeft, sumSize, sum);
 }
 
@@ -315,15 +315,15 @@ double CLaneCardPrint::DrawLargeCard(CPrintLayout& page, double top, double refe
     const std::string nameB = teams.nameB + "  ";
     const double edge = page.SetRightMargin(0);
     page.PrintInCell(top, 0.0, edge, kCentre, 15, t.event);                                             // E1
-    page.PrintInCell(top + 0.2, 0.0, edge, kCentre, 15, t.date);                                        // E2
+    page.PrintInCell(top + 0.2, 0.0, edge, kCentre, 15, t.date, kPrintValue);                                // E2
     if (heat)
-        page.PrintInCell(top + 0.6, 0.0, edge, kCentre, 15, heatLine(t.heat, *heat));                   // E3
-    page.PrintInCell(top + 0.7, 0.0, kLeftHalfEnd, kLeft, 15, heatLine(t.lane, lane));                  // E4
+        page.PrintInCell(top + 0.6, 0.0, edge, kCentre, 15, heatLine(t.heat, *heat), kPrintValue);           // E3
+    page.PrintInCell(top + 0.7, 0.0, kLeftHalfEnd, kLeft, 15, heatLine(t.lane, lane), kPrintValue);          // E4
     page.PrintInCell(top + 1.0, 0.0, kLeftHalfEnd, kLeft, 15,
-                     t.starter + " " + t.number + ":  " + teams.numberA);                                // E5
+                     t.starter + " " + t.number + ":  " + teams.numberA, kPrintValue);                        // E5
     page.PrintInCell(top + 1.3, 0.0, kLeftHalfEnd, kLeft, 15, teams.nameA);                             // E6
     page.PrintInCell(top + 1.0, kRightHalfStart, edge, kRight, 15,
-                     t.opponent + " " + t.number + ":  " + teams.numberB + "  ");                        // E7
+                     t.opponent + " " + t.number + ":  " + teams.numberB + "  ", kPrintValue);                // E7
     page.PrintInCell(top + 1.3, kRightHalfStart, edge, kRight, 15, nameB);                              // E8
     const double table = top + 1.6;
     drawTable(page, table, 0.4, 0.0, false, false);                                               // E9
@@ -344,14 +344,15 @@ double CLaneCardPrint::DrawSmallCard(CPrintLayout& page, double top, const CardT
     const std::string nameB = teams.nameB + "  ";
     const double edge = page.SetRightMargin(0);
     page.PrintInCell(top, 0.0, edge, kCentre, 9, t.event);
-    page.PrintInCell(top + 0.2, 0.0, edge, kCentre, 9, t.date);
+    page.PrintInCell(top + 0.2, 0.0, edge, kCentre, 9, t.date, kPrintValue);
     if (heat)
-        page.PrintInCell(top + 0.4, 0.0, edge, kCentre, 9, heatLine(t.heat, *heat));
-    page.PrintInCell(top + 0.5, 0.0, kLeftHalfEnd, kLeft, 9, heatLine(t.lane, lane));
-    page.PrintInCell(top + 0.65, 0.0, kLeftHalfEnd, kLeft, 9, t.starter + " " + t.number + ":  " + teams.numberA);
+        page.PrintInCell(top + 0.4, 0.0, edge, kCentre, 9, heatLine(t.heat, *heat), kPrintValue);
+    page.PrintInCell(top + 0.5, 0.0, kLeftHalfEnd, kLeft, 9, heatLine(t.lane, lane), kPrintValue);
+    page.PrintInCell(top + 0.65, 0.0, kLeftHalfEnd, kLeft, 9, t.starter + " " + t.number + ":  " + teams.numberA,
+                     kPrintValue);
     page.PrintInCell(top + 0.8, 0.0, kLeftHalfEnd, kLeft, 9, teams.nameA);
     page.PrintInCell(top + 0.65, kRightHalfStart, edge, kRight, 9,
-                     t.opponent + " " + t.number + ":  " + teams.numberB + "  ");
+                     t.opponent + " " + t.number + ":  " + teams.numberB + "  ", kPrintValue);
     page.PrintInCell(top + 0.8, kRightHalfStart, edge, kRight, 9, nameB);
     const double table = top + 1.0;
     drawTable(page, table, 0.25, 0.0, false, false);

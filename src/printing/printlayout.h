@@ -32,6 +32,7 @@
 // SetTextColor). The engine is used on the UI thread only.
 
 #include "platform/drawsurface.h"
+#include "platform/textfit.h"
 
 #include <cstdarg>
 #include <functional>
@@ -72,6 +73,9 @@ enum PrintFill : int { PF_NONE = 0, PF_GREY = 0x1, PF_LIGHTGREY = 0x2, PF_DARKGR
 // drawn dashed or dotted, but never dash-dot.
 enum PrintLine : int { PL_SOLID = 0, PL_DASH = 0x2, PL_DOT = 0x1, PL_DASHDOT = 0x10, PL_DASHDOTDOT = 0x20 };
 constexpr int kPrintKeep = 0xFFFF;
+// A cell's text that is set smaller but never cut: a number, date, score,
+// total or place (PrintInCell).
+constexpr plat::FitKind kPrintValue = plat::FitKind::Value;
 
 // The state every operation draws with; PushState/PopState save and restore
 // copies of it.
@@ -208,17 +212,22 @@ public:
                      std::string_view text);
     void PrintInRectDev(int top, int left, int bottom, int right, int flags, int pointSize, std::string_view text);
     // A text of one line in the cell from column `left` to `right` at `row`,
-    // cut at the cell's edges, so that a long name leaves the cells beside
-    // and below it readable. A text wider than its cell begins at the cell's
-    // left edge whatever its alignment, so that its beginning shows. The
-    // positions are snapped as PrintAt's; the flags and size serve this text
-    // only. Returns the row below its line.
-    double PrintInCell(double row, double left, double right, int flags, int pointSize, std::string_view text);
-    // The same for a text followed by `end` (a number in brackets, a pass
-    // number): when both do not fit, the text is cut where `end` begins at
-    // the cell's right edge, so that `end` still shows.
+    // which leaves the cells beside and below it readable. A text that fits
+    // prints as it stands; one that does not is fitted by the rule of every
+    // printed text (platform/textfit.h): set smaller in whole points, on the
+    // line's baseline, down to 6 pt; a value (a number, date, score, total,
+    // place: FitKind::Value) is never cut, a name that 6 pt cannot hold is
+    // cut with a visible "…". The positions are snapped as PrintAt's; the
+    // flags and size serve this text only. Returns the row below its line
+    // at the given size.
     double PrintInCell(double row, double left, double right, int flags, int pointSize, std::string_view text,
-                       std::string_view end);
+                       plat::FitKind kind = plat::FitKind::Name);
+    // The same for a name followed by `end` (a number in brackets, a pass
+    // number, a status), which always shows whole: a cut falls before it.
+    // `endWhenCut` (a start number) shows after the mark only when the name
+    // is cut, so that two names a cut would leave alike are told apart.
+    double PrintInCell(double row, double left, double right, int flags, int pointSize, std::string_view text,
+                       std::string_view end, std::string_view endWhenCut = {});
     // The width of a text on one line with these flags and size, in inches;
     // the page's state stays as it is.
     double TextWidth(int flags, int pointSize, std::string_view text);
@@ -356,8 +365,11 @@ private:
     // The rectangle a text takes on one line at the state's row and column.
     plat::DrawRect MeasureLine(int flags, int pointSize, std::string_view text);
     // The rectangle a text takes from the state's row and column, wrapped
-    // at `right` unless the flags say single line.
-    plat::DrawRect Measure(int right, int flags, int pointSize, std::string_view text);
+    // at `right` unless the flags say single line; `ascentOut` receives its
+    // font's ascent.
+    plat::DrawRect Measure(int right, int flags, int pointSize, std::string_view text, int* ascentOut = nullptr);
+    double FitInCell(double row, double left, double right, int flags, int pointSize, std::string_view text,
+                     plat::TextField field, std::string_view endWhenCut);
     void PrintInRectState(const CPrintRegion* region, int top, int left, int bottom, int right, int flags,
                           int pointSize, std::string_view text);
     void SetStateRect(int top, int left, int bottom, int right);

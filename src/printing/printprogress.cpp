@@ -5,14 +5,21 @@
 
 #include <QCoreApplication>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <chrono>
 
 namespace {
 
 std::function<long long()> g_clock;
+
+// What a title bar puts beside the caption: the window's icon, its buttons
+// and their margins, each about as wide as the bar is high.
+constexpr int kTitleBarButtons = 5;
 
 long long nowMs()
 {
@@ -74,7 +81,8 @@ void CPrintProgress::Show()
 {
     QWidget* over = plat::dialogOwner(m_owner);
     auto* window = new QDialog(over, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    window->setWindowTitle(plat::toQString(m_texts.caption));
+    const QString caption = plat::toQString(m_texts.caption);
+    window->setWindowTitle(caption);
     window->setWindowModality(Qt::ApplicationModal);
     auto* layout = new QVBoxLayout(window);
     m_line = new QLabel(window);
@@ -84,6 +92,13 @@ void CPrintProgress::Show()
                                 plat::toQString(m_texts.page + " " + std::to_string(m_pageCount) + " " + m_texts.of +
                                                 " " + std::to_string(m_pageCount))) +
                             40);
+    // The title bar holds the caption whole beside its icon and buttons,
+    // however narrow the window's line and button would leave it.
+    QFont titleFont = window->font();
+    titleFont.setBold(true);
+    const int titleBar = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
+    window->setMinimumWidth(QFontMetrics(titleFont).horizontalAdvance(caption) +
+                            kTitleBarButtons * std::max(titleBar, QFontMetrics(titleFont).height() * 2));
     auto* stop = new QPushButton(plat::toQString(m_texts.stop), window);
     layout->addWidget(m_line);
     layout->addWidget(stop, 0, Qt::AlignHCenter);

@@ -192,7 +192,8 @@ void CPrintLayout::PrintInRectDev(int top, int left, int bottom, int right, int 
     PrintInRectState(nullptr, top, left, bottom, right, flags, pointSize, text);
 }
 
-plat::DrawRect CPrintLayout::Measure(int right, int flags, int pointSize, std::string_view text)
+plat::DrawRect CPrintLayout::Measure(int right, int flags, int pointSize, std::string_view text,
+                                     int* ascentOut)
 {
     const plat::FontMetrics metrics = m_metrics;
     PushState();
@@ -201,6 +202,8 @@ plat::DrawRect CPrintLayout::Measure(int right, int flags, int pointSize, std::s
     m_primitives.MeasureText(m_state, m_lineSpacing);
     const plat::DrawRect measured = m_state.lastRect;
     const int lineHeight = m_metrics.height;
+    if (ascentOut)
+        *ascentOut = m_metrics.ascent;
     PopState();
     m_metrics = metrics;
     // A text without a line still has the height of one.
@@ -231,34 +234,74 @@ double CPrintLayout::TextWidth(int flags, int pointSize, std::string_view text)
 }
 
 double CPrintLayout::PrintInCell(double row, double left, double right, int flags, int pointSize,
-                                 std::string_view text)
+                                 std::string_view text, plat::FitKind kind)
 {
-    const double top = Snap(row);
-    const double from = Snap(left);
-    const double to = Snap(right);
-    int useFlags = KeptFlags(flags);
-    // A text from the cell's left edge begins there however wide it is.
-    if ((useFlags & (PT_CENTER | PT_RIGHT)) &&
-        MeasureLine(useFlags, pointSize, text).width() >
-            ToDeviceUnits(to, Axis::Across) - ToDeviceUnits(from, Axis::Across))
-        useFlags &= ~(PT_CENTER | PT_RIGHT);
-    PrintInRect(top, from, top + 0.5, to, useFlags | PT_SINGLELINE, pointSize, text);
-    const int lineHeight = MeasureLine(useFlags, pointSize, " ").height();
-    return ToInches(ToDeviceUnits(top, Axis::Down) + lineHeight + ExtraSpacing(), Axis::Down);
+    plat::TextField field;
+    field.kind = kind;
+    return FitInCell(row, left, right, flags, pointSize, text, std::move(field), {});
 }
 
 double CPrintLayout::PrintInCell(double row, double left, double right, int flags, int pointSize,
-                                 std::string_view text, std::string_view end)
+                                 std::string_view text, std::string_view end, std::string_view endWhenCut)
+{
+    plat::TextField field;
+    field.end = end;
+    return FitInCell(row, left, right, flags, pointSize, text, std::move(field), endWhenCut);
+}
+
+double CPrintLayout::FitInCell(double row, double left, double right, int flags, int pointSize,
+                               std::string_view text, plat::TextField field, std::string_view endWhenCut)
 {
     // Taken out before the alignment bits are: kPrintKeep is no flag word.
-    flags = KeptFlags(flags);
-    const std::string whole = std::string(text) + std::string(end);
-    if (TextWidth(flags, pointSize, whole) <= Snap(right) - Snap(left))
-        return PrintInCell(row, left, right, flags, pointSize, whole);
-    // A hair to spare, so that `end` is not cut where inches become device units.
-    const double endStart = Snap(right) - TextWidth(flags, pointSize, end) - 0.01;
-    PrintInCell(row, left, endStart, flags & ~(PT_CENTER | PT_RIGHT), pointSize, text);
-    return PrintInCell(row, endStart, right, (flags & ~PT_CENTER) | PT_RIGHT, pointSize, end);
+    int useFlags = KeptFlags(flags) | PT_SINGLELINE;
+    const int size = pointSize > 0 ? pointSize : m_state.pointSize;
+    const int top = ToDeviceUnits(Snap(row), Axis::Down);
+    const int from = ToDeviceUnits(Snap(left), Axis::Across);
+    const int to = ToDeviceUnits(Snap(right), Axis::Across);
+    const int bottom = ToDeviceUnits(Snap(row) + 0.5, Axis::Down);
+    // One line at the chosen size: its height gives the row below.
+    const std::string whole = std::string(text) + field.end;
+    int chosenAscent = 0;
+    const plat::DrawRect line = Measure(m_state.right, useFlags, size, whole, &chosenAscent);
+    const int below = top + line.height() + ExtraSpacing();
+    if (to <= from)
+        return ToInches(below, Axis::Down);
+    // A text that fits prints as it stands, its blanks where the layout put them.
+    if (line.width() <= to - from) {
+        PrintInRectDev(top, from, bottom, to, useFlags, size, whole);
+        return ToInches(below, Axis::Down);
+    }
+
+    auto measure = [this, useFlags](double points, std::string_view s) {
+        return static_cast<double>(MeasureLine(useFlags, static_cast<int>(std::lround(points)), s).width());
+    };
+    field.width = to - from;
+    field.size = size;
+    field.minSize = 6;
+    field.step = 1; // the layout's sizes are whole points
+    plat::FittedText fitted = plat::FitText(text, field, measure);
+    if (fitted.cut && !endWhenCut.empty()) {
+        // A cut with the number after it; a name whose own number such a cut
+        // would drop keeps the cut that shows that number instead.
+        field.end = std::string(endWhenCut) + field.end;
+        if (plat::FittedText numbered = plat::FitText(text, field, measure); numbered.cut)
+            fitted = std::move(numbered);
+    }
+
+    // Set smaller, it keeps the baseline of the texts beside it.
+    const int points = static_cast<int>(std::lround(fitted.size));
+    int smallerAscent = 0;
+    const int smallerHeight = Measure(m_state.right, useFlags, points, " ", &smallerAscent).height();
+    int lineTop = top + std::max(0, chosenAscent - smallerAscent);
+    for (const std::string& part : fitted.lines) {
+        // Only a value that no size holds on one line is broken over several.
+        int lineFlags = useFlags;
+        if (measure(points, part) > to - from)
+            lineFlags &= ~(PT_CENTER | PT_RIGHT);
+        PrintInRectDev(lineTop, from, lineTop + (bottom - top), to, lineFlags, points, part);
+        lineTop += smallerHeight;
+    }
+    return ToInches(below, Axis::Down);
 }
 
 void CPrintLayout::PrintProvidedInRect(double top, double left, double bottom, double right, int flags, int pointSize,

@@ -239,6 +239,7 @@ private:
     struct Sheet {
         int team = 0;     // start number, or the blank stripe's number
         std::string line; // start number and name
+        std::string status; // " (status )" after the name, kept whole when a long name is cut
     };
 
     std::string Word(const char* key) const { return m_language.GetValue(kSection, key, ""); }
@@ -292,7 +293,7 @@ private:
             m_print.m_bRowHasStatus = !row.status.empty();
             sheet.line = std::to_string(sheet.team) + ":  " + row.name;
             if (!row.status.empty())
-                sheet.line += " (" + row.status + " )";
+                sheet.status = " (" + row.status + " )";
             // What its rows show, read together before the rows are laid out.
             m_print.ReadSheetResults(std::to_string(sheet.team), m_heats);
         }
@@ -305,11 +306,11 @@ private:
         const bool single = place == Place::Single;
         const double edge = on.SetRightMargin(0);
         on.PrintInCell(origin + 0.1, 0.0, edge, kCentre, 15, m_view.m_Veranstaltungsart);
-        on.PrintInCell(origin + 0.3, 0.0, edge, kCentre, 15, m_view.m_Datum);
+        on.PrintInCell(origin + 0.3, 0.0, edge, kCentre, 15, m_view.m_Datum, kPrintValue);
         on.PrintInCell(origin + 0.6, 0.0, edge, kCentre, 15,
                        Word(m_kind == SheetKind::Results ? "Ergebnisse_1_Spiele" : "Mannschaftsstreifen"));
         if (shown)
-            on.PrintInCell(origin + (single ? 1.1 : 0.9), 0.0, kTeamLineEnd, kLeft, 15, sheet.line);
+            on.PrintInCell(origin + (single ? 1.1 : 0.9), 0.0, kTeamLineEnd, kLeft, 15, sheet.line, sheet.status);
         const double headRow = origin + (single ? 1.2 : 1.0);
         on.PrintInCell(headRow, 3.5, 5.65, kLeft, 10, Word("gew_stockpunkte"));
         const double below = on.PrintAt(headRow, 5.7, kLeft, 10, Word("verl_stockpunkte"));
@@ -355,7 +356,7 @@ private:
         for (const double left : {3.1, 5.3}) {
             for (int end = 1; end <= 6; ++end)
                 on.PrintInCell(row, left + 0.1 + 0.3 * (end - 1), cellEnd(left + 0.3 * end), kLeft, 10,
-                               " " + std::to_string(end));
+                               " " + std::to_string(end), kPrintValue);
             on.PrintInCell(row, left + 1.9, cellEnd(left + 2.1), kBold, 10, "S");
         }
         on.PrintInCell(row, 7.5, cellEnd(7.8), kBold, m_kind == SheetKind::Results ? 8 : size, Word("Pkt"));
@@ -390,10 +391,10 @@ private:
         on.RuleAt(bottom, 5.3, bottom, 7.4, kPen);
         on.RuleAt(bottom, 7.4, bottom, 7.8, kPen);
         const double row = top + m_m.text;
-        on.PrintInCell(row, 0.1, cellEnd(0.4), kLeft, m_m.cellSize, " " + std::to_string(heat));
+        on.PrintInCell(row, 0.1, cellEnd(0.4), kLeft, m_m.cellSize, " " + std::to_string(heat), kPrintValue);
         const bool results = m_kind == SheetKind::Results;
         if (!results)
-            on.PrintInCell(row, 7.5, cellEnd(7.8), kLeft, 10, "  :  ");
+            on.PrintInCell(row, 7.5, cellEnd(7.8), kLeft, 10, "  :  ", kPrintValue);
         if (!shown)
             return CPrintLayout::Snap(bottom);
 
@@ -422,8 +423,8 @@ private:
                 opponentCell(on, row, opponentSize, opponent, bracket);
                 opponentShown = true;
             }
-            on.PrintInCell(row, 0.9, cellEnd(1.1), kLeft, m_m.cellSize, std::to_string(game.starter));
-            on.PrintInCell(row, 0.6, cellEnd(0.8), kLeft, m_m.cellSize, std::to_string(game.lane));
+            on.PrintInCell(row, 0.9, cellEnd(1.1), kLeft, m_m.cellSize, std::to_string(game.starter), kPrintValue);
+            on.PrintInCell(row, 0.6, cellEnd(0.8), kLeft, m_m.cellSize, std::to_string(game.lane), kPrintValue);
             if (results)
                 m_print.ReadRoundResults(on, heat, std::to_string(sheet.team), top, static_cast<float>(m_m.text),
                                          m_m.cellSize);
@@ -444,7 +445,7 @@ private:
         const double row = top + m_m.text;
         on.RuleAt(top + h, 7.4, top + h, 7.8, kPen);
         if (m_kind != SheetKind::Results) {
-            on.PrintInCell(row, 7.5, cellEnd(7.8), kLeft, 10, "  :  ");
+            on.PrintInCell(row, 7.5, cellEnd(7.8), kLeft, 10, "  :  ", kPrintValue);
             on.PrintInCell(row, 6.5, cellEnd(7.4), kBold, m_m.cellSize, Word("Gesamt_Punkte"));
             next = CPrintLayout::Snap(top + 1.0);
             return CPrintLayout::Snap(top + h);
@@ -454,7 +455,7 @@ private:
         const std::string& lost = m_print.m_strTeamLostPoints;
         const std::string total = !shown || (points.empty() && lost.empty()) ? std::string("0:0") : points + ":" + lost;
         on.PrintInCell(row, 6.5, cellEnd(7.4), kBold, m_m.cellSize, Word("Gesamt_Punkte"));
-        on.PrintInCell(row, 7.5, cellEnd(7.8), kLeft, 10, total);
+        on.PrintInCell(row, 7.5, cellEnd(7.8), kLeft, 10, total, kPrintValue);
         on.PrintAt(top + 0.2, 0.0, kCentreBold, 10, Word("Stockpunkte"));
         on.PrintAt(top + 0.4, 0.0, kCentre, 11, shown ? m_print.m_strTeamStockPoints : std::string("0"));
         on.PrintAt(top + 0.6, 0.0, kCentreBold, 10, m_language.GetValue("ID_VER_MANNSCHAFTEN1", "Spalte7", ""));
@@ -686,10 +687,12 @@ void CLaneCardPrint::ReadRoundResults(CPrintLayout& page, int heat, std::string 
 
     const double row = rowTop + static_cast<double>(offset);
     for (int k = 1; k <= 6; ++k)
-        page.PrintInCell(row, 3.2 + 0.3 * (k - 1), cellEnd(3.4 + 0.3 * (k - 1)), kLeft, pointSize, end(own, k));
-    page.PrintInCell(row, 5.0, cellEnd(5.2), kBold, pointSize, ownTotal);
+        page.PrintInCell(row, 3.2 + 0.3 * (k - 1), cellEnd(3.4 + 0.3 * (k - 1)), kLeft, pointSize, end(own, k),
+                         kPrintValue);
+    page.PrintInCell(row, 5.0, cellEnd(5.2), kBold, pointSize, ownTotal, kPrintValue);
     for (int k = 1; k <= 6; ++k)
-        page.PrintInCell(row, 5.4 + 0.3 * (k - 1), cellEnd(5.6 + 0.3 * (k - 1)), kLeft, pointSize, end(other, k));
-    page.PrintInCell(row, 7.2, cellEnd(7.4), kBold, pointSize, otherTotal);
-    page.PrintInCell(row, 7.5, cellEnd(7.8), kLeft, pointSize, gamePoints);
+        page.PrintInCell(row, 5.4 + 0.3 * (k - 1), cellEnd(5.6 + 0.3 * (k - 1)), kLeft, pointSize, end(other, k),
+                         kPrintValue);
+    page.PrintInCell(row, 7.2, cellEnd(7.4), kBold, pointSize, otherTotal, kPrintValue);
+    page.PrintInCell(row, 7.5, cellEnd(7.8), kLeft, pointSize, gamePoints, kPrintValue);
 }

@@ -85,6 +85,12 @@ TEST(TextFit, ACutKeepsTheEndAndEveryNumberSoTwoTeamsOfOneClubStayApart)
     const std::string two = Joined(plat::FitText("Tauernblick Oberhollensteiner 2", Field(45), Measure));
     EXPECT_EQ(one, "Tauernblick" + e + " 1");
     EXPECT_NE(one, two);
+    // Both: the team's number before the given end.
+    field = Field(55);
+    field.end = " (4)";
+    fitted = plat::FitText("Tauernblick Oberhollensteiner 2", field, Measure);
+    EXPECT_EQ(Joined(fitted), "Tauernblick" + e + " 2 (4)");
+    EXPECT_TRUE(fitted.cut);
 
     // A number inside the name would be dropped by a cut: set smaller instead.
     fitted = plat::FitText("Sankt Johann im Pongau SV 1952 Eisstock", Field(40), Measure);

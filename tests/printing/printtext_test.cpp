@@ -2,6 +2,8 @@
 // texts in rectangles and the format codes.
 #include "pagefixture.h"
 
+#include "platform/textfit.h"
+
 using plat::DrawRect;
 using namespace plat; // DT_ flags
 
@@ -285,12 +287,11 @@ TEST_F(PageTest, KeepInACellMeansThePagesFlagsWithOrWithoutAnEnd)
     struct Case {
         const char* text;
         const char* end;
-        std::vector<unsigned> alignments; // of each text drawn
     } cases[] = {
-        {"Anna  P12", nullptr, {DT_CENTER}},
-        {"Maximilian Mustermann-Oberhuber", nullptr, {0u}}, // too wide to centre
-        {"Anna", "  P12", {DT_CENTER}},
-        {"Maximilian Mustermann-Oberhuber", "  P12", {0u, DT_RIGHT}}, // the end kept at the right
+        {"Anna  P12", nullptr},
+        {"Maximilian Mustermann-Oberhuber", nullptr}, // set smaller and cut
+        {"Anna", "  P12"},
+        {"Maximilian Mustermann-Oberhuber", "  P12"},
     };
     for (const Case& c : cases) {
         const std::string label = std::string(c.text) + "|" + (c.end ? c.end : "");
@@ -302,14 +303,77 @@ TEST_F(PageTest, KeepInACellMeansThePagesFlagsWithOrWithoutAnEnd)
         else
             page->PrintInCell(2.0, 1.0, 2.0, kPrintKeep, 10, c.text);
         const auto texts = surface->texts();
-        ASSERT_EQ(texts.size(), c.alignments.size()) << label;
-        for (size_t i = 0; i < texts.size(); ++i) {
-            EXPECT_EQ(texts[i].font, (DrawFont{"Times New Roman", h10, 700, true, false, false})) << label;
-            EXPECT_EQ(texts[i].format & (DT_CENTER | DT_RIGHT), c.alignments[i]) << label;
-            EXPECT_EQ(texts[i].format & (DT_NOCLIP | DT_EXPANDTABS | DT_VCENTER), 0u) << label;
-        }
+        ASSERT_EQ(texts.size(), 1u) << label;
+        const Surface::Text& t = texts[0];
+        EXPECT_EQ(t.font.weight, 700) << label;
+        EXPECT_TRUE(t.font.italic) << label;
+        EXPECT_FALSE(t.font.underline || t.font.strikeOut) << label;
+        EXPECT_EQ(t.format & (DT_CENTER | DT_RIGHT), DT_CENTER) << label;
+        EXPECT_EQ(t.format & (DT_NOCLIP | DT_EXPANDTABS | DT_VCENTER), 0u) << label;
         EXPECT_TRUE(surface->rectangles().empty()) << label;
         EXPECT_EQ(page->State().textFlags, static_cast<unsigned>(PT_BOLD | PT_ITALIC | PT_CENTER)) << label;
+    }
+}
+
+// Mended: a cell cut every text wider than itself at its edge, a score or a
+// total as much as a name ("45:17" printed "45:1"), and two long names of
+// one club cut alike could not be told apart.
+TEST_F(PageTest, ACellSetsATooWideTextSmallerOnItsBaselineAndCutsOnlyANameVisibly)
+{
+    const std::string e(1, plat::kEllipsis);
+    struct Case {
+        const char* text;
+        const char* end;        // null: a text without an end
+        const char* endWhenCut; // the start number after a cut
+        plat::FitKind kind;
+        int flags;
+        const std::string drawn;
+        int size;
+    } cases[] = {
+        // Fits: printed as it stands, its blanks too.
+        {"  :  ", nullptr, nullptr, kPrintValue, PT_PLAIN, "  :  ", 10},
+        // Too wide: set smaller until it is whole, centred as it was asked;
+        // a name that is whole so needs no start number.
+        {"Gesamtpunkte 45:17", nullptr, nullptr, kPrintValue, PT_PLAIN, "Gesamtpunkte 45:17", 8},
+        {"Gesamtpunkte 45:17", nullptr, nullptr, kPrintValue, PT_CENTER, "Gesamtpunkte 45:17", 8},
+        {"ESC Tauernblick", "", " (5)", plat::FitKind::Name, PT_PLAIN, "ESC Tauernblick", 9},
+        // 6 pt cannot hold the name: cut with a mark, before its end.
+        {"Maximilian Mustermann-Oberhuber", nullptr, nullptr, plat::FitKind::Name, PT_PLAIN,
+         "Maximilian Mustermann-O" + e, 6},
+        {"ESV-Tauernblick-Oberhollenstein", "   (4)", nullptr, plat::FitKind::Name, PT_PLAIN,
+         "ESV-Tauernblick-O" + e + "   (4)", 6},
+        {"ESC Tauernblick-Oberhollenstein Sektion Eisstock II", "", " (5)", plat::FitKind::Name, PT_PLAIN,
+         "ESC Tauernblick-Obe" + e + " (5)", 6},
+        {"ESC Tauernblick-Oberhollenstein Sektion Eisstock II", " (disq. )", " (5)", plat::FitKind::Name,
+         PT_RIGHT, "ESC Tauern" + e + " (5) (disq. )", 6},
+        // The number that ends a name stays after the cut, the start number after it.
+        {"Eisstocksportverein Unterwaldbach-Hinterhollenstein-Sankt Margarethen im Lungau 1923", "   (3)", nullptr,
+         plat::FitKind::Name, PT_PLAIN, "Eisstockspor" + e + " 1923   (3)", 6},
+        {"Eisstocksportverein Unterwaldbach-Hinterhollenstein-Sankt Margarethen im Lungau 1923", "", " (3)",
+         plat::FitKind::Name, PT_PLAIN, "Eisstocksportv" + e + " 1923 (3)", 6},
+        // A cut that would drop a number sets the whole name smaller still.
+        {"Sankt Johann im Pongau 1952 Eisstockverein", nullptr, nullptr, plat::FitKind::Name, PT_PLAIN,
+         "Sankt Johann im Pongau 1952 Eisstockverein", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + (c.end ? c.end : ""));
+        newPage({});
+        const double below = c.end ? page->PrintInCell(2.0, 1.0, 2.0, c.flags, 10, c.text, c.end,
+                                                       c.endWhenCut ? c.endWhenCut : "")
+                                   : page->PrintInCell(2.0, 1.0, 2.0, c.flags, 10, c.text, c.kind);
+        ASSERT_EQ(surface->texts().size(), 1u);
+        const Surface::Text t = surface->texts()[0];
+        EXPECT_EQ(t.text, c.drawn);
+        EXPECT_EQ(t.font.height, surface->fontHeight(c.size));
+        EXPECT_EQ(t.format & (DT_CENTER | DT_RIGHT),
+                  c.flags == PT_CENTER ? DT_CENTER : c.flags == PT_RIGHT ? DT_RIGHT : 0u);
+        EXPECT_TRUE(testsupport::textsCutByTheirBox(*surface).empty());
+        EXPECT_EQ(t.rect.left, 600);
+        EXPECT_EQ(t.rect.right, 1200);
+        // The baselines of a text set smaller and of its neighbours agree;
+        // the row below is the chosen size's.
+        EXPECT_EQ(t.rect.top + surface->fontHeight(c.size) * 4 / 5, 1200 + h10 * 4 / 5);
+        EXPECT_DOUBLE_EQ(below, inch(1200 + h10));
     }
 }
 

@@ -7,6 +7,7 @@
 #include "printing/lanecardprint.h"
 #include "printing/printcontext.h"
 #include "printing/printerdefaults.h"
+#include "platform/textfit.h"
 #include "printing/printlayout.h"
 #include "results/heatfiles.h"
 #include "results/pairing.h"
@@ -100,11 +101,13 @@ protected:
         return count;
     }
 
+    // The texts of the cell at (row, column); one set smaller than its cell's
+    // size stands lower, on the cell's baseline.
     static std::vector<Surface::Text> at(const Surface& s, double row, double column)
     {
         std::vector<Surface::Text> out;
         for (const Surface::Text& t : s.texts())
-            if (t.rect.top == dev(row) && t.rect.left == dev(column))
+            if (t.rect.top >= dev(row) && t.rect.top < dev(row + 0.1) && t.rect.left == dev(column))
                 out.push_back(t);
         return out;
     }
@@ -255,7 +258,7 @@ TEST_F(TeamStripes, OnePerPageTitlesGridAndPauseBand)
         {1.1, 0.0, "2:  Team 2", 15, false, false},
         {1.2, 3.5, "Gewonnene Stockpunkte", 10, false, false},
         {1.2, 5.7, "Verlorene Stockpunkte", 10, false, false},
-        {T + d, 0.05, "Spiel", 11, false, false},
+        {T + d, 0.05, "Spiel", 9, false, false}, // the recording surface's wide letters: set smaller
         {T + d, 1.9, "Gegner", 11, false, false},
         {T + d, 3.2, " 1", 10, false, false},
         {T + d, 5.0, "S", 10, true, false},
@@ -263,10 +266,11 @@ TEST_F(TeamStripes, OnePerPageTitlesGridAndPauseBand)
         {T + d, 7.2, "S", 10, true, false},
         {T + d, 7.5, "Pkt", 11, true, false},
         {T + h + d, 0.1, " 1", 11, false, false},
-        {T + h + d, 7.5, "  :  ", 10, false, false},
+        // The blanks around the colon give way first where the cell is too narrow.
+        {T + h + d, 7.5, ":", 10, false, false},
         {T + 3 * h + d, 1.9, "Pause", 11, false, false},
-        {T + 5 * h + d, 6.5, "Gesamtpunkte", 11, true, false},
-        {T + 5 * h + d, 7.5, "  :  ", 10, false, false},
+        {T + 5 * h + d, 6.5, "Gesamtpunkte", 10, true, false},
+        {T + 5 * h + d, 7.5, ":", 10, false, false},
     };
     for (const Expect& e : expected) {
         const auto found = at(s, e.row, e.column);
@@ -613,7 +617,7 @@ TEST_F(ResultSheets, DashTotalsPrefixNumbersAndShortSections)
 {
     writeHeat(1, {record({"1", {}, {}, {}, "-"}, {"4", {}, {}, {}, "-"}),
                   record({"3", {}, {}, {}, "-"}, {"2", {}, {}, {}, "0"})});
-    EXPECT_EQ(row(draw(&CLaneCardPrint::PrintGameResults1PerPage, 1), 1).back(), " - : -");
+    EXPECT_EQ(row(draw(&CLaneCardPrint::PrintGameResults1PerPage, 1), 1).back(), "- : -"); // " - : -" too wide
     EXPECT_EQ(row(draw(&CLaneCardPrint::PrintGameResults1PerPage, 2), 1).back(), "1 : 1");
     // "12" is no "1"; a section short of a record reads its missing keys
     // (here the starting team's number and first ends) as empty.
@@ -626,6 +630,44 @@ TEST_F(ResultSheets, DashTotalsPrefixNumbersAndShortSections)
     EXPECT_EQ(cells[7], "---");
     EXPECT_EQ(cells[13], "9");
     EXPECT_EQ(cells[14], "0 : 2");
+}
+
+// Mended: the box of the total cut "Gesamtpunkte 45:17" to "45:1" on every
+// sheet of 32 teams, a three-digit total lost more, and the stored values of
+// a row wider than their cells lost their last digits alike.
+TEST_F(ResultSheets, EveryTotalAndStoredValueOfThirtyTwoSheetsPrintsWholeInItsBox)
+{
+    struct Case {
+        const char* points;
+        const char* lost;
+        const char* total;
+    };
+    const Case cases[] = {{"45", "17", "45:17"}, {"112", "16", "112:16"}, {"124", "128", "124:128"}};
+    const int teams = 32;
+    setTeams(teams);
+    for (int r = 0; r < teams; ++r) {
+        view.m_list.SetItemText(r, 4, cases[r % 3].points);
+        view.m_list.SetItemText(r, 5, cases[r % 3].lost);
+    }
+    view.m_pointsWin = 3;
+    PairingTable pairing{};
+    ComputeFirstRoundLanes(pairing, teams);
+    std::vector<std::vector<std::string>> lanes;
+    for (int lane = 1; lane <= teams / 2; ++lane)
+        lanes.push_back(record({std::to_string(PairingStarter(pairing, lane)), {"4", "4", "4"}, {"1"}, {"3"}, "54"},
+                               {std::to_string(PairingOpponent(pairing, lane)), {"2"}, {"4", "4", "4"}, {"3"},
+                                "-12"}));
+    writeHeat(1, lanes);
+    const double totalRow = 1.4 + (teams + 1) * 0.2 + 0.04;
+    for (int page = 1; page <= teams; ++page) {
+        SCOPED_TRACE("sheet " + std::to_string(page));
+        const Surface s = draw(&CLaneCardPrint::PrintGameResults1PerPage, page);
+        EXPECT_EQ(textAt(s, totalRow, 7.5), cases[(page - 1) % 3].total);
+        const std::vector<std::string> heat1 = row(s, 1);
+        EXPECT_TRUE(heat1.back() == "3 : 0" || heat1.back() == "0 : 3") << heat1.back();
+        for (const std::string& fault : testsupport::textsCutByTheirBox(s))
+            ADD_FAILURE() << fault;
+    }
 }
 
 TEST_F(ResultSheets, TheFinalInGroupsReadsItsOwnHeatFolderAndUnsafeNamesReadNothing)
@@ -951,6 +993,8 @@ TEST_F(LongNames, EveryTextOfTheLaneCardsStripesAndSheetsStaysInItsCell)
             EXPECT_TRUE(number > 1 || !s.texts().empty()) << c.name;
             for (const std::string& fault : testsupport::textsOutOfPlace(s))
                 ADD_FAILURE() << c.name << ", page " << number << ": " << fault;
+            for (const std::string& fault : testsupport::textsCutByTheirBox(s))
+                ADD_FAILURE() << c.name << ", page " << number << ": " << fault;
         }
     }
 }
@@ -961,16 +1005,15 @@ TEST_F(LongNames, AnOpponentTooLongForItsCellKeepsItsNumberInBrackets)
     const Surface s = draw(&CLaneCardPrint::PrintGameResults1PerPage, 1);
     const std::vector<Surface::Text> texts = s.texts();
     // Team 1 meets team 4, whose name has no blank to break at, and team 6.
-    const auto bracket =
-        std::find_if(texts.begin(), texts.end(), [](const Surface::Text& t) { return t.text == "   (4)"; });
-    ASSERT_NE(bracket, texts.end());
-    const double row = bracket->rect.top / 600.0;
-    const std::vector<Surface::Text> name = at(s, row, 1.2);
-    ASSERT_EQ(name.size(), 1u);
-    EXPECT_EQ(name[0].text, kLongNames[3]);
-    // The name is cut where the brackets begin; they end in the cell.
-    EXPECT_EQ(name[0].rect.right, bracket->rect.left);
-    const plat::TextSegment& shown = bracket->layout.segments.back();
+    const std::string mark = std::string(1, plat::kEllipsis) + "   (4)";
+    const auto opponent = std::find_if(texts.begin(), texts.end(), [&](const Surface::Text& t) {
+        return t.rect.left == dev(1.2) && t.text.size() > mark.size() &&
+               t.text.compare(t.text.size() - mark.size(), mark.size(), mark) == 0;
+    });
+    ASSERT_NE(opponent, texts.end()) << "cut visibly before its number";
+    EXPECT_EQ(kLongNames[3].rfind(opponent->text.substr(0, opponent->text.size() - mark.size()), 0), 0u);
+    EXPECT_EQ(opponent->font.height, s.fontHeight(6));
+    const plat::TextSegment& shown = opponent->layout.segments.back();
     EXPECT_LE(shown.x + shown.width, dev(3.0));
     // A name that fits is one text, as before.
     EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const Surface::Text& t) {

@@ -1,6 +1,7 @@
 #include "support/recordingsurface.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace testsupport {
 
@@ -71,20 +72,29 @@ struct Ink {
     int left, top, right, bottom;
 };
 
+// The ink of one line of a text, before any clipping; none for blanks.
+std::optional<Ink> lineInk(const RecordingSurface::Text& t, const plat::TextSegment& s)
+{
+    const int h = t.font.height;
+    const int w = h / 2; // every character
+    const size_t first = s.text.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return std::nullopt;
+    const size_t last = s.text.find_last_not_of(' ');
+    return Ink{&t, s.x + static_cast<int>(first) * w, s.y + h / 5, s.x + static_cast<int>(last + 1) * w,
+               s.y + h * 4 / 5};
+}
+
 // Each line of each text as the page shows it.
 std::vector<Ink> inkOf(const std::vector<RecordingSurface::Text>& texts)
 {
     std::vector<Ink> out;
     for (const RecordingSurface::Text& t : texts) {
-        const int h = t.font.height;
-        const int w = h / 2; // every character
         for (const plat::TextSegment& s : t.layout.segments) {
-            const size_t first = s.text.find_first_not_of(' ');
-            if (first == std::string::npos)
+            const std::optional<Ink> whole = lineInk(t, s);
+            if (!whole)
                 continue;
-            const size_t last = s.text.find_last_not_of(' ');
-            Ink ink{&t, s.x + static_cast<int>(first) * w, s.y + h / 5, s.x + static_cast<int>(last + 1) * w,
-                    s.y + h * 4 / 5};
+            Ink ink = *whole;
             if (!(t.format & plat::DT_NOCLIP)) {
                 ink.left = std::max(ink.left, t.rect.left);
                 ink.right = std::min(ink.right, t.rect.right);
@@ -136,6 +146,23 @@ std::vector<std::string> textsOutOfPlace(const RecordingSurface& surface)
             if (!again && a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom)
                 found.push_back(describe(a) + " runs into " + describe(b));
         }
+    return found;
+}
+
+std::vector<std::string> textsCutByTheirBox(const RecordingSurface& surface)
+{
+    std::vector<std::string> found;
+    for (const RecordingSurface::Text& t : surface.texts()) {
+        if (t.format & plat::DT_NOCLIP)
+            continue;
+        for (const plat::TextSegment& s : t.layout.segments) {
+            const std::optional<Ink> ink = lineInk(t, s);
+            if (ink && (ink->left < t.rect.left || ink->right > t.rect.right || ink->top < t.rect.top ||
+                        ink->bottom > t.rect.bottom))
+                found.push_back(describe(*ink) + " is cut by its box [" + std::to_string(t.rect.left) + ".." +
+                                std::to_string(t.rect.right) + "]");
+        }
+    }
     return found;
 }
 

@@ -155,4 +155,9 @@ private:
 // for each, naming the texts.
 std::vector<std::string> textsOutOfPlace(const RecordingSurface& surface);
 
+// The texts a drawing shows only in part: a line of one (its characters less
+// the blanks at either end) reaches past the rectangle it is clipped to, so
+// that the page loses what lies beyond. One line for each, naming the text.
+std::vector<std::string> textsCutByTheirBox(const RecordingSurface& surface);
+
 } // namespace testsupport

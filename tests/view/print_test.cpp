@@ -793,6 +793,29 @@ TEST_F(LongJobs, TheWindowKeepsInputFromTheOtherWindowsAndItsCloseBoxStopsToo)
     EXPECT_FALSE(QFile::exists(QString::fromStdString(pdf())));
 }
 
+// Mended: the window was only as wide as its page line, and the title bar
+// showed "Dr… en" beside its buttons.
+TEST_F(LongJobs, TheWindowLeavesItsTitleRoomBesideTheTitleBarsIconAndButtons)
+{
+    int width = 0;
+    QString title;
+    laneCards->onPage = [&](int number) {
+        now += 600;
+        if (QWidget* window = QApplication::activeModalWidget(); window && number == 2) {
+            width = window->width();
+            title = window->windowTitle();
+            QFont bold = window->font();
+            bold.setBold(true);
+            const QFontMetrics metrics(bold);
+            // An icon and three buttons, each at least two lines of the title high.
+            EXPECT_GE(width, metrics.horizontalAdvance(title) + 4 * 2 * metrics.height());
+        }
+    };
+    printIntoPdf();
+    EXPECT_GT(width, 0) << "the window stood";
+    EXPECT_EQ(plat::fromQString(title), text("Druckauftrag", "DlgText"));
+}
+
 TEST_F(LongJobs, AShortJobShowsNothingAndAWholeJobTakesTheFilesPlace)
 {
     writeFile("job.pdf", "alt");

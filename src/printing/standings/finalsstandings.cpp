@@ -148,31 +148,31 @@ double FinalsPage::TeamRow(CPrintLayout& page, double y, int i, int totalSize) c
     const bool twoLegs = TwoLegs();
     auto cell = [&v, i](int column) { return v.m_list.GetItemText(i, column); };
     y = Blank(page, y + 0.1);
-    page.PrintInCell(y, 0.1, 0.4, PT_BOLD | PT_RIGHT, 11, cell(0));
+    page.PrintInCell(y, 0.1, 0.4, PT_BOLD | PT_RIGHT, 11, cell(0), kPrintValue);
     page.PrintInCell(y, 0.7, 2.9, PT_PLAIN, 11, cell(2));
-    page.PrintInCell(y, 2.9, 3.6, PT_CENTER, 11, cell(1));
+    page.PrintInCell(y, 2.9, 3.6, PT_CENTER, 11, cell(1), kPrintValue);
     page.PrintInCell(y, 3.6, 4.3, PT_CENTER, 11, cell(3));
     const std::string status = m_kind == FinalKind::Pairs && !twoLegs ? cell(8) : cell(9);
     if (!status.empty()) {
         page.PrintInCell(y, 4.3, 6.9, PT_BOLD | PT_CENTER, 11, status);
     } else if (m_kind == FinalKind::Pairs) {
-        page.PrintInCell(y, 4.3, 5.0, PT_CENTER, 11, cell(4));
+        page.PrintInCell(y, 4.3, 5.0, PT_CENTER, 11, cell(4), kPrintValue);
         if (twoLegs) {
-            page.PrintInCell(y, 5.0, 5.7, PT_CENTER, 11, cell(5));
-            page.PrintInCell(y, 5.7, 7.0, PT_BOLD | PT_CENTER, totalSize, cell(6));
+            page.PrintInCell(y, 5.0, 5.7, PT_CENTER, 11, cell(5), kPrintValue);
+            page.PrintInCell(y, 5.7, 7.0, PT_BOLD | PT_CENTER, totalSize, cell(6), kPrintValue);
             if (v.m_showQuotient)
-                page.PrintInCell(y, 7.0, 7.7, PT_PLAIN, 11, cell(7));
+                page.PrintInCell(y, 7.0, 7.7, PT_PLAIN, 11, cell(7), kPrintValue);
         } else {
-            page.PrintInCell(y, 5.2, 6.3, PT_BOLD | PT_CENTER, 11, cell(5));
+            page.PrintInCell(y, 5.2, 6.3, PT_BOLD | PT_CENTER, 11, cell(5), kPrintValue);
             if (v.m_showQuotient)
-                page.PrintInCell(y, 6.5, 7.3, PT_PLAIN, 11, cell(6));
+                page.PrintInCell(y, 6.5, 7.3, PT_PLAIN, 11, cell(6), kPrintValue);
         }
     } else {
-        page.PrintInCell(y, 4.3, 5.0, PT_BOLD | PT_CENTER, 11, cell(4));
-        page.PrintInCell(y, 5.0, 5.8, PT_CENTER, 11, cell(5));
+        page.PrintInCell(y, 4.3, 5.0, PT_BOLD | PT_CENTER, 11, cell(4), kPrintValue);
+        page.PrintInCell(y, 5.0, 5.8, PT_CENTER, 11, cell(5), kPrintValue);
         if (v.m_showQuotient) {
-            page.PrintInCell(y, 5.8, 6.9, PT_CENTER, 11, cell(6));
-            page.PrintInCell(y, 7.0, 7.8, PT_PLAIN, 11, cell(8));
+            page.PrintInCell(y, 5.8, 6.9, PT_CENTER, 11, cell(6), kPrintValue);
+            page.PrintInCell(y, 7.0, 7.8, PT_PLAIN, 11, cell(8), kPrintValue);
         }
     }
     y = Players(page, i, y);
@@ -213,12 +213,12 @@ double FinalsPage::GroupTable(CPrintLayout& page, const PrintContext::GroupTable
     page.PrintInCell(row, 0.2 + s, at.titleRight, PT_BOLD | PT_CENTER, 10, table.title);
     for (const PrintContext::GroupTeam& team : table.teams) {
         row = Blank(page, row + 0.05);
-        page.PrintInCell(row, 0.2 + s, 0.5 + s, PT_PLAIN, 10, team.rank);
+        page.PrintInCell(row, 0.2 + s, 0.5 + s, PT_PLAIN, 10, team.rank, kPrintValue);
         // A status begins a little left of the points: the club ends there.
         page.PrintInCell(row, 0.5 + s, (team.status.empty() ? 2.7 : 2.5) + s, PT_PLAIN, 10, team.club);
         if (team.status.empty()) {
-            page.PrintInCell(row, 2.7 + s, 3.0 + s, PT_BOLD | PT_CENTER, 10, team.points);
-            page.PrintInCell(row, 3.2 + s, 3.9 + s, PT_PLAIN, 10, team.quotient);
+            page.PrintInCell(row, 2.7 + s, 3.0 + s, PT_BOLD | PT_CENTER, 10, team.points, kPrintValue);
+            page.PrintInCell(row, 3.2 + s, 3.9 + s, PT_PLAIN, 10, team.quotient, kPrintValue);
         } else {
             page.PrintInCell(row, 2.5 + s, at.statusRight, PT_BOLD | PT_PLAIN, 10, team.status);
         }

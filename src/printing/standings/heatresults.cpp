@@ -163,12 +163,15 @@ double CHeatResultsBlock::DrawHeading(CPrintLayout& page, double row) const
     return page.Print(headingRow, 0.0, " ");
 }
 
-std::string CHeatResultsBlock::TeamText(int row) const
+void CHeatResultsBlock::DrawTeam(CPrintLayout& page, double row, double left, double right, int listRow) const
 {
-    // Its status beside the club.
-    const std::string status = m_view.m_list.GetItemText(row, 9);
-    const std::string club = m_view.m_list.GetItemText(row, 2);
-    return status.empty() ? club : club + " (" + status + " )";
+    // Its status beside the club, whole; a club too long for its cell even
+    // when set small shows its start number after the cut, so that two
+    // teams of one club cut alike are told apart.
+    const std::string status = m_view.m_list.GetItemText(listRow, 9);
+    page.PrintInCell(row, left, right, PT_PLAIN, 10, m_view.m_list.GetItemText(listRow, 2),
+                     status.empty() ? std::string() : " (" + status + " )",
+                     " (" + m_view.m_list.GetItemText(listRow, 1) + ")");
 }
 
 void CHeatResultsBlock::DrawLane(CPrintLayout& page, double row, int lane) const
@@ -176,8 +179,9 @@ void CHeatResultsBlock::DrawLane(CPrintLayout& page, double row, int lane) const
     if (lane < 1 || lane > Lanes())
         return;
     const Lane& shown = m_lanes[static_cast<size_t>(lane - 1)];
+    // Numbers, results and what stands in their place: set smaller, never cut.
     auto cell = [&page, row](Box box, int flags, const std::string& value) {
-        page.PrintInCell(row, box.left, box.right, flags, 10, value);
+        page.PrintInCell(row, box.left, box.right, flags, 10, value, kPrintValue);
     };
     cell(kLaneCell, PT_PLAIN, std::to_string(lane));
     if (shown.starter == shown.opponent) {
@@ -190,9 +194,9 @@ void CHeatResultsBlock::DrawLane(CPrintLayout& page, double row, int lane) const
     const auto starterRow = standings::TeamRowOf(m_view.m_list, shown.starter);
     const auto opponentRow = standings::TeamRowOf(m_view.m_list, shown.opponent);
     if (starterRow)
-        cell(kStarterCell, PT_PLAIN, TeamText(*starterRow));
+        DrawTeam(page, row, kStarterCell.left, kStarterCell.right, *starterRow);
     if (opponentRow)
-        cell(kOpponentCell, PT_PLAIN, TeamText(*opponentRow));
+        DrawTeam(page, row, kOpponentCell.left, kOpponentCell.right, *opponentRow);
     if (!starterRow && !opponentRow)
         return;
 

@@ -37,7 +37,8 @@ private:
         int opponent = 0;
         std::optional<heatfile::GameValues> game; // the lane's card, when it is stored whole
     };
-    std::string TeamText(int row) const;
+    // The team of list row `listRow` in its cell from `left` to `right`.
+    void DrawTeam(CPrintLayout& page, double row, double left, double right, int listRow) const;
 
     const CGleitorViewData& m_view;
     const PrintContext& m_context;

@@ -118,7 +118,8 @@ double PrintEventTitleBlock(const CGleitorViewData& event, CPrintLayout& page, d
         page.PrintInCell(row, 0.0, 8.0, kFlags, pointSize, "( " + event.m_Bahnanlage + " )");
         row = blank(row + 0.1);
     }
-    page.PrintInCell(row, 0.0, 8.0, kFlags, pointSize, event.m_Veranstaltungsort + " - " + event.m_Datum);
+    // The date whole after the place, however long the place's name.
+    page.PrintInCell(row, 0.0, 8.0, kFlags, pointSize, event.m_Veranstaltungsort, " - " + event.m_Datum);
     for (int i = 0; i < 3; ++i)
         row = blank(row);
     return row;

@@ -37,11 +37,12 @@ double PrintBlock(const CGleitorViewData& v, const PrintContext::PaymentTexts& t
                   const BlockRows& at, const std::string& name)
 {
     double below = 0.0;
-    // One line each, cut at the paper's edge: a long name does not run into
-    // the line below it.
+    // One line each, fitted to the paper's width: a long name does not run
+    // into the line below it.
     const double right = page.SetRightMargin(0);
-    auto line = [&page, &below, right](double row, double column, int flags, int pointSize, const std::string& text) {
-        below = std::max(below, page.PrintInCell(row, column, right, flags, pointSize, text));
+    auto line = [&page, &below, right](double row, double column, int flags, int pointSize, const std::string& text,
+                                       plat::FitKind kind = plat::FitKind::Name) {
+        below = std::max(below, page.PrintInCell(row, column, right, flags, pointSize, text, kind));
     };
     line(at[0], 0.0, PT_CENTER, 16, v.m_VeranstaltungsVerein);
     line(at[1], 0.0, PT_CENTER, 16, v.m_Veranstaltungsart);
@@ -49,7 +50,7 @@ double PrintBlock(const CGleitorViewData& v, const PrintContext::PaymentTexts& t
     line(at[3], 0.0, PT_BOLD | PT_CENTER, 16, t.title2);
     line(at[4], 0.0, PT_CENTER, 14, t.title);
     line(at[5], 0.0, PT_BOLD | PT_CENTER, 16, " " + name + " ");
-    line(at[6], 0.0, PT_CENTER, 14, t.line1 + " " + v.m_Startgeld);
+    line(at[6], 0.0, PT_CENTER, 14, t.line1 + " " + v.m_Startgeld, kPrintValue);
     line(at[7], 0.0, PT_CENTER, 14, t.line2);
     line(at[8], 1.9, PT_PLAIN, 14, v.m_Veranstaltungsort + ", " + t.on + " " + v.m_Datum);
     line(at[9], 5.5, PT_PLAIN, 14, t.cashier);

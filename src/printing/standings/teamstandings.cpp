@@ -216,20 +216,22 @@ int LayOutTeamStandings(const CGleitorViewData& v, const PrintContext& context, 
             const std::string place = cell(0);
             if (look.marked) {
                 on.PrintInCell(y, 0.1, 0.3, PT_RIGHT | PT_BOLD, size, look.mark);
-                on.PrintInCell(y, 0.3, 0.5, style | PT_PLAIN | PT_BOLD, size, place);
+                on.PrintInCell(y, 0.3, 0.5, style | PT_PLAIN | PT_BOLD, size, place, kPrintValue);
             } else {
-                on.PrintInCell(y, 0.1, 0.4, style | PT_RIGHT | PT_BOLD, size, place);
+                on.PrintInCell(y, 0.1, 0.4, style | PT_RIGHT | PT_BOLD, size, place, kPrintValue);
             }
             on.PrintInCell(y, kClub.left, kClub.right, style | PT_PLAIN, size, cell(2));
-            on.PrintInCell(y, kStartNumber.left, kStartNumber.right, style | PT_CENTER, size, cell(1));
+            on.PrintInCell(y, kStartNumber.left, kStartNumber.right, style | PT_CENTER, size, cell(1), kPrintValue);
             on.PrintInCell(y, kCountry.left, kCountry.right, style | PT_CENTER, size, cell(3));
             const std::string status = cell(9);
             if (status.empty()) {
-                on.PrintInCell(y, kPoints.left, kPoints.right, style | PT_CENTER | PT_BOLD, size, cell(4));
-                on.PrintInCell(y, kLostPoints.left, kLostPoints.right, style | PT_CENTER, size, cell(5));
+                on.PrintInCell(y, kPoints.left, kPoints.right, style | PT_CENTER | PT_BOLD, size, cell(4), kPrintValue);
+                on.PrintInCell(y, kLostPoints.left, kLostPoints.right, style | PT_CENTER, size, cell(5), kPrintValue);
                 if (v.m_showQuotient) {
-                    on.PrintInCell(y, kStockPoints.left, kStockPoints.right, style | PT_CENTER, size, cell(6));
-                    on.PrintInCell(y, kDifference.left, kDifference.right, style | PT_PLAIN, size, cell(8));
+                    on.PrintInCell(y, kStockPoints.left, kStockPoints.right, style | PT_CENTER, size, cell(6),
+                                   kPrintValue);
+                    on.PrintInCell(y, kDifference.left, kDifference.right, style | PT_PLAIN, size, cell(8),
+                                   kPrintValue);
                 }
             } else {
                 on.PrintInCell(y, kPoints.left, kStockPoints.right, style | PT_CENTER | PT_BOLD, size, status);

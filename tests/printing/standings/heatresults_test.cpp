@@ -2,6 +2,7 @@
 // heat file holds them.
 #include "standings_fixture.h"
 
+#include "platform/textfit.h"
 #include "printing/printcontext.h"
 #include "printing/printerdefaults.h"
 #include "printing/standings/printouts.h"
@@ -212,6 +213,48 @@ TEST_F(HeatResults, ALongTeamTextStaysOnItsLaneCutAtItsCellsEdge)
         EXPECT_FALSE(cell.format & plat::DT_NOCLIP) << "cut at the cell's edge: " << cell.text;
         EXPECT_EQ(cell.rect.right, dev(left == 1.4 ? 3.4 : 5.5));
         EXPECT_LE(cell.layout.bottom, only("2").rect.top) << "lane 2 begins below it: " << cell.text;
+    }
+}
+
+// Mended: both long clubs of a lane were cut at their cells' edge to the
+// same "ESC Tauernblick-Oberhollenstei", and a reader could not tell who
+// won.
+TEST_F(HeatResults, LongClubsOfALaneShowWholeOrCutVisiblyAndToldApart)
+{
+    const std::string e(1, plat::kEllipsis);
+    const std::string disqualified = status("Disqualifizieren");
+    struct Case {
+        std::string starter, starterStatus, opponent, opponentStatus;
+        // What the two cells read: whole names set smaller, or names cut
+        // before the start number.
+        std::string starterShown, opponentShown;
+    };
+    const Case cases[] = {
+        {"ESC Tauernblick-Oberhollenstein Sektion Eisstock", "", "ESC Tauernblick-Oberhollenstein Sektion Eisstock II",
+         "", "ESC Tauernblick-Oberhollenstein Sektion Eisstock",
+         "ESC Tauernblick-Oberhollenstein Sektion Eis" + e + " (4)"},
+        {"ESC Tauernblick-Oberhollenstein Sektion Eisstock", disqualified,
+         "ESC Tauernblick-Oberhollenstein Sektion Eisstock II", "",
+         "ESC Tauernblick-Oberholl" + e + " (1) (" + disqualified + " )",
+         "ESC Tauernblick-Oberhollenstein Sektion Eis" + e + " (4)"},
+        {"ESC Tauernblick-Oberhollensteiner", "", "ESC Tauernblick-Oberhollensteiner 2", "",
+         "ESC Tauernblick-Oberhollensteiner", "ESC Tauernblick-Oberhollensteiner 2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.starterShown + " / " + c.opponentShown);
+        view.m_list.SetItemText(0, 2, c.starter);
+        view.m_list.SetItemText(0, 9, c.starterStatus);
+        view.m_list.SetItemText(3, 2, c.opponent);
+        view.m_list.SetItemText(3, 9, c.opponentStatus);
+        writeHeat(3, 1, {record(1, 4, "13", "14"), record(3, 2, "10", "9"), record(5, 6, "10", "10"),
+                         record(7, 8, "10", "10")});
+        print();
+        EXPECT_EQ(column(1.4).at(1), c.starterShown);
+        EXPECT_EQ(column(3.5).at(1), c.opponentShown);
+        EXPECT_EQ(column(5.6).at(1), "13 : 14");
+        EXPECT_EQ(column(6.5).at(1), "0 : 3");
+        for (const std::string& fault : testsupport::textsCutByTheirBox(*surface))
+            ADD_FAILURE() << fault;
     }
 }
 

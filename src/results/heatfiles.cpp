@@ -30,6 +30,17 @@ const std::array<const char*, kRecordSize> kRecordKeys = {
     "Straf_Punkte_Gegner",     "Punkte_Gegner",
 };
 
+FileState LoadForPrint(CIniTextFile& file, std::string_view eventPath, std::string_view relName)
+{
+    const std::string path = PathBesideEvent(eventPath, relName);
+    if (!path.empty() && file.LoadPathReadOnly(path, true))
+        return FileState::Read;
+    // Whatever stands there (through a linked folder too) and was not read
+    // holds the heat's games, which are then missing.
+    return plat::entryKind(BesideEvent(eventPath, relName)) == plat::EntryKind::Missing ? FileState::Missing
+                                                                                      : FileState::Unreadable;
+}
+
 void ReportUnsafeEventName(std::string_view kind, std::string_view date, std::string_view languageName)
 {
     eventfile::reportUnsafeName(std::string(languageName), FolderNameOf(kind, date, false));

@@ -42,8 +42,7 @@ PositionState ReadRoundPosition(std::string_view eventPath, std::string_view kin
 // a reader finds nothing, as in a missing folder. The user is told at Open
 // and by each command that would write there (the status change, the reset,
 // the absent team's deduction, the tournament abort, the lane-card entry);
-// rankings and other readers stay silent; the printouts of a heat's games
-// name the file on the page (heatfile::LoadForPrint, results/heatfiles.h).
+// printouts, rankings and other readers stay silent.
 std::string PathBesideEvent(std::string_view eventPath, std::string_view relName);
 // The path as messages show it: the full path when the event has a file,
 // else the relative name.

@@ -629,8 +629,7 @@ CLaneCardPrint::JobHeat* CLaneCardPrint::StoredHeat(int heat)
                                             ReadCellInteger(m_cbRunde));
     if (!rel)
         return nullptr;
-    // A path refused (a link) is kept apart from the others by its name.
-    const std::string path = heatfile::BesideEvent(m_view.m_eventFilePath, *rel);
+    const std::string path = heatfile::PathBesideEvent(m_view.m_eventFilePath, *rel);
     if (!m_jobHeats)
         StartJob();
     JobHeat& stored = m_jobHeats->heats[path];

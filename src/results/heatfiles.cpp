@@ -32,13 +32,15 @@ const std::array<const char*, kRecordSize> kRecordKeys = {
 
 FileState LoadForPrint(CIniTextFile& file, std::string_view eventPath, std::string_view relName)
 {
+    // A folder or file that is not the event's own is as a missing one
+    // (Open names it).
     const std::string path = PathBesideEvent(eventPath, relName);
-    if (!path.empty() && file.LoadPathReadOnly(path, true))
+    if (path.empty())
+        return FileState::Missing;
+    if (file.LoadPathReadOnly(path, true))
         return FileState::Read;
-    // Whatever stands there (through a linked folder too) and was not read
-    // holds the heat's games, which are then missing.
-    return plat::entryKind(BesideEvent(eventPath, relName)) == plat::EntryKind::Missing ? FileState::Missing
-                                                                                      : FileState::Unreadable;
+    // A heat file there that was not read holds the heat's games.
+    return plat::entryKind(path) == plat::EntryKind::File ? FileState::Unreadable : FileState::Missing;
 }
 
 void ReportUnsafeEventName(std::string_view kind, std::string_view date, std::string_view languageName)

@@ -46,8 +46,9 @@ constexpr int kOpponentNet = 45;
 using LaneCardRecord = std::array<std::string, kRecordSize>;
 
 // A heat file as a printout finds it: none there (the heat is not played
-// yet), one that stands there but cannot be read (larger than any heat file,
-// no regular file or behind a link, no right to read it), or one read.
+// yet, or the folder or file is not the event's own: PathBesideEvent), one
+// that stands there but cannot be read (larger than any heat file, no right
+// to read it), or one read.
 enum class FileState { Missing, Unreadable, Read };
 // Loads the heat file `relName` beside the event at `eventPath` into `file`,
 // for reading only, and tells which it was.

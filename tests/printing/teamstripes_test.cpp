@@ -706,6 +706,25 @@ TEST_F(ResultSheets, AHeatFileThatCannotBeReadIsNamedInTheRowsOfItsGamesOnEveryP
     plat::takeRefusedFiles();
 }
 
+TEST_F(ResultSheets, ASheetOnTwoPagesSaysBelowItsTotalsThatAGameOnTheFirstIsMissing)
+{
+    // 20 teams in bands of 0.5 in: heat 1 stands on page 1, the totals on page 2.
+    setTeams(20);
+    print.m_cbLineHeight = "0.5";
+    writeHeat(1, {record({"1", {"3"}, {}, {}, "3"}, {"20", {}, {}, {}, "0"})});
+    const std::string rel = *heatfile::HeatFileName(view.m_Veranstaltungsart, view.m_Datum, false, 1, 1);
+    std::filesystem::resize_file(plat::fsPath(path(rel)),
+                                 static_cast<std::uintmax_t>(plat::maxFileSize(plat::FileKind::HeatFile) + 1));
+    const Surface first = draw(&CLaneCardPrint::PrintGameResults1PerPage, 1);
+    EXPECT_EQ(textAt(first, 1.4 + 0.5 + 0.2, 3.2),
+              "Durchgang 1: Spiel fehlt, Datei nicht lesbar: Durchgang_Herbstturnier_1_1.dat");
+    EXPECT_FALSE(first.findText("Gesamtpunkte"));
+    const Surface next = draw(&CLaneCardPrint::PrintGameResults1PerPage, 2);
+    EXPECT_EQ(textAt(next, 3.1, 6.5), "Gesamtpunkte");
+    EXPECT_EQ(textAt(next, 3.1, 0.1), "Spiele fehlen: Summen wie in der Tabelle");
+    plat::takeRefusedFiles();
+}
+
 TEST_F(ResultSheets, TheFinalInGroupsReadsItsOwnHeatFolderAndUnsafeNamesReadNothing)
 {
     writeHeat(1, {record({"1", {"2"}, {}, {}, "2"}, {"4", {}, {}, {}, "0"})}, true);

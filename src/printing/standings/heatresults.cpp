@@ -182,6 +182,8 @@ double CHeatResultsBlock::DrawHeading(CPrintLayout& page, double row) const
         headingRow = page.PrintInCell(headingRow, 0.7, 7.4, PT_PLAIN, 10, line);
     if (m_unreadable)
         return headingRow;
+    if (!m_notice.empty())
+        headingRow += 0.1;
     auto heading = [&page, headingRow](Box box, int flags, const std::string& value) {
         page.PrintInRect(headingRow, box.left, headingRow + 0.2, box.right, flags, 10, value);
     };

@@ -91,9 +91,10 @@ bool CHeatResultsBlock::Open()
 {
     const CGleitorViewData& v = m_view;
     m_lanes.clear();
+    m_notice.clear();
+    m_unreadable = false;
     // Kind and date name the heat folder; a name that is no harmless folder
     // name leaves the block out.
-    m_notice.clear();
     const int heat = m_context.heat;
     const auto rel = heatfile::HeatFileName(v.m_Veranstaltungsart, v.m_Datum, false, heat, m_context.round);
     CIniTextFile heatFile(4);

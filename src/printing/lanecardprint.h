@@ -198,6 +198,14 @@ public:
     // Deciphers together what ReadRoundResults shows of the team in heats 1
     // to `heats`, so that the rows of a sheet need not wait for each other.
     void ReadSheetResults(const std::string& startNumber, int heats);
+    // Why the stored game of `startNumber` on lane `lane` (0: not known) of
+    // `heat` cannot be shown: the heat file stands there but cannot be read,
+    // or the game's card is damaged or cut off a finished heat. Its row
+    // then says so, and names the file (StoredHeatName).
+    enum class GameMissing { No, FileUnreadable, CardDamaged };
+    GameMissing MissingGame(int heat, const std::string& startNumber, int lane);
+    // The name of the heat file of `heat` in the chosen round, without its folder.
+    std::string StoredHeatName(int heat) const;
 
     // --- The card's texts and teams.
     struct CardTexts {
@@ -267,9 +275,11 @@ private:
         void operator()(JobHeats* heats) const;
     };
     std::unique_ptr<JobHeats, DropJobHeats> m_jobHeats;
-    // The heat file of `heat` in the chosen round as it stands; null when it
-    // cannot be read.
+    // The heat file of `heat` in the chosen round as it stands (see its
+    // state); null when kind and date make no heat file name.
     JobHeat* StoredHeat(int heat);
+    // StoredHeat, when it was read.
+    JobHeat* ReadHeat(int heat);
 
     const CGleitorViewData& m_view;
 };

@@ -9,6 +9,7 @@
 #include "event/columnsorter.h"
 #include "event/viewdata.h"
 #include "platform/filewriter.h"
+#include "platform/paths.h"
 #include "printing/lanecardcells.h"
 #include "printing/pageflow.h"
 #include "printing/printlayout.h"
@@ -33,6 +34,9 @@ using lanecards::cellEnd;
 constexpr double kOpponentColumn = 1.2;
 constexpr double kOpponentEnd = cellEnd(3.0);
 constexpr double kTeamLineEnd = 3.45;
+// The result cells of a band: the ends and totals of both teams, the points.
+constexpr double kResultsLeft = 3.1;
+constexpr double kResultsRight = 7.8;
 
 void pauseBand(CPrintLayout& page, double top, const CLaneCardPrint::StripeMetrics& m, const std::string& pause)
 {
@@ -85,7 +89,7 @@ TeamRow findTeam(const plat::ReportList& list, int number)
 // page, and read afresh when it changed since.
 struct CLaneCardPrint::JobHeat {
     CIniTextFile file{4};
-    bool loaded = false;
+    heatfile::FileState state = heatfile::FileState::Missing;
     bool indexed = false; // `games` holds the file's games by team
     std::optional<plat::FileStamp> stamp;
     long long takenAt = 0;
@@ -96,6 +100,8 @@ struct CLaneCardPrint::JobHeat {
 struct CLaneCardPrint::JobHeats {
     std::map<std::string, JobHeat> heats; // by path
     int page = 0;                         // counts the pages drawn
+    // The heats the round position records as finished, once read.
+    std::optional<heatfile::FinishedHeats> finished;
 };
 
 void CLaneCardPrint::DropJobHeats::operator()(JobHeats* heats) const
@@ -240,6 +246,10 @@ private:
         int team = 0;     // start number, or the blank stripe's number
         std::string line; // start number and name
         std::string status; // " (status )" after the name, kept whole when a long name is cut
+        bool drawn = false; // its team is looked up: a page of it is drawn
+    };
+    struct Span {
+        double top, bottom;
     };
 
     std::string Word(const char* key) const { return m_language.GetValue(kSection, key, ""); }
@@ -276,6 +286,7 @@ private:
         sheet.team = index + 1;
         if (!drawing)
             return sheet;
+        sheet.drawn = true;
         const plat::ReportList& list = m_view.m_list;
         if (m_kind == SheetKind::Stripes) {
             sheet.team = ReadCellInteger(list.GetItemText(index, 1));
@@ -324,6 +335,8 @@ private:
     double LayGrid(CPageFlow& flow, CPrintLayout& page, const Sheet& sheet)
     {
         const bool closingRule = !m_twoPerPage || m_print.m_chkCutLine;
+        m_merged.clear();
+        m_gamesMissing = false;
         flow.SetHeading([this](CPrintLayout& on, double top) { return Heading(on, top); },
                         [this, closingRule](CPrintLayout& on, double top, double bottom, bool ends) {
                             Frame(on, top, bottom, ends, closingRule);
@@ -372,12 +385,41 @@ private:
         const double gridBottom = ends ? bottom - h : bottom;
         for (const double c : {0.0, 0.4, 0.8, 1.1, 3.0, 3.1, 3.4, 3.7, 4.0, 4.3, 4.6, 4.9, 5.2, 5.3, 5.6, 5.9, 6.2,
                                6.5, 6.8, 7.1, 7.4})
-            on.RuleAt(top, c, gridBottom, c, kPen);
-        on.RuleAt(top + h, 7.4, bottom, 7.4, kPen);
+            RuleDown(on, c, top, gridBottom);
+        RuleDown(on, 7.4, top + h, bottom);
         on.RuleAt(top + h, 7.8, bottom, 7.8, kPen);
         // Nothing stands below the stripe's closing rule: it moves no band.
         if (ends && closingRule && m_kind != SheetKind::Results)
             on.RuleAt(gridBottom + 0.9, 0.0, gridBottom + 0.9, 7.8, kPen);
+    }
+
+    // A rule down column `c`; within the result cells it leaves out the
+    // bands that say their game is missing, so that the text reads whole.
+    void RuleDown(CPrintLayout& on, double c, double top, double bottom) const
+    {
+        if (c > kResultsLeft && c < kResultsRight) {
+            for (const Span& merged : m_merged) {
+                if (merged.bottom <= top || merged.top >= bottom)
+                    continue;
+                if (merged.top > top)
+                    on.RuleAt(top, c, merged.top, c, kPen);
+                top = merged.bottom;
+            }
+        }
+        if (bottom > top)
+            on.RuleAt(top, c, bottom, c, kPen);
+    }
+
+    // In place of the stored values of heat `heat`: its game is missing,
+    // and why, across the band's result cells.
+    void MissingGameNotice(CPrintLayout& on, int heat, double top, GameMissing why)
+    {
+        const std::string text = m_language.GetValue("Bahnkarten eingeben", "StaticDurchgang", "") + " " +
+                                 std::to_string(heat) + ": " +
+                                 Word(why == GameMissing::FileUnreadable ? "Spiel_fehlt_Datei" : "Spiel_fehlt_Karte") +
+                                 " " + m_print.StoredHeatName(heat);
+        on.PrintInCell(top + m_m.text, kResultsLeft + 0.1, cellEnd(kResultsRight), kLeft, m_m.cellSize, text);
+        m_merged.push_back({top, top + m_m.band});
     }
 
     // The band of heat `heat` with its top at `top`: the game of the sheet's
@@ -395,8 +437,16 @@ private:
         const bool results = m_kind == SheetKind::Results;
         if (!results)
             on.PrintInCell(row, 7.5, cellEnd(7.8), kLeft, 10, "  :  ", kPrintValue);
-        if (!shown)
+        if (!shown) {
+            // Said under the totals, which may stand on this sheet's page shown.
+            if (results && sheet.drawn && !m_gamesMissing) {
+                m_print.HeatCounter() = heat;
+                for (const HeatGame& game : m_print.LookUpTeamInHeat(sheet.team, m_schedule).games)
+                    m_gamesMissing |= m_print.MissingGame(heat, std::to_string(sheet.team), game.lane) !=
+                                      GameMissing::No;
+            }
             return CPrintLayout::Snap(bottom);
+        }
 
         m_print.HeatCounter() = heat;
         const TeamHeat found = m_print.LookUpTeamInHeat(sheet.team, m_schedule);
@@ -425,9 +475,16 @@ private:
             }
             on.PrintInCell(row, 0.9, cellEnd(1.1), kLeft, m_m.cellSize, std::to_string(game.starter), kPrintValue);
             on.PrintInCell(row, 0.6, cellEnd(0.8), kLeft, m_m.cellSize, std::to_string(game.lane), kPrintValue);
-            if (results)
+            if (!results)
+                continue;
+            const GameMissing missing = m_print.MissingGame(heat, std::to_string(sheet.team), game.lane);
+            if (missing == GameMissing::No) {
                 m_print.ReadRoundResults(on, heat, std::to_string(sheet.team), top, static_cast<float>(m_m.text),
                                          m_m.cellSize);
+            } else {
+                MissingGameNotice(on, heat, top, missing);
+                m_gamesMissing = true;
+            }
         }
         // Two teams: a game against a start number the list lacks is no game.
         const bool twoTeamPause = !m_schedule && m_teams == 2 && !found.games.empty() && !opponentShown;
@@ -456,6 +513,10 @@ private:
         const std::string total = !shown || (points.empty() && lost.empty()) ? std::string("0:0") : points + ":" + lost;
         on.PrintInCell(row, 6.5, cellEnd(7.4), kBold, m_m.cellSize, Word("Gesamt_Punkte"));
         on.PrintInCell(row, 7.5, cellEnd(7.8), kLeft, 10, total, kPrintValue);
+        // The totals are the team's in the list, whatever the rows above lack;
+        // left of the centred stock points, which share this row at 0.5.
+        if (shown && m_gamesMissing)
+            on.PrintInCell(row, 0.1, cellEnd(3.0), kLeft, m_m.cellSize, Word("Summen_wie_Tabelle"));
         on.PrintAt(top + 0.2, 0.0, kCentreBold, 10, Word("Stockpunkte"));
         on.PrintAt(top + 0.4, 0.0, kCentre, 11, shown ? m_print.m_strTeamStockPoints : std::string("0"));
         on.PrintAt(top + 0.6, 0.0, kCentreBold, 10, m_language.GetValue("ID_VER_MANNSCHAFTEN1", "Spalte7", ""));
@@ -476,6 +537,10 @@ private:
     int m_heats = 0;
     int m_teams = 0;
     double m_foot = 0.0;
+    // Of the sheet being laid out: the bands on the page shown that say
+    // their game is missing, and whether any of its games is.
+    std::vector<Span> m_merged;
+    bool m_gamesMissing = false;
 };
 
 int CLaneCardPrint::SheetPages(CPrintLayout& paper, int sheets, bool twoPerPage)
@@ -570,7 +635,7 @@ CLaneCardPrint::JobHeat* CLaneCardPrint::StoredHeat(int heat)
         StartJob();
     JobHeat& stored = m_jobHeats->heats[path];
     if (stored.checkedOnPage == m_jobHeats->page)
-        return stored.loaded ? &stored : nullptr;
+        return &stored;
     stored.checkedOnPage = m_jobHeats->page;
     // Unchanged since it was read: its stamp is the same, and old enough to
     // show a later change.
@@ -581,10 +646,23 @@ CLaneCardPrint::JobHeat* CLaneCardPrint::StoredHeat(int heat)
     stored.takenAt = now;
     if (!same) {
         stored.stamp = stamp;
-        stored.loaded = stored.file.LoadPathReadOnly(path, true);
+        stored.state = heatfile::LoadForPrint(stored.file, m_view.m_eventFilePath, *rel);
         stored.indexed = false;
     }
-    return stored.loaded ? &stored : nullptr;
+    return &stored;
+}
+
+CLaneCardPrint::JobHeat* CLaneCardPrint::ReadHeat(int heat)
+{
+    JobHeat* stored = StoredHeat(heat);
+    return stored && stored->state == heatfile::FileState::Read ? stored : nullptr;
+}
+
+std::string CLaneCardPrint::StoredHeatName(int heat) const
+{
+    const auto rel = heatfile::HeatFileName(m_view.m_Veranstaltungsart, m_view.m_Datum, IsFinalInGroups(), heat,
+                                            ReadCellInteger(m_cbRunde));
+    return rel ? plat::fileNameOf(*rel) : std::string();
 }
 
 namespace {
@@ -606,7 +684,7 @@ void CLaneCardPrint::ReadSheetResults(const std::string& startNumber, int heats)
 {
     std::vector<JobHeat*> stored;
     for (int heat = 1; heat <= heats; ++heat)
-        if (JobHeat* h = StoredHeat(heat))
+        if (JobHeat* h = ReadHeat(heat))
             stored.push_back(h);
     // First the games of every file not looked at yet, then the team's,
     // each time all of them together.
@@ -628,10 +706,50 @@ void CLaneCardPrint::ReadSheetResults(const std::string& startNumber, int heats)
     CIniTextFile::DecipherValues(wanted, m_view.m_cipher);
 }
 
+CLaneCardPrint::GameMissing CLaneCardPrint::MissingGame(int heat, const std::string& startNumber, int lane)
+{
+    JobHeat* stored = StoredHeat(heat);
+    if (!stored || stored->state == heatfile::FileState::Missing)
+        return GameMissing::No;
+    if (stored->state == heatfile::FileState::Unreadable)
+        return GameMissing::FileUnreadable;
+    const int sections = m_view.m_list.GetItemCount();
+    if (!stored->indexed) {
+        stored->games.Build(stored->file, m_view.m_cipher, sections);
+        stored->indexed = true;
+    }
+    const CIniTextFile& file = stored->file;
+    if (const heatfile::GamesByTeam::Place* game = stored->games.Find(startNumber)) {
+        // Its card holds a whole record whose shown values are the cipher's own.
+        if (game->keys < heatfile::kRecordSize)
+            return GameMissing::CardDamaged;
+        std::vector<CIniTextFile::WantedValue> wanted;
+        wantShownValues(file, *game, wanted);
+        CIniTextFile::DecipherValues(wanted, m_view.m_cipher);
+        for (const CIniTextFile::WantedValue& w : wanted)
+            if (!file.DecipherValueAt(w.section, w.index, m_view.m_cipher).ok)
+                return GameMissing::CardDamaged;
+        return GameMissing::No;
+    }
+    // Not found: its lane's card does not decipher, or a finished heat's
+    // file was cut before it.
+    if (lane < 1)
+        return GameMissing::No;
+    if (lane <= file.GetSectionCount()) {
+        bool damaged = false;
+        heatfile::ReadGame(file, m_view.m_cipher, lane, &damaged);
+        return damaged ? GameMissing::CardDamaged : GameMissing::No;
+    }
+    if (!m_jobHeats->finished)
+        m_jobHeats->finished = heatfile::FinishedHeats::Of(m_view);
+    const std::vector<int> cut = m_jobHeats->finished->MissingLanes(file, heat, ReadCellInteger(m_cbRunde));
+    return std::find(cut.begin(), cut.end(), lane) != cut.end() ? GameMissing::CardDamaged : GameMissing::No;
+}
+
 void CLaneCardPrint::ReadRoundResults(CPrintLayout& page, int heat, std::string startNumber, double rowTop,
                                       float offset, int pointSize)
 {
-    JobHeat* stored = StoredHeat(heat);
+    JobHeat* stored = ReadHeat(heat);
     if (!stored)
         return;
     if (!stored->indexed) {

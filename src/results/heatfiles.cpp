@@ -30,6 +30,19 @@ const std::array<const char*, kRecordSize> kRecordKeys = {
     "Straf_Punkte_Gegner",     "Punkte_Gegner",
 };
 
+FileState LoadForPrint(CIniTextFile& file, std::string_view eventPath, std::string_view relName)
+{
+    // A folder or file that is not the event's own is as a missing one
+    // (Open names it).
+    const std::string path = PathBesideEvent(eventPath, relName);
+    if (path.empty())
+        return FileState::Missing;
+    if (file.LoadPathReadOnly(path, true))
+        return FileState::Read;
+    // A heat file there that was not read holds the heat's games.
+    return plat::entryKind(path) == plat::EntryKind::File ? FileState::Unreadable : FileState::Missing;
+}
+
 void ReportUnsafeEventName(std::string_view kind, std::string_view date, std::string_view languageName)
 {
     eventfile::reportUnsafeName(std::string(languageName), FolderNameOf(kind, date, false));

@@ -45,6 +45,15 @@ constexpr int kOpponentNet = 45;
 // The plain values of one lane card, in record order.
 using LaneCardRecord = std::array<std::string, kRecordSize>;
 
+// A heat file as a printout finds it: none there (the heat is not played
+// yet, or the folder or file is not the event's own: PathBesideEvent), one
+// that stands there but cannot be read (larger than any heat file, no right
+// to read it), or one read.
+enum class FileState { Missing, Unreadable, Read };
+// Loads the heat file `relName` beside the event at `eventPath` into `file`,
+// for reading only, and tells which it was.
+FileState LoadForPrint(CIniTextFile& file, std::string_view eventPath, std::string_view relName);
+
 // Tells the user that event kind and date do not make a usable folder name.
 void ReportUnsafeEventName(std::string_view kind, std::string_view date, std::string_view languageName);
 

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 #include "platform/drawsurface.h"
+#include "platform/filelimits.h"
+#include "platform/paths.h"
 
 #include <QPainter>
 #include <QPdfWriter>
@@ -25,6 +27,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cmath>
+#include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <random>
@@ -619,17 +623,110 @@ TEST_F(ResultSheets, DashTotalsPrefixNumbersAndShortSections)
                   record({"3", {}, {}, {}, "-"}, {"2", {}, {}, {}, "0"})});
     EXPECT_EQ(row(draw(&CLaneCardPrint::PrintGameResults1PerPage, 1), 1).back(), "- : -"); // " - : -" too wide
     EXPECT_EQ(row(draw(&CLaneCardPrint::PrintGameResults1PerPage, 2), 1).back(), "1 : 1");
-    // "12" is no "1"; a section short of a record reads its missing keys
-    // (here the starting team's number and first ends) as empty.
+    // "12" is no "1"; a section short of a record (here without the
+    // starting team's number and first ends) is a damaged card, whose game
+    // is missing.
     std::vector<std::string> shortRecord = record({"5", {}, {}, {}, "9"}, {"1", {}, {}, {}, "2"});
     shortRecord.erase(shortRecord.begin(), shortRecord.begin() + 10);
     writeHeat(1, {record({"12", {"4"}, {}, {}, "4"}, {"6", {}, {}, {}, "0"}), shortRecord});
     const std::vector<std::string> cells = row(draw(&CLaneCardPrint::PrintGameResults1PerPage, 1), 1);
-    EXPECT_EQ(cells[0], "---");
-    EXPECT_EQ(cells[6], "2");
-    EXPECT_EQ(cells[7], "---");
-    EXPECT_EQ(cells[13], "9");
-    EXPECT_EQ(cells[14], "0 : 2");
+    EXPECT_EQ(cells[0], "Durchgang 1: Spiel fehlt, Karte besch\xE4""digt in Durchgang_Herbstturnier_1_1.dat");
+    EXPECT_EQ(cells[14], "");
+}
+
+TEST_F(ResultSheets, AHeatFileThatCannotBeReadIsNamedInTheRowsOfItsGamesOnEveryPrint)
+{
+    // Heat 1: lane 1 = 1 against 4, lane 2 = 3 against 2; heat 2 is whole.
+    const std::string rel = *heatfile::HeatFileName(view.m_Veranstaltungsart, view.m_Datum, false, 1, 1);
+    const std::string name = "Durchgang_Herbstturnier_1_1.dat";
+    const std::string unreadable = "Durchgang 1: Spiel fehlt, Datei nicht lesbar: " + name;
+    const std::string damaged = "Durchgang 1: Spiel fehlt, Karte besch\xE4""digt in " + name;
+    auto game = [](const std::string& a, const std::string& b) {
+        return record({a, {"3"}, {}, {}, "3"}, {b, {"1"}, {}, {}, "1"});
+    };
+    PairingTable heat2;
+    ASSERT_TRUE(ComputeRoundPairing(heat2, 4, 2));
+    writeHeat(2, {game(std::to_string(heat2[0]), std::to_string(heat2[1])),
+                  game(std::to_string(heat2[2]), std::to_string(heat2[3]))});
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        std::map<int, std::string> missing; // team -> its heat 1 row
+    };
+    const Case cases[] = {
+        {"larger than any heat file",
+         [&] {
+             std::filesystem::resize_file(plat::fsPath(path(rel)),
+                                          static_cast<std::uintmax_t>(plat::maxFileSize(plat::FileKind::HeatFile) + 1));
+         },
+         {{1, unreadable}, {2, unreadable}, {3, unreadable}, {4, unreadable}}},
+        {"damaged", [&] { writeFile(rel, testsupport::withValuesDamaged(readFile(rel))); },
+         {{1, damaged}, {2, damaged}, {3, damaged}, {4, damaged}}},
+        {"cut off after lane 1 of a finished heat",
+         [&] {
+             writeHeat(1, {game("1", "4")});
+             CStringCipher cipher;
+             writeFile(*heatfile::RoundPositionFileName(view.m_Veranstaltungsart, view.m_Datum, false),
+                       "[" + cipher.Encrypt("Durchgang_Runde") + "]\n" + cipher.Encrypt("Durchgang") + "=" +
+                           cipher.Encrypt("1") + "\n" + cipher.Encrypt("Runde") + "=" + cipher.Encrypt("1") + "\n");
+         },
+         {{2, damaged}, {3, damaged}}},
+    };
+    const double A = 1.4 + 5 * 0.2;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeHeat(1, {game("1", "4"), game("3", "2")});
+        c.make();
+        for (int job = 1; job <= 2; ++job) {
+            print.StartJob();
+            for (int team = 1; team <= 4; ++team) {
+                SCOPED_TRACE("job " + std::to_string(job) + ", team " + std::to_string(team));
+                const Surface s = draw(&CLaneCardPrint::PrintGameResults1PerPage, team);
+                const std::vector<std::string> heat1 = row(s, 1);
+                EXPECT_FALSE(row(s, 2).back().empty()) << "heat 2 is read";
+                EXPECT_FALSE(band(s, 1.4, 0.2, 0.04, 1).empty()) << "lane, starting team and opponent stand";
+                const auto gone = c.missing.find(team);
+                if (gone == c.missing.end()) {
+                    EXPECT_EQ(heat1.back(), team == 1 ? "2 : 0" : "0 : 2");
+                    EXPECT_EQ(textAt(s, A + 0.04, 0.1), "");
+                    continue;
+                }
+                // The notice in place of the values, across the result
+                // cells with no rule through it, and the totals said to be
+                // the standings'.
+                std::vector<std::string> expected(15);
+                expected[0] = gone->second;
+                EXPECT_EQ(heat1, expected);
+                for (const Surface::Line& l : s.lines()) {
+                    const bool across = l.points.size() == 2 && l.points[0].x() == l.points[1].x() &&
+                                        l.points[0].x() > dev(3.1) && l.points[0].x() < dev(7.8) &&
+                                        l.points[0].y() < dev(1.8) && l.points[1].y() > dev(1.6);
+                    EXPECT_FALSE(across) << l.points[0].x();
+                }
+                EXPECT_EQ(textAt(s, A + 0.04, 0.1), "Spiele fehlen: Summen wie in der Tabelle");
+            }
+        }
+    }
+    plat::takeRefusedFiles();
+}
+
+TEST_F(ResultSheets, ASheetOnTwoPagesSaysBelowItsTotalsThatAGameOnTheFirstIsMissing)
+{
+    // 20 teams in bands of 0.5 in: heat 1 stands on page 1, the totals on page 2.
+    setTeams(20);
+    print.m_cbLineHeight = "0.5";
+    writeHeat(1, {record({"1", {"3"}, {}, {}, "3"}, {"20", {}, {}, {}, "0"})});
+    const std::string rel = *heatfile::HeatFileName(view.m_Veranstaltungsart, view.m_Datum, false, 1, 1);
+    std::filesystem::resize_file(plat::fsPath(path(rel)),
+                                 static_cast<std::uintmax_t>(plat::maxFileSize(plat::FileKind::HeatFile) + 1));
+    const Surface first = draw(&CLaneCardPrint::PrintGameResults1PerPage, 1);
+    EXPECT_EQ(textAt(first, 1.4 + 0.5 + 0.2, 3.2),
+              "Durchgang 1: Spiel fehlt, Datei nicht lesbar: Durchgang_Herbstturnier_1_1.dat");
+    EXPECT_FALSE(first.findText("Gesamtpunkte"));
+    const Surface next = draw(&CLaneCardPrint::PrintGameResults1PerPage, 2);
+    EXPECT_EQ(textAt(next, 3.1, 6.5), "Gesamtpunkte");
+    EXPECT_EQ(textAt(next, 3.1, 0.1), "Spiele fehlen: Summen wie in der Tabelle");
+    plat::takeRefusedFiles();
 }
 
 // Mended: the box of the total cut "Gesamtpunkte 45:17" to "45:1" on every

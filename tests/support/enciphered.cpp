@@ -3,6 +3,8 @@
 #include "core/inifile.h"
 #include "core/stringcipher.h"
 
+#include <algorithm>
+
 namespace testsupport {
 
 std::vector<std::string> PlainSection::keys() const
@@ -49,6 +51,21 @@ std::vector<std::vector<std::string>> decipherValues(const std::string& path)
     std::vector<std::vector<std::string>> out;
     for (const auto& section : decipherFile(path))
         out.push_back(section.values());
+    return out;
+}
+
+std::string withValuesDamaged(const std::string& text)
+{
+    std::string out = text;
+    for (size_t line = 0; line < out.size();) {
+        const size_t end = std::min(out.find('\n', line), out.size());
+        const size_t equals = out.find('=', line);
+        if (out[line] != '[' && equals < end && equals + 1 < end) {
+            char& digit = out[equals + 1];
+            digit = digit == '0' ? '1' : '0';
+        }
+        line = end + 1;
+    }
     return out;
 }
 

@@ -42,4 +42,9 @@ std::vector<PlainSection> decipherFile(const std::string& path, bool* loaded = n
 // Only the values, section by section.
 std::vector<std::vector<std::string>> decipherValues(const std::string& path);
 
+// A key file's text with one hex digit of every value changed: none of its
+// values deciphers, as in a file altered or enciphered under another
+// passphrase. Section lines and keys stay as they are.
+std::string withValuesDamaged(const std::string& text);
+
 } // namespace testsupport

@@ -2,6 +2,7 @@
 
 #include "event/columnsorter.h"
 #include "event/viewdata.h"
+#include "platform/paths.h"
 #include "platform/text.h"
 #include "printing/printcontext.h"
 #include "printing/printlayout.h"
@@ -90,13 +91,26 @@ bool CHeatResultsBlock::Open()
 {
     const CGleitorViewData& v = m_view;
     m_lanes.clear();
+    m_notice.clear();
+    m_unreadable = false;
     // Kind and date name the heat folder; a name that is no harmless folder
     // name leaves the block out.
     const int heat = m_context.heat;
     const auto rel = heatfile::HeatFileName(v.m_Veranstaltungsart, v.m_Datum, false, heat, m_context.round);
     CIniTextFile heatFile(4);
-    if (!rel || !heatFile.LoadPathReadOnly(heatfile::PathBesideEvent(v.m_eventFilePath, *rel), true))
+    const heatfile::FileState state =
+        rel ? heatfile::LoadForPrint(heatFile, v.m_eventFilePath, *rel) : heatfile::FileState::Missing;
+    if (state == heatfile::FileState::Missing)
         return false;
+    auto text = [this](const char* section, const char* key) { return m_texts.GetValue(section, key, ""); };
+    const std::string heatWord = text("Bahnkarten eingeben", "StaticDurchgang") + " " + std::to_string(heat) + ": ";
+    const std::string fileName = plat::fileNameOf(*rel);
+    m_unreadable = state == heatfile::FileState::Unreadable;
+    if (m_unreadable) {
+        // Every game of the heat is in that file.
+        m_notice = {heatWord + text("Drucken_Mannschaft_Bahnkarten", "Datei_nicht_lesbar"), fileName};
+        return true;
+    }
 
     // The heat's pairing in the event's own schedule, for the lanes whose
     // card is not stored: the round robin of its teams, or the heat of its
@@ -121,9 +135,17 @@ bool CHeatResultsBlock::Open()
     lanes = std::clamp(lanes, 0, kMaxPairingLanes);
 
     const int sections = heatFile.GetSectionCount();
+    const std::vector<int> cut =
+        heatfile::FinishedHeats::Of(v).MissingLanes(heatFile, heat, m_context.round);
+    std::string damagedLanes;
     for (int lane = 1; lane <= lanes; ++lane) {
         Lane shown;
-        shown.game = lane <= sections ? heatfile::ReadGame(heatFile, v.m_cipher, lane) : std::nullopt;
+        if (lane <= sections)
+            shown.game = heatfile::ReadGame(heatFile, v.m_cipher, lane, &shown.damaged);
+        else
+            shown.damaged = std::find(cut.begin(), cut.end(), lane) != cut.end();
+        if (shown.damaged)
+            damagedLanes += (damagedLanes.empty() ? " " : ", ") + std::to_string(lane);
         // A stored card names its teams; a lane without a game is stored
         // with the same number on both sides.
         if (shown.game) {
@@ -136,8 +158,13 @@ bool CHeatResultsBlock::Open()
         m_lanes.push_back(std::move(shown));
     }
 
+    if (!damagedLanes.empty())
+        m_notice = {heatWord + text("Drucken_Mannschaft_Bahnkarten", "Karten_beschaedigt"),
+                    fileName + ", " + text("Bahnkarten eingeben", "Header_Bahn") + damagedLanes};
+
     m_noGame = plat::toUpperCp1252(m_texts.GetValue("Drucken_Mannschaft_Bahnkarten", "kein_spiel", ""));
     m_noResult = m_texts.GetValue("Drucken_Mannschaft_Bahnkarten", "kein_ergebnis", "");
+    m_missing = m_texts.GetValue("Drucken_Mannschaft_Bahnkarten", "Ergebnis_fehlt", "");
     m_status = standings::ReadStatusTexts(m_texts);
     m_points = standings::PointsOf(v);
     return true;
@@ -151,7 +178,13 @@ double CHeatResultsBlock::DrawHeading(CPrintLayout& page, double row) const
     page.PrintInRect(titleRow, 0.0, titleRow + 0.5, 8.0, PT_CENTER, 10,
                      text("Ergebnisliste", "Header_Ergebnisse_fuer_Durchgang") + " " +
                          std::to_string(m_context.heat));
-    const double headingRow = titleRow + 0.3;
+    double headingRow = titleRow + 0.3;
+    for (const std::string& line : m_notice)
+        headingRow = page.PrintInCell(headingRow, 0.7, 7.4, PT_PLAIN, 10, line);
+    if (m_unreadable)
+        return headingRow;
+    if (!m_notice.empty())
+        headingRow += 0.1;
     auto heading = [&page, headingRow](Box box, int flags, const std::string& value) {
         page.PrintInRect(headingRow, box.left, headingRow + 0.2, box.right, flags, 10, value);
     };
@@ -201,6 +234,10 @@ void CHeatResultsBlock::DrawLane(CPrintLayout& page, double row, int lane) const
         return;
 
     // The result: a lane without one shows no game points.
+    if (shown.damaged) {
+        cell(kNoResultCell, PT_PLAIN, m_missing);
+        return;
+    }
     const auto& game = shown.game;
     if (!game || game->starterNet.empty() || game->opponentNet.empty()) {
         cell(kNoResultCell, PT_PLAIN, m_noResult);

@@ -4,7 +4,10 @@
 // points each team earned. Everything comes from the event shown and the
 // job's context: the heat file of the heat and round the job read, and for a
 // lane without a card the pairing of that heat in the event's own schedule.
-// In parts, for a printout that goes on to further pages.
+// A heat file that stands there but cannot be read, and cards of it that
+// are damaged or cut off, are named under the title: their games are
+// missing, not shown empty. In parts, for a printout that goes on to
+// further pages.
 
 #include "results/heatfiles.h"
 #include "results/standings.h"
@@ -22,11 +25,12 @@ class CHeatResultsBlock {
 public:
     CHeatResultsBlock(const CGleitorViewData& view, const PrintContext& context);
 
-    // False when the heat file cannot be opened: there is no block.
+    // False when there is no heat file: there is no block. One that cannot
+    // be read gives a block of its title and the notice, without lanes.
     bool Open();
     int Lanes() const { return static_cast<int>(m_lanes.size()); }
-    // The title and the column headings from `row`; returns the row of the
-    // first lane. The page's face becomes Arial.
+    // The title, the notice of games missing and the column headings from
+    // `row`; returns the row of the first lane. The page's face becomes Arial.
     double DrawHeading(CPrintLayout& page, double row) const;
     // Lane `lane` (from 1) on `row`.
     void DrawLane(CPrintLayout& page, double row, int lane) const;
@@ -36,6 +40,7 @@ private:
         int starter = 0;
         int opponent = 0;
         std::optional<heatfile::GameValues> game; // the lane's card, when it is stored whole
+        bool damaged = false; // its card is damaged, or cut off a finished heat
     };
     // The team of list row `listRow` in its cell from `left` to `right`.
     void DrawTeam(CPrintLayout& page, double row, double left, double right, int listRow) const;
@@ -46,6 +51,9 @@ private:
     std::vector<Lane> m_lanes;
     std::string m_noGame;
     std::string m_noResult;
+    std::string m_missing;             // a damaged card's result cell
+    std::vector<std::string> m_notice; // the lines under the title
+    bool m_unreadable = false;
     standings::StatusTexts m_status;
     standings::Points m_points;
 };

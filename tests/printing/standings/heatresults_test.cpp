@@ -6,9 +6,15 @@
 #include "printing/printcontext.h"
 #include "printing/printerdefaults.h"
 #include "printing/standings/printouts.h"
+#include "platform/filelimits.h"
+#include "platform/paths.h"
 #include "results/pairing.h"
+#include "support/enciphered.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
 
 using namespace standingstest;
 
@@ -265,6 +271,56 @@ TEST_F(HeatResults, WithoutTheHeatFileOfTheCurrentHeatTheBlockIsLeftOut)
     writeHeat(2, 1, {record(1, 2, "6", "6")});
     EXPECT_EQ(print(3.25), 3.25);
     EXPECT_TRUE(surface->ops().empty());
+}
+
+TEST_F(HeatResults, AHeatFileThatCannotBeReadIsNamedOnEveryPrintoutAndItsGamesAreMissing)
+{
+    // The standings as printed under the table, twice in one run: the
+    // refusal of the oversized file was told once, the page says it each time.
+    const std::string file = resultstest::kGroupFolder + "/Durchgang_Liga_3_1.dat";
+    const std::string name = "Durchgang_Liga_3_1.dat";
+    const std::string title = heading("Header_Ergebnisse_fuer_Durchgang") + " 3";
+    const std::string noResult = german("Drucken_Mannschaft_Bahnkarten", "kein_ergebnis");
+    const std::string missing = german("Drucken_Mannschaft_Bahnkarten", "Ergebnis_fehlt");
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        std::string notice, named; // the two lines under the title
+        std::vector<std::string> results; // the result column below its heading
+    };
+    const Case cases[] = {
+        {"larger than any heat file",
+         [&] {
+             std::filesystem::resize_file(plat::fsPath(path(file)),
+                                          static_cast<std::uintmax_t>(plat::maxFileSize(plat::FileKind::HeatFile) + 1));
+         },
+         "Durchgang 3: " + german("Drucken_Mannschaft_Bahnkarten", "Datei_nicht_lesbar"), name, {}},
+        {"damaged", [&] { writeFile(file, testsupport::withValuesDamaged(readFile(file))); },
+         "Durchgang 3: " + german("Drucken_Mannschaft_Bahnkarten", "Karten_beschaedigt"), name + ", Bahn 1, 2, 3, 4",
+         {heading("Spalte5"), missing, missing, missing, missing}},
+    };
+    writePosition(3, 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeHeat(3, 1, {record(1, 4, "7", "12"), record(3, 2, "10", "9"), record(5, 6, "10", "10"),
+                         record(7, 8, "10", "10")});
+        c.make();
+        for (int job = 1; job <= 2; ++job) {
+            const PrintContext context(view);
+            draw([&](CPrintLayout& page) { standings::PrintTeamStandings(view, context, page, 1); });
+            const Text shown = only(title);
+            const Text notice = only(c.notice);
+            const Text named = only(c.named);
+            EXPECT_GT(notice.rect.top, shown.rect.top);
+            EXPECT_GT(named.rect.top, notice.rect.top);
+            EXPECT_EQ(column(5.6), c.results) << job;
+            EXPECT_FALSE(drawn(noResult)) << job;
+            EXPECT_FALSE(drawn("  7 : 12")) << job;
+            // No game points without a result.
+            EXPECT_EQ(column(6.5).size(), c.results.empty() ? 0u : 1u) << job;
+        }
+    }
+    plat::takeRefusedFiles();
 }
 
 TEST_F(HeatResults, KindAndDateThatAreNoFolderNameFindNoHeatFile)

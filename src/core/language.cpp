@@ -172,10 +172,7 @@ bool reportRefusedFiles(QWidget* owner, std::optional<std::string_view> path)
             notRegular += "\n" + r.path;
             continue;
         }
-        std::string size = text("Groesse");
-        for (const auto& [mark, number] : {std::pair{"%1", r.size}, std::pair{"%2", r.limit}})
-            if (const size_t at = size.find(mark); at != std::string::npos)
-                size.replace(at, 2, std::to_string(number));
+        std::string size = fillIn(text("Groesse"), {std::to_string(r.size), std::to_string(r.limit)});
         if (size.empty())
             size = std::to_string(r.size) + " / " + std::to_string(r.limit);
         tooLarge += "\n" + r.path + "\n" + size;
@@ -187,6 +184,17 @@ bool reportRefusedFiles(QWidget* owner, std::optional<std::string_view> path)
         message += (message.empty() ? "" : "\n\n") + text("Einstellungsspeicher") + notRegular;
     plat::messageBox(message, captionText(language, Caption::Fehler), plat::MB_OK | plat::MB_ICONERROR, owner);
     return true;
+}
+
+std::string fillIn(std::string text, std::initializer_list<std::string_view> values)
+{
+    char mark[] = "%1";
+    for (const std::string_view value : values) {
+        if (const size_t at = text.find(mark); at != std::string::npos)
+            text.replace(at, 2, value);
+        ++mark[1];
+    }
+    return text;
 }
 
 bool languageFileHasSections(std::string_view name)

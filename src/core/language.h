@@ -7,6 +7,7 @@
 
 #include "core/inifile.h"
 
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -89,6 +90,10 @@ std::vector<std::string> listLanguages(bool leaveOutCountrySys);
 // A menu text as shown: "/t" stands for the tab between the item's text and
 // its shortcut ("&Neu/tStrg+N").
 std::string menuText(std::string_view stored);
+
+// `text` with "%1", "%2", ... each replaced (its first place) by the value
+// of that number; a mark the text lacks is left out.
+std::string fillIn(std::string text, std::initializer_list<std::string_view> values);
 
 // Message-box captions of section "MESSAGE_BOX".
 enum class Caption { Fehler, Information, Warnung, Frage, Gruppe };

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPrintEngine>
 #include <QPrinter>
+#include <QStandardPaths>
 #include <QTemporaryFile>
 
 #include <string>
@@ -17,6 +18,18 @@
 namespace plat {
 
 namespace {
+
+// The print command, and how long it may take to hand a job over: a print
+// system that answers takes a job in moments, even a paused queue.
+const char* const kPrintCommand = "lp";
+constexpr int kHandOverLimitMs = 30000;
+int g_handOverLimitMs = kHandOverLimitMs;
+
+// The printer as the print system knows it (without an instance).
+QString queueName(const QPrinter& printer)
+{
+    return printer.printerName().section(QLatin1Char('/'), 0, 0);
+}
 
 // The print system's own command with what the print dialog chose: the
 // printer (without an instance), copies, sides, paper and its options, as
@@ -29,7 +42,7 @@ std::vector<std::string> printCommandArguments(QPrinter& printer, const QString&
         args.push_back(fromQString(text));
     };
     args.push_back("-d");
-    args.push_back(fromQString(printer.printerName().section(QLatin1Char('/'), 0, 0)));
+    args.push_back(fromQString(queueName(printer)));
     if (!printer.docName().isEmpty()) {
         args.push_back("-t");
         args.push_back(fromQString(printer.docName()));
@@ -72,6 +85,40 @@ std::vector<std::string> printCommandArguments(QPrinter& printer, const QString&
 
 } // namespace
 
+PrinterHandOver handOverToPrinter(const std::string& printer, const std::vector<std::string>& arguments)
+{
+    ProcessRequest request{kPrintCommand, arguments, ""};
+    request.timeLimitMs = g_handOverLimitMs;
+    const ProcessRun run = runProcess(request);
+    PrinterHandOver handOver;
+    handOver.printer = printer;
+    handOver.reason = run.errorOutput;
+    handOver.exitCode = run.exitCode;
+    switch (run.end) {
+    case ProcessRun::End::Exited:
+        handOver.outcome = run.exitCode == 0 ? PrinterHandOver::Outcome::HandedOver : PrinterHandOver::Outcome::Refused;
+        break;
+    case ProcessRun::End::NotFound:
+        handOver.outcome = PrinterHandOver::Outcome::NoCommand;
+        break;
+    case ProcessRun::End::TimedOut:
+        handOver.outcome = PrinterHandOver::Outcome::NoAnswer;
+        handOver.limitSeconds = (g_handOverLimitMs + 999) / 1000;
+        break;
+    case ProcessRun::End::NotStarted:
+    case ProcessRun::End::Crashed:
+        handOver.outcome = PrinterHandOver::Outcome::Refused;
+        handOver.exitCode = -1;
+        break;
+    }
+    return handOver;
+}
+
+void setPrintHandOverLimitForTesting(int milliseconds)
+{
+    g_handOverLimitMs = milliseconds > 0 ? milliseconds : kHandOverLimitMs;
+}
+
 PrintJobOutput::PrintJobOutput(QPrinter& printer)
     : m_printer(printer)
 {
@@ -88,6 +135,7 @@ bool PrintJobOutput::begin(QPainter& painter)
     m_outputName = m_printer.outputFileName();
     m_kind = Kind::AsIs;
     m_inPlace = false;
+    m_handOver = {};
     if (m_printer.outputFormat() == QPrinter::PdfFormat && !m_outputName.isEmpty()) {
         // A name the program's paths cannot hold is written in place.
         const std::string path = fromQString(m_outputName);
@@ -113,6 +161,13 @@ bool PrintJobOutput::begin(QPainter& painter)
     // A handler that sent the job elsewhere keeps it there.
     if (m_kind != Kind::AsIs && m_printer.outputFileName() != m_jobName)
         m_kind = Kind::AsIs;
+    // Without the print command no page is drawn for nothing.
+    if (m_open && m_kind == Kind::Spool && QStandardPaths::findExecutable(QLatin1String(kPrintCommand)).isEmpty()) {
+        m_handOver.outcome = PrinterHandOver::Outcome::NoCommand;
+        m_handOver.printer = fromQString(queueName(m_printer));
+        painter.end();
+        m_open = false;
+    }
     if (!m_open) {
         restore();
         m_file.discard();
@@ -144,14 +199,11 @@ bool PrintJobOutput::finish(QPainter& painter)
         }
         return bool(m_file.commit());
     case Kind::Spool: {
-        bool handedOver = false;
-        if (ended) {
-            const std::optional<int> exit =
-                runProcess({"lp", printCommandArguments(m_printer, m_spool->fileName()), ""});
-            handedOver = exit && *exit == 0;
-        }
+        if (ended)
+            m_handOver = handOverToPrinter(fromQString(queueName(m_printer)),
+                                           printCommandArguments(m_printer, m_spool->fileName()));
         m_spool.reset();
-        return handedOver;
+        return m_handOver.outcome == PrinterHandOver::Outcome::HandedOver;
     }
     }
     return false;

@@ -1,5 +1,6 @@
 #include "platform/ui.h"
 
+#include "platform/busywork.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 
@@ -7,6 +8,7 @@
 #include <QAbstractItemView>
 #include <QCompleter>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMessageBox>
@@ -281,7 +283,7 @@ bool startProcess(const ProcessRequest& request)
     return uiHandler().startProcess(request);
 }
 
-std::optional<int> runProcess(const ProcessRequest& request)
+ProcessRun runProcess(const ProcessRequest& request)
 {
     return uiHandler().runProcess(request);
 }
@@ -335,28 +337,50 @@ bool UiHandler::startProcess(const ProcessRequest& request)
     return true;
 }
 
-std::optional<int> UiHandler::runProcess(const ProcessRequest& request)
+ProcessRun UiHandler::runProcess(const ProcessRequest& request)
 {
+    ProcessRun run;
+    QString program = QString::fromStdString(fsPath(request.program).string());
+    if (!program.contains(QLatin1Char('/')))
+        program = QStandardPaths::findExecutable(program);
+    if (program.isEmpty() || !QFileInfo::exists(program)) {
+        run.end = ProcessRun::End::NotFound;
+        return run;
+    }
     QStringList args;
     for (const auto& a : request.arguments)
         args << toQString(a);
-    QString program = QString::fromStdString(fsPath(request.program).string());
-    if (!program.contains(QLatin1Char('/'))) {
-        program = QStandardPaths::findExecutable(program);
-        if (program.isEmpty())
-            return std::nullopt;
-    }
-    QProcess process;
-    if (!request.workingFolder.empty())
-        process.setWorkingDirectory(QString::fromStdString(fsPath(request.workingFolder).string()));
-    process.setProcessChannelMode(QProcess::ForwardedChannels);
-    process.start(program, args);
-    if (!process.waitForStarted(-1))
-        return std::nullopt;
-    process.waitForFinished(-1);
-    if (process.exitStatus() != QProcess::NormalExit)
-        return std::nullopt;
-    return process.exitCode();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const auto& [name, value] : request.environment)
+        environment.insert(toQString(name), toQString(value));
+    QByteArray errorOutput;
+    runWhilePainting([&] {
+        QProcess process;
+        if (!request.workingFolder.empty())
+            process.setWorkingDirectory(QString::fromStdString(fsPath(request.workingFolder).string()));
+        process.setProcessEnvironment(environment);
+        process.setStandardInputFile(QProcess::nullDevice());
+        process.setStandardOutputFile(QProcess::nullDevice());
+        process.start(program, args);
+        if (!process.waitForStarted(-1)) {
+            run.end = ProcessRun::End::NotStarted;
+            return;
+        }
+        if (!process.waitForFinished(request.timeLimitMs > 0 ? request.timeLimitMs : -1)
+            && process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished(-1);
+            run.end = ProcessRun::End::TimedOut;
+        } else if (process.exitStatus() != QProcess::NormalExit) {
+            run.end = ProcessRun::End::Crashed;
+        } else {
+            run.end = ProcessRun::End::Exited;
+            run.exitCode = process.exitCode();
+        }
+        errorOutput = process.readAllStandardError();
+    });
+    run.errorOutput = fromQString(QString::fromLocal8Bit(errorOutput).trimmed());
+    return run;
 }
 
 bool printDialog(QPrinter& printer, const PrintDialogRequest& request, QWidget* owner)

@@ -68,6 +68,22 @@ struct ProcessRequest {
     std::function<void(int exitCode)> onFailure = {};
     // Variables set for the program on top of the program's own environment.
     std::vector<std::pair<std::string, std::string>> environment = {};
+    // runProcess only: how long it may run, in milliseconds (0: no limit).
+    int timeLimitMs = 0;
+};
+
+// How a program that runProcess waited for ended.
+struct ProcessRun {
+    enum class End {
+        Exited,     // by itself, with exitCode
+        NotFound,   // there is no such program (on PATH)
+        NotStarted, // it is there but could not be started
+        Crashed,    // on a signal
+        TimedOut,   // it ran past its time limit and was ended
+    };
+    End end = End::NotStarted;
+    int exitCode = -1;
+    std::string errorOutput; // what it wrote to its standard error, Windows-1252
 };
 
 // The print dialog of a print job (the printer, its settings and the pages
@@ -101,10 +117,12 @@ public:
     // The font-and-colour dialog (platform/fontdialog.h): the choice, or
     // nothing when cancelled.
     virtual std::optional<FontChoice> fontDialog(QWidget* owner, const FontChoice& initial);
-    // Runs a program and waits for its end: its exit code, or nothing when
-    // it could not be started or did not end normally. The program is found
-    // on PATH when its name holds no separator.
-    virtual std::optional<int> runProcess(const ProcessRequest& request);
+    // Runs a program and waits for its end, or for its time limit, when it
+    // is ended. Meanwhile the windows keep painting under the wait cursor
+    // and the user's input waits (plat::runWhilePainting). The program is
+    // found on PATH when its name holds no separator; its standard output is
+    // dropped and its standard error kept.
+    virtual ProcessRun runProcess(const ProcessRequest& request);
 };
 
 // Replaces the handler (nullptr restores the Qt one). Not owned.
@@ -125,7 +143,7 @@ QWidget* dialogOwner(QWidget* owner);
 // window, kept inside that screen's free area. Nothing without `over`.
 void centreOver(QWidget* dialog, QWidget* over);
 bool startProcess(const ProcessRequest& request);
-std::optional<int> runProcess(const ProcessRequest& request);
+ProcessRun runProcess(const ProcessRequest& request);
 bool printDialog(QPrinter& printer, const PrintDialogRequest& request, QWidget* owner = nullptr);
 bool beginPrintJob(QPainter& painter, QPrinter& printer);
 std::optional<FontChoice> fontDialog(const FontChoice& initial, QWidget* owner = nullptr);

@@ -1,5 +1,7 @@
 #include "printing/printjob.h"
 
+#include "core/inifile.h"
+#include "core/language.h"
 #include "platform/printjoboutput.h"
 #include "platform/ui.h"
 #include "printing/printerdefaults.h"
@@ -56,7 +58,7 @@ plat::DrawRect printableArea(const plat::DrawSurface& surface)
 } // namespace
 
 PrintJobResult RunPrintJob(CPrintView& view, QPrinter& printer, bool direct, QWidget* owner,
-                           const PrintProgressTexts& texts)
+                           const PrintProgressTexts& texts, plat::PrinterHandOver* handOver)
 {
     CPrintInfo info;
     info.m_bDirect = direct;
@@ -85,8 +87,11 @@ PrintJobResult RunPrintJob(CPrintView& view, QPrinter& printer, bool direct, QWi
         view.OnPrepareDC(info);
         ApplyPrinterOrientation(printer);
         if (page == from) {
-            if (!output.begin(painter))
+            if (!output.begin(painter)) {
+                if (handOver)
+                    *handOver = output.handOver();
                 return PrintJobResult::Failed;
+            }
         } else if (!printer.newPage()) {
             output.drop(painter);
             return PrintJobResult::Failed;
@@ -102,7 +107,35 @@ PrintJobResult RunPrintJob(CPrintView& view, QPrinter& printer, bool direct, QWi
         output.drop(painter);
         return PrintJobResult::Stopped;
     }
-    return output.finish(painter) ? PrintJobResult::Printed : PrintJobResult::Failed;
+    const bool finished = output.finish(painter);
+    if (handOver)
+        *handOver = output.handOver();
+    return finished ? PrintJobResult::Printed : PrintJobResult::Failed;
+}
+
+std::string HandOverMessage(const CIniTextFile& texts, const plat::PrinterHandOver& handOver)
+{
+    using Outcome = plat::PrinterHandOver::Outcome;
+    auto text = [&](const char* key, std::initializer_list<std::string_view> values) {
+        return lang::fillIn(texts.GetValue("Druckauftrag", key, ""), values);
+    };
+    switch (handOver.outcome) {
+    case Outcome::None:
+    case Outcome::HandedOver:
+        return {};
+    case Outcome::NoCommand:
+        return text("Druckbefehl_fehlt", {handOver.printer});
+    case Outcome::Refused: {
+        std::string reason = handOver.reason;
+        if (reason.empty())
+            reason = handOver.exitCode >= 0 ? text("Druckbefehl_ohne_Grund", {std::to_string(handOver.exitCode)})
+                                            : text("Druckbefehl_abgebrochen", {});
+        return text("Nicht_angenommen", {handOver.printer}) + "\n" + reason;
+    }
+    case Outcome::NoAnswer:
+        return text("Keine_Antwort", {handOver.printer, std::to_string(handOver.limitSeconds)});
+    }
+    return {};
 }
 
 QImage DrawPreviewPage(CPrintView& view, CPrintInfo& info, QPrinter& printer, double dotsPerInch)

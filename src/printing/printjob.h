@@ -6,11 +6,13 @@
 // and draws it on a surface over the printer or over the preview's picture.
 
 #include "platform/drawsurface.h"
+#include "platform/printjoboutput.h"
 #include "printing/printprogress.h"
 
 #include <QImage>
 #include <memory>
 
+class CIniTextFile;
 class PrintContext;
 class QPrinter;
 class QWidget;
@@ -73,9 +75,16 @@ enum class PrintJobResult {
 
 // One print job on `printer`, page by page in order. A job that runs past
 // half a second shows its progress window (`texts`), from which it can be
-// stopped. Only a whole job reaches the printer or its file.
+// stopped. Only a whole job reaches the printer or its file. `handOver`
+// gets what became of a job for a printer at the print system.
 PrintJobResult RunPrintJob(CPrintView& view, QPrinter& printer, bool direct, QWidget* owner,
-                           const PrintProgressTexts& texts = {});
+                           const PrintProgressTexts& texts = {}, plat::PrinterHandOver* handOver = nullptr);
+
+// What to tell of a job the print system did not take, from the print job's
+// texts of the language file (`texts`): the printer, the print command's
+// reason, and after a hand-over that did not return whether the job may
+// still print. Empty when the job did not fail at its hand-over.
+std::string HandOverMessage(const CIniTextFile& texts, const plat::PrinterHandOver& handOver);
 
 // The paper of page info.m_nCurPage as the printer prints it, white, at
 // `dotsPerInch`: OnPrepareDC, then OnPrint with the printer's resolution and

@@ -87,8 +87,18 @@ void CGleitorView::RunPrint(bool direct)
     auto text = [&texts](const char* key) { return texts.GetValue("Druckauftrag", key, ""); };
     const PrintProgressTexts progress{text("DlgText"), text("Seite"), text("von"), text("Button_Abbrechen")};
     // A job the user stopped says nothing: nothing of it was printed.
-    if (RunPrintJob(*this, JobPrinter(), direct, this, progress) == PrintJobResult::Failed)
+    plat::PrinterHandOver handOver;
+    if (RunPrintJob(*this, JobPrinter(), direct, this, progress, &handOver) != PrintJobResult::Failed)
+        return;
+    const std::string message = HandOverMessage(texts, handOver);
+    if (message.empty()) {
         lang::showMessage(texts, 45, lang::Caption::Fehler, plat::MB_OK | plat::MB_ICONERROR, this);
+        return;
+    }
+    // A job that may still print is no certain failure.
+    const bool mayPrint = handOver.outcome == plat::PrinterHandOver::Outcome::NoAnswer;
+    plat::messageBox(message, lang::captionText(texts, mayPrint ? lang::Caption::Warnung : lang::Caption::Fehler),
+                     plat::MB_OK | (mayPrint ? plat::MB_ICONWARNING : plat::MB_ICONERROR), this);
 }
 
 void CGleitorView::RunPreview(bool associationList)

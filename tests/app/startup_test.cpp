@@ -678,7 +678,7 @@ TEST_F(Startup, ExitEndsTheProgramAndLeavesAProgramItStartedRunning)
                               "echo $$ > \"$VELMORA_TEST_EXIT_RUN/pid.part\"\n"
                               "mv \"$VELMORA_TEST_EXIT_RUN/pid.part\" \"$VELMORA_TEST_EXIT_RUN/pid\"\n"
                               "exec timeout 60 cat \"$VELMORA_TEST_EXIT_RUN/hold\"\n");
-    std::filesystem::permissions(plat::fsPath(path("bin/xdg-open")), std::filesystem::perms::owner_all);
+    testsupport::setMode(path("bin/xdg-open"), 0700);
     const std::string hold = path("hold");
     ASSERT_EQ(::mkfifo(plat::fsPath(hold).c_str(), 0600), 0);
     const char* searched = std::getenv("PATH");

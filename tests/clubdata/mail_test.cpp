@@ -78,7 +78,7 @@ protected:
                                    "timeout 60 cat \"$MAIL_HOLD\"\n"
                                    ": > \"$MAIL_LOG.ended\"\n"
                                    "exit \"${MAIL_EXIT:-0}\"\n");
-        std::filesystem::permissions(plat::fsPath(bin + "/xdg-email"), std::filesystem::perms::owner_all);
+        testsupport::setMode(bin + "/xdg-email", 0700);
         if (const char* p = std::getenv("PATH"))
             oldPath = p;
         usePath(bin + ":" + oldPath);
@@ -154,7 +154,7 @@ TEST_F(Mail, EveryFailureHasItsMessageAndTheFieldsStay)
     // A launcher that is there but cannot be started: its interpreter is missing.
     plat::createFolders(path("broken"));
     writeFile("broken/xdg-email", "#!/nonexistent/interpreter\n");
-    std::filesystem::permissions(plat::fsPath(path("broken/xdg-email")), std::filesystem::perms::owner_all);
+    testsupport::setMode(path("broken/xdg-email"), 0700);
 
     CSendMail window(*dlg);
     window.OnInitDialog();

@@ -741,8 +741,7 @@ TEST_F(KeyFile, ALoadSharedByContentIsAlwaysWhatTheFileHolds)
 TEST_F(KeyFile, ReadOnlyLoadReadsButNeverWrites)
 {
     writeFile("ro.ini", "[S]\r\nk=v\r\n");
-    const std::filesystem::path file = plat::fsPath(path("ro.ini"));
-    std::filesystem::permissions(file, std::filesystem::perms::owner_read, std::filesystem::perm_options::replace);
+    testsupport::setMode(path("ro.ini"), 0400);
 
     CIniTextFile f(4);
     // The read-and-write load counts a read-only file as missing (unless
@@ -758,7 +757,7 @@ TEST_F(KeyFile, ReadOnlyLoadReadsButNeverWrites)
     f.SetValue("S", "k", "w");
     f.Save(false);
     EXPECT_TRUE(f.LastSaveFailed());
-    std::filesystem::permissions(file, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
+    testsupport::setMode(path("ro.ini"), 0700);
     EXPECT_EQ(readFile("ro.ini"), "[S]\r\nk=v\r\n");
 
     // Never creates.

@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <dlfcn.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -297,25 +298,33 @@ namespace {
 std::atomic<bool> counting{false};
 std::atomic<size_t> largestAsked{0};
 
+using PlainNew = void* (*)(std::size_t);
+
+// The operator new this program would have without the one below (the
+// library's, or a sanitizer's): every block still comes from it, so each
+// form of new and delete of every other test stays as it pairs them.
+PlainNew nextOperatorNew()
+{
+    static const PlainNew next =
+        reinterpret_cast<PlainNew>(::dlsym(RTLD_NEXT, sizeof(std::size_t) == 8 ? "_Znwm" : "_Znwj"));
+    return next;
+}
+
 } // namespace
 
+// Counts the blocks asked for and hands the asking on; no other form is
+// replaced.
 void* operator new(std::size_t size)
 {
     if (counting.load(std::memory_order_relaxed) && size > largestAsked.load(std::memory_order_relaxed))
         largestAsked.store(size, std::memory_order_relaxed);
+    if (const PlainNew next = nextOperatorNew())
+        return next(size);
+    // Linked statically: the library's own form is the malloc below, and
+    // its operator delete frees with free.
     if (void* p = std::malloc(size ? size : 1))
         return p;
     throw std::bad_alloc();
-}
-
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
 }
 
 TEST_F(KnownFiles, AFileTheProgramRewritesAllDayIsReadBackWithoutACopyOfItsSize)

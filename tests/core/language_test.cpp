@@ -67,20 +67,20 @@ TEST_F(Language, LanguageFilesAreOpenedForReadingOnlyWhateverTheExtensionsCase)
     const struct {
         const char* file;
         const char* name;
-        std::filesystem::perms mode;
+        unsigned mode;
         bool loads;
     } cases[] = {
-        {"deutsch.dll", "deutsch", std::filesystem::perms::owner_read | std::filesystem::perms::group_read, true},
-        {"Polski.DLL", "Polski", std::filesystem::perms::owner_all, true},
-        {"Cesky.Dll", "Cesky", std::filesystem::perms::owner_read, true},
-        {"Cesky.Dll", "cesky", std::filesystem::perms::owner_read, false}, // the name as listed, exactly
-        {"x.dll.bak", "x", std::filesystem::perms::owner_all, false},
+        {"deutsch.dll", "deutsch", 0440, true},
+        {"Polski.DLL", "Polski", 0700, true},
+        {"Cesky.Dll", "Cesky", 0400, true},
+        {"Cesky.Dll", "cesky", 0400, false}, // the name as listed, exactly
+        {"x.dll.bak", "x", 0700, false},
     };
     for (const auto& c : cases) {
         const std::string rel = std::string("Sprachen/") + c.file;
         writeFile(rel, "[MESSAGE_BOX]\r\nTitel_Fehler=Fehler\r\n");
         const auto file = plat::fsPath(path(rel));
-        std::filesystem::permissions(file, c.mode, std::filesystem::perm_options::replace);
+        testsupport::setMode(path(rel), c.mode);
 
         // Whoever opens a file for writing is seen closing it so, even with
         // rights that ignore its mode.
@@ -98,7 +98,7 @@ TEST_F(Language, LanguageFilesAreOpenedForReadingOnlyWhateverTheExtensionsCase)
         char events[4096];
         EXPECT_LT(::read(watcher, events, sizeof events), 0) << c.file << " was opened for writing";
         ::close(watcher);
-        std::filesystem::permissions(file, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
+        testsupport::setMode(path(rel), 0700);
         EXPECT_EQ(readFile(rel), "[MESSAGE_BOX]\r\nTitel_Fehler=Fehler\r\n") << c.file;
         std::filesystem::remove(file);
     }

@@ -224,11 +224,11 @@ TEST_F(EventHold, AFolderWithoutLocksRefusesNothing)
     const testsupport::FileModesEnforced modes;
     if (!modes.active())
         GTEST_SKIP() << "file modes cannot be made to bind";
-    ASSERT_EQ(::chmod(plat::nativePath(path("ev")).c_str(), 0555), 0);
+    ASSERT_TRUE(testsupport::setMode(path("ev"), 0555));
     CGleitorViewData first, second;
     first.m_languageName = second.m_languageName = "deutsch";
     EXPECT_TRUE(eventfile::OpenEventFile(first, path("ev/liga.dat")));
     EXPECT_TRUE(eventfile::OpenEventFile(second, path("ev/liga.dat")));
     EXPECT_TRUE(ui().messages.empty());
-    ::chmod(plat::nativePath(path("ev")).c_str(), 0755);
+    testsupport::setMode(path("ev"), 0755);
 }

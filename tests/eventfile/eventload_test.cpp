@@ -377,8 +377,7 @@ TEST_F(EventLoad, OpenThatFailsKeepsTheEventShownAndCreatesNothing)
     EXPECT_EQ(readFile("leer.dat"), "");
 
     // A read-only file opens: it is only read.
-    std::filesystem::permissions(plat::fsPath(path("gut.dat")), std::filesystem::perms::owner_read,
-                                 std::filesystem::perm_options::replace);
+    testsupport::setMode(path("gut.dat"), 0400);
     ui().reset();
     CGleitorViewData v;
     ui().fileAnswers = {path("gut.dat")};

@@ -265,8 +265,7 @@ TEST_F(Certificates, AReadOnlyPlayerFileShowsItsPlayers)
     writePlayers(1);
     const auto rel = TeamPlayerFile::FileName(view.m_Veranstaltungsart, view.m_Datum, "Verein2", "22");
     ASSERT_TRUE(rel);
-    std::filesystem::permissions(plat::fsPath(path("Liga/" + *rel)), std::filesystem::perms::owner_read,
-                                 std::filesystem::perm_options::replace);
+    testsupport::setMode(path("Liga/" + *rel), 0400);
     testsupport::FileModesEnforced modes;
     if (!modes.active())
         GTEST_SKIP() << "the rights to ignore file modes cannot be dropped here";

@@ -301,7 +301,7 @@ TEST_F(RefereeReport, ADocumentThatCannotBeWrittenNamesItsPathAndTheReason)
                  unmount.at = plat::nativePath(documents);
                  return plat::systemErrorText(EROFS);
              }
-             ::chmod(plat::nativePath(documents).c_str(), 0555);
+             testsupport::setMode(documents, 0555);
              return ::geteuid() == 0 ? std::string() : plat::systemErrorText(EACCES);
          }},
         {"the document's name a folder",
@@ -341,7 +341,10 @@ TEST_F(RefereeReport, ADocumentThatCannotBeWrittenNamesItsPathAndTheReason)
             ::umount2(unmount.at.c_str(), MNT_DETACH);
             unmount.at.clear();
         }
-        ::chmod(plat::nativePath(documents).c_str(), 0755);
+        // Only a folder of the test's own gets its mode back; what a link
+        // in its place points to is never touched.
+        if (fs::symlink_status(plat::fsPath(documents)).type() == fs::file_type::directory)
+            testsupport::setMode(documents, 0755);
         fs::remove_all(plat::fsPath(documents));
     }
 

@@ -202,7 +202,7 @@ std::string PdfTest::putOnPath(const std::string& name)
 {
     const std::string bin = path("bin");
     writeFile("bin/" + name, "#!/bin/sh\nexit 0\n");
-    std::filesystem::permissions(plat::fsPath(bin + "/" + name), std::filesystem::perms::owner_all);
+    testsupport::setMode(bin + "/" + name, 0700);
     qputenv("PATH", QByteArray::fromStdString(plat::fsPath(bin).string()));
     return bin + "/" + name;
 }

@@ -264,7 +264,7 @@ TEST_F(Reader, TheRealStartHandsAnAwkwardPathOverAsOneArgument)
     const std::string reader = path("leser $x/mein \"leser\"");
     writeFile("leser $x/mein \"leser\"", "#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" > \"$0.tmp\" && mv \"$0.tmp\" '" +
                                              record + "'\n");
-    std::filesystem::permissions(plat::fsPath(reader), std::filesystem::perms::owner_all);
+    testsupport::setMode(reader, 0700);
     storeReader(reader);
 
     const std::string file = path("a $HOME 'b' \"c\".pdf");

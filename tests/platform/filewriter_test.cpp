@@ -43,7 +43,7 @@ TEST_F(AtomicWriter, KeepsTheModeOfTheReplacedFile)
 {
     const std::string file = path("mode.ini");
     ASSERT_TRUE(plat::writeFileAtomic(file, "a").ok);
-    ::chmod(plat::fsPath(file).c_str(), 0640);
+    testsupport::setMode(file, 0640);
     ASSERT_TRUE(plat::writeFileAtomic(file, "b").ok);
     struct stat st {};
     ASSERT_EQ(::stat(plat::fsPath(file).c_str(), &st), 0);
@@ -109,7 +109,7 @@ TEST_F(AtomicWriter, ALinkIsWrittenThroughAndWhatIsNoRegularFileIsRefused)
     ASSERT_TRUE(plat::createFolders(path("aussen")));
     ASSERT_TRUE(plat::createFolders(path("h")));
     writeFile("aussen/real.dat", "old");
-    ::chmod(plat::fsPath(path("aussen/real.dat")).c_str(), 0640);
+    testsupport::setMode(path("aussen/real.dat"), 0640);
     // Relative links count from their own folder; a chain is followed to its end.
     fs::create_symlink("../aussen/real.dat", plat::fsPath(path("h/link.dat")));
     fs::create_symlink("link.dat", plat::fsPath(path("h/chain.dat")));
@@ -343,7 +343,7 @@ TEST_F(AtomicWriter, AFolderCopyLeavesLinksAndSpecialFilesOut)
     fs::create_directory_symlink(plat::fsPath(path("elsewhere")), plat::fsPath(path("from/link")));
     fs::create_symlink(plat::fsPath(path("elsewhere/secret")), plat::fsPath(path("from/sub/file-link")));
     ASSERT_EQ(::mkfifo(plat::fsPath(path("from/pipe")).c_str(), 0600), 0);
-    ::chmod(plat::fsPath(path("from/a.dat")).c_str(), 0640);
+    testsupport::setMode(path("from/a.dat"), 0640);
     ASSERT_TRUE(plat::createFolders(path("to")));
 
     const plat::FolderCopy copy = plat::copyFolderContents(path("from"), path("to"));

@@ -287,10 +287,7 @@ TEST_F(LaneCardTest, AReadOnlyHeatFileShowsItsCards)
     makeTeamList(4);
     const std::string file = kGroupFolder + "/Durchgang_Liga_1_1.dat";
     writeHeat(1, 1, {record(1, 2, "7", "3")});
-    std::filesystem::permissions(plat::fsPath(path(file)), std::filesystem::perms::owner_read |
-                                                              std::filesystem::perms::group_read |
-                                                              std::filesystem::perms::others_read,
-                                 std::filesystem::perm_options::replace);
+    testsupport::setMode(path(file), 0444);
     testsupport::FileModesEnforced modes;
     if (!modes.active())
         GTEST_SKIP() << "the rights to ignore file modes cannot be dropped here";

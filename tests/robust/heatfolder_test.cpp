@@ -248,7 +248,7 @@ TEST_F(HeatFolder, AHeatFileThatCannotBeWrittenIsNamedAndItsGamesCount)
              fs::create_directory(plat::fsPath(heat2));
          },
          false},
-        {"read-only", [&] { ::chmod(plat::nativePath(heat2).c_str(), 0444); }, true},
+        {"read-only", [&] { testsupport::setMode(heat2, 0444); }, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -276,7 +276,8 @@ TEST_F(HeatFolder, AHeatFileThatCannotBeWrittenIsNamedAndItsGamesCount)
                 EXPECT_EQ(decipher(heatRel(heat)), heatsAfter[static_cast<size_t>(heat - 1)]) << heat;
             EXPECT_EQ(plat::entryKind(heat2), plat::EntryKind::Folder);
         }
-        ::chmod(plat::nativePath(heat2).c_str(), 0644);
+        if (c.needsModes)
+            testsupport::setMode(heat2, 0644);
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QGroupBox>
 #include <QProcess>
 #include <QPushButton>
@@ -17,7 +18,12 @@
 #include <QTimer>
 #include <algorithm>
 #include <filesystem>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <fcntl.h>
 #include <linux/capability.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -178,6 +184,39 @@ FileModesEnforced::~FileModesEnforced()
 {
     if (m_dropped)
         setFileOverride(true);
+}
+
+bool setMode(const std::string& path, unsigned mode)
+{
+    // The entry itself, not what a link in its place points to.
+    const int fd = ::open(plat::fsPath(path).c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        ADD_FAILURE() << "cannot set the mode of " << path << ": " << std::strerror(errno);
+        return false;
+    }
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || S_ISLNK(st.st_mode)) {
+        ADD_FAILURE() << path << " is a link: no mode is set through it";
+        return false;
+    }
+    // Where it really is, whatever links the folders of the path are.
+    const std::string handle = "/proc/self/fd/" + std::to_string(fd);
+    char real[PATH_MAX];
+    const ssize_t n = ::readlink(handle.c_str(), real, sizeof real - 1);
+    const QString temp = QDir(QDir::tempPath()).canonicalPath() + QLatin1Char('/');
+    if (n <= 0 || !QString::fromLocal8Bit(real, n).startsWith(temp)) {
+        ADD_FAILURE() << path << " lies outside the temporary folder: its mode is not set";
+        return false;
+    }
+    if (::chmod(handle.c_str(), mode) != 0) {
+        ADD_FAILURE() << "cannot set the mode of " << path << ": " << std::strerror(errno);
+        return false;
+    }
+    return true;
 }
 
 void ProgramFolderTest::SetUp()

@@ -76,6 +76,12 @@ private:
     bool m_dropped = false;
 };
 
+// Sets the mode of the file or folder `path` (Windows-1252) the way every
+// test does, also as root: never through a link. A link in its place, or a
+// place outside the temporary folder, is refused and fails the test, so a
+// test changes nothing beyond its own folders.
+bool setMode(const std::string& path, unsigned mode);
+
 class ProgramFolderTest : public ::testing::Test {
 protected:
     void SetUp() override;

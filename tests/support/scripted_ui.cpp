@@ -68,12 +68,15 @@ bool ScriptedUi::startProcess(const plat::ProcessRequest& request)
     return runStarts ? plat::UiHandler::startProcess(request) : processResult;
 }
 
-std::optional<int> ScriptedUi::runProcess(const plat::ProcessRequest& request)
+plat::ProcessRun ScriptedUi::runProcess(const plat::ProcessRequest& request)
 {
     processes.push_back(request);
     if (runStarts)
         return plat::UiHandler::runProcess(request);
-    return processResult ? std::optional<int>(0) : std::nullopt;
+    plat::ProcessRun run;
+    run.end = processResult ? plat::ProcessRun::End::Exited : plat::ProcessRun::End::NotFound;
+    run.exitCode = processResult ? 0 : -1;
+    return run;
 }
 
 bool ScriptedUi::printDialog(QWidget*, QPrinter& printer, const plat::PrintDialogRequest& request)

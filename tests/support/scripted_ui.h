@@ -59,9 +59,9 @@ public:
                    unsigned flags) override;
     std::optional<std::string> fileDialog(QWidget* owner, const plat::FileDialogRequest& request) override;
     bool startProcess(const plat::ProcessRequest& request) override;
-    // Recorded with the started ones; ends with 0 (processResult) or cannot
-    // start, unless runStarts.
-    std::optional<int> runProcess(const plat::ProcessRequest& request) override;
+    // Recorded with the started ones; ends with 0 (processResult) or is not
+    // found, unless runStarts.
+    plat::ProcessRun runProcess(const plat::ProcessRequest& request) override;
     bool printDialog(QWidget* owner, QPrinter& printer, const plat::PrintDialogRequest& request) override;
     bool beginPrintJob(QPainter& painter, QPrinter& printer) override;
     std::optional<plat::FontChoice> fontDialog(QWidget* owner, const plat::FontChoice& initial) override;

@@ -22,7 +22,7 @@ protected:
         router.SetViewCommands(&view->GetCommandMap());
         // The desktop's opener stands in for the reader.
         writeFile("bin/xdg-open", "#!/bin/sh\n");
-        std::filesystem::permissions(plat::fsPath(path("bin/xdg-open")), std::filesystem::perms::owner_all);
+        testsupport::setMode(path("bin/xdg-open"), 0700);
         m_savedPath = qgetenv("PATH");
         qputenv("PATH", QByteArray::fromStdString(plat::fsPath(path("bin")).string()));
     }

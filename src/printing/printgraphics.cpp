@@ -126,18 +126,23 @@ void CPrintRegion::DrawTitle(std::string_view text, int pointSize, int textFlags
     PrintState& state = page.State();
     page.PushState();
     page.SetStateRect(m_top, m_left, m_bottom, m_right);
-    state.text = text;
+    // A title too long for the region is set smaller on its one line, or
+    // cut visibly; the bar keeps the height of the size asked for.
+    const int flags = textFlags | PT_SINGLELINE | PT_VCENTER;
+    const plat::FittedText fitted = page.FitLine(flags, pointSize, m_right - m_left, text, {});
+    state.text = fitted.lines.front();
     state.pointSize = pointSize;
     if (textFlags & PT_BOXED) {
         state.fillFlags = 0;
+        state.textFlags |= PT_SINGLELINE;
         page.Primitives().MeasureText(state, 1.0);
         state.bottom = state.lastRect.bottom + 10;
     } else {
         state.bottom = m_top + page.ToDeviceUnits(pointSize * 2 / 72.0, CPrintLayout::Axis::Down);
     }
-    state.textFlags = static_cast<unsigned>(textFlags) | PT_SINGLELINE | PT_VCENTER;
+    state.textFlags = static_cast<unsigned>(flags);
     state.fillFlags = static_cast<unsigned>(fillFlags);
-    page.Primitives().DrawText(state, 1.0);
+    page.DrawFitted(state, fitted);
     m_innerTop = state.bottom + 1;
     page.PopState();
 }

@@ -228,9 +228,20 @@ public:
     // is cut, so that two names a cut would leave alike are told apart.
     double PrintInCell(double row, double left, double right, int flags, int pointSize, std::string_view text,
                        std::string_view end, std::string_view endWhenCut = {});
+    // A text fitted to one line `width` device units wide by the same rule,
+    // from `pointSize` (0 or less: the state's) down in whole points with
+    // these flags; `field` gives its kind and end, `endWhenCut` is
+    // PrintInCell's. A text that fits comes back as it stands.
+    plat::FittedText FitLine(int flags, int pointSize, int width, std::string_view text, plat::TextField field,
+                             std::string_view endWhenCut = {});
+    // Draws fitted text into the state's rectangle with the state's flags,
+    // at its size; the lines of a value broken over several stand one below
+    // the other. The state keeps its flags and takes the size.
+    void DrawFitted(PrintState& state, const plat::FittedText& fitted);
     // The width of a text on one line with these flags and size, in inches;
     // the page's state stays as it is.
     double TextWidth(int flags, int pointSize, std::string_view text);
+    int TextWidthDev(int flags, int pointSize, std::string_view text);
     // The lines a text takes wrapped between the columns `left` and `right`.
     int LineCount(double left, double right, int flags, int pointSize, std::string_view text);
     void PrintProvidedInRect(double top, double left, double bottom, double right, int flags, int pointSize, int id);
@@ -320,10 +331,17 @@ public:
 
     // --- Tables (printtable.h): PrintTable draws the frame and writes the
     // table's bottom back; PrintTableCell prints one cell's text (row and
-    // column from 0; a point size below 1 takes the table's).
+    // column from 0; a point size below 1 takes the table's). A heading or
+    // a cell's line too long for its column is fitted as PrintInCell fits
+    // it, a heading and PrintTableCell's text as a name; a column without
+    // width shows nothing.
     void PrintTable(PrintTableLayout& table);
     void PrintTableCell(PrintTableLayout& table, int row, int column, int pointSize, int flags, const char* format,
                         ...) VELMORA_PRINTF(7, 8);
+    // The text as it stands, of its kind; `endWhenCut` as for PrintInCell.
+    void PrintTableCellText(PrintTableLayout& table, int row, int column, int pointSize, int flags,
+                            std::string_view text, plat::FitKind kind = plat::FitKind::Name,
+                            std::string_view endWhenCut = {});
 
     // --- A Windows bitmap file stretched into the rectangle. A file that
     // cannot be read, or whose header does not agree with itself, draws
@@ -370,6 +388,9 @@ private:
     plat::DrawRect Measure(int right, int flags, int pointSize, std::string_view text, int* ascentOut = nullptr);
     double FitInCell(double row, double left, double right, int flags, int pointSize, std::string_view text,
                      plat::TextField field, std::string_view endWhenCut);
+    // FitLine for a text known not to fit at `size`, with the flags resolved.
+    plat::FittedText FitTooWide(int useFlags, int size, int width, std::string_view text, plat::TextField field,
+                                std::string_view endWhenCut);
     void PrintInRectState(const CPrintRegion* region, int top, int left, int bottom, int right, int flags,
                           int pointSize, std::string_view text);
     void SetStateRect(int top, int left, int bottom, int right);

@@ -128,8 +128,14 @@ void CPrintTablePainter::DrawHeadings()
         if (m_table.HeadingFill > 2)
             dc->setTextColour(plat::kWhite);
         state.fillFlags = static_cast<unsigned>(m_table.HeadingFill);
-        m_page->Primitives().DrawText(state, m_page->LineSpacing());
-        m_page->SetNextColumn(state.lastRight);
+        // A column without width shows no heading; one too long for its
+        // column is set smaller on one line before it is cut.
+        if (columnRight > edge) {
+            const plat::FittedText fitted =
+                m_page->FitLine(static_cast<int>(state.textFlags), state.pointSize, columnRight - edge, state.text, {});
+            m_page->DrawFitted(state, fitted);
+            m_page->SetNextColumn(state.lastRight);
+        }
         dc->setBkMode(oldBk);
         dc->setTextColour(oldColour);
         edge = columnRight;
@@ -216,7 +222,7 @@ void CPrintTablePainter::DrawColumnRules()
 // --- Cell texts ---------------------------------------------------------------------
 
 void CPrintTablePainter::DrawCellText(const std::string& text, int row, int column, int pointSize, int flags,
-                                      int inset)
+                                      int inset, const CellFit& fit)
 {
     PrintState& state = m_page->State();
     const int left = ColumnLeft(column);
@@ -225,6 +231,12 @@ void CPrintTablePainter::DrawCellText(const std::string& text, int row, int colu
     state.right = left + ColumnWidth(column) - inset;
     state.top = top + inset;
     state.bottom = top + RowHeight(1) - inset;
+    if (flags != kPrintKeep)
+        state.textFlags = static_cast<unsigned>(flags);
+    const bool clipped = !(state.textFlags & PT_NOCLIP);
+    // A column without room shows nothing of its cells.
+    if (clipped && state.right <= state.left)
+        return;
     const int fill = m_table.ColumnInfo[static_cast<std::size_t>(column)].ColumnFill;
     state.fillFlags = static_cast<unsigned>(fill);
     plat::DrawSurface* dc = state.dc;
@@ -236,15 +248,37 @@ void CPrintTablePainter::DrawCellText(const std::string& text, int row, int colu
         dc->setBkMode(plat::BkMode::Transparent);
     state.text = text;
     state.pointSize = pointSize;
-    if (flags != kPrintKeep)
-        state.textFlags = static_cast<unsigned>(flags);
-    m_page->Primitives().DrawText(state, m_page->LineSpacing());
+    if (clipped && (state.textFlags & PT_SINGLELINE))
+        DrawFittedCell(state, fit);
+    else
+        m_page->Primitives().DrawText(state, m_page->LineSpacing());
     m_page->SetNextColumn(state.lastRight);
     dc->setBkMode(oldBk);
     dc->setTextColour(oldColour);
 }
 
-void CPrintTablePainter::CellText(const std::string& text, int row, int column, int pointSize, int flags)
+// A cell's line that its width cannot hold at the size asked for is fitted
+// by the rule of every printed text. The blanks a left-aligned text begins
+// with stay its indent.
+void CPrintTablePainter::DrawFittedCell(PrintState& state, const CellFit& fit)
+{
+    const int flags = static_cast<int>(state.textFlags);
+    const int size = state.pointSize;
+    const std::string text = state.text;
+    plat::TextField field;
+    field.kind = fit.kind;
+    plat::FittedText fitted = m_page->FitLine(flags, size, state.right - state.left, text, field, fit.endWhenCut);
+    const bool asItStands = fitted.lines.size() == 1 && fitted.lines.front() == text;
+    const std::size_t lead = text.find_first_not_of(' ');
+    if (!asItStands && lead != 0 && lead != std::string::npos && !(flags & (PT_CENTER | PT_RIGHT))) {
+        state.left += m_page->TextWidthDev(flags, size, text.substr(0, lead));
+        fitted = m_page->FitLine(flags, size, state.right - state.left, text.substr(lead), field, fit.endWhenCut);
+    }
+    m_page->DrawFitted(state, fitted);
+}
+
+void CPrintTablePainter::CellText(const std::string& text, int row, int column, int pointSize, int flags,
+                                  const CellFit& fit)
 {
     if (row >= m_table.TableRows)
         return;
@@ -257,16 +291,17 @@ void CPrintTablePainter::CellText(const std::string& text, int row, int column, 
         flags = static_cast<int>(m_page->State().textFlags);
     if (m_table.LinesPerRow == 1)
         flags |= PT_VCENTER | PT_SINGLELINE;
-    DrawCellText(text, row, column, pointSize, flags, 2);
+    DrawCellText(text, row, column, pointSize, flags, 2, fit);
 }
 
-void CPrintTablePainter::ListCellText(const std::string& text, int row, int column, int pointSize, int flags)
+void CPrintTablePainter::ListCellText(const std::string& text, int row, int column, int pointSize, int flags,
+                                      const CellFit& fit)
 {
     if (!m_table.PlainList)
         return;
     if (pointSize < 1)
         pointSize = m_table.PointSize;
-    DrawCellText(text, row, column, pointSize, flags, 1);
+    DrawCellText(text, row, column, pointSize, flags, 1, fit);
 }
 
 // --- The page's operations ------------------------------------------------------------
@@ -303,16 +338,25 @@ void CPrintLayout::PrintTableCell(PrintTableLayout& table, int row, int column, 
 {
     if (!table.Painter)
         return;
+    PRINT_FORMAT_ARGS(text, format);
+    PrintTableCellText(table, row, column, pointSize, flags, text);
+}
+
+void CPrintLayout::PrintTableCellText(PrintTableLayout& table, int row, int column, int pointSize, int flags,
+                                      std::string_view text, plat::FitKind kind, std::string_view endWhenCut)
+{
+    if (!table.Painter)
+        return;
     CPrintTablePainter& painter = *table.Painter;
     painter.SetPage(*this);
     if (column < 0 || column >= painter.Columns())
         return;
-    PRINT_FORMAT_ARGS(text, format);
+    const CPrintTablePainter::CellFit fit{kind, endWhenCut};
     PushState();
     if (table.PlainList)
-        painter.ListCellText(text, row, column, pointSize, flags);
+        painter.ListCellText(std::string(text), row, column, pointSize, flags, fit);
     else
-        painter.CellText(text, row, column, pointSize, flags);
+        painter.CellText(std::string(text), row, column, pointSize, flags, fit);
     m_nextColumn = m_state.lastRight;
     PopState();
 }

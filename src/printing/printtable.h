@@ -17,6 +17,8 @@
 // PrintTableCell relies on; printing the description again draws the same
 // frame again.
 
+#include "platform/textfit.h"
+
 #include <memory>
 #include <string>
 #include <string_view>
@@ -24,6 +26,7 @@
 
 class CPrintLayout;
 class CPrintTablePainter;
+struct PrintState;
 
 struct PrintTableColumn {
     double ColumnWidth = 0.0;
@@ -88,11 +91,20 @@ public:
     }
     void SetPage(CPrintLayout& page) { m_page = &page; }
 
+    // How a cell's text that does not fit its cell is fitted (see
+    // CPrintLayout::PrintInCell): a name or a value, and what shows after a
+    // cut name.
+    struct CellFit {
+        plat::FitKind kind = plat::FitKind::Name;
+        std::string_view endWhenCut;
+    };
+
     // Equal widths, then headings, border, cell fills and, over all fills,
     // the rules.
     void DrawAll();
-    void CellText(const std::string& text, int row, int column, int pointSize, int flags);
-    void ListCellText(const std::string& text, int row, int column, int pointSize, int flags);
+    void CellText(const std::string& text, int row, int column, int pointSize, int flags, const CellFit& fit);
+    void ListCellText(const std::string& text, int row, int column, int pointSize, int flags,
+                      const CellFit& fit);
     void DrawHeadings();
     void DrawOuterBorder();
     void DrawRowRules();
@@ -107,7 +119,9 @@ private:
     int ColumnLeft(int column) const;
     int ColumnWidth(int column) const;
     int RowTop(int row) const;
-    void DrawCellText(const std::string& text, int row, int column, int pointSize, int flags, int inset);
+    void DrawCellText(const std::string& text, int row, int column, int pointSize, int flags, int inset,
+                      const CellFit& fit);
+    void DrawFittedCell(PrintState& state, const CellFit& fit);
 
     PrintTableLayout& m_table;
     CPrintLayout* m_page;

@@ -230,7 +230,12 @@ int CPrintLayout::LineCount(double left, double right, int flags, int pointSize,
 
 double CPrintLayout::TextWidth(int flags, int pointSize, std::string_view text)
 {
-    return ToInches(MeasureLine(flags, pointSize, text).width(), Axis::Across);
+    return ToInches(TextWidthDev(flags, pointSize, text), Axis::Across);
+}
+
+int CPrintLayout::TextWidthDev(int flags, int pointSize, std::string_view text)
+{
+    return MeasureLine(flags, pointSize, text).width();
 }
 
 double CPrintLayout::PrintInCell(double row, double left, double right, int flags, int pointSize,
@@ -272,10 +277,42 @@ double CPrintLayout::FitInCell(double row, double left, double right, int flags,
         return ToInches(below, Axis::Down);
     }
 
+    const plat::FittedText fitted = FitTooWide(useFlags, size, to - from, text, std::move(field), endWhenCut);
+
+    // Set smaller, it keeps the baseline of the texts beside it.
+    const int points = static_cast<int>(std::lround(fitted.size));
+    int smallerAscent = 0;
+    const int smallerHeight = Measure(m_state.right, useFlags, points, " ", &smallerAscent).height();
+    int lineTop = top + std::max(0, chosenAscent - smallerAscent);
+    for (const std::string& part : fitted.lines) {
+        // Only a value that no size holds on one line is broken over several.
+        int lineFlags = useFlags;
+        if (MeasureLine(useFlags, points, part).width() > to - from)
+            lineFlags &= ~(PT_CENTER | PT_RIGHT);
+        PrintInRectDev(lineTop, from, lineTop + (bottom - top), to, lineFlags, points, part);
+        lineTop += smallerHeight;
+    }
+    return ToInches(below, Axis::Down);
+}
+
+plat::FittedText CPrintLayout::FitLine(int flags, int pointSize, int width, std::string_view text, plat::TextField field,
+                                       std::string_view endWhenCut)
+{
+    const int useFlags = KeptFlags(flags) | PT_SINGLELINE;
+    const int size = pointSize > 0 ? pointSize : m_state.pointSize;
+    const std::string whole = std::string(text) + field.end;
+    if (MeasureLine(useFlags, size, whole).width() <= width)
+        return plat::FittedText{static_cast<double>(size), {whole}, false};
+    return FitTooWide(useFlags, size, width, text, std::move(field), endWhenCut);
+}
+
+plat::FittedText CPrintLayout::FitTooWide(int useFlags, int size, int width, std::string_view text,
+                                          plat::TextField field, std::string_view endWhenCut)
+{
     auto measure = [this, useFlags](double points, std::string_view s) {
         return static_cast<double>(MeasureLine(useFlags, static_cast<int>(std::lround(points)), s).width());
     };
-    field.width = to - from;
+    field.width = width;
     field.size = size;
     field.minSize = 6;
     field.step = 1; // the layout's sizes are whole points
@@ -287,21 +324,40 @@ double CPrintLayout::FitInCell(double row, double left, double right, int flags,
         if (plat::FittedText numbered = plat::FitText(text, field, measure); numbered.cut)
             fitted = std::move(numbered);
     }
+    return fitted;
+}
 
-    // Set smaller, it keeps the baseline of the texts beside it.
-    const int points = static_cast<int>(std::lround(fitted.size));
-    int smallerAscent = 0;
-    const int smallerHeight = Measure(m_state.right, useFlags, points, " ", &smallerAscent).height();
-    int lineTop = top + std::max(0, chosenAscent - smallerAscent);
-    for (const std::string& part : fitted.lines) {
-        // Only a value that no size holds on one line is broken over several.
-        int lineFlags = useFlags;
-        if (measure(points, part) > to - from)
-            lineFlags &= ~(PT_CENTER | PT_RIGHT);
-        PrintInRectDev(lineTop, from, lineTop + (bottom - top), to, lineFlags, points, part);
-        lineTop += smallerHeight;
+void CPrintLayout::DrawFitted(PrintState& state, const plat::FittedText& fitted)
+{
+    state.pointSize = static_cast<int>(std::lround(fitted.size));
+    if (fitted.lines.size() == 1) {
+        state.text = fitted.lines.front();
+        m_primitives.DrawText(state, m_lineSpacing);
+        return;
     }
-    return ToInches(below, Axis::Down);
+    // A value that no size holds on one line: its lines one below the
+    // other, left-aligned, as a block where the line would stand; a box
+    // drawn once around them all.
+    const unsigned flags = state.textFlags;
+    if (flags & PT_BOXED) {
+        state.text = " ";
+        m_primitives.DrawText(state, m_lineSpacing);
+    }
+    const int lineHeight = MeasureLine(static_cast<int>(flags), state.pointSize, " ").height();
+    const int block = lineHeight * static_cast<int>(fitted.lines.size());
+    const int bottom = state.bottom;
+    int top = state.top;
+    if ((flags & PT_VCENTER) && (flags & PT_SINGLELINE))
+        top = std::max(state.top, (state.top + state.bottom - block) / 2);
+    state.textFlags = (flags & ~(PT_BOXED | PT_CENTER | PT_RIGHT | PT_VCENTER)) | PT_SINGLELINE;
+    for (const std::string& line : fitted.lines) {
+        state.top = top;
+        state.bottom = std::min(bottom, top + lineHeight);
+        state.text = line;
+        m_primitives.DrawText(state, m_lineSpacing);
+        top += lineHeight;
+    }
+    state.textFlags = flags;
 }
 
 void CPrintLayout::PrintProvidedInRect(double top, double left, double bottom, double right, int flags, int pointSize,

@@ -278,3 +278,68 @@ TEST_F(PageTest, TablesNeverGoPastTheirColumnsOrListedRows)
     ASSERT_EQ(surface->texts().size(), 1u);
     EXPECT_EQ(surface->texts()[0].text, longText);
 }
+
+// Mended: a heading or a cell's line too long for its column was clipped at
+// the column's edge, so that "1234:1088" showed as "1234:" and two names
+// that differ only at their end looked alike.
+TEST_F(PageTest, HeadingsAndCellsTooLongForTheirColumnsAreFittedNotClipped)
+{
+    const std::string longName =
+        "Eisstocksportverein Unterwaldbach-Hinterhollenstein-Sankt Margarethen im Lungau Sektion Eisstock";
+    struct Case {
+        const char* name;
+        int column; // 0: 0.5 in, 1: 1.0 in, 2: 2.0 in, 3: no width
+        int flags;
+        std::string text;
+        plat::FitKind kind;
+        std::string endWhenCut;
+        std::string shown;  // what the cell shows
+        int points;         // at what size
+    };
+    const std::string cutMark(1, kEllipsis);
+    const Case cases[] = {
+        {"a total set smaller, whole", 0, PT_CENTER, "1234:1088", kPrintValue, "", "1234:1088", 7},
+        {"a name set smaller, whole", 2, PT_PLAIN, "ESC Tauernblick Sektion Eisstock II", plat::FitKind::Name, "",
+         "ESC Tauernblick Sektion Eisstock II", 8},
+        {"a name 6 pt cannot hold, cut visibly", 1, PT_PLAIN, longName, plat::FitKind::Name, "",
+         "Eisstocksportverein Un" + cutMark, 6},
+        {"the same with the number after the cut", 1, PT_PLAIN, longName, plat::FitKind::Name, " (12)",
+         "Eisstocksportvere" + cutMark + " (12)", 6},
+        {"a blank before a name set smaller stays its indent", 2, PT_PLAIN, " ESC Tauernblick Sektion Eisstock II",
+         plat::FitKind::Name, "", "ESC Tauernblick Sektion Eisstock II", 8},
+        {"a column without width shows nothing", 3, PT_CENTER, "Spielfrei", plat::FitKind::Name, "", "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        surface->clear();
+        PrintTableLayout t;
+        describe(t, 4, 1);
+        t.EqualWidths = 0;
+        t.TableRight = 3.5;
+        t.ColumnInfo[0].Set(0.5, "Ergebnis", 0);
+        t.ColumnInfo[1].Set(1.0, "Startnr.", 0);
+        t.ColumnInfo[2].Set(2.0, "Verein", 0);
+        t.ColumnInfo[3].Set(0.0, "", 0);
+        page->PrintTable(t);
+        page->PrintTableCellText(t, 0, c.column, 10, c.flags, c.text, c.kind, c.endWhenCut);
+        for (const std::string& fault : testsupport::textsCutByTheirBox(*surface))
+            ADD_FAILURE() << fault;
+        const auto texts = surface->texts();
+        // The headings: "Ergebnis" set smaller in its half inch; the column
+        // without width shows no "Col 4".
+        const std::size_t count = c.shown.empty() ? 3u : 4u;
+        EXPECT_EQ(texts.size(), count);
+        if (texts.size() != count)
+            continue;
+        EXPECT_EQ(texts[0].text, "Ergebnis");
+        EXPECT_EQ(texts[0].font.height, surface->fontHeight(9));
+        if (c.shown.empty())
+            continue;
+        const Surface::Text& cell = texts.back();
+        EXPECT_EQ(cell.text, c.shown);
+        EXPECT_EQ(cell.font.height, surface->fontHeight(c.points));
+        const int left = c.column == 0 ? 0 : c.column == 1 ? 300 : 900;
+        const int indent = c.text.front() == ' ' ? w10 : 0;
+        EXPECT_EQ(cell.rect.left, left + 2 + indent);
+    }
+}

@@ -23,12 +23,6 @@ constexpr const char* kColumnSection = "ID_VER_MANNSCHAFTEN1";
 
 enum class FinalKind { Pairs, Groups };
 
-// A text in a box from `row` to half an inch below it.
-void Box(CPrintLayout& page, double row, double left, double right, int flags, int pointSize, const std::string& text)
-{
-    page.PrintInRect(row, left, row + 0.5, right, flags, pointSize, text);
-}
-
 double Blank(CPrintLayout& page, double row)
 {
     return page.Print(row, 0.0, " ");
@@ -111,8 +105,9 @@ double FinalsPage::WinnerBar(CPrintLayout& page, double y) const
 
 double FinalsPage::ColumnHeads(CPrintLayout& page, double y) const
 {
+    // A heading too long for its column is set smaller before it is cut.
     auto head = [&](double left, double right, int flags, const char* key) {
-        Box(page, y, left, right, flags, 11, Text(kColumnSection, key));
+        page.PrintInCell(y, left, right, flags, 11, Text(kColumnSection, key));
     };
     const bool twoLegs = TwoLegs();
     head(0.0, 0.5, PT_CENTER, "Spalte0");

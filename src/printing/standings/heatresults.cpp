@@ -175,7 +175,7 @@ double CHeatResultsBlock::DrawHeading(CPrintLayout& page, double row) const
     auto text = [this](const char* section, const char* key) { return m_texts.GetValue(section, key, ""); };
     page.SetFontFace("Arial");
     const double titleRow = page.Print(row - 0.05, 0.0, " ");
-    page.PrintInRect(titleRow, 0.0, titleRow + 0.5, 8.0, PT_CENTER, 10,
+    page.PrintInCell(titleRow, 0.0, 8.0, PT_CENTER, 10,
                      text("Ergebnisliste", "Header_Ergebnisse_fuer_Durchgang") + " " +
                          std::to_string(m_context.heat));
     double headingRow = titleRow + 0.3;
@@ -186,7 +186,7 @@ double CHeatResultsBlock::DrawHeading(CPrintLayout& page, double row) const
     if (!m_notice.empty())
         headingRow += 0.1;
     auto heading = [&page, headingRow](Box box, int flags, const std::string& value) {
-        page.PrintInRect(headingRow, box.left, headingRow + 0.2, box.right, flags, 10, value);
+        page.PrintInCell(headingRow, box.left, box.right, flags, 10, value);
     };
     heading({0.7, 1.2}, PT_PLAIN, text("Ergebnisliste", "Spalte0"));
     heading(kStarterCell, PT_PLAIN, text("Ergebnisliste", "Spalte2"));

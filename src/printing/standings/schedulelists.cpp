@@ -159,12 +159,15 @@ int LayOutSchedule(const CGleitorViewData& v, const PrintContext& context, CPrin
             const std::vector<int>& heat = pairs[static_cast<size_t>(row)];
             for (int lane = span.first; lane <= span.last; ++lane) {
                 const size_t k = 2 * static_cast<size_t>(lane - 1);
-                std::string text = noGame;
+                const int column = lane - span.first + 1;
                 if (k + 1 < heat.size() && heat[k] != heat[k + 1])
-                    text = std::to_string(heat[k]) + " : " + std::to_string(heat[k + 1]);
-                on.PrintTableCell(cells, 0, lane - span.first + 1, cellSize, PT_CENTER, "%s", text.c_str());
+                    on.PrintTableCellText(cells, 0, column, cellSize, PT_CENTER,
+                                          std::to_string(heat[k]) + " : " + std::to_string(heat[k + 1]),
+                                          kPrintValue);
+                else
+                    on.PrintTableCellText(cells, 0, column, cellSize, PT_CENTER, noGame);
             }
-            on.PrintTableCell(cells, 0, 0, 10, PT_CENTER, "%d", row + 1);
+            on.PrintTableCellText(cells, 0, 0, 10, PT_CENTER, std::to_string(row + 1), kPrintValue);
         });
     }
     if (flow.Drawn())
@@ -190,13 +193,14 @@ int LayOutParticipantList(const CGleitorViewData& v, const PrintContext& context
     });
     standingsprint::PlaceTableRows(flow, table, v.m_list.GetItemCount(), kParticipantRowsPerPage,
                                    [&v, team](CPrintLayout& on, PrintTableLayout& cells, int row) {
-                                       auto cell = [&](int column, int flags, const std::string& text) {
-                                           on.PrintTableCell(cells, 0, column, 10, flags, "%s", text.c_str());
+                                       auto cell = [&](int column, int flags, const std::string& text,
+                                                       plat::FitKind kind) {
+                                           on.PrintTableCellText(cells, 0, column, 10, flags, text, kind);
                                        };
-                                       cell(0, PT_CENTER, v.m_list.GetItemText(row, 1));
-                                       cell(1, PT_PLAIN, " " + v.m_list.GetItemText(row, 2));
+                                       cell(0, PT_CENTER, v.m_list.GetItemText(row, 1), kPrintValue);
+                                       cell(1, PT_PLAIN, " " + v.m_list.GetItemText(row, 2), plat::FitKind::Name);
                                        if (team)
-                                           cell(2, PT_CENTER, v.m_list.GetItemText(row, 3));
+                                           cell(2, PT_CENTER, v.m_list.GetItemText(row, 3), plat::FitKind::Name);
                                    });
     if (flow.Drawn())
         standings::PrintFooterPicture(context, page);

@@ -59,9 +59,12 @@ standingsprint::FlowTable WithHeadings(const TableSpec& spec, const CIniTextFile
     return table;
 }
 
-void Cell(CPrintLayout& page, PrintTableLayout& table, int column, int pointSize, int flags, const std::string& text)
+// A cell of the row: a value (a place, start number, score or sum) is set
+// smaller until it is whole, a name or status cut visibly only below 6 pt.
+void Cell(CPrintLayout& page, PrintTableLayout& table, int column, int pointSize, int flags, const std::string& text,
+          plat::FitKind kind = kPrintValue)
 {
-    page.PrintTableCell(table, 0, column, pointSize, flags, "%s", text.c_str());
+    page.PrintTableCellText(table, 0, column, pointSize, flags, text, kind);
 }
 
 // Where a list puts what every row shows: the start number (-1: not shown)
@@ -72,6 +75,15 @@ struct RowCells {
     int statusCell = 0;
     int statusPointSize = 10;
 };
+
+// The name of a row; a list without a start number column shows the start
+// number after a name it must cut, so that two names cut alike differ.
+void NameCell(CPrintLayout& page, PrintTableLayout& table, const RowCells& where, const std::string& name,
+              const std::string& startNumber)
+{
+    const std::string numberWhenCut = where.startNumberCell < 0 ? " (" + startNumber + ")" : std::string();
+    page.PrintTableCellText(table, 0, 1, 10, PT_PLAIN, " " + name, plat::FitKind::Name, numberWhenCut);
+}
 
 // What a list is made of: the head of every page, which returns the row the
 // table begins on; the table; the cells of a row; the most rows a page takes.
@@ -110,16 +122,17 @@ int LayOutTargetList(const CGleitorViewData& view, const PrintContext& context, 
     standingsprint::PlaceTableRows(
         flow, table, rows, list.rowsPerPage, [&](CPrintLayout& on, PrintTableLayout& cells, int row) {
             auto cell = [&view, row](int column) { return view.m_list.GetItemText(row, column); };
-            Cell(on, cells, 0, 10, PT_BOLD | PT_CENTER, ranks[static_cast<size_t>(row)]);
-            Cell(on, cells, 1, 10, PT_PLAIN, " " + cell(2));
             const RowCells& where = list.cells;
+            Cell(on, cells, 0, 10, PT_BOLD | PT_CENTER, ranks[static_cast<size_t>(row)]);
+            NameCell(on, cells, where, cell(2), cell(1));
             if (where.startNumberCell >= 0)
                 Cell(on, cells, where.startNumberCell, 10, PT_CENTER, cell(1));
             const std::string status = cell(where.statusListColumn);
             if (status.empty())
                 list.scores(on, cells, row);
             else
-                Cell(on, cells, where.statusCell, where.statusPointSize, PT_BOLD | PT_CENTER, status);
+                Cell(on, cells, where.statusCell, where.statusPointSize, PT_BOLD | PT_CENTER, status,
+                     plat::FitKind::Name);
         });
     flow.Place([&view, &context](CPrintLayout& on, double bottom) {
         return standingsprint::PrintTargetFooterLines(view, context, on, bottom);

@@ -91,8 +91,6 @@ int LayOutTeamStandings(const CGleitorViewData& v, const PrintContext& context, 
     const std::string playersLabel = text("Mannschaft eingeben", "Text6");
     const std::string passLabel = text("Mannschaft eingeben", "Text8");
     auto blank = [](CPrintLayout& on, double row) { return on.Print(row, 0.0, " "); };
-    auto box = [](CPrintLayout& on, double row, double left, double right, int flags, int pointSize,
-                  const std::string& value) { on.PrintInRect(row, left, row + 0.5, right, flags, pointSize, value); };
 
     // How far the competition has come.
     const int heat = context.heat;
@@ -110,7 +108,7 @@ int LayOutTeamStandings(const CGleitorViewData& v, const PrintContext& context, 
         y = blank(on, y);
         y = standings::PrintEventTitleBlock(v, on, y, 14);
         auto heading = [&on, &y](int flags, int pointSize, const std::string& value) {
-            on.PrintInRect(y, 0.0, y + 0.4, 8.0, flags, pointSize, value);
+            on.PrintInCell(y, 0.0, 8.0, flags, pointSize, value);
         };
         if (aborted) {
             heading(PT_BOLD | PT_CENTER, 14, finalWord);
@@ -139,9 +137,10 @@ int LayOutTeamStandings(const CGleitorViewData& v, const PrintContext& context, 
     std::vector<std::string> columnHeadings;
     for (const Column& column : columns)
         columnHeadings.push_back(text(kColumnSection, column.headingKey));
+    // A heading too long for its column is set smaller before it is cut.
     auto columnHeads = [&](CPrintLayout& on, double row) {
         for (size_t c = 0; c < columns.size(); ++c)
-            box(on, row, columns[c].left, columns[c].right, columns[c].headingFlags, 14, columnHeadings[c]);
+            on.PrintInCell(row, columns[c].left, columns[c].right, columns[c].headingFlags, 14, columnHeadings[c]);
         return row;
     };
 

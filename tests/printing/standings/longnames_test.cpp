@@ -92,13 +92,14 @@ protected:
         view.m_showGameResults = true;
         view.m_showQuotient = true;
     }
+    // The finals, the longest club winning.
     void pairs()
     {
         fresh();
         makePairList(6, 2);
         for (int r = 0; r < 6; ++r) {
             view.m_list.SetItemText(r, 0, std::to_string(r + 1));
-            view.m_list.SetItemText(r, 2, kClubs[static_cast<size_t>(r)]);
+            view.m_list.SetItemText(r, 2, kClubs[static_cast<size_t>(r + 1) % kClubs.size()]);
             view.m_list.SetItemText(r, 3, "AUT");
             for (int c = 4; c <= 7; ++c)
                 view.m_list.SetItemText(r, c, std::to_string(10 + c));
@@ -110,6 +111,7 @@ protected:
         view.m_modeTeam = false;
         view.m_modeFinals = true;
         view.m_finals3 = true;
+        view.m_list.SetItemText(0, 2, kClubs[1]);
     }
     // Two saved groups of the clubs, named after the event.
     void groupTables()
@@ -144,7 +146,10 @@ protected:
 
 } // namespace
 
-TEST_F(LongNames, EveryTextOfTheStandingsAndListsStaysInItsCell)
+// Mended: the ruled tables (target lists, short list, schedule, participant
+// list), the standings' column headings and the finals' winner bar clipped
+// what did not fit at their cell's or bar's edge.
+TEST_F(LongNames, EveryTextOfTheStandingsAndListsStaysInItsCellWhole)
 {
     using Paint = void (*)(const CGleitorViewData&, const PrintContext&, CPrintLayout&, int);
     struct Case {
@@ -171,16 +176,74 @@ TEST_F(LongNames, EveryTextOfTheStandingsAndListsStaysInItsCell)
         {"payment confirmations, 2 a page", teamsBelow, standings::PrintPaymentConfirmations2},
         {"payment confirmations, 3 a page", teamsBelow, standings::PrintPaymentConfirmations3},
     };
+    for (const char* language : {"deutsch", "englisch"}) {
+        chooseLanguage(language);
+        view.m_languageName = language;
+        for (const Case& c : cases) {
+            c.prepare();
+            PrintContext job(view);
+            job.ReadScheduleGames(view);
+            job.ReadGroupTables(view);
+            for (int page : {1, 2}) {
+                const Surface& s = draw([&](CPrintLayout& p) { c.paint(view, job, p, page); }, page, c.landscape);
+                EXPECT_TRUE(page > 1 || !s.texts().empty()) << c.name;
+                const std::string where = std::string(c.name) + ", " + language + ", page " + std::to_string(page);
+                for (const std::string& fault : testsupport::textsOutOfPlace(s))
+                    ADD_FAILURE() << where << ": " << fault;
+                for (const std::string& fault : testsupport::textsCutByTheirBox(s))
+                    ADD_FAILURE() << where << ": " << fault;
+            }
+        }
+    }
+}
+
+// What a reader must be able to tell on each list: two teams of one club,
+// two participants whose long names differ only at their end, a free lane,
+// the headings and the winner. Each text is drawn whole, set smaller, or
+// cut with a visible mark and, where the list shows no start number, with
+// the start number after the mark.
+TEST_F(LongNames, TheListsTellApartWhatTheirLongNamesHold)
+{
+    using Paint = void (*)(const CGleitorViewData&, const PrintContext&, CPrintLayout&, int);
+    const std::string cut(1, plat::kEllipsis);
+    auto twoLongNames = [this](int heats) {
+        targets(heats);
+        view.m_list.SetItemText(0, 2, kPerson + " sen.");
+        view.m_list.SetItemText(1, 2, kPerson + " jun.");
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> prepare;
+        Paint paint;
+        bool landscape;
+        std::vector<std::string> shown;
+    };
+    const Case cases[] = {
+        {"participant list", [this] { teams(false); }, standings::PrintParticipantList, false,
+         {"ESC Tauernblick-Oberhollenstein Sektion Eisstock", "ESC Tauernblick-Oberhollenstein Sektion Eisstock II",
+          "Eisstocksportverein Unterwaldbach-Hinterhollenstein-Sankt Margar" + cut + " 1923"}},
+        {"association's short list", [&] { twoLongNames(2); }, standings::PrintTargetAssociationResults, false,
+         {"Dipl.-Ing. Maximilian-Alexander Albrecht-Schumacher-Oberhollens" + cut + " (100)",
+          "Dipl.-Ing. Maximilian-Alexander Albrecht-Schumacher-Oberhollens" + cut + " (101)"}},
+        {"target list, one heat", [&] { twoLongNames(1); }, standings::PrintTargetOneHeatResults, false,
+         {kPerson + " s" + cut, kPerson + " j" + cut, "100", "101"}},
+        {"target list, two heats", [&] { twoLongNames(2); }, standings::PrintTargetTwoHeatsResults, true,
+         {"Dipl.-Ing. Maximilian-Alexander Albrecht-Schumacher-Oberh" + cut, "100", "101"}},
+        {"schedule", [this] { teams(false); }, standings::PrintSchedule, false, {"Spielfrei"}},
+        {"team standings", [this] { teams(false); }, standings::PrintTeamStandings, false,
+         {"Startnr.", "Differenz"}},
+        {"final in pairs", [this] { pairs(); }, standings::PrintFinalPairsStandings, false,
+         {"Turniersieger: " + kClubs[1]}},
+    };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         c.prepare();
         PrintContext job(view);
         job.ReadScheduleGames(view);
-        job.ReadGroupTables(view);
-        for (int page : {1, 2}) {
-            const Surface& s = draw([&](CPrintLayout& p) { c.paint(view, job, p, page); }, page, c.landscape);
-            EXPECT_TRUE(page > 1 || !s.texts().empty()) << c.name;
-            for (const std::string& fault : testsupport::textsOutOfPlace(s))
-                ADD_FAILURE() << c.name << ", page " << page << ": " << fault;
-        }
+        const Surface& s = draw([&](CPrintLayout& p) { c.paint(view, job, p, 1); }, 1, c.landscape);
+        for (const std::string& text : c.shown)
+            EXPECT_TRUE(drawn(text)) << text;
+        for (const std::string& fault : testsupport::textsCutByTheirBox(s))
+            ADD_FAILURE() << fault;
     }
 }

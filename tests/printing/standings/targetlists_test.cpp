@@ -302,16 +302,19 @@ TEST_F(TargetLists, TwoHeatsPrintTwentyPerLandscapePage)
         EXPECT_TRUE(t.bold());
         EXPECT_EQ(t.font.height, height(14));
     }
+    // The empty fourth column takes no room and shows no heading.
     const auto h = headings();
-    ASSERT_EQ(h.size(), 16u);
+    ASSERT_EQ(h.size(), 15u);
     EXPECT_EQ(h.front().left, dev(0.5));
     EXPECT_EQ(h.back().right, dev(10.5));
     EXPECT_NEAR(h.back().right - h.back().left, dev(1.2), 2);
     EXPECT_EQ(h[1].text, twoHeats("Spalte2"));
     EXPECT_EQ(h[2].text, twoHeats("Spalte1"));
-    EXPECT_EQ(h[3].left, h[3].right); // the empty column
-    EXPECT_EQ(h[9].text, " ");
-    EXPECT_EQ(h[15].text, twoHeats("Spalte15"));
+    EXPECT_EQ(h[3].text, twoHeats("Spalte4"));
+    EXPECT_EQ(h[3].left, h[2].right);
+    EXPECT_EQ(h[8].text, " ");
+    EXPECT_EQ(h[14].text, twoHeats("Spalte15"));
+    EXPECT_FALSE(drawn("Col 4"));
     EXPECT_EQ(namesOnPage(), range(1, 20));
     EXPECT_EQ(bodyRows(), 20);
 

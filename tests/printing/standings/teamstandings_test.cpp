@@ -105,7 +105,7 @@ TEST_F(TeamStandings, TheHeadingTellsHowFarTheRoundRobinHasCome)
         EXPECT_TRUE(heading.format & plat::DT_CENTER);
         EXPECT_EQ(heading.rect.left, 0);
         EXPECT_EQ(heading.rect.right, dev(8.0));
-        EXPECT_NEAR(heading.rect.height(), dev(0.4), 1);
+        EXPECT_EQ(heading.layout.lines, 1);
     }
     // Nothing played yet: no heading at all.
     writePosition(0, 0);
@@ -122,19 +122,21 @@ TEST_F(TeamStandings, TheTableShowsEveryTeamInTheColumnsOfItsHeadings)
     view.m_list.SetItemText(5, 9, german("KONTEXT", "Disqualifizieren"));
     print();
     // The headings and the cells of the first row share their columns.
+    // Headings in 14 pt; the two too wide for their columns a little smaller.
     struct Column {
         const char* key;
         double left, right;
         std::string firstRow;
+        int headingSize = 14;
     };
-    for (const Column& c : {Column{"Spalte2", 0.7, 2.9, "Verein 1"}, Column{"Spalte1", 2.9, 3.6, "1"},
+    for (const Column& c : {Column{"Spalte2", 0.7, 2.9, "Verein 1"}, Column{"Spalte1", 2.9, 3.6, "1", 12},
                             Column{"Spalte3", 3.6, 4.3, "AUT"}, Column{"Spalte4", 4.3, 5.0, "16"},
                             Column{"Spalte5", 5.0, 5.8, "0"}, Column{"Spalte6", 5.8, 6.9, "90"},
-                            Column{"Spalte8", 7.0, 7.8, "40"}}) {
+                            Column{"Spalte8", 7.0, 7.8, "40", 12}}) {
         const Text heading = only(german("ID_VER_MANNSCHAFTEN1", c.key));
         EXPECT_EQ(heading.rect.left, dev(c.left)) << c.key;
         EXPECT_EQ(heading.rect.right, dev(c.right)) << c.key;
-        EXPECT_EQ(heading.font.height, height(14));
+        EXPECT_EQ(heading.font.height, height(c.headingSize)) << c.key;
         const auto cells = startingAt(c.left);
         ASSERT_GE(cells.size(), 2u) << c.key;
         EXPECT_EQ(cells[1].text, c.firstRow) << c.key;
@@ -421,15 +423,17 @@ TEST_F(TeamStandings, AnEmptyListStillPrintsItsColumnHeadingsBetweenTitleAndOffi
     const int title = only("Liga").rect.top;
     const int officials =
         only(german("Mannschaft_Durchgang_Footer", "Competition_Manager") + ": Anna Berger").rect.top;
-    int row = -1;
+    // One baseline for them all, also under a heading set smaller.
+    int baseline = -1;
     for (const char* key : {"Spalte0", "Spalte2", "Spalte1", "Spalte3", "Spalte4", "Spalte5", "Spalte6", "Spalte8"}) {
         const Text heading = only(german("ID_VER_MANNSCHAFTEN1", key));
         EXPECT_GT(heading.rect.top, title) << key;
         EXPECT_LT(heading.rect.top, officials) << key;
-        if (row >= 0) {
-            EXPECT_EQ(heading.rect.top, row) << key;
+        const int own = heading.rect.top + heading.font.height * 4 / 5;
+        if (baseline >= 0) {
+            EXPECT_EQ(own, baseline) << key;
         }
-        row = heading.rect.top;
+        baseline = own;
     }
 }
 

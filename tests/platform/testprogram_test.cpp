@@ -78,9 +78,10 @@ TEST_F(TestProgram, SetsNoModeThroughALinkNorOutsideItsFolders)
     EXPECT_EQ(mode(path("real/file")), 0640u);
     EXPECT_NONFATAL_FAILURE(testsupport::setMode(path("folder-link"), 0755), "is a link");
 
-    // The source folder, asked for the mode it has: even a helper that did
-    // set it would change nothing.
-    const std::string outside = VELMORA_SOURCE_DIR;
+    // The root folder, asked for the mode it has: even a helper that did
+    // set it would change nothing. (The checkout itself may lie in the
+    // temporary folder.)
+    const std::string outside = "/";
     const unsigned before = mode(outside);
     EXPECT_NONFATAL_FAILURE(testsupport::setMode(outside, before), "outside the temporary folder");
     EXPECT_EQ(mode(outside), before);

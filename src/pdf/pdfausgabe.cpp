@@ -184,23 +184,20 @@ void CPdfAusgabe::DrawTextOverShortRule(pdf::Canvas& canvas, double x, double y,
 void CPdfAusgabe::DrawTextOverLowRule(pdf::Canvas& canvas, double x, double y, const std::string& text,
                                       plat::FitKind kind)
 {
-    canvas.textIn(m_pTextFont, 10, x, y - 144, x + 480, text, kind);
-    canvas.line(x, y - 145, x + 480, y - 145);
+    DrawTextOverLowRule(canvas, x, y, text, x + 480, kind);
 }
 
 void CPdfAusgabe::DrawTextOverLowRule(pdf::Canvas& canvas, double x, double y, const std::string& text,
-                                      double textRight)
+                                      double textRight, plat::FitKind kind)
 {
-    canvas.textIn(m_pTextFont, 10, x, y - 144, textRight, text);
+    canvas.textIn(m_pTextFont, 10, x, y - 144, textRight, text, kind);
     canvas.line(x, y - 145, x + 480, y - 145);
 }
 
 void CPdfAusgabe::DrawTextOnLine(pdf::Canvas& canvas, double x1, double x2, double y, double lineWidth,
                                  const std::string& text, plat::FitKind kind)
 {
-    canvas.textIn(m_pTextFont, 10, x1, y + 1, x2, text, kind);
-    canvas.setLineWidth(lineWidth);
-    canvas.line(x1, y, x2, y);
+    DrawFittedTextOnLine(canvas, x1, x2, y, lineWidth, text, 0, kind);
 }
 
 double CPdfAusgabe::FittedTextSize(int length)
@@ -209,9 +206,9 @@ double CPdfAusgabe::FittedTextSize(int length)
 }
 
 void CPdfAusgabe::DrawFittedTextOnLine(pdf::Canvas& canvas, double x1, double x2, double y, double lineWidth,
-                                       const std::string& text, int length)
+                                       const std::string& text, int length, plat::FitKind kind)
 {
-    canvas.textIn(m_pTextFont, FittedTextSize(length), x1, y + 1, x2, text);
+    canvas.textIn(m_pTextFont, FittedTextSize(length), x1, y + 1, x2, text, kind);
     canvas.setLineWidth(lineWidth);
     canvas.line(x1, y, x2, y);
 }

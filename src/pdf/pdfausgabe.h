@@ -125,13 +125,14 @@ public:
     void DrawTextOverShortRule(pdf::Canvas& canvas, double x, double y, const std::string& text);
     void DrawTextOverLowRule(pdf::Canvas& canvas, double x, double y, const std::string& text,
                              plat::FitKind kind = plat::FitKind::Name);
-    void DrawTextOverLowRule(pdf::Canvas& canvas, double x, double y, const std::string& text, double textRight);
+    void DrawTextOverLowRule(pdf::Canvas& canvas, double x, double y, const std::string& text, double textRight,
+                             plat::FitKind kind = plat::FitKind::Name);
     // 10-point text on a rule from x1 to x2, ending where the rule ends; the
     // fitted one starts at 9 points from 42 characters and at 8 from 44.
     void DrawTextOnLine(pdf::Canvas& canvas, double x1, double x2, double y, double lineWidth,
                         const std::string& text, plat::FitKind kind = plat::FitKind::Name);
     void DrawFittedTextOnLine(pdf::Canvas& canvas, double x1, double x2, double y, double lineWidth,
-                              const std::string& text, int length);
+                              const std::string& text, int length, plat::FitKind kind = plat::FitKind::Name);
     static double FittedTextSize(int length);
     // A JPEG file at 1/1.5 of its pixel size, its lower left corner at (x, y);
     // nothing for an empty path. A file that cannot be placed fails the document.

@@ -29,6 +29,17 @@ namespace {
 
 constexpr const char* kMenuSection = "KONTEXT";
 
+// The note of a status change in the event's heat folder, beside the event;
+// none where kind and date make no folder name.
+std::optional<std::string> statusNoteRel(const CGleitorViewData& view)
+{
+    const bool finalsGroups = view.m_modeFinals && (view.m_finals3 || view.m_finals4);
+    const auto folder = heatfile::HeatFolderName(view.m_Veranstaltungsart, view.m_Datum, finalsGroups);
+    if (!folder)
+        return std::nullopt;
+    return *folder + "/" + statusnote::kFileName;
+}
+
 // Where a layout keeps what a status changes.
 struct StatusColumns {
     // The result cells a status zeroes (or empties, on disqualification),
@@ -296,11 +307,10 @@ bool CGleitorView::FinishStatusChangeBeforeSave()
 
 void CGleitorView::KeepStatusChangeNote(const StatusChangeLeft& change, int row)
 {
-    const bool finalsGroups = m_modeFinals && (m_finals3 || m_finals4);
-    const auto folder = heatfile::HeatFolderName(m_Veranstaltungsart, m_Datum, finalsGroups);
-    if (!folder)
+    const std::optional<std::string> noteRel = statusNoteRel(*this);
+    if (!noteRel)
         return;
-    const std::string rel = *folder + "/" + statusnote::kFileName;
+    const std::string& rel = *noteRel;
     // None where a link or a folder stands in its place: nothing is written
     // through it, and the walk names it.
     const std::string path = heatfile::PathBesideEvent(m_eventFilePath, rel);
@@ -507,12 +517,11 @@ void CGleitorView::FinishInterruptedStatusChange()
 {
     if (CurrentRowLayout() != RowLayout::Team)
         return;
-    const bool finalsGroups = m_modeFinals && (m_finals3 || m_finals4);
-    const auto folder = heatfile::HeatFolderName(m_Veranstaltungsart, m_Datum, finalsGroups);
-    if (!folder)
+    const std::optional<std::string> noteRel = statusNoteRel(*this);
+    if (!noteRel)
         return;
     // None is read through a heat folder that is a link: it has no path.
-    const std::string notePath = heatfile::PathBesideEvent(m_eventFilePath, *folder + "/" + statusnote::kFileName);
+    const std::string notePath = heatfile::PathBesideEvent(m_eventFilePath, *noteRel);
     const std::optional<statusnote::Note> note = statusnote::Read(notePath);
     // A note of another event that keeps its heat files here is its own.
     if (!note

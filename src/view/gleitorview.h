@@ -501,6 +501,10 @@ private:
     // message boxes.
     std::shared_ptr<PendingStatusChange> m_pendingStatus;
     bool m_statusChangeInSteps = false;
+    // A status change's heat files are walked and the list ranked after
+    // them now. Finals in groups save as they rank: such a save must not
+    // walk the change again, for that walk ranks and saves in turn.
+    bool m_walkingStatusChange = false;
     // The start number of each row as the list was last painted: a press on
     // a row means the team the user saw there, though the steps may have
     // ranked the list anew since.

@@ -22,6 +22,7 @@
 #include "view/gleitorview.h"
 
 #include <QMenu>
+#include <QScopedValueRollback>
 #include <algorithm>
 #include <sstream>
 
@@ -286,6 +287,10 @@ bool CGleitorView::FinishStatusChangeBeforeSave()
 {
     if (!m_statusChangeFilesLeft)
         return true;
+    // Asked by the ranking inside a walk of the change: that walk tells
+    // what became of it, and the event waits for the next save.
+    if (m_walkingStatusChange)
+        return false;
     // The change as the view made it decides, not its note: that may be
     // gone or spoiled since.
     const StatusChangeLeft change = *m_statusChangeFilesLeft;
@@ -302,6 +307,7 @@ bool CGleitorView::FinishStatusChangeBeforeSave()
         return true;
     }
     KeepStatusChangeNote(change, row);
+    const QScopedValueRollback walking(m_walkingStatusChange, true);
     return walkAtRow(*this, row, {list.GetRow(row).cells, true}).outcome == statuswalk::Outcome::Done;
 }
 
@@ -427,8 +433,12 @@ void CGleitorView::CompleteStatusChange(const std::vector<std::string>& formerRo
 {
     // The teams that played the marked one are built again from the heat
     // files; every other row keeps its cells.
-    const statuswalk::WalkResult walked = statuswalk::ApplyStatusToHeatFiles(*this, {formerRow, false});
-    ranking::RankList(*this);
+    statuswalk::WalkResult walked;
+    {
+        const QScopedValueRollback walking(m_walkingStatusChange, true);
+        walked = statuswalk::ApplyStatusToHeatFiles(*this, {formerRow, false});
+        ranking::RankList(*this);
+    }
     // Undone, or not all heat files written: the event is not saved (told).
     if (walked.SavesEvent())
         SaveAfterStatusChange();
@@ -444,8 +454,11 @@ bool CGleitorView::WalkStatusChange(PendingStatusChange& pending)
         return false;
     // The walk takes the team at the selection mark.
     const int formerMark = list.SetSelectionMark(row);
-    pending.save = statuswalk::ApplyStatusToHeatFiles(*this, {pending.formerRow, false}).SavesEvent();
-    ranking::RankList(*this);
+    {
+        const QScopedValueRollback walking(m_walkingStatusChange, true);
+        pending.save = statuswalk::ApplyStatusToHeatFiles(*this, {pending.formerRow, false}).SavesEvent();
+        ranking::RankList(*this);
+    }
     list.SetSelectionMark(formerMark < list.GetItemCount() ? formerMark : -1);
     markShown(this, "status change: the standings");
     return true;
@@ -550,8 +563,12 @@ void CGleitorView::FinishInterruptedStatusChange()
         MarkRow(RowLayout::Team, row, excused ? RowStatus::Excused : RowStatus::Disqualified, status);
     // The heat files that hold the change already stay as they are, without
     // another numbered copy.
-    const statuswalk::WalkResult walked = walkAtRow(*this, row, {former, true});
-    ranking::RankList(*this);
+    statuswalk::WalkResult walked;
+    {
+        const QScopedValueRollback walking(m_walkingStatusChange, true);
+        walked = walkAtRow(*this, row, {former, true});
+        ranking::RankList(*this);
+    }
     // Heat files still left: the note stays for the next save or Open (told).
     if (walked.outcome == statuswalk::Outcome::Unfinished)
         return;

@@ -21,6 +21,7 @@
 #include "support/recordingsurface.h"
 #include "view/gleitorview.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -626,6 +627,149 @@ TEST_F(HeatFolder, AChangeLeftUnfinishedIsFinishedBeforeTheSaveWhateverBecameOfI
         EXPECT_EQ(heats(), heatsAfter);
         for (int heat = 1; heat <= kHeats; ++heat)
             EXPECT_EQ(decipher(heatRel(heat) + ".001"), heatsBefore[static_cast<size_t>(heat - 1)]) << heat;
+    }
+    lift();
+}
+
+TEST_F(HeatFolder, AFinalsChangeThatCannotFinishIsWalkedOnceToldOnceAndSavedByTheNextSave)
+{
+    // Finals in groups save the event whenever they rank, the walk of a
+    // status change included. A change whose heat files stop part-way is
+    // walked once per command or save, the user hears of it once, and the
+    // event on disk stays as it was until a save finds the files writable.
+    // At Open the same: the change left is walked once and told once.
+    struct Groups {
+        int size;
+        int teams;
+        // Each heat's games by the finals schedule: starter, opponent.
+        std::vector<std::vector<std::pair<int, int>>> heats;
+    };
+    const Groups cases[] = {
+        {3, 6, {{{1, 2}, {4, 5}}, {{3, 1}, {6, 4}}, {{2, 3}, {5, 6}}}},
+        {4, 8, {{{1, 2}, {3, 4}, {5, 6}, {7, 8}}, {{3, 1}, {4, 2}, {7, 5}, {8, 6}}, {{1, 4}, {2, 3}, {5, 8}, {6, 7}}}},
+    };
+    auto finalsHeat = [](int heat) { return kFinalsFolder + "/Durchgang_Liga_" + std::to_string(heat) + "_1.dat"; };
+    const std::string noteRel = kFinalsFolder + "/" + statusnote::kFileName;
+    auto lift = [] { plat::setRenameStopForTesting(0); };
+    for (const Groups& groups : cases) {
+        SCOPED_TRACE("groups of " + std::to_string(groups.size));
+        auto finalsHeats = [&] {
+            std::vector<std::vector<std::vector<std::string>>> out;
+            for (size_t heat = 1; heat <= groups.heats.size(); ++heat)
+                out.push_back(decipher(finalsHeat(static_cast<int>(heat))));
+            return out;
+        };
+        // The finals event with every heat keyed, ranked and saved.
+        auto prepare = [&] {
+            std::error_code ec;
+            fs::remove_all(plat::fsPath(prog("ev")), ec);
+            plat::createFolders(prog(kFinalsFolder));
+            for (size_t h = 0; h < groups.heats.size(); ++h) {
+                std::vector<heatfile::LaneCardRecord> cards;
+                for (const auto& [a, b] : groups.heats[h])
+                    cards.push_back(card(a, b, (a * 7 + b * 3 + static_cast<int>(h)) % 15, (a * 5 + b) % 13));
+                writeProg(finalsHeat(static_cast<int>(h + 1)), heatFile(cards));
+            }
+            writeProg(kFinalsFolder + "/Durchgang_Runde.dat", positionFile("3", "1"));
+            CGleitorView view;
+            makeTeamEvent(view, groups.teams);
+            view.m_modeTeam = view.m_groupA = false;
+            view.m_modeFinals = true;
+            view.m_finals3 = groups.size == 3;
+            view.m_finals4 = groups.size == 4;
+            for (int r = 0; r < groups.teams; ++r)
+                for (auto [c, text] : {std::pair{4, "0"}, {5, "0"}, {6, "0 : 0"}, {7, "0"}, {8, "0"}})
+                    view.m_list.SetItemText(r, c, text);
+            for (size_t heat = 1; heat <= groups.heats.size(); ++heat) {
+                ASSERT_TRUE(view.m_languageFile.LoadPathReadOnly(prog(finalsHeat(static_cast<int>(heat))), true));
+                statuswalk::RecomputeStandings(view);
+            }
+            ASSERT_TRUE(eventfile::OnFileSave(view));
+            ui().reset();
+        };
+        auto toldTimes = [&](const char* key) {
+            const std::string text = languageText("Auswertung", key);
+            EXPECT_FALSE(text.empty()) << key;
+            return std::count_if(ui().messages.begin(), ui().messages.end(), [&](const auto& m) {
+                return m.text.find(text) != std::string::npos;
+            });
+        };
+
+        prepare();
+        const auto before = finalsHeats();
+        std::map<std::string, std::vector<std::string>> marked;
+        std::vector<std::vector<std::vector<std::string>>> after;
+        {
+            CGleitorView view;
+            open(view);
+            ASSERT_TRUE(groups.size == 3 ? view.m_finals3 : view.m_finals4);
+            disqualify(view);
+            ASSERT_TRUE(ui().messages.empty());
+            after = finalsHeats();
+            ASSERT_NE(after, before);
+            marked = rows(view);
+        }
+
+        // The command walks at once, or in steps as the program waits.
+        std::string event;
+        std::unique_ptr<CGleitorView> view;
+        for (const bool inSteps : {true, false}) {
+            SCOPED_TRACE(inSteps ? "in steps" : "at once");
+            lift();
+            prepare();
+            event = readProg(kEventFile);
+            view = std::make_unique<CGleitorView>();
+            view->SetStatusChangeInSteps(inSteps);
+            open(*view);
+            // The note, the first heat file's copy and the file take their
+            // names, then none.
+            plat::setRenameStopForTesting(4);
+            disqualify(*view);
+            EXPECT_EQ(view->StatusChangePending(), inSteps);
+            while (view->StepStatusChange()) {
+            }
+            EXPECT_FALSE(view->StatusChangePending());
+            EXPECT_EQ(toldTimes("Status_nicht_abgeschlossen"), 1);
+            EXPECT_EQ(ui().messages.size(), 1u);
+            EXPECT_EQ(readProg(kEventFile), event);
+            EXPECT_TRUE(existsProg(noteRel));
+            EXPECT_EQ(rows(*view), marked);
+            EXPECT_NE(finalsHeats(), before);
+            EXPECT_NE(finalsHeats(), after);
+        }
+
+        // A save while the files still cannot take their names: walked once,
+        // told once, the event as it was.
+        ui().reset();
+        plat::setRenameStopForTesting(1);
+        EXPECT_FALSE(eventfile::OnFileSave(*view));
+        EXPECT_EQ(toldTimes("Status_nicht_abgeschlossen"), 1);
+        EXPECT_EQ(ui().messages.size(), 1u);
+        EXPECT_EQ(readProg(kEventFile), event);
+
+        // Opened again as they still cannot: the same.
+        view.reset();
+        ui().reset();
+        plat::setRenameStopForTesting(1);
+        view = std::make_unique<CGleitorView>();
+        open(*view);
+        EXPECT_EQ(toldTimes("Status_nicht_abgeschlossen"), 1);
+        EXPECT_EQ(ui().messages.size(), 1u);
+        EXPECT_EQ(readProg(kEventFile), event);
+        EXPECT_EQ(rows(*view), marked);
+
+        // The next save that can write finishes the change and saves.
+        lift();
+        ui().reset();
+        EXPECT_TRUE(eventfile::OnFileSave(*view));
+        EXPECT_TRUE(ui().messages.empty()) << ui().messages.front().text;
+        EXPECT_EQ(finalsHeats(), after);
+        EXPECT_FALSE(existsProg(noteRel));
+        view.reset();
+        CGleitorView reopened;
+        open(reopened);
+        EXPECT_TRUE(ui().messages.empty());
+        EXPECT_EQ(rows(reopened), marked);
     }
     lift();
 }

@@ -1146,6 +1146,12 @@ void CBahnkartenLogic::OnButtonOk()
 {
     if (m_end != End::None)
         return;
+    const SaveTroubleOnce once(m_view);
+    // The card counts on the event as it stands: a status change left
+    // unfinished is finished first, and while it cannot be the card stays
+    // in the dialog.
+    if (!m_view.FinishStatusChangeFirst())
+        return;
     FinishRemoval();
     ReleaseResultList();
     plat::markStep("removal finished");

@@ -37,6 +37,31 @@ void CGleitorViewData::StatusChangeSaved()
     m_statusChangeFilesLeft.reset();
 }
 
+bool CGleitorViewData::TellSaveTrouble()
+{
+    if (!m_saveTroubleTold)
+        return true;
+    if (*m_saveTroubleTold)
+        return false;
+    *m_saveTroubleTold = true;
+    return true;
+}
+
+SaveTroubleOnce::SaveTroubleOnce(CGleitorViewData& view, bool* told)
+    : m_view(view)
+{
+    if (m_view.m_saveTroubleTold)
+        return;
+    m_began = true;
+    m_view.m_saveTroubleTold = told ? told : &m_told;
+}
+
+SaveTroubleOnce::~SaveTroubleOnce()
+{
+    if (m_began)
+        m_view.m_saveTroubleTold = nullptr;
+}
+
 std::pair<int, int> CGleitorViewData::RoundStateAt(const std::string& eventPath) const
 {
     // Finals in pairs keep their position beside the group heats.

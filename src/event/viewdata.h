@@ -257,4 +257,35 @@ public:
     // Called before every write of the event: false keeps the event from
     // being written. The view finishes the heat files of such a change here.
     virtual bool FinishStatusChangeBeforeSave() { return !m_statusChangeFilesLeft; }
+    // Called before a command builds on the event (its rows, heat files,
+    // deductions or place): such a change is finished first, as the status
+    // command would have finished it. False (told) while it cannot be: the
+    // command then changes nothing.
+    virtual bool FinishStatusChangeFirst() { return !m_statusChangeFilesLeft; }
+
+    // --- One failure, one message
+    // While a command runs (SaveTroubleOnce), a failed write of the event or
+    // a status change that cannot be finished is told once: finals in groups
+    // save whenever they rank, and every save of a command fails alike.
+    // Outside a command every one is told.
+    bool TellSaveTrouble();
+    // Whether the command under way has told one already.
+    bool SaveTroubleTold() const { return m_saveTroubleTold && *m_saveTroubleTold; }
+    bool* m_saveTroubleTold = nullptr;
+};
+
+// Marks the span of one command for TellSaveTrouble. A command inside
+// another joins it; `told`, when given, keeps the state of a command that
+// runs in several steps between which none is under way.
+class SaveTroubleOnce {
+public:
+    explicit SaveTroubleOnce(CGleitorViewData& view, bool* told = nullptr);
+    ~SaveTroubleOnce();
+    SaveTroubleOnce(const SaveTroubleOnce&) = delete;
+    SaveTroubleOnce& operator=(const SaveTroubleOnce&) = delete;
+
+private:
+    CGleitorViewData& m_view;
+    bool m_began = false;
+    bool m_told = false;
 };

@@ -37,7 +37,8 @@ bool writeEventOrReport(CGleitorViewData& view, const std::string& name, const W
         return false;
     const WriteOutcome outcome = writeEventFile(path, cipher, view, options, backup);
     if (!outcome.ok) {
-        reportSaveFailure(view.m_languageName, path, outcome.error);
+        if (view.TellSaveTrouble())
+            reportSaveFailure(view.m_languageName, path, outcome.error, !view.m_statusChangeNote.empty());
         return false;
     }
     eventfile::MarkEventSaved(view);
@@ -75,13 +76,16 @@ int show(const Texts& texts, const std::string& text, lang::Caption caption, uns
 
 } // namespace
 
-void reportSaveFailure(const std::string& languageName, const std::string& path, const std::string& reason)
+void reportSaveFailure(const std::string& languageName, const std::string& path, const std::string& reason,
+                       bool statusChangeWaits)
 {
     const Texts t(languageName);
-    show(t,
-         t.get(kMessageSection, "Speichern_fehlgeschlagen") + "\n" + path + "\n"
-             + (reason.empty() ? std::string() : reason + "\n") + t.get(kMessageSection, "Speichern_unveraendert"),
-         lang::Caption::Fehler, plat::MB_OK | plat::MB_ICONSTOP);
+    std::string text = t.get(kMessageSection, "Speichern_fehlgeschlagen") + "\n" + path + "\n"
+                       + (reason.empty() ? std::string() : reason + "\n")
+                       + t.get(kMessageSection, "Speichern_unveraendert");
+    if (statusChangeWaits)
+        text += "\n\n" + t.get("Auswertung", "Status_Veranstaltung_nicht_gespeichert");
+    show(t, text, lang::Caption::Fehler, plat::MB_OK | plat::MB_ICONSTOP);
 }
 
 void reportOpenFailure(const std::string& languageName, const std::string& path)

@@ -46,7 +46,10 @@ QWidget* messageOwner();
 inline constexpr const char* kMessageSection = "Veranstaltungsdatei";
 
 // `reason`: what failed and why, as the writer tells it (may be empty).
-void reportSaveFailure(const std::string& languageName, const std::string& path, const std::string& reason);
+// `statusChangeWaits`: a status change's heat files wait for this save,
+// which the same message says.
+void reportSaveFailure(const std::string& languageName, const std::string& path, const std::string& reason,
+                       bool statusChangeWaits = false);
 void reportOpenFailure(const std::string& languageName, const std::string& path);
 void reportUnknownType(const std::string& languageName, const std::string& path);
 // The file ends before its event does (see isCutShort).

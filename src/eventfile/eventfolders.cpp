@@ -186,6 +186,16 @@ void FolderCarrier::Finish()
                      messageOwner());
 }
 
+std::string FolderCarrier::CarriedPath(const std::string& path) const
+{
+    for (const Item& item : m_items) {
+        const std::string prefix = item.source + "/";
+        if (path.compare(0, prefix.size(), prefix) == 0)
+            return plat::joinPath(item.target, path.substr(prefix.size()));
+    }
+    return {};
+}
+
 void FolderCarrier::ReportFailure(const std::string& folder, const std::string& reason) const
 {
     reportCopyFailure(m_view.m_languageName, folder + "\n" + reason);

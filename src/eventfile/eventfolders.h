@@ -44,6 +44,9 @@ public:
     // The event file is written: removes what was set aside and names the
     // links and special files that were not copied.
     void Finish();
+    // Where a file of a carried folder stands at the new place; empty for
+    // one that is not carried.
+    std::string CarriedPath(const std::string& path) const;
 
 private:
     struct Item;

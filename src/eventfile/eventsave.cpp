@@ -5,8 +5,11 @@
 #include "eventfile/eventfilesupport.h"
 #include "eventfile/eventfolders.h"
 #include "eventfile/eventhold.h"
+#include "platform/filewriter.h"
 #include "platform/paths.h"
 #include "platform/ui.h"
+
+#include <filesystem>
 
 using namespace eventfile;
 
@@ -95,6 +98,11 @@ int eventfile::ConfirmEventFileName(const CGleitorViewData& view, std::string na
 
 bool eventfile::SaveEventAs(CGleitorViewData& view)
 {
+    // The heat folders are copied as they stand: a status change whose heat
+    // files are not all written yet is finished in them first, or the new
+    // event would keep it half made.
+    if (!view.FinishStatusChangeFirst())
+        return false;
     plat::FileDialogRequest request;
     request.save = true;
     request.filter = "DAT Files (*.dat)|*.dat||";
@@ -132,14 +140,29 @@ bool eventfile::SaveEventAs(CGleitorViewData& view)
     if (!folders.Ask() || !folders.Stage() || !folders.PutInPlace())
         return false;
 
+    // The note of a status change that the event's file does not hold yet
+    // came along with the heat folder: the save removes that copy. The note
+    // at the former place stays with the file it names, which finishes the
+    // change at its next Open; one of an event without a file is nobody's.
+    const std::string formerNote = view.m_statusChangeNote;
+    const std::string carriedNote = formerNote.empty() ? std::string() : folders.CarriedPath(formerNote);
+    if (!carriedNote.empty())
+        view.m_statusChangeNote = carriedNote;
+
     view.m_rowCount = view.m_pList->GetItemCount();
     WriteOptions options;
     options.kind = *kind;
     options.rowCount = view.m_rowCount;
     options.pairsColumnCount = view.GetColumnCount();
     if (!writeEventOrReport(view, target, options, false, view.m_cipher)) {
+        view.m_statusChangeNote = formerNote;
         folders.TakeBack();
         return false; // the event keeps its former file
+    }
+    if (!carriedNote.empty() && view.m_eventFilePath.empty()) {
+        std::error_code ec;
+        std::filesystem::remove(plat::fsPath(formerNote), ec);
+        plat::syncFolder(plat::folderOf(formerNote));
     }
     folders.Finish();
     view.m_openByPath = false;

@@ -129,6 +129,8 @@ CLaneCardResults::CardShown CLaneCardResults::ShowCard(bool finalsFolder, Header
 
 void CLaneCardResults::RemoveHeatFromStandings()
 {
+    // Finals in groups save as they rank, and then again.
+    const SaveTroubleOnce once(m_view);
     const bool finalsGroups = m_view.m_finals3 || m_view.m_finals4;
     // The teams of the heat taken out; the others' games stay as they are.
     const std::set<int> teams = standings::TeamsOf(heatfile::ReadGames(m_IniFile, m_view.m_cipher));

@@ -209,6 +209,8 @@ std::string CLaneCardResults::ReopenLanguageFile()
 
 CLaneCardResults::Outcome CLaneCardResults::AddHeatToStandings(const std::string& bannerTitle)
 {
+    // Finals in groups save as they rank, and then again.
+    const SaveTroubleOnce once(m_view);
     Outcome outcome;
     const bool finalsGroups = m_view.m_finals3 || m_view.m_finals4;
     if (!CheckAndStoreCard(bannerTitle, finalsGroups, outcome))

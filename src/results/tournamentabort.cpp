@@ -184,6 +184,12 @@ void tournament::OnTournamentAbort(CGleitorViewData& view)
         return;
     }
 
+    // The games taken back are counted from the heat files, and the save
+    // would finish a status change by building its teams again from them:
+    // one left unfinished is finished before.
+    if (!view.FinishStatusChangeFirst())
+        return;
+
     const std::string first = lang::messageText(language, 61);
     const std::string second = lang::messageText(language, 64);
     const std::string third = lang::messageText(language, 63);

@@ -74,6 +74,8 @@ void CGleitorView::OnSwitchGroups()
 
 void CGleitorView::OnPromotionRelegation()
 {
+    if (!FinishStatusChangeFirst())
+        return;
     RunModalDialog(ViewDialog::PromotionRelegation);
 }
 

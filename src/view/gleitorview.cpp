@@ -38,6 +38,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPrinter>
+#include <QScopedValueRollback>
 #include <QStyleHints>
 #include <QThread>
 
@@ -290,6 +291,9 @@ CGleitorView::SlotDialog CGleitorView::CreateSlotDialog(ViewDialog kind)
 
 int CGleitorView::RunModalDialog(ViewDialog kind, const std::function<int()>& run)
 {
+    // What the user does in the dialog are commands of their own, each
+    // told its failures.
+    const QScopedValueRollback ownCommands(m_saveTroubleTold, static_cast<bool*>(nullptr));
     if (m_modalRunner)
         return m_modalRunner(kind);
     if (run)
@@ -478,6 +482,8 @@ void CGleitorView::CloseSponsorDialog()
 
 void CGleitorView::OnInputTeams()
 {
+    if (!FinishStatusChangeFirst())
+        return;
     OpenDialogInSlot(m_pTeamEntryDlg, ViewDialog::TeamEntry);
 }
 
@@ -501,6 +507,9 @@ void CGleitorView::OnInputTargetNames()
 
 void CGleitorView::OnContestData()
 {
+    // Kind and date name the heat folders.
+    if (!FinishStatusChangeFirst())
+        return;
     m_noModeYet = false;
     m_teamLoaded = false;
     m_target1Loaded = false;
@@ -517,6 +526,8 @@ void CGleitorView::OnInputLaneCards()
                              plat::MB_OK | plat::MB_ICONEXCLAMATION, this);
         return;
     }
+    if (!FinishStatusChangeFirst())
+        return;
     RunModalDialog(ViewDialog::LaneCards);
 }
 
@@ -792,6 +803,7 @@ void CGleitorView::RegisterCommands()
             id,
             [this, handler = std::move(handler)] {
                 Q_ASSERT(IsUiThread());
+                const SaveTroubleOnce once(*this);
                 // However the command came (a menu, a key, the row menu, a
                 // dialog), it finds a status change left to steps done.
                 FinishStatusChange();
@@ -811,6 +823,14 @@ void CGleitorView::RegisterCommands()
         };
     };
     // A mode command starts a new event only when the list holds another layout.
+    // Commands that build on the event as it stands: a status change left
+    // unfinished is finished first, or they do nothing.
+    auto building = [this](std::function<void()> command) {
+        return [this, command = std::move(command)] {
+            if (FinishStatusChangeFirst())
+                command();
+        };
+    };
     auto changingMode = [this](std::function<bool()> keepsRows, std::function<void()> command) {
         return [this, keepsRows = std::move(keepsRows), command = std::move(command)] {
             if (RowCount() == 0 || keepsRows() || eventfile::SaveModified(*this))
@@ -840,8 +860,9 @@ void CGleitorView::RegisterCommands()
     // Event
     on(cmd::ContestData, [this] { OnContestData(); });
     on(cmd::TeamGroupA, changingMode([this] { return KeepsTeamLayout(); }, [this] { SetupTeamGroupA(); }));
-    on(cmd::SwitchGroups, replacing([this] { OnSwitchGroups(); }), update(&CGleitorView::OnUpdateSwitchGroups));
-    on(cmd::Finals, replacing([this] { OnFinals(); }));
+    on(cmd::SwitchGroups, building(replacing([this] { OnSwitchGroups(); })),
+       update(&CGleitorView::OnUpdateSwitchGroups));
+    on(cmd::Finals, building(replacing([this] { OnFinals(); })));
     on(cmd::SpecialSchedule, replacing([this] { OnSpecialSchedule(); }));
     on(cmd::TeamGroupB, [this] { SetupTeamGroupB(); }, update(&CGleitorView::OnUpdateDisabled));
     on(cmd::Target1Heat, changingMode([this] { return KeepsTargetLayout(1); }, [this] { SetupTarget1Event(); }));

@@ -494,6 +494,8 @@ private:
         // step does that as soon as the walk is back.
         bool walking = false;
         bool finishAsked = false;
+        // A failed save or the change left unfinished told, in any step.
+        bool told = false;
     };
     // The same without the save; false when the team has no row any more.
     bool WalkStatusChange(PendingStatusChange& pending);
@@ -519,6 +521,15 @@ private:
     // The heat files a status change could not all write are written before
     // the event is; false (told) while they cannot be.
     bool FinishStatusChangeBeforeSave() override;
+    // Before a command builds on the event: a change whose heat files are
+    // not all written is walked, and the event saved as the status command
+    // would have; false (told once) while the heat files still cannot be.
+    // The selection mark stays on the team it was on.
+    bool FinishStatusChangeFirst() override;
+    // Runs `finish`, which may walk and rank the list, and puts the selection
+    // mark back on the team the command was chosen for; false when `finish`
+    // is, or when that team has no row any more.
+    bool ForChosenTeam(const std::function<bool()>& finish);
     // The note of that change, written again where it is lost since (told);
     // `row` is the team's.
     void KeepStatusChangeNote(const StatusChangeLeft& change, int row);

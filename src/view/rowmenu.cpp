@@ -270,12 +270,14 @@ void CGleitorView::BuildRowContextMenu(const QPoint& globalPos)
 
 void CGleitorView::SaveAfterStatusChange()
 {
+    const SaveTroubleOnce once(*this);
     if (m_modeTeam)
         eventfile::OnDatenSaveMannschaft(*this);
     else if (m_modeFinals && (m_finals3 || m_finals4))
         eventfile::OnFileSave(*this);
     // Heat files changed, the event not saved: its note finishes it later.
-    if (!m_statusChangeNote.empty() && !m_statusChangeFilesLeft) {
+    // A failed write said so already.
+    if (!m_statusChangeNote.empty() && !m_statusChangeFilesLeft && TellSaveTrouble()) {
         CIniTextFile texts(4);
         lang::loadLanguageFile(texts, m_languageName);
         plat::messageBox(texts.GetValue("Auswertung", "Status_Veranstaltung_nicht_gespeichert", ""),
@@ -290,6 +292,10 @@ bool CGleitorView::FinishStatusChangeBeforeSave()
     // Asked by the ranking inside a walk of the change: that walk tells
     // what became of it, and the event waits for the next save.
     if (m_walkingStatusChange)
+        return false;
+    // Found unfinished by this command already (and told): another save of
+    // the same command does not walk it again.
+    if (SaveTroubleTold())
         return false;
     // The change as the view made it decides, not its note: that may be
     // gone or spoiled since.
@@ -309,6 +315,43 @@ bool CGleitorView::FinishStatusChangeBeforeSave()
     KeepStatusChangeNote(change, row);
     const QScopedValueRollback walking(m_walkingStatusChange, true);
     return walkAtRow(*this, row, {list.GetRow(row).cells, true}).outcome == statuswalk::Outcome::Done;
+}
+
+bool CGleitorView::FinishStatusChangeFirst()
+{
+    // A change in steps is whole first.
+    FinishStatusChange();
+    if (!m_statusChangeFilesLeft)
+        return true;
+    const SaveTroubleOnce once(*this);
+    return ForChosenTeam([this] {
+        if (!FinishStatusChangeBeforeSave())
+            return false;
+        // As the status command ends: the event saved with the change (an
+        // event without a file is saved by the command's own save, if any).
+        if (!m_eventFilePath.empty() && !m_statusChangeNote.empty())
+            SaveAfterStatusChange();
+        return true;
+    });
+}
+
+bool CGleitorView::ForChosenTeam(const std::function<bool()>& finish)
+{
+    const int chosen = CommandRow();
+    const std::string team = chosen >= 0 ? m_pList->GetItemText(chosen, standings::kColStartNumber) : "";
+    if (!finish())
+        return false;
+    if (chosen < 0)
+        return true;
+    if (chosen < m_pList->GetItemCount() && m_pList->GetItemText(chosen, standings::kColStartNumber) == team) {
+        m_pList->SetSelectionMark(chosen);
+        return true;
+    }
+    const int row = rowOfStartNumber(*m_pList, team);
+    if (row < 0)
+        return false;
+    m_pList->SetSelectionMark(row);
+    return true;
 }
 
 void CGleitorView::KeepStatusChangeNote(const StatusChangeLeft& change, int row)
@@ -343,18 +386,15 @@ void CGleitorView::KeepStatusChangeNote(const StatusChangeLeft& change, int row)
 
 void CGleitorView::MarkAndRecompute(RowStatus status, bool inSteps)
 {
+    const SaveTroubleOnce once(*this);
     // The first change is whole before the second looks at the list; the
     // second is for the team chosen, wherever the ranking put its row.
-    if (m_pendingStatus) {
-        const int chosen = CommandRow();
-        const std::string team = chosen >= 0 ? m_pList->GetItemText(chosen, standings::kColStartNumber) : "";
-        FinishStatusChange();
-        // Still walked by a step that waits for a message box: not begun.
-        if (m_pendingStatus)
-            return;
-        if (const int r = chosen >= 0 ? rowOfStartNumber(*m_pList, team) : -1; r >= 0)
-            m_pList->SetSelectionMark(r);
-    }
+    // Still walked by a step that waits for a message box: not begun.
+    if (m_pendingStatus && !ForChosenTeam([this] {
+            FinishStatusChange();
+            return !m_pendingStatus;
+        }))
+        return;
     int row = CommandRow();
     const RowLayout layout = CurrentRowLayout();
     if (row < 0 || layout == RowLayout::None)
@@ -365,15 +405,12 @@ void CGleitorView::MarkAndRecompute(RowStatus status, bool inSteps)
     // One change at a time is under way: an earlier one that is not saved
     // yet is finished first, or this one is not begun.
     if (layout == RowLayout::Team && !m_statusChangeNote.empty()) {
-        const std::string team = m_pList->GetItemText(row, standings::kColStartNumber);
-        SaveAfterStatusChange();
-        if (!m_statusChangeNote.empty())
+        if (!ForChosenTeam([this] {
+                SaveAfterStatusChange();
+                return m_statusChangeNote.empty();
+            }))
             return;
-        const int moved = rowOfStartNumber(*m_pList, team);
-        if (moved < 0)
-            return;
-        m_pList->SetSelectionMark(moved);
-        row = moved;
+        row = CommandRow();
     }
     const std::vector<std::string> former = m_pList->GetRow(row).cells;
     MarkRow(layout, row, status, status == RowStatus::Disqualified ? texts->disqualified : texts->excused);
@@ -472,6 +509,7 @@ bool CGleitorView::StepStatusChange()
     // Nothing, or a step whose walk waits for the answer to a message box.
     if (!pending || pending->walking)
         return false;
+    const SaveTroubleOnce once(*this, &pending->told);
     if (pending->reading.Pending()) {
         pending->reading.Step(m_cipher);
         return true;
@@ -511,6 +549,7 @@ bool CGleitorView::FinishStatusChange()
         return true;
     }
     const std::shared_ptr<PendingStatusChange> pending = std::move(m_pendingStatus);
+    const SaveTroubleOnce once(*this, &pending->told);
     plat::releaseHeldWork(this);
     // Left for another event, the change is not carried into it: the heat
     // files are as they were (or, walked, their note finishes the change at
@@ -530,6 +569,7 @@ void CGleitorView::FinishInterruptedStatusChange()
 {
     if (CurrentRowLayout() != RowLayout::Team)
         return;
+    const SaveTroubleOnce once(*this);
     const std::optional<std::string> noteRel = statusNoteRel(*this);
     if (!noteRel)
         return;
@@ -605,6 +645,9 @@ void CGleitorView::OnRowExcused()
 
 void CGleitorView::OnRowNotPresent()
 {
+    const SaveTroubleOnce once(*this);
+    if (!FinishStatusChangeFirst())
+        return;
     const int row = CommandRow();
     const RowLayout layout = CurrentRowLayout();
     if (row < 0 || layout == RowLayout::None)
@@ -731,6 +774,10 @@ void CGleitorView::DeductAbsentTeamGames(int row)
 
 void CGleitorView::OnRowReadmit()
 {
+    // The zeroed games stay when a team is readmitted: all of them, not the
+    // half of a change left unfinished.
+    if (!FinishStatusChangeFirst())
+        return;
     const int row = CommandRow();
     const RowLayout layout = CurrentRowLayout();
     if (row < 0 || layout == RowLayout::None)
@@ -740,6 +787,8 @@ void CGleitorView::OnRowReadmit()
 
 void CGleitorView::OnRowDelete()
 {
+    if (!FinishStatusChangeFirst())
+        return;
     const int row = CommandRow();
     if (row < 0)
         return;
@@ -758,6 +807,8 @@ void CGleitorView::OnRowDelete()
 
 void CGleitorView::ChangePenalty(int amount, bool lift)
 {
+    if (!FinishStatusChangeFirst())
+        return;
     const int row = CommandRow();
     const RowLayout layout = CurrentRowLayout();
     const StatusColumns* columns = columnsOf(layout);
@@ -800,6 +851,16 @@ void CGleitorView::OnRowLiftBigPenalty()
 
 void CGleitorView::OnRowActivate(int row)
 {
+    // The team activated, wherever finishing a status change ranks it.
+    const bool inList = row >= 0 && row < m_pList->GetItemCount();
+    const std::string team = inList ? m_pList->GetItemText(row, standings::kColStartNumber) : "";
+    if (!FinishStatusChangeFirst())
+        return;
+    if (inList && (row >= m_pList->GetItemCount() || m_pList->GetItemText(row, standings::kColStartNumber) != team)) {
+        row = rowOfStartNumber(*m_pList, team);
+        if (row < 0)
+            return;
+    }
     if (m_eventFilePath.empty()) {
         // A row of an event without a file has nowhere to be saved to.
         CIniTextFile texts(4);

@@ -7,6 +7,7 @@
 
 #include "entry/bahnkartenlogic.h"
 #include "eventfile/eventfiles.h"
+#include "platform/commands.h"
 #include "platform/filewriter.h"
 #include "platform/paths.h"
 #include "printing/lanecardprint.h"
@@ -28,6 +29,7 @@
 #include <functional>
 #include <regex>
 #include <set>
+#include <tuple>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -54,9 +56,9 @@ protected:
         prepareEvent();
     }
 
-    // Six teams, every heat of a round robin stored, and the event saved
-    // with the standings those games give.
-    void prepareEvent()
+    // Six teams, the first `heats` heats of a round robin stored, and the
+    // event saved with the standings those games give.
+    void prepareEvent(int heats = kHeats)
     {
         std::error_code ec;
         fs::remove_all(plat::fsPath(prog("ev")), ec);
@@ -64,7 +66,7 @@ protected:
         writeProg(kEventFile, teamEventFile(kKind, kDate, kTeams));
         // The circle method: team 6 stays, the others turn.
         std::vector<int> ring = {1, 2, 3, 4, 5};
-        for (int heat = 1; heat <= kHeats; ++heat) {
+        for (int heat = 1; heat <= heats; ++heat) {
             std::vector<heatfile::LaneCardRecord> cards;
             const int a0 = ring[0];
             cards.push_back(card(a0, 6, (a0 * 7 + heat) % 15, (a0 * 5 + 11 * heat) % 13));
@@ -75,15 +77,60 @@ protected:
             writeProg(heatRel(heat), heatFile(cards));
             std::rotate(ring.begin(), ring.begin() + 1, ring.end());
         }
-        writeProg(kGroupFolder + "/Durchgang_Runde.dat", positionFile(std::to_string(kHeats), "1"));
+        writeProg(kGroupFolder + "/Durchgang_Runde.dat", positionFile(std::to_string(heats), "1"));
 
         CGleitorView view;
         open(view);
         for (int r = 0; r < kTeams; ++r)
             for (auto [c, text] : {std::pair{4, "0"}, {5, "0"}, {6, "0 : 0"}, {7, "0"}, {8, "0"}})
                 view.m_list.SetItemText(r, c, text);
-        for (int heat = 1; heat <= kHeats; ++heat) {
+        for (int heat = 1; heat <= heats; ++heat) {
             ASSERT_TRUE(view.m_languageFile.LoadPathReadOnly(prog(heatRel(heat)), true));
+            statuswalk::RecomputeStandings(view);
+        }
+        ASSERT_TRUE(eventfile::OnFileSave(view)) << (ui().messages.empty() ? "" : ui().messages.back().text);
+        ui().reset();
+    }
+
+    // Finals in groups: each heat's games by the finals schedule (starter,
+    // opponent).
+    struct FinalsGroups {
+        int size;
+        int teams;
+        std::vector<std::vector<std::pair<int, int>>> heats;
+    };
+    static std::string finalsHeatRel(int heat)
+    {
+        return kFinalsFolder + "/Durchgang_Liga_" + std::to_string(heat) + "_1.dat";
+    }
+
+    // The finals event with the first `heats` heats keyed (every heat when
+    // none is given), ranked and saved.
+    void prepareFinals(const FinalsGroups& groups, int heats = -1)
+    {
+        if (heats < 0)
+            heats = static_cast<int>(groups.heats.size());
+        std::error_code ec;
+        fs::remove_all(plat::fsPath(prog("ev")), ec);
+        plat::createFolders(prog(kFinalsFolder));
+        for (int h = 0; h < heats; ++h) {
+            std::vector<heatfile::LaneCardRecord> cards;
+            for (const auto& [a, b] : groups.heats[static_cast<size_t>(h)])
+                cards.push_back(card(a, b, (a * 7 + b * 3 + h) % 15, (a * 5 + b) % 13));
+            writeProg(finalsHeatRel(h + 1), heatFile(cards));
+        }
+        writeProg(kFinalsFolder + "/Durchgang_Runde.dat", positionFile(std::to_string(heats), "1"));
+        CGleitorView view;
+        makeTeamEvent(view, groups.teams);
+        view.m_modeTeam = view.m_groupA = false;
+        view.m_modeFinals = true;
+        view.m_finals3 = groups.size == 3;
+        view.m_finals4 = groups.size == 4;
+        for (int r = 0; r < groups.teams; ++r)
+            for (auto [c, text] : {std::pair{4, "0"}, {5, "0"}, {6, "0 : 0"}, {7, "0"}, {8, "0"}})
+                view.m_list.SetItemText(r, c, text);
+        for (int heat = 1; heat <= heats; ++heat) {
+            ASSERT_TRUE(view.m_languageFile.LoadPathReadOnly(prog(finalsHeatRel(heat)), true));
             statuswalk::RecomputeStandings(view);
         }
         ASSERT_TRUE(eventfile::OnFileSave(view));
@@ -91,10 +138,10 @@ protected:
     }
 
     // Opens prog/ev/x.dat as the Open command does.
-    void open(CGleitorView& view)
+    void open(CGleitorView& view, const std::string& eventRel = kEventFile)
     {
         view.m_languageName = "deutsch";
-        ui().fileAnswers.push_back(prog(kEventFile));
+        ui().fileAnswers.push_back(prog(eventRel));
         eventfile::OnOpenEvent(view);
     }
 
@@ -485,15 +532,16 @@ TEST_F(HeatFolder, AStatusChangeThatCannotWriteAFileIsUndoneOrFinishedLater)
         c.fault();
         disqualify(view);
         const bool undone = c.told && std::string(c.told) == "Status_nicht_geaendert";
-        const bool noteLeft = c.told && !undone;
         if (!c.told) {
             lift();
             EXPECT_TRUE(ui().messages.empty());
             EXPECT_EQ(heats(), heatsAfter);
             continue;
         }
-        // Told once, with the path of what failed and the system's reason.
-        ASSERT_EQ(ui().messages.size(), noteLeft && std::string(c.told) != "Status_nicht_abgeschlossen" ? 2u : 1u);
+        // Told once, with the path of what failed and the system's reason
+        // (an event that cannot be saved in the same message as the change
+        // that waits for it).
+        ASSERT_EQ(ui().messages.size(), 1u);
         const std::string& text = ui().messages.back().text;
         ASSERT_FALSE(languageText("Auswertung", c.told).empty());
         EXPECT_NE(text.find(languageText("Auswertung", c.told)), std::string::npos) << text;
@@ -638,20 +686,14 @@ TEST_F(HeatFolder, AFinalsChangeThatCannotFinishIsWalkedOnceToldOnceAndSavedByTh
     // walked once per command or save, the user hears of it once, and the
     // event on disk stays as it was until a save finds the files writable.
     // At Open the same: the change left is walked once and told once.
-    struct Groups {
-        int size;
-        int teams;
-        // Each heat's games by the finals schedule: starter, opponent.
-        std::vector<std::vector<std::pair<int, int>>> heats;
-    };
-    const Groups cases[] = {
+    const FinalsGroups cases[] = {
         {3, 6, {{{1, 2}, {4, 5}}, {{3, 1}, {6, 4}}, {{2, 3}, {5, 6}}}},
         {4, 8, {{{1, 2}, {3, 4}, {5, 6}, {7, 8}}, {{3, 1}, {4, 2}, {7, 5}, {8, 6}}, {{1, 4}, {2, 3}, {5, 8}, {6, 7}}}},
     };
-    auto finalsHeat = [](int heat) { return kFinalsFolder + "/Durchgang_Liga_" + std::to_string(heat) + "_1.dat"; };
+    auto finalsHeat = [](int heat) { return finalsHeatRel(heat); };
     const std::string noteRel = kFinalsFolder + "/" + statusnote::kFileName;
     auto lift = [] { plat::setRenameStopForTesting(0); };
-    for (const Groups& groups : cases) {
+    for (const FinalsGroups& groups : cases) {
         SCOPED_TRACE("groups of " + std::to_string(groups.size));
         auto finalsHeats = [&] {
             std::vector<std::vector<std::vector<std::string>>> out;
@@ -660,33 +702,7 @@ TEST_F(HeatFolder, AFinalsChangeThatCannotFinishIsWalkedOnceToldOnceAndSavedByTh
             return out;
         };
         // The finals event with every heat keyed, ranked and saved.
-        auto prepare = [&] {
-            std::error_code ec;
-            fs::remove_all(plat::fsPath(prog("ev")), ec);
-            plat::createFolders(prog(kFinalsFolder));
-            for (size_t h = 0; h < groups.heats.size(); ++h) {
-                std::vector<heatfile::LaneCardRecord> cards;
-                for (const auto& [a, b] : groups.heats[h])
-                    cards.push_back(card(a, b, (a * 7 + b * 3 + static_cast<int>(h)) % 15, (a * 5 + b) % 13));
-                writeProg(finalsHeat(static_cast<int>(h + 1)), heatFile(cards));
-            }
-            writeProg(kFinalsFolder + "/Durchgang_Runde.dat", positionFile("3", "1"));
-            CGleitorView view;
-            makeTeamEvent(view, groups.teams);
-            view.m_modeTeam = view.m_groupA = false;
-            view.m_modeFinals = true;
-            view.m_finals3 = groups.size == 3;
-            view.m_finals4 = groups.size == 4;
-            for (int r = 0; r < groups.teams; ++r)
-                for (auto [c, text] : {std::pair{4, "0"}, {5, "0"}, {6, "0 : 0"}, {7, "0"}, {8, "0"}})
-                    view.m_list.SetItemText(r, c, text);
-            for (size_t heat = 1; heat <= groups.heats.size(); ++heat) {
-                ASSERT_TRUE(view.m_languageFile.LoadPathReadOnly(prog(finalsHeat(static_cast<int>(heat))), true));
-                statuswalk::RecomputeStandings(view);
-            }
-            ASSERT_TRUE(eventfile::OnFileSave(view));
-            ui().reset();
-        };
+        auto prepare = [&] { prepareFinals(groups); };
         auto toldTimes = [&](const char* key) {
             const std::string text = languageText("Auswertung", key);
             EXPECT_FALSE(text.empty()) << key;
@@ -772,6 +788,303 @@ TEST_F(HeatFolder, AFinalsChangeThatCannotFinishIsWalkedOnceToldOnceAndSavedByTh
         EXPECT_EQ(rows(reopened), marked);
     }
     lift();
+}
+
+TEST_F(HeatFolder, ACommandAfterAStatusChangeLeftUnfinishedFinishesItFirstOrChangesNothing)
+{
+    // A disqualification whose heat files stop part-way is kept to finish.
+    // Every command that builds on the event finishes it first: once the
+    // fault is gone, the command ends as after a change that finished at
+    // once; while it lasts, the command changes nothing and the user hears
+    // once that the change is not finished.
+    struct Mode {
+        const char* name;
+        bool finals;
+        int heats;  // the heats of the event
+        int lanes;  // games a heat
+        int marked; // the team disqualified: it plays in the first two heats
+    };
+    const Mode modes[] = {{"team competition", false, kHeats, 3, kMarked}, {"finals in groups of 3", true, 3, 2, 1}};
+    const FinalsGroups groupsOf3{3, 6, {{{1, 2}, {4, 5}}, {{3, 1}, {6, 4}}, {{2, 3}, {5, 6}}}};
+    const std::string otherEvent = "ev2/y.dat";
+
+    struct Command {
+        const char* name;
+        bool inFinals; // finals in groups have it too
+        int heatsLeft; // heats not keyed when it runs
+        std::function<void(CGleitorView&, const Mode&)> run;
+    };
+    auto select = [](CGleitorView& view, int team) { view.m_list.SetSelectionMark(rowOf(view, team)); };
+    const Command commands[] = {
+        {"Save As into another folder", true, 0,
+         [&](CGleitorView& view, const Mode&) {
+             ui().fileAnswers.push_back(prog(otherEvent));
+             view.GetCommandMap().Run(cmd::FileSaveAs);
+         }},
+        // After heat 4 one team has not met the disqualified team yet: it
+        // has a game more than every other and gives it back.
+        {"the tournament abort", false, 1,
+         [&](CGleitorView& view, const Mode&) {
+             ui().answers.push_back(plat::IDOK);
+             view.GetCommandMap().Run(cmd::TournamentAbort);
+         }},
+        {"readmission", true, 0,
+         [&](CGleitorView& view, const Mode& mode) {
+             select(view, mode.marked);
+             view.GetCommandMap().Run(cmd::RowReadmit);
+         }},
+        {"not present", true, 0,
+         [&](CGleitorView& view, const Mode&) {
+             select(view, 5);
+             ui().answers.push_back(plat::IDOK);
+             view.GetCommandMap().Run(cmd::RowNotPresent);
+         }},
+        {"a small penalty", true, 0,
+         [&](CGleitorView& view, const Mode&) {
+             select(view, 5);
+             view.GetCommandMap().Run(cmd::RowSmallPenalty);
+         }},
+        {"a row deleted", true, 0,
+         [&](CGleitorView& view, const Mode&) {
+             select(view, 5);
+             ui().answers.push_back(plat::IDOK);
+             view.GetCommandMap().Run(cmd::RowDelete);
+         }},
+        {"a heat's lane cards entered", true, 1,
+         [](CGleitorView& view, const Mode& mode) {
+             view.SetModalRunner([&view, &mode](CGleitorView::ViewDialog kind) {
+                 if (kind != CGleitorView::ViewDialog::LaneCards)
+                     return plat::IDCANCEL;
+                 CBahnkartenLogic dialog(view);
+                 if (!dialog.OnInitDialog())
+                     return plat::IDCANCEL;
+                 for (int lane = 1; lane <= mode.lanes; ++lane) {
+                     dialog.OnCellUpdate(CBahnkartenLogic::kStarterNet, std::to_string(4 + lane));
+                     dialog.OnCellUpdate(CBahnkartenLogic::kOpponentNet, std::to_string(lane));
+                     if (lane < mode.lanes)
+                         dialog.OnWeiter();
+                 }
+                 dialog.OnButtonOk();
+                 return dialog.m_end == CBahnkartenLogic::End::Accepted ? plat::IDOK : plat::IDCANCEL;
+             });
+             view.GetCommandMap().Run(cmd::InputLaneCards);
+         }},
+    };
+
+    // Everything below the event's folders: path -> content.
+    auto files = [&] {
+        std::map<std::string, std::string> seen;
+        for (const char* folder : {"ev", "ev2"}) {
+            std::error_code ec;
+            for (auto it = fs::recursive_directory_iterator(plat::fsPath(prog(folder)), ec);
+                 it != fs::recursive_directory_iterator(); it.increment(ec))
+                seen[plat::fromFsPath(it->path())] = it->is_directory() ? "<folder>" : *plat::readFile(
+                                                                                        plat::fromFsPath(it->path()));
+        }
+        return seen;
+    };
+    // The event as the command leaves it and a save after it: its rows
+    // reopened, its heat files, and whether a note is left in either folder.
+    struct Outcome {
+        std::string event;
+        std::map<std::string, std::vector<std::string>> rows;
+        std::vector<std::vector<std::vector<std::string>>> heats;
+        bool notes = false;
+        bool operator==(const Outcome&) const = default;
+    };
+    auto heatFolderName = [](const Mode& mode) { return (mode.finals ? kFinalsFolder : kGroupFolder).substr(3); };
+    auto eventRel = [&](const CGleitorView& view) { return view.m_eventFilePath.substr(prog("x").size() - 1); };
+    auto eventHeats = [&](const CGleitorView& view, const Mode& mode) {
+        std::vector<std::vector<std::vector<std::string>>> heats;
+        const std::string heatFolder = plat::folderOf(eventRel(view)) + "/" + heatFolderName(mode);
+        for (int heat = 1; heat <= mode.heats; ++heat)
+            heats.push_back(decipher(heatFolder + "/Durchgang_Liga_" + std::to_string(heat) + "_1.dat"));
+        return heats;
+    };
+    auto outcome = [&](CGleitorView& view, const Mode& mode) {
+        view.GetCommandMap().Run(cmd::FileSave);
+        Outcome out;
+        out.event = eventRel(view);
+        out.heats = eventHeats(view, mode);
+        const std::string folder = heatFolderName(mode);
+        for (const char* event : {"ev", "ev2"})
+            out.notes = out.notes || existsProg(std::string(event) + "/" + folder + "/" + statusnote::kFileName);
+        CGleitorView reopened;
+        open(reopened, out.event);
+        out.rows = rows(reopened);
+        return out;
+    };
+    auto prepare = [&](const Mode& mode, const Command& command) {
+        std::error_code ec;
+        fs::remove_all(plat::fsPath(prog("ev2")), ec);
+        if (mode.finals)
+            prepareFinals(groupsOf3, mode.heats - command.heatsLeft);
+        else
+            prepareEvent(mode.heats - command.heatsLeft);
+        plat::createFolders(prog("ev2"));
+    };
+    auto disqualifyTeam = [&](CGleitorView& view, const Mode& mode) {
+        select(view, mode.marked);
+        view.GetCommandMap().Run(cmd::RowDisqualify);
+    };
+    auto lift = [] { plat::setRenameStopForTesting(0); };
+    const std::string unfinished = languageText("Auswertung", "Status_nicht_abgeschlossen");
+    ASSERT_FALSE(unfinished.empty());
+
+    for (const Mode& mode : modes) {
+        SCOPED_TRACE(mode.name);
+        for (const Command& command : commands) {
+            if (mode.finals && !command.inFinals)
+                continue;
+            SCOPED_TRACE(command.name);
+
+            // The change finished at once, then the command.
+            prepare(mode, command);
+            Outcome reference;
+            {
+                CGleitorView view;
+                open(view);
+                disqualifyTeam(view, mode);
+                ASSERT_FALSE(view.m_statusChangeFilesLeft);
+                // The rows, the event's place or its heat files.
+                auto state = [&] { return std::tuple(rows(view), view.m_eventFilePath, eventHeats(view, mode)); };
+                const auto before = state();
+                command.run(view, mode);
+                EXPECT_NE(state(), before);
+                reference = outcome(view, mode);
+            }
+            EXPECT_FALSE(reference.notes);
+
+            // Kept to finish: the note, the first heat file's copy and the
+            // file take their names, then none.
+            for (const bool faultGone : {true, false}) {
+                SCOPED_TRACE(faultGone ? "the fault gone" : "the fault still on");
+                prepare(mode, command);
+                CGleitorView view;
+                open(view);
+                plat::setRenameStopForTesting(4);
+                disqualifyTeam(view, mode);
+                ASSERT_TRUE(view.m_statusChangeFilesLeft);
+                plat::setRenameStopForTesting(faultGone ? 0 : 1);
+                const auto filesBefore = files();
+                const auto rowsBefore = rows(view);
+                const std::string eventBefore = view.m_eventFilePath;
+                ui().reset();
+                command.run(view, mode);
+                if (faultGone) {
+                    EXPECT_EQ(std::count_if(ui().messages.begin(), ui().messages.end(),
+                                            [&](const auto& m) { return m.text.find(unfinished) != std::string::npos; }),
+                              0);
+                    EXPECT_EQ(outcome(view, mode), reference);
+                } else {
+                    lift();
+                    ASSERT_EQ(ui().messages.size(), 1u) << ui().messages.front().text << "\n--\n"
+                                                        << ui().messages.back().text;
+                    EXPECT_NE(ui().messages.front().text.find(unfinished), std::string::npos)
+                        << ui().messages.front().text;
+                    EXPECT_EQ(files(), filesBefore);
+                    EXPECT_EQ(rows(view), rowsBefore);
+                    EXPECT_EQ(view.m_eventFilePath, eventBefore);
+                    EXPECT_TRUE(view.m_statusChangeFilesLeft);
+                    // What the command would have asked is left unasked.
+                    ui().reset();
+                }
+                lift();
+            }
+        }
+    }
+}
+
+TEST_F(HeatFolder, AStatusChangeWhoseEventCannotBeSavedIsToldOnce)
+{
+    // Every heat file takes the change, the event file does not. Finals in
+    // groups save whenever they rank (in the walk, after it) and after the
+    // change: one message says that the event could not be saved and that
+    // the change waits for the next save, whether the change runs at once or
+    // in steps.
+    const FinalsGroups groupsOf3{3, 6, {{{1, 2}, {4, 5}}, {{3, 1}, {6, 4}}, {{2, 3}, {5, 6}}}};
+    const std::string saveFailed = languageText("Veranstaltungsdatei", "Speichern_fehlgeschlagen");
+    const std::string waits = languageText("Auswertung", "Status_Veranstaltung_nicht_gespeichert");
+    ASSERT_FALSE(saveFailed.empty());
+    ASSERT_FALSE(waits.empty());
+    for (const bool finals : {false, true}) {
+        for (const bool inSteps : {false, true}) {
+            SCOPED_TRACE(std::string(finals ? "finals in groups" : "team competition")
+                         + (inSteps ? ", in steps" : ", at once"));
+            // The first rename that fails after the last heat file's.
+            bool seen = false;
+            for (int stop = 1; stop < 40 && !seen; ++stop) {
+                if (finals)
+                    prepareFinals(groupsOf3);
+                else
+                    prepareEvent();
+                const std::string event = readProg(kEventFile);
+                CGleitorView view;
+                view.SetStatusChangeInSteps(inSteps);
+                open(view);
+                ui().reset();
+                plat::setRenameStopForTesting(stop);
+                view.m_list.SetSelectionMark(rowOf(view, 1));
+                view.GetCommandMap().Run(cmd::RowDisqualify);
+                while (view.StepStatusChange()) {
+                }
+                plat::setRenameStopForTesting(0);
+                if (view.m_statusChangeFilesLeft || view.m_statusChangeNote.empty())
+                    continue;
+                seen = true;
+                EXPECT_EQ(readProg(kEventFile), event);
+                ASSERT_EQ(ui().messages.size(), 1u) << stop;
+                const std::string& told = ui().messages.front().text;
+                EXPECT_NE(told.find(saveFailed), std::string::npos) << told;
+                EXPECT_NE(told.find(waits), std::string::npos) << told;
+            }
+            EXPECT_TRUE(seen);
+        }
+    }
+}
+
+TEST_F(HeatFolder, SaveAsAfterAStatusChangeWhoseEventWasNotSavedTakesNoNoteAlong)
+{
+    // Every heat file holds the change, the event's file could not take it.
+    // Save As into another folder writes the new event with the change and
+    // leaves no note there; the note at the former place stays with the file
+    // it names, whose next Open finishes the change.
+    reference();
+    const std::string noteName = std::string("/") + statusnote::kFileName;
+    const std::string movedFolder = "ev2/" + kGroupFolder.substr(3);
+    {
+        CGleitorView view;
+        open(view);
+        // The note, the five heat files and their copies take their names,
+        // the event's copy not.
+        plat::setRenameStopForTesting(12);
+        disqualify(view);
+        plat::setRenameStopForTesting(0);
+        ASSERT_FALSE(view.m_statusChangeFilesLeft);
+        ASSERT_FALSE(view.m_statusChangeNote.empty());
+        plat::createFolders(prog("ev2"));
+        ui().reset();
+        ui().fileAnswers.push_back(prog("ev2/y.dat"));
+        ASSERT_TRUE(view.GetCommandMap().Run(cmd::FileSaveAs));
+        EXPECT_TRUE(ui().messages.empty()) << ui().messages.front().text;
+        EXPECT_EQ(view.m_eventFilePath, prog("ev2/y.dat"));
+    }
+    EXPECT_FALSE(existsProg(movedFolder + noteName));
+    EXPECT_TRUE(existsProg(kGroupFolder + noteName));
+    for (int heat = 1; heat <= kHeats; ++heat)
+        EXPECT_EQ(decipher(movedFolder + "/Durchgang_Liga_" + std::to_string(heat) + "_1.dat"),
+                  heatsAfter[static_cast<size_t>(heat - 1)]);
+    {
+        CGleitorView moved;
+        open(moved, "ev2/y.dat");
+        EXPECT_TRUE(ui().messages.empty()) << ui().messages.front().text;
+        EXPECT_EQ(rows(moved), rowsAfter);
+    }
+    CGleitorView former;
+    open(former);
+    EXPECT_TRUE(told("Statusaenderung_beendet", std::to_string(kMarked)));
+    EXPECT_EQ(rows(former), rowsAfter);
+    EXPECT_FALSE(existsProg(kGroupFolder + noteName));
 }
 
 TEST_F(HeatFolder, NoCommandReadsOrWritesThroughALinkedHeatFolder)

@@ -1043,6 +1043,46 @@ TEST_F(HeatFolder, AStatusChangeWhoseEventCannotBeSavedIsToldOnce)
     }
 }
 
+TEST_F(HeatFolder, ALaneCardTypedWhileAChangeCannotBeFinishedStaysInItsDialog)
+{
+    // The dialog open, its last card typed: OK finishes the change left
+    // first; while that cannot be, the card stays in the dialog and the
+    // event as it was, and OK once the fault is gone takes the heat.
+    prepareEvent(kHeats - 1);
+    CGleitorView view;
+    open(view);
+    plat::setRenameStopForTesting(4);
+    disqualify(view);
+    plat::setRenameStopForTesting(0);
+    ASSERT_TRUE(view.m_statusChangeFilesLeft);
+    CBahnkartenLogic dialog(view);
+    ASSERT_TRUE(dialog.OnInitDialog());
+    for (int lane = 1; lane <= 3; ++lane) {
+        dialog.OnCellUpdate(CBahnkartenLogic::kStarterNet, std::to_string(4 + lane));
+        dialog.OnCellUpdate(CBahnkartenLogic::kOpponentNet, std::to_string(lane));
+        if (lane < 3)
+            dialog.OnWeiter();
+    }
+    const std::string event = readProg(kEventFile);
+    const auto rowsBefore = rows(view);
+    ui().reset();
+    plat::setRenameStopForTesting(1);
+    dialog.OnButtonOk();
+    plat::setRenameStopForTesting(0);
+    EXPECT_EQ(dialog.m_end, CBahnkartenLogic::End::None);
+    EXPECT_EQ(dialog.Cell(CBahnkartenLogic::kStarterNet), "7");
+    EXPECT_EQ(ui().messages.size(), 1u);
+    EXPECT_TRUE(told("Status_nicht_abgeschlossen", prog(kGroupFolder)));
+    EXPECT_EQ(readProg(kEventFile), event);
+    EXPECT_EQ(rows(view), rowsBefore);
+
+    ui().reset();
+    dialog.OnButtonOk();
+    EXPECT_EQ(dialog.m_end, CBahnkartenLogic::End::Accepted);
+    EXPECT_FALSE(view.m_statusChangeFilesLeft);
+    EXPECT_EQ(decipher(heatRel(kHeats)).size(), 3u);
+}
+
 TEST_F(HeatFolder, SaveAsAfterAStatusChangeWhoseEventWasNotSavedTakesNoNoteAlong)
 {
     // Every heat file holds the change, the event's file could not take it.

@@ -37,7 +37,7 @@ bool writeEventOrReport(CGleitorViewData& view, const std::string& name, const W
         return false;
     const WriteOutcome outcome = writeEventFile(path, cipher, view, options, backup);
     if (!outcome.ok) {
-        reportSaveFailure(view.m_languageName, path, outcome.error);
+        reportSaveFailure(view.m_languageName, path, outcome.failure);
         return false;
     }
     eventfile::MarkEventSaved(view);
@@ -75,9 +75,10 @@ int show(const Texts& texts, const std::string& text, lang::Caption caption, uns
 
 } // namespace
 
-void reportSaveFailure(const std::string& languageName, const std::string& path, const std::string& reason)
+void reportSaveFailure(const std::string& languageName, const std::string& path, const plat::WriteFailure& failure)
 {
     const Texts t(languageName);
+    const std::string reason = failure.failed() ? lang::writeFailureText(t.file(), failure) : std::string();
     show(t,
          t.get(kMessageSection, "Speichern_fehlgeschlagen") + "\n" + path + "\n"
              + (reason.empty() ? std::string() : reason + "\n") + t.get(kMessageSection, "Speichern_unveraendert"),

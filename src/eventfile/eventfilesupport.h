@@ -45,8 +45,8 @@ QWidget* messageOwner();
 // a name fails.
 inline constexpr const char* kMessageSection = "Veranstaltungsdatei";
 
-// `reason`: what failed and why, as the writer tells it (may be empty).
-void reportSaveFailure(const std::string& languageName, const std::string& path, const std::string& reason);
+// `failure`: what failed and why, as the writer tells it (may be none).
+void reportSaveFailure(const std::string& languageName, const std::string& path, const plat::WriteFailure& failure);
 void reportOpenFailure(const std::string& languageName, const std::string& path);
 void reportUnknownType(const std::string& languageName, const std::string& path);
 // The file ends before its event does (see isCutShort).

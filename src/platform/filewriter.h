@@ -47,7 +47,7 @@ struct WriteFailure {
     enum class Kind {
         None,
         NoName,        // no file named to write to
-        TemporaryFile, // no temporary file could be made beside the file
+        TemporaryFile, // nothing temporary could be made beside the file or folder
         Create,        // a file or folder could not be made
         Open,          // the file could not be opened for writing
         Write,         // the data could not be written

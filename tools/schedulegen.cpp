@@ -18,6 +18,7 @@
 // The build target update_schedules rewrites resources/Spielplan.
 
 #include "core/xmlfile.h"
+#include "platform/filewriter.h"
 #include "platform/paths.h"
 
 #include <algorithm>
@@ -233,7 +234,9 @@ bool save(CXmlFile& file, const std::string& path)
 {
     if (file.Save(path, CXmlFile::kAttributeLimit))
         return true;
-    std::fprintf(stderr, "schedulegen: %s: %s\n", path.c_str(), file.GetLastWriteResult().error.c_str());
+    const int err = file.GetLastWriteResult().failure.error;
+    std::fprintf(stderr, "schedulegen: %s: not written%s%s\n", path.c_str(), err ? ": " : "",
+                 err ? plat::systemErrorText(err).c_str() : "");
     return false;
 }
 

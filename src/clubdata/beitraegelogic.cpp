@@ -297,8 +297,8 @@ bool CMitgliedsBeitraegeLogic::SaveFees()
             add(name, value);
     }
     plat::markStep("document built", kFeeFile);
-    if (!SaveEnciphered(document, fields, path)) {
-        plat::messageBox(m_owner.Text(kManagerSection, "Speichern_fehlgeschlagen") + "\n" + path,
+    if (const plat::WriteResult written = SaveEnciphered(document, fields, path); !written) {
+        plat::messageBox(m_owner.SaveFailureText(kManagerSection, "Speichern_fehlgeschlagen", path, written.failure),
                          m_owner.Text(lang::kCaptionSection, "Titel_Fehler"), plat::MB_OK | plat::MB_ICONERROR,
                          m_window);
         return false;

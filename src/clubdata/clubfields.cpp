@@ -78,15 +78,14 @@ void RowsToFill::DecipherRest(const CStringCipher& cipher)
     DecipherWhilePainting(*file, values, cipher);
 }
 
-bool SaveEnciphered(DataXmlFile& document, xmlplains::EncipheredFields& fields, const std::string& path)
+plat::WriteResult SaveEnciphered(DataXmlFile& document, xmlplains::EncipheredFields& fields, const std::string& path)
 {
     (void)CStringCipher::Passphrase();
-    bool saved = false;
     plat::runWhilePainting([&] {
         fields.Finish();
-        saved = document.Save(path, CXmlFile::kAttributeLimit);
+        document.Save(path, CXmlFile::kAttributeLimit);
     });
-    return saved;
+    return document.GetLastWriteResult();
 }
 
 const std::array<ColumnSpec, kClubColumnCount> kClubColumns = {{

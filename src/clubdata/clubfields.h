@@ -4,6 +4,8 @@
 // columns the language file adds to a member, the due-date rule of an honour
 // and the year range of the fee file.
 
+#include "platform/filewriter.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -77,7 +79,7 @@ struct RowsToFill {
 
 // Writes `document` to `path`, the values `fields` still has to encipher
 // made first, both on a thread while the window paints.
-bool SaveEnciphered(DataXmlFile& document, xmlplains::EncipheredFields& fields, const std::string& path);
+plat::WriteResult SaveEnciphered(DataXmlFile& document, xmlplains::EncipheredFields& fields, const std::string& path);
 
 // Language sections the manager reads.
 inline constexpr const char* kManagerSection = "ZT_DATEN_MANAGER";

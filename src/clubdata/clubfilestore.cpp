@@ -421,8 +421,8 @@ bool CDatenManagerLogic::SaveListFile(DataXmlFile& document, xmlplains::Encipher
     const std::string path = BuildDataFilePath(fileName);
     if (path.empty())
         return false;
-    if (!SaveEnciphered(document, fields, path)) {
-        ShowError(Text(kManagerSection, "Speichern_fehlgeschlagen") + "\n" + path);
+    if (const plat::WriteResult written = SaveEnciphered(document, fields, path); !written) {
+        ShowError(SaveFailureText(kManagerSection, "Speichern_fehlgeschlagen", path, written.failure));
         return false;
     }
     for (int row = 0; row < m_list.GetItemCount() && row < static_cast<int>(tasks.size()); ++row)

@@ -202,6 +202,12 @@ std::string CDatenManagerLogic::Text(const char* section, const std::string& key
     return m_language.GetValue(section, key, "");
 }
 
+std::string CDatenManagerLogic::SaveFailureText(const char* section, const char* key, const std::string& path,
+                                                const plat::WriteFailure& failure) const
+{
+    return Text(section, key) + "\n" + path + "\n" + lang::writeFailureText(m_language, failure);
+}
+
 std::string CDatenManagerLogic::Message(int number) const
 {
     return lang::messageText(m_language, number);

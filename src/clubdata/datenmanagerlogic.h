@@ -269,6 +269,9 @@ public:
     // --- Language texts
     std::string Text(const char* section, const std::string& key) const;
     std::string Message(int number) const;
+    // A save that failed: the text of `key`, the path, and what failed and why.
+    std::string SaveFailureText(const char* section, const char* key, const std::string& path,
+                                const plat::WriteFailure& failure) const;
 
     // --- State the other windows read and write
     plat::ReportList m_list;
@@ -351,8 +354,10 @@ private:
 
     enum class RewriteResult { Written, Unchanged, NoRecords, NotLoaded, SaveFailed };
     // The fee file made anew from the work file; `result` gets the document
-    // that stands when it is Written or Unchanged.
-    RewriteResult RewriteFeesFile(const std::string& workPath, std::shared_ptr<DataXmlFile>& result);
+    // that stands when it is Written or Unchanged, `failure` why it was not
+    // written when SaveFailed.
+    RewriteResult RewriteFeesFile(const std::string& workPath, std::shared_ptr<DataXmlFile>& result,
+                                  plat::WriteFailure& failure);
     // The fee file the member list asks for, made from the records of `old`;
     // its values are enciphered. Nothing when `old` holds no record.
     std::shared_ptr<DataXmlFile> MakeFeesFile(const DataXmlFile& old);

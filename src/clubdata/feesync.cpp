@@ -183,7 +183,8 @@ bool CDatenManagerLogic::SyncFeesFile(std::shared_ptr<DataXmlFile>* synced)
     m_knownFees.reset();
     std::shared_ptr<DataXmlFile> stands;
     const long long takenAt = plat::fileClockNow();
-    const RewriteResult result = RewriteFeesFile(workPath, stands);
+    plat::WriteFailure saveFailure;
+    const RewriteResult result = RewriteFeesFile(workPath, stands, saveFailure);
     if (result == RewriteResult::Unchanged) {
         // Nothing to write: the file goes back as it was, byte for byte.
         if (!renameFile(workPath, feePath, FeeFileStep::RenameBack)) {
@@ -203,8 +204,10 @@ bool CDatenManagerLogic::SyncFeesFile(std::shared_ptr<DataXmlFile>* synced)
             FeeMessage("Abgleich_Zurueck_fehlgeschlagen", workPath);
             return false;
         }
-        FeeMessage(result == RewriteResult::NotLoaded ? "Abgleich_nicht_lesbar" : "Abgleich_Speichern_fehlgeschlagen",
-                   feePath);
+        if (result == RewriteResult::NotLoaded)
+            FeeMessage("Abgleich_nicht_lesbar", feePath);
+        else
+            ShowError(SaveFailureText(kFeeSection, "Abgleich_Speichern_fehlgeschlagen", feePath, saveFailure));
         return false;
     }
     AdoptCurrentIdentities();
@@ -218,7 +221,8 @@ bool CDatenManagerLogic::SyncFeesFile(std::shared_ptr<DataXmlFile>* synced)
 
 
 CDatenManagerLogic::RewriteResult CDatenManagerLogic::RewriteFeesFile(const std::string& workPath,
-                                                                     std::shared_ptr<DataXmlFile>& result)
+                                                                     std::shared_ptr<DataXmlFile>& result,
+                                                                     plat::WriteFailure& failure)
 {
     const plat::WaitCursor waiting;
     auto read = std::make_shared<DataXmlFile>(kRootName, "");
@@ -241,8 +245,12 @@ CDatenManagerLogic::RewriteResult CDatenManagerLogic::RewriteFeesFile(const std:
     }
     xmlplains::EncipheredFields none(m_cipher);
     const std::string feePath = BuildDataFilePath(kFeeFile);
-    if (feePath.empty() || !SaveEnciphered(*made, none, feePath))
+    if (feePath.empty())
         return RewriteResult::SaveFailed;
+    if (const plat::WriteResult written = SaveEnciphered(*made, none, feePath); !written) {
+        failure = written.failure;
+        return RewriteResult::SaveFailed;
+    }
     result = made;
     return RewriteResult::Written;
 }

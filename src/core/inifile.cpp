@@ -1595,7 +1595,7 @@ std::string CIniTextFile::Save(bool backup)
     if (!outcome.ok) {
         m_written = false;
         m_lastSaveFailed = true;
-        m_lastSaveError = outcome.error;
+        m_lastSaveFailure = outcome.failure;
         return {};
     }
     return copy;
@@ -1605,20 +1605,19 @@ std::string CIniTextFile::Save(bool backup, plat::AtomicWriteBatch& batch,
                                std::function<void(const plat::WriteResult&)> written)
 {
     m_lastSaveFailed = false;
-    m_lastSaveError.clear();
+    m_lastSaveFailure = {};
     if (!m_changed)
         return {};
     if (m_filePath.empty()) {
         m_lastSaveFailed = true;
-        m_lastSaveError = "no file loaded";
+        m_lastSaveFailure = {plat::WriteFailure::Kind::NoName, {}, 0};
         return {};
     }
     if (m_readOnly) {
         // Loaded only to be read, often because it may not be written.
         m_lastSaveFailed = true;
-        m_lastSaveError = ::access(plat::fsPath(m_filePath).c_str(), W_OK) != 0
-                              ? plat::systemErrorText(errno)
-                              : "opened for reading only";
+        m_lastSaveFailure = {plat::WriteFailure::Kind::ReadOnly, m_filePath,
+                             ::access(plat::fsPath(m_filePath).c_str(), W_OK) != 0 ? errno : 0};
         return {};
     }
 

@@ -204,7 +204,7 @@ public:
     // disk is then as it was before), and why. A Save with nothing to write
     // does not fail.
     bool LastSaveFailed() const { return m_lastSaveFailed; }
-    const std::string& LastSaveError() const { return m_lastSaveError; }
+    const plat::WriteFailure& LastSaveFailure() const { return m_lastSaveFailure; }
 
     const std::string& FilePath() const { return m_filePath; }
     const std::string& BackupPath() const { return m_backupPath; }
@@ -290,7 +290,7 @@ private:
     bool m_readOnly = false; // loaded by LoadPathReadOnly
 
     bool m_lastSaveFailed = false;
-    std::string m_lastSaveError;
+    plat::WriteFailure m_lastSaveFailure;
 
     // Names compare as Equal does (letter case folded in a case-insensitive
     // file), hashed and compared without a folded copy being made.

@@ -1,6 +1,7 @@
 #include "core/language.h"
 
 #include "platform/filelimits.h"
+#include "platform/filewriter.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/ui.h"
@@ -195,6 +196,57 @@ std::string fillIn(std::string text, std::initializer_list<std::string_view> val
         ++mark[1];
     }
     return text;
+}
+
+namespace {
+
+const char* writeFailureKey(plat::WriteFailure::Kind kind)
+{
+    using Kind = plat::WriteFailure::Kind;
+    switch (kind) {
+    case Kind::None:
+        break;
+    case Kind::NoName:
+        return "Kein_Name";
+    case Kind::TemporaryFile:
+        return "Temporaere_Datei";
+    case Kind::Create:
+        return "Anlegen";
+    case Kind::Open:
+        return "Oeffnen";
+    case Kind::Write:
+        return "Schreiben";
+    case Kind::Flush:
+        return "Sichern";
+    case Kind::Replace:
+        return "Ersetzen";
+    case Kind::NotRegular:
+        return "Keine_Datei";
+    case Kind::ReadBack:
+        return "Nicht_zuruecklesbar";
+    case Kind::ReadSource:
+        return "Nicht_lesbar";
+    case Kind::ReadOnly:
+        return "Nur_lesen";
+    case Kind::HeldBack:
+        return "Zurueckgehalten";
+    case Kind::Remove:
+        return "Loeschen";
+    }
+    return nullptr;
+}
+
+} // namespace
+
+std::string writeFailureText(const CIniTextFile& file, const plat::WriteFailure& failure)
+{
+    const char* key = writeFailureKey(failure.kind);
+    std::string text = key ? file.GetValue(kWriteFailureSection, key, "") : std::string();
+    text = text.empty() ? failure.path : fillIn(std::move(text), {failure.path});
+    if (failure.error == 0)
+        return text;
+    const std::string reason = plat::systemErrorText(failure.error);
+    return text.empty() ? reason : text + ": " + reason;
 }
 
 bool languageFileHasSections(std::string_view name)

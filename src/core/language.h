@@ -23,6 +23,8 @@ inline constexpr const char* kLanguageKey = "language";
 inline constexpr const char* kMessageSection = "Meldung_Fehler_Veranstaltung";
 inline constexpr const char* kCaptionSection = "MESSAGE_BOX";
 inline constexpr const char* kMenuSection = "Menue_Leiste";
+// The words for what a failed write could not do.
+inline constexpr const char* kWriteFailureSection = "Schreibfehler";
 
 // The ways windows load "languageSys.dat" to read the name.
 enum class SysFileMode {
@@ -94,6 +96,12 @@ std::string menuText(std::string_view stored);
 // `text` with "%1", "%2", ... each replaced (its first place) by the value
 // of that number; a mark the text lacks is left out.
 std::string fillIn(std::string text, std::initializer_list<std::string_view> values);
+
+// A failed write as one line of a message: what could not be done, in the
+// words of section "Schreibfehler" (the path in place of "%1"), then ": "
+// and the system's reason as plat::systemErrorText gives it. Where the
+// language file lacks the words: the path and the system's reason.
+std::string writeFailureText(const CIniTextFile& file, const plat::WriteFailure& failure);
 
 // Message-box captions of section "MESSAGE_BOX".
 enum class Caption { Fehler, Information, Warnung, Frage, Gruppe };

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -306,6 +307,8 @@ bool isRegularReadable(const std::string& path)
     return true;
 }
 
+bool g_refuseReadBack = false;
+
 bool canCreateIn(const std::string& path)
 {
     if (plat::folderExists(path))
@@ -315,6 +318,11 @@ bool canCreateIn(const std::string& path)
 }
 
 } // namespace
+
+void CXmlFile::SetReadBackRefusalForTesting(bool refuse)
+{
+    g_refuseReadBack = refuse;
+}
 
 CXmlFile::CXmlFile(std::string_view rootName)
     : m_root(nullptr, rootName, {})
@@ -379,11 +387,17 @@ bool CXmlFile::Load(std::string_view path)
 
 bool CXmlFile::Save(std::string_view path, std::size_t attributeLimit)
 {
-    if (path.empty())
+    using Kind = plat::WriteFailure::Kind;
+    if (path.empty()) {
+        m_lastWrite = {false, {Kind::NoName, {}, 0}};
         return false;
+    }
     Close();
     if (!Open(path, modeCreate)) {
-        m_lastWrite = {false, "cannot create " + std::string(path)};
+        // A folder has the name, or the folder it would go into is not there.
+        const std::string p(path);
+        m_lastWrite = plat::folderExists(p) ? plat::WriteResult{false, {Kind::NotRegular, p, EISDIR}}
+                                            : plat::WriteResult{false, {Kind::Create, p, ENOENT}};
         return false;
     }
     const bool ok = SaveEx(attributeLimit);
@@ -398,8 +412,8 @@ bool CXmlFile::SaveEx(std::size_t attributeLimit)
     const std::string text = GetDocumentText(attributeLimit);
     // Whatever changed since the load, a file is never made that the next
     // load would refuse or read otherwise; the old one stays.
-    if (!writtenPlainly(m_root, m_declaration, attributeLimit) && !ReadsBack(text)) {
-        m_lastWrite = {false, m_path + ": the content would not read back as it is"};
+    if (g_refuseReadBack || (!writtenPlainly(m_root, m_declaration, attributeLimit) && !ReadsBack(text))) {
+        m_lastWrite = {false, {plat::WriteFailure::Kind::ReadBack, m_path, 0}};
         return false;
     }
     m_lastWrite = plat::writeFileAtomic(m_path, toDisk(text));

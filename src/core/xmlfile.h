@@ -80,6 +80,9 @@ public:
     // (a tree loaded from a damaged file may not: an element named like a
     // CDATA section, say). Save refuses a tree that does not.
     bool ReadsBackAsWritten(std::size_t attributeLimit = kAttributeLimit) const;
+    // Test seam: while set, every save refuses its tree as one that would
+    // not read back.
+    static void SetReadBackRefusalForTesting(bool refuse);
 
     // The document as SaveEx writes it, with LF line ends.
     std::string GetDocumentText(std::size_t attributeLimit) const;

@@ -980,7 +980,8 @@ void CBahnkartenLogic::EmptyHeldHeatFile()
     // The cards stay in the file: the user must know, for they would count
     // again when the heat is added to the standings.
     if (m_IniFile.LastSaveFailed())
-        Show(Text(kSection, "Leeren_fehlgeschlagen") + "\n" + m_IniFile.FilePath() + "\n" + m_IniFile.LastSaveError(),
+        Show(Text(kSection, "Leeren_fehlgeschlagen") + "\n" + m_IniFile.FilePath() + "\n"
+                 + heatfile::WriteFailureLine(m_view.m_languageName, m_IniFile.LastSaveFailure()),
              lang::Caption::Fehler, plat::MB_OK | plat::MB_ICONERROR);
 }
 
@@ -1030,10 +1031,12 @@ void CBahnkartenLogic::RestoreFile(const HeatSnapshot& heat)
     } else {
         std::error_code ec;
         std::filesystem::remove(plat::fsPath(heat.path), ec);
-        written = {!ec, ec.message()};
+        if (ec)
+            written = {false, {plat::WriteFailure::Kind::Remove, heat.path, ec.value()}};
     }
     if (!written.ok)
-        Show(Text(kSection, "Wiederherstellen_fehlgeschlagen") + "\n" + heat.path + "\n" + written.error,
+        Show(Text(kSection, "Wiederherstellen_fehlgeschlagen") + "\n" + heat.path + "\n"
+                 + heatfile::WriteFailureLine(m_view.m_languageName, written.failure),
              lang::Caption::Fehler, plat::MB_OK | plat::MB_ICONERROR);
 }
 

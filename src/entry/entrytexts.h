@@ -14,6 +14,7 @@ public:
     // "msgFehler<number>" of the messages' section.
     std::string msg(int number) const { return lang::messageText(m_file, number); }
     std::string get(const char* section, const char* key) const { return m_file.GetValue(section, key, ""); }
+    const CIniTextFile& file() const { return m_file; }
     int show(const std::string& text, lang::Caption caption, unsigned flags) const
     {
         return plat::messageBox(text, lang::captionText(m_file, caption), flags);

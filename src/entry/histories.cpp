@@ -147,7 +147,7 @@ void ReportNotSaved(const std::string& languageName, const char* section, const 
     CIniTextFile texts(4);
     lang::loadLanguageFile(texts, languageName);
     plat::messageBox(texts.GetValue(section, "Liste_nicht_gespeichert", "") + "\n" + file.FilePath() + "\n"
-                         + file.LastSaveError(),
+                         + lang::writeFailureText(texts, file.LastSaveFailure()),
                      lang::captionText(texts, lang::Caption::Warnung), plat::MB_OK | plat::MB_ICONEXCLAMATION);
 }
 

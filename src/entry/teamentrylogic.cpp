@@ -424,14 +424,14 @@ bool CTeamEntryLogic::WritePlayerFile()
     const auto rel = TeamPlayerFile::FileName(m_view.m_Veranstaltungsart, m_view.m_Datum, m_strVereinsname,
                                               m_strStartnummer);
     if (!rel) {
-        m_writeError.clear();
+        m_writeFailure = {};
         m_strFilePath = TeamPlayerFile::DisplayPath(
             m_strEventFolder, TeamPlayerFile::FileNameAsTyped(m_view.m_Veranstaltungsart, m_view.m_Datum,
                                                               m_strVereinsname, m_strStartnummer));
         return false;
     }
     m_strFilePath = TeamPlayerFile::DisplayPath(m_strEventFolder, *rel);
-    m_writeError.clear();
+    m_writeFailure = {};
     CIniTextFile file(4);
     if (!TeamPlayerFile::Open(file, m_strEventFolder, *rel, false, true))
         return false;
@@ -440,7 +440,7 @@ bool CTeamEntryLogic::WritePlayerFile()
     std::copy(m_strPassNr.begin(), m_strPassNr.end(), players.begin() + 5);
     TeamPlayerFile::FillPlayers(file, TeamPlayerFile::TextNumber(m_strStartnummer), players, m_view.m_cipher);
     file.Save(false);
-    m_writeError = file.LastSaveError();
+    m_writeFailure = file.LastSaveFailure();
     return !file.LastSaveFailed();
 }
 
@@ -482,8 +482,9 @@ void CTeamEntryLogic::ReadPlayerFile(int row)
 void CTeamEntryLogic::ReportPlayerFileFailure(const std::string& path)
 {
     const CEntryTexts t(m_view.m_languageName);
-    if (!m_writeError.empty()) {
-        t.show(t.get("Mannschaft eingeben", "Datei_nicht_geschrieben") + "\n" + path + "\n" + m_writeError,
+    if (m_writeFailure.failed()) {
+        t.show(t.get("Mannschaft eingeben", "Datei_nicht_geschrieben") + "\n" + path + "\n"
+                   + lang::writeFailureText(t.file(), m_writeFailure),
                lang::Caption::Warnung, plat::MB_OK | plat::MB_ICONEXCLAMATION);
         return;
     }
@@ -526,7 +527,7 @@ void CTeamEntryLogic::SavePrintSettings()
         return;
     }
     m_strFilePath = TeamPlayerFile::DisplayPath(m_strEventFolder, *rel);
-    m_writeError.clear();
+    m_writeFailure = {};
     CIniTextFile file(4);
     if (TeamPlayerFile::Open(file, m_strEventFolder, *rel, false, true)) {
         if (file.GetSectionCount() > 0)
@@ -539,7 +540,7 @@ void CTeamEntryLogic::SavePrintSettings()
         file.Save(false);
         if (!file.LastSaveFailed())
             return;
-        m_writeError = file.LastSaveError();
+        m_writeFailure = file.LastSaveFailure();
     }
     ReportPlayerFileFailure(m_strFilePath);
 }

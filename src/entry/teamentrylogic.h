@@ -11,6 +11,7 @@
 // was filled from: once another event is shown it writes nothing, neither
 // rows nor player files nor printout settings.
 
+#include "platform/filewriter.h"
 #include "platform/reportlist.h"
 
 #include <array>
@@ -121,8 +122,8 @@ private:
     // dialog was filled from.
     bool StillSameEvent() const;
     // Why the last player file or printout settings write failed after the
-    // file was opened; empty when the open itself failed.
-    std::string m_writeError;
+    // file was opened; none when the open itself failed.
+    plat::WriteFailure m_writeFailure;
 
     // ReportListObserver: keeps m_shownRow on the team shown.
     void rowsInserted(int first, int count) override;

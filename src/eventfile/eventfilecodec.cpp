@@ -266,15 +266,21 @@ namespace {
 template <typename Fill>
 WriteOutcome writeWhole(const std::string& path, bool backup, const Fill& fill)
 {
+    using Kind = plat::WriteFailure::Kind;
     if (path.empty())
-        return {false, "no file name"};
+        return {false, {Kind::NoName, {}, 0}};
     const bool existed = plat::fileExists(path);
     CIniTextFile previous(4);
     const bool known = existed && previous.LoadPathKnown(path, true);
     CIniTextFile file(4);
     // Nothing of the earlier content survives, so none of it is read.
-    if (!file.LoadPathEmptied(path, true, true))
-        return {false, "cannot open " + path + ": " + plat::systemErrorText(errno)};
+    if (!file.LoadPathEmptied(path, true, true)) {
+        // A folder, a device or a named pipe is refused as no regular file.
+        const int err = errno;
+        if (err == EISDIR || err == EINVAL)
+            return {false, {Kind::NotRegular, path, err == EISDIR ? err : 0}};
+        return {false, {Kind::Open, path, err}};
+    }
     fill(file, known ? &previous : nullptr);
     file.Save(backup && existed);
     if (file.LastSaveFailed()) {
@@ -286,7 +292,7 @@ WriteOutcome writeWhole(const std::string& path, bool backup, const Fill& fill)
             if (!ec)
                 std::filesystem::remove(created, ec);
         }
-        return {false, file.LastSaveError()};
+        return {false, file.LastSaveFailure()};
     }
     return {true, {}};
 }

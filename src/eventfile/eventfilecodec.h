@@ -62,7 +62,7 @@ std::string eventState(const CGleitorViewData& view);
 
 struct WriteOutcome {
     bool ok = false;
-    std::string error;
+    plat::WriteFailure failure;
 };
 
 // Rewrites the file at `path` whole with the enciphered sections, through the

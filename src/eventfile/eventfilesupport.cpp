@@ -38,7 +38,7 @@ bool writeEventOrReport(CGleitorViewData& view, const std::string& name, const W
     const WriteOutcome outcome = writeEventFile(path, cipher, view, options, backup);
     if (!outcome.ok) {
         if (view.TellSaveTrouble())
-            reportSaveFailure(view.m_languageName, path, outcome.error, !view.m_statusChangeNote.empty());
+            reportSaveFailure(view.m_languageName, path, outcome.failure, !view.m_statusChangeNote.empty());
         return false;
     }
     eventfile::MarkEventSaved(view);
@@ -76,10 +76,11 @@ int show(const Texts& texts, const std::string& text, lang::Caption caption, uns
 
 } // namespace
 
-void reportSaveFailure(const std::string& languageName, const std::string& path, const std::string& reason,
+void reportSaveFailure(const std::string& languageName, const std::string& path, const plat::WriteFailure& failure,
                        bool statusChangeWaits)
 {
     const Texts t(languageName);
+    const std::string reason = failure.failed() ? lang::writeFailureText(t.file(), failure) : std::string();
     std::string text = t.get(kMessageSection, "Speichern_fehlgeschlagen") + "\n" + path + "\n"
                        + (reason.empty() ? std::string() : reason + "\n")
                        + t.get(kMessageSection, "Speichern_unveraendert");

@@ -45,10 +45,10 @@ QWidget* messageOwner();
 // a name fails.
 inline constexpr const char* kMessageSection = "Veranstaltungsdatei";
 
-// `reason`: what failed and why, as the writer tells it (may be empty).
+// `failure`: what failed and why, as the writer tells it (may be none).
 // `statusChangeWaits`: a status change's heat files wait for this save,
 // which the same message says.
-void reportSaveFailure(const std::string& languageName, const std::string& path, const std::string& reason,
+void reportSaveFailure(const std::string& languageName, const std::string& path, const plat::WriteFailure& failure,
                        bool statusChangeWaits = false);
 void reportOpenFailure(const std::string& languageName, const std::string& path);
 void reportUnknownType(const std::string& languageName, const std::string& path);

@@ -107,13 +107,13 @@ bool FolderCarrier::Stage()
     for (Item& item : m_items) {
         const auto staging = plat::makeHiddenFolder(m_to);
         if (!staging) {
-            ReportFailure(item.target, plat::systemErrorText(errno));
+            ReportFailure(item.target, {plat::WriteFailure::Kind::TemporaryFile, item.target, errno});
             return false;
         }
         item.staging = *staging;
         plat::FolderCopy copy = plat::copyFolderContents(item.source, item.staging);
         if (!copy.ok) {
-            ReportFailure(item.target, copy.error);
+            ReportFailure(item.target, copy.failure);
             return false;
         }
         m_leftOut.insert(m_leftOut.end(), copy.leftOut.begin(), copy.leftOut.end());
@@ -133,7 +133,7 @@ bool FolderCarrier::PutInPlace()
                 if (aside)
                     plat::removeTree(*aside);
                 TakeBack();
-                ReportFailure(item.target, plat::systemErrorText(err));
+                ReportFailure(item.target, {plat::WriteFailure::Kind::Replace, item.target, err});
                 return false;
             }
             item.aside = *aside;
@@ -141,7 +141,7 @@ bool FolderCarrier::PutInPlace()
         if (!renamePath(item.staging, item.target)) {
             const int err = errno;
             TakeBack();
-            ReportFailure(item.target, plat::systemErrorText(err));
+            ReportFailure(item.target, {plat::WriteFailure::Kind::Replace, item.target, err});
             return false;
         }
         plat::logDurableStep("rename", item.target);
@@ -196,9 +196,10 @@ std::string FolderCarrier::CarriedPath(const std::string& path) const
     return {};
 }
 
-void FolderCarrier::ReportFailure(const std::string& folder, const std::string& reason) const
+void FolderCarrier::ReportFailure(const std::string& folder, const plat::WriteFailure& failure) const
 {
-    reportCopyFailure(m_view.m_languageName, folder + "\n" + reason);
+    const Texts texts(m_view.m_languageName);
+    reportCopyFailure(m_view.m_languageName, folder + "\n" + lang::writeFailureText(texts.file(), failure));
 }
 
 } // namespace eventfile

@@ -2,6 +2,8 @@
 // The folders that belong to an event beside its file: the heat folder, the
 // finals heat folder and the player folder, each named by event kind and date.
 
+#include "platform/filewriter.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,7 +52,7 @@ public:
 
 private:
     struct Item;
-    void ReportFailure(const std::string& folder, const std::string& reason) const;
+    void ReportFailure(const std::string& folder, const plat::WriteFailure& failure) const;
 
     const CGleitorViewData& m_view;
     std::string m_from;

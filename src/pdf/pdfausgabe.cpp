@@ -157,13 +157,13 @@ void CPdfAusgabe::ReportError(int kind, const std::string& path)
     plat::messageBox(text, lang::captionText(file, lang::Caption::Fehler), plat::MB_OK | plat::MB_ICONSTOP);
 }
 
-void CPdfAusgabe::ReportWriteError(const std::string& path, const std::string& reason)
+void CPdfAusgabe::ReportWriteError(const std::string& path, const plat::WriteFailure& failure)
 {
     CIniTextFile file(4);
     if (!LoadLanguageOrReport(file))
         return;
     plat::messageBox(lang::messageText(file, 50) + "\n" + file.GetValue(lang::kMessageSection, "PDF_nicht_geschrieben", "")
-                         + "\n" + path + "\n" + reason,
+                         + "\n" + path + "\n" + lang::writeFailureText(file, failure),
                      lang::captionText(file, lang::Caption::Fehler), plat::MB_OK | plat::MB_ICONSTOP);
 }
 
@@ -285,7 +285,7 @@ std::optional<std::string> CPdfAusgabe::WriteOutput(const std::string& baseFolde
 {
     const std::string path = plat::joinPath(plat::joinPath(baseFolder, "Dokumente"), name);
     if (const plat::WriteResult written = plat::writeFileAtomic(path, data); !written) {
-        ReportWriteError(path, written.error);
+        ReportWriteError(path, written.failure);
         return std::nullopt;
     }
     return path;

@@ -6,6 +6,7 @@
 
 #include "entry/startcardlogic.h"
 #include "pdf/pdfdocument.h"
+#include "platform/filewriter.h"
 
 #include <QDate>
 #include <array>
@@ -114,7 +115,7 @@ public:
     void ReportError(int kind, const std::string& path);
     // The box of a document that could not be written: its path and the
     // writer's reason.
-    static void ReportWriteError(const std::string& path, const std::string& reason);
+    static void ReportWriteError(const std::string& path, const plat::WriteFailure& failure);
 
     // 10-point text in the text font with a rule under it: 480, 410 points
     // long, or 480 points and 130 points lower. The text ends where its rule

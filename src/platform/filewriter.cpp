@@ -72,11 +72,13 @@ bool isTemporaryName(std::string_view name)
     return true;
 }
 
-WriteResult failure(const std::string& what, int err)
+using Kind = WriteFailure::Kind;
+
+WriteResult failure(Kind kind, std::string path, int err)
 {
     WriteResult r;
     r.ok = false;
-    r.error = what + (err ? ": " + systemErrorText(err) : std::string());
+    r.failure = {kind, std::move(path), err};
     return r;
 }
 
@@ -289,26 +291,23 @@ WriteResult AtomicFileWriter::aim(std::string_view path)
     if (m_folder.empty())
         m_folder = ".";
     m_nativeFolder = nativePath(m_folder);
+    m_targetShown = m_shown;
     if (m_target.empty())
-        return failure("empty file name", 0);
+        return failure(Kind::NoName, {}, 0);
     const std::optional<std::string> target = followLinks(m_target);
     if (!target)
-        return failure("cannot replace " + m_shown, errno);
+        return failure(Kind::Replace, m_shown, errno);
     if (*target != m_target) {
         // The temporary file goes beside the file the link names, so that
         // the rename stays on its file system.
         m_target = *target;
         m_nativeFolder = nativeFolderOf(m_target);
         m_folder = fromFsPath(std::filesystem::path(m_nativeFolder));
+        m_targetShown = fromFsPath(std::filesystem::path(m_target));
     }
     struct stat st {};
-    if (::stat(m_target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-        if (S_ISDIR(st.st_mode))
-            return failure("cannot replace " + m_shown, EISDIR);
-        WriteResult refused;
-        refused.error = "cannot replace " + m_shown + ": not a regular file";
-        return refused;
-    }
+    if (::stat(m_target.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+        return failure(Kind::NotRegular, m_shown, S_ISDIR(st.st_mode) ? EISDIR : 0);
     WriteResult ok;
     ok.ok = true;
     return ok;
@@ -358,13 +357,14 @@ WriteResult AtomicFileWriter::open(std::string_view path)
         return r;
     std::string tmpl = m_nativeFolder + "/.velmora-XXXXXX";
 
+    // Named by the file it is made beside (through a link: the file the link names).
     if (g_fault == WriteStep::CreateTemp)
-        return failure("cannot create a temporary file in " + m_folder, EIO);
+        return failure(Kind::TemporaryFile, m_targetShown, EIO);
     {
         std::lock_guard lock(g_temporaryFiles);
         const int fd = mkstemp(tmpl.data());
         if (fd < 0)
-            return failure("cannot create a temporary file in " + m_folder, errno);
+            return failure(Kind::TemporaryFile, m_targetShown, errno);
         m_fd = fd;
         m_temp = tmpl;
         // Locked as long as the write lasts: a clean-up in another process
@@ -395,10 +395,10 @@ WriteResult AtomicFileWriter::open(std::string_view path)
 WriteResult AtomicFileWriter::write(std::string_view data)
 {
     if (m_fd < 0)
-        return failure("cannot write " + m_shown, EBADF);
+        return failure(Kind::Write, m_shown, EBADF);
     auto abandon = [&](int err) {
         discard();
-        return failure("cannot write " + m_shown, err);
+        return failure(Kind::Write, m_shown, err);
     };
     if (g_fault == WriteStep::Write)
         return abandon(EIO);
@@ -425,45 +425,46 @@ void AtomicFileWriter::startFlush()
 
 WriteResult AtomicFileWriter::flush()
 {
-    auto abandon = [&](const std::string& what, int err) {
+    auto abandon = [&](int err) {
         discard();
-        return failure(what, err);
+        return failure(Kind::Flush, m_shown, err);
     };
     if (m_temp.empty())
-        return failure("cannot flush " + m_shown, EBADF);
+        return failure(Kind::Flush, m_shown, EBADF);
     WriteResult ok;
     ok.ok = true;
     if (m_fd < 0) {
         // A link to a file already on disk: nothing of its own to flush.
         if (g_fault == WriteStep::Flush)
-            return abandon("cannot flush " + m_shown, EIO);
+            return abandon(EIO);
         m_written.reset();
         return ok;
     }
     if (g_fault == WriteStep::Flush)
-        return abandon("cannot flush " + m_shown, EIO);
+        return abandon(EIO);
     if (::fsync(m_fd) != 0)
-        return abandon("cannot flush " + m_shown, errno);
+        return abandon(errno);
     m_written = fileStampOf(m_fd);
     const int fd = m_fd;
     m_fd = -1;
+    // A close that fails tells of a write the flush did not see through.
     if (::close(fd) != 0)
-        return abandon("cannot close " + m_shown, errno);
+        return abandon(errno);
     return ok;
 }
 
 WriteResult AtomicFileWriter::rename()
 {
-    auto abandon = [&](const std::string& what, int err) {
+    auto abandon = [&](int err) {
         discard();
-        return failure(what, err);
+        return failure(Kind::Replace, m_shown, err);
     };
     if (m_fd >= 0 || m_temp.empty())
-        return failure("cannot replace " + m_shown, EBADF);
+        return failure(Kind::Replace, m_shown, EBADF);
     if (g_fault == WriteStep::Rename || (g_renameStop > 0 && ++g_renamesSeen >= g_renameStop))
-        return abandon("cannot replace " + m_shown, EIO);
+        return abandon(EIO);
     if (::rename(m_temp.c_str(), m_target.c_str()) != 0)
-        return abandon("cannot replace " + m_shown, errno);
+        return abandon(errno);
     m_temp.clear();
     if (m_lockFd >= 0) {
         releaseTemporaryFile(m_lockFd);
@@ -484,7 +485,7 @@ WriteResult AtomicFileWriter::rename()
 WriteResult AtomicFileWriter::commit()
 {
     if (m_fd < 0)
-        return failure("cannot flush " + m_shown, EBADF);
+        return failure(Kind::Flush, m_shown, EBADF);
     if (WriteResult r = flush(); !r)
         return r;
     logDurableStep("flush", m_shown);
@@ -501,7 +502,7 @@ WriteResult writeFileAtomic(std::string_view path, std::string_view data)
 {
     // No name is no folder to tidy either (it would be the current one).
     if (path.empty())
-        return failure("empty file name", 0);
+        return failure(Kind::NoName, {}, 0);
     removeLeftoverTemporaryFiles(folderOf(path));
     AtomicFileWriter writer;
     if (WriteResult r = writer.open(path); !r)
@@ -624,7 +625,7 @@ WriteResult stage(AtomicFileWriter& file, const std::string& path, const std::st
         if (!file.openAsLinkTo(path, linkFrom)) {
             old = readFile(linkFrom);
             if (!old)
-                return failure("cannot read " + linkFrom, errno);
+                return failure(Kind::ReadSource, linkFrom, errno);
             data = &*old;
         }
     }
@@ -685,16 +686,16 @@ std::vector<std::string> AtomicWriteBatch::Commit(const std::function<bool()>& b
         Entry& entry = *live[i];
         WriteResult result = staged[i];
         if (!result)
-            m_failures.push_back({entry.path, result.error});
+            m_failures.push_back({entry.path, result.failure});
         if (result && !renaming) {
             entry.file->discard();
-            result = failure("cannot replace " + entry.path, 0);
+            result = failure(Kind::HeldBack, entry.path, 0);
         }
         if (result) {
             logDurableStep("flush", entry.path);
             result = entry.file->rename();
             if (!result)
-                m_failures.push_back({entry.path, result.error});
+                m_failures.push_back({entry.path, result.failure});
         }
         if (result) {
             if (std::find(folders.begin(), folders.end(), entry.file->folder()) == folders.end())

@@ -41,11 +41,37 @@ long long fileClockNow();
 // the program meets (two seconds).
 bool stampMayHideChange(const FileStamp& stamp, long long takenAt);
 
+// What a write could not do, by kind, so that a message can tell it in the
+// user's language (lang::writeFailureText); this layer reads no language file.
+struct WriteFailure {
+    enum class Kind {
+        None,
+        NoName,        // no file named to write to
+        TemporaryFile, // nothing temporary could be made beside the file or folder
+        Create,        // a file or folder could not be made
+        Open,          // the file could not be opened for writing
+        Write,         // the data could not be written
+        Flush,         // the data could not be made durable
+        Replace,       // the new file could not take the old one's name
+        NotRegular,    // a folder, a device, a pipe or a socket has the name
+        ReadBack,      // the content would not read back as it is: nothing written
+        ReadSource,    // what was to be copied could not be read
+        ReadOnly,      // the file is open for reading only
+        HeldBack,      // not put in place: another file of the same write failed
+        Remove,        // the file could not be removed
+    };
+    Kind kind = Kind::None;
+    // The file or folder concerned (Windows-1252 like every text).
+    std::string path;
+    // The system's error number; 0 where the system gave none.
+    int error = 0;
+    bool failed() const { return kind != Kind::None; }
+};
+
 struct WriteResult {
     bool ok = false;
-    // When !ok: what failed, the path (Windows-1252 like every text) and the
-    // system's reason, for messages and tests.
-    std::string error;
+    // When !ok: what failed, where, and the system's error number.
+    WriteFailure failure;
     // When ok: the stamp of the file written, when it could be had and was
     // still that file after the rename.
     std::optional<FileStamp> stamp = std::nullopt;
@@ -114,6 +140,7 @@ private:
     std::string m_folder;       // of the file to replace
     std::string m_nativeFolder; // the same, the file system's name
     std::string m_shown; // the path as the caller gave it
+    std::string m_targetShown; // the file written (through a link: the file it names)
 };
 
 // The names in a folder, lower-cased (Windows-1252) and kept in order, so
@@ -178,11 +205,10 @@ public:
     // was, and `beforeRenames` does not run.
     void SetWholeOrNothing(bool whole) { m_whole = whole; }
     // The files and copies of the last Commit that failed by themselves (not
-    // those a failure of another held back): the path given, and what failed
-    // with the system's reason.
+    // those a failure of another held back): the path given, and what failed.
     struct Failure {
         std::string path;
-        std::string error;
+        WriteFailure failure;
     };
     const std::vector<Failure>& Failures() const { return m_failures; }
 

@@ -42,13 +42,13 @@ public:
     {
         std::vector<std::string> names;
         if (!listNames(from, names))
-            return fail("cannot read " + fromShown, errno);
+            return fail(WriteFailure::Kind::ReadSource, fromShown, errno);
         for (const std::string& name : names) {
             const std::string fromItem = joinPath(fromShown, fromFsPath(name));
             const std::string toItem = joinPath(toShown, fromFsPath(name));
             struct stat st {};
             if (::fstatat(from, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
-                return fail("cannot read " + fromItem, errno);
+                return fail(WriteFailure::Kind::ReadSource, fromItem, errno);
             if (S_ISDIR(st.st_mode)) {
                 if (st.st_dev == rootDevice && st.st_ino == rootInode)
                     continue;
@@ -64,7 +64,7 @@ public:
             }
         }
         if (::fsync(to) != 0)
-            return fail("cannot flush " + toShown, errno);
+            return fail(WriteFailure::Kind::Flush, toShown, errno);
         logDurableStep("sync", toShown);
         return true;
     }
@@ -72,10 +72,10 @@ public:
 private:
     int m_files = 0;
 
-    bool fail(const std::string& what, int err)
+    bool fail(WriteFailure::Kind kind, const std::string& path, int err)
     {
         result.ok = false;
-        result.error = what + ": " + systemErrorText(err);
+        result.failure = {kind, path, err};
         return false;
     }
 
@@ -107,12 +107,12 @@ private:
     {
         const Fd source(::openat(from, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         if (source.fd < 0)
-            return fail("cannot read " + fromItem, errno);
+            return fail(WriteFailure::Kind::ReadSource, fromItem, errno);
         if (::mkdirat(to, name.c_str(), 0700) != 0)
-            return fail("cannot create " + toItem, errno);
+            return fail(WriteFailure::Kind::Create, toItem, errno);
         const Fd target(::openat(to, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         if (target.fd < 0)
-            return fail("cannot create " + toItem, errno);
+            return fail(WriteFailure::Kind::Create, toItem, errno);
         if (!copyFolder(source.fd, target.fd, fromItem, toItem))
             return false;
         ::fchmod(target.fd, mode);
@@ -125,19 +125,19 @@ private:
         ++m_files;
         const Fd source(::openat(from, name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
         if (source.fd < 0)
-            return fail("cannot read " + fromItem, errno);
+            return fail(WriteFailure::Kind::ReadSource, fromItem, errno);
         const Fd target(::openat(to, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
         if (target.fd < 0)
-            return fail("cannot create " + toItem, errno);
+            return fail(WriteFailure::Kind::Create, toItem, errno);
         if (g_copyFault > 0 && m_files >= g_copyFault)
-            return fail("cannot write " + toItem, ENOSPC);
+            return fail(WriteFailure::Kind::Write, toItem, ENOSPC);
         char buffer[65536];
         for (;;) {
             const ssize_t n = ::read(source.fd, buffer, sizeof buffer);
             if (n < 0) {
                 if (errno == EINTR)
                     continue;
-                return fail("cannot read " + fromItem, errno);
+                return fail(WriteFailure::Kind::ReadSource, fromItem, errno);
             }
             if (n == 0)
                 break;
@@ -147,14 +147,14 @@ private:
                 if (w < 0) {
                     if (errno == EINTR)
                         continue;
-                    return fail("cannot write " + toItem, errno);
+                    return fail(WriteFailure::Kind::Write, toItem, errno);
                 }
                 done += w;
             }
         }
         ::fchmod(target.fd, mode);
         if (::fsync(target.fd) != 0)
-            return fail("cannot flush " + toItem, errno);
+            return fail(WriteFailure::Kind::Flush, toItem, errno);
         logDurableStep("flush", toItem);
         return true;
     }
@@ -208,12 +208,12 @@ FolderCopy copyFolderContents(std::string_view from, std::string_view to)
     const std::string toShown(to);
     const Fd source(::open(fsPath(from).c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (source.fd < 0) {
-        copier.result.error = "cannot read " + fromShown + ": " + systemErrorText(errno);
+        copier.result.failure = {WriteFailure::Kind::ReadSource, fromShown, errno};
         return copier.result;
     }
     const Fd target(::open(fsPath(to).c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (target.fd < 0) {
-        copier.result.error = "cannot write " + toShown + ": " + systemErrorText(errno);
+        copier.result.failure = {WriteFailure::Kind::Open, toShown, errno};
         return copier.result;
     }
     struct stat root {};

@@ -3,6 +3,8 @@
 // into a hidden staging folder beside the target, every file flushed, and
 // never through a symbolic link.
 
+#include "platform/filewriter.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,7 +27,7 @@ bool nameTaken(std::string_view path);
 
 struct FolderCopy {
     bool ok = false;
-    std::string error; // when !ok: what failed, with the path and the system's reason
+    WriteFailure failure; // when !ok: what failed, where, and the system's error number
     // What was not copied because it is a symbolic link or neither a folder
     // nor a regular file: paths below the source (Windows-1252).
     std::vector<std::string> leftOut;

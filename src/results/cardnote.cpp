@@ -82,10 +82,10 @@ bool parseName(std::string_view name, Card& card, std::string& sum)
     return true;
 }
 
-plat::WriteResult failed(std::string error)
+plat::WriteResult failed(plat::WriteFailure failure)
 {
     plat::WriteResult result;
-    result.error = std::move(error);
+    result.failure = std::move(failure);
     return result;
 }
 
@@ -113,7 +113,7 @@ plat::WriteResult SaveCard(CIniTextFile& file, const Card& card)
     if (file.FilePath().empty() || file.IsReadOnly()) {
         // Save tells why it writes nothing.
         file.Save(false);
-        return failed(file.LastSaveError());
+        return failed(file.LastSaveFailure());
     }
     const std::string path = file.FilePath();
     CIniTextFile::CallerSave save = file.SaveByCaller();
@@ -123,7 +123,7 @@ plat::WriteResult SaveCard(CIniTextFile& file, const Card& card)
     // Locked until it goes: no Open takes it for a note left behind.
     const int note = plat::openRegularFile(notePath, O_WRONLY | O_CREAT | O_TRUNC);
     if (note < 0 || ::flock(note, LOCK_EX | LOCK_NB) != 0) {
-        const plat::WriteResult result = failed("cannot write " + notePath + ": " + plat::systemErrorText(errno));
+        const plat::WriteResult result = failed({plat::WriteFailure::Kind::Create, notePath, errno});
         if (note >= 0)
             ::close(note);
         file.MarkChanged();

@@ -352,6 +352,13 @@ void ReportError(std::string_view languageName, const char* key, const std::vect
                      owner);
 }
 
+std::string WriteFailureLine(std::string_view languageName, const plat::WriteFailure& failure)
+{
+    CIniTextFile language(4);
+    lang::loadLanguageFile(language, languageName);
+    return lang::writeFailureText(language, failure);
+}
+
 void ReportRefused(std::string_view languageName, const std::vector<std::string>& paths, QWidget* owner)
 {
     if (!paths.empty())

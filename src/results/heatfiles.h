@@ -167,6 +167,8 @@ std::vector<std::pair<int, int>> StoredHeats(std::string_view eventPath, std::st
 // `key`, then each of `lines` on a line of its own.
 void ReportError(std::string_view languageName, const char* key, const std::vector<std::string>& lines,
                  QWidget* owner = nullptr);
+// A failed write as a line of such a message, in the language `languageName`.
+std::string WriteFailureLine(std::string_view languageName, const plat::WriteFailure& failure);
 
 // Tells the user that these heat folders or files are not what they should
 // be (a link, a folder, a device or a named pipe), and that the program

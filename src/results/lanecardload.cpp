@@ -82,7 +82,9 @@ CLaneCardResults::CardShown CLaneCardResults::ShowCard(bool finalsFolder, Header
     if (!m_IniFile.FilePath().empty() && m_IniFile.IsChanged()) {
         m_IniFile.Save(false);
         if (m_IniFile.LastSaveFailed()) {
-            ReportError("Karte_nicht_gespeichert", m_IniFile.FilePath() + "\n" + m_IniFile.LastSaveError());
+            ReportError("Karte_nicht_gespeichert",
+                        m_IniFile.FilePath() + "\n"
+                            + heatfile::WriteFailureLine(m_view.m_languageName, m_IniFile.LastSaveFailure()));
             shown.notStored = true;
             return shown;
         }

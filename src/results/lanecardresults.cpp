@@ -193,7 +193,8 @@ bool CLaneCardResults::WriteCard()
 {
     const plat::WriteResult written = cardnote::SaveCard(m_IniFile, {m_nDurchgang, m_view.m_currentRound, m_nBahn});
     if (!written) {
-        ReportError("Karte_nicht_gespeichert", m_IniFile.FilePath() + "\n" + written.error);
+        ReportError("Karte_nicht_gespeichert",
+                    m_IniFile.FilePath() + "\n" + heatfile::WriteFailureLine(m_view.m_languageName, written.failure));
         return false;
     }
     return true;

@@ -60,12 +60,12 @@ bool CLaneCardResults::WriteRoundPosition(const std::string& heatText, const std
         return true;
     // The position on disk stays as it was; one that opening created empty
     // would read as no position at all, so it goes again.
-    const std::string error = file.LastSaveError();
+    const plat::WriteFailure failure = file.LastSaveFailure();
     file.Clear();
     if (!existed) {
         std::error_code ec;
         std::filesystem::remove(plat::fsPath(path), ec);
     }
-    ReportError("Position_nicht_gespeichert", path + "\n" + error);
+    ReportError("Position_nicht_gespeichert", path + "\n" + heatfile::WriteFailureLine(m_view.m_languageName, failure));
     return false;
 }

@@ -81,7 +81,8 @@ bool lastCopyHoldsFile(const std::string& path, plat::AtomicWriteBatch& batch)
     return copy && copy == plat::readFile(path, plat::FileKind::HeatFile);
 }
 
-// A file that could not be written, and why, for a message.
+// A file that could not be written, and why, for a message: the line names
+// the file unless it names it already.
 std::string failureLine(const std::string& path, const std::string& error)
 {
     return error.find(path) != std::string::npos ? error : path + ": " + error;
@@ -236,7 +237,7 @@ WalkResult ApplyStatusToHeatFiles(CGleitorViewData& event, const WalkOptions& op
         std::vector<int> marked; // positions of the marked team's games
         bool staged = false;     // a change of it is in the batch
         bool written = false;    // and reached the disk
-        std::string error;       // why a change of it was refused at once (read-only, too)
+        plat::WriteFailure refusal; // why a change of it was refused at once (read-only, too)
     };
     std::vector<Heat> visited;
     // The heat files whose games cannot be read at all: no regular file
@@ -344,7 +345,7 @@ WalkResult ApplyStatusToHeatFiles(CGleitorViewData& event, const WalkOptions& op
         const size_t i = p.heat;
         h.file->Save(copy, batch, [&visited, i](const plat::WriteResult& r) { visited[i].written = r.ok; });
         if (h.file->LastSaveFailed()) {
-            h.error = "cannot write " + h.path + ": " + h.file->LastSaveError();
+            h.refusal = h.file->LastSaveFailure();
             continue;
         }
         h.staged = true;
@@ -360,8 +361,8 @@ WalkResult ApplyStatusToHeatFiles(CGleitorViewData& event, const WalkOptions& op
     // Why a file did not change: the first reason.
     std::string why;
     for (const Heat& h : visited)
-        if (why.empty())
-            why = h.error;
+        if (why.empty() && h.refusal.failed())
+            why = failureLine(h.path, heatfile::WriteFailureLine(event.m_languageName, h.refusal));
     const bool anyFailed = !why.empty();
     bool noted = options.finishing;
     if (!anyFailed) {
@@ -370,11 +371,12 @@ WalkResult ApplyStatusToHeatFiles(CGleitorViewData& event, const WalkOptions& op
                 return true;
             const plat::WriteResult written = statusnote::Write(notePath, note);
             if (!written)
-                why = failureLine(notePath, written.error);
+                why = failureLine(notePath, heatfile::WriteFailureLine(event.m_languageName, written.failure));
             return noted = written.ok;
         });
         if (const auto& failures = batch.Failures(); why.empty() && !failures.empty())
-            why = failureLine(failures.front().path, failures.front().error);
+            why = failureLine(failures.front().path,
+                              heatfile::WriteFailureLine(event.m_languageName, failures.front().failure));
     }
     int staged = 0;
     for (const Heat& h : visited) {

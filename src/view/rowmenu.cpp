@@ -378,8 +378,8 @@ void CGleitorView::KeepStatusChangeNote(const StatusChangeLeft& change, int row)
         m_statusChangeNote = path;
     std::vector<std::string> lines{change.startNumber + " " + m_pList->GetItemText(row, 2),
                                    path.empty() ? heatfile::DisplayPath(m_eventFilePath, rel) : path};
-    if (!written.error.empty())
-        lines.push_back(written.error);
+    if (written.failure.failed())
+        lines.push_back(heatfile::WriteFailureLine(m_languageName, written.failure));
     heatfile::ReportError(m_languageName, written ? "Statusaenderung_Notiz_neu" : "Statusaenderung_Notiz_verloren",
                           lines, this);
 }

@@ -624,12 +624,17 @@ TEST_F(KeyFile, FailedSaveKeepsTheOldFileAndIsReported)
     ASSERT_TRUE(open(f, "s.ini"));
     f.SetValue("S", "k", "w");
 
-    for (auto step : {plat::WriteStep::CreateTemp, plat::WriteStep::Write, plat::WriteStep::Rename}) {
+    using Kind = plat::WriteFailure::Kind;
+    for (auto [step, kind] : {std::pair{plat::WriteStep::CreateTemp, Kind::TemporaryFile},
+                              std::pair{plat::WriteStep::Write, Kind::Write},
+                              std::pair{plat::WriteStep::Rename, Kind::Replace}}) {
         plat::setWriteFaultForTesting(step);
         EXPECT_EQ(f.Save(false), "");
         plat::setWriteFaultForTesting(plat::WriteStep::None);
         EXPECT_TRUE(f.LastSaveFailed());
-        EXPECT_FALSE(f.LastSaveError().empty());
+        EXPECT_EQ(f.LastSaveFailure().kind, kind);
+        EXPECT_EQ(f.LastSaveFailure().path, f.FilePath());
+        EXPECT_EQ(f.LastSaveFailure().error, EIO);
         EXPECT_TRUE(f.IsChanged());
         EXPECT_EQ(readFile("s.ini"), original);
     }

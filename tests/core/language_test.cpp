@@ -6,7 +6,9 @@
 
 #include "support/fixtures.h"
 
+#include <cerrno>
 #include <filesystem>
+#include <set>
 #include <sys/inotify.h>
 #include <unistd.h>
 
@@ -204,4 +206,62 @@ TEST_F(Language, ShippedFilesHoldEveryCaption)
             EXPECT_FALSE(lang::captionText(f, kind).empty()) << name << " " << lang::captionKey(kind);
         EXPECT_FALSE(f.GetValue(lang::kCaptionSection, "Finale_mit_Gruppe", "").empty()) << name;
     }
+}
+
+TEST_F(Language, AFailedWriteIsToldInTheLanguagesWordsAndTheSystemsReason)
+{
+    copyShippedResources();
+    using Kind = plat::WriteFailure::Kind;
+    const std::string file = "/daten/Sonstiges/Vereine.xml";
+    CIniTextFile german(4), english(4);
+    ASSERT_TRUE(lang::loadLanguageFile(german, "deutsch"));
+    ASSERT_TRUE(lang::loadLanguageFile(english, "englisch"));
+
+    // The steps of the writer, each by its own words.
+    const struct {
+        Kind kind;
+        int error;
+        std::string german, english;
+    } cases[] = {
+        {Kind::TemporaryFile, ENOSPC, "Neben " + file + " l\xE4sst sich keine tempor\xE4re Datei anlegen",
+         "No temporary file can be made beside " + file},
+        {Kind::Write, EIO, file + " l\xE4sst sich nicht schreiben", file + " cannot be written"},
+        {Kind::Replace, EROFS, file + " l\xE4sst sich nicht durch die neue Fassung ersetzen",
+         file + " cannot be replaced by the new version"},
+        {Kind::NotRegular, EISDIR, file + " ist keine gew\xF6hnliche Datei und wird nicht \xFC" "berschrieben",
+         file + " is not an ordinary file and is not written over"},
+        {Kind::ReadBack, 0,
+         "Der neue Inhalt von " + file + " lie\xDF" "e sich nicht so zur\xFC" "cklesen, wie er ist, und wurde darum "
+                                         "nicht geschrieben",
+         "The new content of " + file + " would not read back as it is, so nothing was written"},
+    };
+    for (const auto& c : cases) {
+        const std::string reason = c.error ? ": " + plat::systemErrorText(c.error) : "";
+        EXPECT_EQ(lang::writeFailureText(german, {c.kind, file, c.error}), c.german + reason);
+        EXPECT_EQ(lang::writeFailureText(english, {c.kind, file, c.error}), c.english + reason);
+    }
+
+    // Every kind has words of its own in both files, naming the path.
+    for (const CIniTextFile* language : {&german, &english}) {
+        std::set<std::string> texts;
+        for (Kind kind : {Kind::NoName, Kind::TemporaryFile, Kind::Create, Kind::Open, Kind::Write, Kind::Flush,
+                          Kind::Replace, Kind::NotRegular, Kind::ReadBack, Kind::ReadSource, Kind::ReadOnly,
+                          Kind::HeldBack, Kind::Remove}) {
+            const std::string text = lang::writeFailureText(*language, {kind, kind == Kind::NoName ? "" : file, 0});
+            SCOPED_TRACE(language->FilePath() + " " + std::to_string(static_cast<int>(kind)));
+            EXPECT_TRUE(texts.insert(text).second) << text;
+            EXPECT_NE(text, file);
+            if (kind != Kind::NoName) {
+                EXPECT_NE(text.find(file), std::string::npos) << text;
+            }
+        }
+    }
+
+    // A language file without the words still names the path and the reason.
+    writeFile("Sprachen/alt.dll", "[MESSAGE_BOX]\r\nTitel_Fehler=Fehler\r\n");
+    CIniTextFile old(4);
+    ASSERT_TRUE(lang::loadLanguageFile(old, "alt"));
+    EXPECT_EQ(lang::writeFailureText(old, {Kind::TemporaryFile, file, EIO}), file + ": " + plat::systemErrorText(EIO));
+    EXPECT_EQ(lang::writeFailureText(old, {Kind::ReadBack, file, 0}), file);
+    EXPECT_EQ(lang::writeFailureText(old, {Kind::NoName, "", ENOENT}), plat::systemErrorText(ENOENT));
 }

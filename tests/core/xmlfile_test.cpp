@@ -422,7 +422,8 @@ TEST_F(XmlFileTest, ATreeThatWouldNotReadBackIsNeverSaved)
         EXPECT_FALSE(file.ReadsBackAsWritten()) << c.what;
         EXPECT_FALSE(file.Save(path("keep.xml"), CXmlFile::kAttributeLimit)) << c.what;
         EXPECT_EQ(readFile("keep.xml"), "old") << c.what;
-        EXPECT_NE(file.GetLastWriteResult().error.find(path("keep.xml")), std::string::npos) << c.what;
+        EXPECT_EQ(file.GetLastWriteResult().failure.kind, plat::WriteFailure::Kind::ReadBack) << c.what;
+        EXPECT_EQ(file.GetLastWriteResult().failure.path, path("keep.xml")) << c.what;
     }
 
     // A sort that puts a record without fields first writes that one as an
@@ -452,7 +453,8 @@ TEST_F(XmlFileTest, SavingFailsVisiblyAndKeepsTheOldFile)
     plat::setWriteFaultForTesting(plat::WriteStep::Rename);
     EXPECT_FALSE(file.Save(path("keep.xml"), 8192));
     EXPECT_FALSE(file.GetLastWriteResult().ok);
-    EXPECT_FALSE(file.GetLastWriteResult().error.empty());
+    EXPECT_EQ(file.GetLastWriteResult().failure.kind, plat::WriteFailure::Kind::Replace);
+    EXPECT_EQ(file.GetLastWriteResult().failure.error, EIO);
     plat::setWriteFaultForTesting(plat::WriteStep::None);
     EXPECT_EQ(readFile("keep.xml"), "old");
 

@@ -462,7 +462,8 @@ TEST_F(TeamEntry, APlayerFileThatCannotBeWrittenKeepsTheTeamOpenAndSaysWhy)
     // The file was opened, so its folder is there: the message names the
     // file and the system's reason, not a missing folder.
     EXPECT_EQ(ui().messages[0].text, "Die Datei konnte nicht geschrieben werden. Sie bleibt, wie sie war:\n" + shown +
-                                         "\ncannot replace " + shown + ": " + plat::systemErrorText(EIO));
+                                         "\n" + shown + " l\xE4sst sich nicht durch die neue Fassung ersetzen: " +
+                                         plat::systemErrorText(EIO));
     EXPECT_EQ(ui().messages[0].caption, "Warnung");
     EXPECT_EQ(logic.ShownRow(), 1);
     EXPECT_EQ(logic.m_strSpieler[4], "Eva");

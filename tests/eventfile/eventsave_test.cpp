@@ -924,6 +924,49 @@ TEST_F(EventSave, AFailedSaveThroughALinkToNoFileLeavesTheLinkAndMakesNothing)
     EXPECT_EQ(decipherFile(path("aussen/ev.dat"))[1].entries[0].second, "r0c0");
 }
 
+TEST_F(EventSave, AFailedSaveSaysWhyInTheLanguageChosen)
+{
+    setMode(view, EventKind::Team);
+    fillList(view, 11, {namedRow(0, 11)});
+    ASSERT_TRUE(eventfile::OnFileSave(view));
+    const std::string before = readFile("ev.dat");
+    fillList(view, 11, {namedRow(0, 11), namedRow(1, 11)});
+
+    const struct {
+        plat::WriteStep step;
+        const char* key; // of section "Schreibfehler"
+    } steps[] = {
+        {plat::WriteStep::CreateTemp, "Temporaere_Datei"},
+        {plat::WriteStep::Write, "Schreiben"},
+        {plat::WriteStep::Flush, "Sichern"},
+        {plat::WriteStep::Rename, "Ersetzen"},
+    };
+    for (const std::string language : {"deutsch", "englisch"}) {
+        view.m_languageName = language;
+        CIniTextFile words(4);
+        ASSERT_TRUE(words.LoadPathReadOnly(path("Sprachen/" + language + ".dll"), false));
+        for (const auto& s : steps) {
+            SCOPED_TRACE(language + " " + s.key);
+            ui().reset();
+            plat::setWriteFaultForTesting(s.step);
+            EXPECT_FALSE(eventfile::OnFileSave(view));
+            plat::setWriteFaultForTesting(plat::WriteStep::None);
+
+            EXPECT_EQ(readFile("ev.dat"), before);
+            std::string why = words.GetValue("Schreibfehler", s.key, "");
+            why.replace(why.find("%1"), 2, path("ev.dat"));
+            ASSERT_EQ(ui().messages.size(), 1u);
+            const std::string& text = ui().messages[0].text;
+            EXPECT_EQ(text, words.GetValue("Veranstaltungsdatei", "Speichern_fehlgeschlagen", "") + "\n" + path("ev.dat")
+                                + "\n" + why + ": " + plat::systemErrorText(EIO) + "\n"
+                                + words.GetValue("Veranstaltungsdatei", "Speichern_unveraendert", ""));
+            if (language == "deutsch") {
+                EXPECT_EQ(testsupport::writerEnglishIn(text), "") << text;
+            }
+        }
+    }
+}
+
 TEST_F(EventSave, LaneCardWritersTakeTheRowsFromTheList)
 {
     setMode(view, EventKind::Team);

@@ -313,7 +313,9 @@ TEST_F(RefereeReport, ADocumentThatCannotBeWrittenNamesItsPathAndTheReason)
          [&] {
              plat::createFolders(documents);
              fs::create_symlink("/dev/zero", plat::fsPath(file));
-             return std::string("not a regular file");
+             // No reason of the system's: the language's words for it.
+             std::string words = texts.GetValue(lang::kWriteFailureSection, "Keine_Datei", "");
+             return words.replace(words.find("%1"), 2, file);
          }},
     };
     fs::remove_all(plat::fsPath(documents));

@@ -56,7 +56,9 @@ TEST_F(AtomicWriter, FailureLeavesTheOldFileAndIsReported)
     writeFile("blocker", "i am a file");
     const auto r = plat::writeFileAtomic(path("blocker/inner.dat"), "new");
     EXPECT_FALSE(r.ok);
-    EXPECT_FALSE(r.error.empty());
+    EXPECT_EQ(r.failure.kind, plat::WriteFailure::Kind::TemporaryFile);
+    EXPECT_EQ(r.failure.path, path("blocker/inner.dat"));
+    EXPECT_EQ(r.failure.error, ENOTDIR);
     EXPECT_EQ(readFile("blocker"), "i am a file");
 
     // The target is a folder: rename fails, the folder stays.
@@ -135,20 +137,24 @@ TEST_F(AtomicWriter, ALinkIsWrittenThroughAndWhatIsNoRegularFileIsRefused)
     fs::create_symlink("loop2", plat::fsPath(path("h/loop1")));
     fs::create_symlink("loop1", plat::fsPath(path("h/loop2")));
     ASSERT_TRUE(plat::createFolders(path("h/folder/inner")));
+    using Kind = plat::WriteFailure::Kind;
     const struct {
         const char* name;
         fs::file_type kind;
-        std::string reason;
+        Kind failure;
+        int error;
     } refused[] = {
-        {"h/pipe", fs::file_type::fifo, "not a regular file"},
-        {"h/zero", fs::file_type::symlink, "not a regular file"},
-        {"h/loop1", fs::file_type::symlink, plat::systemErrorText(ELOOP)},
-        {"h/folder", fs::file_type::directory, plat::systemErrorText(EISDIR)},
+        {"h/pipe", fs::file_type::fifo, Kind::NotRegular, 0},
+        {"h/zero", fs::file_type::symlink, Kind::NotRegular, 0},
+        {"h/loop1", fs::file_type::symlink, Kind::Replace, ELOOP},
+        {"h/folder", fs::file_type::directory, Kind::NotRegular, EISDIR},
     };
     for (const auto& c : refused) {
         const plat::WriteResult r = plat::writeFileAtomic(path(c.name), "x");
         EXPECT_FALSE(r.ok) << c.name;
-        EXPECT_EQ(r.error, "cannot replace " + path(c.name) + ": " + c.reason);
+        EXPECT_EQ(r.failure.kind, c.failure) << c.name;
+        EXPECT_EQ(r.failure.path, path(c.name)) << c.name;
+        EXPECT_EQ(r.failure.error, c.error) << c.name;
         EXPECT_EQ(fs::symlink_status(plat::fsPath(path(c.name))).type(), c.kind) << c.name;
     }
     EXPECT_TRUE(plat::folderExists(path("h/folder/inner")));
@@ -300,7 +306,9 @@ TEST_F(AtomicWriter, ABatchWholeOrNothingChangesNoFileWhenOneCannotBeWrittenAsid
         EXPECT_EQ(exists("a.dat.001"), !whole);
         ASSERT_EQ(batch.Failures().size(), 1u);
         EXPECT_EQ(batch.Failures()[0].path, path("missing/b.dat"));
-        EXPECT_NE(batch.Failures()[0].error.find("missing"), std::string::npos);
+        EXPECT_EQ(batch.Failures()[0].failure.kind, plat::WriteFailure::Kind::TemporaryFile);
+        EXPECT_EQ(batch.Failures()[0].failure.path, path("missing/b.dat"));
+        EXPECT_EQ(batch.Failures()[0].failure.error, ENOENT);
         std::filesystem::remove(plat::fsPath(path("a.dat.001")));
     }
 }
@@ -311,15 +319,18 @@ TEST_F(AtomicWriter, FailuresNameThePathInTheProgramsCodePage)
     const std::string folderName = "Durchg\xE4nge_Liga";
     ASSERT_TRUE(plat::createFolders(path(folderName)));
     const std::string file = path(folderName + "/Durchgang_Liga_1_1.dat");
-    for (auto step : {plat::WriteStep::CreateTemp, plat::WriteStep::Write, plat::WriteStep::Flush,
-                      plat::WriteStep::Rename}) {
+    using Kind = plat::WriteFailure::Kind;
+    for (auto [step, kind] : {std::pair{plat::WriteStep::CreateTemp, Kind::TemporaryFile},
+                              std::pair{plat::WriteStep::Write, Kind::Write},
+                              std::pair{plat::WriteStep::Flush, Kind::Flush},
+                              std::pair{plat::WriteStep::Rename, Kind::Replace}}) {
         plat::setWriteFaultForTesting(step);
         const auto r = plat::writeFileAtomic(file, "x");
         plat::setWriteFaultForTesting(plat::WriteStep::None);
         ASSERT_FALSE(r.ok);
-        EXPECT_NE(r.error.find(path(folderName)), std::string::npos) << r.error;
-        EXPECT_EQ(r.error.find("Durchg\xC3\xA4nge"), std::string::npos) << r.error;
-        EXPECT_NE(r.error.find(plat::systemErrorText(EIO)), std::string::npos) << r.error;
+        EXPECT_EQ(r.failure.kind, kind);
+        EXPECT_EQ(r.failure.path, file);
+        EXPECT_EQ(r.failure.error, EIO);
     }
 }
 
@@ -347,7 +358,7 @@ TEST_F(AtomicWriter, AFolderCopyLeavesLinksAndSpecialFilesOut)
     ASSERT_TRUE(plat::createFolders(path("to")));
 
     const plat::FolderCopy copy = plat::copyFolderContents(path("from"), path("to"));
-    ASSERT_TRUE(copy.ok) << copy.error;
+    ASSERT_TRUE(copy.ok) << copy.failure.path;
     EXPECT_EQ(readFile("to/a.dat"), "a");
     EXPECT_EQ(readFile("to/sub/b.dat"), "b");
     struct stat st {};
@@ -365,8 +376,9 @@ TEST_F(AtomicWriter, AFolderCopyLeavesLinksAndSpecialFilesOut)
     const plat::FolderCopy failed = plat::copyFolderContents(path("from"), path("to2"));
     plat::setCopyFaultForTesting(0);
     EXPECT_FALSE(failed.ok);
-    EXPECT_NE(failed.error.find(path("to2")), std::string::npos) << failed.error;
-    EXPECT_NE(failed.error.find(plat::systemErrorText(ENOSPC)), std::string::npos) << failed.error;
+    EXPECT_EQ(failed.failure.kind, plat::WriteFailure::Kind::Write);
+    EXPECT_TRUE(failed.failure.path.starts_with(path("to2") + "/")) << failed.failure.path;
+    EXPECT_EQ(failed.failure.error, ENOSPC);
 }
 
 TEST_F(AtomicWriter, ABatchPutsItsFilesInPlaceTogetherInTheOrderGiven)
@@ -436,7 +448,8 @@ TEST_F(AtomicWriter, AFileOfABatchThatCannotBeWrittenKeepsItsOldContent)
         EXPECT_EQ(failed, (std::vector<std::string>{path("keep.dat")})) << static_cast<int>(step);
         ASSERT_TRUE(told.has_value());
         EXPECT_FALSE(told->ok);
-        EXPECT_NE(told->error.find(folder()), std::string::npos) << told->error;
+        EXPECT_EQ(told->failure.path, path("keep.dat"));
+        EXPECT_EQ(told->failure.error, EIO);
         EXPECT_EQ(readFile("keep.dat"), "old");
         // A copy made before the write failed is a copy of the old file.
         if (exists("keep.dat.001")) {

@@ -1,6 +1,6 @@
 // Every way the program writes a whole file, failed at each step of the
 // writer (temporary file, write, flush, rename): the file on disk stays as it
-// was, and the user is told.
+// was, and the user is told, in the language's words.
 #include "robust_fixture.h"
 
 #include "app/gleitorapp.h"
@@ -87,6 +87,9 @@ protected:
                             || (!c.firstFile.empty() && m.text.find(plat::fileNameOf(c.firstFile)) != std::string::npos))
                            && !m.caption.empty());
             EXPECT_TRUE(told);
+            // In German from start to end: none of the writer's own English.
+            for (const auto& m : ui().messages)
+                EXPECT_EQ(testsupport::writerEnglishIn(m.text), "") << m.text;
         }
     }
 

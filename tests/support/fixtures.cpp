@@ -145,6 +145,19 @@ const std::vector<std::string> kLongClubNames = {
     "Team 6",
 };
 
+std::string writerEnglishIn(std::string_view text)
+{
+    static const char* const phrases[] = {
+        "cannot create", "cannot write", "cannot replace", "cannot flush", "cannot close", "cannot read",
+        "cannot open", "temporary file", "would not read back", "not a regular file", "empty file name",
+        "no file loaded", "no file name", "opened for reading only",
+    };
+    for (const char* phrase : phrases)
+        if (text.find(phrase) != std::string_view::npos)
+            return phrase;
+    return {};
+}
+
 std::string shippedFolder()
 {
     return VELMORA_SHIPPED_DIR;

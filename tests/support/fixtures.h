@@ -55,6 +55,11 @@ extern const std::vector<std::string> kLongClubNames;
 // that it is set before the tables of names that tests build from it.
 inline const std::string kLongPersonName = "Dipl.-Ing. Maximilian-Alexander Albrecht-Schumacher-Oberhollenstein";
 
+// The first of the English phrases the file writer once put into messages
+// ("cannot replace …", "cannot create a temporary file in …") that `text`
+// holds; empty when it holds none. A German message must hold none.
+std::string writerEnglishIn(std::string_view text);
+
 // The data files as the build makes them; the program folder of `make run`
 // gets copies, and what the program writes there never reaches a test.
 std::string shippedFolder();

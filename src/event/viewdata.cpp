@@ -4,6 +4,7 @@
 #include "platform/filewriter.h"
 #include "platform/paths.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <tuple>
 
@@ -37,17 +38,25 @@ void CGleitorViewData::StatusChangeSaved()
     m_statusChangeFilesLeft.reset();
 }
 
-bool CGleitorViewData::TellSaveTrouble()
+bool CGleitorViewData::TellEventWriteFailure(const std::string& path)
 {
     if (!m_saveTroubleTold)
         return true;
-    if (*m_saveTroubleTold)
+    std::vector<std::string>& told = m_saveTroubleTold->eventFiles;
+    if (std::find(told.begin(), told.end(), path) != told.end())
         return false;
-    *m_saveTroubleTold = true;
+    told.push_back(path);
     return true;
 }
 
-SaveTroubleOnce::SaveTroubleOnce(CGleitorViewData& view, bool* told)
+bool CGleitorViewData::TellStatusChangeLeft()
+{
+    if (!m_saveTroubleTold)
+        return true;
+    return !std::exchange(m_saveTroubleTold->statusChange, true);
+}
+
+SaveTroubleOnce::SaveTroubleOnce(CGleitorViewData& view, CGleitorViewData::SaveTroubleTold* told)
     : m_view(view)
 {
     if (m_view.m_saveTroubleTold)

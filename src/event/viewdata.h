@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 class QWidget;
 class CMyPropertySheet;
@@ -264,14 +265,20 @@ public:
     virtual bool FinishStatusChangeFirst() { return !m_statusChangeFilesLeft; }
 
     // --- One failure, one message
-    // While a command runs (SaveTroubleOnce), a failed write of the event or
-    // a status change that cannot be finished is told once: finals in groups
-    // save whenever they rank, and every save of a command fails alike.
-    // Outside a command every one is told.
-    bool TellSaveTrouble();
-    // Whether the command under way has told one already.
-    bool SaveTroubleTold() const { return m_saveTroubleTold && *m_saveTroubleTold; }
-    bool* m_saveTroubleTold = nullptr;
+    // While a command runs (SaveTroubleOnce), a failed write of an event
+    // file, and a status change that is not finished, are told once each:
+    // finals in groups save whenever they rank, and every save of one
+    // command to one file fails alike. Outside a command every one is told.
+    struct SaveTroubleTold {
+        std::vector<std::string> eventFiles; // whose failed write was told
+        bool statusChange = false;           // that a status change is not finished
+    };
+    // Whether to tell it now; each marks it told.
+    bool TellEventWriteFailure(const std::string& path);
+    bool TellStatusChangeLeft();
+    // Whether the command under way has told that already.
+    bool StatusChangeLeftTold() const { return m_saveTroubleTold && m_saveTroubleTold->statusChange; }
+    SaveTroubleTold* m_saveTroubleTold = nullptr;
 };
 
 // Marks the span of one command for TellSaveTrouble. A command inside
@@ -279,7 +286,7 @@ public:
 // runs in several steps between which none is under way.
 class SaveTroubleOnce {
 public:
-    explicit SaveTroubleOnce(CGleitorViewData& view, bool* told = nullptr);
+    explicit SaveTroubleOnce(CGleitorViewData& view, CGleitorViewData::SaveTroubleTold* told = nullptr);
     ~SaveTroubleOnce();
     SaveTroubleOnce(const SaveTroubleOnce&) = delete;
     SaveTroubleOnce& operator=(const SaveTroubleOnce&) = delete;
@@ -287,5 +294,5 @@ public:
 private:
     CGleitorViewData& m_view;
     bool m_began = false;
-    bool m_told = false;
+    CGleitorViewData::SaveTroubleTold m_told;
 };

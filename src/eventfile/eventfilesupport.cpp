@@ -37,8 +37,13 @@ bool writeEventOrReport(CGleitorViewData& view, const std::string& name, const W
         return false;
     const WriteOutcome outcome = writeEventFile(path, cipher, view, options, backup);
     if (!outcome.ok) {
-        if (view.TellSaveTrouble())
-            reportSaveFailure(view.m_languageName, path, outcome.failure, !view.m_statusChangeNote.empty());
+        if (view.TellEventWriteFailure(path)) {
+            // A status change waiting for this save is told with it.
+            const bool changeWaits = !view.m_statusChangeNote.empty();
+            if (changeWaits)
+                view.TellStatusChangeLeft();
+            reportSaveFailure(view.m_languageName, path, outcome.failure, changeWaits);
+        }
         return false;
     }
     eventfile::MarkEventSaved(view);

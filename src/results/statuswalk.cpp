@@ -441,7 +441,7 @@ WalkResult ApplyStatusToHeatFiles(CGleitorViewData& event, const WalkOptions& op
                         fromReadThen);
     }
     ranking::RankList(event);
-    if (result.outcome == Outcome::Unfinished && event.TellSaveTrouble())
+    if (result.outcome == Outcome::Unfinished && event.TellStatusChangeLeft())
         heatfile::ReportError(event.m_languageName, "Status_nicht_abgeschlossen", {why}, eventfile::messageOwner());
     if (!unread.empty())
         heatfile::ReportError(event.m_languageName, "Status_nicht_gespeichert", unread, eventfile::messageOwner());

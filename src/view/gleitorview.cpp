@@ -293,7 +293,7 @@ int CGleitorView::RunModalDialog(ViewDialog kind, const std::function<int()>& ru
 {
     // What the user does in the dialog are commands of their own, each
     // told its failures.
-    const QScopedValueRollback ownCommands(m_saveTroubleTold, static_cast<bool*>(nullptr));
+    const QScopedValueRollback ownCommands(m_saveTroubleTold, static_cast<SaveTroubleTold*>(nullptr));
     if (m_modalRunner)
         return m_modalRunner(kind);
     if (run)

@@ -495,7 +495,7 @@ private:
         bool walking = false;
         bool finishAsked = false;
         // A failed save or the change left unfinished told, in any step.
-        bool told = false;
+        SaveTroubleTold told;
     };
     // The same without the save; false when the team has no row any more.
     bool WalkStatusChange(PendingStatusChange& pending);

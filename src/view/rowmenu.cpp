@@ -277,7 +277,7 @@ void CGleitorView::SaveAfterStatusChange()
         eventfile::OnFileSave(*this);
     // Heat files changed, the event not saved: its note finishes it later.
     // A failed write said so already.
-    if (!m_statusChangeNote.empty() && !m_statusChangeFilesLeft && TellSaveTrouble()) {
+    if (!m_statusChangeNote.empty() && !m_statusChangeFilesLeft && TellStatusChangeLeft()) {
         CIniTextFile texts(4);
         lang::loadLanguageFile(texts, m_languageName);
         plat::messageBox(texts.GetValue("Auswertung", "Status_Veranstaltung_nicht_gespeichert", ""),
@@ -295,7 +295,7 @@ bool CGleitorView::FinishStatusChangeBeforeSave()
         return false;
     // Found unfinished by this command already (and told): another save of
     // the same command does not walk it again.
-    if (SaveTroubleTold())
+    if (StatusChangeLeftTold())
         return false;
     // The change as the view made it decides, not its note: that may be
     // gone or spoiled since.

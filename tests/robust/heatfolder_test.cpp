@@ -1083,6 +1083,49 @@ TEST_F(HeatFolder, ALaneCardTypedWhileAChangeCannotBeFinishedStaysInItsDialog)
     EXPECT_EQ(decipher(heatRel(kHeats)).size(), 3u);
 }
 
+TEST_F(HeatFolder, SaveAsTellsTheFormerFileAndTheNewOneWhenBothCannotBeSaved)
+{
+    // Save As finishes a change left first, which saves the event at its
+    // place. Where that save fails and the new file's does too, each file is
+    // named once: one failure of one file is told once, another file's not
+    // swallowed by it.
+    const std::string saveFailed = languageText("Veranstaltungsdatei", "Speichern_fehlgeschlagen");
+    bool seen = false;
+    for (int stop = 1; stop < 30 && !seen; ++stop) {
+        prepareEvent();
+        std::error_code ec;
+        fs::remove_all(plat::fsPath(prog("ev2")), ec);
+        plat::createFolders(prog("ev2"));
+        const std::string event = readProg(kEventFile);
+        CGleitorView view;
+        open(view);
+        plat::setRenameStopForTesting(4);
+        disqualify(view);
+        ASSERT_TRUE(view.m_statusChangeFilesLeft);
+        ui().reset();
+        // From here every rename from the stop on fails.
+        plat::setRenameStopForTesting(stop);
+        ui().fileAnswers.push_back(prog("ev2/y.dat"));
+        view.GetCommandMap().Run(cmd::FileSaveAs);
+        plat::setRenameStopForTesting(0);
+        // Wanted: the heat files finished, the former file not saved.
+        if (view.m_statusChangeFilesLeft || readProg(kEventFile) != event) {
+            ui().fileAnswers.clear();
+            continue;
+        }
+        seen = true;
+        std::vector<std::string> failed;
+        for (const auto& m : ui().messages)
+            if (m.text.find(saveFailed) != std::string::npos)
+                failed.push_back(m.text);
+        ASSERT_EQ(failed.size(), 2u) << ui().messages.size();
+        EXPECT_NE(failed[0].find(prog(kEventFile)), std::string::npos) << failed[0];
+        EXPECT_NE(failed[1].find(prog("ev2/y.dat")), std::string::npos) << failed[1];
+        EXPECT_EQ(view.m_eventFilePath, prog(kEventFile));
+    }
+    EXPECT_TRUE(seen);
+}
+
 TEST_F(HeatFolder, SaveAsAfterAStatusChangeWhoseEventWasNotSavedTakesNoNoteAlong)
 {
     // Every heat file holds the change, the event's file could not take it.

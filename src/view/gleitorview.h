@@ -526,9 +526,12 @@ private:
     // would have; false (told once) while the heat files still cannot be.
     // The selection mark stays on the team it was on.
     bool FinishStatusChangeFirst() override;
-    // Runs `finish`, which may walk and rank the list, and puts the selection
-    // mark back on the team the command was chosen for; false when `finish`
-    // is, or when that team has no row any more.
+    // Runs `finish`, which may walk and rank the list, and gives the row the
+    // team at `row` stands in afterwards (`row` while it still holds it, and
+    // a row outside the list as it is); none when `finish` fails or that
+    // team has no row any more.
+    std::optional<int> RowAfter(int row, const std::function<bool()>& finish);
+    // The same for the team at the selection mark, which the mark follows.
     bool ForChosenTeam(const std::function<bool()>& finish);
     // The note of that change, written again where it is lost since (told);
     // `row` is the team's.

@@ -335,22 +335,26 @@ bool CGleitorView::FinishStatusChangeFirst()
     });
 }
 
+std::optional<int> CGleitorView::RowAfter(int row, const std::function<bool()>& finish)
+{
+    const bool inList = row >= 0 && row < m_pList->GetItemCount();
+    const std::string team = inList ? m_pList->GetItemText(row, standings::kColStartNumber) : "";
+    if (!finish())
+        return std::nullopt;
+    if (!inList || (row < m_pList->GetItemCount() && m_pList->GetItemText(row, standings::kColStartNumber) == team))
+        return row;
+    const int moved = rowOfStartNumber(*m_pList, team);
+    return moved >= 0 ? std::optional<int>(moved) : std::nullopt;
+}
+
 bool CGleitorView::ForChosenTeam(const std::function<bool()>& finish)
 {
     const int chosen = CommandRow();
-    const std::string team = chosen >= 0 ? m_pList->GetItemText(chosen, standings::kColStartNumber) : "";
-    if (!finish())
+    const std::optional<int> row = RowAfter(chosen, finish);
+    if (!row)
         return false;
-    if (chosen < 0)
-        return true;
-    if (chosen < m_pList->GetItemCount() && m_pList->GetItemText(chosen, standings::kColStartNumber) == team) {
-        m_pList->SetSelectionMark(chosen);
-        return true;
-    }
-    const int row = rowOfStartNumber(*m_pList, team);
-    if (row < 0)
-        return false;
-    m_pList->SetSelectionMark(row);
+    if (chosen >= 0)
+        m_pList->SetSelectionMark(*row);
     return true;
 }
 
@@ -852,15 +856,10 @@ void CGleitorView::OnRowLiftBigPenalty()
 void CGleitorView::OnRowActivate(int row)
 {
     // The team activated, wherever finishing a status change ranks it.
-    const bool inList = row >= 0 && row < m_pList->GetItemCount();
-    const std::string team = inList ? m_pList->GetItemText(row, standings::kColStartNumber) : "";
-    if (!FinishStatusChangeFirst())
+    const std::optional<int> moved = RowAfter(row, [this] { return FinishStatusChangeFirst(); });
+    if (!moved)
         return;
-    if (inList && (row >= m_pList->GetItemCount() || m_pList->GetItemText(row, standings::kColStartNumber) != team)) {
-        row = rowOfStartNumber(*m_pList, team);
-        if (row < 0)
-            return;
-    }
+    row = *moved;
     if (m_eventFilePath.empty()) {
         // A row of an event without a file has nowhere to be saved to.
         CIniTextFile texts(4);

@@ -232,6 +232,8 @@ const char* writeFailureKey(plat::WriteFailure::Kind kind)
         return "Zurueckgehalten";
     case Kind::Remove:
         return "Loeschen";
+    case Kind::Rename:
+        return "Umbenennen";
     }
     return nullptr;
 }

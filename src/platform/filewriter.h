@@ -59,6 +59,7 @@ struct WriteFailure {
         ReadOnly,      // the file is open for reading only
         HeldBack,      // not put in place: another file of the same write failed
         Remove,        // the file could not be removed
+        Rename,        // the file or folder could not be given its new name
     };
     Kind kind = Kind::None;
     // The file or folder concerned (Windows-1252 like every text).

@@ -246,7 +246,7 @@ TEST_F(Language, AFailedWriteIsToldInTheLanguagesWordsAndTheSystemsReason)
         std::set<std::string> texts;
         for (Kind kind : {Kind::NoName, Kind::TemporaryFile, Kind::Create, Kind::Open, Kind::Write, Kind::Flush,
                           Kind::Replace, Kind::NotRegular, Kind::ReadBack, Kind::ReadSource, Kind::ReadOnly,
-                          Kind::HeldBack, Kind::Remove}) {
+                          Kind::HeldBack, Kind::Remove, Kind::Rename}) {
             const std::string text = lang::writeFailureText(*language, {kind, kind == Kind::NoName ? "" : file, 0});
             SCOPED_TRACE(language->FilePath() + " " + std::to_string(static_cast<int>(kind)));
             EXPECT_TRUE(texts.insert(text).second) << text;

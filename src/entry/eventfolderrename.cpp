@@ -145,8 +145,7 @@ RenameOutcome ExecuteRenames(const std::vector<RenameStep>& steps)
             fs::rename(plat::fsPath(step.from), plat::fsPath(step.to), ec);
         if (ec) {
             outcome.done = false;
-            outcome.failed = step.from;
-            outcome.reason = ec.message();
+            outcome.failure = {plat::WriteFailure::Kind::Rename, step.from, ec.value()};
             break;
         }
     }

@@ -7,6 +7,8 @@
 // before the first one is made, and a rename that fails takes back those made
 // before it, so the folders always match one of the two headers.
 
+#include "platform/filewriter.h"
+
 #include <string>
 #include <vector>
 
@@ -44,8 +46,8 @@ RenamePlan PlanEventFolderRenames(const std::string& eventFolder, bool finals, c
 
 struct RenameOutcome {
     bool done = true;
-    std::string failed; // the path that could not be renamed
-    std::string reason;
+    // The path that could not be renamed, and the system's reason.
+    plat::WriteFailure failure;
 };
 // Makes the steps in order. When one fails, those made are taken back in
 // reverse order and the outcome names the one that failed.

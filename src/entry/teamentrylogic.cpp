@@ -169,6 +169,11 @@ CTeamEntryLogic::Result CTeamEntryLogic::Store(Command command)
     // its row and player file have no place in the one shown now.
     if (!StillSameEvent())
         return Result::Close;
+    // A status change left waiting is finished before a row changes, or
+    // nothing does and what was typed stays.
+    const SaveTroubleOnce once(m_view);
+    if (!m_view.FinishStatusChangeFirst())
+        return Result::Stay;
     if (command != Command::OK)
         ReloadLists();
 
@@ -301,6 +306,9 @@ CTeamEntryLogic::Result CTeamEntryLogic::ShowRow(Command command, int row)
 void CTeamEntryLogic::OnLoeschen()
 {
     if (!m_editMode || !StillSameEvent())
+        return;
+    const SaveTroubleOnce once(m_view);
+    if (!m_view.FinishStatusChangeFirst())
         return;
     const CEntryTexts t(m_view.m_languageName);
     const char* section = m_view.m_modeTeam ? "Message_Mannschaft_Kontext" : "Message_Zielschiessen_Kontext";

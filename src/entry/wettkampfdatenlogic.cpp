@@ -224,8 +224,8 @@ bool CWettkampfdatenLogic::MoveEventFolders(std::vector<contestdata::RenameStep>
     }
     const contestdata::RenameOutcome outcome = contestdata::ExecuteRenames(plan.steps);
     if (!outcome.done) {
-        report(t.get(kEventFileSection, "Umbenennen_fehlgeschlagen") + "\n" + outcome.failed + "\n"
-               + plat::utf8ToCp1252(outcome.reason));
+        report(t.get(kEventFileSection, "Umbenennen_fehlgeschlagen") + "\n"
+               + lang::writeFailureText(t.file(), outcome.failure));
         return false;
     }
     made = plan.steps;
@@ -256,6 +256,11 @@ CWettkampfdatenLogic::Result CWettkampfdatenLogic::OnOk()
                plat::MB_OK | plat::MB_ICONEXCLAMATION);
         return Result::Close;
     }
+    // The heat folders are renamed as they stand: a status change left
+    // waiting is finished in them first, or nothing changes.
+    const SaveTroubleOnce once(m_view);
+    if (!m_view.FinishStatusChangeFirst())
+        return Result::Stay;
     // Kind, group and date name folders and files, whether typed, picked
     // from a list or taken from the event.
     const std::string kind = NewVeranstaltungsart();

@@ -56,6 +56,12 @@ bool CGleitorViewData::TellStatusChangeLeft()
     return !std::exchange(m_saveTroubleTold->statusChange, true);
 }
 
+void CGleitorViewData::QuestionAnswered()
+{
+    if (m_saveTroubleTold)
+        m_saveTroubleTold->eventFiles.clear();
+}
+
 SaveTroubleOnce::SaveTroubleOnce(CGleitorViewData& view, CGleitorViewData::SaveTroubleTold* told)
     : m_view(view)
 {

@@ -253,6 +253,9 @@ public:
     struct StatusChangeLeft {
         std::string startNumber;
         std::string statusKey;
+        // The heats a round the walk looked for when the change began: a
+        // row deleted since must not make it pass over the last heat.
+        int heats = 0;
     };
     std::optional<StatusChangeLeft> m_statusChangeFilesLeft;
     // Called before every write of the event: false keeps the event from
@@ -278,6 +281,9 @@ public:
     bool TellStatusChangeLeft();
     // Whether the command under way has told that already.
     bool StatusChangeLeftTold() const { return m_saveTroubleTold && m_saveTroubleTold->statusChange; }
+    // The user answered a question of the command: a write that fails in
+    // what the answer asked for is told again, though it failed before.
+    void QuestionAnswered();
     SaveTroubleTold* m_saveTroubleTold = nullptr;
 };
 

@@ -109,6 +109,9 @@ bool eventfile::SaveEventAs(CGleitorViewData& view)
     const auto chosen = plat::fileDialog(request, messageOwner());
     if (!chosen || chosen->empty())
         return false;
+    // Chosen again after a failed save at its place, the same file is
+    // told of again.
+    view.QuestionAnswered();
 
     std::string target = *chosen;
     if (plat::fileNameOf(target).find(".dat") == std::string::npos) {
@@ -262,6 +265,7 @@ bool eventfile::SaveModified(CGleitorViewData& view)
         return true;
     if (answer != plat::IDYES)
         return false;
+    view.QuestionAnswered();
     // A save that did not happen (reported, or a name not given) keeps everything.
     return eventfile::OnFileSave(view);
 }

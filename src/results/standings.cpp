@@ -249,8 +249,17 @@ std::vector<bool> RebuildTeams(plat::ReportList& list, const std::vector<std::ve
         resetRow(list, r, rule.status, rule.zeroQuotient);
     }
     const auto include = [&rebuilt](int row) { return rebuilt[static_cast<size_t>(row)]; };
-    for (const auto& games : heats)
-        AddGames(list, games, rule.status, rule.points, rule.match, rule.style, include);
+    for (const auto& games : heats) {
+        if (rule.gamesLeftOut.empty()) {
+            AddGames(list, games, rule.status, rule.points, rule.match, rule.style, include);
+            continue;
+        }
+        std::vector<heatfile::GameValues> counted;
+        for (const heatfile::GameValues& game : games)
+            if (game.starterNumber != rule.gamesLeftOut && game.opponentNumber != rule.gamesLeftOut)
+                counted.push_back(game);
+        AddGames(list, counted, rule.status, rule.points, rule.match, rule.style, include);
+    }
     for (int r = 0; r < list.GetItemCount(); ++r) {
         if (!rebuilt[static_cast<size_t>(r)])
             continue;

@@ -105,6 +105,9 @@ struct Rebuild {
     QuotientStyle style = QuotientStyle::Rounded;
     // The quotient text of a row that starts from nothing.
     std::string zeroQuotient;
+    // A start number whose games count for nobody though no row shows its
+    // status (its row is gone); empty for none.
+    std::string gamesLeftOut = {};
 };
 
 // The standings of the teams in `teams` (start numbers) summed again from

@@ -185,16 +185,21 @@ WalkResult ApplyStatusToHeatFiles(CGleitorViewData& event, const WalkOptions& op
 {
     WalkResult result;
     const standings::StatusTexts status = standings::LoadStatusTexts(event.m_languageName);
-    const int marked = event.m_list.GetSelectionMark();
-    if (marked < 0 || marked >= event.m_list.GetItemCount())
-        return result;
-    if (!status.IsAny(event.m_list.GetItemText(marked, standings::kColStatus)))
-        return result;
+    // The team of a change being finished whose row is gone has none.
+    const std::optional<CGleitorViewData::StatusChangeLeft>& withoutRow = options.teamWithoutRow;
+    const int marked = withoutRow ? -1 : event.m_list.GetSelectionMark();
+    if (!withoutRow) {
+        if (marked < 0 || marked >= event.m_list.GetItemCount())
+            return result;
+        if (!status.IsAny(event.m_list.GetItemText(marked, standings::kColStatus)))
+            return result;
+    }
     const std::string previousStatus = options.formerRow.size() > static_cast<size_t>(standings::kColStatus)
                                            ? options.formerRow[static_cast<size_t>(standings::kColStatus)]
                                            : std::string();
     // Taken once: the rankings during the walk move the rows.
-    const std::string number = event.m_list.GetItemText(marked, standings::kColStartNumber);
+    const std::string number =
+        withoutRow ? withoutRow->startNumber : event.m_list.GetItemText(marked, standings::kColStartNumber);
 
     const bool finalsGroups = event.m_modeFinals && (event.m_finals3 || event.m_finals4);
     int heats = 0;
@@ -205,6 +210,9 @@ WalkResult ApplyStatusToHeatFiles(CGleitorViewData& event, const WalkOptions& op
     } else if (!event.m_modeFinals) {
         heats = event.m_list.GetItemCount();
     }
+    // Rows deleted since the change began leave its heats as many.
+    if (withoutRow)
+        heats = std::max(heats, withoutRow->heats);
     if (heats <= 0)
         return result;
 
@@ -357,7 +365,8 @@ WalkResult ApplyStatusToHeatFiles(CGleitorViewData& event, const WalkOptions& op
     // note already.
     const std::string notePath = heatfile::PathBesideEvent(event.m_eventFilePath, noteRel);
     const statusnote::Note note{CIniTextFile::WithoutLineBreaks(plat::fileNameOf(event.m_eventFilePath)), number,
-                                statusKeyOf(status, event.m_list.GetItemText(marked, standings::kColStatus))};
+                                withoutRow ? withoutRow->statusKey
+                                           : statusKeyOf(status, event.m_list.GetItemText(marked, standings::kColStatus))};
     // Why a file did not change: the first reason.
     std::string why;
     for (const Heat& h : visited)
@@ -385,7 +394,7 @@ WalkResult ApplyStatusToHeatFiles(CGleitorViewData& event, const WalkOptions& op
     }
     if (!anyFailed && result.filesWritten == staged) {
         result.outcome = Outcome::Done;
-    } else if (result.filesWritten == 0 && !options.finishing
+    } else if (result.filesWritten == 0 && !options.finishing && marked >= 0
                && (!noted || statusnote::Remove(notePath))) {
         // No heat file changed: neither does the row.
         result.outcome = Outcome::Undone;
@@ -403,7 +412,7 @@ WalkResult ApplyStatusToHeatFiles(CGleitorViewData& event, const WalkOptions& op
     if (noted && staged > 0)
         event.m_statusChangeNote = notePath;
     if (result.outcome == Outcome::Unfinished)
-        event.m_statusChangeFilesLeft = CGleitorViewData::StatusChangeLeft{number, note.statusKey};
+        event.m_statusChangeFilesLeft = CGleitorViewData::StatusChangeLeft{number, note.statusKey, heats};
     else
         event.m_statusChangeFilesLeft.reset();
 
@@ -427,6 +436,9 @@ WalkResult ApplyStatusToHeatFiles(CGleitorViewData& event, const WalkOptions& op
     if (deducted.Forget(number))
         deducted.Save(event, finalsGroups);
     standings::Rebuild rule{status, points, standings::RowMatch::FirstOnly, standings::QuotientStyle::Cut, "0"};
+    // No row tells by its status that these games count for nobody.
+    if (withoutRow)
+        rule.gamesLeftOut = number;
     if (!keepUnread) {
         standings::RebuildTeams(event.m_list, stored, opponents, rule, deducted);
     } else {
@@ -435,7 +447,8 @@ WalkResult ApplyStatusToHeatFiles(CGleitorViewData& event, const WalkOptions& op
         plat::ReportList held, fromReadThen;
         copyCells(event.m_list, held);
         copyCells(event.m_list, fromReadThen);
-        fromReadThen.SetItemText(marked, standings::kColStatus, previousStatus);
+        if (marked >= 0)
+            fromReadThen.SetItemText(marked, standings::kColStatus, previousStatus);
         standings::RebuildTeams(fromReadThen, read, opponents, rule, deductedBefore);
         keepUnreadHeats(event.m_list, standings::RebuildTeams(event.m_list, stored, opponents, rule, deducted), held,
                         fromReadThen);

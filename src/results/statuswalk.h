@@ -1,10 +1,11 @@
 #pragma once
 // A disqualified or excused team's games count for nothing: they are set to
 // "0" in every heat file and the standings are rebuilt from the files.
+#include "event/viewdata.h"
+
+#include <optional>
 #include <string>
 #include <vector>
-
-class CGleitorViewData;
 
 namespace statuswalk {
 
@@ -30,6 +31,11 @@ struct WalkOptions {
     // A change begun before is finished: a heat file that holds it already
     // is neither written again nor copied.
     bool finishing = false;
+    // Finishing a change whose team no row shows with its status any more
+    // (deleted, given another start number or readmitted since): the games
+    // of the start number the change recorded are zeroed all the same, and
+    // count for nobody in the standings built again. No row is marked.
+    std::optional<CGleitorViewData::StatusChangeLeft> teamWithoutRow = std::nullopt;
 };
 
 // The status commands (disqualified, excused) call this once the row at

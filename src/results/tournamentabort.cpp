@@ -202,6 +202,7 @@ void tournament::OnTournamentAbort(CGleitorViewData& view)
         caption = kBuiltInCaption;
     if (plat::messageBox(text, caption, plat::MB_OKCANCEL | plat::MB_ICONEXCLAMATION, owner()) != plat::IDOK)
         return;
+    view.QuestionAnswered();
     tournament::EvaluateAbortedTournament(view);
 }
 

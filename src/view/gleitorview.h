@@ -534,7 +534,7 @@ private:
     // The same for the team at the selection mark, which the mark follows.
     bool ForChosenTeam(const std::function<bool()>& finish);
     // The note of that change, written again where it is lost since (told);
-    // `row` is the team's.
+    // `row` is the team's, -1 where no row carries its start number.
     void KeepStatusChangeNote(const StatusChangeLeft& change, int row);
     void ChangePenalty(int pointsDelta, bool lift);
     // The heats of one round the status walks visit.

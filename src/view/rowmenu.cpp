@@ -306,15 +306,17 @@ bool CGleitorView::FinishStatusChangeBeforeSave()
     plat::ReportList& list = *m_pList;
     const int row = rowOfStartNumber(list, change.startNumber);
     const std::string status = change.statusKey == "Entschuldigt" ? texts->excused : texts->disqualified;
-    // Readmitted or marked otherwise since: the event holds no status the
-    // files lack, and the save drops the note.
-    if (row < 0 || list.GetItemText(row, standings::kColStatus) != status) {
-        m_statusChangeFilesLeft.reset();
-        return true;
-    }
     KeepStatusChangeNote(change, row);
     const QScopedValueRollback walking(m_walkingStatusChange, true);
-    return walkAtRow(*this, row, {list.GetRow(row).cells, true}).outcome == statuswalk::Outcome::Done;
+    if (row >= 0 && list.GetItemText(row, standings::kColStatus) == status)
+        return walkAtRow(*this, row, {list.GetRow(row).cells, true}).outcome == statuswalk::Outcome::Done;
+    // The row is gone, carries another start number or no longer this
+    // status: the heat files still get what the change began to write,
+    // or some would keep the team's games for good.
+    statuswalk::WalkOptions options;
+    options.finishing = true;
+    options.teamWithoutRow = change;
+    return statuswalk::ApplyStatusToHeatFiles(*this, options).outcome == statuswalk::Outcome::Done;
 }
 
 bool CGleitorView::FinishStatusChangeFirst()
@@ -380,7 +382,7 @@ void CGleitorView::KeepStatusChangeNote(const StatusChangeLeft& change, int row)
     // The save that finishes the change removes it.
     if (written)
         m_statusChangeNote = path;
-    std::vector<std::string> lines{change.startNumber + " " + m_pList->GetItemText(row, 2),
+    std::vector<std::string> lines{change.startNumber + (row >= 0 ? " " + m_pList->GetItemText(row, 2) : ""),
                                    path.empty() ? heatfile::DisplayPath(m_eventFilePath, rel) : path};
     if (written.failure.failed())
         lines.push_back(heatfile::WriteFailureLine(m_languageName, written.failure));
@@ -695,6 +697,7 @@ void CGleitorView::OnRowNotPresent()
     // unsaved.
     if (answer == plat::IDCANCEL)
         return;
+    QuestionAnswered();
     MarkRow(layout, row, RowStatus::Absent, texts->absent);
     DeductAbsentTeamGames(row);
     ranking::RankList(*this);

@@ -216,7 +216,9 @@ TEST_F(EventFolders, AFailedRenameTakesBackTheOnesBefore)
     p.steps.push_back({path("Liga/missing"), path("Liga/elsewhere")});
     const RenameOutcome outcome = ExecuteRenames(p.steps);
     EXPECT_FALSE(outcome.done);
-    EXPECT_EQ(outcome.failed, path("Liga/missing"));
+    EXPECT_EQ(outcome.failure.kind, plat::WriteFailure::Kind::Rename);
+    EXPECT_EQ(outcome.failure.path, path("Liga/missing"));
+    EXPECT_EQ(outcome.failure.error, ENOENT);
     EXPECT_TRUE(has("Durchg\xE4nge_Liga_01.01.2025/Durchgang_Liga_1_1.dat"));
     EXPECT_FALSE(has("Durchg\xE4nge_Pokal_01.01.2025"));
 

@@ -6,6 +6,8 @@
 #include "robust_fixture.h"
 
 #include "entry/bahnkartenlogic.h"
+#include "entry/teamentrylogic.h"
+#include "entry/wettkampfdatenlogic.h"
 #include "eventfile/eventfiles.h"
 #include "platform/commands.h"
 #include "platform/filewriter.h"
@@ -193,6 +195,16 @@ protected:
         return found;
     }
 
+    // Every message shown, for a failed assertion: none may have come.
+    static std::string toldTexts()
+    {
+        const auto& messages = testsupport::scriptedUi().messages;
+        std::string all = std::to_string(messages.size()) + " message(s)";
+        for (const auto& m : messages)
+            all += "\n--\n" + m.text;
+        return all;
+    }
+
     bool told(const std::string& key, const std::string& path) const
     {
         const std::string text = languageText("Auswertung", key);
@@ -209,6 +221,40 @@ protected:
         CIniTextFile language(4);
         language.LoadPathReadOnly(prog("Sprachen/deutsch.dll"), false);
         return language.GetValue(section, key, "");
+    }
+
+    // A disqualification left waiting on the event with `heats` heats keyed,
+    // then `command` with every rename from some point on failing: the
+    // first point at which the command's finishing of the change writes
+    // every heat file and the event's file is not saved. `check` sees the
+    // view then. False when no such point was met.
+    bool whenOnlyTheEventCannotBeSaved(int heats, const std::function<void(CGleitorView&)>& command,
+                                       const std::function<void(CGleitorView&)>& check)
+    {
+        for (int stop = 1; stop < 30; ++stop) {
+            prepareEvent(heats);
+            std::error_code ec;
+            fs::remove_all(plat::fsPath(prog("ev2")), ec);
+            plat::createFolders(prog("ev2"));
+            const std::string event = readProg(kEventFile);
+            CGleitorView view;
+            open(view);
+            plat::setRenameStopForTesting(4);
+            disqualify(view);
+            EXPECT_TRUE(view.m_statusChangeFilesLeft);
+            ui().reset();
+            plat::setRenameStopForTesting(stop);
+            command(view);
+            plat::setRenameStopForTesting(0);
+            if (view.m_statusChangeFilesLeft || readProg(kEventFile) != event) {
+                ui().answers.clear();
+                ui().fileAnswers.clear();
+                continue;
+            }
+            check(view);
+            return true;
+        }
+        return false;
     }
 
     // The rows and heat files after the command on the intact event.
@@ -909,9 +955,14 @@ TEST_F(HeatFolder, ACommandAfterAStatusChangeLeftUnfinishedFinishesItFirstOrChan
         const std::string folder = heatFolderName(mode);
         for (const char* event : {"ev", "ev2"})
             out.notes = out.notes || existsProg(std::string(event) + "/" + folder + "/" + statusnote::kFileName);
+        // Let go of as closing it would: the event opens again.
+        view.m_eventLock.ReleaseAll();
+        ui().reset();
         CGleitorView reopened;
         open(reopened, out.event);
         out.rows = rows(reopened);
+        EXPECT_EQ(out.rows.size(), static_cast<size_t>(reopened.m_list.GetItemCount()));
+        EXPECT_FALSE(out.rows.empty()) << toldTexts();
         return out;
     };
     auto prepare = [&](const Mode& mode, const Command& command) {
@@ -978,8 +1029,7 @@ TEST_F(HeatFolder, ACommandAfterAStatusChangeLeftUnfinishedFinishesItFirstOrChan
                     EXPECT_EQ(outcome(view, mode), reference);
                 } else {
                     lift();
-                    ASSERT_EQ(ui().messages.size(), 1u) << ui().messages.front().text << "\n--\n"
-                                                        << ui().messages.back().text;
+                    ASSERT_EQ(ui().messages.size(), 1u) << toldTexts();
                     EXPECT_NE(ui().messages.front().text.find(unfinished), std::string::npos)
                         << ui().messages.front().text;
                     EXPECT_EQ(files(), filesBefore);
@@ -1090,40 +1140,22 @@ TEST_F(HeatFolder, SaveAsTellsTheFormerFileAndTheNewOneWhenBothCannotBeSaved)
     // named once: one failure of one file is told once, another file's not
     // swallowed by it.
     const std::string saveFailed = languageText("Veranstaltungsdatei", "Speichern_fehlgeschlagen");
-    bool seen = false;
-    for (int stop = 1; stop < 30 && !seen; ++stop) {
-        prepareEvent();
-        std::error_code ec;
-        fs::remove_all(plat::fsPath(prog("ev2")), ec);
-        plat::createFolders(prog("ev2"));
-        const std::string event = readProg(kEventFile);
-        CGleitorView view;
-        open(view);
-        plat::setRenameStopForTesting(4);
-        disqualify(view);
-        ASSERT_TRUE(view.m_statusChangeFilesLeft);
-        ui().reset();
-        // From here every rename from the stop on fails.
-        plat::setRenameStopForTesting(stop);
-        ui().fileAnswers.push_back(prog("ev2/y.dat"));
-        view.GetCommandMap().Run(cmd::FileSaveAs);
-        plat::setRenameStopForTesting(0);
-        // Wanted: the heat files finished, the former file not saved.
-        if (view.m_statusChangeFilesLeft || readProg(kEventFile) != event) {
-            ui().fileAnswers.clear();
-            continue;
-        }
-        seen = true;
-        std::vector<std::string> failed;
-        for (const auto& m : ui().messages)
-            if (m.text.find(saveFailed) != std::string::npos)
-                failed.push_back(m.text);
-        ASSERT_EQ(failed.size(), 2u) << ui().messages.size();
-        EXPECT_NE(failed[0].find(prog(kEventFile)), std::string::npos) << failed[0];
-        EXPECT_NE(failed[1].find(prog("ev2/y.dat")), std::string::npos) << failed[1];
-        EXPECT_EQ(view.m_eventFilePath, prog(kEventFile));
-    }
-    EXPECT_TRUE(seen);
+    EXPECT_TRUE(whenOnlyTheEventCannotBeSaved(
+        kHeats,
+        [this](CGleitorView& view) {
+            ui().fileAnswers.push_back(prog("ev2/y.dat"));
+            view.GetCommandMap().Run(cmd::FileSaveAs);
+        },
+        [&](CGleitorView& view) {
+            std::vector<std::string> failed;
+            for (const auto& m : ui().messages)
+                if (m.text.find(saveFailed) != std::string::npos)
+                    failed.push_back(m.text);
+            ASSERT_EQ(failed.size(), 2u) << toldTexts();
+            EXPECT_NE(failed[0].find(prog(kEventFile)), std::string::npos) << failed[0];
+            EXPECT_NE(failed[1].find(prog("ev2/y.dat")), std::string::npos) << failed[1];
+            EXPECT_EQ(view.m_eventFilePath, prog(kEventFile));
+        }));
 }
 
 TEST_F(HeatFolder, SaveAsAfterAStatusChangeWhoseEventWasNotSavedTakesNoNoteAlong)
@@ -1168,6 +1200,260 @@ TEST_F(HeatFolder, SaveAsAfterAStatusChangeWhoseEventWasNotSavedTakesNoNoteAlong
     EXPECT_TRUE(told("Statusaenderung_beendet", std::to_string(kMarked)));
     EXPECT_EQ(rows(former), rowsAfter);
     EXPECT_FALSE(existsProg(kGroupFolder + noteName));
+}
+
+TEST_F(HeatFolder, AWindowBesideTheListFinishesAStatusChangeLeftFirstOrChangesNothing)
+{
+    // The team entry and the contest data stay open beside the list while a
+    // disqualification's heat files stop part-way. Each of their actions
+    // that changes the event finishes the change first: once the fault is
+    // gone, it ends as the change finished at once and then the action;
+    // while the fault lasts, it changes nothing, keeps what was typed and
+    // tells once that the change is not finished.
+    std::unique_ptr<CTeamEntryLogic> teamEntry;
+    std::unique_ptr<CWettkampfdatenLogic> contestData;
+    // The team entry as a press on a row (a team) or F6 (0) opens it.
+    auto openTeamEntry = [&](CGleitorView& view, int team) {
+        view.m_saveOnDialogClose = team > 0;
+        view.m_activatedRow = team > 0 ? rowOf(view, team) : 0;
+        teamEntry = std::make_unique<CTeamEntryLogic>(view);
+        ASSERT_EQ(teamEntry->Fill(), CTeamEntryLogic::Result::Stay);
+    };
+    auto typedTeam = [&] { return teamEntry->m_strStartnummer + "|" + teamEntry->m_strVereinsname; };
+    struct Window {
+        const char* name;
+        // Opened before the status change, and typed into.
+        std::function<void(CGleitorView&)> open;
+        // The action; whether the window stays open after it.
+        std::function<bool()> act;
+        std::function<std::string()> typed;
+    };
+    const Window windows[] = {
+        {"team entry: the disqualified team deleted", [&](CGleitorView& view) { openTeamEntry(view, kMarked); },
+         [&] {
+             ui().answers.push_back(plat::IDOK);
+             teamEntry->OnLoeschen();
+             return true;
+         },
+         typedTeam},
+        {"team entry: the disqualified team given another start number (OK)",
+         [&](CGleitorView& view) {
+             openTeamEntry(view, kMarked);
+             teamEntry->m_strStartnummer = "9";
+         },
+         [&] { return teamEntry->OnOK() == CTeamEntryLogic::Result::Stay; }, typedTeam},
+        {"team entry: another team renamed (Weiter)",
+         [&](CGleitorView& view) {
+             openTeamEntry(view, 5);
+             teamEntry->m_strVereinsname = "Umbenannt";
+         },
+         [&] { return teamEntry->OnWeiter() == CTeamEntryLogic::Result::Stay; }, typedTeam},
+        {"team entry: a new team (OK)",
+         [&](CGleitorView& view) {
+             openTeamEntry(view, 0);
+             teamEntry->m_strVereinsname = "Neu";
+         },
+         [&] { return teamEntry->OnOK() == CTeamEntryLogic::Result::Stay; }, typedTeam},
+        {"contest data: OK with a new date",
+         [&](CGleitorView& view) {
+             contestData = std::make_unique<CWettkampfdatenLogic>(view);
+             contestData->Fill({1, 1, 2024}, {9, 0, 0});
+             contestData->m_eventDate = {2, 2, 2024};
+         },
+         [&] { return contestData->OnOk() == CWettkampfdatenLogic::Result::Stay; },
+         [&] { return contestData->NewDatum(); }},
+    };
+
+    // The event as the action and a save after it leave it: its heat files
+    // (wherever its header names their folder), its rows reopened, and
+    // whether a note is left anywhere below the event's folder.
+    struct Outcome {
+        std::map<std::string, std::vector<std::string>> rows;
+        std::vector<std::vector<std::vector<std::string>>> heats;
+        bool notes = false;
+        bool operator==(const Outcome&) const = default;
+    };
+    auto outcome = [&](CGleitorView& view) {
+        view.GetCommandMap().Run(cmd::FileSave);
+        Outcome out;
+        const std::string folder = "ev/Durchg\xE4nge_" + view.m_Veranstaltungsart + "_" + view.m_Datum;
+        for (int heat = 1; heat <= kHeats; ++heat)
+            out.heats.push_back(decipher(folder + "/Durchgang_" + view.m_Veranstaltungsart + "_"
+                                         + std::to_string(heat) + "_1.dat"));
+        for (const auto& entry : fs::recursive_directory_iterator(plat::fsPath(prog("ev"))))
+            out.notes = out.notes || plat::fromFsPath(entry.path().filename()) == statusnote::kFileName;
+        // Let go of as closing it would: the event opens again.
+        view.m_eventLock.ReleaseAll();
+        ui().reset();
+        CGleitorView reopened;
+        open(reopened);
+        out.rows = rows(reopened);
+        EXPECT_FALSE(out.rows.empty()) << toldTexts();
+        return out;
+    };
+    auto files = [&] {
+        std::map<std::string, std::string> seen;
+        for (const auto& entry : fs::recursive_directory_iterator(plat::fsPath(prog("ev"))))
+            seen[plat::fromFsPath(entry.path())] =
+                entry.is_directory() ? "<folder>" : *plat::readFile(plat::fromFsPath(entry.path()));
+        return seen;
+    };
+    auto lift = [] { plat::setRenameStopForTesting(0); };
+    const std::string unfinished = languageText("Auswertung", "Status_nicht_abgeschlossen");
+    ASSERT_FALSE(unfinished.empty());
+
+    for (const Window& window : windows) {
+        SCOPED_TRACE(window.name);
+        // The change finished at once, then the action.
+        prepareEvent();
+        Outcome reference;
+        {
+            CGleitorView view;
+            open(view);
+            window.open(view);
+            disqualify(view);
+            ASSERT_FALSE(view.m_statusChangeFilesLeft);
+            window.act();
+            reference = outcome(view);
+            teamEntry.reset();
+            contestData.reset();
+        }
+        EXPECT_FALSE(reference.notes);
+
+        // Kept to finish: the note, the first heat file's copy and the file
+        // take their names, then none.
+        for (const bool faultGone : {true, false}) {
+            SCOPED_TRACE(faultGone ? "the fault gone" : "the fault still on");
+            prepareEvent();
+            CGleitorView view;
+            open(view);
+            window.open(view);
+            plat::setRenameStopForTesting(4);
+            disqualify(view);
+            ASSERT_TRUE(view.m_statusChangeFilesLeft);
+            plat::setRenameStopForTesting(faultGone ? 0 : 1);
+            const auto filesBefore = files();
+            const auto rowsBefore = rows(view);
+            const std::string typed = window.typed();
+            ui().reset();
+            const bool stays = window.act();
+            lift();
+            if (faultGone) {
+                EXPECT_EQ(std::count_if(ui().messages.begin(), ui().messages.end(),
+                                        [&](const auto& m) { return m.text.find(unfinished) != std::string::npos; }),
+                          0)
+                    << toldTexts();
+                EXPECT_EQ(outcome(view), reference);
+            } else {
+                ASSERT_EQ(ui().messages.size(), 1u) << toldTexts();
+                EXPECT_NE(ui().messages.front().text.find(unfinished), std::string::npos) << toldTexts();
+                EXPECT_TRUE(stays);
+                EXPECT_EQ(window.typed(), typed);
+                EXPECT_EQ(files(), filesBefore);
+                EXPECT_EQ(rows(view), rowsBefore);
+                EXPECT_TRUE(view.m_statusChangeFilesLeft);
+            }
+            teamEntry.reset();
+            contestData.reset();
+        }
+    }
+}
+
+TEST_F(HeatFolder, AChangeWhoseTeamsRowIsGoneWhenTheSaveComesIsFinishedByItsStartNumber)
+{
+    // The list changed behind a change left waiting, without the command
+    // that would have finished it first. The save finishes the heat files
+    // by the start number the change recorded, as the change at once would
+    // have, and the other teams' standings leave that team's games out.
+    reference();
+    const std::string marked = std::to_string(kMarked);
+    const struct {
+        const char* name;
+        std::function<void(CGleitorViewData&)> change;
+        std::set<std::string> teamsTouched;
+    } cases[] = {
+        {"the row deleted", [](CGleitorViewData& view) { view.m_list.DeleteItem(rowOf(view, kMarked)); }, {marked}},
+        {"another start number",
+         [](CGleitorViewData& view) { view.m_list.SetItemText(rowOf(view, kMarked), 1, "9"); }, {marked, "9"}},
+        {"the status emptied",
+         [](CGleitorViewData& view) { view.m_list.SetItemText(rowOf(view, kMarked), 9, ""); }, {marked}},
+        // Four rows left for five heats: the last heat is still visited.
+        {"the row and another deleted",
+         [](CGleitorViewData& view) {
+             view.m_list.DeleteItem(rowOf(view, kMarked));
+             view.m_list.DeleteItem(rowOf(view, 5));
+         },
+         {marked, "5"}},
+    };
+    auto others = [](std::map<std::string, std::vector<std::string>> rows, const std::set<std::string>& touched) {
+        for (const std::string& team : touched)
+            rows.erase(team);
+        return rows;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        prepareEvent();
+        CGleitorView view;
+        open(view);
+        plat::setRenameStopForTesting(4);
+        disqualify(view);
+        plat::setRenameStopForTesting(0);
+        ASSERT_TRUE(view.m_statusChangeFilesLeft);
+        c.change(view);
+        ui().reset();
+        EXPECT_TRUE(eventfile::OnFileSave(view));
+        EXPECT_TRUE(ui().messages.empty()) << toldTexts();
+        EXPECT_EQ(heats(), heatsAfter);
+        EXPECT_FALSE(view.m_statusChangeFilesLeft);
+        EXPECT_FALSE(existsProg(kGroupFolder + "/" + statusnote::kFileName));
+        EXPECT_EQ(others(rows(view), c.teamsTouched), others(rowsAfter, c.teamsTouched));
+        view.m_eventLock.ReleaseAll();
+        CGleitorView reopened;
+        open(reopened);
+        EXPECT_TRUE(ui().messages.empty()) << toldTexts();
+        EXPECT_EQ(others(rows(reopened), c.teamsTouched), others(rowsAfter, c.teamsTouched));
+    }
+}
+
+TEST_F(HeatFolder, ASaveThatFailedIsToldAgainAfterAQuestionAnswered)
+{
+    // A command finishes the change left waiting: every heat file takes it,
+    // the event's file does not (told). The command then asks; what the
+    // answer asks for saves once more, and that failure is told as well.
+    const std::string saveFailed = languageText("Veranstaltungsdatei", "Speichern_fehlgeschlagen");
+    ASSERT_FALSE(saveFailed.empty());
+    const struct {
+        const char* name;
+        int heatsLeft;
+        std::function<void(CGleitorView&)> run;
+    } commands[] = {
+        {"finals set-up, Yes to saving first", 0,
+         [this](CGleitorView& view) {
+             ui().answers.push_back(plat::IDYES);
+             view.GetCommandMap().Run(cmd::Finals);
+         }},
+        {"not present, OK to the deduction", 0,
+         [this](CGleitorView& view) {
+             view.m_list.SetSelectionMark(rowOf(view, 5));
+             ui().answers.push_back(plat::IDOK);
+             view.GetCommandMap().Run(cmd::RowNotPresent);
+         }},
+        {"the tournament abort, OK", 1,
+         [this](CGleitorView& view) {
+             ui().answers.push_back(plat::IDOK);
+             view.GetCommandMap().Run(cmd::TournamentAbort);
+         }},
+    };
+    for (const auto& command : commands) {
+        SCOPED_TRACE(command.name);
+        EXPECT_TRUE(whenOnlyTheEventCannotBeSaved(kHeats - command.heatsLeft, command.run, [&](CGleitorView&) {
+            const auto failures = std::count_if(ui().messages.begin(), ui().messages.end(), [&](const auto& m) {
+                return m.text.find(saveFailed) != std::string::npos && m.text.find(prog(kEventFile)) != std::string::npos;
+            });
+            EXPECT_EQ(failures, 2) << toldTexts();
+            EXPECT_TRUE(ui().answers.empty());
+        }));
+    }
 }
 
 TEST_F(HeatFolder, NoCommandReadsOrWritesThroughALinkedHeatFolder)

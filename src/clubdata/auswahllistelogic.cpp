@@ -160,9 +160,9 @@ void CAuswahlListeZTLogic::LoadPrintFontSettings()
     m_linesText = v[kLinesPosition];
 }
 
-void CAuswahlListeZTLogic::ReportSaveFailure()
+void CAuswahlListeZTLogic::ReportSaveFailure(const plat::WriteFailure& failure)
 {
-    plat::messageBox(m_main.Message(24) + "\n" + kSettingsFile + "\n" + m_main.Message(37) + "\n" + m_main.Message(33),
+    plat::messageBox(m_main.SaveFailureText(kDialogSection, "Einstellungen_nicht_gespeichert", failure),
                      m_main.Text(lang::kCaptionSection, "Titel_Fehler"), plat::MB_OK | plat::MB_ICONSTOP,
                      m_main.m_owner);
 }
@@ -171,10 +171,11 @@ bool CAuswahlListeZTLogic::SavePrintFontSettings()
 {
     std::vector<std::string> values = m_font.FontValues(m_font.m_nRed, m_font.m_nGreen, m_font.m_nBlue);
     values.push_back(m_linesText);
-    if (settings::ReplaceFirstSection(kSettingsFile, m_main.m_cipher, kSection, {std::begin(kKeys), std::end(kKeys)},
-                                      values))
+    const plat::WriteFailure failure = settings::ReplaceFirstSection(
+        kSettingsFile, m_main.m_cipher, kSection, {std::begin(kKeys), std::end(kKeys)}, values);
+    if (!failure.failed())
         return true;
-    ReportSaveFailure();
+    ReportSaveFailure(failure);
     return false;
 }
 
@@ -199,5 +200,5 @@ void CAuswahlListeZTLogic::SaveLinesPerPage()
     file.SetValue(section, m_main.m_cipher.Encrypt(kKeys[kLinesPosition]), m_main.m_cipher.Encrypt(m_linesText));
     file.Save(false);
     if (file.LastSaveFailed())
-        ReportSaveFailure();
+        ReportSaveFailure(file.LastSaveFailure());
 }

@@ -3,6 +3,7 @@
 // columns and the moves between them, the orientation, the lines per page
 // and the print font kept in the enciphered "Sonstiges\ZT_Daten_Manager_Schrift.ini".
 
+#include "platform/filewriter.h"
 #include "platform/reportlist.h"
 #include "settings/fontfields.h"
 
@@ -64,7 +65,7 @@ public:
 private:
     // "Arial", 10 pt, plain, black.
     static settings::FontFields standardFont();
-    void ReportSaveFailure();
+    void ReportSaveFailure(const plat::WriteFailure& failure);
     bool ColumnsFitOrPrintWithout();
     static void Move(std::vector<Entry>& from, std::vector<Entry>& to, bool selectedOnly);
 

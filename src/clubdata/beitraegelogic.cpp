@@ -298,7 +298,7 @@ bool CMitgliedsBeitraegeLogic::SaveFees()
     }
     plat::markStep("document built", kFeeFile);
     if (const plat::WriteResult written = SaveEnciphered(document, fields, path); !written) {
-        plat::messageBox(m_owner.SaveFailureText(kManagerSection, "Speichern_fehlgeschlagen", path, written.failure),
+        plat::messageBox(m_owner.SaveFailureText(kManagerSection, "Speichern_fehlgeschlagen", written.failure),
                          m_owner.Text(lang::kCaptionSection, "Titel_Fehler"), plat::MB_OK | plat::MB_ICONERROR,
                          m_window);
         return false;

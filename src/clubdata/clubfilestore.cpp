@@ -422,7 +422,7 @@ bool CDatenManagerLogic::SaveListFile(DataXmlFile& document, xmlplains::Encipher
     if (path.empty())
         return false;
     if (const plat::WriteResult written = SaveEnciphered(document, fields, path); !written) {
-        ShowError(SaveFailureText(kManagerSection, "Speichern_fehlgeschlagen", path, written.failure));
+        ShowError(SaveFailureText(kManagerSection, "Speichern_fehlgeschlagen", written.failure));
         return false;
     }
     for (int row = 0; row < m_list.GetItemCount() && row < static_cast<int>(tasks.size()); ++row)

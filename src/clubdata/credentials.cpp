@@ -182,8 +182,11 @@ bool CCredentialStore::Store(const std::string& user, const std::string& passwor
     const std::string hash = HashPassword(password);
     const bool userWritten = userValue.SetValue(cipher.Encrypt(user)) == CRegValueString::Success;
     const bool passwdWritten = userWritten && passwdValue.SetValue(cipher.Encrypt(hash)) == CRegValueString::Success;
-    if (!userWritten || !passwdWritten)
+    if (!userWritten || !passwdWritten) {
+        m_storeFailure = plat::SettingsStore::lastWriteFailure();
         return false;
+    }
+    m_storeFailure = {};
     m_user = user;
     m_hash = hash;
     m_state = State::Complete;

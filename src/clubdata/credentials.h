@@ -43,8 +43,9 @@ public:
     // password fits the stored hash.
     bool Check(const std::string& user, const std::string& password) const;
     // Stores the user name and a new hash of the password; false when either
-    // value could not be written.
+    // value could not be written, and StoreFailure() says why.
     bool Store(const std::string& user, const std::string& password);
+    const plat::WriteFailure& StoreFailure() const { return m_storeFailure; }
 
     // "Software\Velmora\Velmora\Version"
     static std::string KeyPath();
@@ -54,6 +55,7 @@ private:
     State m_state = State::Incomplete;
     std::string m_user;
     std::string m_hash;
+    plat::WriteFailure m_storeFailure;
 };
 
 } // namespace clubdata

@@ -202,10 +202,10 @@ std::string CDatenManagerLogic::Text(const char* section, const std::string& key
     return m_language.GetValue(section, key, "");
 }
 
-std::string CDatenManagerLogic::SaveFailureText(const char* section, const char* key, const std::string& path,
+std::string CDatenManagerLogic::SaveFailureText(const char* section, const char* key,
                                                 const plat::WriteFailure& failure) const
 {
-    return Text(section, key) + "\n" + path + "\n" + lang::writeFailureText(m_language, failure);
+    return Text(section, key) + "\n" + lang::writeFailureText(m_language, failure);
 }
 
 std::string CDatenManagerLogic::Message(int number) const

@@ -269,9 +269,9 @@ public:
     // --- Language texts
     std::string Text(const char* section, const std::string& key) const;
     std::string Message(int number) const;
-    // A save that failed: the text of `key`, the path, and what failed and why.
-    std::string SaveFailureText(const char* section, const char* key, const std::string& path,
-                                const plat::WriteFailure& failure) const;
+    // A write that failed: the text of `key`, then what failed, where and why
+    // (the line names the file, so the text does not).
+    std::string SaveFailureText(const char* section, const char* key, const plat::WriteFailure& failure) const;
 
     // --- State the other windows read and write
     plat::ReportList m_list;
@@ -377,6 +377,7 @@ private:
     std::optional<KnownFees> m_knownFees;
     void AdoptCurrentIdentities();
     void FeeMessage(const char* key, const std::string& path, bool error = true);
+    void FeeFailure(const char* key, const plat::WriteFailure& failure);
 
     void AfterEdit(std::intptr_t editedData);
     void Notify();

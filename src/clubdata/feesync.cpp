@@ -10,6 +10,7 @@
 #include "platform/text.h"
 #include "platform/ui.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -33,22 +34,29 @@ bool exists(const std::string& path)
     return plat::fileExists(path) || plat::folderExists(path);
 }
 
-// A rename that never replaces a file already there.
-bool renameFile(const std::string& from, const std::string& to, FeeFileStep step)
+using Kind = plat::WriteFailure::Kind;
+
+// A rename that never replaces a file already there; what failed, when it did.
+plat::WriteFailure renameFile(const std::string& from, const std::string& to, FeeFileStep step)
 {
-    if (fault() == step || exists(to))
-        return false;
+    if (fault() == step)
+        return {Kind::Rename, from, EIO};
+    if (exists(to))
+        return {Kind::Rename, from, EEXIST};
     std::error_code ec;
     std::filesystem::rename(plat::fsPath(from), plat::fsPath(to), ec);
-    return !ec;
+    return ec ? plat::WriteFailure{Kind::Rename, from, ec.value()} : plat::WriteFailure{};
 }
 
-bool removeFile(const std::string& path)
+plat::WriteFailure removeFile(const std::string& path)
 {
     if (fault() == FeeFileStep::DeleteWork)
-        return false;
+        return {Kind::Remove, path, EIO};
     std::error_code ec;
-    return std::filesystem::remove(plat::fsPath(path), ec) && !ec;
+    if (std::filesystem::remove(plat::fsPath(path), ec))
+        return {};
+    // Not there to remove is no error to the file system, but the work file was.
+    return {Kind::Remove, path, ec ? ec.value() : ENOENT};
 }
 
 // "<work file>.001", the first number not taken.
@@ -118,6 +126,11 @@ void CDatenManagerLogic::FeeMessage(const char* key, const std::string& path, bo
         ShowMessage(text, "Titel_Information", plat::MB_OK | plat::MB_ICONINFORMATION);
 }
 
+void CDatenManagerLogic::FeeFailure(const char* key, const plat::WriteFailure& failure)
+{
+    ShowError(SaveFailureText(kFeeSection, key, failure));
+}
+
 void CDatenManagerLogic::AdoptCurrentIdentities()
 {
     for (int row = 0; row < m_list.GetItemCount(); ++row) {
@@ -142,14 +155,18 @@ bool CDatenManagerLogic::SyncFeesFile(std::shared_ptr<DataXmlFile>* synced)
     // is gone, otherwise it is kept aside, never deleted unread.
     if (exists(workPath)) {
         if (!exists(feePath)) {
-            if (!renameFile(workPath, feePath, FeeFileStep::RenameBack)) {
-                FeeMessage("Abgleich_Zurueck_fehlgeschlagen", workPath);
+            if (const plat::WriteFailure failed = renameFile(workPath, feePath, FeeFileStep::RenameBack);
+                failed.failed()) {
+                FeeFailure("Abgleich_Zurueck_fehlgeschlagen", failed);
                 return false;
             }
         } else {
+            // Every name aside taken: as if the rename met a file of its new name.
             const std::string aside = asideName(workPath);
-            if (aside.empty() || !renameFile(workPath, aside, FeeFileStep::RenameAside)) {
-                FeeMessage("Abgleich_Umbenennen_fehlgeschlagen", workPath);
+            const plat::WriteFailure failed = aside.empty() ? plat::WriteFailure{Kind::Rename, workPath, EEXIST}
+                                                            : renameFile(workPath, aside, FeeFileStep::RenameAside);
+            if (failed.failed()) {
+                FeeFailure("Abgleich_Umbenennen_fehlgeschlagen", failed);
                 return false;
             }
             FeeMessage("Arbeitsdatei_beiseite", aside, false);
@@ -175,8 +192,8 @@ bool CDatenManagerLogic::SyncFeesFile(std::shared_ptr<DataXmlFile>* synced)
             return true;
         }
     }
-    if (!renameFile(feePath, workPath, FeeFileStep::RenameToWork)) {
-        FeeMessage("Abgleich_Umbenennen_fehlgeschlagen", feePath);
+    if (const plat::WriteFailure failed = renameFile(feePath, workPath, FeeFileStep::RenameToWork); failed.failed()) {
+        FeeFailure("Abgleich_Umbenennen_fehlgeschlagen", failed);
         return false;
     }
 
@@ -187,8 +204,8 @@ bool CDatenManagerLogic::SyncFeesFile(std::shared_ptr<DataXmlFile>* synced)
     const RewriteResult result = RewriteFeesFile(workPath, stands, saveFailure);
     if (result == RewriteResult::Unchanged) {
         // Nothing to write: the file goes back as it was, byte for byte.
-        if (!renameFile(workPath, feePath, FeeFileStep::RenameBack)) {
-            FeeMessage("Abgleich_Zurueck_fehlgeschlagen", workPath);
+        if (const plat::WriteFailure failed = renameFile(workPath, feePath, FeeFileStep::RenameBack); failed.failed()) {
+            FeeFailure("Abgleich_Zurueck_fehlgeschlagen", failed);
             return false;
         }
         AdoptCurrentIdentities();
@@ -200,19 +217,19 @@ bool CDatenManagerLogic::SyncFeesFile(std::shared_ptr<DataXmlFile>* synced)
     }
     if (result == RewriteResult::NotLoaded || result == RewriteResult::SaveFailed) {
         // The fee file was not replaced: the old one comes back under its name.
-        if (!renameFile(workPath, feePath, FeeFileStep::RenameBack)) {
-            FeeMessage("Abgleich_Zurueck_fehlgeschlagen", workPath);
+        if (const plat::WriteFailure failed = renameFile(workPath, feePath, FeeFileStep::RenameBack); failed.failed()) {
+            FeeFailure("Abgleich_Zurueck_fehlgeschlagen", failed);
             return false;
         }
         if (result == RewriteResult::NotLoaded)
             FeeMessage("Abgleich_nicht_lesbar", feePath);
         else
-            ShowError(SaveFailureText(kFeeSection, "Abgleich_Speichern_fehlgeschlagen", feePath, saveFailure));
+            FeeFailure("Abgleich_Speichern_fehlgeschlagen", saveFailure);
         return false;
     }
     AdoptCurrentIdentities();
-    if (!removeFile(workPath))
-        FeeMessage("Abgleich_Loeschen_fehlgeschlagen", workPath);
+    if (const plat::WriteFailure failed = removeFile(workPath); failed.failed())
+        FeeFailure("Abgleich_Loeschen_fehlgeschlagen", failed);
     xmlplains::Forget(workPath);
     if (synced)
         *synced = std::move(stands);

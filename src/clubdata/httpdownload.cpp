@@ -1,5 +1,6 @@
 #include "clubdata/httpdownload.h"
 
+#include "core/language.h"
 #include "platform/filewriter.h"
 #include "platform/http.h"
 #include "platform/paths.h"
@@ -122,17 +123,20 @@ int HttpDownloadSession::DownloadWebFile(const char* /*agentName*/, const std::s
     if (status == 200) {
         const std::string folder = DownloadFolder();
         const std::string path = plat::joinPath(folder, name);
-        auto notCreated = [&] {
-            plat::messageBox(textBeforeFolder + " " + folder + " " + textAfterFolder, m_errorCaption,
-                             plat::MB_OK | plat::MB_ICONERROR);
+        auto notCreated = [&](const plat::WriteFailure& failure) {
+            static const CIniTextFile noLanguage;
+            plat::messageBox(textBeforeFolder + " " + folder + " " + textAfterFolder + "\n"
+                                 + lang::writeFailureText(m_language ? *m_language : noLanguage, failure),
+                             m_errorCaption, plat::MB_OK | plat::MB_ICONERROR);
             m_bListChanged = false;
             return kNotCreated;
         };
         // Received beside the old copy; only a whole file replaces it, and
-        // a list to be imported only when it is one.
+        // a list to be imported only when it is one. A missing folder fails
+        // the temporary file, which names the reason.
         plat::AtomicFileWriter file;
-        if (!plat::folderExists(folder) || !file.open(path))
-            return notCreated();
+        if (const plat::WriteResult opened = file.open(path); !opened)
+            return notCreated(opened.failure);
         const bool toImport = IsListPath(path);
         AddressListCheck check;
         for (;;) {
@@ -143,8 +147,8 @@ int HttpDownloadSession::DownloadWebFile(const char* /*agentName*/, const std::s
             }
             if (block->empty())
                 break;
-            if (!file.write(*block))
-                return notCreated();
+            if (const plat::WriteResult written = file.write(*block); !written)
+                return notCreated(written.failure);
             if (toImport)
                 check.Feed(*block);
             if (dialog) {
@@ -156,8 +160,8 @@ int HttpDownloadSession::DownloadWebFile(const char* /*agentName*/, const std::s
             file.discard();
             status = kNotAList;
         } else {
-            if (!file.commit())
-                return notCreated();
+            if (const plat::WriteResult committed = file.commit(); !committed)
+                return notCreated(committed.failure);
             // Only a file the import read counts as read in.
             if (!toImport || !ImportAddressListCsv(path, list, dialog, waitText))
                 status = kSavedNotRead;

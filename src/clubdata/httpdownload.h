@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+class CIniTextFile;
+
 namespace plat {
 class ReportList;
 }
@@ -65,6 +67,9 @@ public:
     std::vector<LineNotRead> m_linesNotRead;
     // Caption of the error boxes (the dialog sets its language's error title).
     std::string m_errorCaption;
+    // The language whose words say why the file could not be written (the
+    // dialog's); without one the box gives the path and the system's reason.
+    const CIniTextFile* m_language = nullptr;
     // The transfer fails when nothing arrives for this long: an address
     // list is a small file, and a server silent so long after the request
     // is not going to send it.
@@ -79,7 +84,8 @@ public:
     // holds no ".csv", or the import read nothing of it), kRefused for a file
     // name that is no safe name or an executable kind (before connecting),
     // kNotCreated when the file cannot be written
-    // there (after the box "before folder after"), kFailed for a redirect
+    // there (after the box "before folder after" and a line with what failed
+    // and why), kFailed for a redirect
     // without a usable http(s) location or a broken transfer (after a box
     // with the reason), kNoAnswer when a server sent nothing for
     // m_idleTimeoutMs (no box: the caller names m_serverNotAnswering),

@@ -125,6 +125,7 @@ void CHttpRequestDlg::OnInitDialog()
     m_textBeforeFolder = lang::messageText(m_language, 98);
     m_textAfterFolder = lang::messageText(m_language, 99);
     m_session.m_errorCaption = Text(lang::kCaptionSection, "Titel_Fehler");
+    m_session.m_language = &m_language;
 }
 
 void CHttpRequestDlg::SetBusy(bool busy)

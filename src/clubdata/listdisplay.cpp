@@ -1,5 +1,6 @@
 // The list's font and text colour, kept in an enciphered settings file, and
 // the tooltip of the row under the mouse.
+#include "clubdata/clubfields.h"
 #include "clubdata/datenmanagerlogic.h"
 
 #include "core/language.h"
@@ -46,10 +47,11 @@ bool CDatenManagerLogic::SaveListFontSettings()
     const unsigned colour = m_listFont.colour;
     const std::vector<std::string> values = m_listFont.FontValues(
         static_cast<int>(colour & 0xFF), static_cast<int>((colour >> 8) & 0xFF), static_cast<int>((colour >> 16) & 0xFF));
-    if (settings::ReplaceFirstSection(kFontFile, m_cipher, kFontSection, {std::begin(kFontKeys), std::end(kFontKeys)},
-                                      values))
+    const plat::WriteFailure failure = settings::ReplaceFirstSection(
+        kFontFile, m_cipher, kFontSection, {std::begin(kFontKeys), std::end(kFontKeys)}, values);
+    if (!failure.failed())
         return true;
-    ShowError(Message(24) + "\n" + kFontFile + "\n" + Message(37) + "\n" + Message(33));
+    ShowError(SaveFailureText(clubdata::kManagerSection, "Schrift_nicht_gespeichert", failure));
     return false;
 }
 

@@ -55,6 +55,15 @@ void showError(const CIniTextFile& language, const std::string& message, QWidget
                      owner);
 }
 
+// The credentials could not be stored: that, and why.
+void showStoreFailure(const CIniTextFile& language, const clubdata::CCredentialStore& store, QWidget* owner)
+{
+    showError(language,
+              text(language, kLoginSection, "Speichern_fehlgeschlagen") + "\n"
+                  + lang::writeFailureText(language, store.StoreFailure()),
+              owner);
+}
+
 // Labels and fields in two columns, the buttons under them on the left.
 void layOut(QDialog* dialog, const std::vector<std::pair<QLabel*, QLineEdit*>>& rows,
             const std::vector<QPushButton*>& buttons)
@@ -220,7 +229,7 @@ void CSetPwd::OnSave()
         return;
     }
     if (!StoreCredentials(fieldText(m_userEdit), passwordText(m_passwordEdit->text()))) {
-        showError(m_language, text(m_language, kLoginSection, "Speichern_fehlgeschlagen"), this);
+        showStoreFailure(m_language, m_store, this);
         return;
     }
     m_passwordEdit->clear();
@@ -294,7 +303,7 @@ void CChangePwd::OnConfirm()
     }
     // The stored user name stays, whatever the field holds.
     if (!m_store.Store(m_store.User(), passwordText(newPassword))) {
-        showError(m_language, text(m_language, kLoginSection, "Speichern_fehlgeschlagen"), this);
+        showStoreFailure(m_language, m_store, this);
         return;
     }
     for (QLineEdit* edit : {m_oldPasswordEdit, m_newPasswordEdit, m_repeatEdit})

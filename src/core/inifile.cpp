@@ -1691,4 +1691,13 @@ bool SectionKeys(const CIniTextFile& file, int position, std::string& section, s
     return true;
 }
 
+plat::WriteFailure LoadFailure(std::string_view path, int err)
+{
+    using Kind = plat::WriteFailure::Kind;
+    // plat::openRegularFile refuses what is no regular file with these two.
+    if (err == EISDIR || err == EINVAL)
+        return {Kind::NotRegular, std::string(path), err == EISDIR ? err : 0};
+    return {Kind::Open, std::string(path), err};
+}
+
 } // namespace ini

@@ -311,4 +311,9 @@ namespace ini {
 // position; false when there is no such section.
 bool SectionKeys(const CIniTextFile& file, int position, std::string& section, std::vector<std::string>& keys);
 
+// Why a load of `path` to be written failed, from the errno the load left
+// (`err`): a folder, a device or a named pipe in its place is no regular
+// file; anything else could not be opened.
+plat::WriteFailure LoadFailure(std::string_view path, int err);
+
 } // namespace ini

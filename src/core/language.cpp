@@ -7,6 +7,7 @@
 #include "platform/ui.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 
 namespace lang {
@@ -74,14 +75,25 @@ std::string readLanguageName(SysFileMode mode)
     return readLanguageName(file, mode);
 }
 
-bool writeLanguageName(CIniTextFile& file, std::string_view name)
+namespace {
+
+// writeLanguageName, telling what failed.
+plat::WriteFailure recordLanguageName(CIniTextFile& file, std::string_view name)
 {
     setChosenLanguage(name);
+    errno = 0;
     if (!file.Load(kLanguageSysFile, true, true, true, false))
-        return false;
+        return ini::LoadFailure(CIniTextFile::PathForName(kLanguageSysFile), errno);
     file.SetValue(kChosenSection, kLanguageKey, name);
     file.Save(false);
-    return !file.LastSaveFailed();
+    return file.LastSaveFailure();
+}
+
+} // namespace
+
+bool writeLanguageName(CIniTextFile& file, std::string_view name)
+{
+    return !recordLanguageName(file, name).failed();
 }
 
 bool writeLanguageNameOrReport(CIniTextFile& file, std::string_view name, QWidget* owner)
@@ -89,10 +101,11 @@ bool writeLanguageNameOrReport(CIniTextFile& file, std::string_view name, QWidge
     // The texts first: the key file is about to hold "languageSys.dat".
     CIniTextFile language(4);
     loadLanguageFile(language, name);
-    if (writeLanguageName(file, name))
+    const plat::WriteFailure failure = recordLanguageName(file, name);
+    if (!failure.failed())
         return true;
-    plat::messageBox(language.GetValue("Sprachauswahl", "Speichern_fehlgeschlagen", "") + "\n" +
-                         CIniTextFile::PathForName(kLanguageSysFile),
+    plat::messageBox(language.GetValue("Sprachauswahl", "Speichern_fehlgeschlagen", "") + "\n"
+                         + writeFailureText(language, failure),
                      captionText(language, Caption::Fehler), plat::MB_OK | plat::MB_ICONSTOP, owner);
     return false;
 }

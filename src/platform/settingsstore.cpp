@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace plat {
@@ -82,6 +83,46 @@ bool storeUsable(RegRoot root)
     const bool tooLarge = refuseIfTooLarge(fd, path, FileKind::SettingsStore);
     ::close(fd);
     return !tooLarge;
+}
+
+thread_local WriteFailure t_writeFailure;
+
+// Why the store of `root` cannot be written, looked for where QSettings
+// meets it: the folder, what stands in the file's place, the file opened for
+// writing, a temporary file beside it.
+WriteFailure storeWriteFailure(RegRoot root)
+{
+    using Kind = WriteFailure::Kind;
+    const std::string& path = storeOf(root).path;
+    const std::string folder = settingsFolder();
+    struct stat st {};
+    if (::stat(nativePath(folder).c_str(), &st) != 0)
+        return {Kind::Create, folder, errno};
+    if (!S_ISDIR(st.st_mode))
+        return {Kind::Create, folder, ENOTDIR};
+    if (::stat(nativePath(path).c_str(), &st) == 0) {
+        if (!S_ISREG(st.st_mode))
+            return {Kind::NotRegular, path, S_ISDIR(st.st_mode) ? EISDIR : 0};
+        const int fd = openRegularFile(path, O_WRONLY);
+        if (fd < 0)
+            return {Kind::Open, path, errno};
+        ::close(fd);
+    }
+    if (::access(nativePath(folder).c_str(), W_OK | X_OK) != 0)
+        return {Kind::TemporaryFile, path, errno};
+    return {Kind::Write, path, 0};
+}
+
+bool writeFailed(RegRoot root)
+{
+    t_writeFailure = storeWriteFailure(root);
+    return false;
+}
+
+bool synced(QSettings& s, RegRoot root)
+{
+    s.sync();
+    return s.status() == QSettings::NoError || writeFailed(root);
 }
 
 // A key "A\B C" is the group "A/B C"; the marker value makes an empty key exist.
@@ -262,12 +303,11 @@ bool SettingsStore::canRead(RegRoot root)
 bool SettingsStore::createKey(RegRoot root, std::string_view keyPath)
 {
     if (!storeUsable(root))
-        return false;
+        return writeFailed(root);
     createFolders(settingsFolder());
     QSettings s(fileOf(root), QSettings::IniFormat);
     markKey(s, storedGroup(s, groupOf(keyPath)));
-    s.sync();
-    return s.status() == QSettings::NoError;
+    return synced(s, root);
 }
 
 std::optional<std::string> SettingsStore::readString(RegRoot root, std::string_view keyPath,
@@ -302,21 +342,22 @@ bool SettingsStore::writeString(RegRoot root, std::string_view keyPath, std::str
                                 std::string_view value)
 {
     if (!storeUsable(root))
-        return false;
+        return writeFailed(root);
     createFolders(settingsFolder());
     QSettings s(fileOf(root), QSettings::IniFormat);
     StoredNames names(s, keyPath);
     markKey(s, names.group());
     s.setValue(names.key(valueName), toQString(value));
-    s.sync();
-    return s.status() == QSettings::NoError;
+    return synced(s, root);
 }
 
 SettingsStore::KeyWrite SettingsStore::writeStringToKey(RegRoot root, std::string_view keyPath,
                                                         std::string_view valueName, std::string_view value)
 {
-    if (!storeUsable(root))
+    if (!storeUsable(root)) {
+        writeFailed(root);
         return KeyWrite::KeyNotCreated;
+    }
     createFolders(settingsFolder());
     QSettings s(fileOf(root), QSettings::IniFormat);
     StoredNames names(s, keyPath);
@@ -324,24 +365,19 @@ SettingsStore::KeyWrite SettingsStore::writeStringToKey(RegRoot root, std::strin
     // could not be read, or a key that could not be written, is reported as
     // such, and the value is then not set at all.
     const bool opened = s.status() == QSettings::NoError;
-    if (markKey(s, names.group()) || !opened) {
-        s.sync();
-        if (s.status() != QSettings::NoError)
-            return KeyWrite::KeyNotCreated;
-    }
+    if ((markKey(s, names.group()) || !opened) && !synced(s, root))
+        return KeyWrite::KeyNotCreated;
     s.setValue(names.key(valueName), toQString(value));
-    s.sync();
-    return s.status() == QSettings::NoError ? KeyWrite::Written : KeyWrite::ValueNotWritten;
+    return synced(s, root) ? KeyWrite::Written : KeyWrite::ValueNotWritten;
 }
 
 bool SettingsStore::deleteValue(RegRoot root, std::string_view keyPath, std::string_view valueName)
 {
     if (!storeUsable(root))
-        return false;
+        return writeFailed(root);
     QSettings s(fileOf(root), QSettings::IniFormat);
     s.remove(StoredNames(s, keyPath).key(valueName));
-    s.sync();
-    return s.status() == QSettings::NoError;
+    return synced(s, root);
 }
 
 std::vector<std::optional<std::string>> SettingsStore::readStrings(RegRoot root, std::string_view keyPath,
@@ -367,7 +403,7 @@ bool SettingsStore::writeValues(RegRoot root, std::string_view keyPath,
                                 const std::vector<std::pair<std::string, std::optional<std::string>>>& values)
 {
     if (!storeUsable(root))
-        return false;
+        return writeFailed(root);
     const bool writes = std::any_of(values.begin(), values.end(), [](const auto& v) { return v.second.has_value(); });
     if (writes)
         createFolders(settingsFolder());
@@ -395,8 +431,13 @@ bool SettingsStore::writeValues(RegRoot root, std::string_view keyPath,
         }
     }
     if (changed)
-        s.sync();
-    return s.status() == QSettings::NoError;
+        return synced(s, root);
+    return s.status() == QSettings::NoError || writeFailed(root);
+}
+
+WriteFailure SettingsStore::lastWriteFailure()
+{
+    return t_writeFailure;
 }
 
 } // namespace plat

@@ -3,6 +3,8 @@
 // under a root; each root is one INI file (QSettings) in the settings folder,
 // by default the user's configuration folder + "/Velmora". Values are text.
 
+#include "platform/filewriter.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -58,6 +60,10 @@ public:
                                                                const std::vector<std::string>& valueNames);
     static bool writeValues(RegRoot root, std::string_view keyPath,
                             const std::vector<std::pair<std::string, std::optional<std::string>>>& values);
+
+    // After a write above that failed on this thread: why, as far as it can
+    // be told (QSettings says only that it could not write).
+    static WriteFailure lastWriteFailure();
 };
 
 } // namespace plat

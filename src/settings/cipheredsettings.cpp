@@ -6,6 +6,7 @@
 #include "platform/text.h"
 #include "platform/ui.h"
 
+#include <cerrno>
 #include <cmath>
 #include <filesystem>
 #include <system_error>
@@ -82,12 +83,13 @@ void AppendSection(CIniTextFile& file, const CStringCipher& cipher, std::string_
         file.SetValue(section, cipher.Encrypt(keys[i]), cipher.Encrypt(i < values.size() ? values[i] : ""));
 }
 
-bool ReplaceFirstSection(std::string_view relName, const CStringCipher& cipher, std::string_view name,
-                         const std::vector<const char*>& keys, const std::vector<std::string>& values)
+plat::WriteFailure ReplaceFirstSection(std::string_view relName, const CStringCipher& cipher, std::string_view name,
+                                       const std::vector<const char*>& keys, const std::vector<std::string>& values)
 {
     CIniTextFile file(4);
+    errno = 0;
     if (!file.Load(relName, false, true, true, false))
-        return false;
+        return ini::LoadFailure(CIniTextFile::PathForName(relName), errno);
     std::string section;
     std::vector<std::string> old;
     if (ini::SectionKeys(file, 1, section, old)) {
@@ -99,7 +101,7 @@ bool ReplaceFirstSection(std::string_view relName, const CStringCipher& cipher, 
     for (size_t i = 0; i < keys.size(); ++i)
         file.SetValue(section, cipher.Encrypt(keys[i]), cipher.Encrypt(i < values.size() ? values[i] : ""));
     file.Save(false);
-    return !file.LastSaveFailed();
+    return file.LastSaveFailure();
 }
 
 bool IsFlagSet(std::string_view value)

@@ -55,8 +55,9 @@ void AppendSection(CIniTextFile& file, const CStringCipher& cipher, std::string_
 // Writes `values` under `keys` as the first section of `relName`, the file
 // made when missing: a first section that is there keeps its name and gets
 // the new keys in place of its old ones, else section `name` is added. No
-// backup copy. False when the file can be neither opened nor written.
-bool ReplaceFirstSection(std::string_view relName, const CStringCipher& cipher, std::string_view name,
+// backup copy. What failed when the file can be neither opened nor written
+// (nothing failed when it was written).
+plat::WriteFailure ReplaceFirstSection(std::string_view relName, const CStringCipher& cipher, std::string_view name,
                          const std::vector<const char*>& keys, const std::vector<std::string>& values);
 
 // A stored flag is set only when its leading decimal number is 1.

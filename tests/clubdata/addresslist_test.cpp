@@ -7,6 +7,7 @@
 #include "clubdata/httprequestdlg.h"
 #include "controls/hoverbutton.h"
 #include "core/language.h"
+#include "platform/filewriter.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "support/typing.h"
@@ -17,6 +18,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cerrno>
 #include <functional>
 
 using namespace clubtest;
@@ -358,7 +360,9 @@ TEST_F(Download, WithoutTheFolderTheBoxNamesItAndNothingChanges)
     EXPECT_FALSE(session.m_bListChanged);
     EXPECT_EQ(dlg->m_list.GetItemCount(), 0);
     ASSERT_EQ(ui().messages.size(), 1u);
-    EXPECT_EQ(ui().messages[0].text, "vor " + path("Sonstiges/Internetdateien") + " nach");
+    // Without a language file the reason line is the file and the system's reason.
+    EXPECT_EQ(ui().messages[0].text, "vor " + path("Sonstiges/Internetdateien") + " nach\n"
+                                         + local("liste.csv") + ": " + plat::systemErrorText(ENOENT));
 }
 
 TEST_F(Download, ABrokenTransferKeepsTheOldCopy)

@@ -8,6 +8,8 @@
 #include "platform/reportlistmodel.h"
 #include "platform/ui.h"
 
+#include <gmock/gmock.h>
+
 using namespace clubtest;
 using L = CDatenManagerLogic;
 
@@ -108,8 +110,8 @@ TEST_F(ListDisplay, ASettingsFileThatCannotBeWrittenIsReported)
     EXPECT_FALSE(dlg->SaveListFontSettings());
     plat::setWriteFaultForTesting(plat::WriteStep::None);
     ASSERT_EQ(ui().messages.size(), 1u);
-    EXPECT_EQ(ui().messages[0].text,
-              msg(24) + "\nSonstiges\\Schrift_Vereinsdaten.ini\n" + msg(37) + "\n" + msg(33));
+    EXPECT_THAT(ui().messages[0].text, testing::StartsWith(text("ZT_DATEN_MANAGER", "Schrift_nicht_gespeichert") + "\n"
+                                                           + sonstiges("Schrift_Vereinsdaten.ini")));
     EXPECT_EQ(ui().messages[0].caption, caption("Titel_Fehler"));
     EXPECT_EQ(open()->m_listFont.m_strFaceName, "Arial");
 }

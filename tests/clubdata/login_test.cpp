@@ -172,7 +172,7 @@ TEST_F(Login, FirstUseStoresFilledMatchingCredentialsOnly)
     EXPECT_EQ(managers, 0);
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
     ASSERT_EQ(ui().messages.size(), 1u);
-    EXPECT_EQ(ui().messages[0].text, text("ANMELDEDATEN", "Speichern_fehlgeschlagen"));
+    EXPECT_THAT(ui().messages[0].text, testing::StartsWith(text("ANMELDEDATEN", "Speichern_fehlgeschlagen") + "\n"));
 
     std::filesystem::remove_all(plat::fsPath(plat::joinPath(plat::settingsFolder(), "HKEY_CLASSES_ROOT.ini")));
     ui().reset();
@@ -206,7 +206,8 @@ TEST_F(Login, ThePasswordChangeKeepsTheStoredUser)
     EXPECT_EQ(dialog.m_oldPasswordEdit->text(), "secret"); // fields stay as typed
 
     breakStore();
-    EXPECT_EQ(confirm("admin", "secret", "neu", "neu"), text("ANMELDEDATEN", "Speichern_fehlgeschlagen"));
+    EXPECT_THAT(confirm("admin", "secret", "neu", "neu"),
+                testing::StartsWith(text("ANMELDEDATEN", "Speichern_fehlgeschlagen") + "\n"));
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
     std::filesystem::remove_all(plat::fsPath(plat::joinPath(plat::settingsFolder(), "HKEY_CLASSES_ROOT.ini")));
     store("admin", "secret");

@@ -1,14 +1,26 @@
-// A save of the manager's lists that fails names the file and why, in the
-// language chosen: what the writer could not do in the language's words,
-// then the system's reason; the file stays, and so do the changes.
+// A write of the club-data manager or of the language choice that fails
+// names the file once and why, in the language chosen: what the writer
+// could not do in the language's words, then the system's reason; the file
+// stays, and so do the changes.
 #include "clubdata_fixture.h"
+#include "httpserver.h"
 
+#include "clubdata/auswahllistelogic.h"
 #include "clubdata/beitraegelogic.h"
+#include "clubdata/credentials.h"
+#include "clubdata/feefiles.h"
+#include "clubdata/httprequestdlg.h"
+#include "clubdata/pwddialogs.h"
+#include "core/language.h"
 #include "core/xmlfile.h"
 #include "platform/filewriter.h"
+#include "platform/paths.h"
+#include "platform/settingsstore.h"
 
 #include <QDate>
+#include <QLineEdit>
 #include <cerrno>
+#include <filesystem>
 #include <functional>
 
 using namespace clubtest;
@@ -18,6 +30,7 @@ namespace {
 const char* kMembers = "RURuvovUzudava_Mitglieder.xml";
 const char* kClubs = "RURuvovUzudava_Vereine.xml";
 const char* kFees = "RURuvovUzudava_Beitraege.xml";
+const char* kWork = "RURuvovUzudava_Beitraege_new.xml";
 
 // How a save is made to fail: a step of the writer, or the refusal of a
 // content that would not read back.
@@ -52,6 +65,7 @@ protected:
     void TearDown() override
     {
         clearFault();
+        clubdata::setFeeFileFaultForTesting(clubdata::FeeFileStep::None);
         ClubDataTest::TearDown();
     }
 
@@ -63,11 +77,26 @@ protected:
         return file.GetValue(section, key, "");
     }
     // The line that tells what failed for `file`: the words with the path, and the reason.
+    std::string why(const std::string& language, const char* key, const std::string& file, int error) const
+    {
+        std::string line = words(language, "Schreibfehler", key);
+        line.replace(line.find("%1"), 2, file);
+        return error ? line + ": " + plat::systemErrorText(error) : line;
+    }
     std::string why(const std::string& language, const Fault& fault, const std::string& file) const
     {
-        std::string line = words(language, "Schreibfehler", fault.key);
-        line.replace(line.find("%1"), 2, file);
-        return fault.error ? line + ": " + plat::systemErrorText(fault.error) : line;
+        return why(language, fault.key, file, fault.error);
+    }
+    // What stands at `rel`: a file with its content, a folder with its names, or nothing.
+    std::string snapshot(const std::string& rel) const
+    {
+        if (plat::folderExists(path(rel))) {
+            std::string names = "folder:";
+            for (const std::string& name : testsupport::namesInFolder(path(rel)))
+                names += " " + name;
+            return names;
+        }
+        return exists(rel) ? "file: " + readFile(rel) : "nothing";
     }
 };
 
@@ -154,7 +183,7 @@ TEST_F(SaveReason, AFailedSaveOfEveryListSaysWhyInTheLanguageChosenAndKeepsFileA
                 EXPECT_TRUE(list.changeKept(*dlg));
                 ASSERT_EQ(ui().messages.size(), 1u);
                 const std::string& text = ui().messages[0].text;
-                EXPECT_EQ(text, words(language, list.section, list.key) + "\n" + sonstiges(list.file) + "\n"
+                EXPECT_EQ(text, words(language, list.section, list.key) + "\n"
                                     + why(language, fault, sonstiges(list.file)));
                 EXPECT_EQ(ui().messages[0].caption, words(language, "MESSAGE_BOX", "Titel_Fehler"));
                 if (std::string(language) == "deutsch") {
@@ -170,7 +199,7 @@ TEST_F(SaveReason, ALanguageFileWithoutTheWordsStillNamesThePathAndTheReason)
 {
     for (const char* key : {"Kein_Name", "Temporaere_Datei", "Anlegen", "Oeffnen", "Schreiben", "Sichern", "Ersetzen",
                             "Keine_Datei", "Nicht_zuruecklesbar", "Nicht_lesbar", "Nur_lesen", "Zurueckgehalten",
-                            "Loeschen"})
+                            "Loeschen", "Umbenennen"})
         removeText("Schreibfehler", key);
     writeRecords(kMembers, {member("Huber", "Anna", "")});
     const std::string before = readFile(std::string("Sonstiges/") + kMembers);
@@ -186,8 +215,200 @@ TEST_F(SaveReason, ALanguageFileWithoutTheWordsStillNamesThePathAndTheReason)
 
     ASSERT_EQ(ui().messages.size(), 1u);
     const std::string file = sonstiges(kMembers);
-    EXPECT_EQ(ui().messages[0].text, text("ZT_DATEN_MANAGER", "Speichern_fehlgeschlagen") + "\n" + file + "\n" + file
-                                         + ": " + plat::systemErrorText(EIO));
+    EXPECT_EQ(ui().messages[0].text, text("ZT_DATEN_MANAGER", "Speichern_fehlgeschlagen") + "\n" + file + ": "
+                                         + plat::systemErrorText(EIO));
     EXPECT_EQ(readFile(std::string("Sonstiges/") + kMembers), before);
     EXPECT_TRUE(dlg->IsTitleMarked());
+}
+
+TEST_F(SaveReason, TheOtherWritesOfTheManagerAndTheLanguageChoiceSayWhyInTheLanguageChosen)
+{
+    const std::string settingsFolder = ".settings"; // the fixture's settings store
+    const std::string download = "Sonstiges/Internetdateien/liste.csv";
+    const std::string printSettings = "Sonstiges/ZT_Daten_Manager_Schrift.ini";
+    const std::string listFont = "Sonstiges/Schrift_Vereinsdaten.ini";
+    const std::string fees = std::string("Sonstiges/") + kFees;
+    const std::string work = std::string("Sonstiges/") + kWork;
+
+    std::unique_ptr<CDatenManagerLogic> dlg;
+    std::unique_ptr<CAuswahlListeZTLogic> setup;
+    std::unique_ptr<CHttpRequestDlg> window;
+    std::unique_ptr<CSetPwd> firstUse;
+    std::unique_ptr<CChangePwd> change;
+    clubtest::NoProxy noProxy;
+    clubtest::ScriptedHttpServer server;
+
+    // A member renamed since the fee file was written: the sync rewrites it.
+    auto renamedMember = [&] {
+        dlg = open();
+        showMembers(*dlg);
+        dlg->m_list.SetItemText(0, 2, "Hofer");
+    };
+    auto printSetup = [&] {
+        dlg = open();
+        setup = std::make_unique<CAuswahlListeZTLogic>(*dlg, dlg->m_list, dlg->m_printColumns);
+        setup->OnInitDialog();
+        ASSERT_TRUE(setup->SavePrintFontSettings());
+        setup->m_font.m_strFaceName = "Times New Roman";
+        setup->m_linesText = "30";
+    };
+    auto fillIn = [](QLineEdit* edit, const char* text) { edit->setText(QString::fromLatin1(text)); };
+
+    // Each write: how it is made to fail, what runs it, where the former
+    // content was and where it must still stand, the words above the reason
+    // line (section and key, or the text itself), and what the reason line
+    // names: its words of "Schreibfehler", the file or folder and the error.
+    struct Write {
+        const char* name;
+        std::function<void()> arrange;
+        std::function<void(const std::string& language)> act;
+        std::string keptFrom, keptAt;
+        std::function<std::string(const std::string& language)> head;
+        const char* key;
+        std::string path;
+        int error;
+        bool choosesLanguage = false;
+    };
+    auto said = [&](const char* section, const char* key) {
+        return [this, section, key](const std::string& language) { return words(language, section, key); };
+    };
+    const Write writes[] = {
+        {"fee sync: the fee file renamed to the work file",
+         [&] {
+             renamedMember();
+             clubdata::setFeeFileFaultForTesting(clubdata::FeeFileStep::RenameToWork);
+         },
+         [&](const std::string&) { EXPECT_FALSE(dlg->SyncFeesFile()); }, fees, fees,
+         said("BEITRAG", "Abgleich_Umbenennen_fehlgeschlagen"), "Umbenennen", fees, EIO},
+        {"fee sync: the work file renamed back",
+         [&] {
+             std::filesystem::rename(plat::fsPath(path(fees)), plat::fsPath(path(work)));
+             dlg = open();
+             clubdata::setFeeFileFaultForTesting(clubdata::FeeFileStep::RenameBack);
+         },
+         [&](const std::string&) { EXPECT_FALSE(dlg->SyncFeesFile()); }, work, work,
+         said("BEITRAG", "Abgleich_Zurueck_fehlgeschlagen"), "Umbenennen", work, EIO},
+        {"fee sync: the work file deleted",
+         [&] {
+             renamedMember();
+             clubdata::setFeeFileFaultForTesting(clubdata::FeeFileStep::DeleteWork);
+         },
+         [&](const std::string&) { EXPECT_TRUE(dlg->SyncFeesFile()); }, fees, work,
+         said("BEITRAG", "Abgleich_Loeschen_fehlgeschlagen"), "Loeschen", work, EIO},
+        {"the downloaded address list",
+         [&] {
+             writeFile(download, "alt");
+             dlg = open();
+             window = std::make_unique<CHttpRequestDlg>(*dlg);
+             window->OnInitDialog();
+             fillIn(window->m_address, "127.0.0.1");
+             window->m_port->setText(QString::number(server.port()));
+             fillIn(window->m_directory, "/");
+             fillIn(window->m_fileName, "liste.csv");
+             server.answer({clubtest::ScriptedHttpServer::response("200 OK", "", "VERBAND Test\r\n")});
+             plat::setWriteFaultForTesting(plat::WriteStep::Rename);
+         },
+         [&](const std::string&) { window->OnDownload(); }, download, download,
+         [&](const std::string& language) {
+             return words(language, "Meldung_Fehler_Veranstaltung", "msgFehler98") + " "
+                    + path("Sonstiges/Internetdateien") + " "
+                    + words(language, "Meldung_Fehler_Veranstaltung", "msgFehler99");
+         },
+         "Ersetzen", download, EIO},
+        {"print set-up: the font",
+         [&] {
+             printSetup();
+             plat::setWriteFaultForTesting(plat::WriteStep::CreateTemp);
+         },
+         [&](const std::string&) { EXPECT_FALSE(setup->SavePrintFontSettings()); }, printSettings, printSettings,
+         said("AUSWAHL_LISTE_DIALOG", "Einstellungen_nicht_gespeichert"), "Temporaere_Datei", printSettings, EIO},
+        {"print set-up: the lines per page",
+         [&] {
+             printSetup();
+             plat::setWriteFaultForTesting(plat::WriteStep::Rename);
+         },
+         [&](const std::string&) { setup->SaveLinesPerPage(); }, printSettings, printSettings,
+         said("AUSWAHL_LISTE_DIALOG", "Einstellungen_nicht_gespeichert"), "Ersetzen", printSettings, EIO},
+        {"the list font, a folder in the file's place",
+         [&] {
+             ASSERT_TRUE(plat::createFolders(path(listFont)));
+             dlg = open();
+             dlg->m_listFont.m_strFaceName = "Times New Roman";
+         },
+         [&](const std::string&) { EXPECT_FALSE(dlg->SaveListFontSettings()); }, listFont, listFont,
+         said("ZT_DATEN_MANAGER", "Schrift_nicht_gespeichert"), "Keine_Datei", listFont, EISDIR},
+        {"log-in data of the first use, a file in the settings folder's place",
+         [&] {
+             writeFile(settingsFolder, "kein Ordner");
+             firstUse = std::make_unique<CSetPwd>();
+             firstUse->OnInitDialog();
+             fillIn(firstUse->m_userEdit, "admin");
+             fillIn(firstUse->m_passwordEdit, "geheim");
+             fillIn(firstUse->m_repeatEdit, "geheim");
+         },
+         [&](const std::string&) { firstUse->OnSave(); }, settingsFolder, settingsFolder,
+         said("ANMELDEDATEN", "Speichern_fehlgeschlagen"), "Anlegen", settingsFolder, ENOTDIR},
+        {"log-in data of the password change, a folder in the store's place",
+         [&] {
+             ASSERT_TRUE(clubdata::CCredentialStore().Store("admin", "geheim"));
+             change = std::make_unique<CChangePwd>();
+             change->OnInitDialog();
+             fillIn(change->m_oldPasswordEdit, "geheim");
+             fillIn(change->m_newPasswordEdit, "neu");
+             fillIn(change->m_repeatEdit, "neu");
+             const std::string store = settingsFolder + "/HKEY_CLASSES_ROOT.ini";
+             std::filesystem::remove(plat::fsPath(path(store)));
+             ASSERT_TRUE(plat::createFolders(path(store)));
+         },
+         [&](const std::string&) { change->OnConfirm(); }, settingsFolder + "/HKEY_CLASSES_ROOT.ini",
+         settingsFolder + "/HKEY_CLASSES_ROOT.ini", said("ANMELDEDATEN", "Speichern_fehlgeschlagen"), "Keine_Datei",
+         settingsFolder + "/HKEY_CLASSES_ROOT.ini", EISDIR},
+        {"the language choice",
+         [] { plat::setWriteFaultForTesting(plat::WriteStep::Rename); },
+         [](const std::string& language) {
+             CIniTextFile sys(4);
+             EXPECT_FALSE(lang::writeLanguageNameOrReport(sys, language));
+         },
+         "languageSys.dat", "languageSys.dat", said("Sprachauswahl", "Speichern_fehlgeschlagen"), "Ersetzen",
+         "languageSys.dat", EIO, true},
+    };
+
+    for (const char* language : {"deutsch", "englisch"}) {
+        for (const Write& write : writes) {
+            SCOPED_TRACE(std::string(language) + ", " + write.name);
+            for (const std::string& rel : {settingsFolder, work, listFont, printSettings, download})
+                std::filesystem::remove_all(plat::fsPath(path(rel)));
+            // The language choice is told in the language chosen, not in the one it replaces.
+            const std::string other = std::string(language) == "deutsch" ? "englisch" : "deutsch";
+            chooseLanguage(write.choosesLanguage ? other : language);
+            writeRecords(kMembers, {member("Huber", "Anna", "")});
+            writeRecords(kFees, {{{"Nachname", "Huber"}, {"Vorname", "Anna"}, {"Geb.Datum", ""}}});
+            write.arrange();
+            const std::string before = snapshot(write.keptFrom);
+            ui().reset();
+
+            write.act(language);
+            clearFault();
+            clubdata::setFeeFileFaultForTesting(clubdata::FeeFileStep::None);
+
+            EXPECT_EQ(snapshot(write.keptAt), before);
+            ASSERT_EQ(ui().messages.size(), 1u);
+            const std::string& text = ui().messages[0].text;
+            const std::string file = path(write.path);
+            EXPECT_EQ(text, write.head(language) + "\n" + why(language, write.key, file, write.error));
+            std::size_t named = 0;
+            for (std::size_t at = text.find(file); at != std::string::npos; at = text.find(file, at + 1))
+                ++named;
+            EXPECT_EQ(named, 1u) << text;
+            EXPECT_EQ(ui().messages[0].caption, words(language, "MESSAGE_BOX", "Titel_Fehler"));
+            if (std::string(language) == "deutsch") {
+                EXPECT_EQ(testsupport::writerEnglishIn(text), "") << text;
+            }
+            setup.reset();
+            window.reset();
+            firstUse.reset();
+            change.reset();
+            dlg.reset();
+        }
+    }
 }

@@ -290,10 +290,13 @@ TEST_F(SaveFailure, HeatAndPositionFileWriters)
 TEST_F(SaveFailure, LanguageChoice)
 {
     const std::vector<SaveCase> cases = {
-        {"The language chooser", "languageSys.dat", [] {},
+        // English stood before, so that choosing German writes the file and
+        // the message comes in German, the language chosen.
+        {"The language chooser", "languageSys.dat",
+         [this] { writeProg("languageSys.dat", "[choosen]\r\nlanguage=englisch\r\n"); },
          [] {
              CSprachenDlg dlg;
-             dlg.ClickRow(1);
+             dlg.ClickRow(0);
              dlg.OnOK();
              // The language is taken for this run all the same.
              EXPECT_EQ(dlg.result(), QDialog::Accepted);
@@ -302,7 +305,8 @@ TEST_F(SaveFailure, LanguageChoice)
     for (const SaveCase& c : cases)
         runCase(c);
 
-    // The language menu of the main frame.
+    // The language menu of the main frame, German standing before.
+    writeProg("languageSys.dat", "[choosen]\r\nlanguage=deutsch\r\n");
     ui().reset();
     CGleitorApp app;
     app.SetChooserRunner([](CSprachenDlg& dlg) {

@@ -141,6 +141,8 @@ RenameOutcome ExecuteRenames(const std::vector<RenameStep>& steps)
         // A rename replaces what stands at its target; nothing of ours may be replaced.
         if (present(step.to))
             ec = std::make_error_code(std::errc::file_exists);
+        else if (plat::renameStopsForTesting())
+            ec = std::make_error_code(std::errc::io_error);
         else
             fs::rename(plat::fsPath(step.from), plat::fsPath(step.to), ec);
         if (ec) {

@@ -138,6 +138,11 @@ void setRenameStopForTesting(int nth)
     g_renameStop = nth;
 }
 
+bool renameStopsForTesting()
+{
+    return g_renameStop > 0 && ++g_renamesSeen >= g_renameStop;
+}
+
 int openRegularFile(std::string_view path, int flags, unsigned mode)
 {
     // Not blocking: a named pipe would wait for a writer at the open.
@@ -461,7 +466,7 @@ WriteResult AtomicFileWriter::rename()
     };
     if (m_fd >= 0 || m_temp.empty())
         return failure(Kind::Replace, m_shown, EBADF);
-    if (g_fault == WriteStep::Rename || (g_renameStop > 0 && ++g_renamesSeen >= g_renameStop))
+    if (g_fault == WriteStep::Rename || renameStopsForTesting())
         return abandon(EIO);
     if (::rename(m_temp.c_str(), m_target.c_str()) != 0)
         return abandon(errno);

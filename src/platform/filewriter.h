@@ -255,6 +255,9 @@ void setWriteFaultForTesting(WriteStep step);
 // Test seam: as if the program stopped at the n-th rename from now (counted
 // from 1): that rename and every later one fail, until reset to 0.
 void setRenameStopForTesting(int nth);
+// For a rename the program makes itself (a folder's): whether that seam
+// stops it, counted with the writer's.
+bool renameStopsForTesting();
 
 // Test seam: while set, every step that makes data durable is appended to
 // `log` as "<step> <path>": "flush" (a file's data), "rename" (its final

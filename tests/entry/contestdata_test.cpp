@@ -2,6 +2,7 @@
 // folders along with kind, group and date, and what OK and Cancel write.
 #include "controls/controlid.h"
 #include "core/inifile.h"
+#include "core/language.h"
 #include "entry/eventfolderrename.h"
 #include "entry/wettkampfdatendlg.h"
 #include "entry/wettkampfdatenlogic.h"
@@ -470,6 +471,41 @@ TEST_F(ContestDataDialog, ASaveThatFailsTakesTheFolderRenamesBack)
                        "Durchgang_Landesliga ( Gruppe A )_1_1.dat"));
     EXPECT_TRUE(plat::folderExists(path("Liga/Spieler_Landesliga ( Gruppe A )_14.02.2026")));
     EXPECT_EQ(view.m_Datum, "14.02.2026");
+}
+
+TEST_F(ContestDataDialog, AFolderThatCannotBeRenamedIsNamedWithItsReasonInTheLanguageChosen)
+{
+    // The words for a failed rename come from the language file, the reason
+    // from the system; nothing moves and the dialog stays.
+    const std::string heatFolder = "Liga/Durchg\xE4nge_Landesliga_12.01.2025";
+    for (const char* language : {"deutsch", "englisch"}) {
+        SCOPED_TRACE(language);
+        ui().reset();
+        view.m_languageName = language;
+        view.m_eventFilePath = path("Liga/liga.dat");
+        view.m_Veranstaltungsart = "Landesliga";
+        view.m_Datum = kDate;
+        writeFile(heatFolder + "/Durchgang_Landesliga_1_1.dat", "x");
+        CWettkampfdatenLogic logic = fill();
+        logic.m_eventDate = {14, 2, 2026};
+        plat::setRenameStopForTesting(1);
+        const auto result = logic.OnOk();
+        plat::setRenameStopForTesting(0);
+
+        EXPECT_EQ(result, CWettkampfdatenLogic::Result::Stay);
+        CIniTextFile texts(4);
+        ASSERT_TRUE(lang::loadLanguageFile(texts, language));
+        const std::string rename = texts.GetValue("Schreibfehler", "Umbenennen", "");
+        ASSERT_NE(rename.find("%1"), std::string::npos);
+        const std::string reason = rename.substr(0, rename.find("%1")) + path(heatFolder)
+                                   + rename.substr(rename.find("%1") + 2) + ": " + plat::systemErrorText(EIO);
+        ASSERT_EQ(ui().messages.size(), 1u);
+        EXPECT_EQ(ui().messages[0].text, texts.GetValue("Veranstaltungsdatei", "Umbenennen_fehlgeschlagen", "") + "\n"
+                                             + reason + "\n"
+                                             + texts.GetValue("Veranstaltungsdatei", "Umbenennen_nichts_geaendert", ""));
+        EXPECT_EQ(readFile(heatFolder + "/Durchgang_Landesliga_1_1.dat"), "x");
+        EXPECT_EQ(view.m_Datum, kDate);
+    }
 }
 
 TEST_F(ContestDataDialog, NamesThatMakeNoFolderAreRefusedHoweverTheyCame)

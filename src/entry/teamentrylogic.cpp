@@ -171,7 +171,6 @@ CTeamEntryLogic::Result CTeamEntryLogic::Store(Command command)
         return Result::Close;
     // A status change left waiting is finished before a row changes, or
     // nothing does and what was typed stays.
-    const SaveTroubleOnce once(m_view);
     if (!m_view.FinishStatusChangeFirst())
         return Result::Stay;
     if (command != Command::OK)
@@ -307,7 +306,6 @@ void CTeamEntryLogic::OnLoeschen()
 {
     if (!m_editMode || !StillSameEvent())
         return;
-    const SaveTroubleOnce once(m_view);
     if (!m_view.FinishStatusChangeFirst())
         return;
     const CEntryTexts t(m_view.m_languageName);

@@ -154,6 +154,16 @@ protected:
         view.OnRowDisqualify();
     }
 
+    // The same with the renames stopping after the note, the first heat
+    // file's copy and the file: whether the change is kept to finish.
+    bool disqualifyLeavingItWaiting(CGleitorView& view)
+    {
+        plat::setRenameStopForTesting(4);
+        disqualify(view);
+        plat::setRenameStopForTesting(0);
+        return view.m_statusChangeFilesLeft.has_value();
+    }
+
     static int rowOf(const CGleitorViewData& view, int team)
     {
         for (int r = 0; r < view.m_list.GetItemCount(); ++r)
@@ -239,9 +249,7 @@ protected:
             const std::string event = readProg(kEventFile);
             CGleitorView view;
             open(view);
-            plat::setRenameStopForTesting(4);
-            disqualify(view);
-            EXPECT_TRUE(view.m_statusChangeFilesLeft);
+            EXPECT_TRUE(disqualifyLeavingItWaiting(view));
             ui().reset();
             plat::setRenameStopForTesting(stop);
             command(view);
@@ -1101,10 +1109,7 @@ TEST_F(HeatFolder, ALaneCardTypedWhileAChangeCannotBeFinishedStaysInItsDialog)
     prepareEvent(kHeats - 1);
     CGleitorView view;
     open(view);
-    plat::setRenameStopForTesting(4);
-    disqualify(view);
-    plat::setRenameStopForTesting(0);
-    ASSERT_TRUE(view.m_statusChangeFilesLeft);
+    ASSERT_TRUE(disqualifyLeavingItWaiting(view));
     CBahnkartenLogic dialog(view);
     ASSERT_TRUE(dialog.OnInitDialog());
     for (int lane = 1; lane <= 3; ++lane) {
@@ -1328,9 +1333,7 @@ TEST_F(HeatFolder, AWindowBesideTheListFinishesAStatusChangeLeftFirstOrChangesNo
             CGleitorView view;
             open(view);
             window.open(view);
-            plat::setRenameStopForTesting(4);
-            disqualify(view);
-            ASSERT_TRUE(view.m_statusChangeFilesLeft);
+            ASSERT_TRUE(disqualifyLeavingItWaiting(view));
             plat::setRenameStopForTesting(faultGone ? 0 : 1);
             const auto filesBefore = files();
             const auto rowsBefore = rows(view);
@@ -1395,10 +1398,7 @@ TEST_F(HeatFolder, AChangeWhoseTeamsRowIsGoneWhenTheSaveComesIsFinishedByItsStar
         prepareEvent();
         CGleitorView view;
         open(view);
-        plat::setRenameStopForTesting(4);
-        disqualify(view);
-        plat::setRenameStopForTesting(0);
-        ASSERT_TRUE(view.m_statusChangeFilesLeft);
+        ASSERT_TRUE(disqualifyLeavingItWaiting(view));
         c.change(view);
         ui().reset();
         EXPECT_TRUE(eventfile::OnFileSave(view));

@@ -165,4 +165,22 @@ void UndoRenames(const std::vector<RenameStep>& steps)
     }
 }
 
+std::string PathAfterRenames(const std::vector<RenameStep>& steps, std::string path, bool undone)
+{
+    auto move = [&path](const std::string& from, const std::string& to) {
+        if (path == from)
+            path = to;
+        else if (path.size() > from.size() && path.compare(0, from.size(), from) == 0 && path[from.size()] == '/')
+            path = to + path.substr(from.size());
+    };
+    if (undone) {
+        for (auto step = steps.rbegin(); step != steps.rend(); ++step)
+            move(step->to, step->from);
+    } else {
+        for (const RenameStep& step : steps)
+            move(step.from, step.to);
+    }
+    return path;
+}
+
 } // namespace contestdata

@@ -55,5 +55,8 @@ RenameOutcome ExecuteRenames(const std::vector<RenameStep>& steps);
 // Takes back steps that were all made, in reverse order (when what came
 // after them could not be finished).
 void UndoRenames(const std::vector<RenameStep>& steps);
+// Where the file or folder at `path` stands once the steps are made, or once
+// they are taken back (`undone`).
+std::string PathAfterRenames(const std::vector<RenameStep>& steps, std::string path, bool undone = false);
 
 } // namespace contestdata

@@ -38,6 +38,14 @@ CMannschaftenEingebenDlg::CMannschaftenEingebenDlg(CGleitorViewData& view, Close
     , m_logic(view)
 {
     setModal(false);
+    // A ranking changes many cells one by one: the window looks at its row
+    // once, after the change is over.
+    m_logic.m_shownRowChanged = [this] {
+        if (m_followPending)
+            return;
+        m_followPending = true;
+        QMetaObject::invokeMethod(this, [this] { FollowShownRow(); }, Qt::QueuedConnection);
+    };
 }
 
 CMannschaftenEingebenDlg::~CMannschaftenEingebenDlg() = default;
@@ -304,6 +312,16 @@ void CMannschaftenEingebenDlg::UpdateData(bool saveAndValidate)
         l.m_focus = CTeamEntryLogic::Focus::None;
     }
     m_exchanging = false;
+}
+
+void CMannschaftenEingebenDlg::FollowShownRow()
+{
+    m_followPending = false;
+    if (m_closing || !m_created)
+        return;
+    UpdateData(true);
+    m_logic.FollowShownRow();
+    UpdateData(false);
 }
 
 void CMannschaftenEingebenDlg::OnUpdateStartnummer()

@@ -66,6 +66,8 @@ private:
     void OnEditchangeVereinsname();
     void CompleteIfAllowed(CAutoCompleteCombo* combo);
     void CloseThroughView();
+    // The values not typed into take what the row shown holds now.
+    void FollowShownRow();
 
     CGleitorViewData& m_view;
     CloseHandler m_closeHandler;
@@ -73,6 +75,7 @@ private:
     bool m_created = false;
     bool m_closing = false;
     bool m_exchanging = false;
+    bool m_followPending = false;
     int m_shownItemsRevision = -1;
     CCompletionKeyWatch m_keyWatch;
 

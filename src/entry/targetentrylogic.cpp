@@ -35,28 +35,6 @@ int number(const std::string& text)
     return TeamPlayerFile::TextNumber(text);
 }
 
-// Gives `row` an item data that no other row has, so that the row can be
-// found again wherever sorts, inserts and deletes move it.
-std::intptr_t markRow(plat::ReportList& list, int row)
-{
-    auto holders = [&list](std::intptr_t data) {
-        int n = 0;
-        for (int r = 0; r < list.GetItemCount(); ++r)
-            n += list.GetItemData(r) == data;
-        return n;
-    };
-    const std::intptr_t own = list.GetItemData(row);
-    if (own != 0 && holders(own) == 1)
-        return own;
-    static std::intptr_t next = 0;
-    std::intptr_t mark = 0;
-    do
-        mark = ++next;
-    while (holders(mark) != 0);
-    list.SetItemData(row, mark);
-    return mark;
-}
-
 } // namespace
 
 CTargetEntryLogic::CTargetEntryLogic(CGleitorViewData& view, int heats)
@@ -113,10 +91,7 @@ int CTargetEntryLogic::ShownRow() const
 {
     if (!m_list || m_shownRow == 0)
         return -1;
-    for (int row = 0; row < m_list->GetItemCount(); ++row)
-        if (m_list->GetItemData(row) == m_shownRow)
-            return row;
-    return -1;
+    return m_list->FindItemData(m_shownRow);
 }
 
 bool CTargetEntryLogic::EventStillFits() const
@@ -146,7 +121,7 @@ void CTargetEntryLogic::LoadRow(int row)
     }
     if (m_heats == 2)
         m_totalSum = number(m_list->GetItemText(row, kTotalColumn));
-    m_shownRow = markRow(*m_list, row);
+    m_shownRow = m_list->MarkRow(row);
     m_view.m_activatedRow = row;
 }
 
@@ -176,14 +151,10 @@ int CTargetEntryLogic::RankFollowing(int row)
 {
     // The participant at `row` is found again by its item data once the
     // ranking has moved the rows.
-    const bool inList = row >= 0 && row < m_list->GetItemCount();
-    const std::intptr_t mark = inList ? markRow(*m_list, row) : 0;
+    const std::intptr_t mark = m_list->MarkRow(row);
     ranking::RankList(m_view);
-    if (inList)
-        for (int r = 0; r < m_list->GetItemCount(); ++r)
-            if (m_list->GetItemData(r) == mark)
-                return r;
-    return row;
+    const int moved = mark != 0 ? m_list->FindItemData(mark) : -1;
+    return moved >= 0 ? moved : row;
 }
 
 void CTargetEntryLogic::AppendRow()

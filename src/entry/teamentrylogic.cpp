@@ -50,9 +50,9 @@ CTeamEntryLogic::Result CTeamEntryLogic::Fill()
     m_focus = Focus::Captain;
     const int row = m_view.m_activatedRow;
     if (row >= 0 && row < count) {
-        m_shownRow = row;
+        m_shownMark = m_list->MarkRow(row);
     } else {
-        m_shownRow = -1;
+        m_shownMark = 0;
         m_deletedAt = std::clamp(row, 0, count);
     }
 
@@ -64,10 +64,9 @@ CTeamEntryLogic::Result CTeamEntryLogic::Fill()
         m_bUntereinander = true;
     }
 
-    m_strRang = m_list->GetItemText(row, 0);
-    m_strStartnummer = m_list->GetItemText(row, 1);
-    m_strVereinsname = m_list->GetItemText(row, 2);
-    m_strLand = m_list->GetItemText(row, 3);
+    const auto fields = RowFields();
+    for (int c = 0; c < 4; ++c)
+        *fields[c] = m_rowAsShown[c] = m_list->GetItemText(row, c);
     m_strEventFolder = TeamPlayerFile::EventFolder(m_view.m_eventFilePath);
 
     if (!MakePlayerFolder())
@@ -178,7 +177,7 @@ CTeamEntryLogic::Result CTeamEntryLogic::Store(Command command)
 
     // The team shown was deleted: no other team's row may take what is typed
     // now. Going back with nothing typed browses on from where it stood.
-    const bool deleted = m_editMode && m_shownRow < 0;
+    const bool deleted = m_editMode && ShownRow() < 0;
     if (deleted && command == Command::Zurueck && m_strVereinsname.empty())
         return ShowRow(command, m_deletedAt - 1);
     if (command == Command::Zurueck && !deleted)
@@ -193,9 +192,11 @@ CTeamEntryLogic::Result CTeamEntryLogic::Store(Command command)
     if (deleted) {
         // A team typed after the delete is a team of its own, in the place
         // of the one deleted.
-        m_shownRow = InsertTeamRow(m_deletedAt);
+        const int row = InsertTeamRow(m_deletedAt);
+        // Its rank field keeps what it showed, and counts as typed.
+        TakeShownRow(row);
         m_deletedAt = -1;
-        m_view.m_activatedRow = m_shownRow;
+        m_view.m_activatedRow = row;
     }
     if (m_editMode)
         return StoreShownTeam(command);
@@ -251,8 +252,10 @@ CTeamEntryLogic::Result CTeamEntryLogic::StoreNewTeam(Command command)
 
 CTeamEntryLogic::Result CTeamEntryLogic::StoreShownTeam(Command command)
 {
-    // Columns 4 to 10 (points, stock points, status ...) keep their texts.
-    const int row = m_shownRow;
+    // Columns 4 to 10 (points, stock points, status ...) keep their texts,
+    // and so do those of columns 0 to 3 that were not typed into.
+    FollowShownRow();
+    const int row = ShownRow();
     const std::string formerClub = m_list->GetItemText(row, 2);
     const std::string formerNumber = m_list->GetItemText(row, 1);
     m_list->SetItemText(row, 0, m_strRang);
@@ -288,11 +291,10 @@ CTeamEntryLogic::Result CTeamEntryLogic::ShowRow(Command command, int row)
     if (count == 0)
         return Result::Close;
     row = std::clamp(row, 0, count - 1);
-    m_strRang = m_list->GetItemText(row, 0);
-    m_strStartnummer = m_list->GetItemText(row, 1);
-    m_strVereinsname = m_list->GetItemText(row, 2);
-    m_strLand = m_list->GetItemText(row, 3);
-    m_shownRow = row;
+    TakeShownRow(row);
+    const auto fields = RowFields();
+    for (int c = 0; c < 4; ++c)
+        *fields[c] = m_rowAsShown[c];
     m_deletedAt = -1;
     m_view.m_activatedRow = row;
 
@@ -315,8 +317,8 @@ void CTeamEntryLogic::OnLoeschen()
         == plat::IDCANCEL)
         return;
     // The team shown goes, not whatever row the list has selected.
-    if (m_shownRow >= 0)
-        m_list->DeleteItem(m_shownRow);
+    if (const int row = ShownRow(); row >= 0)
+        m_list->DeleteItem(row);
     m_view.m_rowCount = m_list->GetItemCount();
     m_strVereinsname.clear();
 }
@@ -584,52 +586,70 @@ void CTeamEntryLogic::OnEditchangeAnzahl()
 
 // ---------------------------------------------------------------- following the row shown
 
+int CTeamEntryLogic::ShownRow() const
+{
+    if (!m_list || m_shownMark == 0)
+        return -1;
+    return m_list->FindItemData(m_shownMark);
+}
+
+std::array<std::string*, 4> CTeamEntryLogic::RowFields()
+{
+    return {&m_strRang, &m_strStartnummer, &m_strVereinsname, &m_strLand};
+}
+
+void CTeamEntryLogic::TakeShownRow(int row)
+{
+    m_shownMark = m_list->MarkRow(row);
+    for (int c = 0; c < 4; ++c)
+        m_rowAsShown[static_cast<size_t>(c)] = m_list->GetItemText(row, c);
+}
+
+void CTeamEntryLogic::FollowShownRow()
+{
+    const int row = ShownRow();
+    if (!m_editMode || row < 0)
+        return;
+    const auto fields = RowFields();
+    for (size_t c = 0; c < fields.size(); ++c) {
+        const std::string now = m_list->GetItemText(row, static_cast<int>(c));
+        if (*fields[c] == m_rowAsShown[c])
+            *fields[c] = now;
+        m_rowAsShown[c] = now;
+    }
+}
+
 void CTeamEntryLogic::rowsInserted(int first, int count)
 {
-    if (!m_editMode)
-        return;
-    if (m_shownRow >= first)
-        m_shownRow += count;
-    else if (m_shownRow < 0 && m_deletedAt > first)
+    if (m_editMode && m_shownMark == 0 && m_deletedAt > first)
         m_deletedAt += count;
 }
 
-void CTeamEntryLogic::rowsRemoved(int first, int count)
+void CTeamEntryLogic::aboutToRemoveRows(int first, int count)
 {
     if (!m_editMode)
         return;
-    if (m_shownRow >= first + count) {
-        m_shownRow -= count;
-    } else if (m_shownRow >= first) {
-        m_shownRow = -1;
-        m_deletedAt = first;
-    } else if (m_shownRow < 0 && m_deletedAt > first) {
-        m_deletedAt = std::max(first, m_deletedAt - count);
-    }
-}
-
-void CTeamEntryLogic::aboutToReorderRows()
-{
-    if (m_editMode && m_shownRow >= 0)
-        m_shownCells = m_list->GetRow(m_shownRow).cells;
-}
-
-void CTeamEntryLogic::rowsReordered()
-{
-    if (!m_editMode || m_shownRow < 0)
+    if (m_shownMark == 0) {
+        if (m_deletedAt > first)
+            m_deletedAt = std::max(first, m_deletedAt - count);
         return;
-    const int count = m_list->GetItemCount();
-    for (int row = 0; row < count; ++row) {
-        if (m_list->GetRow(row).cells == m_shownCells) {
-            m_shownRow = row;
-            return;
-        }
     }
-    m_deletedAt = m_shownRow;
-    m_shownRow = -1;
+    const int shown = ShownRow();
+    if (shown >= first && shown < first + count) {
+        m_shownMark = 0;
+        m_deletedAt = first;
+    }
+}
+
+void CTeamEntryLogic::cellChanged(int /*row*/, int column)
+{
+    // Told for every cell; the window looks at its row once the change is over.
+    if (m_editMode && m_shownMark != 0 && column < 4 && m_shownRowChanged)
+        m_shownRowChanged();
 }
 
 void CTeamEntryLogic::listDestroyed()
 {
     m_list = nullptr;
+    m_shownMark = 0;
 }

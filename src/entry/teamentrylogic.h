@@ -5,16 +5,21 @@
 // files and the printout settings. CMannschaftenEingebenDlg copies its
 // controls into these fields before a handler and shows them afterwards.
 //
-// The dialog holds on to the row it shows: it follows that row when the list
-// changes while the dialog is open (rows inserted, deleted or sorted by the
-// view), and a store only ever replaces that row. It belongs to the event it
-// was filled from: once another event is shown it writes nothing, neither
-// rows nor player files nor printout settings.
+// The dialog holds on to the team it shows: it finds that team's row by the
+// row's item data wherever the list moved it (rows inserted, deleted, sorted
+// or exchanged by a ranking), and a store only ever replaces that row. Of
+// the row's rank, start number, club and country it writes back only what
+// was typed: a value the program changed behind the dialog (the rank after a
+// ranking) is taken as the row holds it. It belongs to the event it was
+// filled from: once another event is shown it writes nothing, neither rows
+// nor player files nor printout settings.
 
 #include "platform/filewriter.h"
 #include "platform/reportlist.h"
 
 #include <array>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -41,7 +46,13 @@ public:
     bool IsEditMode() const { return m_editMode; }
     // The list row shown in edit mode; -1 in new-team mode and once the row
     // shown was deleted.
-    int ShownRow() const { return m_shownRow; }
+    int ShownRow() const;
+    // Rank, start number, club and country that were not typed into since
+    // the row showed them take what the row holds now.
+    void FollowShownRow();
+    // Called whenever a cell that the window shows may have changed behind
+    // it (the window follows the row once the change is over).
+    std::function<void()> m_shownRowChanged;
 
     // --- Handlers (the fields hold what the controls show)
     void OnUpdateStartnummer();
@@ -125,11 +136,16 @@ private:
     // file was opened; none when the open itself failed.
     plat::WriteFailure m_writeFailure;
 
-    // ReportListObserver: keeps m_shownRow on the team shown.
+    // Shows the team of `row` from now on.
+    void TakeShownRow(int row);
+    // The fields the row's columns 0 to 3 fill.
+    std::array<std::string*, 4> RowFields();
+
+    // ReportListObserver: notes where the row shown stood when it goes, and
+    // what changed in it.
     void rowsInserted(int first, int count) override;
-    void rowsRemoved(int first, int count) override;
-    void aboutToReorderRows() override;
-    void rowsReordered() override;
+    void aboutToRemoveRows(int first, int count) override;
+    void cellChanged(int row, int column) override;
     void listDestroyed() override;
 
     CGleitorViewData& m_view;
@@ -137,8 +153,10 @@ private:
     // The view's event count when the dialog was filled.
     unsigned m_filledFor = 0;
     bool m_editMode = false;
-    int m_shownRow = -1;
+    // The item data of the row shown; 0 while none is shown.
+    std::intptr_t m_shownMark = 0;
     // Where the row shown stood before it was deleted (browsing goes on from there).
     int m_deletedAt = -1;
-    std::vector<std::string> m_shownCells; // the row shown, while the list is sorted
+    // Columns 0 to 3 of the row shown, as the fields last took them.
+    std::array<std::string, 4> m_rowAsShown;
 };

@@ -152,6 +152,33 @@ bool ReportList::SetItemData(int row, std::intptr_t data)
     return true;
 }
 
+std::intptr_t ReportList::MarkRow(int row)
+{
+    if (!validRow(row))
+        return 0;
+    auto holders = [this](std::intptr_t data) {
+        return std::count_if(m_rows.begin(), m_rows.end(), [data](const ReportRow& r) { return r.data == data; });
+    };
+    const std::intptr_t own = m_rows[static_cast<size_t>(row)].data;
+    if (own != 0 && holders(own) == 1)
+        return own;
+    static std::intptr_t next = 0;
+    std::intptr_t mark = 0;
+    do
+        mark = ++next;
+    while (mark == 0 || holders(mark) != 0);
+    m_rows[static_cast<size_t>(row)].data = mark;
+    return mark;
+}
+
+int ReportList::FindItemData(std::intptr_t data) const
+{
+    for (size_t r = 0; r < m_rows.size(); ++r)
+        if (m_rows[r].data == data)
+            return static_cast<int>(r);
+    return -1;
+}
+
 const ReportRow& ReportList::GetRow(int row) const
 {
     static const ReportRow none;

@@ -71,6 +71,12 @@ public:
     bool SetItemText(int row, int column, const std::string& text);
     std::intptr_t GetItemData(int row) const;
     bool SetItemData(int row, std::intptr_t data);
+    // Gives `row` an item data that no other row has (it keeps one it holds
+    // alone), so that the row is found again wherever sorts, inserts and
+    // deletes move it; 0 when there is no such row.
+    std::intptr_t MarkRow(int row);
+    // The first row whose item data is `data`, or -1.
+    int FindItemData(std::intptr_t data) const;
     const ReportRow& GetRow(int row) const;
 
     // Selection: one selection mark (or -1) and a selected flag per row.

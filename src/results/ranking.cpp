@@ -60,6 +60,11 @@ void ExchangeRows(plat::ReportList& list, int a, int b)
         list.SetItemText(a, c, list.GetItemText(b, c));
         list.SetItemText(b, c, textA);
     }
+    // The item data goes with its team, so that a window showing one finds
+    // it in its new place.
+    const std::intptr_t dataA = list.GetItemData(a);
+    list.SetItemData(a, list.GetItemData(b));
+    list.SetItemData(b, dataA);
 }
 
 } // namespace ranking

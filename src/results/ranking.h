@@ -23,7 +23,8 @@ void SortColumnDescending(plat::ReportList& list, int column);
 void SortColumnAscending(plat::ReportList& list, int column);
 // Column 0 of every row gets its position, counted from 1.
 void Renumber(plat::ReportList& list);
-// Exchanges the texts of every column of two rows; the rows' item data stay.
+// Exchanges the texts of every column of two rows, and their item data; the
+// selection stays where it was.
 void ExchangeRows(plat::ReportList& list, int a, int b);
 
 // The Sort command and the ranking after every change of the standings:

@@ -319,6 +319,11 @@ public:
     void OnEndPrintPreview();
 
     PagePainter ChoosePagePainter() const;
+    // A printout that shows games read from the heat files (the game-result
+    // sheets, the team standings with the heat's games) shows them only once
+    // a status change left waiting is finished in them: false (told) while it
+    // cannot be, and nothing is printed.
+    bool HeatFilesReadyFor(PagePainter painter);
     // Page `number` of the job with `context`.
     void PaintPage(PagePainter painter, const PrintContext& context, CPrintLayout& page, int number);
 

@@ -6,6 +6,7 @@
 #include "core/language.h"
 #include "event/columnsorter.h"
 #include "eventfile/eventfiles.h"
+#include "platform/filewriter.h"
 #include "platform/idlestep.h"
 #include "platform/inputguard.h"
 #include "platform/paths.h"
@@ -25,6 +26,7 @@
 #include <QScopedValueRollback>
 #include <algorithm>
 #include <sstream>
+#include <tuple>
 
 namespace {
 
@@ -118,6 +120,19 @@ statuswalk::WalkResult walkAtRow(CGleitorViewData& event, int row, const statusw
     const statuswalk::WalkResult walked = statuswalk::ApplyStatusToHeatFiles(event, options);
     list.SetSelectionMark(formerMark < list.GetItemCount() ? formerMark : -1);
     return walked;
+}
+
+// Whether the event's file was written after the note at `notePath`: the
+// event is never saved while a change is not finished, and a save removes
+// the note of the change it holds. A note older than the file is one such a
+// save missed, and the event holds what became of its change since.
+bool savedAfterNote(const std::string& eventPath, const std::string& notePath)
+{
+    const std::optional<plat::FileStamp> event = plat::fileStamp(eventPath);
+    const std::optional<plat::FileStamp> note = plat::fileStamp(notePath);
+    return event && note
+           && std::tie(event->mtimeSeconds, event->mtimeNanoseconds)
+                  > std::tie(note->mtimeSeconds, note->mtimeNanoseconds);
 }
 
 // A text of the language file, or the built-in one when the file has none.
@@ -592,8 +607,23 @@ void CGleitorView::FinishInterruptedStatusChange()
     m_statusChangeNote = notePath;
     plat::ReportList& list = *m_pList;
     const int row = rowOfStartNumber(list, note->startNumber);
+    auto tell = [&](const char* what) {
+        CIniTextFile language(4);
+        lang::loadLanguageFile(language, m_languageName);
+        plat::messageBox(language.GetValue("Auswertung", what, "") + "\n" + note->startNumber + " "
+                             + list.GetItemText(row, 2),
+                         lang::captionText(language, lang::Caption::Information),
+                         plat::MB_OK | plat::MB_ICONINFORMATION, this);
+    };
     if (row < 0 || (note->statusKey != "Disqualifizieren" && note->statusKey != "Entschuldigt")) {
         StatusChangeSaved();
+        return;
+    }
+    // Saved since, the event is as the user left it: a team readmitted or
+    // renumbered since is not marked from the note.
+    if (savedAfterNote(m_eventFilePath, notePath)) {
+        StatusChangeSaved();
+        tell("Statusaenderung_nur_Notiz");
         return;
     }
     const std::optional<StatusTextSet> texts = StatusTextsOrRefuse();
@@ -603,7 +633,6 @@ void CGleitorView::FinishInterruptedStatusChange()
     const std::string status = excused ? texts->excused : texts->disqualified;
     // Stopped after the event's save, the event holds the change already.
     const bool eventHoldsIt = list.GetItemText(row, standings::kColStatus) == status;
-    const std::string club = list.GetItemText(row, 2);
     const std::vector<std::string> former = list.GetRow(row).cells;
     if (!eventHoldsIt)
         MarkRow(RowLayout::Team, row, excused ? RowStatus::Excused : RowStatus::Disqualified, status);
@@ -632,11 +661,7 @@ void CGleitorView::FinishInterruptedStatusChange()
         if (!m_statusChangeNote.empty())
             return;
     }
-    CIniTextFile language(4);
-    lang::loadLanguageFile(language, m_languageName);
-    plat::messageBox(language.GetValue("Auswertung", what, "") + "\n" + note->startNumber + " " + club,
-                     lang::captionText(language, lang::Caption::Information), plat::MB_OK | plat::MB_ICONINFORMATION,
-                     this);
+    tell(what);
 }
 
 void CGleitorView::OnRowDisqualify()

@@ -108,6 +108,9 @@ void CGleitorView::RunPreview(bool associationList)
     // Only the association list's own command previews the short list.
     if (!associationList)
         m_printAssociationList = false;
+    // Told before a preview window comes up with nothing in it.
+    if (!HeatFilesReadyFor(ChoosePagePainter()))
+        return;
     DoPrintPreview();
 }
 
@@ -191,7 +194,10 @@ bool CGleitorView::OnPreparePrinting(CPrintInfo& info)
         if (laneCards && !laneCards->TakeChoicesForJob(info.m_bPreview))
             return false;
     }
-    const std::shared_ptr<const PrintContext> context = ReadJobSettings(ChoosePagePainter());
+    const PagePainter painter = ChoosePagePainter();
+    if (!HeatFilesReadyFor(painter))
+        return false;
+    const std::shared_ptr<const PrintContext> context = ReadJobSettings(painter);
     info.m_context = context;
     ReportTopMarginCut(*context);
     CountPages(*context);
@@ -479,6 +485,33 @@ CGleitorView::PagePainter CGleitorView::ChoosePagePainter() const
         return groups ? PagePainter::FinalGroupsStandings : PagePainter::FinalPairsStandings;
     }
     return PagePainter::None;
+}
+
+bool CGleitorView::HeatFilesReadyFor(PagePainter painter)
+{
+    using P = PagePainter;
+    bool readsHeatFiles = false;
+    switch (painter) {
+    case P::TeamStandings:
+        readsHeatFiles = m_showGameResults;
+        break;
+    case P::LaneCards1PerPage:
+    case P::LaneCards2PerPage:
+    case P::LaneCards4PerPage:
+    case P::FinalLaneCards1PerPage:
+    case P::FinalLaneCards2PerPage:
+    case P::FinalLaneCards4PerPage:
+    case P::ScheduleLaneCards1PerPage:
+    case P::ScheduleLaneCards2PerPage:
+    case P::ScheduleLaneCards4PerPage:
+        // The lane-card print dialog's game-result sheets; its lane cards
+        // and team stripes show no result.
+        readsHeatFiles = m_printGameResults;
+        break;
+    default:
+        break;
+    }
+    return !readsHeatFiles || FinishStatusChangeFirst();
 }
 
 void CGleitorView::PaintPage(PagePainter painter, const PrintContext& context, CPrintLayout& page, int number)

@@ -6,6 +6,7 @@
 #include "entry/mannschafteneingebendlg.h"
 #include "eventfile/eventfiles.h"
 #include "platform/text.h"
+#include "results/ranking.h"
 #include "view/gleitorview.h"
 
 #include "entry_fixture.h"
@@ -115,6 +116,34 @@ TEST_F(TeamEntryDialog, EditModeShowsTheTeamWithItsPlayers)
     EXPECT_TRUE(exists(playerFile("Verein 2", 7)));
     EXPECT_EQ(view.m_pTeamEntryDlg, nullptr);
     EXPECT_FALSE(view.m_saveOnDialogClose);
+}
+
+TEST_F(TeamEntryDialog, TheRankShownFollowsARankingUntilOneIsTyped)
+{
+    // A ranking behind the open window moves its team down a row: the rank
+    // field shows the new rank once the ranking is over. A rank typed stays
+    // through the next ranking, and OK stores it into the team's row.
+    addTeams(3);
+    activateRow(1);
+    open();
+    EXPECT_EQ(text(1003), "2");
+    auto rankAgain = [this](int a, int b) {
+        ranking::ExchangeRows(view.m_list, a, b);
+        ranking::Renumber(view.m_list);
+        QCoreApplication::processEvents();
+    };
+    rankAgain(1, 2);
+    EXPECT_EQ(text(1003), "3");
+    EXPECT_EQ(text(1228), "Verein 2");
+
+    edit(1003)->selectAll();
+    QTest::keyClicks(edit(1003), "7");
+    rankAgain(2, 0);
+    EXPECT_EQ(text(1003), "7");
+    click(1);
+    EXPECT_EQ(row(0)[1], "2");
+    EXPECT_EQ(row(0)[0], "7");
+    EXPECT_EQ(row(1)[0], "2");
 }
 
 TEST_F(TeamEntryDialog, TypingCompletesFromTheListUnlessDeletingOrShifted)

@@ -5,6 +5,7 @@
 // rename before the event was saved.
 #include "robust_fixture.h"
 
+#include "controls/controlid.h"
 #include "entry/bahnkartenlogic.h"
 #include "entry/teamentrylogic.h"
 #include "entry/wettkampfdatenlogic.h"
@@ -13,6 +14,7 @@
 #include "platform/filewriter.h"
 #include "platform/paths.h"
 #include "printing/lanecardprint.h"
+#include "printing/mypreviewview.h"
 #include "printing/printcontext.h"
 #include "printing/printlayout.h"
 #include "printing/standings/printouts.h"
@@ -24,6 +26,8 @@
 #include "support/recordingsurface.h"
 #include "view/gleitorview.h"
 
+#include <QCheckBox>
+#include <QImage>
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -101,6 +105,10 @@ protected:
         int teams;
         std::vector<std::vector<std::pair<int, int>>> heats;
     };
+    // Two groups of 3 and two groups of 4, each a round robin.
+    inline static const FinalsGroups kGroupsOf3{3, 6, {{{1, 2}, {4, 5}}, {{3, 1}, {6, 4}}, {{2, 3}, {5, 6}}}};
+    inline static const FinalsGroups kGroupsOf4{
+        4, 8, {{{1, 2}, {3, 4}, {5, 6}, {7, 8}}, {{3, 1}, {4, 2}, {7, 5}, {8, 6}}, {{1, 4}, {2, 3}, {5, 8}, {6, 7}}}};
     static std::string finalsHeatRel(int heat)
     {
         return kFinalsFolder + "/Durchgang_Liga_" + std::to_string(heat) + "_1.dat";
@@ -172,13 +180,15 @@ protected:
         return -1;
     }
 
-    // Every row's cells, by start number (ranks and order aside).
-    static std::map<std::string, std::vector<std::string>> rows(const CGleitorViewData& view)
+    // Every row's cells, by start number (ranks and order aside, unless
+    // `withRanks`).
+    static std::map<std::string, std::vector<std::string>> rows(const CGleitorViewData& view, bool withRanks = false)
     {
         std::map<std::string, std::vector<std::string>> out;
         for (int r = 0; r < view.m_list.GetItemCount(); ++r) {
             std::vector<std::string> cells = view.m_list.GetRow(r).cells;
-            cells[0].clear();
+            if (!withRanks)
+                cells[0].clear();
             out[cells[1]] = cells;
         }
         return out;
@@ -740,10 +750,7 @@ TEST_F(HeatFolder, AFinalsChangeThatCannotFinishIsWalkedOnceToldOnceAndSavedByTh
     // walked once per command or save, the user hears of it once, and the
     // event on disk stays as it was until a save finds the files writable.
     // At Open the same: the change left is walked once and told once.
-    const FinalsGroups cases[] = {
-        {3, 6, {{{1, 2}, {4, 5}}, {{3, 1}, {6, 4}}, {{2, 3}, {5, 6}}}},
-        {4, 8, {{{1, 2}, {3, 4}, {5, 6}, {7, 8}}, {{3, 1}, {4, 2}, {7, 5}, {8, 6}}, {{1, 4}, {2, 3}, {5, 8}, {6, 7}}}},
-    };
+    const FinalsGroups cases[] = {kGroupsOf3, kGroupsOf4};
     auto finalsHeat = [](int heat) { return finalsHeatRel(heat); };
     const std::string noteRel = kFinalsFolder + "/" + statusnote::kFileName;
     auto lift = [] { plat::setRenameStopForTesting(0); };
@@ -859,7 +866,7 @@ TEST_F(HeatFolder, ACommandAfterAStatusChangeLeftUnfinishedFinishesItFirstOrChan
         int marked; // the team disqualified: it plays in the first two heats
     };
     const Mode modes[] = {{"team competition", false, kHeats, 3, kMarked}, {"finals in groups of 3", true, 3, 2, 1}};
-    const FinalsGroups groupsOf3{3, 6, {{{1, 2}, {4, 5}}, {{3, 1}, {6, 4}}, {{2, 3}, {5, 6}}}};
+    const FinalsGroups& groupsOf3 = kGroupsOf3;
     const std::string otherEvent = "ev2/y.dat";
 
     struct Command {
@@ -1060,7 +1067,7 @@ TEST_F(HeatFolder, AStatusChangeWhoseEventCannotBeSavedIsToldOnce)
     // change: one message says that the event could not be saved and that
     // the change waits for the next save, whether the change runs at once or
     // in steps.
-    const FinalsGroups groupsOf3{3, 6, {{{1, 2}, {4, 5}}, {{3, 1}, {6, 4}}, {{2, 3}, {5, 6}}}};
+    const FinalsGroups& groupsOf3 = kGroupsOf3;
     const std::string saveFailed = languageText("Veranstaltungsdatei", "Speichern_fehlgeschlagen");
     const std::string waits = languageText("Auswertung", "Status_Veranstaltung_nicht_gespeichert");
     ASSERT_FALSE(saveFailed.empty());
@@ -1418,8 +1425,9 @@ TEST_F(HeatFolder, AChangeWhoseTeamsRowIsGoneWhenTheSaveComesIsFinishedByItsStar
 TEST_F(HeatFolder, ASaveThatFailedIsToldAgainAfterAQuestionAnswered)
 {
     // A command finishes the change left waiting: every heat file takes it,
-    // the event's file does not (told). The command then asks; what the
-    // answer asks for saves once more, and that failure is told as well.
+    // the event's file does not (told). The command then asks (Save As for a
+    // file); what the answer asks for saves once more, and that failure is
+    // told as well.
     const std::string saveFailed = languageText("Veranstaltungsdatei", "Speichern_fehlgeschlagen");
     ASSERT_FALSE(saveFailed.empty());
     const struct {
@@ -1443,6 +1451,11 @@ TEST_F(HeatFolder, ASaveThatFailedIsToldAgainAfterAQuestionAnswered)
              ui().answers.push_back(plat::IDOK);
              view.GetCommandMap().Run(cmd::TournamentAbort);
          }},
+        {"Save As, the event's own file chosen", 0,
+         [this](CGleitorView& view) {
+             ui().fileAnswers.push_back(prog(kEventFile));
+             view.GetCommandMap().Run(cmd::FileSaveAs);
+         }},
     };
     for (const auto& command : commands) {
         SCOPED_TRACE(command.name);
@@ -1453,6 +1466,264 @@ TEST_F(HeatFolder, ASaveThatFailedIsToldAgainAfterAQuestionAnswered)
             EXPECT_EQ(failures, 2) << toldTexts();
             EXPECT_TRUE(ui().answers.empty());
         }));
+    }
+}
+
+TEST_F(HeatFolder, TheTeamEntryWindowActsOnTheTeamItShowsWhateverARankingMovedMeanwhile)
+{
+    // The window is opened on a team by a press on its row. Then another
+    // team is disqualified, which ranks the list anew (group play sorts it,
+    // finals in groups exchange rows cell by cell) and gives the team shown
+    // another row and rank. OK, Weiter and Löschen reach that team and no
+    // other; its rank is stored as the ranking gave it unless one was typed.
+    const struct {
+        const char* name;
+        std::function<void()> prepare;
+    } plays[] = {
+        {"group play", [this] { prepareEvent(); }},
+        {"finals in groups of 3", [this] { prepareFinals(kGroupsOf3); }},
+        {"finals in groups of 4", [this] { prepareFinals(kGroupsOf4); }},
+    };
+    enum class Act { OK, Weiter, Loeschen };
+    const struct {
+        const char* name;
+        Act act;
+        std::string typedRank; // empty: the rank is left as shown
+    } actions[] = {
+        {"OK", Act::OK, ""},
+        {"OK with a rank typed", Act::OK, "9"},
+        {"Weiter", Act::Weiter, ""},
+        {"Weiter with a rank typed", Act::Weiter, "9"},
+        {"L\xF6schen", Act::Loeschen, ""},
+    };
+    for (const auto& play : plays) {
+        SCOPED_TRACE(play.name);
+        // The disqualification with no window open: the rows it leaves, and
+        // a team it gives another row.
+        play.prepare();
+        std::map<std::string, std::vector<std::string>> ranked;
+        int team = 0;
+        {
+            CGleitorView view;
+            open(view);
+            const int teams = view.m_list.GetItemCount();
+            std::vector<int> before;
+            for (int t = 1; t <= teams; ++t)
+                before.push_back(rowOf(view, t));
+            disqualify(view);
+            ranked = rows(view, true);
+            for (int t = 1; t <= teams && team == 0; ++t)
+                if (t != kMarked && rowOf(view, t) != before[static_cast<size_t>(t - 1)])
+                    team = t;
+        }
+        ASSERT_NE(team, 0);
+        const std::string number = std::to_string(team);
+
+        for (const auto& action : actions) {
+            SCOPED_TRACE(action.name);
+            play.prepare();
+            CGleitorView view;
+            open(view);
+            view.m_saveOnDialogClose = true;
+            view.m_activatedRow = rowOf(view, team);
+            CTeamEntryLogic entry(view);
+            ASSERT_EQ(entry.Fill(), CTeamEntryLogic::Result::Stay);
+            ui().reset(); // the player folder made
+            entry.m_strVereinsname = "Korrigiert";
+            if (!action.typedRank.empty())
+                entry.OnChangeRang(action.typedRank);
+            disqualify(view);
+            ASSERT_TRUE(ui().messages.empty()) << toldTexts();
+
+            auto expected = ranked;
+            switch (action.act) {
+            case Act::OK:
+                EXPECT_EQ(entry.OnOK(), CTeamEntryLogic::Result::Close);
+                break;
+            case Act::Weiter:
+                EXPECT_EQ(entry.OnWeiter(), CTeamEntryLogic::Result::Stay);
+                break;
+            case Act::Loeschen:
+                ui().answers.push_back(plat::IDOK);
+                entry.OnLoeschen();
+                break;
+            }
+            if (action.act == Act::Loeschen) {
+                expected.erase(number);
+            } else {
+                expected[number][2] = "Korrigiert";
+                if (!action.typedRank.empty())
+                    expected[number][0] = action.typedRank;
+            }
+            EXPECT_EQ(rows(view, true), expected);
+            if (action.act == Act::Weiter) {
+                // On to the row below the team, wherever it stands now.
+                const int below = rowOf(view, team) + 1;
+                ASSERT_LT(below, view.m_list.GetItemCount());
+                EXPECT_EQ(entry.ShownRow(), below);
+                EXPECT_EQ(entry.m_strStartnummer, view.m_list.GetItemText(below, 1));
+                EXPECT_EQ(entry.m_strRang, view.m_list.GetItemText(below, 0));
+            }
+        }
+    }
+}
+
+TEST_F(HeatFolder, ANoteMovedWithTheHeatFoldersIsRemovedByTheSaveThatHoldsItsChange)
+{
+    // The disqualification's heat files are all written, the event's file
+    // could not take it (told), and its note waits for the next save. The
+    // contest data then give the event a new date: the folders move with the
+    // note inside, and the contest data's save removes it there. The team is
+    // readmitted and the event saved: no note is left in either place, and
+    // Open shows the rows as saved.
+    const std::string noteName = std::string("/") + statusnote::kFileName;
+    const std::string movedFolder = "ev/Durchg\xE4nge_Liga_02.02.2024";
+    std::map<std::string, std::vector<std::string>> saved;
+    {
+        CGleitorView view;
+        open(view);
+        // The note, the five heat files and their copies take their names,
+        // the event's copy not.
+        plat::setRenameStopForTesting(12);
+        disqualify(view);
+        plat::setRenameStopForTesting(0);
+        ASSERT_FALSE(view.m_statusChangeFilesLeft);
+        ASSERT_TRUE(existsProg(kGroupFolder + noteName));
+
+        CWettkampfdatenLogic contestData(view);
+        contestData.Fill({1, 1, 2024}, {9, 0, 0});
+        contestData.m_eventDate = {2, 2, 2024};
+        ui().reset();
+        // Its save holds the change: the note goes, in its new place.
+        ASSERT_EQ(contestData.OnOk(), CWettkampfdatenLogic::Result::Close) << toldTexts();
+        ASSERT_TRUE(existsProg(movedFolder));
+        EXPECT_FALSE(existsProg(movedFolder + noteName));
+        EXPECT_FALSE(existsProg(kGroupFolder));
+
+        view.m_list.SetSelectionMark(rowOf(view, kMarked));
+        view.OnRowReadmit();
+        EXPECT_TRUE(eventfile::OnFileSave(view));
+        EXPECT_TRUE(ui().messages.empty()) << toldTexts();
+        EXPECT_FALSE(existsProg(movedFolder + noteName));
+        saved = rows(view);
+        ASSERT_EQ(saved[std::to_string(kMarked)][9], "");
+    }
+    CGleitorView reopened;
+    open(reopened);
+    EXPECT_TRUE(ui().messages.empty()) << toldTexts();
+    EXPECT_EQ(rows(reopened), saved);
+}
+
+TEST_F(HeatFolder, ANoteTheEventWasSavedPastMarksNoTeamAtOpen)
+{
+    // A note left behind where a save did not find it (as the folders' move
+    // left it before): the event file, written since, holds what became of
+    // the change. Open removes the note, says so once and marks no team.
+    const std::string note = kGroupFolder + "/" + statusnote::kFileName;
+    CGleitorView before;
+    open(before);
+    const auto saved = rows(before);
+    before.m_eventLock.ReleaseAll();
+    ASSERT_TRUE(statusnote::Write(prog(note), {"x.dat", std::to_string(kMarked), "Disqualifizieren"}));
+    const auto eventTime = fs::last_write_time(plat::fsPath(prog(kEventFile)));
+    fs::last_write_time(plat::fsPath(prog(note)), eventTime - std::chrono::seconds(1));
+    const auto stored = heats();
+    ui().reset();
+
+    CGleitorView view;
+    open(view);
+    EXPECT_EQ(rows(view), saved);
+    EXPECT_EQ(heats(), stored);
+    EXPECT_FALSE(existsProg(note));
+    ASSERT_EQ(ui().messages.size(), 1u) << toldTexts();
+    EXPECT_NE(ui().messages[0].text.find(languageText("Auswertung", "Statusaenderung_nur_Notiz")), std::string::npos);
+}
+
+TEST_F(HeatFolder, APrintoutOfTheHeatFilesGamesFinishesAWaitingStatusChangeFirst)
+{
+    // A disqualification kept to finish, then a printout that shows games
+    // read from the heat files, as a preview and as a print. While the heat
+    // files still cannot be written nothing is printed and the user hears
+    // once that the change is not finished; once they can, the printout is
+    // the one after the change finished at once.
+    const struct {
+        const char* name;
+        std::function<void(CGleitorView&)> choose;
+    } printouts[] = {
+        {"the standings with the heat's games", [](CGleitorView& view) { view.m_showGameResults = true; }},
+        {"the game-result sheets",
+         [](CGleitorView& view) {
+             view.OnPrintGameResults();
+             ASSERT_NE(view.m_pLaneCardPrintDlg, nullptr);
+             qobject_cast<QCheckBox*>(GetDlgItem(view.m_pLaneCardPrintDlg, 1067))->click();
+         }},
+    };
+    auto setUp = [](CGleitorView& view) {
+        view.m_printClock = [] { return CGleitorViewData::PrintTime{9, 5, 7}; };
+    };
+    // The pages of a preview, closed again.
+    auto preview = [](CGleitorView& view) {
+        std::vector<QImage> pages;
+        view.PreviewList();
+        if (CMyPreviewView* shown = view.Preview()) {
+            for (int page = 1; page <= view.m_pageCount; ++page)
+                pages.push_back(shown->PageImage(page));
+            view.OnEndPrintPreview();
+        }
+        return pages;
+    };
+    const std::string unfinished = languageText("Auswertung", "Status_nicht_abgeschlossen");
+    ASSERT_FALSE(unfinished.empty());
+    const std::string pdf = path("job.pdf");
+
+    for (const auto& printout : printouts) {
+        SCOPED_TRACE(printout.name);
+        prepareEvent();
+        std::vector<QImage> reference;
+        {
+            CGleitorView view;
+            setUp(view);
+            open(view);
+            disqualify(view);
+            printout.choose(view);
+            reference = preview(view);
+        }
+        ASSERT_FALSE(reference.empty());
+
+        prepareEvent();
+        CGleitorView view;
+        setUp(view);
+        open(view);
+        ASSERT_TRUE(disqualifyLeavingItWaiting(view));
+        printout.choose(view);
+        const auto heatsLeft = heats();
+        plat::setRenameStopForTesting(1);
+        for (const bool print : {false, true}) {
+            SCOPED_TRACE(print ? "print" : "preview");
+            ui().reset();
+            if (print) {
+                ui().printAnswers.push_back(testsupport::PrintAnswer{pdf});
+                view.OnFilePrint();
+                EXPECT_TRUE(ui().printRequests.empty());
+                EXPECT_FALSE(fs::exists(plat::fsPath(pdf)));
+            } else {
+                EXPECT_TRUE(preview(view).empty());
+                EXPECT_EQ(view.Preview(), nullptr);
+            }
+            EXPECT_EQ(ui().messages.size(), 1u) << toldTexts();
+            EXPECT_TRUE(std::any_of(ui().messages.begin(), ui().messages.end(), [&](const auto& m) {
+                return m.text.find(unfinished) != std::string::npos;
+            }));
+            EXPECT_EQ(heats(), heatsLeft);
+        }
+        plat::setRenameStopForTesting(0);
+        ui().reset();
+        const std::vector<QImage> finished = preview(view);
+        EXPECT_TRUE(ui().messages.empty()) << toldTexts();
+        EXPECT_FALSE(view.m_statusChangeFilesLeft);
+        ASSERT_EQ(finished.size(), reference.size());
+        for (size_t page = 0; page < finished.size(); ++page)
+            EXPECT_TRUE(finished[page] == reference[page]) << "page " << page + 1;
     }
 }
 

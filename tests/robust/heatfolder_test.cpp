@@ -172,6 +172,17 @@ protected:
         return view.m_statusChangeFilesLeft.has_value();
     }
 
+    // The same with every heat file written and the event's file not (told):
+    // the note waits for the next save.
+    void disqualifyLeavingTheEventUnsaved(CGleitorView& view)
+    {
+        // The note, the five heat files and their copies take their names,
+        // the event's copy not.
+        plat::setRenameStopForTesting(12);
+        disqualify(view);
+        plat::setRenameStopForTesting(0);
+    }
+
     static int rowOf(const CGleitorViewData& view, int team)
     {
         for (int r = 0; r < view.m_list.GetItemCount(); ++r)
@@ -1182,11 +1193,7 @@ TEST_F(HeatFolder, SaveAsAfterAStatusChangeWhoseEventWasNotSavedTakesNoNoteAlong
     {
         CGleitorView view;
         open(view);
-        // The note, the five heat files and their copies take their names,
-        // the event's copy not.
-        plat::setRenameStopForTesting(12);
-        disqualify(view);
-        plat::setRenameStopForTesting(0);
+        disqualifyLeavingTheEventUnsaved(view);
         ASSERT_FALSE(view.m_statusChangeFilesLeft);
         ASSERT_FALSE(view.m_statusChangeNote.empty());
         plat::createFolders(prog("ev2"));
@@ -1582,11 +1589,7 @@ TEST_F(HeatFolder, ANoteMovedWithTheHeatFoldersIsRemovedByTheSaveThatHoldsItsCha
     {
         CGleitorView view;
         open(view);
-        // The note, the five heat files and their copies take their names,
-        // the event's copy not.
-        plat::setRenameStopForTesting(12);
-        disqualify(view);
-        plat::setRenameStopForTesting(0);
+        disqualifyLeavingTheEventUnsaved(view);
         ASSERT_FALSE(view.m_statusChangeFilesLeft);
         ASSERT_TRUE(existsProg(kGroupFolder + noteName));
 

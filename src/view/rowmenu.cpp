@@ -607,11 +607,12 @@ void CGleitorView::FinishInterruptedStatusChange()
     m_statusChangeNote = notePath;
     plat::ReportList& list = *m_pList;
     const int row = rowOfStartNumber(list, note->startNumber);
+    // The team's club as it stands before the walk ranks the list.
+    const std::string club = list.GetItemText(row, 2);
     auto tell = [&](const char* what) {
         CIniTextFile language(4);
         lang::loadLanguageFile(language, m_languageName);
-        plat::messageBox(language.GetValue("Auswertung", what, "") + "\n" + note->startNumber + " "
-                             + list.GetItemText(row, 2),
+        plat::messageBox(language.GetValue("Auswertung", what, "") + "\n" + note->startNumber + " " + club,
                          lang::captionText(language, lang::Caption::Information),
                          plat::MB_OK | plat::MB_ICONINFORMATION, this);
     };

@@ -1,6 +1,7 @@
 #!/bin/sh
 # Installs the Debian packages the build and the tests need, only those missing,
-# so that a second run costs a few dpkg queries.
+# so that a second run costs a few dpkg queries; then makes the German locale
+# the tests run under when the machine lacks it.
 set -eu
 
 PACKAGES="
@@ -15,6 +16,15 @@ xvfb xauth
 xdg-utils cups-client
 "
 
+# The locale `make test` runs the tests under: a German desktop's, whose
+# decimal comma shows every number that follows the locale.
+TEST_LOCALE=de_DE.UTF-8
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then
+    SUDO="sudo"
+fi
+
 missing=""
 for p in $PACKAGES; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
@@ -22,12 +32,14 @@ for p in $PACKAGES; do
     fi
 done
 
-[ -z "$missing" ] && exit 0
-
-echo "Installing:$missing"
-SUDO=""
-if [ "$(id -u)" -ne 0 ]; then
-    SUDO="sudo"
+if [ -n "$missing" ]; then
+    echo "Installing:$missing"
+    $SUDO apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends $missing
 fi
-$SUDO apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends $missing
+
+# locale -a names it "de_DE.utf8".
+if ! locale -a 2>/dev/null | grep -qix 'de_DE\.utf-\?8'; then
+    echo "Making the locale $TEST_LOCALE"
+    $SUDO localedef -i de_DE -c -f UTF-8 -A /usr/share/locale/locale.alias "$TEST_LOCALE"
+fi

@@ -11,11 +11,15 @@ FUZZ_SECONDS ?= 600
 FUZZ_RUNS ?=
 # How long `make test` runs each fuzz target over its corpus.
 FUZZ_TEST_SECONDS ?= 5
+# The tests run on a German desktop's locale, whose decimal comma shows every
+# number text that follows the locale; tools/install-deps.sh makes it.
+TEST_LOCALE ?= de_DE.UTF-8
 # The sanitizer build: the normal tests with ASan and UBSan, in its own folder.
 SANITIZE_BUILD_DIR ?= build-asan
 # Undefined behaviour stops the program that runs into it, and a leak found
 # at its end (LeakSanitizer, nothing suppressed) fails it too.
 SANITIZE_ENV = QT_QPA_PLATFORM=offscreen \
+	LANG=$(TEST_LOCALE) LC_ALL=$(TEST_LOCALE) VELMORA_TEST_LOCALE=$(TEST_LOCALE) \
 	ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1 \
 	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
@@ -24,7 +28,7 @@ SANITIZE_ENV = QT_QPA_PLATFORM=offscreen \
 all: build
 
 deps:
-	@./tools/install-deps.sh
+	@TEST_LOCALE=$(TEST_LOCALE) ./tools/install-deps.sh
 
 $(BUILD_DIR)/CMakeCache.txt: | deps
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
@@ -68,7 +72,8 @@ sanitize: sanitize-build
 	cd $(SANITIZE_BUILD_DIR) && $(SANITIZE_ENV) ctest -j $(JOBS) --output-on-failure
 
 test: build fuzz-build
-	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest -j $(JOBS) --output-on-failure
+	cd $(BUILD_DIR) && LANG=$(TEST_LOCALE) LC_ALL=$(TEST_LOCALE) VELMORA_TEST_LOCALE=$(TEST_LOCALE) \
+		QT_QPA_PLATFORM=offscreen ctest -j $(JOBS) --output-on-failure
 	cd $(FUZZ_BUILD_DIR) && status=0; FUZZ_SECONDS=$(FUZZ_TEST_SECONDS) ctest -j $(JOBS) --output-on-failure \
 		|| status=$$?; $(CURDIR)/tools/fuzz_summary.sh fuzz; exit $$status
 

@@ -16,9 +16,10 @@ xvfb xauth
 xdg-utils cups-client
 "
 
-# The locale `make test` runs the tests under: a German desktop's, whose
-# decimal comma shows every number that follows the locale.
-TEST_LOCALE=de_DE.UTF-8
+# The locale `make test` runs the tests under (the Makefile's TEST_LOCALE): a
+# German desktop's, whose decimal comma shows every number that follows the
+# locale.
+TEST_LOCALE=${TEST_LOCALE:-de_DE.UTF-8}
 
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then
@@ -38,8 +39,11 @@ if [ -n "$missing" ]; then
     DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends $missing
 fi
 
-# locale -a names it "de_DE.utf8".
-if ! locale -a 2>/dev/null | grep -qix 'de_DE\.utf-\?8'; then
+# locale -a names "de_DE.UTF-8" as "de_DE.utf8".
+language=${TEST_LOCALE%%.*}
+charset=${TEST_LOCALE#*.}
+listed="$language.$(printf '%s' "$charset" | tr 'A-Z' 'a-z' | tr -d '-')"
+if ! locale -a 2>/dev/null | grep -qxF "$listed"; then
     echo "Making the locale $TEST_LOCALE"
-    $SUDO localedef -i de_DE -c -f UTF-8 -A /usr/share/locale/locale.alias "$TEST_LOCALE"
+    $SUDO localedef -i "$language" -c -f "$charset" -A /usr/share/locale/locale.alias "$TEST_LOCALE"
 fi

@@ -4,9 +4,15 @@
 #include <QApplication>
 #include <QIcon>
 
+#include <clocale>
+
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    // Qt took the process locale from the environment. Our own number texts
+    // never follow it; the C library's number functions in libraries below
+    // us should not either.
+    std::setlocale(LC_NUMERIC, "C");
     QApplication::setApplicationName(QStringLiteral("Velmora"));
     // Outside a desktop session no icon theme is set; the toolbar then takes
     // its pictures from a common theme where one is installed.

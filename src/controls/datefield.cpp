@@ -7,6 +7,7 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QLocale>
 #include <QSignalBlocker>
 #include <QStringList>
 
@@ -77,6 +78,11 @@ CDateField::CDateField(QWidget* parent, Kind kind)
     , m_kind(kind)
     , m_separator(kind == Kind::Date ? QLatin1Char('.') : QLatin1Char(':'))
 {
+    // The field shows the digits the program stores and reads back. A desktop
+    // locale with digits of its own gives way; any other keeps the calendar's
+    // month and day names in the desktop's language.
+    if (locale().zeroDigit() != QStringLiteral("0"))
+        setLocale(QLocale::c());
     setDisplayFormat(kind == Kind::Date ? QStringLiteral("dd.MM.yyyy") : QStringLiteral("H:mm:ss"));
     // A click into the text ends the typing as well.
     lineEdit()->installEventFilter(this);

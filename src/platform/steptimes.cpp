@@ -1,5 +1,7 @@
 #include "platform/steptimes.h"
 
+#include "platform/numbertext.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -116,8 +118,13 @@ void steptimes_detail::print(const char* what, const char* detail)
         return;
     }
     const qint64 now = clock().nsecsElapsed();
-    std::fprintf(stderr, "times %10.3f ms  +%8.3f ms  %s%s%s\n", now / 1e6, (now - g_inputAt) / 1e6, what,
-                 detail ? " " : "", detail ? detail : "");
+    // Milliseconds with a full stop whatever the desktop's locale, right-aligned.
+    auto ms = [](double value, size_t width) {
+        std::string text = formatFixed(value, 3);
+        return std::string(text.size() < width ? width - text.size() : 0, ' ') + text;
+    };
+    std::fprintf(stderr, "times %s ms  +%s ms  %s%s%s\n", ms(now / 1e6, 10).c_str(), ms((now - g_inputAt) / 1e6, 8).c_str(),
+                 what, detail ? " " : "", detail ? detail : "");
 }
 
 void markInput(const QEvent* event)

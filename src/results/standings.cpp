@@ -4,10 +4,10 @@
 #include "core/language.h"
 #include "event/columnsorter.h"
 #include "event/viewdata.h"
+#include "platform/numbertext.h"
 #include "platform/reportlist.h"
 #include "results/deductions.h"
 
-#include <cstdio>
 #include <unordered_map>
 
 namespace standings {
@@ -30,9 +30,7 @@ std::string keepThreeDecimals(std::string text)
 
 std::string sixDecimals(double x)
 {
-    char buffer[512];
-    std::snprintf(buffer, sizeof buffer, "%f", x);
-    return buffer;
+    return plat::formatFixed(x, 6);
 }
 
 std::string pairText(int a, int b)

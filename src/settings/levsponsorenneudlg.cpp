@@ -5,6 +5,7 @@
 #include "controls/picturectrl.h"
 #include "core/language.h"
 #include "event/viewdata.h"
+#include "platform/numbertext.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 #include "settings/cipheredsettings.h"
@@ -20,7 +21,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <cstdio>
 
 namespace {
 
@@ -167,11 +167,8 @@ bool CLEVSponsorenNeuDlg::OnInitDialog()
     SetTexts();
     m_checkShowAssocPdf->setChecked(true);
     m_comboTopMargin->clear();
-    for (int tenth = 0; tenth <= 30; ++tenth) {
-        char text[16];
-        std::snprintf(text, sizeof text, "%.1f", tenth / 10.0);
-        m_comboTopMargin->addItem(QString::fromLatin1(text));
-    }
+    for (int tenth = 0; tenth <= 30; ++tenth)
+        m_comboTopMargin->addItem(plat::toQString(plat::formatFixed(tenth / 10.0, 1)));
     m_comboTopMargin->setEditText(QStringLiteral("0.0"));
     LoadSettings();
     return true;
@@ -294,9 +291,7 @@ bool CLEVSponsorenNeuDlg::TopMarginFits()
         // It would move the printout up over the header picture.
         message = texts.GetValue(kSection, "Meldung_Oberer_Rand_Negativ", "");
     } else {
-        char fits[32];
-        std::snprintf(fits, sizeof fits, "%.1f", largest);
-        message = texts.GetValue(kSection, "Meldung_Oberer_Rand", "") + " " + fits;
+        message = texts.GetValue(kSection, "Meldung_Oberer_Rand", "") + " " + plat::formatFixed(largest, 1);
     }
     plat::messageBox(message, lang::captionText(texts, lang::Caption::Warnung), plat::MB_OK | plat::MB_ICONWARNING,
                      this);

@@ -5,6 +5,7 @@
 #include "core/language.h"
 #include "event/columnsorter.h"
 #include "platform/drawsurface.h"
+#include "platform/numbertext.h"
 #include "platform/ui.h"
 #include "printing/mypreviewview.h"
 #include "printing/printcontext.h"
@@ -19,7 +20,6 @@
 #include <QPainter>
 #include <QPrinter>
 #include <algorithm>
-#include <cstdio>
 
 namespace {
 
@@ -220,9 +220,8 @@ void CGleitorView::ReportTopMarginCut(const PrintContext& context)
         return;
     CIniTextFile texts(4);
     lang::loadLanguageFile(texts, m_languageName);
-    char used[32];
-    std::snprintf(used, sizeof used, "%.1f", context.topMargin);
-    plat::messageBox(texts.GetValue("LEV_Sponsoren_Neu", "Meldung_Oberer_Rand_Ausdruck", "") + " " + used,
+    plat::messageBox(texts.GetValue("LEV_Sponsoren_Neu", "Meldung_Oberer_Rand_Ausdruck", "") + " " +
+                         plat::formatFixed(context.topMargin, 1),
                      lang::captionText(texts, lang::Caption::Information), plat::MB_OK | plat::MB_ICONINFORMATION,
                      this);
 }

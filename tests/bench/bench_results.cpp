@@ -49,6 +49,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <clocale>
 #include <cstdio>
 #include <deque>
 #include <filesystem>
@@ -447,6 +448,9 @@ int main(int argc, char** argv)
     QTemporaryDir home;
     bench::prepareEnvironment(home);
     QApplication app(argc, argv);
+    // The figures below are printed with a full stop on any desktop; the
+    // program's own number texts do not depend on this.
+    std::setlocale(LC_NUMERIC, "C");
     plat::setUiHandler(&ui);
 
     const std::vector<int> counts = bench::sizesFrom(argc, argv, {8, 16, 32, 64});

@@ -8,6 +8,8 @@
 #include "support/fixtures.h"
 #include "support/typing.h"
 
+#include <QCalendarWidget>
+#include <QLocale>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -102,6 +104,32 @@ TEST_F(DateField, ATimeTypedOverTheFieldLandsAsTyped)
             {FieldEntry::ClickAtStart, "24:00", "10:15:00", true},
             {FieldEntry::CtrlA, "9:60", "10:15:00", true},
         });
+}
+
+TEST_F(DateField, ShowsTheDigitsItReadsWhateverTheDesktopsLocaleWrites)
+{
+    const QLocale desktop;
+    const struct {
+        QLocale locale;
+        QLocale::Language calendar; // the language of the calendar's names
+    } desktops[] = {{QLocale(QLocale::German, QLocale::Germany), QLocale::German},
+                    // A locale that writes digits of its own.
+                    {QLocale(QLocale::Arabic, QLocale::Egypt), QLocale::C}};
+    for (const auto& d : desktops) {
+        SCOPED_TRACE(d.locale.name().toStdString());
+        QLocale::setDefault(d.locale);
+        QWidget window;
+        auto* date = new CDateField(&window);
+        auto* time = new CDateField(&window, CDateField::Kind::Time);
+        date->setDate(QDate(2024, 3, 5));
+        time->setTime(QTime(9, 30, 0));
+        date->setCalendarPopup(true);
+        const QLocale::Language calendar = date->calendarWidget()->locale().language();
+        QLocale::setDefault(desktop);
+        EXPECT_EQ(date->text().toStdString(), "05.03.2024");
+        EXPECT_EQ(time->text().toStdString(), "9:30:00");
+        EXPECT_EQ(calendar, d.calendar);
+    }
 }
 
 TEST_F(DateField, TheWindowReadsWhatIsStillBeingTyped)

@@ -1,7 +1,8 @@
 #include "lanecard_fixture.h"
 
+#include "platform/numbertext.h"
+
 #include <cmath>
-#include <cstdio>
 #include <map>
 #include <set>
 
@@ -80,8 +81,7 @@ TEST_F(LaneCardEndToEndTest, AFiveTeamEventKeyedHeatByHeatGivesTheStandingsCompu
     for (const auto& [team, t] : expected) {
         EXPECT_EQ(t.games, 4) << team;
         const double q = t.minus == 0 ? (t.plus == 0 ? 0.0 : 100.0) : static_cast<double>(t.plus) / t.minus;
-        char quotient[32];
-        std::snprintf(quotient, sizeof quotient, "%.3f", std::round(q * 1000) / 1000);
+        const std::string quotient = plat::formatFixed(std::round(q * 1000) / 1000, 3);
         const std::string want = std::to_string(t.points) + ", " + std::to_string(t.lost) + ", " +
                                  std::to_string(t.plus) + " : " + std::to_string(t.minus) + ", " + quotient +
                                  ", " + std::to_string(t.plus - t.minus);

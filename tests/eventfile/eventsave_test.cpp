@@ -884,17 +884,16 @@ TEST_F(EventSave, AFailedSaveThroughALinkToNoFileLeavesTheLinkAndMakesNothing)
     std::vector<std::string> beside = {"ev.dat", plat::fileNameOf(locks[1])};
     std::sort(beside.begin(), beside.end());
     const std::vector<std::string> besideTarget = {"ev.dat.lock"};
+    // The system's reason, in the desktop's language.
     struct Case {
         const char* target;
         plat::WriteStep fault;
-        const char* reason;
+        int reason;
     };
     const std::vector<Case> cases = {
-        {"../aussen/ev.dat", plat::WriteStep::CreateTemp, "Input/output error"},
-        {"../aussen/ev.dat", plat::WriteStep::Write, "Input/output error"},
-        {"../aussen/ev.dat", plat::WriteStep::Flush, "Input/output error"},
-        {"../aussen/ev.dat", plat::WriteStep::Rename, "Input/output error"},
-        {"../fehlt/ev.dat", plat::WriteStep::None, "No such file or directory"},
+        {"../aussen/ev.dat", plat::WriteStep::CreateTemp, EIO}, {"../aussen/ev.dat", plat::WriteStep::Write, EIO},
+        {"../aussen/ev.dat", plat::WriteStep::Flush, EIO},      {"../aussen/ev.dat", plat::WriteStep::Rename, EIO},
+        {"../fehlt/ev.dat", plat::WriteStep::None, ENOENT},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.target + std::string(" ") + std::to_string(static_cast<int>(c.fault)));
@@ -911,7 +910,8 @@ TEST_F(EventSave, AFailedSaveThroughALinkToNoFileLeavesTheLinkAndMakesNothing)
         EXPECT_EQ(testsupport::namesInFolder(path("hier")), beside);
         ASSERT_EQ(ui().messages.size(), 1u);
         EXPECT_NE(ui().messages[0].text.find(link + "\n"), std::string::npos) << ui().messages[0].text;
-        EXPECT_NE(ui().messages[0].text.find(c.reason), std::string::npos) << ui().messages[0].text;
+        EXPECT_NE(ui().messages[0].text.find(plat::systemErrorText(c.reason)), std::string::npos)
+            << ui().messages[0].text;
     }
 
     // A link to a file not there yet saves once the write goes through.

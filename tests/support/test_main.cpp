@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <clocale>
 #include <cstdio>
 #include <gtest/gtest.h>
 
@@ -42,6 +43,16 @@ int main(int argc, char** argv)
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmora"));
+    // Qt set the process locale from the environment, as on a desktop. A run
+    // meant for a locale the machine lacks would quietly run under C and
+    // hide every number text that follows the locale.
+    if (const QByteArray wanted = qgetenv("VELMORA_TEST_LOCALE"); !wanted.isEmpty()) {
+        if (!std::setlocale(LC_ALL, wanted.constData())) {
+            std::fprintf(stderr, "The tests run under the locale %s, which this machine lacks (tools/install-deps.sh makes it).\n",
+                         wanted.constData());
+            return 1;
+        }
+    }
     plat::setUiHandler(&testsupport::scriptedUi());
 
     testing::InitGoogleTest(&argc, argv);

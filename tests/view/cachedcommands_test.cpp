@@ -45,20 +45,7 @@ protected:
     {
         view = std::make_unique<CGleitorView>();
         view->OnInitialUpdate();
-        view->SetupTeamGroupA();
-        view->m_list.DeleteAllItems();
-        view->m_Veranstaltungsart = "Liga";
-        view->m_Datum = "12.10.2024";
-        view->m_eventFilePath = path(sub + "/ev/liga.dat");
-        plat::createFolders(path(sub + "/ev"));
-        for (int r = 0; r < teams; ++r) {
-            const int row = view->m_list.InsertItem(r, std::to_string(r + 1));
-            view->m_list.SetItemText(row, 1, std::to_string(r + 1));
-            view->m_list.SetItemText(row, 2, "Verein " + std::to_string(r + 1));
-            view->m_list.SetItemText(row, 3, "AT");
-        }
-        view->m_rowCount = teams;
-        view->m_currentRound = 1;
+        ligaEvent(teams, sub + "/ev");
         ASSERT_TRUE(eventfile::OnFileSave(*view));
     }
 

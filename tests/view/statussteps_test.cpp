@@ -46,20 +46,7 @@ protected:
     void SetUp() override
     {
         ViewTest::SetUp();
-        view->SetupTeamGroupA();
-        view->m_list.DeleteAllItems();
-        view->m_Veranstaltungsart = "Liga";
-        view->m_Datum = "12.10.2024";
-        view->m_eventFilePath = path("ev/liga.dat");
-        plat::createFolders(path("ev"));
-        for (int r = 0; r < 6; ++r) {
-            const int row = view->m_list.InsertItem(r, std::to_string(r + 1));
-            view->m_list.SetItemText(row, 1, std::to_string(r + 1));
-            view->m_list.SetItemText(row, 2, "Verein " + std::to_string(r + 1));
-            view->m_list.SetItemText(row, 3, "AT");
-        }
-        view->m_rowCount = 6;
-        view->m_currentRound = 1;
+        ligaEvent(6);
         ASSERT_TRUE(eventfile::OnFileSave(*view));
         const std::vector<std::vector<std::pair<const char*, const char*>>> heats = {
             {{"10", "4"}, {"7", "7"}, {"3", "9"}}, {{"5", "6"}, {"8", "2"}, {"4", "4"}}, {{"12", "0"}, {"6", "6"}, {"1", "2"}}};

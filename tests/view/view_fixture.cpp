@@ -2,6 +2,7 @@
 
 #include "core/inifile.h"
 #include "core/stringcipher.h"
+#include "platform/paths.h"
 
 #include <QProcess>
 
@@ -108,6 +109,24 @@ void ViewTest::select(CGleitorView& in, int row)
     for (int r = 0; r < in.m_list.GetItemCount(); ++r)
         in.m_list.SetSelected(r, r == row);
     in.m_list.SetSelectionMark(row);
+}
+
+void ViewTest::ligaEvent(int teams, const std::string& folder)
+{
+    view->SetupTeamGroupA();
+    view->m_list.DeleteAllItems();
+    view->m_Veranstaltungsart = "Liga";
+    view->m_Datum = "12.10.2024";
+    view->m_eventFilePath = path(folder + "/liga.dat");
+    plat::createFolders(path(folder));
+    for (int r = 0; r < teams; ++r) {
+        const int row = view->m_list.InsertItem(r, std::to_string(r + 1));
+        view->m_list.SetItemText(row, 1, std::to_string(r + 1));
+        view->m_list.SetItemText(row, 2, "Verein " + std::to_string(r + 1));
+        view->m_list.SetItemText(row, 3, "AT");
+    }
+    view->m_rowCount = teams;
+    view->m_currentRound = 1;
 }
 
 void ViewTest::writeEnciphered(const std::string& rel, const std::vector<std::vector<std::string>>& sections)

@@ -59,6 +59,10 @@ protected:
     // Selects the row of `in` (the fixture's view if not given) as a click does.
     static void select(CGleitorView& in, int row);
     void select(int row) { select(*view, row); }
+    // A team event of kind "Liga" on "12.10.2024" in group A, its file to be
+    // "<folder>/liga.dat": teams 1 to `teams` of clubs "Verein <n>" from
+    // "AT", in round 1, not saved yet.
+    void ligaEvent(int teams, const std::string& folder = "ev");
     // A key file below the program folder whose section names, keys and
     // values are all enciphered, one section per entry.
     void writeEnciphered(const std::string& rel, const std::vector<std::vector<std::string>>& sections);

@@ -12,7 +12,11 @@
 // was typed: a value the program changed behind the dialog (the rank after a
 // ranking) is taken as the row holds it. It belongs to the event it was
 // filled from: once another event is shown it writes nothing, neither rows
-// nor player files nor printout settings.
+// nor player files nor printout settings. A team deleted behind it stays
+// deleted: nothing typed for it is stored.
+//
+// Teams are found by their start numbers (heat files, pairings, status
+// changes, printouts), so no store gives a team a number another row holds.
 
 #include "entry/shownrow.h"
 #include "platform/filewriter.h"

@@ -36,16 +36,10 @@ CMannschaftenEingebenDlg::CMannschaftenEingebenDlg(CGleitorViewData& view, Close
     , m_view(view)
     , m_closeHandler(std::move(closeHandler))
     , m_logic(view)
+    , m_follower(this, [this] { FollowShownRow(); })
 {
     setModal(false);
-    // A ranking changes many cells one by one: the window looks at its row
-    // once, after the change is over.
-    m_logic.m_shownRowChanged = [this] {
-        if (m_followPending)
-            return;
-        m_followPending = true;
-        QMetaObject::invokeMethod(this, [this] { FollowShownRow(); }, Qt::QueuedConnection);
-    };
+    m_logic.m_shownRowChanged = [this] { m_follower.Ask(); };
 }
 
 CMannschaftenEingebenDlg::~CMannschaftenEingebenDlg() = default;
@@ -316,7 +310,6 @@ void CMannschaftenEingebenDlg::UpdateData(bool saveAndValidate)
 
 void CMannschaftenEingebenDlg::FollowShownRow()
 {
-    m_followPending = false;
     if (m_closing || !m_created)
         return;
     UpdateData(true);

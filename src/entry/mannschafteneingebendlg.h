@@ -12,6 +12,7 @@
 // deleteLater() because the call comes from one of the dialog's own slots.
 
 #include "controls/autocompletecombo.h"
+#include "entry/rowfollower.h"
 #include "entry/teamentrylogic.h"
 
 #include <QDialog>
@@ -72,10 +73,10 @@ private:
     CGleitorViewData& m_view;
     CloseHandler m_closeHandler;
     CTeamEntryLogic m_logic;
+    CRowFollower m_follower;
     bool m_created = false;
     bool m_closing = false;
     bool m_exchanging = false;
-    bool m_followPending = false;
     int m_shownItemsRevision = -1;
     CCompletionKeyWatch m_keyWatch;
 

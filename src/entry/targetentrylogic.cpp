@@ -35,23 +35,51 @@ int number(const std::string& text)
     return TeamPlayerFile::TextNumber(text);
 }
 
+// The columns the window shows, in the order of ShownFields: start number,
+// name, per heat its four lanes and its sum, the total of two heats.
+std::vector<int> shownColumns(int heats)
+{
+    std::vector<int> columns{kStartNumberColumn, kNameColumn};
+    for (int heat = 0; heat < heats; ++heat) {
+        for (int lane = 0; lane < 4; ++lane)
+            columns.push_back(laneColumn(heat, lane));
+        columns.push_back(sumColumn(heat));
+    }
+    if (heats == 2)
+        columns.push_back(kTotalColumn);
+    return columns;
+}
+
+// Where ShownFields and the columns shown hold a lane, a heat's sum and the
+// total.
+size_t laneIndex(int heat, int lane)
+{
+    return static_cast<size_t>(2 + 5 * heat + lane);
+}
+
+size_t sumIndex(int heat)
+{
+    return laneIndex(heat, 4);
+}
+
+constexpr size_t kTotalIndex = 12;
+
 } // namespace
 
 CTargetEntryLogic::CTargetEntryLogic(CGleitorViewData& view, int heats)
     : m_view(view)
-    , m_list(view.m_pList)
     , m_heats(heats == 2 ? 2 : 1)
+    , m_shown(*view.m_pList, shownColumns(m_heats))
 {
     for (auto& heat : m_laneScore)
         heat.fill("0");
-    m_list->AddObserver(this);
+    m_shown.m_changed = [this] {
+        if (m_editMode && m_shownRowChanged)
+            m_shownRowChanged();
+    };
 }
 
-CTargetEntryLogic::~CTargetEntryLogic()
-{
-    if (m_list)
-        m_list->RemoveObserver(this);
-}
+CTargetEntryLogic::~CTargetEntryLogic() = default;
 
 const char* CTargetEntryLogic::Section(int heats)
 {
@@ -72,33 +100,24 @@ void CTargetEntryLogic::Fill(const CIniTextFile& texts)
 
     m_filledFor = m_view.m_eventSerial;
     m_editMode = m_view.m_saveOnDialogClose;
-    const int count = m_list->GetItemCount();
+    const int count = List()->GetItemCount();
     if (!m_editMode) {
         m_view.m_rowCount = count;
         m_startNumber = std::to_string(count + 1);
         return;
     }
     const int row = m_view.m_activatedRow;
-    if (row >= 0 && row < count) {
+    if (row >= 0 && row < count)
         LoadRow(row);
-    } else {
-        m_shownRow = 0;
-        m_goneAt = std::clamp(row, 0, count);
-    }
-}
-
-int CTargetEntryLogic::ShownRow() const
-{
-    if (!m_list || m_shownRow == 0)
-        return -1;
-    return m_list->FindItemData(m_shownRow);
+    else
+        m_shown.LoseAt(std::clamp(row, 0, count));
 }
 
 bool CTargetEntryLogic::EventStillFits() const
 {
     // Another event of the same mode fits no better: the values typed are a
     // participant of the one the dialog was filled from.
-    if (m_list && m_view.m_eventSerial == m_filledFor && (m_heats == 1 ? m_view.m_modeTarget1 : m_view.m_modeTarget2))
+    if (List() && m_view.m_eventSerial == m_filledFor && (m_heats == 1 ? m_view.m_modeTarget1 : m_view.m_modeTarget2))
         return true;
     const CEntryTexts t(m_view.m_languageName);
     t.show(t.get(Section(m_heats), "Andere_Veranstaltung"), lang::Caption::Warnung,
@@ -110,39 +129,85 @@ bool CTargetEntryLogic::EventStillFits() const
 
 void CTargetEntryLogic::LoadRow(int row)
 {
-    m_rankText = m_list->GetItemText(row, kRankColumn);
-    m_startNumber = m_list->GetItemText(row, kStartNumberColumn);
-    m_participantName = m_list->GetItemText(row, kNameColumn);
+    m_rankText = List()->GetItemText(row, kRankColumn);
+    m_shown.Take(row);
+    const auto fields = ShownFields();
+    for (size_t i = 0; i < fields.size(); ++i)
+        if (fields[i])
+            *fields[i] = m_shown.AsShown(i);
     // The sums are shown as they stand, not computed from the lanes.
+    FollowWithSums({false, false});
+    m_view.m_activatedRow = row;
+}
+
+std::vector<std::string*> CTargetEntryLogic::ShownFields()
+{
+    std::vector<std::string*> fields{&m_startNumber, &m_participantName};
     for (int heat = 0; heat < m_heats; ++heat) {
-        for (int lane = 0; lane < 4; ++lane)
-            m_laneScore[heat][lane] = m_list->GetItemText(row, laneColumn(heat, lane));
-        m_heatSum[heat] = number(m_list->GetItemText(row, sumColumn(heat)));
+        for (auto& lane : m_laneScore[heat])
+            fields.push_back(&lane);
+        fields.push_back(nullptr);
     }
     if (m_heats == 2)
-        m_totalSum = number(m_list->GetItemText(row, kTotalColumn));
-    m_shownRow = m_list->MarkRow(row);
-    m_view.m_activatedRow = row;
+        fields.push_back(nullptr);
+    return fields;
+}
+
+bool CTargetEntryLogic::HeatTyped(int heat) const
+{
+    if (heat >= m_heats)
+        return false;
+    for (int lane = 0; lane < 4; ++lane)
+        if (m_shown.Typed(laneIndex(heat, lane), m_laneScore[heat][lane]))
+            return true;
+    return false;
+}
+
+void CTargetEntryLogic::FollowWithSums(const std::array<bool, 2>& typed)
+{
+    m_shown.Follow(ShownFields());
+    for (int heat = 0; heat < m_heats; ++heat)
+        m_heatSum[heat] = typed[heat] ? m_heatSum[heat] : number(m_shown.AsShown(sumIndex(heat)));
+    for (int heat = 0; heat < m_heats; ++heat)
+        if (typed[heat])
+            RecomputeHeatSum(heat);
+    if (m_heats == 2 && !typed[0] && !typed[1])
+        m_totalSum = number(m_shown.AsShown(kTotalIndex));
+}
+
+void CTargetEntryLogic::FollowShownRow()
+{
+    if (m_editMode && ShownRow() >= 0)
+        FollowWithSums({HeatTyped(0), HeatTyped(1)});
 }
 
 bool CTargetEntryLogic::WriteRow(int row)
 {
-    // The sums written are those of the lanes written; the status column
-    // (and the columns that are not saved) keep their texts.
-    RecomputeSums();
-    m_list->SetItemText(row, kStartNumberColumn, m_startNumber);
-    m_list->SetItemText(row, kNameColumn, m_participantName);
+    // A new row gets every value; a row being edited only those typed into,
+    // and the sum of a heat only when one of its lanes was typed. The
+    // status column (and the columns that are not saved) keep their texts.
+    std::array<bool, 2> write{true, m_heats == 2};
+    if (m_editMode) {
+        write = {HeatTyped(0), HeatTyped(1)};
+        FollowWithSums(write);
+    } else {
+        RecomputeSums();
+    }
+    List()->SetItemText(row, kStartNumberColumn, m_startNumber);
+    List()->SetItemText(row, kNameColumn, m_participantName);
     bool scoresChanged = false;
     auto setScore = [&](int column, const std::string& text) {
-        scoresChanged = scoresChanged || m_list->GetItemText(row, column) != text;
-        m_list->SetItemText(row, column, text);
+        scoresChanged = scoresChanged || List()->GetItemText(row, column) != text;
+        List()->SetItemText(row, column, text);
     };
     for (int heat = 0; heat < m_heats; ++heat) {
+        if (!write[heat])
+            continue;
         for (int lane = 0; lane < 4; ++lane)
             setScore(laneColumn(heat, lane), m_laneScore[heat][lane]);
         setScore(sumColumn(heat), std::to_string(m_heatSum[heat]));
     }
-    if (m_heats == 2)
+    if (m_heats == 2 && (write[0] || write[1]))
         setScore(kTotalColumn, std::to_string(m_totalSum));
     return scoresChanged;
 }
@@ -151,9 +216,9 @@ int CTargetEntryLogic::RankFollowing(int row)
 {
     // The participant at `row` is found again by its item data once the
     // ranking has moved the rows.
-    const std::intptr_t mark = m_list->MarkRow(row);
+    const std::intptr_t mark = List()->MarkRow(row);
     ranking::RankList(m_view);
-    const int moved = mark != 0 ? m_list->FindItemData(mark) : -1;
+    const int moved = mark != 0 ? List()->FindItemData(mark) : -1;
     return moved >= 0 ? moved : row;
 }
 
@@ -161,10 +226,10 @@ void CTargetEntryLogic::AppendRow()
 {
     // At the list's end as it is now, whatever rows the view deleted
     // meanwhile, and the cells are set on the row that was inserted.
-    const int count = m_list->GetItemCount();
-    const int row = m_list->InsertItem(count, std::to_string(count + 1));
+    const int count = List()->GetItemCount();
+    const int row = List()->InsertItem(count, std::to_string(count + 1));
     WriteRow(row);
-    m_view.m_rowCount = m_list->GetItemCount();
+    m_view.m_rowCount = List()->GetItemCount();
     ranking::RankList(m_view);
 }
 
@@ -214,8 +279,8 @@ void CTargetEntryLogic::CheckStartNumber() const
 {
     // A warning only: the number may still be used, and it stays as typed.
     // Every row counts, the one shown too.
-    for (int row = 0; row < m_list->GetItemCount(); ++row) {
-        if (m_list->GetItemText(row, kStartNumberColumn) == m_startNumber) {
+    for (int row = 0; row < List()->GetItemCount(); ++row) {
+        if (List()->GetItemText(row, kStartNumberColumn) == m_startNumber) {
             const CEntryTexts t(m_view.m_languageName);
             t.show(t.msg(23), lang::Caption::Warnung, plat::MB_OKCANCEL | plat::MB_ICONEXCLAMATION);
             return;
@@ -225,7 +290,7 @@ void CTargetEntryLogic::CheckStartNumber() const
 
 void CTargetEntryLogic::OnChangeStartNumber()
 {
-    if (m_list)
+    if (List())
         CheckStartNumber();
 }
 
@@ -275,7 +340,7 @@ CTargetEntryLogic::Result CTargetEntryLogic::Step(Command command)
         // goes on from where it stood.
         if (command == Command::OK)
             return Result::Close;
-        return ShowRowOrClose(command == Command::Next ? m_goneAt : m_goneAt - 1);
+        return ShowRowOrClose(command == Command::Next ? m_shown.GoneAt() : m_shown.GoneAt() - 1);
     }
 
     if (m_participantName.empty()) {
@@ -312,7 +377,7 @@ CTargetEntryLogic::Result CTargetEntryLogic::Step(Command command)
 CTargetEntryLogic::Result CTargetEntryLogic::ShowRowOrClose(int row)
 {
     // Past the last row or before the first the walk ends.
-    if (row < 0 || row >= m_list->GetItemCount())
+    if (row < 0 || row >= List()->GetItemCount())
         return Result::Close;
     LoadRow(row);
     AddNameToHistory();
@@ -337,9 +402,9 @@ CTargetEntryLogic::Result CTargetEntryLogic::OnDelete()
         return Result::Stay;
     // The participant shown goes, whatever row the list has selected, and the
     // one that moves into its place is shown (the one before after the last).
-    m_list->DeleteItem(row);
-    m_view.m_rowCount = m_list->GetItemCount();
-    return ShowRowOrClose(RankFollowing(std::min(row, m_list->GetItemCount() - 1)));
+    List()->DeleteItem(row);
+    m_view.m_rowCount = List()->GetItemCount();
+    return ShowRowOrClose(RankFollowing(std::min(row, List()->GetItemCount() - 1)));
 }
 
 // ---------------------------------------------------------------- name history
@@ -383,34 +448,4 @@ void CTargetEntryLogic::AddNameToHistory()
                 m_namesNotKept.push_back(name);
         history::ReportNotSaved(m_view.m_languageName, Section(m_heats), file.File());
     }
-}
-
-// ---------------------------------------------------------------- following the row shown
-
-void CTargetEntryLogic::rowsInserted(int first, int count)
-{
-    if (m_shownRow == 0 && first < m_goneAt)
-        m_goneAt += count;
-}
-
-void CTargetEntryLogic::aboutToRemoveRows(int first, int count)
-{
-    if (m_shownRow == 0) {
-        if (first < m_goneAt)
-            m_goneAt = std::max(first, m_goneAt - count);
-        return;
-    }
-    for (int row = first; row < first + count; ++row) {
-        if (m_list->GetItemData(row) == m_shownRow) {
-            m_shownRow = 0;
-            m_goneAt = first;
-            return;
-        }
-    }
-}
-
-void CTargetEntryLogic::listDestroyed()
-{
-    m_list = nullptr;
-    m_shownRow = 0;
 }

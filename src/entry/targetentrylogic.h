@@ -10,27 +10,31 @@
 // activation it shows that row, and Weiter and Zurück write it back and walk
 // on. The row shown is known by its item data, so it is followed through the
 // view's sorts, inserts and deletes, and the values of a row that is gone
-// are never written into another row. Whenever a participant's scores change
+// are never written into another row. Of the row shown only what was typed
+// is written back: a start number, name or lane not typed into since the
+// window showed it takes what the row holds now, and so does the sum of a
+// heat none of whose lanes was typed (a status set from the row menu, with
+// its sort key in the sum, stays). Whenever a participant's scores change
 // (appended, rewritten or deleted) the list is ranked at once as Sortieren
 // ranks it, so the places always fit the scores. Once another event
 // is shown than the one the dialog was filled from, it writes nothing and
 // closes.
 
-#include "platform/reportlist.h"
+#include "entry/shownrow.h"
 
 #include <array>
-#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 class CGleitorViewData;
 class CIniTextFile;
 
-class CTargetEntryLogic : private plat::ReportListObserver {
+class CTargetEntryLogic {
 public:
     // `heats` is 1 or 2.
     CTargetEntryLogic(CGleitorViewData& view, int heats);
-    ~CTargetEntryLogic() override;
+    ~CTargetEntryLogic();
     CTargetEntryLogic(const CTargetEntryLogic&) = delete;
     CTargetEntryLogic& operator=(const CTargetEntryLogic&) = delete;
 
@@ -50,7 +54,13 @@ public:
     bool IsEditMode() const { return m_editMode; }
     // The list row shown in row-editing mode; -1 in new-entry mode and once
     // the row shown is gone.
-    int ShownRow() const;
+    int ShownRow() const { return m_shown.Row(); }
+    // Start number, name, lanes and sums that were not typed into since the
+    // row showed them take what the row holds now.
+    void FollowShownRow();
+    // Called whenever a cell that the window shows may have changed behind
+    // it (the window follows the row once the change is over).
+    std::function<void()> m_shownRowChanged;
 
     // --- Handlers (the members hold what the fields show)
     // Lane `lane` (0 to 3) of heat `heat` (0 or 1) was changed.
@@ -90,6 +100,14 @@ private:
     void LoadRow(int row);
     // True when a lane score or a sum of the row changed.
     bool WriteRow(int row);
+    // The fields of the columns shown, in their order; the sums are not
+    // among them (nullptr): they follow the lanes.
+    std::vector<std::string*> ShownFields();
+    // Whether a lane of `heat` was typed into since the row showed it.
+    bool HeatTyped(int heat) const;
+    // Follows the row and shows its sums: those of the heats in `typed`
+    // from their lanes, the others as the row holds them.
+    void FollowWithSums(const std::array<bool, 2>& typed);
     // Ranks the list as Sortieren does, since a place that no longer fits
     // the scores must not be shown or printed; the row where the participant
     // at `row` stands afterwards (`row` itself when there is none).
@@ -106,21 +124,17 @@ private:
     // Puts `name` into the name list unless it stands there.
     void Offer(const std::string& name);
 
-    // ReportListObserver: notes where the row shown stood when it goes.
-    void rowsInserted(int first, int count) override;
-    void aboutToRemoveRows(int first, int count) override;
-    void listDestroyed() override;
+    // Null once the list is gone.
+    plat::ReportList* List() const { return m_shown.List(); }
 
     CGleitorViewData& m_view;
-    plat::ReportList* m_list;
     const int m_heats;
     // The view's event count when the dialog was filled.
     unsigned m_filledFor = 0;
     bool m_editMode = false;
-    // The item data of the row shown; 0 while none is shown.
-    std::intptr_t m_shownRow = 0;
-    // Where the row shown stood when it was deleted (browsing goes on from there).
-    int m_goneAt = 0;
+    // The row shown in row-editing mode: start number, name, and per heat
+    // its lanes and sum, then the total of two heats.
+    CShownRow m_shown;
     // Names the history file could not keep: offered while the dialog is open.
     std::vector<std::string> m_namesNotKept;
 };

@@ -16,16 +16,15 @@
 
 CTeamEntryLogic::CTeamEntryLogic(CGleitorViewData& view)
     : m_view(view)
-    , m_list(view.m_pList)
+    , m_shown(*view.m_pList, {0, 1, 2, 3})
 {
-    m_list->AddObserver(this);
+    m_shown.m_changed = [this] {
+        if (m_editMode && m_shownRowChanged)
+            m_shownRowChanged();
+    };
 }
 
-CTeamEntryLogic::~CTeamEntryLogic()
-{
-    if (m_list)
-        m_list->RemoveObserver(this);
-}
+CTeamEntryLogic::~CTeamEntryLogic() = default;
 
 // ---------------------------------------------------------------- filling
 
@@ -37,10 +36,10 @@ CTeamEntryLogic::Result CTeamEntryLogic::Fill()
 
     m_filledFor = m_view.m_eventSerial;
     m_editMode = m_view.m_saveOnDialogClose;
-    const int count = m_list->GetItemCount();
+    const int count = List()->GetItemCount();
     if (!m_editMode) {
         m_view.m_rowCount = count;
-        m_strStartnummer = std::to_string(m_view.m_rowCount + 1);
+        m_strStartnummer = m_proposedNumber = ProposeStartNumber();
         m_strLand = "A";
         m_strAnzahl = "0";
         m_bUntereinander = true;
@@ -49,12 +48,10 @@ CTeamEntryLogic::Result CTeamEntryLogic::Fill()
 
     m_focus = Focus::Captain;
     const int row = m_view.m_activatedRow;
-    if (row >= 0 && row < count) {
-        m_shownMark = m_list->MarkRow(row);
-    } else {
-        m_shownMark = 0;
-        m_deletedAt = std::clamp(row, 0, count);
-    }
+    if (row >= 0 && row < count)
+        m_shown.Take(row);
+    else
+        m_shown.LoseAt(std::clamp(row, 0, count));
 
     for (int i = 0; i <= count; ++i)
         m_anzahlItems.push_back(std::to_string(i));
@@ -65,8 +62,8 @@ CTeamEntryLogic::Result CTeamEntryLogic::Fill()
     }
 
     const auto fields = RowFields();
-    for (int c = 0; c < 4; ++c)
-        *fields[c] = m_rowAsShown[c] = m_list->GetItemText(row, c);
+    for (size_t c = 0; c < fields.size(); ++c)
+        *fields[c] = m_shown.AsShown(c);
     m_strEventFolder = TeamPlayerFile::EventFolder(m_view.m_eventFilePath);
 
     if (!MakePlayerFolder())
@@ -110,20 +107,56 @@ bool CTeamEntryLogic::StillSameEvent() const
 
 // ---------------------------------------------------------------- start number
 
-bool CTeamEntryLogic::StartNumberTaken() const
+int CTeamEntryLogic::RowWithStartNumber(const std::string& number, int except) const
 {
-    const int count = m_list->GetItemCount();
+    const int count = List()->GetItemCount();
     for (int row = 0; row < count; ++row)
-        if (m_list->GetItemText(row, 1) == m_strStartnummer)
-            return true;
-    return false;
+        if (row != except && List()->GetItemText(row, 1) == number)
+            return row;
+    return -1;
+}
+
+void CTeamEntryLogic::WarnStartNumberTaken() const
+{
+    // Only a warning: the number goes back, or is not stored, either way.
+    const CEntryTexts t(m_view.m_languageName);
+    t.show(t.msg(23), lang::Caption::Warnung, plat::MB_OKCANCEL | plat::MB_ICONEXCLAMATION);
+}
+
+std::string CTeamEntryLogic::OwnStartNumber() const
+{
+    // Not the number of the row that has the list's selection mark: after
+    // browsing, a click or a ranking that is another team.
+    if (!m_editMode)
+        return m_proposedNumber;
+    const int row = ShownRow();
+    return row >= 0 ? List()->GetItemText(row, 1) : m_shown.AsShown(1);
 }
 
 void CTeamEntryLogic::ResetStartNumber()
 {
-    const CEntryTexts t(m_view.m_languageName);
-    t.show(t.msg(23), lang::Caption::Warnung, plat::MB_OKCANCEL | plat::MB_ICONEXCLAMATION);
-    m_strStartnummer = m_list->GetItemText(m_list->GetSelectionMark(), 1);
+    WarnStartNumberTaken();
+    m_strStartnummer = OwnStartNumber();
+}
+
+std::string CTeamEntryLogic::ProposeStartNumber() const
+{
+    for (long long n = static_cast<long long>(m_view.m_rowCount) + 1;; ++n)
+        if (const std::string number = std::to_string(n); RowWithStartNumber(number) < 0)
+            return number;
+}
+
+bool CTeamEntryLogic::RefuseTakenStartNumber(int ownRow)
+{
+    // Heat files, pairings, status changes and printouts find a team by its
+    // start number. A number the row holds already is kept as it is.
+    if (ownRow >= 0 && List()->GetItemText(ownRow, 1) == m_strStartnummer)
+        return false;
+    if (RowWithStartNumber(m_strStartnummer, ownRow) < 0)
+        return false;
+    WarnStartNumberTaken();
+    m_focus = Focus::StartNumber;
+    return true;
 }
 
 void CTeamEntryLogic::OnUpdateStartnummer()
@@ -168,6 +201,19 @@ CTeamEntryLogic::Result CTeamEntryLogic::Store(Command command)
     // its row and player file have no place in the one shown now.
     if (!StillSameEvent())
         return Result::Close;
+    // Deleted behind the window (from the row menu): the team stays deleted,
+    // and what is typed for it goes nowhere. Browsing goes on from where it
+    // stood.
+    if (ShownTeamGoneMeanwhile()) {
+        ReportShownTeamGone();
+        if (command == Command::OK)
+            return Result::Close;
+        const int next = command == Command::Weiter ? m_shown.GoneAt() : m_shown.GoneAt() - 1;
+        if (next < 0 || next >= List()->GetItemCount())
+            return Result::Close;
+        ReloadLists();
+        return ShowRow(command, next);
+    }
     // A status change left waiting is finished before a row changes, or
     // nothing does and what was typed stays.
     if (!m_view.FinishStatusChangeFirst())
@@ -175,11 +221,12 @@ CTeamEntryLogic::Result CTeamEntryLogic::Store(Command command)
     if (command != Command::OK)
         ReloadLists();
 
-    // The team shown was deleted: no other team's row may take what is typed
-    // now. Going back with nothing typed browses on from where it stood.
+    // The team shown was deleted by the window's "Löschen": no other team's
+    // row may take what is typed now. Going back with nothing typed browses
+    // on from where it stood.
     const bool deleted = m_editMode && ShownRow() < 0;
     if (deleted && command == Command::Zurueck && m_strVereinsname.empty())
-        return ShowRow(command, m_deletedAt - 1);
+        return ShowRow(command, m_shown.GoneAt() - 1);
     if (command == Command::Zurueck && !deleted)
         return m_editMode ? StoreShownTeam(command) : Result::Stay;
 
@@ -192,46 +239,41 @@ CTeamEntryLogic::Result CTeamEntryLogic::Store(Command command)
     if (deleted) {
         // A team typed after the delete is a team of its own, in the place
         // of the one deleted.
-        const int row = InsertTeamRow(m_deletedAt);
+        if (RefuseTakenStartNumber(-1))
+            return Result::Stay;
+        const int row = InsertTeamRow(m_shown.GoneAt());
         // Its rank field keeps what it showed, and counts as typed.
-        TakeShownRow(row);
-        m_deletedAt = -1;
+        m_shown.Take(row);
+        m_deletedHere = false;
         m_view.m_activatedRow = row;
     }
     if (m_editMode)
         return StoreShownTeam(command);
 
-    const int count = m_list->GetItemCount();
+    const int count = List()->GetItemCount();
     if (m_view.m_modeSpecialSchedule
         && TeamPlayerFile::TextNumber(m_view.m_specialScheduleName.substr(0, 2)) == count) {
         const CEntryTexts t(m_view.m_languageName);
         t.show(t.msg(97), lang::Caption::Information, plat::MB_OK | plat::MB_ICONINFORMATION);
         return Result::Close;
     }
-    if (StartNumberTaken()) {
-        const CEntryTexts t(m_view.m_languageName);
-        if (t.show(t.msg(23), lang::Caption::Warnung, plat::MB_OKCANCEL | plat::MB_ICONEXCLAMATION)
-            == plat::IDCANCEL) {
-            if (command == Command::Weiter)
-                m_focus = Focus::StartNumber;
-            return Result::Stay;
-        }
-    }
+    if (RefuseTakenStartNumber(-1))
+        return Result::Stay;
     return StoreNewTeam(command);
 }
 
 int CTeamEntryLogic::InsertTeamRow(int index)
 {
-    const int row = m_list->InsertItem(index, std::to_string(index + 1));
-    m_list->SetItemText(row, 0, std::to_string(row + 1));
-    m_list->SetItemText(row, 1, m_strStartnummer);
-    m_list->SetItemText(row, 2, m_strVereinsname);
-    m_list->SetItemText(row, 3, m_strLand);
-    m_list->SetItemText(row, 4, "0");
-    m_list->SetItemText(row, 5, "0");
-    m_list->SetItemText(row, 6, "0 : 0");
-    m_list->SetItemText(row, 7, "0.000");
-    m_view.m_rowCount = m_list->GetItemCount();
+    const int row = List()->InsertItem(index, std::to_string(index + 1));
+    List()->SetItemText(row, 0, std::to_string(row + 1));
+    List()->SetItemText(row, 1, m_strStartnummer);
+    List()->SetItemText(row, 2, m_strVereinsname);
+    List()->SetItemText(row, 3, m_strLand);
+    List()->SetItemText(row, 4, "0");
+    List()->SetItemText(row, 5, "0");
+    List()->SetItemText(row, 6, "0 : 0");
+    List()->SetItemText(row, 7, "0.000");
+    m_view.m_rowCount = List()->GetItemCount();
     return row;
 }
 
@@ -239,12 +281,12 @@ CTeamEntryLogic::Result CTeamEntryLogic::StoreNewTeam(Command command)
 {
     // Appended at the list's end as it is now, whatever rows the view deleted
     // meanwhile, and the cells are set on the row that was inserted.
-    InsertTeamRow(m_list->GetItemCount());
+    InsertTeamRow(List()->GetItemCount());
 
     Extend();
     if (command == Command::OK)
         return Result::Close;
-    m_strStartnummer = std::to_string(m_view.m_rowCount + 1);
+    m_strStartnummer = m_proposedNumber = ProposeStartNumber();
     m_strVereinsname.clear();
     m_focus = Focus::Dialog;
     return Result::Stay;
@@ -256,12 +298,14 @@ CTeamEntryLogic::Result CTeamEntryLogic::StoreShownTeam(Command command)
     // and so do those of columns 0 to 3 that were not typed into.
     FollowShownRow();
     const int row = ShownRow();
-    const std::string formerClub = m_list->GetItemText(row, 2);
-    const std::string formerNumber = m_list->GetItemText(row, 1);
-    m_list->SetItemText(row, 0, m_strRang);
-    m_list->SetItemText(row, 1, m_strStartnummer);
-    m_list->SetItemText(row, 2, m_strVereinsname);
-    m_list->SetItemText(row, 3, m_strLand);
+    if (RefuseTakenStartNumber(row))
+        return Result::Stay;
+    const std::string formerClub = List()->GetItemText(row, 2);
+    const std::string formerNumber = List()->GetItemText(row, 1);
+    List()->SetItemText(row, 0, m_strRang);
+    List()->SetItemText(row, 1, m_strStartnummer);
+    List()->SetItemText(row, 2, m_strVereinsname);
+    List()->SetItemText(row, 3, m_strLand);
 
     if (command != Command::OK)
         Extend();
@@ -283,7 +327,7 @@ CTeamEntryLogic::Result CTeamEntryLogic::StoreShownTeam(Command command)
 
 CTeamEntryLogic::Result CTeamEntryLogic::ShowRow(Command command, int row)
 {
-    const int count = m_list->GetItemCount();
+    const int count = List()->GetItemCount();
     if ((command == Command::Weiter && row >= count) || (command == Command::Zurueck && row < 0)) {
         Extend();
         return Result::Close;
@@ -291,11 +335,11 @@ CTeamEntryLogic::Result CTeamEntryLogic::ShowRow(Command command, int row)
     if (count == 0)
         return Result::Close;
     row = std::clamp(row, 0, count - 1);
-    TakeShownRow(row);
+    m_shown.Take(row);
+    m_deletedHere = false;
     const auto fields = RowFields();
-    for (int c = 0; c < 4; ++c)
-        *fields[c] = m_rowAsShown[c];
-    m_deletedAt = -1;
+    for (size_t c = 0; c < fields.size(); ++c)
+        *fields[c] = m_shown.AsShown(c);
     m_view.m_activatedRow = row;
 
     ReadPlayerFile(row);
@@ -308,6 +352,11 @@ void CTeamEntryLogic::OnLoeschen()
 {
     if (!m_editMode || !StillSameEvent())
         return;
+    // No question about a team that is no longer there to delete.
+    if (ShownTeamGoneMeanwhile()) {
+        ReportShownTeamGone();
+        return;
+    }
     if (!m_view.FinishStatusChangeFirst())
         return;
     const CEntryTexts t(m_view.m_languageName);
@@ -317,9 +366,11 @@ void CTeamEntryLogic::OnLoeschen()
         == plat::IDCANCEL)
         return;
     // The team shown goes, not whatever row the list has selected.
-    if (const int row = ShownRow(); row >= 0)
-        m_list->DeleteItem(row);
-    m_view.m_rowCount = m_list->GetItemCount();
+    if (const int row = ShownRow(); row >= 0) {
+        List()->DeleteItem(row);
+        m_deletedHere = true;
+    }
+    m_view.m_rowCount = List()->GetItemCount();
     m_strVereinsname.clear();
 }
 
@@ -459,9 +510,9 @@ void CTeamEntryLogic::RemoveFormerPlayerFile(const std::string& club, const std:
     if (!former || former == TeamPlayerFile::FileName(m_view.m_Veranstaltungsart, m_view.m_Datum,
                                                       m_strVereinsname, m_strStartnummer))
         return;
-    for (int r = 0; r < m_list->GetItemCount(); ++r)
-        if (TeamPlayerFile::FileName(m_view.m_Veranstaltungsart, m_view.m_Datum, m_list->GetItemText(r, 2),
-                                     m_list->GetItemText(r, 1))
+    for (int r = 0; r < List()->GetItemCount(); ++r)
+        if (TeamPlayerFile::FileName(m_view.m_Veranstaltungsart, m_view.m_Datum, List()->GetItemText(r, 2),
+                                     List()->GetItemText(r, 1))
             == former)
             return;
     std::error_code ec;
@@ -473,7 +524,7 @@ void CTeamEntryLogic::ReadPlayerFile(int row)
     m_strSpieler.fill({});
     m_strPassNr.fill({});
     const auto rel = TeamPlayerFile::FileName(m_view.m_Veranstaltungsart, m_view.m_Datum,
-                                              m_list->GetItemText(row, 2), m_list->GetItemText(row, 1));
+                                              List()->GetItemText(row, 2), List()->GetItemText(row, 1));
     if (!rel)
         return;
     m_strFilePath = TeamPlayerFile::DisplayPath(m_strEventFolder, *rel);
@@ -575,7 +626,7 @@ void CTeamEntryLogic::OnSelchangeAnzahl(int index)
 
 void CTeamEntryLogic::OnEditchangeAnzahl()
 {
-    if (TeamPlayerFile::TextNumber(m_strAnzahl) > m_list->GetItemCount()) {
+    if (TeamPlayerFile::TextNumber(m_strAnzahl) > List()->GetItemCount()) {
         const CEntryTexts t(m_view.m_languageName);
         t.show(t.msg(38), lang::Caption::Warnung, plat::MB_OK | plat::MB_ICONEXCLAMATION);
         m_strAnzahl = "0";
@@ -586,70 +637,20 @@ void CTeamEntryLogic::OnEditchangeAnzahl()
 
 // ---------------------------------------------------------------- following the row shown
 
-int CTeamEntryLogic::ShownRow() const
-{
-    if (!m_list || m_shownMark == 0)
-        return -1;
-    return m_list->FindItemData(m_shownMark);
-}
-
-std::array<std::string*, 4> CTeamEntryLogic::RowFields()
+std::vector<std::string*> CTeamEntryLogic::RowFields()
 {
     return {&m_strRang, &m_strStartnummer, &m_strVereinsname, &m_strLand};
 }
 
-void CTeamEntryLogic::TakeShownRow(int row)
-{
-    m_shownMark = m_list->MarkRow(row);
-    for (int c = 0; c < 4; ++c)
-        m_rowAsShown[static_cast<size_t>(c)] = m_list->GetItemText(row, c);
-}
-
 void CTeamEntryLogic::FollowShownRow()
 {
-    const int row = ShownRow();
-    if (!m_editMode || row < 0)
-        return;
-    const auto fields = RowFields();
-    for (size_t c = 0; c < fields.size(); ++c) {
-        const std::string now = m_list->GetItemText(row, static_cast<int>(c));
-        if (*fields[c] == m_rowAsShown[c])
-            *fields[c] = now;
-        m_rowAsShown[c] = now;
-    }
+    if (m_editMode)
+        m_shown.Follow(RowFields());
 }
 
-void CTeamEntryLogic::rowsInserted(int first, int count)
+void CTeamEntryLogic::ReportShownTeamGone() const
 {
-    if (m_editMode && m_shownMark == 0 && m_deletedAt > first)
-        m_deletedAt += count;
-}
-
-void CTeamEntryLogic::aboutToRemoveRows(int first, int count)
-{
-    if (!m_editMode)
-        return;
-    if (m_shownMark == 0) {
-        if (m_deletedAt > first)
-            m_deletedAt = std::max(first, m_deletedAt - count);
-        return;
-    }
-    const int shown = ShownRow();
-    if (shown >= first && shown < first + count) {
-        m_shownMark = 0;
-        m_deletedAt = first;
-    }
-}
-
-void CTeamEntryLogic::cellChanged(int /*row*/, int column)
-{
-    // Told for every cell; the window looks at its row once the change is over.
-    if (m_editMode && m_shownMark != 0 && column < 4 && m_shownRowChanged)
-        m_shownRowChanged();
-}
-
-void CTeamEntryLogic::listDestroyed()
-{
-    m_list = nullptr;
-    m_shownMark = 0;
+    const CEntryTexts t(m_view.m_languageName);
+    t.show(t.get("Mannschaft eingeben", "Nicht_mehr_in_Liste"), lang::Caption::Warnung,
+           plat::MB_OK | plat::MB_ICONEXCLAMATION);
 }

@@ -12,23 +12,26 @@
 // was typed: a value the program changed behind the dialog (the rank after a
 // ranking) is taken as the row holds it. It belongs to the event it was
 // filled from: once another event is shown it writes nothing, neither rows
-// nor player files nor printout settings.
+// nor player files nor printout settings. A team deleted behind it stays
+// deleted: nothing typed for it is stored.
+//
+// Teams are found by their start numbers (heat files, pairings, status
+// changes, printouts), so no store gives a team a number another row holds.
 
+#include "entry/shownrow.h"
 #include "platform/filewriter.h"
-#include "platform/reportlist.h"
 
 #include <array>
-#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
 class CGleitorViewData;
 
-class CTeamEntryLogic : private plat::ReportListObserver {
+class CTeamEntryLogic {
 public:
     explicit CTeamEntryLogic(CGleitorViewData& view);
-    ~CTeamEntryLogic() override;
+    ~CTeamEntryLogic();
     CTeamEntryLogic(const CTeamEntryLogic&) = delete;
     CTeamEntryLogic& operator=(const CTeamEntryLogic&) = delete;
 
@@ -46,7 +49,7 @@ public:
     bool IsEditMode() const { return m_editMode; }
     // The list row shown in edit mode; -1 in new-team mode and once the row
     // shown was deleted.
-    int ShownRow() const;
+    int ShownRow() const { return m_shown.Row(); }
     // Rank, start number, club and country that were not typed into since
     // the row showed them take what the row holds now.
     void FollowShownRow();
@@ -123,8 +126,26 @@ private:
     void ReloadLists();
     void Extend();
     void AddItem(std::vector<std::string>& items, const std::string& item);
-    bool StartNumberTaken() const;
+    // The first row other than `except` whose start number is `number`, or -1.
+    int RowWithStartNumber(const std::string& number, int except = -1) const;
+    bool StartNumberTaken() const { return RowWithStartNumber(m_strStartnummer) >= 0; }
+    // The warning on a start number that a row holds.
+    void WarnStartNumberTaken() const;
+    // After the warning the field shows the team's own number again: the
+    // shown team's in edit mode, the number proposed in new-team mode.
     void ResetStartNumber();
+    std::string OwnStartNumber() const;
+    // The next new team's number: the one after the rows counted, or the
+    // next that no row holds.
+    std::string ProposeStartNumber() const;
+    // True, after the warning, when the start number typed is held by a row
+    // other than `ownRow` (-1 for a team not in the list yet): a store would
+    // give two teams one number.
+    bool RefuseTakenStartNumber(int ownRow);
+    // The team shown went from the list, and not by the window's own
+    // "Löschen": nothing typed for it may change the list.
+    bool ShownTeamGoneMeanwhile() const { return m_editMode && m_shown.Gone() && !m_deletedHere; }
+    void ReportShownTeamGone() const;
     // Opened but not written (a full disk): the file and the system's reason;
     // otherwise the file could not be opened or made at all.
     void ReportPlayerFileFailure(const std::string& path);
@@ -136,27 +157,19 @@ private:
     // file was opened; none when the open itself failed.
     plat::WriteFailure m_writeFailure;
 
-    // Shows the team of `row` from now on.
-    void TakeShownRow(int row);
     // The fields the row's columns 0 to 3 fill.
-    std::array<std::string*, 4> RowFields();
-
-    // ReportListObserver: notes where the row shown stood when it goes, and
-    // what changed in it.
-    void rowsInserted(int first, int count) override;
-    void aboutToRemoveRows(int first, int count) override;
-    void cellChanged(int row, int column) override;
-    void listDestroyed() override;
+    std::vector<std::string*> RowFields();
+    // Null once the list is gone.
+    plat::ReportList* List() const { return m_shown.List(); }
 
     CGleitorViewData& m_view;
-    plat::ReportList* m_list;
     // The view's event count when the dialog was filled.
     unsigned m_filledFor = 0;
     bool m_editMode = false;
-    // The item data of the row shown; 0 while none is shown.
-    std::intptr_t m_shownMark = 0;
-    // Where the row shown stood before it was deleted (browsing goes on from there).
-    int m_deletedAt = -1;
-    // Columns 0 to 3 of the row shown, as the fields last took them.
-    std::array<std::string, 4> m_rowAsShown;
+    // The row shown (rank, start number, club and country) in edit mode.
+    CShownRow m_shown;
+    // The row shown was deleted by the window's own "Löschen".
+    bool m_deletedHere = false;
+    // The start number offered to the next new team.
+    std::string m_proposedNumber;
 };

@@ -115,8 +115,11 @@ CTargetEntryDlg::CTargetEntryDlg(CGleitorViewData& view, const Layout& layout, C
     , m_layout(layout)
     , m_closeHandler(std::move(closeHandler))
     , m_logic(view, layout.heats)
+    , m_follower(this, [this] { FollowShownRow(); })
 {
     setModal(false);
+    // A status set from the row menu shows at once.
+    m_logic.m_shownRowChanged = [this] { m_follower.Ask(); };
 }
 
 void CTargetEntryDlg::BuildControls()
@@ -306,6 +309,15 @@ void CTargetEntryDlg::UpdateData(bool saveAndValidate)
         m_name->lineEdit()->selectAll();
         l.m_focusName = false;
     }
+}
+
+void CTargetEntryDlg::FollowShownRow()
+{
+    if (m_closing || !m_created)
+        return;
+    UpdateData(true);
+    m_logic.FollowShownRow();
+    UpdateData(false);
 }
 
 void CTargetEntryDlg::OnChangeLane(int heat, int lane)

@@ -12,6 +12,7 @@
 // call comes from one of the dialog's own slots.
 
 #include "controls/autocompletecombo.h"
+#include "entry/rowfollower.h"
 #include "entry/targetentrylogic.h"
 
 #include <QDialog>
@@ -81,11 +82,14 @@ private:
     void OnEditChangeName();
     void Run(CTargetEntryLogic::Result (CTargetEntryLogic::*handler)());
     void CloseThroughView();
+    // The values not typed into take what the row shown holds now.
+    void FollowShownRow();
 
     CGleitorViewData& m_view;
     const Layout m_layout;
     CloseHandler m_closeHandler;
     CTargetEntryLogic m_logic;
+    CRowFollower m_follower;
     bool m_created = false;
     bool m_closing = false;
     int m_shownItemsRevision = -1;

@@ -278,9 +278,9 @@ TEST_F(TargetEntry, EditingWalksTheRowsAndEndsAtEitherEnd)
 
     logic->m_participantName = "Zweite";
     EXPECT_EQ(logic->OnNext(), Result::Stay);
-    // The sum written is the lanes'; then the list is ranked, and the three
-    // equal results share the first place.
-    EXPECT_EQ(row(1), (Row{"", "2", "Zweite", "", "1", "2", "3", "4", "10", ""}));
+    // Only the name was typed: the lanes and the sum stay as the row holds
+    // them, and nobody is ranked anew.
+    EXPECT_EQ(row(1), (Row{"7", "2", "Zweite", "", "1", "2", "3", "4", "99", ""}));
     EXPECT_EQ(logic->ShownRow(), 2);
     EXPECT_EQ(view.m_activatedRow, 2);
     EXPECT_EQ(logic->m_participantName, "Name 3");
@@ -306,10 +306,20 @@ TEST_F(TargetEntry, ARowWithAStatusShowsItsSumAndKeepsItsStatus)
         view.m_list.SetItemText(0, c, "");
     view.m_list.SetItemText(0, 8, "-2");
     view.m_list.SetItemText(0, 9, "Disqualifiziert");
+    const Row marked = row(0);
     auto logic = open(0);
     EXPECT_EQ(logic->m_heatSum[0], -2);
+    // Nothing typed: the sort key in the sum stays.
     EXPECT_EQ(logic->OnOK(), Result::Close);
-    EXPECT_EQ(row(1), (Row{"2", "1", "Name 1", "", "", "", "", "", "0", "Disqualifiziert"}));
+    EXPECT_EQ(row(0), marked);
+
+    // A lane typed: the sum is the lanes', the status text stays.
+    auto typing = open(0);
+    typing->m_laneScore[0][0] = "5";
+    typing->OnChangeLane(0, 0);
+    EXPECT_EQ(typing->m_heatSum[0], 5);
+    EXPECT_EQ(typing->OnOK(), Result::Close);
+    EXPECT_EQ(row(1), (Row{"2", "1", "Name 1", "", "5", "", "", "", "5", "Disqualifiziert"}));
 }
 
 TEST_F(TargetEntry, ATwoHeatRowWithAStatusIsWrittenBackWithItsSums)
@@ -319,11 +329,21 @@ TEST_F(TargetEntry, ATwoHeatRowWithAStatusIsWrittenBackWithItsSums)
         view.m_list.SetItemText(0, c, "");
     view.m_list.SetItemText(0, 15, "-3");
     view.m_list.SetItemText(0, 16, "Nicht angetreten");
+    const Row marked = row(0);
     auto logic = open(0);
     EXPECT_EQ(logic->m_heatSum, (std::array<int, 2>{0, 0}));
     EXPECT_EQ(logic->m_totalSum, -3);
     EXPECT_EQ(logic->OnOK(), Result::Close);
-    EXPECT_EQ(row(0), (Row{"1", "1", "Name 1", "", "", "", "", "", "0", "", "", "", "", "", "0", "0",
+    EXPECT_EQ(row(0), marked);
+
+    // A lane of the second heat typed: that heat's sum and the total are
+    // the lanes'; the first heat, not typed, stays as it is.
+    auto typing = open(0);
+    typing->m_laneScore[1][0] = "4";
+    typing->OnChangeLane(1, 0);
+    EXPECT_EQ(typing->m_totalSum, 4);
+    EXPECT_EQ(typing->OnOK(), Result::Close);
+    EXPECT_EQ(row(0), (Row{"1", "1", "Name 1", "", "", "", "", "", "", "", "4", "", "", "", "4", "4",
                            "Nicht angetreten"}));
 }
 

@@ -18,6 +18,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -197,6 +199,140 @@ TEST_F(TargetEntryDialog, RowsAreEditedFromAnActivationAndTheEventIsSavedOnClosi
     ui().fileAnswers.push_back(path("ziel.dat"));
     eventfile::OnOpenEvent(m_view);
     EXPECT_EQ(names(), (std::vector<std::string>{"Anna", "Carl"}));
+}
+
+// A participant marked from the row menu while the window showed it: "Weiter"
+// with nothing typed wrote the window's copy of the lanes and sums back, so
+// the participant stood first with its status beside its points.
+TEST_F(TargetEntryDialog, AStatusSetWhileTheWindowIsOpenStaysUnlessALaneIsTyped)
+{
+    enum class Status { Disqualify, NotPresent, Excused, Readmit };
+    enum class Typed { Nothing, Lane, Name };
+    struct Case {
+        int heats;
+        Status status;
+        Typed typed;
+        bool next; // "Weiter" rather than OK
+    };
+    std::vector<Case> cases;
+    for (int heats : {1, 2})
+        for (Status status : {Status::Disqualify, Status::NotPresent, Status::Excused, Status::Readmit}) {
+            cases.push_back({heats, status, Typed::Nothing, true});
+            cases.push_back({heats, status, Typed::Nothing, false});
+            cases.push_back({heats, status, Typed::Lane, false});
+            cases.push_back({heats, status, Typed::Name, true});
+        }
+    using Rows = std::vector<std::vector<std::string>>;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.heats) + " heat(s), status " + std::to_string(static_cast<int>(c.status))
+                     + ", typed " + std::to_string(static_cast<int>(c.typed)) + (c.next ? ", Weiter" : ", OK"));
+        ui().reset();
+        auto view = std::make_unique<CGleitorView>();
+        view->OnInitialUpdate();
+        view->OnNewEvent();
+        view->CloseContestDataDialog();
+        c.heats == 1 ? view->SetupTarget1Event() : view->SetupTarget2Event();
+        view->m_Datum = "01.02.2025";
+        view->m_eventFilePath = path("ziel.dat");
+        plat::ReportList& list = view->m_list;
+        // Three participants with 36, 20 and 4 in each heat, ranked.
+        const char* lanes[] = {"9", "5", "1"};
+        for (int i = 0; i < 3; ++i) {
+            const int r = list.InsertItem(i, std::to_string(i + 1));
+            list.SetItemText(r, 1, std::to_string(i + 1));
+            list.SetItemText(r, 2, "Name " + std::to_string(i + 1));
+            const int sum = 4 * std::stoi(lanes[i]);
+            for (int h = 0; h < c.heats; ++h) {
+                for (int l = 0; l < 4; ++l)
+                    list.SetItemText(r, 4 + 6 * h + l, lanes[i]);
+                list.SetItemText(r, 8 + 6 * h, std::to_string(sum));
+            }
+            if (c.heats == 2)
+                list.SetItemText(r, 15, std::to_string(2 * sum));
+        }
+        auto rowsNow = [&list] {
+            Rows out;
+            for (int r = 0; r < list.GetItemCount(); ++r)
+                out.push_back(list.GetRow(r).cells);
+            return out;
+        };
+        auto rowOf = [&list](const std::string& name) {
+            for (int r = 0; r < list.GetItemCount(); ++r)
+                if (list.GetItemText(r, 2) == name)
+                    return r;
+            return -1;
+        };
+        // Readmitted: it was disqualified before the window was opened on it.
+        if (c.status == Status::Readmit) {
+            list.SetSelectionMark(1);
+            view->OnRowDisqualify();
+        }
+
+        const int shown = rowOf("Name 2");
+        list.SetSelectionMark(shown);
+        view->OnRowActivate(shown);
+        m_dialog = qobject_cast<CTargetEntryDlg*>(c.heats == 1 ? view->m_pTarget1Dlg : view->m_pTarget2Dlg);
+        ASSERT_FALSE(m_dialog.isNull());
+        ASSERT_EQ(text(c.heats == 1 ? 1290 : 1291), "Name 2");
+
+        // The row menu acts on the row it was opened on.
+        switch (c.status) {
+        case Status::Disqualify:
+            view->OnRowDisqualify();
+            break;
+        case Status::NotPresent:
+            view->OnRowNotPresent();
+            break;
+        case Status::Excused:
+            view->OnRowExcused();
+            break;
+        case Status::Readmit:
+            view->OnRowReadmit();
+            break;
+        }
+        QCoreApplication::processEvents();
+        Rows expected = rowsNow();
+        const int marked = rowOf("Name 2");
+        std::vector<std::string>& row = expected[static_cast<size_t>(marked)];
+        // The window shows what the status left in the row.
+        const int totalField = c.heats == 1 ? 1009 : 1035;
+        EXPECT_EQ(text(totalField), std::to_string(std::atoi(row[c.heats == 1 ? 8 : 15].c_str())));
+        EXPECT_EQ(text(c.heats == 1 ? 1001 : 1028), row[4]);
+
+        switch (c.typed) {
+        case Typed::Nothing:
+            break;
+        case Typed::Lane: {
+            // Lane 2 of heat 1; the other lanes are the row's.
+            typeInto(c.heats == 1 ? 1003 : 1029, "7");
+            row[5] = "7";
+            const int sum = std::atoi(row[4].c_str()) + 7 + std::atoi(row[6].c_str()) + std::atoi(row[7].c_str());
+            row[8] = std::to_string(sum);
+            if (c.heats == 2)
+                row[15] = std::to_string(sum + std::atoi(row[14].c_str()));
+            break;
+        }
+        case Typed::Name:
+            typeInto(c.heats == 1 ? 1290 : 1291, "Neu");
+            row[2] = "Neu";
+            break;
+        }
+        const std::vector<std::string> typedRow = row;
+        click(c.next ? (c.heats == 1 ? 1011 : 1033) : 1);
+        if (c.typed == Typed::Lane) {
+            // The scores changed: the list is ranked again, the place is the ranking's.
+            const int r = rowOf("Name 2");
+            ASSERT_GE(r, 0);
+            std::vector<std::string> stored = list.GetRow(r).cells;
+            stored[0] = typedRow[0];
+            EXPECT_EQ(stored, typedRow);
+        } else {
+            EXPECT_EQ(rowsNow(), expected);
+        }
+        view.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(m_dialog.isNull());
+    }
 }
 
 TEST_F(TargetEntryDialog, TheEnglishDialogSpeaksEnglish)

@@ -82,8 +82,9 @@ TEST_F(TeamEntry, NewTeamChecks)
                              "eingetragen werden.";
     const Case cases[] = {
         {"empty club", 3, "", "4", nullptr, plat::IDOK, Result::Stay, false, kM1},
+        // Two teams with one start number are never stored, whatever the answer.
         {"start number taken, Cancel", 3, "X", "2", nullptr, plat::IDCANCEL, Result::Stay, false, kM3},
-        {"start number taken, OK", 3, "X", "2", nullptr, plat::IDOK, Result::Stay, true, kM3},
+        {"start number taken, OK", 3, "X", "2", nullptr, plat::IDOK, Result::Stay, false, kM3},
         {"schedule full", 10, "X", "11", "10-9-5-0", plat::IDOK, Result::Close, false, full},
         {"schedule with room", 9, "X", "10", "10-9-5-0", plat::IDOK, Result::Stay, true, ""},
         {"schedule overfull", 11, "X", "12", "10-9-5-0", plat::IDOK, Result::Stay, true, ""},
@@ -130,42 +131,108 @@ TEST_F(TeamEntry, NewRowsAreCompleteAfterTheViewDeletedRows)
     EXPECT_EQ(logic.OnWeiter(), Result::Stay);
     ASSERT_EQ(view.m_list.GetItemCount(), 4);
     EXPECT_EQ(row(3), (Row{"4", "9", "X", "A", "0", "0", "0 : 0", "0.000", "", "", ""}));
-    EXPECT_EQ(logic.m_strStartnummer, "5");
+    // Team 5 is still there: the next number offered is one that no row holds.
+    EXPECT_EQ(logic.m_strStartnummer, "6");
 }
 
 // ---------------------------------------------------------------- start number
 
 TEST_F(TeamEntry, TypedOrSteppedStartNumberThatARowHasIsPutBack)
 {
-    CTeamEntryLogic logic(view);
-    logic.Fill();
-    struct Step {
-        std::string from;
-        int delta;
-        std::string to;
-    };
-    for (const Step& s : {Step{"0", 1, "0"}, Step{"", -1, "1"}, Step{"13", 1, "12"}, Step{"abc", -1, "1"}}) {
-        logic.m_strStartnummer = s.from;
-        logic.OnDeltaposStartnummer(s.delta);
-        EXPECT_EQ(logic.m_strStartnummer, s.to) << s.from << " " << s.delta;
+    {
+        CTeamEntryLogic empty(view);
+        empty.Fill();
+        struct Step {
+            std::string from;
+            int delta;
+            std::string to;
+        };
+        for (const Step& s : {Step{"0", 1, "0"}, Step{"", -1, "1"}, Step{"13", 1, "12"}, Step{"abc", -1, "1"}}) {
+            empty.m_strStartnummer = s.from;
+            empty.OnDeltaposStartnummer(s.delta);
+            EXPECT_EQ(empty.m_strStartnummer, s.to) << s.from << " " << s.delta;
+        }
+        EXPECT_TRUE(ui().messages.empty());
     }
-    EXPECT_TRUE(ui().messages.empty());
 
+    // The list's selection mark is on another team: the field goes back to
+    // the number the window offered.
     addTeams(11);
     view.m_list.SetSelectionMark(4);
+    CTeamEntryLogic logic(view);
+    logic.Fill();
     // Typing 12 digit by digit: "1" is taken already.
     logic.m_strStartnummer = "1";
     logic.OnUpdateStartnummer();
     ASSERT_EQ(ui().messages.size(), 1u);
     EXPECT_EQ(ui().messages[0].text, kM3);
     EXPECT_EQ(ui().messages[0].flags, plat::MB_OKCANCEL | plat::MB_ICONEXCLAMATION);
-    EXPECT_EQ(logic.m_strStartnummer, "5"); // the row with the selection mark
+    EXPECT_EQ(logic.m_strStartnummer, "12");
 
-    view.m_list.SetSelectionMark(-1);
     logic.m_strStartnummer = "10";
     logic.OnDeltaposStartnummer(-1); // up onto 11
     EXPECT_EQ(ui().messages.size(), 2u);
-    EXPECT_EQ(logic.m_strStartnummer, "");
+    EXPECT_EQ(logic.m_strStartnummer, "12");
+}
+
+// A number that another team holds by the time the team is stored (typed
+// while it was free, or never checked): heat files, pairings and printouts
+// would take the two teams for one.
+TEST_F(TeamEntry, AStartNumberThatAnotherRowHoldsIsNeverStored)
+{
+    addTeams(4);
+    activateRow(1);
+    using Handler = Result (CTeamEntryLogic::*)();
+    for (Handler command : {&CTeamEntryLogic::OnOK, &CTeamEntryLogic::OnWeiter, &CTeamEntryLogic::OnZurueck}) {
+        ui().reset();
+        view.m_activatedRow = 1;
+        CTeamEntryLogic logic(view);
+        logic.Fill();
+        const std::vector<Row> before = rows();
+        logic.m_strStartnummer = "3";
+        logic.m_strSpieler[0] = "Zoe";
+        EXPECT_EQ((logic.*command)(), Result::Stay);
+        EXPECT_EQ(rows(), before);
+        EXPECT_FALSE(exists(playerFile("Verein 2", 3)));
+        ASSERT_EQ(ui().messages.size(), 1u);
+        EXPECT_EQ(ui().messages[0].text, kM3);
+        EXPECT_EQ(ui().messages[0].flags, plat::MB_OKCANCEL | plat::MB_ICONEXCLAMATION);
+        // The window stays on its team, at the start number.
+        EXPECT_EQ(logic.ShownRow(), 1);
+        EXPECT_EQ(logic.m_strSpieler[0], "Zoe");
+        EXPECT_EQ(logic.m_focus, CTeamEntryLogic::Focus::StartNumber);
+
+        // A free number is stored.
+        logic.m_strStartnummer = "9";
+        (logic.*command)();
+        EXPECT_EQ(row(1)[1], "9");
+        view.m_list.SetItemText(1, 1, "2");
+    }
+
+    // A number two rows hold already, not typed: the team is stored as it is.
+    ui().reset();
+    view.m_list.SetItemText(3, 1, "2");
+    view.m_activatedRow = 1;
+    CTeamEntryLogic twice(view);
+    twice.Fill();
+    twice.m_strLand = "D";
+    EXPECT_EQ(twice.OnOK(), Result::Close);
+    EXPECT_EQ(row(1)[3], "D");
+    EXPECT_TRUE(ui().messages.empty());
+    view.m_list.SetItemText(3, 1, "4");
+
+    // A team typed after the window's own Löschen, under a number taken.
+    view.m_activatedRow = 1;
+    CTeamEntryLogic deleting(view);
+    deleting.Fill();
+    deleting.OnLoeschen();
+    ui().reset();
+    deleting.m_strVereinsname = "Neu";
+    deleting.m_strStartnummer = "4";
+    EXPECT_EQ(deleting.OnOK(), Result::Stay);
+    EXPECT_EQ(view.m_list.GetItemCount(), 3);
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_EQ(ui().messages[0].text, kM3);
 }
 
 // ---------------------------------------------------------------- edit mode
@@ -439,6 +506,67 @@ TEST_F(TeamEntry, StoreReplacesOnlyTheRowShownWhateverTheViewDoes)
     for (const Row& r : rows())
         clubs.push_back(r[2]);
     EXPECT_EQ(clubs, (std::vector<std::string>{"Verein 4", "Drei", "Verein 2"}));
+}
+
+// The team shown deleted from the row menu: OK put it back as a new team
+// with its standings zeroed, and "Löschen" asked, deleted nothing and said
+// nothing.
+TEST_F(TeamEntry, ATeamDeletedBehindTheWindowStaysDeleted)
+{
+    const std::string gone = "Diese Mannschaft steht nicht mehr in der Liste: Sie wurde inzwischen gel\xF6scht. "
+                             "Es wurde nichts \xFC" "bernommen.";
+    enum class Command { OK, Loeschen, Weiter, Zurueck };
+    struct Case {
+        Command command;
+        Result result;
+        std::string shown; // the club shown afterwards
+    };
+    const Case cases[] = {
+        {Command::OK, Result::Close, ""},
+        {Command::Loeschen, Result::Stay, "Fremd"},
+        {Command::Weiter, Result::Stay, "Verein 3"},
+        {Command::Zurueck, Result::Stay, "Verein 1"},
+    };
+    addTeams(3);
+    activateRow(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.command));
+        view.m_list.DeleteAllItems();
+        addTeams(3);
+        view.m_activatedRow = 1;
+        CTeamEntryLogic logic(view);
+        logic.Fill();
+        logic.m_strVereinsname = "Fremd";
+        logic.m_strSpieler[0] = "Zoe";
+        view.m_list.DeleteItem(1);
+        const std::vector<Row> before = rows();
+        ui().reset();
+
+        Result result = Result::Stay;
+        switch (c.command) {
+        case Command::OK:
+            result = logic.OnOK();
+            break;
+        case Command::Loeschen:
+            logic.OnLoeschen();
+            break;
+        case Command::Weiter:
+            result = logic.OnWeiter();
+            break;
+        case Command::Zurueck:
+            result = logic.OnZurueck();
+            break;
+        }
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(rows(), before);
+        EXPECT_FALSE(exists(playerFile("Fremd", 2)));
+        ASSERT_EQ(ui().messages.size(), 1u);
+        EXPECT_EQ(ui().messages[0].text, gone);
+        EXPECT_EQ(ui().messages[0].flags, plat::MB_OK | plat::MB_ICONEXCLAMATION);
+        if (result == Result::Stay) {
+            EXPECT_EQ(logic.m_strVereinsname, c.shown);
+        }
+    }
 }
 
 TEST_F(TeamEntry, APlayerFileThatCannotBeWrittenKeepsTheTeamOpenAndSaysWhy)

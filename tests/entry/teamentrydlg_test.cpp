@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <set>
 
 namespace {
 
@@ -104,9 +105,10 @@ TEST_F(TeamEntryDialog, EditModeShowsTheTeamWithItsPlayers)
     // The arrow key steps the start number; onto a taken one it is put back.
     edit(1001)->setFocus();
     QTest::keyClick(edit(1001), Qt::Key_Down);
-    EXPECT_EQ(text(1001), "");
+    EXPECT_EQ(text(1001), "2");
     EXPECT_EQ(ui().messages.size(), 1u);
 
+    edit(1001)->selectAll();
     QTest::keyClicks(edit(1001), "7");
     qobject_cast<QCheckBox*>(item(1164))->click();
     EXPECT_TRUE(exists(std::string(kPlayerFolder) + "/Einstellungen_Ausdruck.ini"));
@@ -144,6 +146,73 @@ TEST_F(TeamEntryDialog, TheRankShownFollowsARankingUntilOneIsTyped)
     EXPECT_EQ(row(0)[1], "2");
     EXPECT_EQ(row(0)[0], "7");
     EXPECT_EQ(row(1)[0], "2");
+}
+
+// A taken number typed was put back to the number of the team at the list's
+// selection mark: after "Weiter", a click on another row or a ranking that
+// is another team than the one shown, and OK stored two teams with one
+// number.
+TEST_F(TeamEntryDialog, NoTwoTeamsShareAStartNumberWhereverTheSelectionMarkStands)
+{
+    enum class Reached { Weiter, Click, Ranking };
+    struct Case {
+        Reached reached;
+        int command; // the button that stores the team
+        const char* typed;
+        std::string stored;
+    };
+    std::vector<Case> cases;
+    for (Reached reached : {Reached::Weiter, Reached::Click, Reached::Ranking})
+        for (int command : {1, 1000, 1004}) {
+            cases.push_back({reached, command, "3", "2"});
+            cases.push_back({reached, command, "9", "9"});
+        }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.reached)) + " " + std::to_string(c.command) + " " + c.typed);
+        view.m_list.DeleteAllItems();
+        addTeams(4);
+        ui().reset();
+        // The activation selects the row it opens.
+        const int activated = c.reached == Reached::Weiter ? 0 : 1;
+        activateRow(activated);
+        view.m_list.SetSelectionMark(activated);
+        open();
+        switch (c.reached) {
+        case Reached::Weiter:
+            click(1000);
+            break;
+        case Reached::Click:
+            view.m_list.SetSelectionMark(3);
+            break;
+        case Reached::Ranking:
+            ranking::ExchangeRows(view.m_list, 1, 2);
+            ranking::Renumber(view.m_list);
+            QCoreApplication::processEvents();
+            break;
+        }
+        ASSERT_EQ(text(1228), "Verein 2");
+
+        edit(1001)->setFocus();
+        edit(1001)->selectAll();
+        QTest::keyClicks(edit(1001), c.typed);
+        EXPECT_EQ(text(1001), c.stored);
+        click(c.command);
+
+        std::set<std::string> numbers;
+        std::string stored;
+        for (const entrytest::Row& r : rows()) {
+            numbers.insert(r[1]);
+            if (r[2] == "Verein 2")
+                stored = r[1];
+        }
+        EXPECT_EQ(numbers.size(), 4u);
+        EXPECT_EQ(stored, c.stored);
+        EXPECT_EQ(ui().messages.size(), std::string(c.typed) == "3" ? 1u : 0u);
+        if (m_dialog && view.m_pTeamEntryDlg)
+            click(2);
+        deleteClosedDialog();
+        ASSERT_TRUE(m_dialog.isNull());
+    }
 }
 
 TEST_F(TeamEntryDialog, TypingCompletesFromTheListUnlessDeletingOrShifted)

@@ -27,6 +27,8 @@
 #include "view/gleitorview.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QImage>
 #include <algorithm>
 #include <chrono>
@@ -336,6 +338,22 @@ public:
 
 private:
     int m_fd;
+};
+
+// Counts the preview windows that come up on the screen, however briefly.
+class PreviewWindowsShown : public QObject {
+public:
+    PreviewWindowsShown() { QCoreApplication::instance()->installEventFilter(this); }
+    ~PreviewWindowsShown() override { QCoreApplication::instance()->removeEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && qobject_cast<CMyPreviewView*>(watched))
+            ++count;
+        return false;
+    }
 };
 
 } // namespace
@@ -1617,6 +1635,41 @@ TEST_F(HeatFolder, ANoteMovedWithTheHeatFoldersIsRemovedByTheSaveThatHoldsItsCha
     EXPECT_EQ(rows(reopened), saved);
 }
 
+TEST_F(HeatFolder, ANoteWhoseFoldersWentBackWithAFailedSaveIsRemovedByTheNextSave)
+{
+    // The disqualification's event save failed and its note waits. The
+    // contest data's new date moves the folders, its own save fails too,
+    // and the folders go back, the note with them. The next save removes
+    // the note where it lies: Open then finds none and says nothing.
+    const std::string noteRel = kGroupFolder + "/" + statusnote::kFileName;
+    std::map<std::string, std::vector<std::string>> saved;
+    {
+        CGleitorView view;
+        open(view);
+        disqualifyLeavingTheEventUnsaved(view);
+        ASSERT_TRUE(existsProg(noteRel));
+        CWettkampfdatenLogic contestData(view);
+        contestData.Fill({1, 1, 2024}, {9, 0, 0});
+        contestData.m_eventDate = {2, 2, 2024};
+        plat::setWriteFaultForTesting(plat::WriteStep::Write);
+        const CWettkampfdatenLogic::Result result = contestData.OnOk();
+        plat::setWriteFaultForTesting(plat::WriteStep::None);
+        ASSERT_EQ(result, CWettkampfdatenLogic::Result::Stay) << toldTexts();
+        ASSERT_TRUE(existsProg(noteRel));
+        ASSERT_FALSE(existsProg("ev/Durchg\xE4nge_Liga_02.02.2024"));
+        ui().reset();
+        EXPECT_TRUE(eventfile::OnFileSave(view)) << toldTexts();
+        EXPECT_FALSE(existsProg(noteRel));
+        saved = rows(view);
+        ASSERT_EQ(saved[std::to_string(kMarked)][9], languageText("KONTEXT", "Disqualifizieren"));
+    }
+    ui().reset();
+    CGleitorView reopened;
+    open(reopened);
+    EXPECT_TRUE(ui().messages.empty()) << toldTexts();
+    EXPECT_EQ(rows(reopened), saved);
+}
+
 TEST_F(HeatFolder, ANoteTheEventWasSavedPastMarksNoTeamAtOpen)
 {
     // A note of the earlier program, which recorded no content, left behind
@@ -1786,8 +1839,12 @@ TEST_F(HeatFolder, APrintoutOfTheHeatFilesGamesFinishesAWaitingStatusChangeFirst
                 EXPECT_TRUE(ui().printRequests.empty());
                 EXPECT_FALSE(fs::exists(plat::fsPath(pdf)));
             } else {
+                // Told before any preview window comes up, not after an
+                // empty one did.
+                const PreviewWindowsShown shown;
                 EXPECT_TRUE(preview(view).empty());
                 EXPECT_EQ(view.Preview(), nullptr);
+                EXPECT_EQ(shown.count, 0);
             }
             EXPECT_EQ(ui().messages.size(), 1u) << toldTexts();
             EXPECT_TRUE(std::any_of(ui().messages.begin(), ui().messages.end(), [&](const auto& m) {

@@ -394,9 +394,9 @@ void CGleitorView::KeepStatusChangeNote(const StatusChangeLeft& change, int row)
         return;
     // Lost (removed, spoiled, something else in its place): written again,
     // so that a program stopped before the heat files are finished still
-    // finishes the change at the next Open. The user hears of it.
-    // The event is not saved while the change waits: its file is still the
-    // one the change began on.
+    // finishes the change at the next Open. The user hears of it. The event
+    // is not saved while the change waits: its file is still the one the
+    // change began on.
     plat::WriteResult written;
     if (!path.empty())
         written = statusnote::Write(path, {CIniTextFile::WithoutLineBreaks(plat::fileNameOf(m_eventFilePath)),

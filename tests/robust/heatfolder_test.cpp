@@ -1701,8 +1701,9 @@ TEST_F(HeatFolder, ANoteTheEventWasSavedPastMarksNoTeamAtOpen)
 TEST_F(HeatFolder, OpenMatchesAStatusNoteToItsEventByWhatItRecordsNotByFileTimes)
 {
     // The program stopped with a disqualification waiting, in its heat files
-    // or for the event's save; the folder then copied by a tool that keeps no
-    // file times, or touched, so that the event file is newer than the note.
+    // (its note perhaps written anew) or for the event's save; the folder
+    // then copied by a tool that keeps no file times, or touched, so that
+    // the event file is newer than the note.
     // Open finishes the change: rows and heat files as the change finished
     // at once, and the note gone.
     reference();
@@ -1717,6 +1718,15 @@ TEST_F(HeatFolder, OpenMatchesAStatusNoteToItsEventByWhatItRecordsNotByFileTimes
     } stops[] = {
         {"waiting in the heat files", [&](CGleitorView& view) { ASSERT_TRUE(disqualifyLeavingItWaiting(view)); }},
         {"waiting for the event's save", [&](CGleitorView& view) { disqualifyLeavingTheEventUnsaved(view); }},
+        {"its note lost and written again by a save that could not finish",
+         [&](CGleitorView& view) {
+             ASSERT_TRUE(disqualifyLeavingItWaiting(view));
+             fs::remove(plat::fsPath(prog(noteRel)));
+             plat::setRenameStopForTesting(2);
+             eventfile::OnFileSave(view);
+             plat::setRenameStopForTesting(0);
+             ASSERT_TRUE(view.m_statusChangeFilesLeft);
+         }},
     };
     for (const auto& stop : stops) {
         SCOPED_TRACE(stop.name);

@@ -149,7 +149,8 @@ void CBahnkartenDlg::BuildControls()
     m_editStrafGegner = m_cellWidgets[static_cast<size_t>(SumCell(1, 2))];
     m_editNetGegner = m_cellWidgets[static_cast<size_t>(kOpponentNet)];
 
-    // Every change of a cell's text, typed or set by the program, runs its rule.
+    // Every change the user makes to a cell runs its rule; what the logic
+    // sets reaches the widgets with their signals blocked (UpdateData).
     for (int cell = 0; cell < kCellCount; ++cell) {
         QLineEdit* edit = m_cellWidgets[static_cast<size_t>(cell)];
         if (!edit)

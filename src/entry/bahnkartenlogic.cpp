@@ -115,10 +115,40 @@ void CBahnkartenLogic::OnCellUpdate(int cell, const std::string& text)
     if (KindOf(cell) == CellKind::None)
         return;
     m_cells[static_cast<size_t>(cell)] = text;
-    // An emptied cell changes nothing else.
-    if (text.empty())
+    if (!text.empty()) {
+        RunCellRule(cell);
         return;
-    RunCellRule(cell);
+    }
+    // What the user deleted counts nothing any more: the sums and the net
+    // value shown are what the card stores. A row or side left without any
+    // value shows none, so an emptied card is still caught as not entered.
+    // An emptied net value stays empty, to be typed anew.
+    const int base = SideBase(cell);
+    switch (KindOf(cell)) {
+    case CellKind::ScoreEnd:
+    case CellKind::PenaltyEnd:
+        RecomputeRowSum(cell, true);
+        RecomputeNet(base, true);
+        break;
+    case CellKind::RowSum:
+    case CellKind::PenaltySum:
+        RecomputeNet(base, true);
+        break;
+    case CellKind::Net:
+    case CellKind::None:
+        break;
+    }
+}
+
+void CBahnkartenLogic::SetCellText(int cell, const std::string& text)
+{
+    if (KindOf(cell) == CellKind::None)
+        return;
+    m_cells[static_cast<size_t>(cell)] = text;
+    // Emptied by the program (a new lane, a stored card's empty cells), a
+    // cell changes nothing else: a cleared card keeps no "0" sums.
+    if (!text.empty())
+        RunCellRule(cell);
 }
 
 void CBahnkartenLogic::RunCellRule(int cell)
@@ -154,22 +184,32 @@ void CBahnkartenLogic::RunCellRule(int cell)
     }
 }
 
-void CBahnkartenLogic::RecomputeRowSum(int cell)
+void CBahnkartenLogic::RecomputeRowSum(int cell, bool noneWhenEmpty)
 {
     const int base = SideBase(cell);
     const int row = (cell - base) / 6;
     // A stored card may hold any number in its cells.
     long long sum = 0;
-    for (int e = 0; e < 6; ++e)
-        sum += valueOf(Cell(base + 6 * row + e));
-    m_cells[static_cast<size_t>(base + 18 + row)] = std::to_string(SaturateInt(sum));
+    bool empty = true;
+    for (int e = 0; e < 6; ++e) {
+        const std::string& end = Cell(base + 6 * row + e);
+        sum += valueOf(end);
+        empty = empty && end.empty();
+    }
+    std::string& shown = m_cells[static_cast<size_t>(base + 18 + row)];
+    shown = noneWhenEmpty && empty ? std::string() : std::to_string(SaturateInt(sum));
 }
 
-void CBahnkartenLogic::RecomputeNet(int base)
+void CBahnkartenLogic::RecomputeNet(int base, bool noneWhenEmpty)
 {
+    std::string& shown = m_cells[static_cast<size_t>(base + 21)];
+    if (noneWhenEmpty && Cell(base + 18).empty() && Cell(base + 19).empty() && Cell(base + 20).empty()) {
+        shown.clear();
+        return;
+    }
     const int net = SaturateInt(static_cast<long long>(valueOf(Cell(base + 18))) - valueOf(Cell(base + 19))
                                 - valueOf(Cell(base + 20)));
-    m_cells[static_cast<size_t>(base + 21)] = std::to_string(net);
+    shown = std::to_string(net);
 }
 
 void CBahnkartenLogic::ClearScoreCells()

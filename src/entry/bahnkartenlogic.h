@@ -48,8 +48,9 @@ public:
     static int SumCell(int side, int row) { return (side ? 24 : 1) + 18 + row; }
 
     const std::string& Cell(int cell) const { return m_cells[static_cast<size_t>(cell)]; }
-    // The cell now shows `text` (typed, or set as its text by the program):
-    // its rule runs. Data exchange with the widgets never comes here.
+    // The user changed the cell to `text`: its rule runs. A deleted end or
+    // sum counts 0 from then on, its row sum and net value follow. Data
+    // exchange with the widgets never comes here.
     void OnCellUpdate(int cell, const std::string& text);
     // Empties the cells for the next lane; net values the header preset for
     // a team with a status stay.
@@ -172,9 +173,13 @@ private:
 
     // Cell rules.
     void RunCellRule(int cell);
-    void RecomputeRowSum(int cell);
-    void RecomputeNet(int base);
-    void SetCellText(int cell, const std::string& text) { OnCellUpdate(cell, text); }
+    // `noneWhenEmpty`: a row (a side) without any value gets an empty sum
+    // (net value) rather than "0".
+    void RecomputeRowSum(int cell, bool noneWhenEmpty = false);
+    void RecomputeNet(int base, bool noneWhenEmpty = false);
+    // The program sets the cell's text: its rule runs, but an emptied cell
+    // changes nothing else.
+    void SetCellText(int cell, const std::string& text);
 
     // Set-up.
     bool InitCommon(HeaderKind kind);

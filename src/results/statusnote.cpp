@@ -4,6 +4,10 @@
 #include "platform/filewriter.h"
 #include "platform/paths.h"
 
+#include <crypto++/filters.h>
+#include <crypto++/hex.h>
+#include <crypto++/sha.h>
+
 #include <filesystem>
 
 namespace statusnote {
@@ -11,6 +15,7 @@ namespace statusnote {
 namespace {
 
 constexpr const char* kSection = "Statusaenderung";
+constexpr const char* kDigestKey = "Pruefsumme_Veranstaltung";
 
 // A value as the key file reads it back: on one line, and ended by ";" so
 // that a ";" of its own is not taken for the start of a comment.
@@ -21,11 +26,30 @@ std::string stored(std::string_view value)
 
 } // namespace
 
+std::string EventFileDigest(const std::string& eventPath)
+{
+    if (eventPath.empty())
+        return {};
+    const std::optional<std::string> bytes = plat::readFile(eventPath, plat::FileKind::EventFile);
+    if (!bytes)
+        return {};
+    CryptoPP::byte digest[CryptoPP::SHA256::DIGESTSIZE];
+    CryptoPP::SHA256().CalculateDigest(digest, reinterpret_cast<const CryptoPP::byte*>(bytes->data()),
+                                       bytes->size());
+    std::string hex;
+    CryptoPP::HexEncoder encoder(new CryptoPP::StringSink(hex), false);
+    encoder.Put(digest, sizeof digest);
+    encoder.MessageEnd();
+    return hex;
+}
+
 plat::WriteResult Write(const std::string& path, const Note& note)
 {
-    const std::string text = std::string("[") + kSection + "]\r\nVeranstaltung=" + stored(note.eventName)
-                             + "\r\nStartnummer=" + stored(note.startNumber) + "\r\nStatus=" + stored(note.statusKey)
-                             + "\r\n";
+    std::string text = std::string("[") + kSection + "]\r\nVeranstaltung=" + stored(note.eventName)
+                       + "\r\nStartnummer=" + stored(note.startNumber) + "\r\nStatus=" + stored(note.statusKey)
+                       + "\r\n";
+    if (note.eventDigest)
+        text += std::string(kDigestKey) + "=" + stored(*note.eventDigest) + "\r\n";
     return plat::writeFileAtomic(path, text);
 }
 
@@ -46,6 +70,10 @@ std::optional<Note> Read(const std::string& path)
         return std::nullopt;
     Note note{file.GetValue(kSection, "Veranstaltung", ""), file.GetValue(kSection, "Startnummer", ""),
               file.GetValue(kSection, "Status", "")};
+    // A line break is never a value: the default tells a missing key.
+    const std::string digest = file.GetValue(kSection, kDigestKey, "\n");
+    if (digest != "\n")
+        note.eventDigest = digest;
     return note;
 }
 

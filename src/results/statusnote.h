@@ -7,6 +7,12 @@
 // Open that finds it finishes the change, which reaches the same state
 // whether none, some or all of the files were zeroed. Other copies of the
 // program look for no file of this name and pass over it.
+//
+// The note also records the event file as it stood when the change began,
+// by a digest of its content: the event is never saved while the change is
+// unfinished, so Open tells a change that no save held (the event file as
+// recorded) from one that a save held or went past (any other content).
+// File times do not come into it: a copy or a clock may change them.
 
 #include "platform/filewriter.h"
 
@@ -22,7 +28,14 @@ struct Note {
     std::string eventName;   // the event file's name, without its folder ("" for an event without file)
     std::string startNumber; // the marked team's, as its row shows it
     std::string statusKey;   // "Disqualifizieren" or "Entschuldigt" (the keys of section "KONTEXT")
+    // EventFileDigest of the event file when the change began; none in a
+    // note of the earlier program, which recorded no content.
+    std::optional<std::string> eventDigest = std::nullopt;
 };
+
+// The digest of the event file at `eventPath` (SHA-256 of its bytes, in
+// lower-case hex); "" when there is no such file or it cannot be read.
+std::string EventFileDigest(const std::string& eventPath);
 
 // Writes the note at `path`, made durable before it returns.
 plat::WriteResult Write(const std::string& path, const Note& note);

@@ -364,9 +364,12 @@ WalkResult ApplyStatusToHeatFiles(CGleitorViewData& event, const WalkOptions& op
     // is saved finishes it at the next Open. A change being finished has its
     // note already.
     const std::string notePath = heatfile::PathBesideEvent(event.m_eventFilePath, noteRel);
-    const statusnote::Note note{CIniTextFile::WithoutLineBreaks(plat::fileNameOf(event.m_eventFilePath)), number,
-                                withoutRow ? withoutRow->statusKey
-                                           : statusKeyOf(status, event.m_list.GetItemText(marked, standings::kColStatus))};
+    // The event file as the change found it: no save came since it began.
+    const statusnote::Note note{
+        CIniTextFile::WithoutLineBreaks(plat::fileNameOf(event.m_eventFilePath)), number,
+        withoutRow ? withoutRow->statusKey
+                   : statusKeyOf(status, event.m_list.GetItemText(marked, standings::kColStatus)),
+        options.finishing ? std::nullopt : std::optional(statusnote::EventFileDigest(event.m_eventFilePath))};
     // Why a file did not change: the first reason.
     std::string why;
     for (const Heat& h : visited)

@@ -122,17 +122,22 @@ statuswalk::WalkResult walkAtRow(CGleitorViewData& event, int row, const statusw
     return walked;
 }
 
-// Whether the event's file was written after the note at `notePath`: the
-// event is never saved while a change is not finished, and a save removes
-// the note of the change it holds. A note older than the file is one such a
-// save missed, and the event holds what became of its change since.
-bool savedAfterNote(const std::string& eventPath, const std::string& notePath)
+// Whether the event was saved after `note` was written: the event is never
+// saved while a change is not finished, and a save removes the note of the
+// change it holds. A note whose event file is no longer the one it recorded
+// is one such a save missed, and the event holds what became of its change
+// since. Content decides, not file times, which a copy or a clock changes.
+bool savedAfterNote(const std::string& eventPath, const statusnote::Note& note, const std::string& notePath)
 {
+    if (note.eventDigest)
+        return statusnote::EventFileDigest(eventPath) != *note.eventDigest;
+    // The earlier program's note records no content: its file times are
+    // all it leaves to go by, as that program went by them.
     const std::optional<plat::FileStamp> event = plat::fileStamp(eventPath);
-    const std::optional<plat::FileStamp> note = plat::fileStamp(notePath);
-    return event && note
+    const std::optional<plat::FileStamp> noted = plat::fileStamp(notePath);
+    return event && noted
            && std::tie(event->mtimeSeconds, event->mtimeNanoseconds)
-                  > std::tie(note->mtimeSeconds, note->mtimeNanoseconds);
+                  > std::tie(noted->mtimeSeconds, noted->mtimeNanoseconds);
 }
 
 // A text of the language file, or the built-in one when the file has none.
@@ -389,11 +394,14 @@ void CGleitorView::KeepStatusChangeNote(const StatusChangeLeft& change, int row)
         return;
     // Lost (removed, spoiled, something else in its place): written again,
     // so that a program stopped before the heat files are finished still
-    // finishes the change at the next Open. The user hears of it.
+    // finishes the change at the next Open. The user hears of it. The event
+    // is not saved while the change waits: its file is still the one the
+    // change began on.
     plat::WriteResult written;
     if (!path.empty())
         written = statusnote::Write(path, {CIniTextFile::WithoutLineBreaks(plat::fileNameOf(m_eventFilePath)),
-                                           change.startNumber, change.statusKey});
+                                           change.startNumber, change.statusKey,
+                                           statusnote::EventFileDigest(m_eventFilePath)});
     // The save that finishes the change removes it.
     if (written)
         m_statusChangeNote = path;
@@ -622,7 +630,7 @@ void CGleitorView::FinishInterruptedStatusChange()
     }
     // Saved since, the event is as the user left it: a team readmitted or
     // renumbered since is not marked from the note.
-    if (savedAfterNote(m_eventFilePath, notePath)) {
+    if (savedAfterNote(m_eventFilePath, *note, notePath)) {
         StatusChangeSaved();
         tell("Statusaenderung_nur_Notiz");
         return;

@@ -108,6 +108,13 @@ void CGleitorView::RunPreview(bool associationList)
     // Only the association list's own command previews the short list.
     if (!associationList)
         m_printAssociationList = false;
+    // The open lane-card print dialog's choices, as its controls show them
+    // now, name the printout: taken as its own preview button takes them.
+    if (m_pLaneCardPrintDlg && !m_pPaymentDlg) {
+        ILaneCardPrintDialog* laneCards = LaneCardPrintDialog();
+        if (laneCards && !laneCards->TakeChoicesForJob(true))
+            return;
+    }
     // Told before a preview window comes up with nothing in it.
     if (!HeatFilesReadyFor(ChoosePagePainter()))
         return;

@@ -55,6 +55,14 @@ TEST_F(LaneCardDialogTest, TypingIntoTheCellsRunsTheirRules)
 
     QTest::keyClicks(dlg.CellEdit(L::EndCell(0, 0, 2)), "5");
     EXPECT_EQ(text(dlg.CellEdit(L::EndCell(0, 0, 2))), "");
+
+    // A 3 typed into the minus row and deleted again counts nothing.
+    QLineEdit* minusEnd = dlg.CellEdit(L::EndCell(0, 1, 1));
+    QTest::keyClicks(minusEnd, "3");
+    EXPECT_EQ(text(net), "-3");
+    QTest::keyClick(minusEnd, Qt::Key_Backspace);
+    EXPECT_EQ(text(dlg.CellEdit(L::SumCell(0, 1))), "");
+    EXPECT_EQ(text(net), "0");
 }
 
 TEST_F(LaneCardDialogTest, TextSetByTheProgramRunsTheRuleButDataExchangeDoesNot)

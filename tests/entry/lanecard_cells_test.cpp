@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <set>
+#include <vector>
+
 namespace {
 
 using L = CBahnkartenLogic;
@@ -73,12 +77,107 @@ TEST_F(CellRulesTest, ASecondCharacterEmptiesTheCellAndTheSumsFollow)
     EXPECT_EQ(at(L::kStarterNet), "2");
 }
 
-TEST_F(CellRulesTest, DeletingACharacterRecomputesNothing)
+TEST_F(CellRulesTest, WhatTheUserDeletesCountsNothing)
 {
-    type(L::EndCell(0, 0, 1), "3");
-    type(L::EndCell(0, 0, 1), "");
-    EXPECT_EQ(at(plusSum), "3");
-    EXPECT_EQ(at(L::kStarterNet), "3");
+    // Ends, sums and net values typed and deleted again. After every step
+    // each row sum is what its ends show (none for a row without any) and
+    // each net value what its side's sums show (none for a side without
+    // any), but where the user typed that sum or net value since; a net
+    // value the user deleted stays empty. Clearing the card afterwards
+    // leaves no sum or net value.
+    struct Step {
+        int cell;
+        std::string text;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        std::vector<Step> shown; // cells as they end
+    };
+    const int sNet = L::kStarterNet, oNet = L::kOpponentNet;
+    auto end = [](int side, int row, int e) { return L::EndCell(side, row, e); };
+    const Case cases[] = {
+        {"a 3 typed into the wrong row and deleted",
+         {{end(0, 0, 1), "4"}, {end(0, 1, 1), "3"}, {end(0, 1, 1), ""}, {end(0, 0, 2), "1"}, {end(1, 0, 1), "4"},
+          {end(1, 0, 2), "2"}},
+         {{L::SumCell(0, 0), "5"}, {L::SumCell(0, 1), ""}, {sNet, "5"}, {oNet, "6"}}},
+        {"one of two ends deleted", {{end(0, 0, 1), "3"}, {end(0, 0, 2), "4"}, {end(0, 0, 1), ""}},
+         {{L::SumCell(0, 0), "4"}, {sNet, "4"}}},
+        {"an end deleted and typed anew", {{end(0, 0, 1), "3"}, {end(0, 0, 1), ""}, {end(0, 0, 1), "2"}},
+         {{L::SumCell(0, 0), "2"}, {sNet, "2"}}},
+        {"a typed 0 deleted", {{end(0, 0, 1), "3"}, {end(0, 1, 1), "0"}, {end(0, 1, 1), ""}},
+         {{L::SumCell(0, 1), ""}, {sNet, "3"}}},
+        {"a penalty end deleted", {{end(0, 0, 1), "3"}, {end(0, 2, 4), "9"}, {end(0, 2, 4), ""}},
+         {{L::SumCell(0, 2), ""}, {sNet, "3"}}},
+        {"the opponent's minus end deleted",
+         {{end(0, 0, 1), "2"}, {end(1, 0, 1), "4"}, {end(1, 1, 6), "1"}, {end(1, 1, 6), ""}},
+         {{L::SumCell(1, 1), ""}, {oNet, "4"}, {sNet, "2"}}},
+        {"the only value of a side deleted", {{end(1, 0, 3), "2"}, {end(1, 0, 3), ""}},
+         {{L::SumCell(1, 0), ""}, {oNet, ""}}},
+        {"a typed sum deleted", {{L::SumCell(0, 0), "20"}, {L::SumCell(0, 1), "5"}, {L::SumCell(0, 1), ""}},
+         {{L::SumCell(0, 0), "20"}, {sNet, "20"}}},
+        {"the last typed sum deleted", {{L::SumCell(0, 2), "7"}, {L::SumCell(0, 2), ""}}, {{sNet, ""}}},
+        {"an end deleted under a typed sum", {{end(0, 0, 1), "3"}, {L::SumCell(0, 0), "10"}, {end(0, 0, 1), ""}},
+         {{L::SumCell(0, 0), ""}, {sNet, ""}}},
+        {"a net value deleted stays empty", {{end(0, 0, 1), "3"}, {sNet, ""}}, {{sNet, ""}, {L::SumCell(0, 0), "3"}}},
+        {"a net value deleted and typed anew", {{sNet, "7"}, {sNet, ""}, {sNet, "5"}}, {{sNet, "5"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CGleitorViewData v;
+        CBahnkartenLogic card(v);
+        // Rows whose sum, and sides whose net value, were typed since their
+        // ends (and sums) last changed.
+        std::set<int> typedSums, typedNets;
+        for (size_t i = 0; i < c.steps.size(); ++i) {
+            const Step& step = c.steps[i];
+            card.OnCellUpdate(step.cell, step.text);
+            const int side = step.cell >= L::SideBase(L::kOpponentNet) ? 1 : 0;
+            switch (L::KindOf(step.cell)) {
+            case L::CellKind::ScoreEnd:
+            case L::CellKind::PenaltyEnd:
+                typedSums.erase(L::SumCell(side, (step.cell - L::SideBase(step.cell)) / 6));
+                typedNets.erase(side);
+                break;
+            case L::CellKind::RowSum:
+            case L::CellKind::PenaltySum:
+                typedSums.insert(step.cell);
+                typedNets.erase(side);
+                break;
+            default:
+                typedNets.insert(side);
+                break;
+            }
+            for (int s = 0; s < 2; ++s) {
+                for (int row = 0; row < 3; ++row) {
+                    if (typedSums.count(L::SumCell(s, row)))
+                        continue;
+                    int sum = 0;
+                    bool any = false;
+                    for (int e = 1; e <= 6; ++e) {
+                        const std::string& text = card.Cell(L::EndCell(s, row, e));
+                        sum += text.empty() ? 0 : std::atoi(text.c_str());
+                        any = any || !text.empty();
+                    }
+                    EXPECT_EQ(card.Cell(L::SumCell(s, row)), any ? std::to_string(sum) : "")
+                        << "step " << i << ", side " << s << ", row " << row;
+                }
+                if (typedNets.count(s))
+                    continue;
+                const std::string& plus = card.Cell(L::SumCell(s, 0));
+                const std::string& minus = card.Cell(L::SumCell(s, 1));
+                const std::string& penalty = card.Cell(L::SumCell(s, 2));
+                const bool none = plus.empty() && minus.empty() && penalty.empty();
+                const int net = std::atoi(plus.c_str()) - std::atoi(minus.c_str()) - std::atoi(penalty.c_str());
+                EXPECT_EQ(card.Cell(s ? oNet : sNet), none ? "" : std::to_string(net)) << "step " << i << ", side " << s;
+            }
+        }
+        for (const Step& shown : c.shown)
+            EXPECT_EQ(card.Cell(shown.cell), shown.text) << "cell " << shown.cell;
+        card.ClearScoreCells();
+        for (int cell = 1; cell < L::kCellCount; ++cell)
+            EXPECT_EQ(card.Cell(cell), "") << "cleared, cell " << cell;
+    }
 }
 
 TEST_F(CellRulesTest, FullRowsSumUp)

@@ -26,6 +26,55 @@ TEST_F(NavigationTest, WeiterRefusesAnEmptyNetValueAndStoresNothing)
     EXPECT_FALSE(exists(heatFile(1)));
 }
 
+TEST_F(NavigationTest, AnEndTypedAndDeletedCountsNothingStoredOrChecked)
+{
+    // A 3 typed into the starting team's minus row and deleted again: the
+    // card stored is the one its ends show, 5 : 6, and shows so again.
+    makeTeamList(5);
+    auto logic = open();
+    ui().reset();
+    for (const auto& [cell, text] : std::vector<std::pair<int, std::string>>{{L::EndCell(0, 0, 1), "4"},
+                                                                           {L::EndCell(0, 1, 1), "3"},
+                                                                           {L::EndCell(0, 1, 1), ""},
+                                                                           {L::EndCell(0, 0, 2), "1"},
+                                                                           {L::EndCell(1, 0, 1), "4"},
+                                                                           {L::EndCell(1, 0, 2), "2"}})
+        logic->OnCellUpdate(cell, text);
+    logic->OnWeiter();
+    EXPECT_TRUE(ui().messages.empty());
+    auto sections = decipher(heatFile(1));
+    ASSERT_EQ(sections.size(), 1u);
+    EXPECT_EQ(sections[0][heatfile::kStarterMinusTotal], "");
+    EXPECT_EQ(sections[0][heatfile::kStarterNet], "5");
+    EXPECT_EQ(sections[0][heatfile::kOpponentNet], "6");
+    logic->OnZurueck();
+    EXPECT_EQ(logic->Cell(L::SumCell(0, 1)), "");
+    EXPECT_EQ(logic->Cell(L::kStarterNet), "5");
+    logic->OnWeiter();
+    ASSERT_EQ(logic->m_nBahn, 2);
+
+    // A side whose only end was deleted has no result yet: "weiter" and OK
+    // ask for it, and lane 2 keeps the empty card "zurück" stored.
+    logic->OnCellUpdate(L::EndCell(0, 0, 1), "2");
+    logic->OnCellUpdate(L::EndCell(0, 0, 1), "");
+    logic->OnCellUpdate(L::kOpponentNet, "5");
+    EXPECT_EQ(logic->Cell(L::kStarterNet), "");
+    const std::string standings = standingsOf(1);
+    for (const bool ok : {false, true}) {
+        SCOPED_TRACE(ok ? "OK" : "weiter");
+        ui().reset();
+        ok ? logic->OnButtonOk() : logic->OnWeiter();
+        ASSERT_EQ(ui().messages.size(), 1u);
+        EXPECT_EQ(ui().messages[0].text, msg(39));
+        EXPECT_EQ(logic->m_nBahn, 2);
+        EXPECT_EQ(logic->m_end, L::End::None);
+        sections = decipher(heatFile(1));
+        ASSERT_EQ(sections.size(), 2u);
+        EXPECT_EQ(sections[1][heatfile::kOpponentNet], "");
+        EXPECT_EQ(standingsOf(1), standings);
+    }
+}
+
 TEST_F(NavigationTest, WeiterStoresTheCardAsTheLanesSection)
 {
     makeTeamList(5);

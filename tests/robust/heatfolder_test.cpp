@@ -27,6 +27,8 @@
 #include "view/gleitorview.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QImage>
 #include <algorithm>
 #include <chrono>
@@ -336,6 +338,22 @@ public:
 
 private:
     int m_fd;
+};
+
+// Counts the preview windows that come up on the screen, however briefly.
+class PreviewWindowsShown : public QObject {
+public:
+    PreviewWindowsShown() { QCoreApplication::instance()->installEventFilter(this); }
+    ~PreviewWindowsShown() override { QCoreApplication::instance()->removeEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && qobject_cast<CMyPreviewView*>(watched))
+            ++count;
+        return false;
+    }
 };
 
 } // namespace
@@ -1617,29 +1635,150 @@ TEST_F(HeatFolder, ANoteMovedWithTheHeatFoldersIsRemovedByTheSaveThatHoldsItsCha
     EXPECT_EQ(rows(reopened), saved);
 }
 
+TEST_F(HeatFolder, ANoteWhoseFoldersWentBackWithAFailedSaveIsRemovedByTheNextSave)
+{
+    // The disqualification's event save failed and its note waits. The
+    // contest data's new date moves the folders, its own save fails too,
+    // and the folders go back, the note with them. The next save removes
+    // the note where it lies: Open then finds none and says nothing.
+    const std::string noteRel = kGroupFolder + "/" + statusnote::kFileName;
+    std::map<std::string, std::vector<std::string>> saved;
+    {
+        CGleitorView view;
+        open(view);
+        disqualifyLeavingTheEventUnsaved(view);
+        ASSERT_TRUE(existsProg(noteRel));
+        CWettkampfdatenLogic contestData(view);
+        contestData.Fill({1, 1, 2024}, {9, 0, 0});
+        contestData.m_eventDate = {2, 2, 2024};
+        plat::setWriteFaultForTesting(plat::WriteStep::Write);
+        const CWettkampfdatenLogic::Result result = contestData.OnOk();
+        plat::setWriteFaultForTesting(plat::WriteStep::None);
+        ASSERT_EQ(result, CWettkampfdatenLogic::Result::Stay) << toldTexts();
+        ASSERT_TRUE(existsProg(noteRel));
+        ASSERT_FALSE(existsProg("ev/Durchg\xE4nge_Liga_02.02.2024"));
+        ui().reset();
+        EXPECT_TRUE(eventfile::OnFileSave(view)) << toldTexts();
+        EXPECT_FALSE(existsProg(noteRel));
+        saved = rows(view);
+        ASSERT_EQ(saved[std::to_string(kMarked)][9], languageText("KONTEXT", "Disqualifizieren"));
+    }
+    ui().reset();
+    CGleitorView reopened;
+    open(reopened);
+    EXPECT_TRUE(ui().messages.empty()) << toldTexts();
+    EXPECT_EQ(rows(reopened), saved);
+}
+
 TEST_F(HeatFolder, ANoteTheEventWasSavedPastMarksNoTeamAtOpen)
 {
-    // A note left behind where a save did not find it (as the folders' move
-    // left it before): the event file, written since, holds what became of
-    // the change. Open removes the note, says so once and marks no team.
+    // A note of the earlier program, which recorded no content, left behind
+    // where a save did not find it (as the folders' move left it before):
+    // the event file, written since, holds what became of the change. Its
+    // file times are all there is to go by: Open removes the note, says so
+    // once and marks no team. The same note newer than the event file is
+    // one no save held: Open finishes its change, as that program did.
+    reference();
     const std::string note = kGroupFolder + "/" + statusnote::kFileName;
-    CGleitorView before;
-    open(before);
-    const auto saved = rows(before);
-    before.m_eventLock.ReleaseAll();
-    ASSERT_TRUE(statusnote::Write(prog(note), {"x.dat", std::to_string(kMarked), "Disqualifizieren"}));
     const auto eventTime = fs::last_write_time(plat::fsPath(prog(kEventFile)));
-    fs::last_write_time(plat::fsPath(prog(note)), eventTime - std::chrono::seconds(1));
+    for (const bool newer : {false, true}) {
+        SCOPED_TRACE(newer ? "note newer" : "note older");
+        ASSERT_TRUE(statusnote::Write(prog(note), {"x.dat", std::to_string(kMarked), "Disqualifizieren"}));
+        fs::last_write_time(plat::fsPath(prog(note)), newer ? eventTime + std::chrono::hours(1)
+                                                            : eventTime - std::chrono::seconds(1));
+        ui().reset();
+        CGleitorView view;
+        open(view);
+        EXPECT_EQ(rows(view), newer ? rowsAfter : rowsBefore);
+        EXPECT_EQ(heats(), newer ? heatsAfter : heatsBefore);
+        EXPECT_FALSE(existsProg(note));
+        ASSERT_EQ(ui().messages.size(), 1u) << toldTexts();
+        const char* message = newer ? "Statusaenderung_Dateien_beendet" : "Statusaenderung_nur_Notiz";
+        EXPECT_TRUE(told(message, std::to_string(kMarked))) << toldTexts();
+    }
+}
+
+TEST_F(HeatFolder, OpenMatchesAStatusNoteToItsEventByWhatItRecordsNotByFileTimes)
+{
+    // The program stopped with a disqualification waiting, in its heat files
+    // (its note perhaps written anew) or for the event's save; the folder
+    // then copied by a tool that keeps no file times, or touched, so that
+    // the event file is newer than the note.
+    // Open finishes the change: rows and heat files as the change finished
+    // at once, and the note gone.
+    reference();
+    const std::string noteRel = kGroupFolder + "/" + statusnote::kFileName;
+    auto setTimes = [&](const std::string& older, const std::string& newer) {
+        const auto time = fs::last_write_time(plat::fsPath(prog(older)));
+        fs::last_write_time(plat::fsPath(prog(newer)), time + std::chrono::hours(1));
+    };
+    const struct {
+        const char* name;
+        std::function<void(CGleitorView&)> leave;
+    } stops[] = {
+        {"waiting in the heat files", [&](CGleitorView& view) { ASSERT_TRUE(disqualifyLeavingItWaiting(view)); }},
+        {"waiting for the event's save", [&](CGleitorView& view) { disqualifyLeavingTheEventUnsaved(view); }},
+        {"its note lost and written again by a save that could not finish",
+         [&](CGleitorView& view) {
+             ASSERT_TRUE(disqualifyLeavingItWaiting(view));
+             fs::remove(plat::fsPath(prog(noteRel)));
+             plat::setRenameStopForTesting(2);
+             eventfile::OnFileSave(view);
+             plat::setRenameStopForTesting(0);
+             ASSERT_TRUE(view.m_statusChangeFilesLeft);
+         }},
+    };
+    for (const auto& stop : stops) {
+        SCOPED_TRACE(stop.name);
+        prepareEvent();
+        {
+            CGleitorView view;
+            open(view);
+            stop.leave(view);
+        }
+        ASSERT_TRUE(existsProg(noteRel));
+        setTimes(noteRel, kEventFile);
+        ui().reset();
+        CGleitorView view;
+        open(view);
+        EXPECT_EQ(rows(view), rowsAfter);
+        EXPECT_EQ(heats(), heatsAfter);
+        EXPECT_FALSE(existsProg(noteRel));
+        EXPECT_TRUE(told("Statusaenderung_beendet", std::to_string(kMarked))
+                    || told("Statusaenderung_Dateien_beendet", std::to_string(kMarked)))
+            << toldTexts();
+    }
+
+    // A note that a save held: the change's event save failed, the team was
+    // readmitted and the event saved, and the note was left (its removal
+    // lost), newer than the event file, as after a clock set back. Open
+    // marks nobody, changes no heat file and removes the note with the
+    // message it gives a note left alone.
+    prepareEvent();
+    std::map<std::string, std::vector<std::string>> saved;
+    {
+        CGleitorView view;
+        open(view);
+        disqualifyLeavingTheEventUnsaved(view);
+        const std::string note = readProg(noteRel);
+        view.m_list.SetSelectionMark(rowOf(view, kMarked));
+        view.OnRowReadmit();
+        ASSERT_TRUE(eventfile::OnFileSave(view)) << toldTexts();
+        ASSERT_FALSE(existsProg(noteRel));
+        writeProg(noteRel, note);
+        saved = rows(view);
+        ASSERT_EQ(saved[std::to_string(kMarked)][9], "");
+    }
+    setTimes(kEventFile, noteRel);
     const auto stored = heats();
     ui().reset();
-
     CGleitorView view;
     open(view);
     EXPECT_EQ(rows(view), saved);
     EXPECT_EQ(heats(), stored);
-    EXPECT_FALSE(existsProg(note));
+    EXPECT_FALSE(existsProg(noteRel));
     ASSERT_EQ(ui().messages.size(), 1u) << toldTexts();
-    EXPECT_NE(ui().messages[0].text.find(languageText("Auswertung", "Statusaenderung_nur_Notiz")), std::string::npos);
+    EXPECT_TRUE(told("Statusaenderung_nur_Notiz", std::to_string(kMarked)));
 }
 
 TEST_F(HeatFolder, APrintoutOfTheHeatFilesGamesFinishesAWaitingStatusChangeFirst)
@@ -1710,8 +1849,12 @@ TEST_F(HeatFolder, APrintoutOfTheHeatFilesGamesFinishesAWaitingStatusChangeFirst
                 EXPECT_TRUE(ui().printRequests.empty());
                 EXPECT_FALSE(fs::exists(plat::fsPath(pdf)));
             } else {
+                // Told before any preview window comes up, not after an
+                // empty one did.
+                const PreviewWindowsShown shown;
                 EXPECT_TRUE(preview(view).empty());
                 EXPECT_EQ(view.Preview(), nullptr);
+                EXPECT_EQ(shown.count, 0);
             }
             EXPECT_EQ(ui().messages.size(), 1u) << toldTexts();
             EXPECT_TRUE(std::any_of(ui().messages.begin(), ui().messages.end(), [&](const auto& m) {

@@ -324,6 +324,10 @@ public:
     // a status change left waiting is finished in them: false (told) while it
     // cannot be, and nothing is printed.
     bool HeatFilesReadyFor(PagePainter painter);
+    // The main window's print commands print what an open lane-card print
+    // dialog shows, as its own buttons do: its choices taken, false (told)
+    // when it refuses them.
+    bool TakeLaneCardPrintChoices(bool preview);
     // Page `number` of the job with `context`.
     void PaintPage(PagePainter painter, const PrintContext& context, CPrintLayout& page, int number);
 

@@ -108,13 +108,9 @@ void CGleitorView::RunPreview(bool associationList)
     // Only the association list's own command previews the short list.
     if (!associationList)
         m_printAssociationList = false;
-    // The open lane-card print dialog's choices, as its controls show them
-    // now, name the printout: taken as its own preview button takes them.
-    if (m_pLaneCardPrintDlg && !m_pPaymentDlg) {
-        ILaneCardPrintDialog* laneCards = LaneCardPrintDialog();
-        if (laneCards && !laneCards->TakeChoicesForJob(true))
-            return;
-    }
+    // The dialog's choices name the printout whose heat files are checked.
+    if (!TakeLaneCardPrintChoices(true))
+        return;
     // Told before a preview window comes up with nothing in it.
     if (!HeatFilesReadyFor(ChoosePagePainter()))
         return;
@@ -191,16 +187,19 @@ std::shared_ptr<PrintContext> CGleitorView::ReadJobSettings(PagePainter printout
     return context;
 }
 
+bool CGleitorView::TakeLaneCardPrintChoices(bool preview)
+{
+    if (!m_pLaneCardPrintDlg || m_pPaymentDlg)
+        return true;
+    ILaneCardPrintDialog* laneCards = LaneCardPrintDialog();
+    return !laneCards || laneCards->TakeChoicesForJob(preview);
+}
+
 bool CGleitorView::OnPreparePrinting(CPrintInfo& info)
 {
     info.m_context.reset();
-    // The print commands of the main window print what the open lane-card
-    // dialog shows, as its own buttons do.
-    if (m_pLaneCardPrintDlg && !m_pPaymentDlg) {
-        ILaneCardPrintDialog* laneCards = LaneCardPrintDialog();
-        if (laneCards && !laneCards->TakeChoicesForJob(info.m_bPreview))
-            return false;
-    }
+    if (!TakeLaneCardPrintChoices(info.m_bPreview))
+        return false;
     const PagePainter painter = ChoosePagePainter();
     if (!HeatFilesReadyFor(painter))
         return false;

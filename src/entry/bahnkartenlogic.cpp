@@ -2,6 +2,7 @@
 
 #include "event/columnsorter.h"
 #include "event/eventframe.h"
+#include "event/startnumber.h"
 #include "event/viewdata.h"
 #include "eventfile/lanecardwriters.h"
 #include "platform/filewriter.h"
@@ -465,7 +466,10 @@ void CBahnkartenLogic::UpdateCardHeader(HeaderKind kind)
     std::string clubA, clubG, statusA, statusG;
     if (a != g) {
         for (int r = 0; r < teams; ++r) {
-            const int number = valueOf(m_view.m_list.GetItemText(r, standings::kColStartNumber));
+            // A row without a team number is no side of a game.
+            const int number = startnumber::TeamOf(m_view.m_list.GetItemText(r, standings::kColStartNumber));
+            if (number == 0)
+                continue;
             if (number == a) {
                 clubA = "\n\n\n\n" + m_view.m_list.GetItemText(r, 2);
                 m_nStartNrAnspieler = number;

@@ -2,6 +2,7 @@
 
 #include "core/inifile.h"
 #include "core/stringcipher.h"
+#include "event/startnumber.h"
 #include "event/viewdata.h"
 #include "eventfile/teamplayerfile.h"
 #include "platform/reportlist.h"
@@ -18,7 +19,7 @@ constexpr int kStatusColumn = 9;
 
 int startNumberOf(const plat::ReportList& list, int row)
 {
-    return TeamPlayerFile::TextNumber(list.GetItemText(row, kStartNumberColumn));
+    return startnumber::TeamOf(list.GetItemText(row, kStartNumberColumn));
 }
 
 bool hasResult(const StoredGames& games, size_t position)

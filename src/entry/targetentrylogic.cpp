@@ -3,6 +3,7 @@
 #include "entry/entrytexts.h"
 #include "entry/histories.h"
 #include "event/columnsorter.h"
+#include "event/startnumber.h"
 #include "event/viewdata.h"
 #include "eventfile/teamplayerfile.h"
 #include "results/ranking.h"
@@ -275,17 +276,52 @@ void CTargetEntryLogic::OnChangeLane(int heat, int lane)
     RecomputeHeatSum(heat);
 }
 
+int CTargetEntryLogic::RowWithStartNumber(int except) const
+{
+    for (int row = 0; row < List()->GetItemCount(); ++row)
+        if (row != except && startnumber::Same(List()->GetItemText(row, kStartNumberColumn), m_startNumber))
+            return row;
+    return -1;
+}
+
+void CTargetEntryLogic::WarnStartNumberTaken() const
+{
+    const CEntryTexts t(m_view.m_languageName);
+    t.show(t.msg(23), lang::Caption::Warnung, plat::MB_OKCANCEL | plat::MB_ICONEXCLAMATION);
+}
+
 void CTargetEntryLogic::CheckStartNumber() const
 {
-    // A warning only: the number may still be used, and it stays as typed.
+    // A warning only: the number stays as typed, and the store refuses it.
     // Every row counts, the one shown too.
-    for (int row = 0; row < List()->GetItemCount(); ++row) {
-        if (List()->GetItemText(row, kStartNumberColumn) == m_startNumber) {
-            const CEntryTexts t(m_view.m_languageName);
-            t.show(t.msg(23), lang::Caption::Warnung, plat::MB_OKCANCEL | plat::MB_ICONEXCLAMATION);
-            return;
-        }
+    if (RowWithStartNumber() >= 0)
+        WarnStartNumberTaken();
+}
+
+bool CTargetEntryLogic::AcceptStartNumber(int ownRow)
+{
+    // Not typed since the row showed it: the row's own number is written
+    // back as the row holds it then, whatever an event file written before
+    // holds there ("05", or none).
+    if (ownRow >= 0
+        && (!m_shown.Typed(0, m_startNumber) || List()->GetItemText(ownRow, kStartNumberColumn) == m_startNumber))
+        return true;
+    // Two participants with one number ("05" beside "5" too) would be one
+    // on every card and list that names them by it.
+    if (RowWithStartNumber(ownRow) >= 0) {
+        WarnStartNumberTaken();
+        m_focusStartNumber = true;
+        return false;
     }
+    m_startNumber = startnumber::Plain(m_startNumber);
+    return true;
+}
+
+void CTargetEntryLogic::ReportShownRowGone() const
+{
+    const CEntryTexts t(m_view.m_languageName);
+    t.show(t.get(Section(m_heats), "Nicht_mehr_in_Liste"), lang::Caption::Warnung,
+           plat::MB_OK | plat::MB_ICONEXCLAMATION);
 }
 
 void CTargetEntryLogic::OnChangeStartNumber()
@@ -336,8 +372,10 @@ CTargetEntryLogic::Result CTargetEntryLogic::Step(Command command)
 
     const int row = ShownRow();
     if (m_editMode && row < 0) {
-        // The row shown was deleted: no other row takes its values. Browsing
-        // goes on from where it stood.
+        // The row shown was deleted behind the window: no other row takes
+        // its values, and the user hears so. Browsing goes on from where it
+        // stood.
+        ReportShownRowGone();
         if (command == Command::OK)
             return Result::Close;
         return ShowRowOrClose(command == Command::Next ? m_shown.GoneAt() : m_shown.GoneAt() - 1);
@@ -349,6 +387,8 @@ CTargetEntryLogic::Result CTargetEntryLogic::Step(Command command)
         m_focusName = true;
         return Result::Stay;
     }
+    if (!AcceptStartNumber(m_editMode ? row : -1))
+        return Result::Stay;
 
     if (!m_editMode) {
         AppendRow();
@@ -391,9 +431,12 @@ CTargetEntryLogic::Result CTargetEntryLogic::OnDelete()
         return Result::Stay;
     if (!EventStillFits())
         return Result::Close;
+    // No question about a participant that is no longer there to delete.
     const int row = ShownRow();
-    if (row < 0)
+    if (row < 0) {
+        ReportShownRowGone();
         return Result::Stay;
+    }
     const CEntryTexts t(m_view.m_languageName);
     const char* section = m_view.m_modeTeam ? "Message_Mannschaft_Kontext" : "Message_Zielschiessen_Kontext";
     if (t.show(t.get(section, "Meldung1") + "\n" + t.get(section, "Meldung2"), lang::Caption::Information,

@@ -91,6 +91,8 @@ public:
     int m_itemsRevision = 0;
     // Set by a handler after which the name field takes the keyboard focus.
     bool m_focusName = false;
+    // Set when a store was refused for the start number, which takes it.
+    bool m_focusStartNumber = false;
 
 private:
     enum class Command { Next, Back, OK };
@@ -115,7 +117,17 @@ private:
     void AppendRow();
     void RecomputeHeatSum(int heat);
     void RecomputeSums();
+    // The first row other than `except` whose start number names the
+    // participant the field names, or -1.
+    int RowWithStartNumber(int except = -1) const;
+    void WarnStartNumberTaken() const;
     void CheckStartNumber() const;
+    // Whether the start number typed may be written for the participant at
+    // `ownRow` (-1 for a new one), and then in its plain form ("012" as
+    // "12"). False after the warning when another row holds it.
+    bool AcceptStartNumber(int ownRow);
+    // The participant shown was deleted behind the window.
+    void ReportShownRowGone() const;
     // The event the dialog was filled from is still shown, in its mode;
     // otherwise false after a message.
     bool EventStillFits() const;

@@ -3,6 +3,7 @@
 #include "core/folderbox.h"
 #include "entry/entrytexts.h"
 #include "entry/histories.h"
+#include "event/startnumber.h"
 #include "event/viewdata.h"
 #include "eventfile/eventfilesupport.h"
 #include "eventfile/teamplayerfile.h"
@@ -111,7 +112,7 @@ int CTeamEntryLogic::RowWithStartNumber(const std::string& number, int except) c
 {
     const int count = List()->GetItemCount();
     for (int row = 0; row < count; ++row)
-        if (row != except && List()->GetItemText(row, 1) == number)
+        if (row != except && startnumber::Same(List()->GetItemText(row, 1), number))
             return row;
     return -1;
 }
@@ -146,16 +147,28 @@ std::string CTeamEntryLogic::ProposeStartNumber() const
             return number;
 }
 
-bool CTeamEntryLogic::RefuseTakenStartNumber(int ownRow)
+bool CTeamEntryLogic::AcceptStartNumber(int ownRow)
 {
-    // Heat files, pairings, status changes and printouts find a team by its
-    // start number. A number the row holds already is kept as it is.
+    // Heat files, pairings, status changes and printouts find a team by the
+    // value of its start number. A number the row holds already is kept as
+    // it is, as an event file written before may hold it ("05", or none).
     if (ownRow >= 0 && List()->GetItemText(ownRow, 1) == m_strStartnummer)
+        return true;
+    // No number, or 0: the pairings never give such a team a game, and 0
+    // stands for the free side of a lane in the heat files.
+    if (startnumber::TeamOf(m_strStartnummer) == 0) {
+        const CEntryTexts t(m_view.m_languageName);
+        t.show(t.get("Mannschaft eingeben", "Startnummer_ab_1"), lang::Caption::Warnung,
+               plat::MB_OK | plat::MB_ICONEXCLAMATION);
+        m_focus = Focus::StartNumber;
         return false;
-    if (RowWithStartNumber(m_strStartnummer, ownRow) < 0)
+    }
+    if (RowWithStartNumber(m_strStartnummer, ownRow) >= 0) {
+        WarnStartNumberTaken();
+        m_focus = Focus::StartNumber;
         return false;
-    WarnStartNumberTaken();
-    m_focus = Focus::StartNumber;
+    }
+    m_strStartnummer = startnumber::Plain(m_strStartnummer);
     return true;
 }
 
@@ -239,7 +252,7 @@ CTeamEntryLogic::Result CTeamEntryLogic::Store(Command command)
     if (deleted) {
         // A team typed after the delete is a team of its own, in the place
         // of the one deleted.
-        if (RefuseTakenStartNumber(-1))
+        if (!AcceptStartNumber(-1))
             return Result::Stay;
         const int row = InsertTeamRow(m_shown.GoneAt());
         // Its rank field keeps what it showed, and counts as typed.
@@ -257,7 +270,7 @@ CTeamEntryLogic::Result CTeamEntryLogic::Store(Command command)
         t.show(t.msg(97), lang::Caption::Information, plat::MB_OK | plat::MB_ICONINFORMATION);
         return Result::Close;
     }
-    if (RefuseTakenStartNumber(-1))
+    if (!AcceptStartNumber(-1))
         return Result::Stay;
     return StoreNewTeam(command);
 }
@@ -298,7 +311,7 @@ CTeamEntryLogic::Result CTeamEntryLogic::StoreShownTeam(Command command)
     // and so do those of columns 0 to 3 that were not typed into.
     FollowShownRow();
     const int row = ShownRow();
-    if (RefuseTakenStartNumber(row))
+    if (!AcceptStartNumber(row))
         return Result::Stay;
     const std::string formerClub = List()->GetItemText(row, 2);
     const std::string formerNumber = List()->GetItemText(row, 1);

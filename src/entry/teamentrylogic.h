@@ -15,8 +15,10 @@
 // nor player files nor printout settings. A team deleted behind it stays
 // deleted: nothing typed for it is stored.
 //
-// Teams are found by their start numbers (heat files, pairings, status
-// changes, printouts), so no store gives a team a number another row holds.
+// Teams are found by the values of their start numbers (heat files,
+// pairings, status changes, printouts), so no store gives a team a number
+// another row holds, "05" beside "5" neither, nor a number that names no
+// team.
 
 #include "entry/shownrow.h"
 #include "platform/filewriter.h"
@@ -138,10 +140,12 @@ private:
     // The next new team's number: the one after the rows counted, or the
     // next that no row holds.
     std::string ProposeStartNumber() const;
-    // True, after the warning, when the start number typed is held by a row
-    // other than `ownRow` (-1 for a team not in the list yet): a store would
-    // give two teams one number.
-    bool RefuseTakenStartNumber(int ownRow);
+    // Whether the start number typed may be stored for the team at `ownRow`
+    // (-1 for a team not in the list yet), and then in its plain form
+    // ("012" as "12"). False after a message when it names no team (none, or
+    // 0) or a row other than `ownRow` holds it: a store would give two teams
+    // one number. A number the row holds already is kept as it stands.
+    bool AcceptStartNumber(int ownRow);
     // The team shown went from the list, and not by the window's own
     // "Löschen": nothing typed for it may change the list.
     bool ShownTeamGoneMeanwhile() const { return m_editMode && m_shown.Gone() && !m_deletedHere; }

@@ -309,6 +309,11 @@ void CTargetEntryDlg::UpdateData(bool saveAndValidate)
         m_name->lineEdit()->selectAll();
         l.m_focusName = false;
     }
+    if (l.m_focusStartNumber) {
+        m_startNumber->setFocus();
+        m_startNumber->selectAll();
+        l.m_focusStartNumber = false;
+    }
 }
 
 void CTargetEntryDlg::FollowShownRow()

@@ -3,6 +3,7 @@
 #include "core/inifile.h"
 #include "core/language.h"
 #include "event/columnsorter.h"
+#include "event/startnumber.h"
 #include "event/viewdata.h"
 #include "eventfile/eventfilesupport.h"
 #include "platform/paths.h"
@@ -101,7 +102,8 @@ bool Record::Save(const CGleitorViewData& view, bool finalsGroups) const
 
 bool Record::Has(const std::string& absent) const
 {
-    return std::any_of(m_teams.begin(), m_teams.end(), [&](const AbsentTeam& t) { return t.number == absent; });
+    return std::any_of(m_teams.begin(), m_teams.end(),
+                       [&](const AbsentTeam& t) { return startnumber::Same(t.number, absent); });
 }
 
 void Record::Add(AbsentTeam team)
@@ -111,7 +113,7 @@ void Record::Add(AbsentTeam team)
 
 bool Record::Forget(const std::string& absent)
 {
-    return std::erase_if(m_teams, [&](const AbsentTeam& t) { return t.number == absent; }) > 0;
+    return std::erase_if(m_teams, [&](const AbsentTeam& t) { return startnumber::Same(t.number, absent); }) > 0;
 }
 
 void TakeOffGame(plat::ReportList& list, int row, int points, standings::QuotientStyle style)
@@ -149,12 +151,12 @@ bool Record::TakeOffAgain(plat::ReportList& list, int row, const standings::Stat
         // A team whose games now count for nobody has none to take off.
         bool leftOut = false;
         for (int r = 0; r < list.GetItemCount() && !leftOut; ++r)
-            leftOut = list.GetItemText(r, standings::kColStartNumber) == team.number
+            leftOut = startnumber::Same(list.GetItemText(r, standings::kColStartNumber), team.number)
                       && status.LeavesGameOut(list.GetItemText(r, standings::kColStatus));
         if (leftOut)
             continue;
         for (const Deduction& game : team.games) {
-            if (game.opponent != own)
+            if (!startnumber::Same(game.opponent, own))
                 continue;
             TakeOffGame(list, row, game.points, style);
             changed = true;

@@ -3,6 +3,7 @@
 #include "core/inifile.h"
 #include "core/language.h"
 #include "core/stringcipher.h"
+#include "event/startnumber.h"
 #include "event/viewdata.h"
 #include "eventfile/eventfilesupport.h"
 #include "platform/paths.h"
@@ -228,16 +229,15 @@ void GamesByTeam::Build(const CIniTextFile& file, const CStringCipher& cipher, i
         for (const auto& [fromEnd, starter] : {std::pair{kStarterFromEnd, true}, std::pair{kOpponentFromEnd, false}}) {
             if (keys < fromEnd)
                 continue;
-            std::string number = file.DecipherValueAt(section, keys - fromEnd, cipher).text;
-            if (!number.empty())
-                m_places.emplace(std::move(number), Place{section, keys, starter});
+            if (const int team = startnumber::TeamOf(file.DecipherValueAt(section, keys - fromEnd, cipher).text))
+                m_places.emplace(team, Place{section, keys, starter});
         }
     });
 }
 
 const GamesByTeam::Place* GamesByTeam::Find(std::string_view startNumber) const
 {
-    const auto it = m_places.find(std::string(startNumber));
+    const auto it = m_places.find(startnumber::TeamOf(startNumber));
     return it == m_places.end() ? nullptr : &it->second;
 }
 

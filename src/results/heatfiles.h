@@ -108,10 +108,11 @@ public:
         int keys = 0;             // the section's key count
         bool starter = true;      // the team is the starting team
     };
+    // The place of the team `startNumber` names (event/startnumber.h).
     const Place* Find(std::string_view startNumber) const;
 
 private:
-    std::unordered_map<std::string, Place> m_places;
+    std::unordered_map<int, Place> m_places; // by team
 };
 
 // The damaged cards an operation met, each once, told the user in one

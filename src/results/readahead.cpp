@@ -1,6 +1,7 @@
 #include "results/readahead.h"
 
 #include "core/inifile.h"
+#include "event/startnumber.h"
 #include "results/heatfiles.h"
 
 #include <algorithm>
@@ -49,7 +50,7 @@ bool ReadAhead::StepTeamGames(const CStringCipher& cipher)
         if (!file->LoadPathReadOnly(next.path, true))
             continue;
         for (const GameValues& game : ReadGames(*file, cipher)) {
-            if (game.starterNumber != next.team && game.opponentNumber != next.team)
+            if (!startnumber::Same(game.starterNumber, next.team) && !startnumber::Same(game.opponentNumber, next.team))
                 continue;
             const std::string_view section = file->SectionNameAt(game.position);
             const int keys = file->GetKeyCount(section);

@@ -3,6 +3,7 @@
 #include "core/inifile.h"
 #include "core/language.h"
 #include "event/columnsorter.h"
+#include "event/startnumber.h"
 #include "event/viewdata.h"
 #include "platform/numbertext.h"
 #include "platform/reportlist.h"
@@ -158,32 +159,34 @@ void ApplyGame(plat::ReportList& list, int row, int own, int opp, bool selfAbsen
 void AddGames(plat::ReportList& list, const std::vector<heatfile::GameValues>& games, const StatusTexts& status,
               const Points& points, RowMatch match, QuotientStyle style, const std::function<bool(int row)>& include)
 {
-    // The rows by start number, found through an index rather than by a
-    // walk down the list for every game: the statuses by the start number's
-    // text (as the games name their teams), the rows to change by its value,
-    // top to bottom. Neither changes while the games are added.
+    // The rows by the team their start number names, found through an index
+    // rather than by a walk down the list for every game, top to bottom; a
+    // team's status counts from any of its rows. Neither changes while the
+    // games are added.
     struct Standing {
         bool leavesGameOut = false;
         bool absent = false;
     };
-    std::unordered_map<std::string, Standing> standingOf;
+    std::unordered_map<int, Standing> standingOf;
     std::unordered_map<int, std::vector<int>> rowsOf;
     const int rows = list.GetItemCount();
     for (int r = 0; r < rows; ++r) {
-        const std::string& number = list.GetItemText(r, kColStartNumber);
+        const int team = startnumber::TeamOf(list.GetItemText(r, kColStartNumber));
+        if (team == 0)
+            continue;
         const std::string& state = list.GetItemText(r, kColStatus);
-        Standing& standing = standingOf[number];
+        Standing& standing = standingOf[team];
         standing.leavesGameOut = standing.leavesGameOut || status.LeavesGameOut(state);
         standing.absent = standing.absent || status.IsAbsent(state);
-        rowsOf[ReadCellInteger(number)].push_back(r);
+        rowsOf[team].push_back(r);
     }
     auto standingFor = [&standingOf](const std::string& number) {
-        const auto it = standingOf.find(number);
+        const auto it = standingOf.find(startnumber::TeamOf(number));
         return it == standingOf.end() ? Standing{} : it->second;
     };
     static const std::vector<int> none;
-    auto rowsFor = [&rowsOf](int number) -> const std::vector<int>& {
-        const auto it = rowsOf.find(number);
+    auto rowsFor = [&rowsOf](const std::string& number) -> const std::vector<int>& {
+        const auto it = rowsOf.find(startnumber::TeamOf(number));
         return it == rowsOf.end() ? none : it->second;
     };
     for (const heatfile::GameValues& game : games) {
@@ -200,7 +203,7 @@ void AddGames(plat::ReportList& list, const std::vector<heatfile::GameValues>& g
             const int opp = starterSide ? opponentNet : starterNet;
             const bool selfAbsent = (starterSide ? starterStanding : opponentStanding).absent;
             const bool otherAbsent = (starterSide ? opponentStanding : starterStanding).absent;
-            for (const int r : rowsFor(ReadCellInteger(starterSide ? game.starterNumber : game.opponentNumber))) {
+            for (const int r : rowsFor(starterSide ? game.starterNumber : game.opponentNumber)) {
                 if (include && !include(r))
                     continue;
                 ApplyGame(list, r, own, opp, selfAbsent, otherAbsent, 1, points, style);
@@ -229,8 +232,8 @@ std::set<int> TeamsOf(const std::vector<heatfile::GameValues>& games)
 {
     std::set<int> teams;
     for (const heatfile::GameValues& game : games) {
-        teams.insert(ReadCellInteger(game.starterNumber));
-        teams.insert(ReadCellInteger(game.opponentNumber));
+        teams.insert(startnumber::TeamOf(game.starterNumber));
+        teams.insert(startnumber::TeamOf(game.opponentNumber));
     }
     return teams;
 }
@@ -240,8 +243,8 @@ std::vector<bool> RebuildTeams(plat::ReportList& list, const std::vector<std::ve
 {
     std::vector<bool> rebuilt(static_cast<size_t>(list.GetItemCount()), false);
     for (int r = 0; r < list.GetItemCount(); ++r) {
-        if (rule.status.LeavesGameOut(list.GetItemText(r, kColStatus))
-            || !teams.count(ReadCellInteger(list.GetItemText(r, kColStartNumber))))
+        const int team = startnumber::TeamOf(list.GetItemText(r, kColStartNumber));
+        if (rule.status.LeavesGameOut(list.GetItemText(r, kColStatus)) || team == 0 || !teams.count(team))
             continue;
         rebuilt[static_cast<size_t>(r)] = true;
         resetRow(list, r, rule.status, rule.zeroQuotient);
@@ -254,7 +257,8 @@ std::vector<bool> RebuildTeams(plat::ReportList& list, const std::vector<std::ve
         }
         std::vector<heatfile::GameValues> counted;
         for (const heatfile::GameValues& game : games)
-            if (game.starterNumber != rule.gamesLeftOut && game.opponentNumber != rule.gamesLeftOut)
+            if (!startnumber::Same(game.starterNumber, rule.gamesLeftOut)
+                && !startnumber::Same(game.opponentNumber, rule.gamesLeftOut))
                 counted.push_back(game);
         AddGames(list, counted, rule.status, rule.points, rule.match, rule.style, include);
     }
@@ -290,9 +294,10 @@ FinalsRows FindFinalsRows(const plat::ReportList& list, int starter, int opponen
     FinalsRows found;
     const int rows = list.GetItemCount();
     for (int j = 0; j < rows; j += 2) {
-        if (found.starter < 0 && ReadCellInteger(list.GetItemText(j, kColStartNumber)) == starter)
+        if (found.starter < 0 && startnumber::Names(list.GetItemText(j, kColStartNumber), starter))
             found.starter = j;
-        if (found.opponent < 0 && j + 1 < rows && ReadCellInteger(list.GetItemText(j + 1, kColStartNumber)) == opponent)
+        if (found.opponent < 0 && j + 1 < rows
+            && startnumber::Names(list.GetItemText(j + 1, kColStartNumber), opponent))
             found.opponent = j + 1;
     }
     return found;

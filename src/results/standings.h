@@ -86,9 +86,9 @@ int OutcomePoints(int own, int opp, const Points& points);
 // (the view's rebuild).
 enum class RowMatch { Every, FirstOnly };
 
-// Adds the games of one heat file to the team rows. A game with a
-// disqualified or excused team on either side (its start-number text equal to
-// the game's) is left out; a team marked absent counts as absent. With
+// Adds the games of one heat file to the team rows, each side's rows found
+// by the team their start number names (event/startnumber.h). A game with a
+// disqualified or excused team on either side is left out; a team marked absent counts as absent. With
 // `include`, only the rows it accepts are found and changed.
 void AddGames(plat::ReportList& list, const std::vector<heatfile::GameValues>& games, const StatusTexts& status,
               const Points& points, RowMatch match, QuotientStyle style,

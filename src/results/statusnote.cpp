@@ -8,6 +8,7 @@
 #include <crypto++/hex.h>
 #include <crypto++/sha.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace statusnote {
@@ -16,6 +17,8 @@ namespace {
 
 constexpr const char* kSection = "Statusaenderung";
 constexpr const char* kDigestKey = "Pruefsumme_Veranstaltung";
+// SHA-256 in hex.
+constexpr size_t kDigestLength = 2 * CryptoPP::SHA256::DIGESTSIZE;
 
 // A value as the key file reads it back: on one line, and ended by ";" so
 // that a ";" of its own is not taken for the start of a comment.
@@ -63,18 +66,50 @@ bool Remove(const std::string& path)
     return true;
 }
 
-std::optional<Note> Read(const std::string& path)
+FoundNote Find(const std::string& path)
 {
+    FoundNote found;
+    if (path.empty() || plat::entryKind(path) == plat::EntryKind::Missing)
+        return found;
+    found.state = NoteState::Damaged;
     CIniTextFile file(4);
     if (!file.LoadPathReadOnly(path, false))
-        return std::nullopt;
-    Note note{file.GetValue(kSection, "Veranstaltung", ""), file.GetValue(kSection, "Startnummer", ""),
-              file.GetValue(kSection, "Status", "")};
+        return found;
     // A line break is never a value: the default tells a missing key.
-    const std::string digest = file.GetValue(kSection, kDigestKey, "\n");
-    if (digest != "\n")
-        note.eventDigest = digest;
-    return note;
+    auto value = [&file](const char* key) -> std::optional<std::string> {
+        std::string text = file.GetValue(kSection, key, "\n");
+        return text == "\n" ? std::nullopt : std::optional(std::move(text));
+    };
+    const auto eventName = value("Veranstaltung");
+    const auto startNumber = value("Startnummer");
+    const auto statusKey = value("Status");
+    found.note = {eventName.value_or(""), startNumber.value_or(""), statusKey.value_or("")};
+    found.note.eventDigest = value(kDigestKey);
+    if (!eventName || !startNumber || !statusKey
+        || (*statusKey != "Disqualifizieren" && *statusKey != "Entschuldigt"))
+        return found;
+    // No digest line: a note of the earlier program. An empty one: an event
+    // that had no file yet.
+    if (const auto& digest = found.note.eventDigest) {
+        // As EventFileDigest writes it: a digest in any other form would
+        // never equal one.
+        const bool hex = digest->size() == kDigestLength
+                         && std::all_of(digest->begin(), digest->end(), [](char c) {
+                                return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+                            });
+        if (!hex && !(digest->empty() && eventName->empty()))
+            return found;
+    }
+    found.state = NoteState::Whole;
+    return found;
+}
+
+std::optional<Note> Read(const std::string& path)
+{
+    FoundNote found = Find(path);
+    if (found.state != NoteState::Whole)
+        return std::nullopt;
+    return std::move(found.note);
 }
 
 } // namespace statusnote

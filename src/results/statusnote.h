@@ -41,7 +41,16 @@ std::string EventFileDigest(const std::string& eventPath);
 plat::WriteResult Write(const std::string& path, const Note& note);
 // Removes the note at `path`, durably; false when one is left there.
 bool Remove(const std::string& path);
-// The note at `path`; nothing when there is none (or no regular file there).
+// What stands at a note's path: nothing; something that is no note the
+// program wrote, or not whole (it does not read, a key is missing, the
+// status is none of the two, the digest is no digest); or a note read whole.
+enum class NoteState { None, Damaged, Whole };
+struct FoundNote {
+    NoteState state = NoteState::None;
+    Note note; // what could be read of it
+};
+FoundNote Find(const std::string& path);
+// The note at `path` when it reads whole; nothing otherwise.
 std::optional<Note> Read(const std::string& path);
 
 } // namespace statusnote

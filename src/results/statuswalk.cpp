@@ -4,6 +4,7 @@
 #include "core/inifile.h"
 #include "core/language.h"
 #include "event/columnsorter.h"
+#include "event/startnumber.h"
 #include "event/viewdata.h"
 #include "eventfile/eventfilesupport.h"
 #include "platform/filewriter.h"
@@ -290,9 +291,10 @@ WalkResult ApplyStatusToHeatFiles(CGleitorViewData& event, const WalkOptions& op
         damaged.Add(h.heat, h.round, lanes[i]);
         damaged.Add(h.heat, h.round, finished.MissingLanes(*h.file, h.heat, h.round));
         for (const heatfile::GameValues& game : h.before) {
-            if (game.starterNumber != number && game.opponentNumber != number)
+            const bool starter = startnumber::Same(game.starterNumber, number);
+            if (!starter && !startnumber::Same(game.opponentNumber, number))
                 continue;
-            opponents.insert(ReadCellInteger(game.starterNumber == number ? game.opponentNumber : game.starterNumber));
+            opponents.insert(startnumber::TeamOf(starter ? game.opponentNumber : game.starterNumber));
             h.marked.push_back(game.position);
             wantGame(*h.file, game.position, wanted);
         }

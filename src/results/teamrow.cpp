@@ -1,13 +1,13 @@
 #include "results/teamrow.h"
 
-#include "event/columnsorter.h"
+#include "event/startnumber.h"
 
 namespace standings {
 
 std::optional<int> TeamRowOf(const plat::ReportList& list, int number)
 {
     for (int row = list.GetItemCount() - 1; row >= 0; --row)
-        if (ReadCellInteger(list.GetItemText(row, 1)) == number)
+        if (startnumber::Names(list.GetItemText(row, 1), number))
             return row;
     return std::nullopt;
 }

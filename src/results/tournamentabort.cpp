@@ -4,6 +4,7 @@
 #include "core/language.h"
 #include "event/columnsorter.h"
 #include "event/eventframe.h"
+#include "event/startnumber.h"
 #include "event/viewdata.h"
 #include "eventfile/eventfiles.h"
 #include "eventfile/eventfilesupport.h"
@@ -126,7 +127,7 @@ struct TakeBack {
 
 bool plays(const Game& game, int team)
 {
-    return game.counts && game.starter != game.opponent && (game.starter == team || game.opponent == team);
+    return team != 0 && game.counts && game.starter != game.opponent && (game.starter == team || game.opponent == team);
 }
 
 } // namespace
@@ -219,13 +220,12 @@ bool tournament::EvaluateAbortedTournament(CGleitorViewData& view)
     const standings::StatusTexts status = standings::LoadStatusTexts(view.m_languageName);
     const int rows = view.m_list.GetItemCount();
     auto statusOf = [&view, rows](const std::string& number, bool& leavesOut, bool& any, const auto& texts) {
-        const int team = ReadCellInteger(number);
         for (int r = 0; r < rows; ++r) {
+            if (!startnumber::Same(view.m_list.GetItemText(r, kColStartNumber), number))
+                continue;
             const std::string state = view.m_list.GetItemText(r, kColStatus);
-            if (view.m_list.GetItemText(r, kColStartNumber) == number)
-                leavesOut = leavesOut || texts.LeavesGameOut(state);
-            if (ReadCellInteger(view.m_list.GetItemText(r, kColStartNumber)) == team)
-                any = any || !state.empty();
+            leavesOut = leavesOut || texts.LeavesGameOut(state);
+            any = any || !state.empty();
         }
     };
 
@@ -271,8 +271,8 @@ bool tournament::EvaluateAbortedTournament(CGleitorViewData& view)
         std::vector<int> lanes;
         for (const heatfile::GameValues& values : heatfile::ReadGames(file, view.m_cipher, &lanes)) {
             Game game;
-            game.starter = ReadCellInteger(values.starterNumber);
-            game.opponent = ReadCellInteger(values.opponentNumber);
+            game.starter = startnumber::TeamOf(values.starterNumber);
+            game.opponent = startnumber::TeamOf(values.opponentNumber);
             game.starterNet = ReadCellInteger(values.starterNet);
             game.opponentNet = ReadCellInteger(values.opponentNet);
             bool leftOut = false;
@@ -300,7 +300,7 @@ bool tournament::EvaluateAbortedTournament(CGleitorViewData& view)
     for (int r = 0; r < rows; ++r) {
         if (!view.m_list.GetItemText(r, kColStatus).empty())
             continue;
-        const int team = ReadCellInteger(view.m_list.GetItemText(r, kColStartNumber));
+        const int team = startnumber::TeamOf(view.m_list.GetItemText(r, kColStartNumber));
         int count = 0;
         for (const StoredHeat& heat : stored)
             count += static_cast<int>(std::count_if(heat.games.begin(), heat.games.end(),
@@ -313,7 +313,7 @@ bool tournament::EvaluateAbortedTournament(CGleitorViewData& view)
     // Every game to be taken back is found before the list is touched.
     std::vector<TakeBack> plan;
     for (size_t i = 0; i < teamRows.size(); ++i) {
-        const int team = ReadCellInteger(view.m_list.GetItemText(teamRows[i], kColStartNumber));
+        const int team = startnumber::TeamOf(view.m_list.GetItemText(teamRows[i], kColStartNumber));
         int surplus = counts[i] - fewest;
         for (const StoredHeat& heat : stored) {
             for (const Game& game : heat.games) {

@@ -5,6 +5,7 @@
 #include "core/inifile.h"
 #include "core/language.h"
 #include "event/columnsorter.h"
+#include "event/startnumber.h"
 #include "eventfile/eventfiles.h"
 #include "platform/filewriter.h"
 #include "platform/idlestep.h"
@@ -102,13 +103,19 @@ std::string number(int value)
     return std::to_string(value);
 }
 
-// The first row whose start number is `startNumber`, or -1.
+// The row of the team `startNumber` names, or -1: the first row that shows
+// it as written ("05"), else the first whose start number names that team.
 int rowOfStartNumber(const plat::ReportList& list, const std::string& startNumber)
 {
-    for (int r = 0; r < list.GetItemCount(); ++r)
-        if (list.GetItemText(r, standings::kColStartNumber) == startNumber)
+    int same = -1;
+    for (int r = 0; r < list.GetItemCount(); ++r) {
+        const std::string& number = list.GetItemText(r, standings::kColStartNumber);
+        if (number == startNumber)
             return r;
-    return -1;
+        if (same < 0 && startnumber::Same(number, startNumber))
+            same = r;
+    }
+    return same;
 }
 
 // The walk of a status change at `row`: the walk takes the team at the
@@ -604,11 +611,24 @@ void CGleitorView::FinishInterruptedStatusChange()
         return;
     // None is read through a heat folder that is a link: it has no path.
     const std::string notePath = heatfile::PathBesideEvent(m_eventFilePath, *noteRel);
-    const std::optional<statusnote::Note> note = statusnote::Read(notePath);
+    const statusnote::FoundNote found = statusnote::Find(notePath);
+    if (found.state == statusnote::NoteState::None)
+        return;
+    if (found.state == statusnote::NoteState::Damaged) {
+        // Not read whole, it tells neither whether a save held the change nor
+        // which: nothing is marked, finished or removed, and the user hears
+        // what to do.
+        CIniTextFile language(4);
+        lang::loadLanguageFile(language, m_languageName);
+        plat::messageBox(language.GetValue("Auswertung", "Statusaenderung_Notiz_beschaedigt", "") + "\n" + notePath,
+                         lang::captionText(language, lang::Caption::Warnung), plat::MB_OK | plat::MB_ICONEXCLAMATION,
+                         this);
+        return;
+    }
+    const statusnote::Note* note = &found.note;
     // A note of another event that keeps its heat files here is its own.
-    if (!note
-        || (!note->eventName.empty()
-            && note->eventName != CIniTextFile::WithoutLineBreaks(plat::fileNameOf(m_eventFilePath))))
+    if (!note->eventName.empty()
+        && note->eventName != CIniTextFile::WithoutLineBreaks(plat::fileNameOf(m_eventFilePath)))
         return;
     // Saved with the change, the note goes; one that names no team of the
     // event or no status has nothing to finish.
@@ -789,9 +809,9 @@ void CGleitorView::DeductAbsentTeamGames(int row)
                 if (!values)
                     continue;
                 std::string opponentNumber;
-                if (values->starterNumber == absent)
+                if (startnumber::Same(values->starterNumber, absent))
                     opponentNumber = values->opponentNumber;
-                else if (values->opponentNumber == absent)
+                else if (startnumber::Same(values->opponentNumber, absent))
                     opponentNumber = values->starterNumber;
                 else
                     continue;

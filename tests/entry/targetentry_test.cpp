@@ -35,6 +35,10 @@ protected:
     // and name, lanes 1, 2, 3, 4 in every heat.
     void makeEvent(int heats, int participants)
     {
+        view.m_list.DeleteAllItems();
+        while (view.m_list.GetColumnCount() > 0)
+            view.m_list.DeleteColumn(0);
+        view.m_modeTarget1 = view.m_modeTarget2 = false;
         heatCount = heats;
         view.m_modeTarget = true;
         (heats == 1 ? view.m_modeTarget1 : view.m_modeTarget2) = true;
@@ -211,7 +215,7 @@ TEST_F(TargetEntry, TheHighestLaneScoreComesFromTheLanguageFileAndIsAtLeastOne)
     }
 }
 
-TEST_F(TargetEntry, ATakenStartNumberIsAWarningOnly)
+TEST_F(TargetEntry, ATakenStartNumberWarnsAndIsNeverWritten)
 {
     makeEvent(1, 3);
     auto logic = open();
@@ -226,9 +230,16 @@ TEST_F(TargetEntry, ATakenStartNumberIsAWarningOnly)
         EXPECT_EQ(ui().messages[0].flags, plat::MB_OKCANCEL | plat::MB_ICONEXCLAMATION);
         EXPECT_EQ(logic->m_startNumber, "2");
     }
+    // Two participants under one number would be one on every card and
+    // list that names them by it: the store warns again and waits.
+    ui().reset();
     logic->m_participantName = "Doppelt";
     EXPECT_EQ(logic->OnNext(), Result::Stay);
-    EXPECT_EQ(row(3)[1], "2");
+    EXPECT_EQ(view.m_list.GetItemCount(), 3);
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_EQ(ui().messages[0].text, "Diese Startnummer ist schon vergeben!");
+    EXPECT_TRUE(logic->m_focusStartNumber);
+    EXPECT_EQ(logic->m_participantName, "Doppelt");
 
     // Stepping never goes below 0, and a step onto a taken number warns too.
     const std::vector<std::tuple<const char*, int, const char*>> steps = {
@@ -552,6 +563,78 @@ TEST_F(TargetEntry, TheRowShownIsFollowedThroughDeletesAndSorts)
     EXPECT_EQ(appending->OnOK(), Result::Close);
     EXPECT_EQ(row(0)[0], "1");
     EXPECT_EQ(names(), (std::vector<std::string>{"Neu"}));
+}
+
+// Deleted behind the window (from the row menu): no button writes what was
+// typed for the participant into another row, and each says so once, with
+// no question before it. Weiter and Zurück go on from where it stood.
+TEST_F(TargetEntry, AParticipantDeletedBehindTheWindowTakesNothingAndSaysSo)
+{
+    using Handler = Result (CTargetEntryLogic::*)();
+    const struct {
+        Handler press;
+        Result result;
+        const char* shownAfter; // the name the window shows next
+    } presses[] = {
+        {&CTargetEntryLogic::OnOK, Result::Close, nullptr},
+        {&CTargetEntryLogic::OnNext, Result::Stay, "Name 4"},
+        {&CTargetEntryLogic::OnBack, Result::Stay, "Name 2"},
+        {&CTargetEntryLogic::OnDelete, Result::Stay, nullptr},
+    };
+    for (const int heats : {1, 2}) {
+        for (const auto& p : presses) {
+            SCOPED_TRACE(std::to_string(heats) + " heats, button " + std::to_string(&p - presses));
+            makeEvent(heats, 4);
+            auto logic = open(2);
+            view.m_list.DeleteItem(2);
+            const std::vector<Row> before = [this] {
+                std::vector<Row> rows;
+                for (int r = 0; r < view.m_list.GetItemCount(); ++r)
+                    rows.push_back(row(r));
+                return rows;
+            }();
+            ui().reset();
+            logic->m_participantName = "Getippt";
+            type(*logic, 0, {"9", "9", "9", "9"});
+            logic->m_startNumber = "7";
+            EXPECT_EQ(((*logic).*p.press)(), p.result);
+            for (int r = 0; r < view.m_list.GetItemCount(); ++r)
+                EXPECT_EQ(row(r), before[static_cast<size_t>(r)]);
+            ASSERT_EQ(ui().messages.size(), 1u);
+            EXPECT_EQ(ui().messages[0].text,
+                      "Dieser Teilnehmer steht nicht mehr in der Liste: Er wurde inzwischen gel\xF6scht. Was Sie "
+                      "f\xFCr ihn eingegeben haben, wurde nicht \xFC"
+                      "bernommen.");
+            EXPECT_EQ(ui().messages[0].flags, plat::MB_OK | plat::MB_ICONEXCLAMATION);
+            if (p.shownAfter) {
+                EXPECT_EQ(logic->m_participantName, p.shownAfter);
+            }
+        }
+    }
+}
+
+// The row changed behind the window after it last followed it (the window
+// follows once the change is over), then a lane of the other heat typed:
+// Weiter writes the heat typed and a total over what the row holds now.
+TEST_F(TargetEntry, WeiterTakesTheRowAsItHoldsNowWhereNothingWasTyped)
+{
+    makeEvent(2, 3);
+    auto logic = open(1);
+    for (int l = 0; l < 4; ++l)
+        view.m_list.SetItemText(1, 10 + l, "5");
+    view.m_list.SetItemText(1, 14, "20");
+    view.m_list.SetItemText(1, 15, "30");
+    type(*logic, 0, {"2", "2", "2", "2"});
+    EXPECT_EQ(logic->OnNext(), Result::Stay);
+    Row expected = {"", "2", "Name 2", "", "2", "2", "2", "2", "8", "", "5", "5", "5", "5", "20", "28"};
+    Row stored;
+    for (int i = 0; i < view.m_list.GetItemCount(); ++i)
+        if (row(i)[2] == "Name 2")
+            stored = row(i);
+    ASSERT_FALSE(stored.empty());
+    stored[0].clear();
+    stored.resize(expected.size());
+    EXPECT_EQ(stored, expected);
 }
 
 TEST_F(TargetEntry, AnotherKindOfEventInTheViewTakesNothing)

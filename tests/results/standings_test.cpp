@@ -70,11 +70,12 @@ TEST(StandingsRule, OneGameInOneRow)
 TEST(StandingsRule, EveryGameReachesTheRowsAWalkDownTheListFinds)
 {
     // The games of a heat go to the rows the way a walk down the list for
-    // every game finds them: statuses by the start number's text, rows by its
-    // value, each row of a number (or its first one from the top), only rows
-    // the filter lets through. Lists with numbers twice, numbers that read
-    // alike as values but not as texts, and every status.
-    const std::vector<std::string> numbers = {"1", "2", "3", "4", " 4", "04", "5", "x", ""};
+    // every game finds them: statuses and rows by the start number's value
+    // (a team above 0; 0 and a text without digits are no team), each row
+    // of a number (or its first one from the top), only rows the filter
+    // lets through. Lists with numbers twice, numbers that read alike as
+    // values but not as texts, and every status.
+    const std::vector<std::string> numbers = {"1", "2", "3", "4", " 4", "04", "5", "x", "", "0"};
     const standings::StatusTexts status{"disq.", "n.a.", "entsch."};
     const std::vector<std::string> states = {"", "", "", "disq.", "n.a.", "entsch.", "other"};
     std::mt19937 rng(5);
@@ -105,22 +106,22 @@ TEST(StandingsRule, EveryGameReachesTheRowsAWalkDownTheListFinds)
         const standings::RowMatch match = rng() % 2 ? standings::RowMatch::Every : standings::RowMatch::FirstOnly;
 
         for (const heatfile::GameValues& game : games) {
+            const int a = ReadCellInteger(game.starterNumber), b = ReadCellInteger(game.opponentNumber);
             bool leftOut = false, starterAbsent = false, opponentAbsent = false;
             for (int r = 0; r < rows; ++r) {
-                const std::string number = walked.GetItemText(r, standings::kColStartNumber);
+                const int number = ReadCellInteger(walked.GetItemText(r, standings::kColStartNumber));
                 const std::string state = walked.GetItemText(r, standings::kColStatus);
-                if (number == game.starterNumber) {
+                if (number > 0 && number == a) {
                     leftOut = leftOut || status.LeavesGameOut(state);
                     starterAbsent = starterAbsent || status.IsAbsent(state);
                 }
-                if (number == game.opponentNumber) {
+                if (number > 0 && number == b) {
                     leftOut = leftOut || status.LeavesGameOut(state);
                     opponentAbsent = opponentAbsent || status.IsAbsent(state);
                 }
             }
             if (leftOut)
                 continue;
-            const int a = ReadCellInteger(game.starterNumber), b = ReadCellInteger(game.opponentNumber);
             const int netA = ReadCellInteger(game.starterNet), netB = ReadCellInteger(game.opponentNet);
             bool foundA = false, foundB = false;
             for (int r = 0; r < rows; ++r) {
@@ -128,11 +129,11 @@ TEST(StandingsRule, EveryGameReachesTheRowsAWalkDownTheListFinds)
                     continue;
                 const int number = ReadCellInteger(walked.GetItemText(r, standings::kColStartNumber));
                 const bool first = match == standings::RowMatch::FirstOnly;
-                if (number == a && !(first && foundA)) {
+                if (number > 0 && number == a && !(first && foundA)) {
                     standings::ApplyGame(walked, r, netA, netB, starterAbsent, opponentAbsent, 1, standings::Points{});
                     foundA = true;
                 }
-                if (number == b && !(first && foundB)) {
+                if (number > 0 && number == b && !(first && foundB)) {
                     standings::ApplyGame(walked, r, netB, netA, opponentAbsent, starterAbsent, 1, standings::Points{});
                     foundB = true;
                 }

@@ -1781,6 +1781,80 @@ TEST_F(HeatFolder, OpenMatchesAStatusNoteToItsEventByWhatItRecordsNotByFileTimes
     EXPECT_TRUE(told("Statusaenderung_nur_Notiz", std::to_string(kMarked)));
 }
 
+// A note that does not read whole tells neither whether a save held its
+// change nor which change it was: Open takes it for neither, names it in
+// one message and leaves it, the heat files and the event as they are.
+TEST_F(HeatFolder, ANoteThatDoesNotReadWholeIsNamedAndChangesNothingAtOpen)
+{
+    const std::string noteRel = kGroupFolder + "/" + statusnote::kFileName;
+    auto withDigest = [](const std::string& digest) {
+        return [digest](const std::string& note) {
+            return std::regex_replace(note, std::regex("Pruefsumme_Veranstaltung=[^\r]*"),
+                                      "Pruefsumme_Veranstaltung=" + digest);
+        };
+    };
+    auto without = [](const std::string& key) {
+        return [key](const std::string& note) {
+            return std::regex_replace(note, std::regex(key + "=[^\r]*\r\n"), "");
+        };
+    };
+    const struct {
+        const char* name;
+        std::function<std::string(const std::string&)> damage;
+    } damages[] = {
+        {"an empty digest", withDigest(";")},
+        {"a digest cut short", withDigest("0123456789abcdef;")},
+        {"a digest cut without its end", withDigest("0123456789abcdef")},
+        {"a digest that is no hex", withDigest(std::string(64, 'z') + ";")},
+        {"no start number", without("Startnummer")},
+        {"no status", without("Status")},
+        {"a status of none of the two", [](const std::string& note) {
+             return std::regex_replace(note, std::regex("Status=[^\r]*"), "Status=Disqualif;");
+         }},
+        {"no section", [](const std::string& note) { return note.substr(note.find('\n') + 1); }},
+        {"a note too large to be read", nullptr},
+    };
+    for (const auto& d : damages) {
+        SCOPED_TRACE(d.name);
+        prepareEvent();
+        std::map<std::string, std::vector<std::string>> saved;
+        {
+            CGleitorView view;
+            open(view);
+            saved = rows(view);
+            ASSERT_TRUE(disqualifyLeavingItWaiting(view));
+        }
+        const std::string note = readProg(noteRel);
+        ASSERT_NE(note.find("Pruefsumme_Veranstaltung="), std::string::npos);
+        if (d.damage) {
+            writeProg(noteRel, d.damage(note));
+        } else {
+            // Sparse: nothing of it is written to the disk.
+            fs::resize_file(plat::fsPath(prog(noteRel)), 65 * 1024 * 1024);
+        }
+        const std::string damaged = readProg(noteRel);
+        ASSERT_NE(damaged, note);
+        const auto stored = heats();
+        const std::string event = readProg(kEventFile);
+
+        ui().reset();
+        CGleitorView view;
+        open(view);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(rows(view), saved);
+        EXPECT_EQ(heats(), stored);
+        EXPECT_EQ(readProg(kEventFile), event);
+        EXPECT_EQ(readProg(noteRel), damaged);
+        EXPECT_TRUE(view.m_statusChangeNote.empty());
+        EXPECT_FALSE(told("Statusaenderung_nur_Notiz", std::to_string(kMarked))) << toldTexts();
+        EXPECT_TRUE(told("Statusaenderung_Notiz_beschaedigt", prog(noteRel))) << toldTexts();
+        size_t aboutNote = 0;
+        for (const auto& m : ui().messages)
+            aboutNote += m.text.find(statusnote::kFileName) != std::string::npos ? 1 : 0;
+        EXPECT_EQ(aboutNote, 1u) << toldTexts();
+    }
+}
+
 TEST_F(HeatFolder, APrintoutOfTheHeatFilesGamesFinishesAWaitingStatusChangeFirst)
 {
     // A disqualification kept to finish, then a printout that shows games

@@ -5,7 +5,6 @@
 #include "view_fixture.h"
 
 #include "controls/controlid.h"
-#include "entry/bahnkartenlogic.h"
 #include "eventfile/eventfiles.h"
 #include "platform/numbertext.h"
 #include "platform/paths.h"
@@ -26,7 +25,6 @@ using viewtest::ViewTest;
 namespace {
 
 namespace fs = std::filesystem;
-using L = CBahnkartenLogic;
 
 // The process locale set for real, and put back as it was.
 class ProcessLocale {
@@ -47,6 +45,11 @@ private:
 };
 
 constexpr const char* kGerman = "de_DE.UTF-8";
+
+const std::map<std::pair<int, int>, std::pair<int, int>> kNets = {
+    {{1, 2}, {7, 7}},  {{1, 3}, {11, 5}}, {{1, 4}, {8, 10}}, {{2, 3}, {10, 4}}, {{2, 4}, {8, 10}},
+    {{3, 4}, {6, 9}},  {{1, 5}, {9, 3}},  {{2, 5}, {9, 3}},  {{3, 5}, {9, 3}},  {{4, 5}, {9, 3}},
+};
 
 class GermanDesktop : public ViewTest {
 protected:
@@ -73,29 +76,7 @@ protected:
         // Net values by pair, the lower start number first. Teams 1 and 2
         // end level on points (3) and difference (+4): 26 : 22 and 25 : 21,
         // which only the quotient (1.182 and 1.190) tells apart.
-        const std::map<std::pair<int, int>, std::pair<int, int>> nets = {
-            {{1, 2}, {7, 7}},  {{1, 3}, {11, 5}}, {{1, 4}, {8, 10}}, {{2, 3}, {10, 4}}, {{2, 4}, {8, 10}},
-            {{3, 4}, {6, 9}},  {{1, 5}, {9, 3}},  {{2, 5}, {9, 3}},  {{3, 5}, {9, 3}},  {{4, 5}, {9, 3}},
-        };
-        for (int heat = 1; heat <= 5; ++heat) {
-            L logic(*view);
-            EXPECT_TRUE(logic.OnInitDialog());
-            for (int lane = 1; lane <= 2; ++lane) {
-                const int a = logic.m_nStartNrAnspieler, b = logic.m_nStartNrGegner;
-                const auto found = nets.find({std::min(a, b), std::max(a, b)});
-                if (found == nets.end()) {
-                    ADD_FAILURE() << "no game " << a << " : " << b;
-                    return {};
-                }
-                const auto [low, high] = found->second;
-                logic.OnCellUpdate(L::kStarterNet, std::to_string(a < b ? low : high));
-                logic.OnCellUpdate(L::kOpponentNet, std::to_string(a < b ? high : low));
-                if (lane < 2)
-                    logic.OnWeiter();
-            }
-            logic.OnButtonOk();
-            EXPECT_EQ(logic.m_end, L::End::Accepted) << heat;
-        }
+        keyHeats(kNets, 1, 5);
         select(rowOf("5"));
         ui().reset();
         view->OnRowDisqualify();

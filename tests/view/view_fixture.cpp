@@ -2,7 +2,9 @@
 
 #include "core/inifile.h"
 #include "core/stringcipher.h"
+#include "entry/bahnkartenlogic.h"
 #include "platform/paths.h"
+#include "support/scripted_ui.h"
 
 #include <QProcess>
 
@@ -127,6 +129,35 @@ void ViewTest::ligaEvent(int teams, const std::string& folder)
     }
     view->m_rowCount = teams;
     view->m_currentRound = 1;
+}
+
+void ViewTest::keyHeats(const Nets& nets, int from, int to, bool again)
+{
+    using L = CBahnkartenLogic;
+    for (int heat = from; heat <= to; ++heat) {
+        L logic(*view);
+        EXPECT_TRUE(logic.OnInitDialog());
+        if (again) {
+            testsupport::scriptedUi().answers.push_back(plat::IDOK);
+            logic.OnSelchangeDurchgang(heat - 1);
+        }
+        const int lanes = view->m_list.GetItemCount() / 2;
+        for (int lane = 1; lane <= lanes; ++lane) {
+            const int a = logic.m_nStartNrAnspieler, b = logic.m_nStartNrGegner;
+            const auto found = nets.find({std::min(a, b), std::max(a, b)});
+            if (found == nets.end()) {
+                ADD_FAILURE() << "heat " << heat << ": no game " << a << " : " << b;
+                return;
+            }
+            const auto [low, high] = found->second;
+            logic.OnCellUpdate(L::kStarterNet, std::to_string(a < b ? low : high));
+            logic.OnCellUpdate(L::kOpponentNet, std::to_string(a < b ? high : low));
+            if (lane < lanes)
+                logic.OnWeiter();
+        }
+        logic.OnButtonOk();
+        EXPECT_EQ(logic.m_end, L::End::Accepted) << heat;
+    }
 }
 
 void ViewTest::writeEnciphered(const std::string& rel, const std::vector<std::vector<std::string>>& sections)

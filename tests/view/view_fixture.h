@@ -9,6 +9,7 @@
 #include "support/fixtures.h"
 
 #include <array>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -63,6 +64,12 @@ protected:
     // "<folder>/liga.dat": teams 1 to `teams` of clubs "Verein <n>" from
     // "AT", in round 1, not saved yet.
     void ligaEvent(int teams, const std::string& folder = "ev");
+    // Net values of the games by pair of start numbers, the lower first.
+    using Nets = std::map<std::pair<int, int>, std::pair<int, int>>;
+    // Heats `from` to `to` keyed through the lane-card dialog, each card's
+    // net values from `nets`, and OK on each heat's last lane; `again`:
+    // each heat chosen in the dialog and entered again.
+    void keyHeats(const Nets& nets, int from, int to, bool again = false);
     // A key file below the program folder whose section names, keys and
     // values are all enciphered, one section per entry.
     void writeEnciphered(const std::string& rel, const std::vector<std::vector<std::string>>& sections);

@@ -432,11 +432,11 @@ int CBahnkartenLogic::TextWidth() const
     return static_cast<int>(m_clientWidth / 2.7);
 }
 
-bool CBahnkartenLogic::IsNoShow(const std::string& status) const
+bool CBahnkartenLogic::IsNoShow(const standings::StatusTexts& texts, const std::string& status) const
 {
-    // The German wording, and the status text of the language in use, which
-    // is what the row menu writes.
-    return startsWith(status, kNoShowGerman) || startsWith(status, standings::ReadStatusTexts(m_IniFile).absent);
+    // The German wording, and the status text of any language, which is
+    // what the row menu wrote in the language chosen then.
+    return startsWith(status, kNoShowGerman) || texts.IsAbsent(status);
 }
 
 void CBahnkartenLogic::UpdateCardHeader(HeaderKind kind)
@@ -464,6 +464,13 @@ void CBahnkartenLogic::UpdateCardHeader(HeaderKind kind)
     m_nStartNrAnspieler = 0;
     m_nStartNrGegner = 0;
     std::string clubA, clubG, statusA, statusG;
+    const standings::StatusTexts texts = standings::ReadStatusTexts(m_IniFile);
+    // A row's status cell, where it holds a status in any language (or the
+    // German wording of a team that did not appear).
+    auto statusOf = [&](int row) {
+        const std::string& cell = m_view.m_list.GetItemText(row, standings::kColStatus);
+        return texts.IsAny(cell) || IsNoShow(texts, cell) ? cell : std::string();
+    };
     if (a != g) {
         for (int r = 0; r < teams; ++r) {
             // A row without a team number is no side of a game.
@@ -473,11 +480,11 @@ void CBahnkartenLogic::UpdateCardHeader(HeaderKind kind)
             if (number == a) {
                 clubA = "\n\n\n\n" + m_view.m_list.GetItemText(r, 2);
                 m_nStartNrAnspieler = number;
-                statusA = m_view.m_list.GetItemText(r, standings::kColStatus);
+                statusA = statusOf(r);
             } else if (number == g) {
                 clubG = "\n\n\n\n" + m_view.m_list.GetItemText(r, 2);
                 m_nStartNrGegner = number;
-                statusG = m_view.m_list.GetItemText(r, standings::kColStatus);
+                statusG = statusOf(r);
             }
         }
     }
@@ -493,7 +500,7 @@ void CBahnkartenLogic::UpdateCardHeader(HeaderKind kind)
     } else {
         m_banner.red = true;
         m_banner.description[3] = "\n\n\n\n" + statusA;
-        SetCellText(kOpponentNet, computed && IsNoShow(statusA) ? "6" : "0");
+        SetCellText(kOpponentNet, computed && IsNoShow(texts, statusA) ? "6" : "0");
         SetCellText(kStarterNet, "0");
         m_bNetPreset = true;
     }
@@ -503,7 +510,7 @@ void CBahnkartenLogic::UpdateCardHeader(HeaderKind kind)
         m_banner.red = true;
         m_banner.description[4] = "\n\n\n\n" + statusG;
         SetCellText(kOpponentNet, "0");
-        SetCellText(kStarterNet, computed && IsNoShow(statusG) ? "6" : "0");
+        SetCellText(kStarterNet, computed && IsNoShow(texts, statusG) ? "6" : "0");
         m_bNetPreset = true;
     }
 }

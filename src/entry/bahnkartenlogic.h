@@ -22,6 +22,10 @@
 #include <string>
 #include <vector>
 
+namespace standings {
+struct StatusTexts;
+}
+
 class CGleitorViewData;
 class QWidget;
 
@@ -195,7 +199,7 @@ private:
     void ShowGame(const std::string& heatLine, const std::string& laneLine);
     void ShowNoGame();
     int TextWidth() const;
-    bool IsNoShow(const std::string& status) const;
+    bool IsNoShow(const standings::StatusTexts& texts, const std::string& status) const;
 
     // Heat files.
     bool LoadHeatFile(bool create);

@@ -134,7 +134,8 @@ void CErgebnisListeDlg::Fill(bool finalPairs)
         if (heat.LoadPath(*path, false, true, true, false) || heat.LoadPathReadOnly(*path, true))
             games = resultlist::ReadStoredGames(heat, view.m_cipher);
     }
-    const resultlist::Texts fillTexts{text(kPrintSection, "kein_spiel"), text(kPrintSection, "kein_ergebnis")};
+    const resultlist::Texts fillTexts{text(kPrintSection, "kein_spiel"), text(kPrintSection, "kein_ergebnis"),
+                                      standings::ReadStatusTexts(texts)};
     const bool schedule = view.m_modeSpecialSchedule || (view.m_modeFinals && (view.m_finals3 || view.m_finals4));
     const int lanes = schedule ? m_owner.GetScheduleLaneCount() : view.m_list.GetItemCount() / 2;
     const std::vector<resultlist::Row> rows =

@@ -75,7 +75,7 @@ std::vector<Row> FillGroupResults(const plat::ReportList& list, const PairingTab
         // colours: `own` the side's club column, `other` the other side's.
         auto colourDraw = [&](int row, int own, int other) {
             const std::string status = list.GetItemText(row, kStatusColumn);
-            if (!status.empty()) {
+            if (texts.status.IsAny(status)) {
                 out.cells[static_cast<size_t>(own)] = list.GetItemText(row, kClubColumn) + " ( " + status + " )";
                 statusSeen = true;
             }

@@ -6,6 +6,7 @@
 // one of the two teams carries a status, which then stands beside its club.
 
 #include "results/pairing.h"
+#include "results/standings.h"
 
 #include <array>
 #include <optional>
@@ -45,6 +46,8 @@ StoredGames ReadStoredGames(const CIniTextFile& file, const CStringCipher& ciphe
 struct Texts {
     std::string noGame;   // shown upper-cased
     std::string noResult; // shown as stored
+    // Which status cells carry a status, in whatever language it was set.
+    standings::StatusTexts status = {};
 };
 
 // The lanes 1..laneCount of a group, a special schedule or a final in groups

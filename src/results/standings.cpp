@@ -89,26 +89,57 @@ Points PointsOf(const CGleitorViewData& view)
     return Points{view.m_pointsWin, view.m_pointsDraw, view.m_pointsLoss};
 }
 
+Status StatusTexts::StatusOf(std::string_view cell) const
+{
+    if (cell.empty())
+        return Status::None;
+    auto among = [cell](const std::string& d, const std::string& a, const std::string& e) {
+        return cell == d ? Status::Disqualified : cell == a ? Status::Absent : cell == e ? Status::Excused : Status::None;
+    };
+    if (const Status chosen = among(disqualified, absent, excused); chosen != Status::None)
+        return chosen;
+    for (const auto& [d, a, e] : everyLanguage)
+        if (const Status other = among(d, a, e); other != Status::None)
+            return other;
+    return Status::None;
+}
+
 bool StatusTexts::IsAny(std::string_view cell) const
 {
-    return !cell.empty() && (cell == disqualified || cell == absent || cell == excused);
+    return StatusOf(cell) != Status::None;
 }
 
 bool StatusTexts::IsAbsent(std::string_view cell) const
 {
-    return !cell.empty() && cell == absent;
+    return StatusOf(cell) == Status::Absent;
 }
 
 bool StatusTexts::LeavesGameOut(std::string_view cell) const
 {
-    return !cell.empty() && (cell == disqualified || cell == excused);
+    const Status status = StatusOf(cell);
+    return status == Status::Disqualified || status == Status::Excused;
 }
+
+namespace {
+
+std::array<std::string, 3> statusTextsOf(const CIniTextFile& language)
+{
+    return {language.GetValue("KONTEXT", "Disqualifizieren", ""), language.GetValue("KONTEXT", "Nicht_Angetreten", ""),
+            language.GetValue("KONTEXT", "Entschuldigt", "")};
+}
+
+} // namespace
 
 StatusTexts ReadStatusTexts(const CIniTextFile& language)
 {
-    return StatusTexts{language.GetValue("KONTEXT", "Disqualifizieren", ""),
-                       language.GetValue("KONTEXT", "Nicht_Angetreten", ""),
-                       language.GetValue("KONTEXT", "Entschuldigt", "")};
+    auto [disqualified, absent, excused] = statusTextsOf(language);
+    StatusTexts texts{std::move(disqualified), std::move(absent), std::move(excused)};
+    for (const std::string& name : lang::listLanguages(true)) {
+        CIniTextFile other(4);
+        if (lang::loadLanguageFile(other, name))
+            texts.everyLanguage.push_back(statusTextsOf(other));
+    }
+    return texts;
 }
 
 StatusTexts LoadStatusTexts(const std::string& languageName)

@@ -5,6 +5,7 @@
 
 #include "results/heatfiles.h"
 
+#include <array>
 #include <functional>
 #include <set>
 #include <string>
@@ -52,20 +53,30 @@ struct Points {
 };
 Points PointsOf(const CGleitorViewData& view);
 
-// The three status texts of section "KONTEXT". A cell carries a status only
-// when it is not empty and equals one of them exactly.
+// The status a row's status cell carries.
+enum class Status { None, Disqualified, Absent, Excused };
+
+// The three status texts of section "KONTEXT". A status command writes the
+// text of the language chosen; the row keeps it when another language is
+// chosen later, so a cell carries a status when it is not empty and equals
+// the text of that status in any language file, the chosen one's first.
 struct StatusTexts {
     std::string disqualified; // "Disqualifizieren"
     std::string absent;       // "Nicht_Angetreten"
     std::string excused;      // "Entschuldigt"
+    // Disqualified, absent and excused as every language file in
+    // "Sprachen" words them.
+    std::vector<std::array<std::string, 3>> everyLanguage = {};
 
+    Status StatusOf(std::string_view cell) const;
     bool IsAny(std::string_view cell) const;
     bool IsAbsent(std::string_view cell) const;
     // Disqualified or excused: such a team's games count for neither side.
     bool LeavesGameOut(std::string_view cell) const;
 };
+// The chosen language's texts from `language`, and every language file's.
 StatusTexts ReadStatusTexts(const CIniTextFile& language);
-// The same from the language file of that name; a missing file gives empty texts.
+// The same with the language file of that name; a missing file gives empty texts.
 StatusTexts LoadStatusTexts(const std::string& languageName);
 
 // Which quotient text a writer makes: the lane-card dialog rounds, the

@@ -92,11 +92,14 @@ std::string failureLine(const std::string& path, const std::string& error)
 // The key of section "KONTEXT" whose text the marked row carries.
 const char* statusKeyOf(const standings::StatusTexts& status, const std::string& text)
 {
-    if (text == status.disqualified)
+    switch (status.StatusOf(text)) {
+    case standings::Status::Disqualified:
         return "Disqualifizieren";
-    if (text == status.excused)
+    case standings::Status::Excused:
         return "Entschuldigt";
-    return "Nicht_Angetreten";
+    default:
+        return "Nicht_Angetreten";
+    }
 }
 
 // A list of the same cells, to compute on aside.

@@ -225,7 +225,7 @@ bool tournament::EvaluateAbortedTournament(CGleitorViewData& view)
                 continue;
             const std::string state = view.m_list.GetItemText(r, kColStatus);
             leavesOut = leavesOut || texts.LeavesGameOut(state);
-            any = any || !state.empty();
+            any = any || texts.IsAny(state);
         }
     };
 
@@ -298,7 +298,7 @@ bool tournament::EvaluateAbortedTournament(CGleitorViewData& view)
     std::vector<int> teamRows;
     std::vector<int> counts;
     for (int r = 0; r < rows; ++r) {
-        if (!view.m_list.GetItemText(r, kColStatus).empty())
+        if (status.IsAny(view.m_list.GetItemText(r, kColStatus)))
             continue;
         const int team = startnumber::TeamOf(view.m_list.GetItemText(r, kColStartNumber));
         int count = 0;

@@ -216,9 +216,7 @@ void CGleitorView::MarkRow(RowLayout layout, int row, RowStatus status, const st
 std::optional<CGleitorView::StatusTextSet> CGleitorView::StatusTextsOrRefuse()
 {
     lang::loadLanguageFile(m_languageFile, m_languageName);
-    StatusTextSet texts{m_languageFile.GetValue(kMenuSection, "Disqualifizieren", ""),
-                        m_languageFile.GetValue(kMenuSection, "Nicht_Angetreten", ""),
-                        m_languageFile.GetValue(kMenuSection, "Entschuldigt", "")};
+    StatusTextSet texts = standings::ReadStatusTexts(m_languageFile);
     // A status is told only by its text: texts that are missing or alike
     // would take every row, or none, for marked.
     const bool usable = !texts.disqualified.empty() && !texts.absent.empty() && !texts.excused.empty()
@@ -332,10 +330,11 @@ bool CGleitorView::FinishStatusChangeBeforeSave()
         return false;
     plat::ReportList& list = *m_pList;
     const int row = rowOfStartNumber(list, change.startNumber);
-    const std::string status = change.statusKey == "Entschuldigt" ? texts->excused : texts->disqualified;
+    const standings::Status status =
+        change.statusKey == "Entschuldigt" ? standings::Status::Excused : standings::Status::Disqualified;
     KeepStatusChangeNote(change, row);
     const QScopedValueRollback walking(m_walkingStatusChange, true);
-    if (row >= 0 && list.GetItemText(row, standings::kColStatus) == status)
+    if (row >= 0 && texts->StatusOf(list.GetItemText(row, standings::kColStatus)) == status)
         return walkAtRow(*this, row, {list.GetRow(row).cells, true}).outcome == statuswalk::Outcome::Done;
     // The row is gone, carries another start number or no longer this
     // status: the heat files still get what the change began to write,
@@ -660,8 +659,10 @@ void CGleitorView::FinishInterruptedStatusChange()
         return;
     const bool excused = note->statusKey == "Entschuldigt";
     const std::string status = excused ? texts->excused : texts->disqualified;
-    // Stopped after the event's save, the event holds the change already.
-    const bool eventHoldsIt = list.GetItemText(row, standings::kColStatus) == status;
+    // Stopped after the event's save, the event holds the change already
+    // (in the words of the language chosen then).
+    const bool eventHoldsIt = texts->StatusOf(list.GetItemText(row, standings::kColStatus))
+                              == (excused ? standings::Status::Excused : standings::Status::Disqualified);
     const std::vector<std::string> former = list.GetRow(row).cells;
     if (!eventHoldsIt)
         MarkRow(RowLayout::Team, row, excused ? RowStatus::Excused : RowStatus::Disqualified, status);
@@ -782,6 +783,7 @@ void CGleitorView::DeductAbsentTeamGames(int row)
         }
     }
     const int heats = HeatsPerRound();
+    const standings::StatusTexts status = standings::LoadStatusTexts(m_languageName);
     // What is taken off is written down: the standings built again from the
     // heat files take it off once more, and it is never taken twice.
     deductions::AbsentTeam taken{absent, {}};
@@ -816,7 +818,7 @@ void CGleitorView::DeductAbsentTeamGames(int row)
                 else
                     continue;
                 const int opponent = rowOfStartNumber(list, opponentNumber);
-                if (opponent < 0 || !list.GetItemText(opponent, standings::kColStatus).empty())
+                if (opponent < 0 || status.IsAny(list.GetItemText(opponent, standings::kColStatus)))
                     continue;
                 if (ReadCellInteger(list.GetItemText(opponent, standings::kColPoints)) < m_pointsWin)
                     continue;

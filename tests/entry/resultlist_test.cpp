@@ -23,7 +23,10 @@ using resultlist::Row;
 using resultlist::StoredGame;
 using resultlist::StoredGames;
 
-const resultlist::Texts kTexts{"Kein Spiel", "noch offen"};
+// German chosen; a status set while English was chosen counts the same.
+const resultlist::Texts kTexts{"Kein Spiel", "noch offen",
+                               {"Disqualifiziert", "Nicht angetreten", "Entschuldigt",
+                                {{"Disqualified", "Not present", "Excused"}}}};
 
 // Teams with start numbers and statuses; clubs "Club <n>".
 std::unique_ptr<plat::ReportList> teams(const std::vector<std::pair<int, std::string>>& rows)
@@ -56,7 +59,7 @@ StoredGames game(const char* a, const char* b)
 
 TEST(ResultListFill, OneLaneShowsItsGameResultAndColours)
 {
-    const auto list = teams({{1, ""}, {2, "Nicht angetreten"}, {3, ""}, {4, "Ausgeschlossen"}});
+    const auto list = teams({{1, ""}, {2, "Nicht angetreten"}, {3, "Ausgeschlossen"}, {4, "Disqualified"}});
     const struct {
         const char* what;
         int starter, opponent;
@@ -78,8 +81,8 @@ TEST(ResultListFill, OneLaneShowsItsGameResultAndColours)
         {"draw", 1, 3, game("5", "5"), {"1", "Club 1", "3", "Club 3", "5 : 5"}, Colour::Blue, Colour::Blue},
         {"draw, opponent absent", 1, 2, game("5", "5"),
          {"1", "Club 1", "2", "Club 2 ( Nicht angetreten )", "5 : 5"}, Colour::Green, Colour::Green},
-        {"draw, starter excluded", 4, 3, game("0", "0"),
-         {"4", "Club 4 ( Ausgeschlossen )", "3", "Club 3", "0 : 0"}, Colour::Green, Colour::Green},
+        {"draw, starter disqualified under another language", 4, 3, game("0", "0"),
+         {"4", "Club 4 ( Disqualified )", "3", "Club 3", "0 : 0"}, Colour::Green, Colour::Green},
         {"starter unknown", 9, 3, game("5", "1"), {"9", "", "3", "Club 3", ""}, Colour::None, Colour::None},
         {"starter unknown, nothing stored", 9, 3, {}, {"9", "", "3", "Club 3", "noch offen"}, Colour::None,
          Colour::None},

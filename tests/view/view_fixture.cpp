@@ -144,14 +144,17 @@ void ViewTest::keyHeats(const Nets& nets, int from, int to, bool again)
         const int lanes = view->m_list.GetItemCount() / 2;
         for (int lane = 1; lane <= lanes; ++lane) {
             const int a = logic.m_nStartNrAnspieler, b = logic.m_nStartNrGegner;
-            const auto found = nets.find({std::min(a, b), std::max(a, b)});
-            if (found == nets.end()) {
-                ADD_FAILURE() << "heat " << heat << ": no game " << a << " : " << b;
-                return;
+            // A lane the pairing leaves without a game takes nothing.
+            if (a != 0 || b != 0) {
+                const auto found = nets.find({std::min(a, b), std::max(a, b)});
+                if (found == nets.end()) {
+                    ADD_FAILURE() << "heat " << heat << ": no game " << a << " : " << b;
+                    return;
+                }
+                const auto [low, high] = found->second;
+                logic.OnCellUpdate(L::kStarterNet, std::to_string(a < b ? low : high));
+                logic.OnCellUpdate(L::kOpponentNet, std::to_string(a < b ? high : low));
             }
-            const auto [low, high] = found->second;
-            logic.OnCellUpdate(L::kStarterNet, std::to_string(a < b ? low : high));
-            logic.OnCellUpdate(L::kOpponentNet, std::to_string(a < b ? high : low));
             if (lane < lanes)
                 logic.OnWeiter();
         }

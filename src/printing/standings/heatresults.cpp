@@ -47,14 +47,16 @@ enum class Standing { InCompetition, Disqualified, Absent, Excused };
 
 Standing StandingOf(const std::string& status, const standings::StatusTexts& texts)
 {
-    if (status.empty())
-        return Standing::InCompetition;
-    if (status == texts.disqualified)
+    switch (texts.StatusOf(status)) {
+    case standings::Status::Disqualified:
         return Standing::Disqualified;
-    if (status == texts.absent)
+    case standings::Status::Absent:
         return Standing::Absent;
-    if (status == texts.excused)
+    case standings::Status::Excused:
         return Standing::Excused;
+    case standings::Status::None:
+        break;
+    }
     return Standing::InCompetition;
 }
 

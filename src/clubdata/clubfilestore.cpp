@@ -20,6 +20,7 @@
 #include <array>
 #include <memory>
 #include <set>
+#include <unordered_map>
 
 using namespace clubdata;
 
@@ -94,11 +95,9 @@ const xmlplains::StoredField* CDatenManagerLogic::StoredField(const RowRecord* r
     return record ? xmlplains::FindField(record->storedFields, name) : nullptr;
 }
 
-bool CDatenManagerLogic::SameMember(const Identity& a, const Identity& b)
+bool CDatenManagerLogic::SameTexts(const Identity& a, const Identity& b)
 {
-    return plat::toUpperCp1252(a.nachname) == plat::toUpperCp1252(b.nachname) &&
-           plat::toUpperCp1252(a.vorname) == plat::toUpperCp1252(b.vorname) &&
-           plat::toUpperCp1252(a.gebDat) == plat::toUpperCp1252(b.gebDat);
+    return a.nachname == b.nachname && a.vorname == b.vorname && a.gebDat == b.gebDat;
 }
 
 CDatenManagerLogic::Identity CDatenManagerLogic::CurrentIdentity(int row) const
@@ -225,6 +224,7 @@ bool CDatenManagerLogic::ReadFullList(const std::string& path, bool clubFile)
             }
         }
         if (loaded && !clubFile) {
+            TakeLoadedIdentities();
             fill->file = std::move(file);
             StartListFill(std::move(fill));
         }
@@ -310,15 +310,30 @@ bool CDatenManagerLogic::AppendMemberRow(const XmlItem& task, bool later)
             record.hiddenFields.emplace_back(field->GetName(), value);
     }
 
-    record.hasIdentity = true;
-    record.identity = CurrentIdentity(row);
-    for (const auto& [inMemberFile, inFeeFile] : m_pendingRenames) {
-        if (SameMember(inMemberFile, record.identity)) {
-            record.identity = inFeeFile;
-            break;
+    return filled;
+}
+
+void CDatenManagerLogic::TakeLoadedIdentities()
+{
+    // As saved, while the fee file has not followed the save; otherwise each
+    // row is the member it names, namesakes in row order.
+    std::unordered_map<std::string, int> namesakes;
+    for (int row = 0; row < m_list.GetItemCount(); ++row) {
+        RowRecord& record = MakeRecord(row);
+        const Identity current = CurrentIdentity(row);
+        const SavedRow* saved = static_cast<std::size_t>(row) < m_savedRows.size()
+                                    ? &m_savedRows[static_cast<std::size_t>(row)]
+                                    : nullptr;
+        if (saved && SameTexts(saved->saved, current)) {
+            record.hasIdentity = saved->hasIdentity;
+            record.identity = saved->identity;
+            record.namesake = saved->namesake;
+        } else {
+            record.hasIdentity = true;
+            record.identity = current;
+            record.namesake = namesakes[MemberKey(current, false)]++;
         }
     }
-    return filled;
 }
 
 // --- The rest of a member list, while the window waits
@@ -468,12 +483,18 @@ bool CDatenManagerLogic::SaveMembersFile()
         return false;
 
     // The member file now holds the current names; until the fee file is
-    // brought along, a reload must find each member's fees under the old one.
-    m_pendingRenames.clear();
+    // brought along, a reload must find each member's fees as the fee file
+    // knows them.
+    m_savedRows.clear();
     for (int row = 0; row < m_list.GetItemCount(); ++row) {
         const RowRecord* record = RecordOf(row);
-        if (record && record->hasIdentity && !SameMember(record->identity, CurrentIdentity(row)))
-            m_pendingRenames.emplace_back(CurrentIdentity(row), record->identity);
+        SavedRow& saved = m_savedRows.emplace_back();
+        saved.saved = CurrentIdentity(row);
+        if (record && record->hasIdentity) {
+            saved.hasIdentity = true;
+            saved.identity = record->identity;
+            saved.namesake = record->namesake;
+        }
     }
     return true;
 }

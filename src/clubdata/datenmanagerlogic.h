@@ -303,7 +303,10 @@ private:
     struct Identity {
         std::string nachname, vorname, gebDat;
     };
-    static bool SameMember(const Identity& a, const Identity& b);
+    static bool SameTexts(const Identity& a, const Identity& b);
+    // The names as one text, each name's length first, so that no two
+    // members share a key by accident; in capitals where case does not count.
+    static std::string MemberKey(const Identity& member, bool caseAside);
     Identity CurrentIdentity(int row) const;
     // What a row holds besides its cells, kept under its item data: the
     // member it was loaded or last synchronised as (to find its fees after
@@ -311,6 +314,10 @@ private:
     struct RowRecord {
         bool hasIdentity = false;
         Identity identity;
+        // Which of the fee records under exactly those names is the member's,
+        // counted from 0 in file order: namesakes keep their own fees when
+        // one of them is deleted, renamed or sorted past the other.
+        int namesake = 0;
         std::vector<std::pair<std::string, std::string>> hiddenFields;
         // Every field as the file holds it: a value written back unchanged
         // keeps its text.
@@ -357,10 +364,12 @@ private:
     // that stands when it is Written or Unchanged, `failure` why it was not
     // written when SaveFailed.
     RewriteResult RewriteFeesFile(const std::string& workPath, std::shared_ptr<DataXmlFile>& result,
-                                  plat::WriteFailure& failure);
+                                  plat::WriteFailure& failure, std::vector<int>& namesakes);
     // The fee file the member list asks for, made from the records of `old`;
     // its values are enciphered. Nothing when `old` holds no record.
-    std::shared_ptr<DataXmlFile> MakeFeesFile(const DataXmlFile& old);
+    // `namesakes` gets, per row, which of the new records under exactly its
+    // names is the row's.
+    std::shared_ptr<DataXmlFile> MakeFeesFile(const DataXmlFile& old, std::vector<int>& namesakes);
     // The fee file as the read-ahead read it, while the file stands as it was
     // then (its stamp the same, and old enough to show a change).
     struct KnownFees {
@@ -375,7 +384,12 @@ private:
     void KnowFeeFile(std::shared_ptr<DataXmlFile> file, const std::string& path,
                      const std::optional<plat::FileStamp>& stamp, long long takenAt);
     std::optional<KnownFees> m_knownFees;
-    void AdoptCurrentIdentities();
+    // Every row is now the member its cells name, and `namesakes` (made by
+    // MakeFeesFile) says which of its namesakes' records is its own; without
+    // them, namesakes are counted in row order.
+    void AdoptCurrentIdentities(const std::vector<int>* namesakes = nullptr);
+    // The loaded member list's rows as the fee file knows them.
+    void TakeLoadedIdentities();
     void FeeMessage(const char* key, const std::string& path, bool error = true);
     void FeeFailure(const char* key, const plat::WriteFailure& failure);
 
@@ -398,9 +412,16 @@ private:
     std::string m_selectedTreeText;
     std::vector<bool> m_sortDescending;
     std::map<std::intptr_t, RowRecord> m_records;
-    // Members saved under a new name whose fees still stand under the old one
-    // (the fee file was not brought along): the name in the member file, and
-    // the name in the fee file. A reload takes the fee file's name up again.
-    std::vector<std::pair<Identity, Identity>> m_pendingRenames;
+    // The member file's rows, in its order, as the fee file knows them while
+    // it has not been brought along since the member file was saved: the
+    // names saved, and the row's member in the fee file (none for a member
+    // added since). A reload takes them up again.
+    struct SavedRow {
+        Identity saved;
+        bool hasIdentity = false;
+        Identity identity;
+        int namesake = 0;
+    };
+    std::vector<SavedRow> m_savedRows;
     std::intptr_t m_nextRecord = 1;
 };

@@ -82,20 +82,6 @@ void setFeeFileFaultForTesting(FeeFileStep step)
 
 namespace {
 
-// A member as the fee file compares them: each name in capitals, each
-// text's length first, so that no two members share a key by accident.
-std::string MemberKey(const std::string& nachname, const std::string& vorname, const std::string& gebDat)
-{
-    std::string key;
-    for (const std::string* text : {&nachname, &vorname, &gebDat}) {
-        const std::string upper = plat::toUpperCp1252(*text);
-        key += std::to_string(upper.size());
-        key += ':';
-        key += upper;
-    }
-    return key;
-}
-
 // Whether the two items hold the same children, names and values in the
 // same order.
 bool SameContent(const XmlItem& a, const XmlItem& b)
@@ -131,14 +117,29 @@ void CDatenManagerLogic::FeeFailure(const char* key, const plat::WriteFailure& f
     ShowError(SaveFailureText(kFeeSection, key, failure));
 }
 
-void CDatenManagerLogic::AdoptCurrentIdentities()
+std::string CDatenManagerLogic::MemberKey(const Identity& member, bool caseAside)
 {
+    std::string key;
+    for (const std::string* text : {&member.nachname, &member.vorname, &member.gebDat}) {
+        const std::string name = caseAside ? plat::toUpperCp1252(*text) : *text;
+        key += std::to_string(name.size());
+        key += ':';
+        key += name;
+    }
+    return key;
+}
+
+void CDatenManagerLogic::AdoptCurrentIdentities(const std::vector<int>* namesakes)
+{
+    std::unordered_map<std::string, int> counted;
     for (int row = 0; row < m_list.GetItemCount(); ++row) {
         RowRecord& record = MakeRecord(row);
         record.hasIdentity = true;
         record.identity = CurrentIdentity(row);
+        record.namesake = namesakes ? (*namesakes)[static_cast<std::size_t>(row)]
+                                    : counted[MemberKey(record.identity, false)]++;
     }
-    m_pendingRenames.clear();
+    m_savedRows.clear();
 }
 
 bool CDatenManagerLogic::SyncFeesFile(std::shared_ptr<DataXmlFile>* synced)
@@ -184,9 +185,10 @@ bool CDatenManagerLogic::SyncFeesFile(std::shared_ptr<DataXmlFile>* synced)
     if (const std::shared_ptr<DataXmlFile> known = KnownFeeFile(feePath)) {
         const plat::WaitCursor waiting;
         m_editRowTexts.clear();
-        const std::shared_ptr<DataXmlFile> made = MakeFeesFile(*known);
+        std::vector<int> namesakes;
+        const std::shared_ptr<DataXmlFile> made = MakeFeesFile(*known, namesakes);
         if (made && SameContent(known->m_root, made->m_root)) {
-            AdoptCurrentIdentities();
+            AdoptCurrentIdentities(&namesakes);
             if (synced)
                 *synced = known;
             return true;
@@ -201,14 +203,15 @@ bool CDatenManagerLogic::SyncFeesFile(std::shared_ptr<DataXmlFile>* synced)
     std::shared_ptr<DataXmlFile> stands;
     const long long takenAt = plat::fileClockNow();
     plat::WriteFailure saveFailure;
-    const RewriteResult result = RewriteFeesFile(workPath, stands, saveFailure);
+    std::vector<int> namesakes;
+    const RewriteResult result = RewriteFeesFile(workPath, stands, saveFailure, namesakes);
     if (result == RewriteResult::Unchanged) {
         // Nothing to write: the file goes back as it was, byte for byte.
         if (const plat::WriteFailure failed = renameFile(workPath, feePath, FeeFileStep::RenameBack); failed.failed()) {
             FeeFailure("Abgleich_Zurueck_fehlgeschlagen", failed);
             return false;
         }
-        AdoptCurrentIdentities();
+        AdoptCurrentIdentities(&namesakes);
         xmlplains::Forget(workPath);
         KnowFeeFile(stands, feePath, plat::fileStamp(feePath), takenAt);
         if (synced)
@@ -227,7 +230,8 @@ bool CDatenManagerLogic::SyncFeesFile(std::shared_ptr<DataXmlFile>* synced)
             FeeFailure("Abgleich_Speichern_fehlgeschlagen", saveFailure);
         return false;
     }
-    AdoptCurrentIdentities();
+    // No records (the file held none) leaves the namesakes in row order.
+    AdoptCurrentIdentities(result == RewriteResult::Written ? &namesakes : nullptr);
     if (const plat::WriteFailure failed = removeFile(workPath); failed.failed())
         FeeFailure("Abgleich_Loeschen_fehlgeschlagen", failed);
     xmlplains::Forget(workPath);
@@ -239,7 +243,8 @@ bool CDatenManagerLogic::SyncFeesFile(std::shared_ptr<DataXmlFile>* synced)
 
 CDatenManagerLogic::RewriteResult CDatenManagerLogic::RewriteFeesFile(const std::string& workPath,
                                                                      std::shared_ptr<DataXmlFile>& result,
-                                                                     plat::WriteFailure& failure)
+                                                                     plat::WriteFailure& failure,
+                                                                     std::vector<int>& namesakes)
 {
     const plat::WaitCursor waiting;
     auto read = std::make_shared<DataXmlFile>(kRootName, "");
@@ -251,7 +256,7 @@ CDatenManagerLogic::RewriteResult CDatenManagerLogic::RewriteFeesFile(const std:
     m_editRowTexts.clear();
     if (!loaded)
         return RewriteResult::NotLoaded;
-    const std::shared_ptr<DataXmlFile> made = MakeFeesFile(*read);
+    const std::shared_ptr<DataXmlFile> made = MakeFeesFile(*read, namesakes);
     if (!made)
         return RewriteResult::NoRecords;
     // A save that changed no member's names, nor the years, leaves the fee
@@ -272,7 +277,7 @@ CDatenManagerLogic::RewriteResult CDatenManagerLogic::RewriteFeesFile(const std:
     return RewriteResult::Written;
 }
 
-std::shared_ptr<DataXmlFile> CDatenManagerLogic::MakeFeesFile(const DataXmlFile& old)
+std::shared_ptr<DataXmlFile> CDatenManagerLogic::MakeFeesFile(const DataXmlFile& old, std::vector<int>& namesakes)
 {
     const XmlItem* first = old.m_root.GetItemConst(kRecordName);
     if (!first)
@@ -282,23 +287,104 @@ std::shared_ptr<DataXmlFile> CDatenManagerLogic::MakeFeesFile(const DataXmlFile&
     document.SetDeclaration(kDeclaration);
     const auto years = FeeYears(m_language);
     const int rows = m_list.GetItemCount();
-    // The first row of each member the fee file may know: by the member a
-    // row was kept for, and, among rows added since, by its names.
-    std::unordered_map<std::string, int> keptFor, addedAs;
+    const auto index = [](int i) { return static_cast<std::size_t>(i); };
+
+    // Each row takes at most one old record, and each record goes to at most
+    // one row: namesakes keep their own records, in file order.
+    struct OldRecord {
+        const XmlItem* item;
+        std::string exact, caseAside;
+        int row = -1;
+    };
+    std::vector<OldRecord> records;
+    for (const XmlItem* record = first; record; record = record->GetNextSibling()) {
+        const Identity names{record->GetItemPlain(kFeeNachname, m_cipher), record->GetItemPlain(kFeeVorname, m_cipher),
+                             record->GetItemPlain(kFeeGebDatum, m_cipher)};
+        records.push_back({record, MemberKey(names, false), MemberKey(names, true)});
+    }
+    std::vector<bool> taken(index(rows), false);
+    auto place = [&](OldRecord& record, int row) {
+        record.row = row;
+        taken[index(row)] = true;
+    };
+
+    // A row kept for a member takes that member's record, whatever the row
+    // is called now: the how-manieth under the names it was kept under.
+    std::unordered_map<std::string, std::vector<int>> keptFor;
     for (int row = 0; row < rows; ++row) {
         const RowRecord* rec = RecordOf(row);
-        if (rec && rec->hasIdentity)
-            keptFor.emplace(MemberKey(rec->identity.nachname, rec->identity.vorname, rec->identity.gebDat), row);
-        else
-            addedAs.emplace(MemberKey(m_list.GetItemText(row, colNachname), m_list.GetItemText(row, colVorname),
-                                      m_list.GetItemText(row, colGebDat)),
-                            row);
+        if (!rec || !rec->hasIdentity)
+            continue;
+        std::vector<int>& byNamesake = keptFor[MemberKey(rec->identity, false)];
+        if (byNamesake.size() <= index(rec->namesake))
+            byNamesake.resize(index(rec->namesake) + 1, -1);
+        if (byNamesake[index(rec->namesake)] < 0)
+            byNamesake[index(rec->namesake)] = row;
+    }
+    {
+        std::unordered_map<std::string, int> counted;
+        for (OldRecord& record : records) {
+            const int number = counted[record.exact]++;
+            const auto kept = keptFor.find(record.exact);
+            if (kept != keptFor.end() && index(number) < kept->second.size() && kept->second[index(number)] >= 0)
+                place(record, kept->second[index(number)]);
+        }
     }
 
+    // The records left go by their names, case aside, each to the first row
+    // not yet taken: first to rows kept for a member whose own record is not
+    // there, only when the names differ in case (a record under the very
+    // names is another namesake's); then to rows added since, by their names
+    // now, those alike in case before the others.
+    struct Candidates {
+        std::vector<int> rows;
+        std::size_t next = 0; // rows before it are taken
+    };
+    using ByName = std::unordered_map<std::string, Candidates>;
+    ByName keptAside, addedAlike, addedAside;
+    for (int row = 0; row < rows; ++row) {
+        if (taken[index(row)])
+            continue;
+        const RowRecord* rec = RecordOf(row);
+        if (rec && rec->hasIdentity) {
+            keptAside[MemberKey(rec->identity, true)].rows.push_back(row);
+        } else {
+            const Identity now = CurrentIdentity(row);
+            addedAlike[MemberKey(now, false)].rows.push_back(row);
+            addedAside[MemberKey(now, true)].rows.push_back(row);
+        }
+    }
+    const auto otherSpelling = [&](const OldRecord& record, int row) {
+        return MemberKey(RecordOf(row)->identity, false) != record.exact;
+    };
+    const auto anyRow = [](const OldRecord&, int) { return true; };
+    const auto placeLeft = [&](ByName& byName, bool caseAside, auto fits) {
+        for (OldRecord& record : records) {
+            if (record.row >= 0)
+                continue;
+            const auto found = byName.find(caseAside ? record.caseAside : record.exact);
+            if (found == byName.end())
+                continue;
+            Candidates& candidates = found->second;
+            while (candidates.next < candidates.rows.size() && taken[index(candidates.rows[candidates.next])])
+                ++candidates.next;
+            for (std::size_t i = candidates.next; i < candidates.rows.size(); ++i) {
+                if (!taken[index(candidates.rows[i])] && fits(record, candidates.rows[i])) {
+                    place(record, candidates.rows[i]);
+                    break;
+                }
+            }
+        }
+    };
+    placeLeft(keptAside, true, otherSpelling);
+    placeLeft(addedAlike, false, anyRow);
+    placeLeft(addedAside, true, anyRow);
+
     xmlplains::EncipheredFields fields(m_cipher);
-    std::vector<bool> hasRecord(static_cast<std::size_t>(rows), false);
     // A record's names are the row's now; its years, every year it holds (in
     // the range or not) and the range's, go by their names.
+    std::unordered_map<std::string, int> counted;
+    namesakes.assign(index(rows), 0);
     auto addRecord = [&](int row, const XmlItem* from) {
         XmlItem* task = document.AddItem(kRecordName, "");
         auto addName = [&](const char* field, int column) {
@@ -324,26 +410,16 @@ std::shared_ptr<DataXmlFile> CDatenManagerLogic::MakeFeesFile(const DataXmlFile&
             else
                 fields.Add(*task, name, "");
         }
-        hasRecord[static_cast<std::size_t>(row)] = true;
+        namesakes[index(row)] = counted[MemberKey(CurrentIdentity(row), false)]++;
     };
 
-    for (const XmlItem* record = first; record; record = record->GetNextSibling()) {
-        const std::string key = MemberKey(record->GetItemPlain(kFeeNachname, m_cipher),
-                                          record->GetItemPlain(kFeeVorname, m_cipher),
-                                          record->GetItemPlain(kFeeGebDatum, m_cipher));
-        // The row of the member the record was kept for, whatever it is called
-        // now; failing that, a row added since whose names are the record's.
-        int target = -1;
-        if (const auto kept = keptFor.find(key); kept != keptFor.end())
-            target = kept->second;
-        else if (const auto added = addedAs.find(key); added != addedAs.end())
-            target = added->second;
-        if (target < 0)
-            continue; // a member no longer in the list
-        addRecord(target, record);
-    }
+    // The records carried over in the old file's order (a member no longer in
+    // the list keeps none), then one for every row still without, in list order.
+    for (const OldRecord& record : records)
+        if (record.row >= 0)
+            addRecord(record.row, record.item);
     for (int row = 0; row < rows; ++row)
-        if (!hasRecord[static_cast<std::size_t>(row)])
+        if (!taken[index(row)])
             addRecord(row, nullptr);
 
     {

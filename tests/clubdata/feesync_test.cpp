@@ -1,12 +1,16 @@
 // The fee file follows the member list: records carried over by member,
-// renames followed, new members added, and no fee lost when a step fails.
+// renames followed, new members added, namesakes kept apart, and no fee
+// lost when a step fails.
 #include "clubdata_fixture.h"
 
 #include "clubdata/feefiles.h"
+#include "clubdata/newmitgliedlogic.h"
 #include "platform/filewriter.h"
 #include "platform/paths.h"
 
 #include <gmock/gmock.h>
+
+#include <functional>
 
 using namespace clubtest;
 
@@ -55,7 +59,52 @@ protected:
         dlg.m_list.SetItemText(row, 2, nachname);
         dlg.MarkUnsaved();
     }
+
+    // The records of the fee file as "Nachname/Vorname/Geb.Datum=" and the
+    // one fee that tells its member.
+    std::vector<std::string> owners() const
+    {
+        std::vector<std::string> out;
+        for (const auto& r : readRecords(kFees))
+            out.push_back(r.at("Nachname") + "/" + r.at("Vorname") + "/" + r.at("Geb.Datum") + "=" + r.at("Year2003"));
+        return out;
+    }
 };
+
+// The member dialog over `row`, the form changed as given and taken over.
+void editMember(CDatenManagerLogic& dlg, int row, const std::function<void(MemberForm&)>& change)
+{
+    dlg.m_list.SetSelected(row, true);
+    dlg.m_list.SetSelectionMark(row);
+    dlg.m_hooks.runMemberDialog = [&dlg, &change] {
+        CNewMitgliedLogic edit(dlg);
+        MemberForm form = edit.InitialForm();
+        change(form);
+        ASSERT_EQ(edit.TakeOver(form), CNewMitgliedLogic::TakeOverResult::Replaced);
+    };
+    dlg.EditSelectedMember();
+    dlg.m_hooks.runMemberDialog = nullptr;
+    dlg.m_list.SetSelected(row, false);
+}
+
+// A member added through the member dialog, with no birth date.
+void addMember(CDatenManagerLogic& dlg, const std::string& nachname, const std::string& vorname)
+{
+    ASSERT_TRUE(dlg.SelectTreeItem("Mitglieder", "Neu"));
+    dlg.m_hooks.runMemberDialog = [&dlg, &nachname, &vorname] {
+        CNewMitgliedLogic add(dlg);
+        MemberForm form = add.EmptyForm();
+        form.nachname = nachname;
+        form.vorname = vorname;
+        form.gebDatUnknown = true;
+        form.plz = "5700";
+        form.ort = "Zell";
+        form.strasse = "Seeweg 1";
+        ASSERT_EQ(add.TakeOver(form), CNewMitgliedLogic::TakeOverResult::Appended);
+    };
+    dlg.OnTreeActivate();
+    dlg.m_hooks.runMemberDialog = nullptr;
+}
 
 Record fee(const std::string& n, const std::string& v, const std::string& g, const Record& years = {})
 {
@@ -244,5 +293,170 @@ TEST_F(FeeSync, ACutFeeFileIsNeitherShortenedNorDeleted)
         tree(*dlg, "Mitglieder", "Mitgliedsbeitraege");
         EXPECT_EQ(feeDialogs, 0);
         EXPECT_EQ(readFile(std::string("Sonstiges/") + kFees), cut);
+    }
+}
+
+TEST_F(FeeSync, NamesakesKeepTheirOwnRecordsThroughRepeatedSynchronisations)
+{
+    // A member on file, with an address the member dialog takes over.
+    auto onFile = [](const std::string& n, const std::string& v, const std::string& g, const std::string& ort = "Zell") {
+        return member(n, v, g, {{"Plz", "5700"}, {"Ort", ort}, {"Strasse", "Seeweg 1"}});
+    };
+    // A fee record whose one fee, in 2003, tells whose it is.
+    auto fees = [](const std::string& n, const std::string& v, const std::string& g, const std::string& owner) {
+        return fee(n, v, g, {{"Year2003", owner}});
+    };
+    using Change = std::function<void(CDatenManagerLogic&)>;
+    const Change none = [](CDatenManagerLogic&) {};
+    auto remove = [](int row) {
+        return Change([row](CDatenManagerLogic& dlg) {
+            dlg.m_list.SetSelected(row, true);
+            dlg.m_list.SetSelectionMark(row);
+            dlg.OnDelete();
+        });
+    };
+    struct Case {
+        const char* name;
+        std::vector<Record> members, fees;
+        Change change;
+        // The fee file after each synchronisation, as owners() gives it.
+        std::vector<std::string> after;
+    };
+    const std::vector<Case> cases = {
+        {"father and son, no birth date",
+         {onFile("Huber", "Hans", ""), onFile("Huber", "Hans", "")},
+         {fees("Huber", "Hans", "", "father"), fees("Huber", "Hans", "", "son")},
+         none,
+         {"Huber/Hans/=father", "Huber/Hans/=son"}},
+        {"the same birth date",
+         {onFile("Huber", "Hans", "01.02.1960"), onFile("Huber", "Hans", "01.02.1960")},
+         {fees("Huber", "Hans", "01.02.1960", "first"), fees("Huber", "Hans", "01.02.1960", "second")},
+         none,
+         {"Huber/Hans/01.02.1960=first", "Huber/Hans/01.02.1960=second"}},
+        {"one of three with a birth date",
+         {onFile("Huber", "Hans", ""), onFile("Huber", "Hans", "01.02.1990"), onFile("Huber", "Hans", "")},
+         {fees("Huber", "Hans", "", "a"), fees("Huber", "Hans", "01.02.1990", "b"), fees("Huber", "Hans", "", "c")},
+         none,
+         {"Huber/Hans/=a", "Huber/Hans/01.02.1990=b", "Huber/Hans/=c"}},
+        {"names differing in case",
+         {onFile("Huber", "Hans", ""), onFile("HUBER", "HANS", "")},
+         {fees("Huber", "Hans", "", "lower"), fees("HUBER", "HANS", "", "upper")},
+         none,
+         {"Huber/Hans/=lower", "HUBER/HANS/=upper"}},
+        {"names differing in case, listed the other way round",
+         {onFile("HUBER", "HANS", ""), onFile("Huber", "Hans", "")},
+         {fees("Huber", "Hans", "", "lower"), fees("HUBER", "HANS", "", "upper")},
+         none,
+         {"Huber/Hans/=lower", "HUBER/HANS/=upper"}},
+        {"a member whose names differ in case from its record",
+         {onFile("HUBER", "anna", "")},
+         {fees("Huber", "Anna", "", "own")},
+         none,
+         {"HUBER/anna/=own"}},
+        {"namesakes, one differing in case from its record",
+         {onFile("Huber", "Hans", ""), onFile("Huber", "Hans", "")},
+         {fees("Huber", "Hans", "", "father"), fees("HUBER", "HANS", "", "son")},
+         none,
+         {"Huber/Hans/=father", "Huber/Hans/=son"}},
+        {"three namesakes, two records, the first deleted",
+         {onFile("Huber", "Hans", ""), onFile("Huber", "Hans", ""), onFile("Huber", "Hans", "")},
+         {fees("Huber", "Hans", "", "first"), fees("Huber", "Hans", "", "second")},
+         remove(0),
+         {"Huber/Hans/=second", "Huber/Hans/="}},
+        {"the first namesake deleted",
+         {onFile("Huber", "Hans", ""), onFile("Huber", "Hans", "")},
+         {fees("Huber", "Hans", "", "father"), fees("Huber", "Hans", "", "son")},
+         remove(0),
+         {"Huber/Hans/=son"}},
+        {"the second namesake deleted",
+         {onFile("Huber", "Hans", ""), onFile("Huber", "Hans", "")},
+         {fees("Huber", "Hans", "", "father"), fees("Huber", "Hans", "", "son")},
+         remove(1),
+         {"Huber/Hans/=father"}},
+        {"a namesake appended",
+         {onFile("Huber", "Hans", "")},
+         {fees("Huber", "Hans", "", "father")},
+         [](CDatenManagerLogic& dlg) { addMember(dlg, "Huber", "Hans"); },
+         {"Huber/Hans/=father", "Huber/Hans/="}},
+        {"a member deleted and a namesake of another appended",
+         {onFile("Maier", "Max", ""), onFile("Huber", "Hans", "")},
+         {fees("Maier", "Max", "", "max"), fees("Huber", "Hans", "", "father")},
+         [remove](CDatenManagerLogic& dlg) {
+             remove(0)(dlg);
+             addMember(dlg, "Huber", "Hans");
+         },
+         {"Huber/Hans/=father", "Huber/Hans/="}},
+        {"the son renamed, edited last",
+         {onFile("Huber", "Hans", ""), onFile("Huber", "Hans", "")},
+         {fees("Huber", "Hans", "", "father"), fees("Huber", "Hans", "", "son")},
+         [](CDatenManagerLogic& dlg) { editMember(dlg, 1, [](MemberForm& f) { f.vorname = "Hans jun."; }); },
+         {"Huber/Hans/=father", "Huber/Hans jun./=son"}},
+        {"the son given his birth date, edited last",
+         {onFile("Huber", "Hans", ""), onFile("Huber", "Hans", "")},
+         {fees("Huber", "Hans", "", "father"), fees("Huber", "Hans", "", "son")},
+         [](CDatenManagerLogic& dlg) {
+             editMember(dlg, 1, [](MemberForm& f) {
+                 f.gebDatUnknown = false;
+                 f.gebDat.Set(QDate(1990, 2, 1));
+             });
+         },
+         {"Huber/Hans/=father", "Huber/Hans/01.02.1990=son"}},
+        {"a rename that makes a namesake",
+         {onFile("Huber", "Hans", ""), onFile("Huber", "H.", "")},
+         {fees("Huber", "Hans", "", "father"), fees("Huber", "H.", "", "son")},
+         [](CDatenManagerLogic& dlg) { editMember(dlg, 1, [](MemberForm& f) { f.vorname = "Hans"; }); },
+         {"Huber/Hans/=father", "Huber/Hans/=son"}},
+        {"the son sorted before his father, then renamed",
+         {onFile("Huber", "Hans", "", "Aurach"), onFile("Huber", "Hans", "", "Zell")},
+         {fees("Huber", "Hans", "", "father"), fees("Huber", "Hans", "", "son")},
+         [](CDatenManagerLogic& dlg) {
+             dlg.OnColumnClick(5);
+             ASSERT_EQ(dlg.m_list.GetItemText(0, 5), "Zell");
+             editMember(dlg, 0, [](MemberForm& f) { f.vorname = "Hans jun."; });
+         },
+         {"Huber/Hans/=father", "Huber/Hans jun./=son"}},
+        {"a rename saved while the fees could not follow, then the list reloaded",
+         {onFile("Huber", "Hans", ""), onFile("Huber", "H.", "")},
+         {fees("Huber", "Hans", "", "father"), fees("Huber", "H.", "", "son")},
+         [this](CDatenManagerLogic& dlg) {
+             editMember(dlg, 1, [](MemberForm& f) { f.vorname = "Hans"; });
+             clubdata::setFeeFileFaultForTesting(clubdata::FeeFileStep::RenameToWork);
+             dlg.OnSaveList();
+             clubdata::setFeeFileFaultForTesting(clubdata::FeeFileStep::None);
+             EXPECT_EQ(owners(), (std::vector<std::string>{"Huber/Hans/=father", "Huber/H./=son"}));
+             ASSERT_TRUE(dlg.OnKeyDown(Qt::Key_L, true, CDatenManagerLogic::Focus::List));
+         },
+         {"Huber/Hans/=father", "Huber/Hans/=son"}},
+    };
+
+    // Each way the fees follow the list: a save, the fee window's tree
+    // command, a column click on a changed list (saved), a save after the
+    // list was read anew, and a save once more.
+    const std::pair<const char*, std::function<void(CDatenManagerLogic&)>> syncs[] = {
+        {"save", [](CDatenManagerLogic& dlg) { dlg.OnSaveList(); }},
+        {"fee window", [](CDatenManagerLogic& dlg) { tree(dlg, "Mitglieder", "Mitgliedsbeitraege"); }},
+        {"column click",
+         [](CDatenManagerLogic& dlg) {
+             dlg.MarkUnsaved();
+             dlg.OnColumnClick(3);
+         }},
+        {"reload and save",
+         [](CDatenManagerLogic& dlg) {
+             ASSERT_TRUE(dlg.OnKeyDown(Qt::Key_L, true, CDatenManagerLogic::Focus::List));
+             dlg.OnSaveList();
+         }},
+        {"save again", [](CDatenManagerLogic& dlg) { dlg.OnSaveList(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto dlg = membersWithFees(c.members, c.fees);
+        dlg->m_hooks.runFeeDialog = [] {};
+        c.change(*dlg);
+        for (const auto& [how, sync] : syncs) {
+            SCOPED_TRACE(how);
+            sync(*dlg);
+            EXPECT_EQ(owners(), c.after);
+            EXPECT_EQ(static_cast<int>(readRecords(kFees).size()), dlg->m_list.GetItemCount());
+        }
     }
 }

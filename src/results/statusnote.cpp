@@ -17,11 +17,11 @@ namespace {
 constexpr const char* kSection = "Statusaenderung";
 constexpr const char* kDigestKey = "Pruefsumme_Veranstaltung";
 
-// A value as the key file reads it back: on one line, and ended by ";" so
-// that a ";" of its own is not taken for the start of a comment.
+// A value as the key file reads it back. Every value is ended by ";", as
+// notes have always been written, not only those that hold one.
 std::string stored(std::string_view value)
 {
-    return CIniTextFile::WithoutLineBreaks(value) + ";";
+    return CIniTextFile::StoredValue(value, true);
 }
 
 } // namespace

@@ -1014,7 +1014,27 @@ std::string_view oneLine(std::string_view text, std::string& buffer)
     return buffer;
 }
 
+// StoredValue of `value`, made in `buffer` only when it differs.
+std::string_view storedValue(std::string_view value, std::string& buffer, bool endEvery = false)
+{
+    value = oneLine(value, buffer);
+    // The reader cuts a value before its last ";": one of the value's own
+    // would take the rest of it for a comment.
+    if (!endEvery && (value.empty() || std::memchr(value.data(), ';', value.size()) == nullptr))
+        return value;
+    if (value.data() != buffer.data())
+        buffer.assign(value);
+    buffer += ';';
+    return buffer;
+}
+
 } // namespace
+
+std::string CIniTextFile::StoredValue(std::string_view value, bool endEvery)
+{
+    std::string buffer;
+    return std::string(storedValue(value, buffer, endEvery));
+}
 
 int CIniTextFile::SectionToSet(std::string_view section)
 {
@@ -1063,11 +1083,23 @@ void CIniTextFile::SetValueIn(int s, std::string_view key, std::string_view valu
 
 void CIniTextFile::SetValue(std::string_view section, std::string_view key, std::string_view value)
 {
-    SetValueIn(SectionToSet(section), key, value);
+    std::string buffer;
+    SetValueIn(SectionToSet(section), key, storedValue(value, buffer));
 }
 
 void CIniTextFile::SetValues(std::string_view section,
                              const std::vector<std::pair<std::string_view, std::string_view>>& entries)
+{
+    std::vector<std::string> buffers(entries.size());
+    std::vector<std::pair<std::string_view, std::string_view>> stored;
+    stored.reserve(entries.size());
+    for (size_t i = 0; i < entries.size(); ++i)
+        stored.emplace_back(entries[i].first, storedValue(entries[i].second, buffers[i]));
+    SetStoredValues(section, stored);
+}
+
+void CIniTextFile::SetStoredValues(std::string_view section,
+                                   const std::vector<std::pair<std::string_view, std::string_view>>& entries)
 {
     if (entries.empty())
         return;
@@ -1462,7 +1494,7 @@ void CIniTextFile::SetEnciphered(const std::vector<PlainSection>& sections, cons
         for (const auto& [key, value] : p.entries)
             entries.emplace_back(text(key), text(value));
         const std::string_view name = text(p.name);
-        SetValues(name, entries);
+        SetStoredValues(name, entries);
         // What the new texts decipher to is known from now on.
         Content& c = *m_content;
         const int s = FindSection(name);

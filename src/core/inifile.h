@@ -81,7 +81,8 @@ public:
     // before its last ";"; `def` only when the section or the key is missing.
     std::string GetValue(std::string_view section, std::string_view key, std::string_view def) const;
     // CR and LF are left out of section, key and value: every line written
-    // stays one line.
+    // stays one line. The value is stored as StoredValue gives it, so that
+    // GetValue gives it back whole.
     void SetValue(std::string_view section, std::string_view key, std::string_view value);
     // SetValue of each key and value in turn, all into `section`.
     void SetValues(std::string_view section,
@@ -214,6 +215,12 @@ public:
 
     // `text` as SetValue stores it: without CR and LF.
     static std::string WithoutLineBreaks(std::string_view text);
+    // The text a value is stored as so that GetValue gives it back: without
+    // CR and LF, and, when it holds a ";" of its own, with a ";" after it
+    // (the reader cuts before the last one). A value without ";" stays as
+    // it is, so files that hold none read and write as they always did.
+    // With `endEvery` the ";" follows every value, which reads back alike.
+    static std::string StoredValue(std::string_view value, bool endEvery = false);
     // Whether a line of this key and value, as Save writes it, reads back as
     // the same key and value on a line of its own (not for an empty key, a
     // key holding "=", or a line that would read as a section line).
@@ -259,9 +266,13 @@ private:
     static void DecipherTexts(const std::vector<WantedValue>& wanted, const CStringCipher& cipher, bool keys);
     int FindSection(std::string_view section) const;
     // The number of the section SetValue sets into (made when missing), and
-    // SetValue into that section.
+    // a value set into that section as the file is to hold it.
     int SectionToSet(std::string_view section);
     void SetValueIn(int section, std::string_view key, std::string_view value);
+    // SetValues of texts as they are to stand in the file (the enciphered
+    // writers', which keep a stored text as it was read).
+    void SetStoredValues(std::string_view section,
+                         const std::vector<std::pair<std::string_view, std::string_view>>& entries);
     int FindKey(int section, std::string_view key) const;
     bool Equal(std::string_view a, std::string_view b) const;
     int AddSection(std::string_view name);

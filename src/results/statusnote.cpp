@@ -20,11 +20,11 @@ constexpr const char* kDigestKey = "Pruefsumme_Veranstaltung";
 // SHA-256 in hex.
 constexpr size_t kDigestLength = 2 * CryptoPP::SHA256::DIGESTSIZE;
 
-// A value as the key file reads it back: on one line, and ended by ";" so
-// that a ";" of its own is not taken for the start of a comment.
+// A value as the key file reads it back. Every value is ended by ";", as
+// notes have always been written, not only those that hold one.
 std::string stored(std::string_view value)
 {
-    return CIniTextFile::WithoutLineBreaks(value) + ";";
+    return CIniTextFile::StoredValue(value, true);
 }
 
 } // namespace

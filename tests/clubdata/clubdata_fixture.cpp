@@ -41,11 +41,23 @@ std::string ClubDataTest::caption(const char* key) const
 
 void ClubDataTest::setText(const std::string& section, const std::string& key, const std::string& value)
 {
+    // A ";" goes into the line as a translator types it, starting a comment
+    // there; the key file would write the value so that it reads back whole.
+    const char* const marker = "\x01setText\x01";
+    const bool byHand = value.find(';') != std::string::npos;
     CIniTextFile file(4);
     ASSERT_TRUE(file.LoadPath(path("Sprachen/deutsch.dll"), false, false, false, false));
-    file.SetValue(section, key, value);
+    file.SetValue(section, key, byHand ? marker : value);
     file.Save(false);
     ASSERT_FALSE(file.LastSaveFailed());
+    if (byHand) {
+        std::string bytes = readFile("Sprachen/deutsch.dll");
+        const std::string line = "=" + std::string(marker) + "\r\n";
+        const size_t at = bytes.find(line);
+        ASSERT_NE(at, std::string::npos);
+        bytes.replace(at, line.size(), "=" + value + "\r\n");
+        writeFile("Sprachen/deutsch.dll", bytes);
+    }
 }
 
 void ClubDataTest::removeText(const std::string& section, const std::string& key)

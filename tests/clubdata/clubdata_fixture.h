@@ -27,7 +27,8 @@ protected:
     std::string text(const std::string& section, const std::string& key) const;
     std::string msg(int number) const;
     std::string caption(const char* key) const;
-    // Changes the German language file in the program folder.
+    // Changes the German language file in the program folder; a ";" in
+    // `value` stands in the line as typed by hand.
     void setText(const std::string& section, const std::string& key, const std::string& value);
     void removeText(const std::string& section, const std::string& key);
 

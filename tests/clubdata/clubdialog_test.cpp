@@ -114,6 +114,16 @@ TEST_F(ClubDialog, ASalutationOrTitleNotInItsListIsAddedOnce)
     EXPECT_TRUE(clubdata::LoadSalutationLists().anrede.empty());
 }
 
+TEST_F(ClubDialog, ASalutationOrTitleWithASemicolonIsOfferedWholeAndAddedOnce)
+{
+    writeFile("Sonstiges/ZT_Daten_Manager_Dialog.ini", "[Anrede]\r\n1=Herr\r\n[Titel]\r\n1=Dr.\r\n");
+    clubdata::AddNewSalutations("Herr;Frau", "Dipl.-Ing.; Mag.");
+    clubdata::AddNewSalutations("Herr;Frau", "Dipl.-Ing.; Mag.");
+    const clubdata::SalutationLists lists = clubdata::LoadSalutationLists();
+    EXPECT_EQ(lists.anrede, (std::vector<std::string>{"Herr", "Herr;Frau"}));
+    EXPECT_EQ(lists.titel, (std::vector<std::string>{"Dr.", "Dipl.-Ing.; Mag."}));
+}
+
 TEST_F(ClubDialog, TheShippedListsOfferSalutationsAndTitles)
 {
     const clubdata::SalutationLists lists = clubdata::LoadSalutationLists();

@@ -152,6 +152,55 @@ TEST_F(KeyFile, ValueEndsBeforeItsLastSemicolon)
     EXPECT_EQ(f.GetValue("T", "a", "dflt"), "dflt");
 }
 
+TEST_F(KeyFile, ATypedValueReadsBackAsItWasSet)
+{
+    // The line each value is written as: a value with a ";" of its own gets
+    // one more behind it, every other stays byte for byte as it was set.
+    const struct {
+        const char* value;
+        const char* line;
+    } cases[] = {
+        {"EC Nord;Sued", "k=EC Nord;Sued;"},
+        {";", "k=;;"},
+        {"abc;", "k=abc;;"},
+        {";abc", "k=;abc;"},
+        {"a ; b;c ", "k=a ; b;c ;"},
+        {"x=y", "k=x=y"},
+        {"=", "k=="},
+        {"  Blanks  ", "k=  Blanks  "},
+        {"", "k="},
+        {"Wien", "k=Wien"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        {
+            CIniTextFile f(4);
+            ASSERT_TRUE(f.LoadPath(path("t.ini"), true, true, true, false));
+            f.SetValue("S", "k", c.value);
+            EXPECT_EQ(f.GetValue("S", "k", "-"), c.value); // as held
+        }
+        EXPECT_EQ(readFile("t.ini"), std::string("[S]\r\n") + c.line + "\r\n");
+        CIniTextFile again(4);
+        ASSERT_TRUE(again.LoadPath(path("t.ini"), true, false, true, false));
+        EXPECT_EQ(again.GetValue("S", "k", "-"), c.value); // as read
+        // Set again to what it reads as, the file is not changed.
+        again.SetValue("S", "k", c.value);
+        again.SetValues("S", {{"k", c.value}});
+        EXPECT_FALSE(again.IsChanged());
+        std::filesystem::remove(plat::fsPath(path("t.ini")));
+    }
+
+    // SetValues stores as SetValue does; a note's form ends every value.
+    {
+        CIniTextFile f(4);
+        ASSERT_TRUE(f.LoadPath(path("m.ini"), true, true, true, false));
+        f.SetValues("S", {{"a", "1;2"}, {"b", "3"}});
+    }
+    EXPECT_EQ(readFile("m.ini"), "[S]\r\na=1;2;\r\nb=3\r\n");
+    EXPECT_EQ(CIniTextFile::StoredValue("3", true), "3;");
+    EXPECT_EQ(CIniTextFile::StoredValue("1;2\r\n", true), "1;2;");
+}
+
 TEST_F(KeyFile, SetAndDeleteActOnTheLaterLine)
 {
     writeFile("d.ini", "[S]\r\nk=1\r\nk=2\r\n[T]\r\nonly=x\r\n");

@@ -6,6 +6,8 @@
 
 #include "support/fixtures.h"
 
+#include <algorithm>
+
 namespace {
 
 using Items = std::vector<std::string>;
@@ -93,6 +95,40 @@ TEST_F(Histories, EmptyValuesStartAListOnlyWhereTheyMay)
     CHistoryFile file;
     ASSERT_TRUE(file.OpenForAdding(history::kPlayerFile));
     EXPECT_EQ(file.Add(history::kPlayerList, {"Carl", "", "Carl"}, EmptyValue::Skipped), (Items{"Carl", "Carl"}));
+}
+
+TEST_F(Histories, ATypedEntryReadsBackWholeAndIsNotAddedTwice)
+{
+    // What users type: a ";" inside, at either end or alone, "=" and blanks.
+    const Items typed{"EC Nord;Sued", "Nord;", ";Sued", ";", "a;b;c", "x=y", "=Liga", " Wien ", "  "};
+    const struct {
+        const char* file;
+        const char* list;
+    } lists[] = {
+        {history::kCompetitionFile, history::kKindList},  {history::kCompetitionFile, history::kLaneTypeList},
+        {history::kCompetitionFile, history::kPlaceList}, {history::kCompetitionFile, history::kGroupList},
+        {history::kTeamFile, history::kCountryList},      {history::kTeamFile, history::kClubList},
+        {history::kPlayerFile, history::kPlayerList},     {history::kPlayerFile, history::kPassList},
+    };
+    for (const auto& l : lists) {
+        SCOPED_TRACE(l.list);
+        std::string onDisk = l.file;
+        std::replace(onDisk.begin(), onDisk.end(), '\\', '/');
+        for (const std::string& value : typed)
+            EXPECT_EQ(add(l.file, l.list, value), Items{value});
+        EXPECT_EQ(read(l.file, l.list), typed);
+        // Stored again, each is found: the list does not grow.
+        const std::string before = readFile(onDisk);
+        for (const std::string& value : typed)
+            EXPECT_EQ(add(l.file, l.list, value), Items{});
+        EXPECT_EQ(readFile(onDisk), before);
+    }
+    // On disk a value that holds a ";" has one more behind it; every other
+    // stands as it was typed.
+    const std::string places = readFile("Sonstiges/Wettkampfdaten.ini");
+    EXPECT_NE(places.find("[Veranstaltungsort]\r\n1=EC Nord;Sued;\r\n2=Nord;;\r\n3=;Sued;\r\n4=;;\r\n5=a;b;c;\r\n"
+                          "6=x=y\r\n7==Liga\r\n8= Wien \r\n9=  \r\n"),
+              std::string::npos);
 }
 
 TEST_F(Histories, AGroupListStartsWithTheTypedGroupAndTheFixedNames)

@@ -50,6 +50,18 @@ TEST_F(TeamLists, StoringTeamsGrowsTheClubAndCountryLists)
     EXPECT_EQ(logic.m_clubItems, (Items{"EC Rot", "SV Blau", "sv blau"}));
 }
 
+TEST_F(TeamLists, AClubNameWithASemicolonIsOfferedWholeAndKeptOnce)
+{
+    storeNewTeam("EC Nord;Sued", "A;B");
+    storeNewTeam("EC Nord;Sued", "A;B");
+    EXPECT_EQ(readFile("Sonstiges/Mannschaften.ini"), "[Land]\r\n1=A;B;\r\n[Vereinsname]\r\n1=EC Nord;Sued;\r\n");
+
+    CTeamEntryLogic logic(view);
+    logic.Fill();
+    EXPECT_EQ(logic.m_countryItems, Items{"A;B"});
+    EXPECT_EQ(logic.m_clubItems, Items{"EC Nord;Sued"});
+}
+
 TEST_F(TeamLists, LineBreaksInANameNeverReachTheListFile)
 {
     // A club name from an event row may hold anything.

@@ -38,6 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     fuzzsupport::beginInput();
     const std::string bytes(reinterpret_cast<const char*>(data), size);
+    const std::string typed = bytes.substr(0, 64);
     fuzzsupport::writeFile("Sonstiges/fuzz.ini", bytes);
 
     {
@@ -66,6 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
         }
         file.SetValue("Neu", "Schluessel", "Wert");
+        // A value as a user might type it: any bytes, ";" and "=" among them.
+        file.SetValue("Neu", "Getippt", typed);
         file.Save(true);
         fuzzsupport::check(!file.LastSaveFailed(), "save");
         written = fuzzsupport::path("Sonstiges/fuzz.ini");
@@ -76,6 +79,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         CIniTextFile again(4);
         fuzzsupport::check(again.LoadPath(written, false, false, true, false), "reload");
         fuzzsupport::check(again.GetValue("Neu", "Schluessel", "") == "Wert", "the new key survives a rewrite");
+        fuzzsupport::check(again.GetValue("Neu", "Getippt", "") == CIniTextFile::WithoutLineBreaks(typed),
+                           "a typed value reads back whole");
         walk(again);
     }
     fuzzsupport::removeAll("Sonstiges");

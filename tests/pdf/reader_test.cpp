@@ -363,3 +363,36 @@ TEST_F(ReaderDialog, ShowsTheStoredPathAndOkStoresWhatIsTyped)
     file.LoadPathReadOnly(path("Sonstiges/acrobat_reader.ini"), true);
     EXPECT_EQ(file.GetValue("Acrobat_Reader", "Pfad", ""), "/opt/mein leser/bin/leser");
 }
+
+TEST_F(ReaderDialog, AReaderWhosePathHoldsASemicolonIsStartedByItsWholePath)
+{
+    // Typed into the dialog, and chosen when the document opens.
+    const std::string typed = path("leser;neu/leser;2");
+    writeFile("leser;neu/leser;2", "x");
+    {
+        CAcrobatReader dialog(view);
+        dialog.OnInitDialog();
+        dialog.m_editPath->setText(plat::toQString(typed));
+        dialog.OnOK();
+    }
+    pdf::OpenPdfInReader(view, "/tmp/a.pdf");
+    ASSERT_EQ(ui().processes.size(), 1u);
+    EXPECT_EQ(ui().processes[0].program, typed);
+    {
+        CAcrobatReader dialog(view);
+        dialog.OnInitDialog();
+        EXPECT_EQ(plat::fromQString(dialog.m_editPath->text()), typed);
+    }
+
+    emptyPath();
+    std::filesystem::remove(plat::fsPath(path("Sonstiges/acrobat_reader.ini")));
+    ui().reset();
+    ui().answers = {plat::IDOK, plat::IDOK};
+    ui().fileAnswers = {typed};
+    pdf::OpenPdfInReader(view, "/tmp/b.pdf");
+    ui().reset();
+    pdf::OpenPdfInReader(view, "/tmp/c.pdf");
+    EXPECT_TRUE(ui().messages.empty());
+    ASSERT_EQ(ui().processes.size(), 1u);
+    EXPECT_EQ(ui().processes[0].program, typed);
+}

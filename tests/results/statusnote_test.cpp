@@ -12,10 +12,11 @@ class StatusNote : public testsupport::ProgramFolderTest {};
 
 TEST_F(StatusNote, EveryValueIsEndedAndReadsBackWhole)
 {
-    const statusnote::Note note{"Liga;Nord.dat", "7", "Entschuldigt", std::string("ab;")};
+    const std::string digest(64, 'a');
+    const statusnote::Note note{"Liga;Nord.dat", "7", "Entschuldigt", digest};
     ASSERT_TRUE(statusnote::Write(path("note.ini"), note).ok);
     EXPECT_EQ(readFile("note.ini"), "[Statusaenderung]\r\nVeranstaltung=Liga;Nord.dat;\r\nStartnummer=7;\r\n"
-                                    "Status=Entschuldigt;\r\nPruefsumme_Veranstaltung=ab;;\r\n");
+                                    "Status=Entschuldigt;\r\nPruefsumme_Veranstaltung=" + digest + ";\r\n");
     const std::optional<statusnote::Note> read = statusnote::Read(path("note.ini"));
     ASSERT_TRUE(read);
     EXPECT_EQ(read->eventName, note.eventName);

@@ -333,8 +333,8 @@ bool CBahnkartenLogic::InitCommon(HeaderKind kind)
         }
         if (kind == HeaderKind::Final) {
             // Finals in pairs have round 1 only, where the ranking reads their
-            // games; the view's round may be that of the group heats, whose
-            // position file they share.
+            // games; the view's round may be that of the group heats, where
+            // finals saved earlier recorded their position.
             m_strRunde = "1";
             m_view.m_currentRound = 1;
         } else if (m_view.m_currentRound > 1) {

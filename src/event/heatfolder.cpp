@@ -105,9 +105,14 @@ std::optional<std::string> RefusedPath(std::string_view eventPath, std::string_v
 }
 
 PositionState ReadRoundPosition(std::string_view eventPath, std::string_view kind, std::string_view date,
-                                bool finals, const CStringCipher& cipher, int& heat, int& round)
+                                PositionPlace place, const CStringCipher& cipher, int& heat, int& round)
 {
-    const auto rel = RoundPositionFileName(kind, date, finals);
+    const auto rel = RoundPositionFileName(kind, date, place != PositionPlace::Group);
+    // Finals in pairs recorded their position beside the group heats
+    // before: an event whose finals folder holds none reads it there.
+    if (place == PositionPlace::FinalsInPairs
+        && (!rel || plat::entryKind(BesideEvent(eventPath, *rel)) == plat::EntryKind::Missing))
+        return ReadRoundPosition(eventPath, kind, date, PositionPlace::Group, cipher, heat, round);
     CIniTextFile file(4);
     if (!rel || !file.LoadPathReadOnly(PathBesideEvent(eventPath, *rel), false))
         return PositionState::NoFile;

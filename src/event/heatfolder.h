@@ -26,6 +26,17 @@ std::optional<std::string> HeatFileName(std::string_view kind, std::string_view 
 // "<heat folder>/Durchgang_Runde.dat".
 std::optional<std::string> RoundPositionFileName(std::string_view kind, std::string_view date, bool finals);
 
+// Where an event records its round position: beside its heat files, so
+// that finals never touch the position of the group event whose kind and
+// date they share.
+enum class PositionPlace {
+    Group,  // group heats and special schedules: the group heat folder
+    Finals, // finals in groups of 3 or 4: the finals folder
+    // Finals in pairs: the finals folder. They once recorded it in the group
+    // heat folder, which is read as before while the finals folder holds none.
+    FinalsInPairs,
+};
+
 // The round position file's values: the heat and round the last OK recorded.
 enum class PositionState {
     NoFile, // the file cannot be opened
@@ -33,7 +44,7 @@ enum class PositionState {
     Read,
 };
 PositionState ReadRoundPosition(std::string_view eventPath, std::string_view kind, std::string_view date,
-                                bool finals, const CStringCipher& cipher, int& heat, int& round);
+                                PositionPlace place, const CStringCipher& cipher, int& heat, int& round);
 
 // The path a relative name of the heat folder is opened under: beside the
 // event file, or in the program folder while the event has no file. Empty

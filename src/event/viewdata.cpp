@@ -77,12 +77,18 @@ SaveTroubleOnce::~SaveTroubleOnce()
         m_view.m_saveTroubleTold = nullptr;
 }
 
+heatfile::PositionPlace CGleitorViewData::RoundPositionPlace() const
+{
+    if (!m_modeFinals)
+        return heatfile::PositionPlace::Group;
+    return m_finals3 || m_finals4 ? heatfile::PositionPlace::Finals : heatfile::PositionPlace::FinalsInPairs;
+}
+
 std::pair<int, int> CGleitorViewData::RoundStateAt(const std::string& eventPath) const
 {
-    // Finals in pairs keep their position beside the group heats.
-    const bool finalsGroups = m_modeFinals && (m_finals3 || m_finals4);
     int heat = 0, round = 0;
-    switch (heatfile::ReadRoundPosition(eventPath, m_Veranstaltungsart, m_Datum, finalsGroups, m_cipher, heat, round)) {
+    switch (heatfile::ReadRoundPosition(eventPath, m_Veranstaltungsart, m_Datum, RoundPositionPlace(), m_cipher, heat,
+                                        round)) {
     case heatfile::PositionState::NoFile:
         return {0, 0};
     case heatfile::PositionState::Empty:

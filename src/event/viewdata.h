@@ -9,6 +9,7 @@
 
 #include "core/inifile.h"
 #include "core/stringcipher.h"
+#include "event/heatfolder.h"
 #include "event/pairingtable.h"
 #include "platform/eventlock.h"
 #include "platform/reportlist.h"
@@ -240,6 +241,8 @@ public:
     void ReadRoundState(std::string eventPath);
     // What ReadRoundState would set, leaving the event as it is.
     std::pair<int, int> RoundStateAt(const std::string& eventPath) const;
+    // Where the mode records its round position and every reader takes it.
+    heatfile::PositionPlace RoundPositionPlace() const;
 
     // The note of a status change whose event is not saved yet: the next
     // successful write of the event removes it (StatusChangeSaved); another

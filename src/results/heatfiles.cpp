@@ -285,7 +285,7 @@ FinishedHeats FinishedHeats::Of(const CGleitorViewData& event)
     const bool finalsGroups = event.m_modeFinals && (event.m_finals3 || event.m_finals4);
     if (event.m_modeFinals && !finalsGroups)
         return finished;
-    if (ReadRoundPosition(event.m_eventFilePath, event.m_Veranstaltungsart, event.m_Datum, finalsGroups,
+    if (ReadRoundPosition(event.m_eventFilePath, event.m_Veranstaltungsart, event.m_Datum, event.RoundPositionPlace(),
                           event.m_cipher, finished.lastHeat, finished.lastRound)
         != PositionState::Read) {
         finished.lastHeat = finished.lastRound = 0;

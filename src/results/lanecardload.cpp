@@ -160,8 +160,8 @@ void CLaneCardResults::RebuildStandings(const std::set<int>& teams, const std::s
     // recorded; a heat stored beyond it is still being entered.
     int lastHeat = 0, lastRound = 0;
     const bool bounded = heatfile::ReadRoundPosition(m_view.m_eventFilePath, m_view.m_Veranstaltungsart,
-                                                     m_view.m_Datum, finalsGroups, m_view.m_cipher, lastHeat,
-                                                     lastRound) == heatfile::PositionState::Read;
+                                                     m_view.m_Datum, m_view.RoundPositionPlace(), m_view.m_cipher,
+                                                     lastHeat, lastRound) == heatfile::PositionState::Read;
     struct Heat {
         std::unique_ptr<CIniTextFile> file;
         int heat = 0, round = 0;

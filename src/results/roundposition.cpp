@@ -18,8 +18,9 @@ bool CLaneCardResults::WriteRoundPosition(const std::string& heatText, const std
 {
     if (m_bNurAnzeige)
         return true;
-    const bool finalsGroups = m_view.m_finals3 || m_view.m_finals4;
-    const auto rel = heatfile::RoundPositionFileName(m_view.m_Veranstaltungsart, m_view.m_Datum, finalsGroups);
+    // Beside the mode's heat files: finals, in pairs too, in the finals folder.
+    const bool finals = m_view.RoundPositionPlace() != heatfile::PositionPlace::Group;
+    const auto rel = heatfile::RoundPositionFileName(m_view.m_Veranstaltungsart, m_view.m_Datum, finals);
     CIniTextFile file(4);
     const std::string path = rel ? heatfile::PathBesideEvent(m_view.m_eventFilePath, *rel) : std::string();
     const bool existed = rel && plat::fileExists(path);
@@ -40,7 +41,6 @@ bool CLaneCardResults::WriteRoundPosition(const std::string& heatText, const std
         // Moved back to an earlier heat or round: keep the furthest position
         // whose heat file is there. The heat files of the mode's own folder
         // tell, the finals folder in the finals modes.
-        const bool finals = m_view.m_modeFinals;
         if (HeatFileExists(startHeat, startRound, finals)) {
             heatValue = m_strStartDurchgang;
             roundValue = m_strStartRunde;

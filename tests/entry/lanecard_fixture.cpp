@@ -143,6 +143,31 @@ void LaneCardTest::writeHeatWithCards(int heat, int lanes, int round)
     file.Save(false);
 }
 
+std::map<int, LaneCardTest::GameSums> LaneCardTest::sumsOfHeatFiles(const std::vector<std::pair<int, int>>& heats,
+                                                                     int leftOut) const
+{
+    std::map<int, GameSums> sums;
+    for (const auto& [heat, round] : heats) {
+        for (const auto& game : decipher(heatFile(heat, round))) {
+            const int teams[2] = {std::stoi(game[heatfile::kStarterNumber]),
+                                  std::stoi(game[heatfile::kOpponentNumber])};
+            // A lane without a game stores no start numbers.
+            if (teams[0] == 0 || teams[0] == leftOut || teams[1] == leftOut)
+                continue;
+            const int nets[2] = {std::stoi(game[heatfile::kStarterNet]), std::stoi(game[heatfile::kOpponentNet])};
+            for (int side = 0; side < 2; ++side) {
+                GameSums& s = sums[teams[side]];
+                const int own = nets[side], opp = nets[1 - side];
+                s.points += own > opp ? 2 : own == opp ? 1 : 0;
+                s.lost += own < opp ? 2 : own == opp ? 1 : 0;
+                s.plus += own;
+                s.minus += opp;
+            }
+        }
+    }
+    return sums;
+}
+
 bool LaneCardTest::messageShown(const std::string& part)
 {
     for (const auto& m : ui().messages)

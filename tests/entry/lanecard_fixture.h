@@ -7,8 +7,10 @@
 #include "event/viewdata.h"
 #include "support/fixtures.h"
 
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace lanecardtest {
@@ -63,6 +65,13 @@ protected:
     // Stores a heat file of `lanes` cards, start numbers 1 and 2, 3 and 4 ...,
     // net values 10 and 4.
     void writeHeatWithCards(int heat, int lanes, int round = 1);
+    // What the games stored in the heat files of `heats` (heat, round) give
+    // each team that played (points 2, 1 and 0): lanes without a game, and
+    // the games of `leftOut` (a disqualified team, say), count for nobody.
+    struct GameSums {
+        int points = 0, lost = 0, plus = 0, minus = 0;
+    };
+    std::map<int, GameSums> sumsOfHeatFiles(const std::vector<std::pair<int, int>>& heats, int leftOut = 0) const;
     bool messageShown(const std::string& part);
     // The event as it stands kept aside ("saved") with the list's rows, and
     // put back, for runs of commands from one state.

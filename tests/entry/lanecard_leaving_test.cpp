@@ -21,30 +21,11 @@ protected:
     // Columns 4 to 8 of every team as the stored heats 1..`heats` give them.
     std::map<int, std::string> standingsFromHeatFiles(int heats) const
     {
-        struct Sum {
-            int points = 0, lost = 0, plus = 0, minus = 0;
-        };
-        std::map<int, Sum> sums;
-        for (int heat = 1; heat <= heats; ++heat) {
-            for (const auto& game : decipher(heatFile(heat))) {
-                // A lane without a game stores no start numbers.
-                if (game[heatfile::kStarterNumber] == "0")
-                    continue;
-                const int teams[2] = {std::stoi(game[heatfile::kStarterNumber]),
-                                      std::stoi(game[heatfile::kOpponentNumber])};
-                const int nets[2] = {std::stoi(game[heatfile::kStarterNet]), std::stoi(game[heatfile::kOpponentNet])};
-                for (int side = 0; side < 2; ++side) {
-                    Sum& s = sums[teams[side]];
-                    const int own = nets[side], opp = nets[1 - side];
-                    s.points += own > opp ? 2 : own == opp ? 1 : 0;
-                    s.lost += own < opp ? 2 : own == opp ? 1 : 0;
-                    s.plus += own;
-                    s.minus += opp;
-                }
-            }
-        }
+        std::vector<std::pair<int, int>> stored;
+        for (int heat = 1; heat <= heats; ++heat)
+            stored.emplace_back(heat, 1);
         std::map<int, std::string> out;
-        for (const auto& [team, s] : sums)
+        for (const auto& [team, s] : sumsOfHeatFiles(stored))
             out[team] = std::to_string(s.points) + ", " + std::to_string(s.lost) + ", " + std::to_string(s.plus)
                         + " : " + std::to_string(s.minus) + ", "
                         + standings::FormatQuotient(standings::QuotientOf(s.plus, s.minus)) + ", "

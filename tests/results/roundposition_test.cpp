@@ -43,14 +43,28 @@ TEST_F(RoundPositionTest, MissingFileGivesZeroAndAnEmptyOneKeepsThePosition)
     EXPECT_EQ(view.m_currentRound, 1);
 }
 
-TEST_F(RoundPositionTest, FinalsInGroupsReadTheFinalsFolderAndPairsTheGroupFolder)
+TEST_F(RoundPositionTest, FinalsReadTheFinalsFolderAndPairsSavedEarlierTheGroupFolder)
 {
+    const std::string finalsPosition = kFinalsFolder + "/Durchgang_Runde.dat";
     writeEnciphered(kGroupFolder + "/Durchgang_Runde.dat", {{"2", "1"}});
-    writeEnciphered(kFinalsFolder + "/Durchgang_Runde.dat", {{"4", "1"}});
     view.m_modeFinals = true;
+    // Finals in pairs whose position stands beside the group heats only.
     view.ReadRoundState(view.m_eventFilePath);
     EXPECT_EQ(view.m_currentHeat, 2);
     view.m_finals4 = true;
+    view.ReadRoundState(view.m_eventFilePath);
+    EXPECT_EQ(view.m_currentHeat, 0);
+
+    writeEnciphered(finalsPosition, {{"4", "1"}});
+    for (const bool groups : {true, false}) {
+        view.m_finals4 = groups;
+        view.m_currentHeat = 9;
+        view.ReadRoundState(view.m_eventFilePath);
+        EXPECT_EQ(view.m_currentHeat, 4) << groups;
+    }
+    // A position file of the finals that holds no position is theirs all the
+    // same: the group's is not taken for it.
+    writeFile(finalsPosition, "");
     view.ReadRoundState(view.m_eventFilePath);
     EXPECT_EQ(view.m_currentHeat, 4);
 }
@@ -150,11 +164,13 @@ TEST_F(RoundPositionWriteTest, AViewedHeatOrAMissingFolderRecordsNothing)
     EXPECT_TRUE(ui().messages.empty());
 }
 
-TEST_F(RoundPositionWriteTest, FinalsInGroupsRecordInTheFinalsFolder)
+TEST_F(RoundPositionWriteTest, FinalsRecordInTheFinalsFolderInPairsToo)
 {
     view.m_modeFinals = true;
-    view.m_finals3 = true;
     ok("2", "1", "2", "1");
     EXPECT_EQ(decipher(kFinalsFolder + "/Durchgang_Runde.dat"), (std::vector<Values>{{"2", "1"}}));
+    view.m_finals3 = true;
+    ok("1", "1", "1", "1");
+    EXPECT_EQ(decipher(kFinalsFolder + "/Durchgang_Runde.dat"), (std::vector<Values>{{"1", "1"}}));
     EXPECT_FALSE(exists(kGroupFolder + "/Durchgang_Runde.dat"));
 }

@@ -93,7 +93,8 @@ TEST_F(OversizedFiles, EveryReaderRefusesAFileLargerThanItsKindAtOnce)
             return file.LoadPath(path, true, true, true, false) || file.LoadPathReadOnly(path, true);
         case plat::FileKind::RoundPosition: {
             int h = 7, r = 7;
-            return heatfile::ReadRoundPosition(prog(kEventFile), kKind, kDate, false, cipher, h, r)
+            return heatfile::ReadRoundPosition(prog(kEventFile), kKind, kDate, heatfile::PositionPlace::Group, cipher,
+                                               h, r)
                    == heatfile::PositionState::Read;
         }
         case plat::FileKind::EventFile: {

@@ -104,7 +104,7 @@ void CTargetEntryLogic::Fill(const CIniTextFile& texts)
     const int count = List()->GetItemCount();
     if (!m_editMode) {
         m_view.m_rowCount = count;
-        m_startNumber = std::to_string(count + 1);
+        m_startNumber = ProposeStartNumber();
         return;
     }
     const int row = m_view.m_activatedRow;
@@ -236,7 +236,7 @@ void CTargetEntryLogic::AppendRow()
 
 void CTargetEntryLogic::ClearParticipant()
 {
-    m_startNumber = std::to_string(m_view.m_rowCount + 1);
+    m_startNumber = ProposeStartNumber();
     m_participantName.clear();
     for (auto& heat : m_laneScore)
         heat.fill("0");
@@ -276,12 +276,21 @@ void CTargetEntryLogic::OnChangeLane(int heat, int lane)
     RecomputeHeatSum(heat);
 }
 
-int CTargetEntryLogic::RowWithStartNumber(int except) const
+int CTargetEntryLogic::RowWithStartNumber(const std::string& number, int except) const
 {
     for (int row = 0; row < List()->GetItemCount(); ++row)
-        if (row != except && startnumber::Same(List()->GetItemText(row, kStartNumberColumn), m_startNumber))
+        if (row != except && startnumber::Same(List()->GetItemText(row, kStartNumberColumn), number))
             return row;
     return -1;
+}
+
+std::string CTargetEntryLogic::ProposeStartNumber() const
+{
+    // The one after the rows counted, or the next that no row holds: after
+    // a delete the count may be a number taken.
+    for (long long n = static_cast<long long>(m_view.m_rowCount) + 1;; ++n)
+        if (std::string number = std::to_string(n); RowWithStartNumber(number) < 0)
+            return number;
 }
 
 void CTargetEntryLogic::WarnStartNumberTaken() const
@@ -294,7 +303,7 @@ void CTargetEntryLogic::CheckStartNumber() const
 {
     // A warning only: the number stays as typed, and the store refuses it.
     // Every row counts, the one shown too.
-    if (RowWithStartNumber() >= 0)
+    if (RowWithStartNumber(m_startNumber) >= 0)
         WarnStartNumberTaken();
 }
 
@@ -308,7 +317,7 @@ bool CTargetEntryLogic::AcceptStartNumber(int ownRow)
         return true;
     // Two participants with one number ("05" beside "5" too) would be one
     // on every card and list that names them by it.
-    if (RowWithStartNumber(ownRow) >= 0) {
+    if (RowWithStartNumber(m_startNumber, ownRow) >= 0) {
         WarnStartNumberTaken();
         m_focusStartNumber = true;
         return false;

@@ -118,8 +118,11 @@ private:
     void RecomputeHeatSum(int heat);
     void RecomputeSums();
     // The first row other than `except` whose start number names the
-    // participant the field names, or -1.
-    int RowWithStartNumber(int except = -1) const;
+    // participant `number` names, or -1.
+    int RowWithStartNumber(const std::string& number, int except = -1) const;
+    // The next new participant's number: the one after the rows counted,
+    // or the next that no row holds.
+    std::string ProposeStartNumber() const;
     void WarnStartNumberTaken() const;
     void CheckStartNumber() const;
     // Whether the start number typed may be written for the participant at

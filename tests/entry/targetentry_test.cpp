@@ -142,6 +142,12 @@ TEST_F(TargetEntry, NewEntriesAreAppendedWithTheNextStartNumber)
     EXPECT_EQ(row(6), (Row{"7", "7", "Berta", "", "0", "0", "0", "0", "0", ""}));
     EXPECT_EQ(view.m_rowCount, 7);
     EXPECT_TRUE(ui().messages.empty());
+
+    // After a delete the count may name a number a row holds: the next free
+    // one is offered.
+    makeEvent(1, 3);
+    view.m_list.SetItemText(1, 1, "04");
+    EXPECT_EQ(open()->m_startNumber, "5");
 }
 
 TEST_F(TargetEntry, TwoHeatsSumEachHeatAndTheTotal)

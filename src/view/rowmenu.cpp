@@ -624,32 +624,32 @@ void CGleitorView::FinishInterruptedStatusChange()
                          this);
         return;
     }
-    const statusnote::Note* note = &found.note;
+    const statusnote::Note& note = found.note;
     // A note of another event that keeps its heat files here is its own.
-    if (!note->eventName.empty()
-        && note->eventName != CIniTextFile::WithoutLineBreaks(plat::fileNameOf(m_eventFilePath)))
+    if (!note.eventName.empty()
+        && note.eventName != CIniTextFile::WithoutLineBreaks(plat::fileNameOf(m_eventFilePath)))
         return;
     // Saved with the change, the note goes; one that names no team of the
     // event or no status has nothing to finish.
     m_statusChangeNote = notePath;
     plat::ReportList& list = *m_pList;
-    const int row = rowOfStartNumber(list, note->startNumber);
+    const int row = rowOfStartNumber(list, note.startNumber);
     // The team's club as it stands before the walk ranks the list.
     const std::string club = list.GetItemText(row, 2);
     auto tell = [&](const char* what) {
         CIniTextFile language(4);
         lang::loadLanguageFile(language, m_languageName);
-        plat::messageBox(language.GetValue("Auswertung", what, "") + "\n" + note->startNumber + " " + club,
+        plat::messageBox(language.GetValue("Auswertung", what, "") + "\n" + note.startNumber + " " + club,
                          lang::captionText(language, lang::Caption::Information),
                          plat::MB_OK | plat::MB_ICONINFORMATION, this);
     };
-    if (row < 0 || (note->statusKey != "Disqualifizieren" && note->statusKey != "Entschuldigt")) {
+    if (row < 0 || (note.statusKey != "Disqualifizieren" && note.statusKey != "Entschuldigt")) {
         StatusChangeSaved();
         return;
     }
     // Saved since, the event is as the user left it: a team readmitted or
     // renumbered since is not marked from the note.
-    if (savedAfterNote(m_eventFilePath, *note, notePath)) {
+    if (savedAfterNote(m_eventFilePath, note, notePath)) {
         StatusChangeSaved();
         tell("Statusaenderung_nur_Notiz");
         return;
@@ -657,7 +657,7 @@ void CGleitorView::FinishInterruptedStatusChange()
     const std::optional<StatusTextSet> texts = StatusTextsOrRefuse();
     if (!texts)
         return;
-    const bool excused = note->statusKey == "Entschuldigt";
+    const bool excused = note.statusKey == "Entschuldigt";
     const std::string status = excused ? texts->excused : texts->disqualified;
     // Stopped after the event's save, the event holds the change already
     // (in the words of the language chosen then).

@@ -42,23 +42,8 @@ std::string PointsText(int starter, int opponent)
     return std::to_string(starter) + " : " + std::to_string(opponent);
 }
 
-// How a team stands in the competition, by its status cell.
-enum class Standing { InCompetition, Disqualified, Absent, Excused };
-
-Standing StandingOf(const std::string& status, const standings::StatusTexts& texts)
-{
-    switch (texts.StatusOf(status)) {
-    case standings::Status::Disqualified:
-        return Standing::Disqualified;
-    case standings::Status::Absent:
-        return Standing::Absent;
-    case standings::Status::Excused:
-        return Standing::Excused;
-    case standings::Status::None:
-        break;
-    }
-    return Standing::InCompetition;
-}
+// How a team stands in the competition: its status, or none.
+using Standing = standings::Status;
 
 // The game points of a drawn game (equal net points) as the statuses decide
 // them; nothing when the other team's status takes the decision elsewhere.
@@ -67,9 +52,9 @@ std::optional<std::string> DrawPoints(Standing starter, Standing opponent, const
     if (starter == Standing::Disqualified || starter == Standing::Excused)
         return PointsText(p.loss, p.loss);
     if (starter == Standing::Absent)
-        return opponent == Standing::InCompetition ? PointsText(p.loss, p.win) : PointsText(p.loss, p.loss);
+        return opponent == Standing::None ? PointsText(p.loss, p.win) : PointsText(p.loss, p.loss);
     switch (opponent) {
-    case Standing::InCompetition:
+    case Standing::None:
         return PointsText(p.draw, p.draw);
     case Standing::Absent:
         return PointsText(p.win, p.loss);
@@ -257,9 +242,9 @@ void CHeatResultsBlock::DrawLane(CPrintLayout& page, double row, int lane) const
         if (opponentRow)
             points = PointsText(m_points.loss, m_points.win);
     } else {
-        const Standing own = StandingOf(m_view.m_list.GetItemText(*starterRow, 9), m_status);
-        const Standing other = opponentRow ? StandingOf(m_view.m_list.GetItemText(*opponentRow, 9), m_status)
-                                           : Standing::InCompetition;
+        const Standing own = m_status.StatusOf(m_view.m_list.GetItemText(*starterRow, 9));
+        const Standing other = opponentRow ? m_status.StatusOf(m_view.m_list.GetItemText(*opponentRow, 9))
+                                           : Standing::None;
         points = DrawPoints(own, other, m_points);
     }
     if (points)

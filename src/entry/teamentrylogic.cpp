@@ -156,7 +156,7 @@ bool CTeamEntryLogic::AcceptStartNumber(int ownRow)
         return true;
     // No number, or 0: the pairings never give such a team a game, and 0
     // stands for the free side of a lane in the heat files.
-    if (startnumber::TeamOf(m_strStartnummer) == 0) {
+    if (startnumber::Digits(m_strStartnummer).empty()) {
         const CEntryTexts t(m_view.m_languageName);
         t.show(t.get("Mannschaft eingeben", "Startnummer_ab_1"), lang::Caption::Warnung,
                plat::MB_OK | plat::MB_ICONEXCLAMATION);

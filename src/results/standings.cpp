@@ -274,8 +274,14 @@ std::vector<bool> RebuildTeams(plat::ReportList& list, const std::vector<std::ve
 {
     std::vector<bool> rebuilt(static_cast<size_t>(list.GetItemCount()), false);
     for (int r = 0; r < list.GetItemCount(); ++r) {
+        const std::string& state = list.GetItemText(r, kColStatus);
+        if (rule.status.LeavesGameOut(state))
+            continue;
+        // A row without a number is built like any other where every row
+        // without a status is: it gets no games.
+        const bool anyRow = rule.rowsWithoutStatus && !rule.status.IsAny(state);
         const int team = startnumber::TeamOf(list.GetItemText(r, kColStartNumber));
-        if (rule.status.LeavesGameOut(list.GetItemText(r, kColStatus)) || team == 0 || !teams.count(team))
+        if (!anyRow && (team == 0 || !teams.count(team)))
             continue;
         rebuilt[static_cast<size_t>(r)] = true;
         resetRow(list, r, rule.status, rule.zeroQuotient);

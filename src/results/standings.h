@@ -119,13 +119,17 @@ struct Rebuild {
     // A start number whose games count for nobody though no row shows its
     // status (its row is gone); empty for none.
     std::string gamesLeftOut = {};
+    // Every row without a status is built too, besides the rows of `teams`.
+    bool rowsWithoutStatus = false;
 };
 
-// The standings of the teams in `teams` (start numbers) summed again from
-// `heats`, every heat in the standings, with the statuses and points of now;
-// then what lives in the list alone is taken off again: penalty points and
-// the games taken off for teams that did not appear (`deducted`). Every other
-// row keeps every cell, and so do the rows of disqualified and excused teams.
+// The standings of the teams in `teams` (start numbers; with
+// `rule.rowsWithoutStatus` every row without a status as well) summed again
+// from `heats`, every heat in the standings, with the statuses and points of
+// now; then what lives in the list alone is taken off again: penalty points
+// and the games taken off for teams that did not appear (`deducted`). Every
+// other row keeps every cell, and so do the rows of disqualified and excused
+// teams.
 // Returns which rows were built again.
 std::vector<bool> RebuildTeams(plat::ReportList& list, const std::vector<std::vector<heatfile::GameValues>>& heats,
                   const std::set<int>& teams, const Rebuild& rule, const deductions::Record& deducted);

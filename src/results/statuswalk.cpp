@@ -146,6 +146,89 @@ void keepUnreadHeats(plat::ReportList& list, const std::vector<bool>& rebuilt, c
     }
 }
 
+// The heats of a round a status change visits: the schedule's for special
+// schedules and finals in groups, as many as rows otherwise; none for finals
+// in pairs.
+int heatsPerRound(CGleitorViewData& event, bool finalsGroups)
+{
+    if (event.m_modeSpecialSchedule || finalsGroups) {
+        if (event.m_scheduleHeatCount == 0)
+            schedule::LoadIntoView(event);
+        return event.m_scheduleHeatCount;
+    }
+    return event.m_modeFinals ? 0 : event.m_list.GetItemCount();
+}
+
+struct StoredHeatFile {
+    std::string path;
+    std::unique_ptr<CIniTextFile> file;
+    int heat = 0, round = 0;
+};
+
+// The stored heat files of rounds 1 to the current one, heats 1 to `heats`,
+// in that order; only the files that are there are visited, for the current
+// round comes from the round position file and may lie far beyond the rounds
+// played. `toWrite`: loaded to be written where they may be (the others are
+// read all the same). What stands there and cannot be read goes to `unread`.
+std::vector<StoredHeatFile> openStoredHeats(const CGleitorViewData& event, bool finalsGroups, int heats,
+                                            bool toWrite, std::vector<std::string>& unread)
+{
+    std::vector<StoredHeatFile> opened;
+    for (const auto& [round, heat] : heatfile::StoredHeats(event.m_eventFilePath, event.m_Veranstaltungsart,
+                                                           event.m_Datum, finalsGroups, &unread)) {
+        if (round > event.m_currentRound || heat > heats)
+            continue;
+        const auto rel = heatfile::HeatFileName(event.m_Veranstaltungsart, event.m_Datum, finalsGroups, heat, round);
+        if (!rel)
+            continue;
+        const std::string path = heatfile::PathBesideEvent(event.m_eventFilePath, *rel);
+        // A file of our own: the view's key file keeps the language file.
+        auto file = std::make_unique<CIniTextFile>(4);
+        if (!(toWrite && file->LoadPath(path, false, false, true, false)) && !file->LoadPathReadOnly(path, true)) {
+            unread.push_back(path);
+            continue;
+        }
+        opened.push_back(StoredHeatFile{path, std::move(file), heat, round});
+    }
+    return opened;
+}
+
+// Every row without a status, and the rows of `teams`, built again from
+// `stored`, the games of the heats read as they stand now. Where heat files
+// could not be read, `read` holds the games of the heats read as they stood
+// when the rows were last built, with `formerStatus` at row `marked`: what
+// the unread heats gave a row then is kept.
+void rebuildRows(CGleitorViewData& event, const std::vector<std::vector<heatfile::GameValues>>& stored,
+                 const std::vector<std::vector<heatfile::GameValues>>* read, const std::set<int>& teams,
+                 const standings::Rebuild& rule, const deductions::Record& deducted,
+                 const deductions::Record& deductedBefore, int marked, const std::string& formerStatus)
+{
+    if (!read) {
+        standings::RebuildTeams(event.m_list, stored, teams, rule, deducted);
+        return;
+    }
+    // What the unread files gave a row cannot be had from them: it is
+    // what the rows held beyond what the files read gave them before.
+    plat::ReportList held, fromReadThen;
+    copyCells(event.m_list, held);
+    copyCells(event.m_list, fromReadThen);
+    if (marked >= 0)
+        fromReadThen.SetItemText(marked, standings::kColStatus, formerStatus);
+    standings::RebuildTeams(fromReadThen, *read, teams, rule, deductedBefore);
+    keepUnreadHeats(event.m_list, standings::RebuildTeams(event.m_list, stored, teams, rule, deducted), held,
+                    fromReadThen);
+}
+
+// The team the other side of `game` names, where the team `number` names
+// plays in it.
+std::optional<int> opponentIn(const heatfile::GameValues& game, const std::string& number)
+{
+    const bool starter = startnumber::Same(game.starterNumber, number);
+    if (!starter && !startnumber::Same(game.opponentNumber, number))
+        return std::nullopt;
+    return startnumber::TeamOf(starter ? game.opponentNumber : game.starterNumber);
+}
+
 // The enciphered "0"s a status change writes, made while the program waits.
 cipherengine::EncipheredStock& zeroStock()
 {
@@ -185,6 +268,55 @@ void RecomputeStandings(CGleitorViewData& event)
     ranking::RankList(event);
 }
 
+void RebuildAfterStatus(CGleitorViewData& event, int row, const std::string& formerStatus,
+                        heatfile::DamagedCards* damaged)
+{
+    if (row < 0 || row >= event.m_list.GetItemCount())
+        return;
+    const bool finalsGroups = event.m_modeFinals && (event.m_finals3 || event.m_finals4);
+    const int heats = heatsPerRound(event, finalsGroups);
+    if (heats <= 0)
+        return;
+    if (!heatfile::HeatFolderName(event.m_Veranstaltungsart, event.m_Datum, finalsGroups)) {
+        heatfile::ReportUnsafeEventName(event.m_Veranstaltungsart, event.m_Datum, event.m_languageName);
+        return;
+    }
+    std::vector<std::string> unread;
+    const std::vector<StoredHeatFile> opened = openStoredHeats(event, finalsGroups, heats, false, unread);
+    std::vector<const CIniTextFile*> files;
+    for (const StoredHeatFile& h : opened)
+        files.push_back(h.file.get());
+    std::vector<std::vector<int>> lanes;
+    const std::vector<std::vector<heatfile::GameValues>> games = heatfile::ReadGamesOf(files, event.m_cipher, &lanes);
+
+    heatfile::DamagedCards found;
+    heatfile::DamagedCards& named = damaged ? *damaged : found;
+    const heatfile::FinishedHeats finished = heatfile::FinishedHeats::Of(event);
+    const std::string number = event.m_list.GetItemText(row, standings::kColStartNumber);
+    std::set<int> opponents;
+    for (size_t i = 0; i < opened.size(); ++i) {
+        named.Add(opened[i].heat, opened[i].round, lanes[i]);
+        named.Add(opened[i].heat, opened[i].round, finished.MissingLanes(*opened[i].file, opened[i].heat,
+                                                                         opened[i].round));
+        for (const heatfile::GameValues& game : games[i])
+            if (const std::optional<int> opponent = opponentIn(game, number))
+                opponents.insert(*opponent);
+    }
+
+    standings::Rebuild rule{standings::LoadStatusTexts(event.m_languageName), standings::PointsOf(event),
+                            standings::RowMatch::FirstOnly, standings::QuotientStyle::Cut, "0"};
+    rule.rowsWithoutStatus = true;
+    const deductions::Record deducted = deductions::Record::Load(event, finalsGroups);
+    // The files read gave the rows the same games before, with the former
+    // status; what the others gave them is kept.
+    rebuildRows(event, games, unread.empty() ? nullptr : &games, opponents, rule, deducted, deducted, row,
+                formerStatus);
+    if (!damaged)
+        found.Report(event.m_languageName, eventfile::messageOwner());
+    if (!unread.empty())
+        heatfile::ReportError(event.m_languageName, "Wertung_Dateien_unlesbar", unread, eventfile::messageOwner());
+}
+
 WalkResult ApplyStatusToHeatFiles(CGleitorViewData& event, const WalkOptions& options)
 {
     WalkResult result;
@@ -206,14 +338,7 @@ WalkResult ApplyStatusToHeatFiles(CGleitorViewData& event, const WalkOptions& op
         withoutRow ? withoutRow->startNumber : event.m_list.GetItemText(marked, standings::kColStartNumber);
 
     const bool finalsGroups = event.m_modeFinals && (event.m_finals3 || event.m_finals4);
-    int heats = 0;
-    if (event.m_modeSpecialSchedule || finalsGroups) {
-        if (event.m_scheduleHeatCount == 0)
-            schedule::LoadIntoView(event);
-        heats = event.m_scheduleHeatCount;
-    } else if (!event.m_modeFinals) {
-        heats = event.m_list.GetItemCount();
-    }
+    int heats = heatsPerRound(event, finalsGroups);
     // Rows deleted since the change began leave its heats as many.
     if (withoutRow)
         heats = std::max(heats, withoutRow->heats);
@@ -235,9 +360,6 @@ WalkResult ApplyStatusToHeatFiles(CGleitorViewData& event, const WalkOptions& op
         return result;
     }
 
-    // Rounds 1 to the current one, heats 1 to `heats`, in that order; only the
-    // files that are there are visited, for the current round comes from the
-    // round position file and may lie far beyond the rounds played.
     const standings::Points points = standings::PointsOf(event);
     heatfile::DamagedCards damaged;
     struct Heat {
@@ -253,26 +375,11 @@ WalkResult ApplyStatusToHeatFiles(CGleitorViewData& event, const WalkOptions& op
     };
     std::vector<Heat> visited;
     // The heat files whose games cannot be read at all: no regular file
-    // stands under their name, or it cannot be opened.
+    // stands under their name, or it cannot be opened. One that cannot be
+    // written is read all the same: its games count.
     std::vector<std::string> unread;
-    for (const auto& [round, heat] : heatfile::StoredHeats(event.m_eventFilePath, event.m_Veranstaltungsart,
-                                                           event.m_Datum, finalsGroups, &unread)) {
-        if (round > event.m_currentRound || heat > heats)
-            continue;
-        const auto rel = heatfile::HeatFileName(event.m_Veranstaltungsart, event.m_Datum, finalsGroups, heat, round);
-        if (!rel)
-            continue;
-        const std::string path = heatfile::PathBesideEvent(event.m_eventFilePath, *rel);
-        // A file of our own: the view's key file keeps the language file.
-        auto file = std::make_unique<CIniTextFile>(4);
-        // One that cannot be written is read all the same: its games count.
-        const bool writable = file->LoadPath(path, false, false, true, false);
-        if (!writable && !file->LoadPathReadOnly(path, true)) {
-            unread.push_back(path);
-            continue;
-        }
-        visited.push_back(Heat{path, std::move(file), heat, round, {}, {}, {}, false, false, {}});
-    }
+    for (StoredHeatFile& h : openStoredHeats(event, finalsGroups, heats, true, unread))
+        visited.push_back(Heat{std::move(h.path), std::move(h.file), h.heat, h.round, {}, {}, {}, false, false, {}});
 
     // Each value is deciphered once, all of them together: the games, then
     // the marked team's games whole.
@@ -282,7 +389,8 @@ WalkResult ApplyStatusToHeatFiles(CGleitorViewData& event, const WalkOptions& op
     std::vector<std::vector<int>> lanes;
     std::vector<std::vector<heatfile::GameValues>> games = heatfile::ReadGamesOf(files, event.m_cipher, &lanes);
     std::vector<CIniTextFile::WantedValue> wanted;
-    // The teams that played the marked one: their games change, no other's.
+    // The teams that played the marked one: their games change. Their rows
+    // are built again with every row without a status.
     std::set<int> opponents;
     // A finished heat's file that lacks lanes was cut: named with the
     // damaged cards before anything is written. Its games are zeroed as
@@ -294,10 +402,10 @@ WalkResult ApplyStatusToHeatFiles(CGleitorViewData& event, const WalkOptions& op
         damaged.Add(h.heat, h.round, lanes[i]);
         damaged.Add(h.heat, h.round, finished.MissingLanes(*h.file, h.heat, h.round));
         for (const heatfile::GameValues& game : h.before) {
-            const bool starter = startnumber::Same(game.starterNumber, number);
-            if (!starter && !startnumber::Same(game.opponentNumber, number))
+            const std::optional<int> opponent = opponentIn(game, number);
+            if (!opponent)
                 continue;
-            opponents.insert(startnumber::TeamOf(starter ? game.opponentNumber : game.starterNumber));
+            opponents.insert(*opponent);
             h.marked.push_back(game.position);
             wantGame(*h.file, game.position, wanted);
         }
@@ -444,23 +552,15 @@ WalkResult ApplyStatusToHeatFiles(CGleitorViewData& event, const WalkOptions& op
     if (deducted.Forget(number))
         deducted.Save(event, finalsGroups);
     standings::Rebuild rule{status, points, standings::RowMatch::FirstOnly, standings::QuotientStyle::Cut, "0"};
+    // Every row without a status is built whole, not only those whose games
+    // change now: a row the heat files contradict (a team readmitted, say)
+    // would otherwise keep counting a game its opponent no longer counts.
+    rule.rowsWithoutStatus = true;
     // No row tells by its status that these games count for nobody.
     if (withoutRow)
         rule.gamesLeftOut = number;
-    if (!keepUnread) {
-        standings::RebuildTeams(event.m_list, stored, opponents, rule, deducted);
-    } else {
-        // What the unread files gave a row cannot be had from them: it is
-        // what the rows held beyond what the files read gave them before.
-        plat::ReportList held, fromReadThen;
-        copyCells(event.m_list, held);
-        copyCells(event.m_list, fromReadThen);
-        if (marked >= 0)
-            fromReadThen.SetItemText(marked, standings::kColStatus, previousStatus);
-        standings::RebuildTeams(fromReadThen, read, opponents, rule, deductedBefore);
-        keepUnreadHeats(event.m_list, standings::RebuildTeams(event.m_list, stored, opponents, rule, deducted), held,
-                        fromReadThen);
-    }
+    rebuildRows(event, stored, keepUnread ? &read : nullptr, opponents, rule, deducted, deductedBefore, marked,
+                previousStatus);
     ranking::RankList(event);
     if (result.outcome == Outcome::Unfinished && event.TellStatusChangeLeft())
         heatfile::ReportError(event.m_languageName, "Status_nicht_abgeschlossen", {why}, eventfile::messageOwner());

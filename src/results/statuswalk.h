@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+namespace heatfile {
+class DamagedCards;
+}
+
 namespace statuswalk {
 
 // What became of a status change in the heat files.
@@ -59,6 +63,17 @@ struct WalkOptions {
 // m_statusChangeFilesLeft) and the user is told that the change is
 // finished at the next save or Open; until then the event is not saved.
 WalkResult ApplyStatusToHeatFiles(CGleitorViewData& event, const WalkOptions& options = {});
+// A status set or lifted without a walk (a team not present, a team
+// readmitted) changes how the games with its team count: every row without
+// a status, and the rows of the teams that played the team at `row`, are
+// built again from the heat files as the walk of a status change builds
+// them (penalties and the games taken off for absent teams taken off again);
+// the caller ranks the list. `formerStatus` is what the row's status cell held
+// before. Damaged cards go to `damaged` when given, else the user is told
+// of them; heat files that cannot be read are named, and what they gave
+// each row is kept. Nothing is built where no heat file is to be visited.
+void RebuildAfterStatus(CGleitorViewData& event, int row, const std::string& formerStatus,
+                        heatfile::DamagedCards* damaged = nullptr);
 // Adds every game of the heat file m_languageFile holds to the standings
 // (only the upper row of a start number; cut quotients) and ranks. Does
 // nothing when the file holds no section.

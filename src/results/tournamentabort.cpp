@@ -300,7 +300,11 @@ bool tournament::EvaluateAbortedTournament(CGleitorViewData& view)
     for (int r = 0; r < rows; ++r) {
         if (status.IsAny(view.m_list.GetItemText(r, kColStatus)))
             continue;
+        // A row without a team number plays no game: counted, it would take
+        // every other team's games back.
         const int team = startnumber::TeamOf(view.m_list.GetItemText(r, kColStartNumber));
+        if (team == 0)
+            continue;
         int count = 0;
         for (const StoredHeat& heat : stored)
             count += static_cast<int>(std::count_if(heat.games.begin(), heat.games.end(),

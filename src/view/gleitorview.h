@@ -160,7 +160,8 @@ public:
     // What is left, at once; true when a change was pending.
     bool FinishStatusChange();
     // Takes the games won against the absent team of `row` off its opponents.
-    void DeductAbsentTeamGames(int row);
+    // Damaged cards go to `damaged` when given, else the user is told.
+    void DeductAbsentTeamGames(int row, heatfile::DamagedCards* damaged = nullptr);
     void OnRowSmallPenalty();
     void OnRowBigPenalty();
     void OnRowLiftSmallPenalty();

@@ -105,8 +105,11 @@ std::string number(int value)
 
 // The row of the team `startNumber` names, or -1: the first row that shows
 // it as written ("05"), else the first whose start number names that team.
+// A number that names no team (none, 0: the free side of a lane) finds none.
 int rowOfStartNumber(const plat::ReportList& list, const std::string& startNumber)
 {
+    if (startnumber::Digits(startNumber).empty())
+        return -1;
     int same = -1;
     for (int r = 0; r < list.GetItemCount(); ++r) {
         const std::string& number = list.GetItemText(r, standings::kColStartNumber);
@@ -371,7 +374,18 @@ std::optional<int> CGleitorView::RowAfter(int row, const std::function<bool()>& 
         return std::nullopt;
     if (!inList || (row < m_pList->GetItemCount() && m_pList->GetItemText(row, standings::kColStartNumber) == team))
         return row;
-    const int moved = rowOfStartNumber(*m_pList, team);
+    int moved = rowOfStartNumber(*m_pList, team);
+    // A row without a team number is found by its text while no other
+    // row shows the same.
+    if (startnumber::Digits(team).empty()) {
+        for (int r = 0; r < m_pList->GetItemCount(); ++r) {
+            if (m_pList->GetItemText(r, standings::kColStartNumber) != team)
+                continue;
+            if (moved >= 0)
+                return std::nullopt;
+            moved = r;
+        }
+    }
     return moved >= 0 ? std::optional<int>(moved) : std::nullopt;
 }
 
@@ -723,6 +737,7 @@ void CGleitorView::OnRowNotPresent()
     // The games against this team are taken off its opponents once: a
     // question cancelled before took nothing off, so it is asked again.
     plat::ReportList& list = *m_pList;
+    const std::string formerStatus = list.GetItemText(row, standings::kColStatus);
     const bool finalsGroupsMode = m_modeFinals && (m_finals3 || m_finals4);
     if (deductions::Record::Load(*this, finalsGroupsMode).Has(list.GetItemText(row, standings::kColStartNumber))) {
         MarkRow(layout, row, RowStatus::Absent, texts->absent);
@@ -731,6 +746,8 @@ void CGleitorView::OnRowNotPresent()
                                 "The games against this team were taken off before."),
                          lang::captionText(m_languageFile, lang::Caption::Information),
                          plat::MB_OK | plat::MB_ICONINFORMATION, this);
+        // A draw against a team that did not appear counts as a win.
+        statuswalk::RebuildAfterStatus(*this, row, formerStatus);
         ranking::RankList(*this);
         SaveAfterStatusChange();
         return;
@@ -754,7 +771,14 @@ void CGleitorView::OnRowNotPresent()
         return;
     QuestionAnswered();
     MarkRow(layout, row, RowStatus::Absent, texts->absent);
-    DeductAbsentTeamGames(row);
+    // The rows count the games with the absent team as the standings count
+    // them from now on (a draw against it is a win) before the games won
+    // against it are taken off: the standings built again from the heat
+    // files later give the same rows.
+    heatfile::DamagedCards damaged;
+    statuswalk::RebuildAfterStatus(*this, row, formerStatus, &damaged);
+    DeductAbsentTeamGames(row, &damaged);
+    damaged.Report(m_languageName, this);
     ranking::RankList(*this);
     SaveAfterStatusChange();
 }
@@ -769,10 +793,14 @@ int CGleitorView::HeatsPerRound()
     return m_pList->GetItemCount();
 }
 
-void CGleitorView::DeductAbsentTeamGames(int row)
+void CGleitorView::DeductAbsentTeamGames(int row, heatfile::DamagedCards* damagedCards)
 {
     plat::ReportList& list = *m_pList;
     const std::string absent = list.GetItemText(row, standings::kColStartNumber);
+    // A row without a team number played no game: nothing is taken off for
+    // it, nor recorded.
+    if (startnumber::Digits(absent).empty())
+        return;
     const bool finalsGroups = m_modeFinals && (m_finals3 || m_finals4);
     // A heat folder or record that leads elsewhere is neither read nor
     // written: nothing is taken off, and the row keeps its mark alone.
@@ -790,7 +818,8 @@ void CGleitorView::DeductAbsentTeamGames(int row)
 
     // Every heat of the rounds before the current one; in the current round
     // the heats up to the one reached, the others are not in the standings.
-    heatfile::DamagedCards damaged;
+    heatfile::DamagedCards found;
+    heatfile::DamagedCards& damaged = damagedCards ? *damagedCards : found;
     const heatfile::FinishedHeats finished = heatfile::FinishedHeats::Of(*this);
     for (int round = 1; round <= m_currentRound; ++round) {
         const int lastHeat = round < m_currentRound ? std::max(heats, m_currentHeat) : m_currentHeat;
@@ -832,7 +861,8 @@ void CGleitorView::DeductAbsentTeamGames(int row)
     record.Add(std::move(taken));
     if (!record.Save(*this, finalsGroups))
         deductions::ReportNotRecorded(*this, finalsGroups);
-    damaged.Report(m_languageName, this);
+    if (!damagedCards)
+        found.Report(m_languageName, this);
 }
 
 void CGleitorView::OnRowReadmit()
@@ -845,7 +875,15 @@ void CGleitorView::OnRowReadmit()
     const RowLayout layout = CurrentRowLayout();
     if (row < 0 || layout == RowLayout::None)
         return;
+    const std::string formerStatus = m_pList->GetItemText(row, standings::kColStatus);
     MarkRow(layout, row, RowStatus::Readmitted, "");
+    if (layout != RowLayout::Team)
+        return;
+    // The team's games count again, as do the 0 : 0 games its status left:
+    // its row and those of its opponents are built from the heat files at
+    // once, so that no list, save or printout shows what they contradict.
+    statuswalk::RebuildAfterStatus(*this, row, formerStatus);
+    ranking::RankList(*this);
 }
 
 void CGleitorView::OnRowDelete()

@@ -184,6 +184,23 @@ TEST_F(StartNumbers, TheTeamWindowStoresNoTeamWithoutANumber)
     EXPECT_EQ(row(1)[1], "");
     EXPECT_EQ(row(1)[3], "D");
     EXPECT_TRUE(ui().messages.empty());
+
+    // Numbers beyond an integer are told apart by their digits: one is no
+    // other's, and it is stored.
+    ui().reset();
+    view.m_list.SetItemText(0, 1, "99999999999");
+    view.m_saveOnDialogClose = false;
+    CTeamEntryLogic big(view);
+    big.Fill();
+    big.m_strVereinsname = "Verein 9";
+    big.m_strStartnummer = "88888888888";
+    big.OnUpdateStartnummer();
+    big.OnOK();
+    EXPECT_TRUE(ui().messages.empty());
+    std::set<std::string> numbers;
+    for (const Row& r : rows())
+        numbers.insert(r[1]);
+    EXPECT_TRUE(numbers.count("88888888888"));
 }
 
 TEST(StartNumber, AValueNamesATeamAndAPlainTextIsItsDigits)
@@ -195,9 +212,17 @@ TEST(StartNumber, AValueNamesATeamAndAPlainTextIsItsDigits)
     } pairs[] = {
         {"5", "05", true}, {"5", " 5", true}, {"5", "5a", true}, {"12", "012", true}, {"5", "6", false},
         {"", "", false},   {"0", "0", false}, {"", "0", false},  {"00", "0", false},  {"-5", "-5", false},
+        // Beyond an integer, by every digit.
+        {"88888888888", "99999999999", false}, {"099999999999", "99999999999", true},
+        {"2147483647", "2147483648", false},
     };
     for (const auto& p : pairs)
         EXPECT_EQ(startnumber::Same(p.a, p.b), p.same) << p.a << " " << p.b;
+    // A number beyond an integer names no team a heat file can give a game.
+    EXPECT_EQ(startnumber::TeamOf("2147483647"), 2147483647);
+    EXPECT_EQ(startnumber::TeamOf("2147483648"), 0);
+    EXPECT_TRUE(startnumber::Names("0012", 12));
+    EXPECT_FALSE(startnumber::Names("99999999999", 2147483647));
 
     const std::pair<const char*, const char*> plain[] = {
         {"012", "12"}, {"5", "5"}, {"000", "0"}, {"", ""}, {"00000000000000000000123", "123"},

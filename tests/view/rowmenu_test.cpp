@@ -154,10 +154,11 @@ TEST_F(RowMenu, ARightClickSelectsTheRowAndRunsTheChosenCommand)
     EXPECT_EQ(menus, 1);
 }
 
-TEST_F(RowMenu, DisqualifyingRebuildsTheTeamsThatPlayedItAndSubtractsTheirPenalties)
+TEST_F(RowMenu, DisqualifyingRebuildsEveryRowWithoutAStatusAndSubtractsTheirPenalties)
 {
     // Team 1 beat team 2 (which has a penalty of two); team 3 has not met
-    // team 1, and its cells stay whatever they hold.
+    // team 1, and no game of it is stored: the cells it holds are none the
+    // heat files give.
     teamEvent({{"1", "2", "0", "6 : 2", "3.000", "4", "", ""},
                {"2", "-2", "2", "2 : 6", "0.333", "-4", "", "2"},
                {"3", "2", "4", "10 : 20", "0.500", "-10", "", ""}});
@@ -168,7 +169,7 @@ TEST_F(RowMenu, DisqualifyingRebuildsTheTeamsThatPlayedItAndSubtractsTheirPenalt
 
     EXPECT_EQ(standings("1"), "||||-11000|" + status("Disqualifizieren") + "|");
     EXPECT_EQ(standings("2"), "-2|0|0 : 0|0|0||2");
-    EXPECT_EQ(standings("3"), "2|4|10 : 20|0.500|-10||");
+    EXPECT_EQ(standings("3"), "0|0|0 : 0|0|0||");
     EXPECT_EQ(column(1), "3,1,2"); // ranked: points, then the sort key
     EXPECT_TRUE(plat::fileExists(path("ev/liga.dat")));
 
@@ -178,10 +179,13 @@ TEST_F(RowMenu, DisqualifyingRebuildsTheTeamsThatPlayedItAndSubtractsTheirPenalt
     EXPECT_EQ(standings("1"), "||||-11000|" + status("Disqualifizieren") + "|");
     EXPECT_EQ(standings("3"), "0|0|0 : 0|0|-9000|" + status("Entschuldigt") + "|");
 
-    // Readmitting takes the sort key away and touches nothing else.
+    // Readmitting takes the sort key away, and the game the mark set to
+    // 0 : 0 counts again at once: a draw for both teams.
     select(rowOf("1"));
     view->OnRowReadmit();
-    EXPECT_EQ(standings("1"), "0|0|0 : 0|0|0||");
+    EXPECT_EQ(standings("1"), "1|1|0 : 0|0.000|0||");
+    EXPECT_EQ(standings("2"), "-1|1|0 : 0|0.000|0||2");
+    EXPECT_EQ(column(1), "1,3,2");
 }
 
 TEST_F(RowMenu, APenaltyIsTakenOffAgainOnlyWhereTheStandingsAreBuiltAgain)
@@ -229,7 +233,8 @@ TEST_F(RowMenu, AnAbsentTeamKeepsItsCellsUnlessItPlayedTheMarkedTeam)
     EXPECT_EQ(standings("3"), "0|2|2 : 10|0.200|-8||");
 
     // The absent team played team 1: its sums come from its other games,
-    // less its penalty. Team 3 did not: its row stays as it is.
+    // less its penalty. Team 3, without a status, is built from the heat
+    // files as every such row is: its loss against team 2.
     event();
     view->m_modeSpecialSchedule = false;
     writeEnciphered(kHeatFolder + "/Durchgang_Liga_1_1.dat", {game(1, 2, 9, 4), game(2, 3, 7, 3)});
@@ -237,7 +242,14 @@ TEST_F(RowMenu, AnAbsentTeamKeepsItsCellsUnlessItPlayedTheMarkedTeam)
     view->OnRowDisqualify();
     EXPECT_EQ(cell(rowOf("2"), 4), "1");
     EXPECT_EQ(cell(rowOf("2"), 6), "7 : 3");
-    EXPECT_EQ(standings("3"), "0|2|2 : 10|0.200|-8||");
+    EXPECT_EQ(standings("3"), "0|2|3 : 7|0.428|-4||");
+
+    // An absent team that did not play the marked one keeps its cells.
+    event();
+    writeEnciphered(kHeatFolder + "/Durchgang_Liga_1_1.dat", {game(1, 3, 9, 4)});
+    select(rowOf("1"));
+    view->OnRowDisqualify();
+    EXPECT_EQ(standings("2"), "1|2|9 : 4|2.250|-10000|" + absent + "|1");
 }
 
 TEST_F(RowMenu, MarksWriteTheCellsOfTheirLayout)
@@ -345,10 +357,11 @@ TEST_F(RowMenu, StatusCommandsRefuseStatusTextsThatCannotTellAStatus)
 
 TEST_F(RowMenu, NotPresentTakesTheWonGamesOffTheOpponentsOnce)
 {
-    teamEvent({{"1", "0", "6", "10 : 25", "0.400", "-15", "", ""},
-               {"2", "4", "0", "20 : 10", "2.000", "10", "", ""},
-               {"3", "2", "2", "12 : 6", "2.000", "6", "", ""},
-               {"4", "2", "2", "9 : 3", "3.000", "6", "", ""}});
+    // The rows as the heat files give them.
+    teamEvent({{"1", "0", "8", "0 : 24", "0.000", "-24", "", ""},
+               {"2", "4", "0", "12 : 0", "100.000", "12", "", ""},
+               {"3", "3", "1", "11 : 5", "2.200", "6", "", ""},
+               {"4", "3", "1", "11 : 5", "2.200", "6", "", ""}});
     view->m_currentRound = 2;
     view->m_currentHeat = 1;
     writeEnciphered(kHeatFolder + "/Durchgang_Liga_1_1.dat", {game(1, 2, 0, 6), game(3, 4, 5, 5)});
@@ -362,16 +375,21 @@ TEST_F(RowMenu, NotPresentTakesTheWonGamesOffTheOpponentsOnce)
     view->OnRowNotPresent();
     ASSERT_EQ(ui().messages.size(), 1u);
     EXPECT_EQ(ui().messages[0].text, status("Spielpunkte_Abzug"));
+    // Each won game against team 1 up to the heat reached goes: 2 points,
+    // 6 stock points. The stored one beyond counts, as in every status
+    // change, and stays.
     EXPECT_EQ(standings("1"), "0|0|0 : 0|0|-10000|" + status("Nicht_Angetreten") + "|");
-    EXPECT_EQ(standings("2"), "2|0|14 : 10|1.400|4||");
-    EXPECT_EQ(standings("3"), "0|2|6 : 6|1.000|0||");
-    EXPECT_EQ(standings("4"), "0|2|3 : 3|1.000|0||");
+    EXPECT_EQ(standings("2"), "2|0|6 : 0|100.000|6||");
+    EXPECT_EQ(standings("3"), "1|1|5 : 5|1.000|0||");
+    EXPECT_EQ(standings("4"), "1|1|5 : 5|1.000|0||");
     EXPECT_EQ(cell(0, 1), "2");
     EXPECT_TRUE(plat::fileExists(path("ev/liga.dat")));
 
     // Marked again: the games are not taken off a second time.
+    select(rowOf("1"));
     view->OnRowNotPresent();
-    EXPECT_EQ(standings("2"), "2|0|14 : 10|1.400|4||");
+    EXPECT_EQ(standings("2"), "2|0|6 : 0|100.000|6||");
+    EXPECT_EQ(standings("3"), "1|1|5 : 5|1.000|0||");
 }
 
 TEST_F(RowMenu, NotPresentCancelledDeductsNothingAndSavesNothing)

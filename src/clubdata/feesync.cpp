@@ -428,20 +428,19 @@ std::shared_ptr<DataXmlFile> CDatenManagerLogic::MakeFeesFile(const DataXmlFile&
         const std::vector<int> members = rowsNamed(record.caseAside);
         if (members.empty() || !holdsFee(*record.item))
             continue;
-        // The first of its members whose own record holds no fee takes it in
-        // place of that record; otherwise it stays beside their records.
-        const auto taker = std::find_if(members.begin(), members.end(), [&](int row) {
-            const int own = recordOf[index(row)];
-            return own < 0 || !holdsFee(*records[static_cast<std::size_t>(own)].item);
-        });
-        if (taker == members.end()) {
-            surplus.emplace_back(record.item, members.front());
+        // The one member of its names takes it in place of his own record
+        // when that holds no fee. Otherwise it stays beside their records:
+        // among namesakes nobody can tell whose it is.
+        const int taker = members.front();
+        const int own = recordOf[index(taker)];
+        if (members.size() > 1 || (own >= 0 && holdsFee(*records[static_cast<std::size_t>(own)].item))) {
+            surplus.emplace_back(record.item, taker);
             continue;
         }
-        if (const int own = recordOf[index(*taker)]; own >= 0)
+        if (own >= 0)
             records[static_cast<std::size_t>(own)].row = -1;
-        record.row = *taker;
-        recordOf[index(*taker)] = static_cast<int>(i);
+        record.row = taker;
+        recordOf[index(taker)] = static_cast<int>(i);
     }
 
     xmlplains::EncipheredFields fields(m_cipher);

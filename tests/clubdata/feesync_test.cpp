@@ -620,19 +620,29 @@ TEST_F(FeeSync, SurplusRecordsOfAMemberLoseNoFeeAndStopGrowing)
     };
     struct Case {
         const char* name;
+        int members; // of the names Huber, Hans, no birth date
         std::vector<Record> fees;
-        // The fees of 2003 in the file after each synchronisation, the member's first.
+        // The fees of 2003 in the file after each synchronisation, the members' first.
         std::vector<std::string> after;
     };
     const Case cases[] = {
-        {"empty before holding", {huber("Huber", "Hans", ""), huber("Huber", "Hans", "x")}, {"x"}},
-        {"holding before empty", {huber("Huber", "Hans", "x"), huber("Huber", "Hans", "")}, {"x"}},
-        {"two holding", {huber("Huber", "Hans", "x"), huber("Huber", "Hans", "y")}, {"x", "y"}},
-        {"two holding, the second differing in case", {huber("Huber", "Hans", "x"), huber("HUBER", "HANS", "y")}, {"x", "y"}},
+        {"empty before holding", 1, {huber("Huber", "Hans", ""), huber("Huber", "Hans", "x")}, {"x"}},
+        {"holding before empty", 1, {huber("Huber", "Hans", "x"), huber("Huber", "Hans", "")}, {"x"}},
+        {"two holding", 1, {huber("Huber", "Hans", "x"), huber("Huber", "Hans", "y")}, {"x", "y"}},
+        {"two holding, the second differing in case",
+         1,
+         {huber("Huber", "Hans", "x"), huber("HUBER", "HANS", "y")},
+         {"x", "y"}},
+        // Whose the third is nobody can tell: neither namesake takes it.
+        {"namesakes, the second's own empty and one more holding",
+         2,
+         {huber("Huber", "Hans", "x"), huber("Huber", "Hans", ""), huber("Huber", "Hans", "y")},
+         {"x", "", "y"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto dlg = membersWithFees({member("Huber", "Hans", "")}, c.fees);
+        auto dlg = membersWithFees(std::vector<Record>(static_cast<std::size_t>(c.members), member("Huber", "Hans", "")),
+                                   c.fees);
         std::vector<std::string> grid;
         dlg->m_hooks.runFeeDialog = [&] {
             CMitgliedsBeitraegeLogic fees(*dlg, [] { return QDate(2005, 6, 1); });

@@ -18,6 +18,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <numeric>
 #include <utility>
 
 using namespace clubdata;
@@ -119,16 +120,19 @@ void CMitgliedsBeitraegeLogic::FillGridRows()
     if (path.empty())
         return;
     const plat::ReportList& members = m_owner.m_list;
-    auto appendMember = [&](int j) {
-        AppendRow(members.GetItemText(j, colNachname), members.GetItemText(j, colVorname),
-                  members.GetItemText(j, colGebDat));
+    // The members in the member file's order, the order the fee file keeps.
+    const std::vector<int> order = m_owner.RowsInFileOrder();
+    auto appendMember = [&](std::size_t j) {
+        const int row = order[j];
+        AppendRow(members.GetItemText(row, colNachname), members.GetItemText(row, colVorname),
+                  members.GetItemText(row, colGebDat));
     };
     if (plat::fileExists(path)) {
         LoadFees();
         for (int j = m_grid.GetItemCount(); j < m_owner.m_memberCount && j < members.GetItemCount(); ++j)
-            appendMember(j);
+            appendMember(static_cast<std::size_t>(j));
     } else {
-        for (int j = 0; j < members.GetItemCount(); ++j)
+        for (std::size_t j = 0; j < order.size(); ++j)
             appendMember(j);
     }
 }
@@ -273,8 +277,15 @@ bool CMitgliedsBeitraegeLogic::SaveFees()
     DataXmlFile document(kRootName);
     document.SetDeclaration(kDeclaration);
     xmlplains::EncipheredFields fields(m_owner.m_cipher);
+    // The rows in the order the grid was filled, however it is sorted now:
+    // the n-th record of a name stays with the n-th member of it in the
+    // member file.
+    std::vector<int> order(static_cast<std::size_t>(m_grid.GetItemCount()));
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [this](int a, int b) { return m_grid.GetItemData(a) < m_grid.GetItemData(b); });
     std::vector<XmlItem*> tasks;
-    for (int row = 0; row < m_grid.GetItemCount(); ++row) {
+    for (int row : order) {
         XmlItem* task = document.AddItem(kRecordName, "");
         tasks.push_back(task);
         const auto stored = m_storedFields.find(m_grid.GetItemData(row));
@@ -304,8 +315,8 @@ bool CMitgliedsBeitraegeLogic::SaveFees()
         return false;
     }
     // Every row now stands in the file as written.
-    for (int row = 0; row < m_grid.GetItemCount(); ++row)
-        xmlplains::KeepFields(*tasks[static_cast<std::size_t>(row)], m_storedFields[m_grid.GetItemData(row)]);
+    for (std::size_t i = 0; i < order.size(); ++i)
+        xmlplains::KeepFields(*tasks[i], m_storedFields[m_grid.GetItemData(order[i])]);
     SetWindowText(PlainTitle());
     return true;
 }

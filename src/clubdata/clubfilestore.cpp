@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <memory>
 #include <set>
 #include <unordered_map>
@@ -104,6 +105,20 @@ CDatenManagerLogic::Identity CDatenManagerLogic::CurrentIdentity(int row) const
 {
     return {m_list.GetItemText(row, colNachname), m_list.GetItemText(row, colVorname),
             m_list.GetItemText(row, colGebDat)};
+}
+
+std::vector<int> CDatenManagerLogic::RowsInFileOrder()
+{
+    std::vector<std::pair<int, int>> placed; // place in the file, row
+    for (int row = 0; row < m_list.GetItemCount(); ++row) {
+        const RowRecord* record = RecordOf(row);
+        placed.emplace_back(record && record->filePlace >= 0 ? record->filePlace : std::numeric_limits<int>::max(), row);
+    }
+    std::stable_sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<int> rows;
+    for (const auto& [place, row] : placed)
+        rows.push_back(row);
+    return rows;
 }
 
 // --- Paths and messages
@@ -320,6 +335,7 @@ void CDatenManagerLogic::TakeLoadedIdentities()
     std::unordered_map<std::string, int> namesakes;
     for (int row = 0; row < m_list.GetItemCount(); ++row) {
         RowRecord& record = MakeRecord(row);
+        record.filePlace = row;
         const Identity current = CurrentIdentity(row);
         const SavedRow* saved = static_cast<std::size_t>(row) < m_savedRows.size()
                                     ? &m_savedRows[static_cast<std::size_t>(row)]
@@ -334,6 +350,10 @@ void CDatenManagerLogic::TakeLoadedIdentities()
             record.namesake = namesakes[MemberKey(current, false)]++;
         }
     }
+    // The records under each name that belong to members; a saved list's
+    // are still those of the last synchronisation.
+    if (m_savedRows.empty())
+        m_heldRecords = std::map<std::string, int>(namesakes.begin(), namesakes.end());
 }
 
 // --- The rest of a member list, while the window waits
@@ -482,18 +502,19 @@ bool CDatenManagerLogic::SaveMembersFile()
     if (!SaveListFile(document, fields, tasks, kMemberFile))
         return false;
 
-    // The member file now holds the current names; until the fee file is
-    // brought along, a reload must find each member's fees as the fee file
-    // knows them.
+    // The member file now holds the current names, in the list's order;
+    // until the fee file is brought along, a reload must find each member's
+    // fees as the fee file knows them.
     m_savedRows.clear();
     for (int row = 0; row < m_list.GetItemCount(); ++row) {
-        const RowRecord* record = RecordOf(row);
+        RowRecord& record = MakeRecord(row);
+        record.filePlace = row;
         SavedRow& saved = m_savedRows.emplace_back();
         saved.saved = CurrentIdentity(row);
-        if (record && record->hasIdentity) {
+        if (record.hasIdentity) {
             saved.hasIdentity = true;
-            saved.identity = record->identity;
-            saved.namesake = record->namesake;
+            saved.identity = record.identity;
+            saved.namesake = record.namesake;
         }
     }
     return true;

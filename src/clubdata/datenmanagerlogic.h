@@ -172,6 +172,11 @@ public:
     // With `synced`, the file as it now stands goes there (none when there
     // is no fee file).
     bool SyncFeesFile(std::shared_ptr<DataXmlFile>* synced = nullptr);
+    // The rows in the order the member file holds them, rows not written
+    // to it yet after them in list order. The fee file keeps its members'
+    // records in this order, so that after a restart the n-th member of a
+    // name finds the n-th record of that name.
+    std::vector<int> RowsInFileOrder();
 
     // --- Work done while the window waits, a step at a time
     // A full member list shows at once what its dates, honours and
@@ -318,6 +323,9 @@ private:
         // counted from 0 in file order: namesakes keep their own fees when
         // one of them is deleted, renamed or sorted past the other.
         int namesake = 0;
+        // Where the row stands in the member file, as last read or written;
+        // -1 while it is not written there.
+        int filePlace = -1;
         std::vector<std::pair<std::string, std::string>> hiddenFields;
         // Every field as the file holds it: a value written back unchanged
         // keeps its text.
@@ -364,12 +372,12 @@ private:
     // that stands when it is Written or Unchanged, `failure` why it was not
     // written when SaveFailed.
     RewriteResult RewriteFeesFile(const std::string& workPath, std::shared_ptr<DataXmlFile>& result,
-                                  plat::WriteFailure& failure, std::vector<int>& namesakes);
-    // The fee file the member list asks for, made from the records of `old`;
-    // its values are enciphered. Nothing when `old` holds no record.
-    // `namesakes` gets, per row, which of the new records under exactly its
-    // names is the row's.
-    std::shared_ptr<DataXmlFile> MakeFeesFile(const DataXmlFile& old, std::vector<int>& namesakes);
+                                  plat::WriteFailure& failure);
+    // The fee file the member list asks for, made from the records of `old`:
+    // one record per row, in the member file's order (RowsInFileOrder), then
+    // the surplus records that hold fees. Its values are enciphered. Nothing
+    // when `old` holds no record.
+    std::shared_ptr<DataXmlFile> MakeFeesFile(const DataXmlFile& old);
     // The fee file as the read-ahead read it, while the file stands as it was
     // then (its stamp the same, and old enough to show a change).
     struct KnownFees {
@@ -384,10 +392,10 @@ private:
     void KnowFeeFile(std::shared_ptr<DataXmlFile> file, const std::string& path,
                      const std::optional<plat::FileStamp>& stamp, long long takenAt);
     std::optional<KnownFees> m_knownFees;
-    // Every row is now the member its cells name, and `namesakes` (made by
-    // MakeFeesFile) says which of its namesakes' records is its own; without
-    // them, namesakes are counted in row order.
-    void AdoptCurrentIdentities(const std::vector<int>* namesakes = nullptr);
+    // Every row is now the member its cells name, the how-manieth of its
+    // namesakes in the member file's order: the fee file just made, or
+    // about to be made, holds their records in that order.
+    void AdoptCurrentIdentities();
     // The loaded member list's rows as the fee file knows them.
     void TakeLoadedIdentities();
     void FeeMessage(const char* key, const std::string& path, bool error = true);
@@ -423,5 +431,10 @@ private:
         int namesake = 0;
     };
     std::vector<SavedRow> m_savedRows;
+    // Per member key (exact), how many of the fee file's records under it
+    // belonged to rows when the list was read or last synchronised. The
+    // records after them are surplus: no member held them (a second record
+    // of one member, as older versions wrote them).
+    std::map<std::string, int> m_heldRecords;
     std::intptr_t m_nextRecord = 1;
 };

@@ -129,15 +129,14 @@ std::string CDatenManagerLogic::MemberKey(const Identity& member, bool caseAside
     return key;
 }
 
-void CDatenManagerLogic::AdoptCurrentIdentities(const std::vector<int>* namesakes)
+void CDatenManagerLogic::AdoptCurrentIdentities()
 {
-    std::unordered_map<std::string, int> counted;
-    for (int row = 0; row < m_list.GetItemCount(); ++row) {
+    m_heldRecords.clear();
+    for (int row : RowsInFileOrder()) {
         RowRecord& record = MakeRecord(row);
         record.hasIdentity = true;
         record.identity = CurrentIdentity(row);
-        record.namesake = namesakes ? (*namesakes)[static_cast<std::size_t>(row)]
-                                    : counted[MemberKey(record.identity, false)]++;
+        record.namesake = m_heldRecords[MemberKey(record.identity, false)]++;
     }
     m_savedRows.clear();
 }
@@ -185,10 +184,9 @@ bool CDatenManagerLogic::SyncFeesFile(std::shared_ptr<DataXmlFile>* synced)
     if (const std::shared_ptr<DataXmlFile> known = KnownFeeFile(feePath)) {
         const plat::WaitCursor waiting;
         m_editRowTexts.clear();
-        std::vector<int> namesakes;
-        const std::shared_ptr<DataXmlFile> made = MakeFeesFile(*known, namesakes);
+        const std::shared_ptr<DataXmlFile> made = MakeFeesFile(*known);
         if (made && SameContent(known->m_root, made->m_root)) {
-            AdoptCurrentIdentities(&namesakes);
+            AdoptCurrentIdentities();
             if (synced)
                 *synced = known;
             return true;
@@ -203,15 +201,14 @@ bool CDatenManagerLogic::SyncFeesFile(std::shared_ptr<DataXmlFile>* synced)
     std::shared_ptr<DataXmlFile> stands;
     const long long takenAt = plat::fileClockNow();
     plat::WriteFailure saveFailure;
-    std::vector<int> namesakes;
-    const RewriteResult result = RewriteFeesFile(workPath, stands, saveFailure, namesakes);
+    const RewriteResult result = RewriteFeesFile(workPath, stands, saveFailure);
     if (result == RewriteResult::Unchanged) {
         // Nothing to write: the file goes back as it was, byte for byte.
         if (const plat::WriteFailure failed = renameFile(workPath, feePath, FeeFileStep::RenameBack); failed.failed()) {
             FeeFailure("Abgleich_Zurueck_fehlgeschlagen", failed);
             return false;
         }
-        AdoptCurrentIdentities(&namesakes);
+        AdoptCurrentIdentities();
         xmlplains::Forget(workPath);
         KnowFeeFile(stands, feePath, plat::fileStamp(feePath), takenAt);
         if (synced)
@@ -230,8 +227,7 @@ bool CDatenManagerLogic::SyncFeesFile(std::shared_ptr<DataXmlFile>* synced)
             FeeFailure("Abgleich_Speichern_fehlgeschlagen", saveFailure);
         return false;
     }
-    // No records (the file held none) leaves the namesakes in row order.
-    AdoptCurrentIdentities(result == RewriteResult::Written ? &namesakes : nullptr);
+    AdoptCurrentIdentities();
     if (const plat::WriteFailure failed = removeFile(workPath); failed.failed())
         FeeFailure("Abgleich_Loeschen_fehlgeschlagen", failed);
     xmlplains::Forget(workPath);
@@ -243,8 +239,7 @@ bool CDatenManagerLogic::SyncFeesFile(std::shared_ptr<DataXmlFile>* synced)
 
 CDatenManagerLogic::RewriteResult CDatenManagerLogic::RewriteFeesFile(const std::string& workPath,
                                                                      std::shared_ptr<DataXmlFile>& result,
-                                                                     plat::WriteFailure& failure,
-                                                                     std::vector<int>& namesakes)
+                                                                     plat::WriteFailure& failure)
 {
     const plat::WaitCursor waiting;
     auto read = std::make_shared<DataXmlFile>(kRootName, "");
@@ -256,7 +251,7 @@ CDatenManagerLogic::RewriteResult CDatenManagerLogic::RewriteFeesFile(const std:
     m_editRowTexts.clear();
     if (!loaded)
         return RewriteResult::NotLoaded;
-    const std::shared_ptr<DataXmlFile> made = MakeFeesFile(*read, namesakes);
+    const std::shared_ptr<DataXmlFile> made = MakeFeesFile(*read);
     if (!made)
         return RewriteResult::NoRecords;
     // A save that changed no member's names, nor the years, leaves the fee
@@ -277,7 +272,7 @@ CDatenManagerLogic::RewriteResult CDatenManagerLogic::RewriteFeesFile(const std:
     return RewriteResult::Written;
 }
 
-std::shared_ptr<DataXmlFile> CDatenManagerLogic::MakeFeesFile(const DataXmlFile& old, std::vector<int>& namesakes)
+std::shared_ptr<DataXmlFile> CDatenManagerLogic::MakeFeesFile(const DataXmlFile& old)
 {
     const XmlItem* first = old.m_root.GetItemConst(kRecordName);
     if (!first)
@@ -288,19 +283,26 @@ std::shared_ptr<DataXmlFile> CDatenManagerLogic::MakeFeesFile(const DataXmlFile&
     const auto years = FeeYears(m_language);
     const int rows = m_list.GetItemCount();
     const auto index = [](int i) { return static_cast<std::size_t>(i); };
+    const std::vector<int> order = RowsInFileOrder();
 
     // Each row takes at most one old record, and each record goes to at most
-    // one row: namesakes keep their own records, in file order.
+    // one row: namesakes keep their own records.
     struct OldRecord {
         const XmlItem* item;
         std::string exact, caseAside;
+        int namesake = 0; // the how-manieth record under exactly its names
         int row = -1;
     };
     std::vector<OldRecord> records;
-    for (const XmlItem* record = first; record; record = record->GetNextSibling()) {
-        const Identity names{record->GetItemPlain(kFeeNachname, m_cipher), record->GetItemPlain(kFeeVorname, m_cipher),
-                             record->GetItemPlain(kFeeGebDatum, m_cipher)};
-        records.push_back({record, MemberKey(names, false), MemberKey(names, true)});
+    {
+        std::unordered_map<std::string, int> counted;
+        for (const XmlItem* record = first; record; record = record->GetNextSibling()) {
+            const Identity names{record->GetItemPlain(kFeeNachname, m_cipher),
+                                 record->GetItemPlain(kFeeVorname, m_cipher),
+                                 record->GetItemPlain(kFeeGebDatum, m_cipher)};
+            OldRecord& added = records.emplace_back(OldRecord{record, MemberKey(names, false), MemberKey(names, true)});
+            added.namesake = counted[added.exact]++;
+        }
     }
     std::vector<bool> taken(index(rows), false);
     auto place = [&](OldRecord& record, int row) {
@@ -321,14 +323,11 @@ std::shared_ptr<DataXmlFile> CDatenManagerLogic::MakeFeesFile(const DataXmlFile&
         if (byNamesake[index(rec->namesake)] < 0)
             byNamesake[index(rec->namesake)] = row;
     }
-    {
-        std::unordered_map<std::string, int> counted;
-        for (OldRecord& record : records) {
-            const int number = counted[record.exact]++;
-            const auto kept = keptFor.find(record.exact);
-            if (kept != keptFor.end() && index(number) < kept->second.size() && kept->second[index(number)] >= 0)
-                place(record, kept->second[index(number)]);
-        }
+    for (OldRecord& record : records) {
+        const auto kept = keptFor.find(record.exact);
+        if (kept != keptFor.end() && index(record.namesake) < kept->second.size() &&
+            kept->second[index(record.namesake)] >= 0)
+            place(record, kept->second[index(record.namesake)]);
     }
 
     // The records left go by their names, case aside, each to the first row
@@ -342,7 +341,7 @@ std::shared_ptr<DataXmlFile> CDatenManagerLogic::MakeFeesFile(const DataXmlFile&
     };
     using ByName = std::unordered_map<std::string, Candidates>;
     ByName keptAside, addedAlike, addedAside;
-    for (int row = 0; row < rows; ++row) {
+    for (int row : order) {
         if (taken[index(row)])
             continue;
         const RowRecord* rec = RecordOf(row);
@@ -380,11 +379,73 @@ std::shared_ptr<DataXmlFile> CDatenManagerLogic::MakeFeesFile(const DataXmlFile&
     placeLeft(addedAlike, false, anyRow);
     placeLeft(addedAside, true, anyRow);
 
+    std::vector<int> recordOf(index(rows), -1); // per row, its record's index
+    for (std::size_t i = 0; i < records.size(); ++i)
+        if (records[i].row >= 0)
+            recordOf[index(records[i].row)] = static_cast<int>(i);
+
+    // A record left that none of the list's members held when the fee file
+    // was read (a second record of one member) is a fee nobody deleted: it
+    // stays while a member of its names does. Its values are deciphered
+    // only for this.
+    const auto holdsFee = [this](const XmlItem& record) {
+        XmlItem::Position pos = record.GetFirstChildPosition();
+        while (pos) {
+            const XmlItem* field = record.GetNextChild(pos);
+            if (field->GetName().starts_with(kFeeYearPrefix) && !field->DecipheredValue(m_cipher).empty())
+                return true;
+        }
+        return false;
+    };
+    // The rows of each name, case aside, in the member file's order: as the
+    // fee file knows them, and as they are named now.
+    std::optional<std::unordered_map<std::string, std::vector<int>>> known, named;
+    const auto rowsNamed = [&](const std::string& caseAside) {
+        if (!known) {
+            known.emplace();
+            named.emplace();
+            for (int row : order) {
+                const RowRecord* rec = RecordOf(row);
+                if (rec && rec->hasIdentity)
+                    (*known)[MemberKey(rec->identity, true)].push_back(row);
+                (*named)[MemberKey(CurrentIdentity(row), true)].push_back(row);
+            }
+        }
+        for (const auto* byName : {&*known, &*named})
+            if (const auto found = byName->find(caseAside); found != byName->end())
+                return found->second;
+        return std::vector<int>();
+    };
+    std::vector<std::pair<const XmlItem*, int>> surplus; // kept, under that row's names
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        OldRecord& record = records[i];
+        if (record.row >= 0)
+            continue;
+        // A member's record whose member left the list goes with him.
+        if (const auto held = m_heldRecords.find(record.exact);
+            held != m_heldRecords.end() && record.namesake < held->second)
+            continue;
+        const std::vector<int> members = rowsNamed(record.caseAside);
+        if (members.empty() || !holdsFee(*record.item))
+            continue;
+        // The one member of its names takes it in place of his own record
+        // when that holds no fee. Otherwise it stays beside their records:
+        // among namesakes nobody can tell whose it is.
+        const int taker = members.front();
+        const int own = recordOf[index(taker)];
+        if (members.size() > 1 || (own >= 0 && holdsFee(*records[static_cast<std::size_t>(own)].item))) {
+            surplus.emplace_back(record.item, taker);
+            continue;
+        }
+        if (own >= 0)
+            records[static_cast<std::size_t>(own)].row = -1;
+        record.row = taker;
+        recordOf[index(taker)] = static_cast<int>(i);
+    }
+
     xmlplains::EncipheredFields fields(m_cipher);
     // A record's names are the row's now; its years, every year it holds (in
     // the range or not) and the range's, go by their names.
-    std::unordered_map<std::string, int> counted;
-    namesakes.assign(index(rows), 0);
     auto addRecord = [&](int row, const XmlItem* from) {
         XmlItem* task = document.AddItem(kRecordName, "");
         auto addName = [&](const char* field, int column) {
@@ -410,17 +471,18 @@ std::shared_ptr<DataXmlFile> CDatenManagerLogic::MakeFeesFile(const DataXmlFile&
             else
                 fields.Add(*task, name, "");
         }
-        namesakes[index(row)] = counted[MemberKey(CurrentIdentity(row), false)]++;
     };
 
-    // The records carried over in the old file's order (a member no longer in
-    // the list keeps none), then one for every row still without, in list order.
-    for (const OldRecord& record : records)
-        if (record.row >= 0)
-            addRecord(record.row, record.item);
-    for (int row = 0; row < rows; ++row)
-        if (!taken[index(row)])
-            addRecord(row, nullptr);
+    // One record per row, in the member file's order (a member no longer in
+    // the list keeps none, a row without one gets an empty one): the n-th
+    // member of a name there holds the n-th record of it here, after a
+    // restart too. The surplus records follow, after every member's own.
+    for (int row : order) {
+        const int own = recordOf[index(row)];
+        addRecord(row, own >= 0 ? records[static_cast<std::size_t>(own)].item : nullptr);
+    }
+    for (const auto& [item, row] : surplus)
+        addRecord(row, item);
 
     {
         const plat::WaitCursor waiting;

@@ -131,19 +131,23 @@ TEST_F(Fees, SavingKeepsTheYearsOutsideTheRangeWithTheirMember)
     f->OnApply();
     ASSERT_TRUE(f->SaveFees());
     EXPECT_FALSE(f->IsTitleMarked());
+    // The records keep the order the grid was filled in, not its sort: the
+    // member file's.
     const auto records = readRecords("RURuvovUzudava_Beitraege.xml");
     ASSERT_EQ(records.size(), 3u);
-    EXPECT_EQ(records[2].at("Nachname"), "Huber");
-    EXPECT_EQ(records[2].at("Year1999"), kEuro + "5.-");
-    EXPECT_EQ(records[2].at("Year2004"), kEuro + "10.-");
-    EXPECT_EQ(records[2].at("Year2010"), kEuro + "30.-");
-    EXPECT_EQ(records[0].count("Year1999"), 0u);
-    EXPECT_EQ(records[0].at("Year2003"), "");
+    EXPECT_EQ(records[0].at("Nachname"), "Huber");
+    EXPECT_EQ(records[1].at("Nachname"), "Maier");
+    EXPECT_EQ(records[2].at("Nachname"), "Zach");
+    EXPECT_EQ(records[0].at("Year1999"), kEuro + "5.-");
+    EXPECT_EQ(records[0].at("Year2004"), kEuro + "10.-");
+    EXPECT_EQ(records[0].at("Year2010"), kEuro + "30.-");
+    EXPECT_EQ(records[2].count("Year1999"), 0u);
+    EXPECT_EQ(records[2].at("Year2003"), "");
 
     // Opened again, the history is still there, under the grid.
     auto again = fees();
     ASSERT_TRUE(again->SaveFees());
-    EXPECT_EQ(readRecords("RURuvovUzudava_Beitraege.xml")[2].at("Year1999"), kEuro + "5.-");
+    EXPECT_EQ(readRecords("RURuvovUzudava_Beitraege.xml")[0].at("Year1999"), kEuro + "5.-");
 }
 
 TEST_F(Fees, TheSaveQuestionComesOnceAndAFailedSaveKeepsTheMark)

@@ -3,6 +3,7 @@
 // lost when a step fails.
 #include "clubdata_fixture.h"
 
+#include "clubdata/beitraegelogic.h"
 #include "clubdata/feefiles.h"
 #include "clubdata/newmitgliedlogic.h"
 #include "platform/filewriter.h"
@@ -10,7 +11,9 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <functional>
+#include <map>
 
 using namespace clubtest;
 
@@ -60,6 +63,63 @@ protected:
         dlg.MarkUnsaved();
     }
 
+    // A member on file told apart by his phone number, with an address the
+    // member dialog takes over.
+    static Record withPhone(const std::string& n, const std::string& v, const std::string& g,
+                            const std::string& telefon)
+    {
+        return member(n, v, g, {{"Plz", "5700"}, {"Ort", "Zell"}, {"Strasse", "Seeweg 1"}, {"Telefon", telefon}});
+    }
+    static constexpr int kTelefonColumn = 15;
+    static int rowOf(CDatenManagerLogic& dlg, const std::string& telefon)
+    {
+        for (int r = 0; r < dlg.m_list.GetItemCount(); ++r)
+            if (dlg.m_list.GetItemText(r, kTelefonColumn) == telefon)
+                return r;
+        ADD_FAILURE() << "no member with " << telefon;
+        return 0;
+    }
+    // The fee window opened from the tree, `inside` run on its grid.
+    static void feeWindow(CDatenManagerLogic& dlg, const std::function<void(CMitgliedsBeitraegeLogic&)>& inside)
+    {
+        int opened = 0;
+        dlg.m_hooks.runFeeDialog = [&] {
+            ++opened;
+            CMitgliedsBeitraegeLogic fees(dlg, [] { return QDate(2005, 6, 1); });
+            fees.OnInitDialog();
+            inside(fees);
+        };
+        tree(dlg, "Mitglieder", "Mitgliedsbeitraege");
+        dlg.m_hooks.runFeeDialog = nullptr;
+        EXPECT_EQ(opened, 1);
+    }
+
+    // Whose fees are whose after a restart: the n-th member of a name in the
+    // member file holds the n-th record of that name in the fee file. Each
+    // member by his phone number, with his fees of 2003 and 2004; a record
+    // no member holds by its names and place.
+    std::map<std::string, std::string> holders() const
+    {
+        auto names = [](const PlainRecord& r, const char* birth) {
+            return r.at("Nachname") + "/" + r.at("Vorname") + "/" + r.at(birth);
+        };
+        std::map<std::string, std::vector<PlainRecord>> records;
+        for (const auto& r : readRecords(kFees))
+            records[names(r, "Geb.Datum")].push_back(r);
+        std::map<std::string, std::size_t> paired;
+        std::map<std::string, std::string> out;
+        for (const auto& m : readRecords("RURuvovUzudava_Mitglieder.xml")) {
+            const std::string key = names(m, "GebDat");
+            const std::size_t n = paired[key]++;
+            const auto& ofName = records[key];
+            out[m.at("Telefon")] = n < ofName.size() ? ofName[n].at("Year2003") + "|" + ofName[n].at("Year2004") : "none";
+        }
+        for (const auto& [key, ofName] : records)
+            for (std::size_t n = paired[key]; n < ofName.size(); ++n)
+                out["no member: " + key] += ofName[n].at("Year2003") + "|" + ofName[n].at("Year2004");
+        return out;
+    }
+
     // The records of the fee file as "Nachname/Vorname/Geb.Datum=" and the
     // one fee that tells its member.
     std::vector<std::string> owners() const
@@ -87,16 +147,20 @@ void editMember(CDatenManagerLogic& dlg, int row, const std::function<void(Membe
     dlg.m_list.SetSelected(row, false);
 }
 
-// A member added through the member dialog, with no birth date.
-void addMember(CDatenManagerLogic& dlg, const std::string& nachname, const std::string& vorname)
+// A member added through the member dialog; no birth date unless given.
+void addMember(CDatenManagerLogic& dlg, const std::string& nachname, const std::string& vorname,
+               const std::string& gebDat = "", const std::string& telefon = "")
 {
     ASSERT_TRUE(dlg.SelectTreeItem("Mitglieder", "Neu"));
-    dlg.m_hooks.runMemberDialog = [&dlg, &nachname, &vorname] {
+    dlg.m_hooks.runMemberDialog = [&] {
         CNewMitgliedLogic add(dlg);
         MemberForm form = add.EmptyForm();
         form.nachname = nachname;
         form.vorname = vorname;
-        form.gebDatUnknown = true;
+        form.gebDatUnknown = gebDat.empty();
+        if (!gebDat.empty())
+            form.gebDat.Set(CNewMitgliedLogic::ParseStoredDate(gebDat));
+        form.telefon = telefon;
         form.plz = "5700";
         form.ort = "Zell";
         form.strasse = "Seeweg 1";
@@ -168,10 +232,10 @@ TEST_F(FeeSync, EveryRenameIsFollowedNotOnlyTheLastEdit)
     dlg->OnSaveList();
     const auto records = readRecords(kFees);
     ASSERT_EQ(records.size(), 2u);
-    // The records keep the fee file's order, each under its member's new name.
-    EXPECT_EQ(names(), (std::vector<std::string>{"Hofer/Anna/01.01.1970", "Mayr/Max/"}));
-    EXPECT_EQ(records[0].at("Year2003"), kEuro + "20.-");
-    EXPECT_EQ(records[1].at("Year2004"), kEuro + "30.-");
+    // The records take the member file's order, each under its member's new name.
+    EXPECT_EQ(names(), (std::vector<std::string>{"Mayr/Max/", "Hofer/Anna/01.01.1970"}));
+    EXPECT_EQ(records[1].at("Year2003"), kEuro + "20.-");
+    EXPECT_EQ(records[0].at("Year2004"), kEuro + "30.-");
 }
 
 TEST_F(FeeSync, AMemberAddedAfterADeletionGetsARecord)
@@ -347,7 +411,7 @@ TEST_F(FeeSync, NamesakesKeepTheirOwnRecordsThroughRepeatedSynchronisations)
          {onFile("HUBER", "HANS", ""), onFile("Huber", "Hans", "")},
          {fees("Huber", "Hans", "", "lower"), fees("HUBER", "HANS", "", "upper")},
          none,
-         {"Huber/Hans/=lower", "HUBER/HANS/=upper"}},
+         {"HUBER/HANS/=upper", "Huber/Hans/=lower"}},
         {"a member whose names differ in case from its record",
          {onFile("HUBER", "anna", "")},
          {fees("Huber", "Anna", "", "own")},
@@ -414,7 +478,7 @@ TEST_F(FeeSync, NamesakesKeepTheirOwnRecordsThroughRepeatedSynchronisations)
              ASSERT_EQ(dlg.m_list.GetItemText(0, 5), "Zell");
              editMember(dlg, 0, [](MemberForm& f) { f.vorname = "Hans jun."; });
          },
-         {"Huber/Hans/=father", "Huber/Hans jun./=son"}},
+         {"Huber/Hans jun./=son", "Huber/Hans/=father"}},
         {"a rename saved while the fees could not follow, then the list reloaded",
          {onFile("Huber", "Hans", ""), onFile("Huber", "H.", "")},
          {fees("Huber", "Hans", "", "father"), fees("Huber", "H.", "", "son")},
@@ -459,4 +523,184 @@ TEST_F(FeeSync, NamesakesKeepTheirOwnRecordsThroughRepeatedSynchronisations)
             EXPECT_EQ(static_cast<int>(readRecords(kFees).size()), dlg->m_list.GetItemCount());
         }
     }
+}
+
+TEST_F(FeeSync, NamesakesKeepTheirOwnFeesThroughSortsSavesAndRestarts)
+{
+    const std::string father = "0664 111", son = "0664 222", third = "0664 333";
+    struct Namesakes {
+        const char* name;
+        std::string fatherNames[3], sonNames[3];
+    };
+    const Namesakes namesakes[] = {
+        {"no birth date", {"Huber", "Hans", ""}, {"Huber", "Hans", ""}},
+        {"one birth date", {"Huber", "Hans", "01.02.1960"}, {"Huber", "Hans", "01.02.1960"}},
+        {"names differing in case", {"Huber", "Hans", ""}, {"HUBER", "HANS", ""}},
+    };
+    using Step = std::function<void(CDatenManagerLogic&)>;
+    // Each puts the son before his father in the file it saves.
+    const std::pair<const char*, Step> sorts[] = {
+        {"the member list sorted by phone and saved",
+         [](CDatenManagerLogic& dlg) {
+             dlg.OnColumnClick(kTelefonColumn);
+             dlg.OnSaveList();
+         }},
+        {"the fee grid sorted and saved",
+         [](CDatenManagerLogic& dlg) {
+             feeWindow(dlg, [](CMitgliedsBeitraegeLogic& fees) {
+                 fees.OnGridColumnClick(3);
+                 ASSERT_EQ(fees.m_grid.GetItemText(0, 3), "S03");
+                 ASSERT_TRUE(fees.SaveFees());
+             });
+         }},
+    };
+    struct Then {
+        const char* name;
+        std::function<void(CDatenManagerLogic&, const Namesakes&)> change;
+        std::map<std::string, std::string> holders;
+    };
+    const Then thens[] = {
+        {"the father deleted",
+         [father](CDatenManagerLogic& dlg, const Namesakes&) {
+             const int row = rowOf(dlg, father);
+             dlg.m_list.SetSelected(row, true);
+             dlg.m_list.SetSelectionMark(row);
+             dlg.OnDelete();
+         },
+         {{son, "S03|S04"}}},
+        {"the father renamed",
+         [father](CDatenManagerLogic& dlg, const Namesakes&) {
+             editMember(dlg, rowOf(dlg, father), [](MemberForm& f) { f.vorname = "Hans sen."; });
+         },
+         {{father, "F03|F04"}, {son, "S03|S04"}}},
+        {"a third namesake appended",
+         [third](CDatenManagerLogic& dlg, const Namesakes& c) {
+             addMember(dlg, c.fatherNames[0], c.fatherNames[1], c.fatherNames[2], third);
+         },
+         {{father, "F03|F04"}, {son, "S03|S04"}, {third, "|"}}},
+    };
+    const std::map<std::string, std::string> both = {{father, "F03|F04"}, {son, "S03|S04"}};
+
+    for (const Namesakes& c : namesakes) {
+        SCOPED_TRACE(c.name);
+        for (const auto& [sortName, sort] : sorts) {
+            SCOPED_TRACE(sortName);
+            for (const Then& then : thens) {
+                SCOPED_TRACE(then.name);
+                const auto& [fn, fv, fg] = c.fatherNames;
+                const auto& [sn, sv, sg] = c.sonNames;
+                auto dlg = membersWithFees(
+                    {withPhone(fn, fv, fg, father), withPhone(sn, sv, sg, son)},
+                    {fee(fn, fv, fg, {{"Year2003", "F03"}, {"Year2004", "F04"}}),
+                     fee(sn, sv, sg, {{"Year2003", "S03"}, {"Year2004", "S04"}})});
+                sort(*dlg);
+                EXPECT_EQ(holders(), both);
+                // The manager closed and opened again, and the fee window opened.
+                dlg = open();
+                showMembers(*dlg);
+                feeWindow(*dlg, [](CMitgliedsBeitraegeLogic&) {});
+                EXPECT_EQ(holders(), both);
+
+                then.change(*dlg, c);
+                dlg->OnSaveList();
+                EXPECT_EQ(holders(), then.holders);
+                dlg = open();
+                showMembers(*dlg);
+                feeWindow(*dlg, [](CMitgliedsBeitraegeLogic&) {});
+                EXPECT_EQ(holders(), then.holders);
+            }
+        }
+    }
+}
+
+TEST_F(FeeSync, SurplusRecordsOfAMemberLoseNoFeeAndStopGrowing)
+{
+    auto huber = [](const char* n, const char* v, const std::string& fee2003) {
+        return fee(n, v, "", {{"Year2003", fee2003}, {"Year2004", ""}});
+    };
+    struct Case {
+        const char* name;
+        int members; // of the names Huber, Hans, no birth date
+        std::vector<Record> fees;
+        // The fees of 2003 in the file after each synchronisation, the members' first.
+        std::vector<std::string> after;
+    };
+    const Case cases[] = {
+        {"empty before holding", 1, {huber("Huber", "Hans", ""), huber("Huber", "Hans", "x")}, {"x"}},
+        {"holding before empty", 1, {huber("Huber", "Hans", "x"), huber("Huber", "Hans", "")}, {"x"}},
+        {"two holding", 1, {huber("Huber", "Hans", "x"), huber("Huber", "Hans", "y")}, {"x", "y"}},
+        {"two holding, the second differing in case",
+         1,
+         {huber("Huber", "Hans", "x"), huber("HUBER", "HANS", "y")},
+         {"x", "y"}},
+        // Whose the third is nobody can tell: neither namesake takes it.
+        {"namesakes, the second's own empty and one more holding",
+         2,
+         {huber("Huber", "Hans", "x"), huber("Huber", "Hans", ""), huber("Huber", "Hans", "y")},
+         {"x", "", "y"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto dlg = membersWithFees(std::vector<Record>(static_cast<std::size_t>(c.members), member("Huber", "Hans", "")),
+                                   c.fees);
+        std::vector<std::string> grid;
+        dlg->m_hooks.runFeeDialog = [&] {
+            CMitgliedsBeitraegeLogic fees(*dlg, [] { return QDate(2005, 6, 1); });
+            fees.OnInitDialog();
+            grid.clear();
+            for (int r = 0; r < fees.m_grid.GetItemCount(); ++r)
+                grid.push_back(fees.m_grid.GetItemText(r, 3));
+        };
+        // The fee window, a save, and both once more.
+        for (int round = 0; round < 4; ++round) {
+            SCOPED_TRACE(round);
+            if (round % 2 == 0)
+                tree(*dlg, "Mitglieder", "Mitgliedsbeitraege");
+            else
+                dlg->OnSaveList();
+            std::vector<std::string> file;
+            for (const auto& r : readRecords(kFees))
+                file.push_back(r.at("Year2003"));
+            EXPECT_EQ(file, c.after);
+            EXPECT_EQ(grid, c.after);
+            EXPECT_EQ(names().front(), "Huber/Hans/");
+        }
+    }
+}
+
+TEST_F(FeeSync, TheFirstFeesEnteredAfterAnUnsavedSortStayWithTheirMembersOverARestart)
+{
+    // No fee file yet, the son sorted before his father but not saved, and
+    // a fee entered on each row of the fee window: whichever namesake holds
+    // which fee, he holds it after a restart too. Deleting the son tells.
+    std::vector<std::string> left;
+    for (bool restart : {false, true}) {
+        SCOPED_TRACE(restart);
+        auto dlg = membersWithFees({withPhone("Huber", "Hans", "", "0664 111"), withPhone("Huber", "Hans", "", "0664 222")},
+                                   {});
+        std::filesystem::remove(plat::fsPath(sonstiges(kFees)));
+        dlg->OnColumnClick(kTelefonColumn);
+        ASSERT_EQ(dlg->m_list.GetItemText(0, kTelefonColumn), "0664 222");
+        feeWindow(*dlg, [](CMitgliedsBeitraegeLogic& fees) {
+            fees.m_yearText = "2003";
+            for (int row : {0, 1}) {
+                fees.m_amountText = row == 0 ? "A" : "B";
+                fees.ApplyFee(row);
+            }
+            ASSERT_TRUE(fees.SaveFees());
+        });
+        if (restart) {
+            dlg = open();
+            showMembers(*dlg);
+        }
+        const int row = rowOf(*dlg, "0664 222");
+        dlg->m_list.SetSelected(row, true);
+        dlg->m_list.SetSelectionMark(row);
+        dlg->OnDelete();
+        dlg->OnSaveList();
+        const auto records = readRecords(kFees);
+        ASSERT_EQ(records.size(), 1u);
+        left.push_back(records[0].at("Year2003"));
+    }
+    EXPECT_EQ(left[0], left[1]);
 }

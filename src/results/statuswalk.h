@@ -46,10 +46,11 @@ struct WalkOptions {
 // the selection mark carries its status. Every game of that team in the
 // heat files of rounds 1 to m_currentRound gets "0" for both sides'
 // values (net values always, the others where not empty), each change
-// saved behind a numbered backup. The rows of the teams that played it
-// are built again from the heat files and keep what lives in the list
-// alone (penalties, games taken off for absent teams); every other row
-// keeps every cell. Then the list is ranked. Finals in pairs visit no
+// saved behind a numbered backup. Every row without a status, and the
+// rows of the teams that played it, are built again from the heat files
+// and keep what lives in the list alone (penalties, games taken off for
+// absent teams); the rows of other teams with a status keep every cell.
+// Then the list is ranked. Finals in pairs visit no
 // file. The games of a heat file that cannot be read at all (no regular
 // file there) count as the rows held them. A heat folder that is no
 // folder of the event's own is refused, with every row kept.

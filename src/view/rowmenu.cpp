@@ -517,8 +517,8 @@ void CGleitorView::RememberPaintedRows()
 
 void CGleitorView::CompleteStatusChange(const std::vector<std::string>& formerRow)
 {
-    // The teams that played the marked one are built again from the heat
-    // files; every other row keeps its cells.
+    // Every row without a status, and the teams that played the marked
+    // one, are built again from the heat files.
     statuswalk::WalkResult walked;
     {
         const QScopedValueRollback walking(m_walkingStatusChange, true);

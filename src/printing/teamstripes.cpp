@@ -14,6 +14,7 @@
 #include "printing/pageflow.h"
 #include "printing/printlayout.h"
 #include "results/heatfiles.h"
+#include "results/standings.h"
 #include "results/teamrow.h"
 
 #include <algorithm>
@@ -66,7 +67,9 @@ struct TeamRow {
     std::string number, name, points, lost, stock, quotient, status;
 };
 
-TeamRow findTeam(const plat::ReportList& list, int number)
+// Its status is the status cell where that holds a status text of some
+// language, as the standings take it; any other text is none.
+TeamRow findTeam(const plat::ReportList& list, int number, const standings::StatusTexts& statuses)
 {
     TeamRow team;
     if (const std::optional<int> row = standings::TeamRowOf(list, number)) {
@@ -77,7 +80,9 @@ TeamRow findTeam(const plat::ReportList& list, int number)
         team.lost = list.GetItemText(*row, 5);
         team.stock = list.GetItemText(*row, 6);
         team.quotient = list.GetItemText(*row, 7);
-        team.status = list.GetItemText(*row, 9);
+        const std::string& status = list.GetItemText(*row, standings::kColStatus);
+        if (statuses.IsAny(status))
+            team.status = status;
     }
     return team;
 }
@@ -203,6 +208,9 @@ public:
         , m_language(4)
     {
         lang::loadLanguageFile(m_language, m_view.m_languageName);
+        // A drawn game scores as the standings count it.
+        if (kind == SheetKind::Results)
+            m_statuses = standings::ReadStatusTexts(m_language);
         m_heats = print.SheetHeatCount(schedule);
         m_teams = schedule ? 0 : print.PairingTeamCount();
     }
@@ -295,7 +303,7 @@ private:
             sheet.line = std::to_string(sheet.team) + ":  ";
         } else {
             // A start number without a row shows nothing of the team looked up before.
-            const TeamRow row = findTeam(list, sheet.team);
+            const TeamRow row = findTeam(list, sheet.team, m_statuses);
             m_print.m_strTeamPoints = row.points;
             m_print.m_strTeamLostPoints = row.lost;
             m_print.m_strTeamStockPoints = row.stock;
@@ -460,7 +468,7 @@ private:
                 if (!m_twoPerPage)
                     opponentSize = 9;
             } else {
-                const TeamRow other = findTeam(m_view.m_list, game.opponent);
+                const TeamRow other = findTeam(m_view.m_list, game.opponent, m_statuses);
                 if (results)
                     m_print.m_bRowHasStatus = other.found && !other.status.empty();
                 if (other.found) {
@@ -534,6 +542,7 @@ private:
     bool m_schedule;
     StripeMetrics m_m;
     CIniTextFile m_language;
+    standings::StatusTexts m_statuses; // result sheets only
     int m_heats = 0;
     int m_teams = 0;
     double m_foot = 0.0;

@@ -554,7 +554,7 @@ protected:
 
 TEST_F(ResultSheets, HeadTotalsAndStatus)
 {
-    view.m_list.SetItemText(2, 9, "disq.");
+    view.m_list.SetItemText(2, 9, "Disqualifiziert");
     view.m_list.SetItemText(1, 4, "4");
     view.m_list.SetItemText(1, 5, "2");
     view.m_list.SetItemText(1, 6, "31");
@@ -563,7 +563,7 @@ TEST_F(ResultSheets, HeadTotalsAndStatus)
     EXPECT_EQ(textAt(two, 0.6, 0.0), "Spielergebnisse");
     EXPECT_EQ(textAt(two, 1.1, 0.0), "2:  Team 2");
     // Heat 1: team 2 against team 3, which has a status.
-    EXPECT_EQ(band(two, 1.4, 0.2, 0.04, 1), "2/3/3   (disq.)");
+    EXPECT_EQ(band(two, 1.4, 0.2, 0.04, 1), "2/3/3   (Disqualifiziert)");
     const auto pkt = at(two, 1.44, 7.5);
     ASSERT_EQ(pkt.size(), 1u);
     EXPECT_TRUE(pkt[0].bold());
@@ -576,7 +576,7 @@ TEST_F(ResultSheets, HeadTotalsAndStatus)
     EXPECT_EQ(textAt(two, A + 0.8, 0.0), "1,250");
 
     const Surface three = draw(&CLaneCardPrint::PrintGameResults1PerPage, 3);
-    EXPECT_EQ(textAt(three, 1.1, 0.0), "3:  Team 3 (disq. )");
+    EXPECT_EQ(textAt(three, 1.1, 0.0), "3:  Team 3 (Disqualifiziert )");
     EXPECT_EQ(textAt(three, A + 0.04, 7.5), "0:0");
 }
 
@@ -584,7 +584,7 @@ TEST_F(ResultSheets, AStartNumberWithoutARowShowsNothingOfTheTeamBefore)
 {
     view.m_list.SetItemText(0, 4, "6");
     view.m_list.SetItemText(0, 5, "0");
-    view.m_list.SetItemText(0, 9, "n.a.");
+    view.m_list.SetItemText(0, 9, "Nicht angetreten");
     view.m_list.SetItemText(2, 1, "7"); // no row for start number 3
     draw(&CLaneCardPrint::PrintGameResults1PerPage, 1);
     const Surface s = draw(&CLaneCardPrint::PrintGameResults1PerPage, 3);
@@ -609,7 +609,7 @@ TEST_F(ResultSheets, StoredEndsTotalsAndPoints)
     EXPECT_TRUE(at(s4, 1.44, 5.0)[0].bold());
     const Surface s2 = draw(&CLaneCardPrint::PrintGameResults1PerPage, 2);
     EXPECT_EQ(row(s2, 1).back(), "1 : 1");
-    view.m_list.SetItemText(2, 9, "disq.");
+    view.m_list.SetItemText(2, 9, "Disqualifiziert");
     const Surface s2status = draw(&CLaneCardPrint::PrintGameResults1PerPage, 2);
     EXPECT_EQ(row(s2status, 1).back(), "0 : 0");
     // Heat 2 is not stored: the row keeps lane, "Ans" and opponent only.
@@ -632,6 +632,42 @@ TEST_F(ResultSheets, DashTotalsPrefixNumbersAndShortSections)
     const std::vector<std::string> cells = row(draw(&CLaneCardPrint::PrintGameResults1PerPage, 1), 1);
     EXPECT_EQ(cells[0], "Durchgang 1: Spiel fehlt, Karte besch\xE4""digt in Durchgang_Herbstturnier_1_1.dat");
     EXPECT_EQ(cells[14], "");
+    // A stored number with a leading zero ("01", as a list of an event
+    // written before may hold it) is its team's.
+    writeHeat(1, {record({"01", {}, {}, {}, "7"}, {"4", {}, {}, {}, "3"}),
+                  record({"3", {}, {}, {}, "5"}, {"02", {}, {}, {}, "6"})});
+    EXPECT_EQ(row(draw(&CLaneCardPrint::PrintGameResults1PerPage, 1), 1).back(), "2 : 0");
+    EXPECT_EQ(row(draw(&CLaneCardPrint::PrintGameResults1PerPage, 2), 1).back(), "2 : 0");
+}
+
+// The sheets tell a status as the standings do: a status text of any
+// language is one, whatever else the status cell holds is none, so a drawn
+// game scores "1 : 1" there as the standings count it.
+TEST_F(ResultSheets, AStatusIsAStatusTextOfAnyLanguage)
+{
+    // Heat 1: lane 1 = 1 against 4, lane 2 = 3 against 2, both drawn.
+    writeHeat(1, {record({"1", {}, {}, {}, "5"}, {"4", {}, {}, {}, "5"}),
+                  record({"3", {}, {}, {}, "5"}, {"2", {}, {}, {}, "5"})});
+    struct Case {
+        const char* cell;    // team 3's status cell
+        const char* points;  // of the drawn game, on either sheet
+        const char* against; // team 3 on team 2's sheet
+        const char* head;    // the head of team 3's sheet
+    };
+    for (const Case& c : {Case{"Entschuldigt", "0 : 0", "3   (Entschuldigt)", "3:  Team 3 (Entschuldigt )"},
+                          Case{"Disqualified", "0 : 0", "3   (Disqualified)", "3:  Team 3 (Disqualified )"},
+                          Case{"entschuldigt", "1 : 1", "Team 3   (3)", "3:  Team 3"},
+                          Case{"Disqualifiziert ", "1 : 1", "Team 3   (3)", "3:  Team 3"},
+                          Case{"", "1 : 1", "Team 3   (3)", "3:  Team 3"}}) {
+        SCOPED_TRACE(std::string("\"") + c.cell + "\"");
+        view.m_list.SetItemText(2, 9, c.cell);
+        const Surface two = draw(&CLaneCardPrint::PrintGameResults1PerPage, 2);
+        EXPECT_EQ(row(two, 1).back(), c.points);
+        EXPECT_EQ(band(two, 1.4, 0.2, 0.04, 1), std::string("2/3/") + c.against);
+        const Surface three = draw(&CLaneCardPrint::PrintGameResults1PerPage, 3);
+        EXPECT_EQ(row(three, 1).back(), c.points);
+        EXPECT_EQ(textAt(three, 1.1, 0.0), c.head);
+    }
 }
 
 TEST_F(ResultSheets, AHeatFileThatCannotBeReadIsNamedInTheRowsOfItsGamesOnEveryPrint)
@@ -876,7 +912,7 @@ protected:
 TEST_F(KeptResultSheets, EveryPageOfAJobIsDrawnAsWithoutWhatTheJobKeeps)
 {
     setTeams(6);
-    view.m_list.SetItemText(3, 9, "disq.");
+    view.m_list.SetItemText(3, 9, "Disqualifiziert");
     // What heat 4 holds from page 3 on.
     const std::string heat4 = *heatfile::HeatFileName(view.m_Veranstaltungsart, view.m_Datum, false, 4, 1);
     std::mt19937 later(11);

@@ -103,3 +103,43 @@ TEST_F(ReadAheadTest, StoppedItReadsNothingMore)
     EXPECT_FALSE(ahead.Step(cipher));
     EXPECT_EQ(engine.decrypted, 0);
 }
+
+// The games of the team a status change marks are read by the team its
+// number names: "05" is the team the heat files hold as "5".
+TEST_F(ReadAheadTest, TheMarkedTeamsGamesAreFoundByTheValueOfItsNumber)
+{
+    // A lane of 46 values: the two start numbers at 0 and 23, the rest by lane.
+    auto lane = [this](int number, int starter, int opponent) {
+        std::string text = "[" + cipher.Encrypt("Bahn_" + std::to_string(number)) + "]\r\n";
+        for (int k = 0; k < heatfile::kRecordSize; ++k) {
+            const std::string value = k == 0 ? std::to_string(starter)
+                                      : k == 23 ? std::to_string(opponent)
+                                                : std::to_string(number * 10 + k % 7);
+            text += "k" + std::to_string(k) + "=" + cipher.Encrypt(value) + "\r\n";
+        }
+        return text;
+    };
+    writeFile(heatPath(1).substr(folder().size() + 1), lane(1, 5, 2) + lane(2, 3, 4));
+    writeFile(heatPath(2).substr(folder().size() + 1), lane(1, 1, 3) + lane(2, 4, 5));
+    cipherengine::SetEngineForTesting(&engine);
+    heatfile::ReadAhead ahead;
+    ahead.Start(event, "Liga", "12.10.2024", false, nullptr, false);
+    ahead.AddTeamGames("05");
+    while (ahead.Step(cipher)) {
+    }
+    // Every value of one section, and how many the cipher was asked.
+    auto decipherSection = [this](int heat, int section) {
+        CIniTextFile f(4);
+        EXPECT_TRUE(f.LoadPathReadOnly(heatPath(heat), true));
+        std::vector<CIniTextFile::WantedValue> wanted;
+        for (int k = 0; k < f.GetKeyCount(f.SectionNameAt(section)); ++k)
+            wanted.push_back({&f, f.SectionNameAt(section), k});
+        const int before = engine.decrypted;
+        CIniTextFile::DecipherValues(wanted, cipher);
+        return engine.decrypted - before;
+    };
+    EXPECT_EQ(decipherSection(1, 1), 0);
+    EXPECT_EQ(decipherSection(2, 2), 0);
+    // Of the other games, their numbers and nets only.
+    EXPECT_EQ(decipherSection(1, 2), heatfile::kRecordSize - 4);
+}

@@ -182,10 +182,14 @@ TEST_F(HeatResults, ADrawnGameScoresAsTheStatusesSay)
     struct Case {
         std::string starter, opponent, points;
     };
+    // A status set while English was chosen counts alike; a text that is no
+    // status counts for none.
     for (const Case& c : {Case{none, none, "1 : 1"}, Case{none, absent, "2 : 0"}, Case{absent, none, "0 : 2"},
                           Case{none, dis, "0 : 0"}, Case{none, excused, "0 : 0"}, Case{dis, none, "0 : 0"},
                           Case{excused, absent, "0 : 0"}, Case{absent, absent, "0 : 0"},
-                          Case{absent, dis, "0 : 0"}}) {
+                          Case{absent, dis, "0 : 0"}, Case{none, "Not present", "2 : 0"},
+                          Case{"Not present", none, "0 : 2"}, Case{"Disqualified", none, "0 : 0"},
+                          Case{none, "Excused", "0 : 0"}, Case{none, "nicht angetreten", "1 : 1"}}) {
         view.m_list.SetItemText(0, 9, c.starter);
         view.m_list.SetItemText(1, 9, c.opponent);
         print();

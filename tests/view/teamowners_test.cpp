@@ -434,6 +434,34 @@ TEST_F(TeamOwners, EveryCommandFindsTheTeamByValueAndTheStatusInAnyLanguage)
     }
 }
 
+// A waiting change finds its team by value, whatever spelling its record
+// holds. No command records another spelling than the row's own today; a
+// record of "5" beside a row of "05" still finishes at that row, and the
+// note written anew names the team with its club.
+TEST_F(TeamOwners, AWaitingChangeFindsItsTeamByTheValueOfItsRecord)
+{
+    prepare(kOther);
+    plat::setRenameStopForTesting(4);
+    underStatusLanguage([&] { command(5, &CGleitorView::OnRowDisqualify); });
+    plat::setRenameStopForTesting(0);
+    ASSERT_TRUE(view->m_statusChangeFilesLeft);
+    EXPECT_EQ(view->m_statusChangeFilesLeft->startNumber, "05");
+    view->m_statusChangeFilesLeft->startNumber = "5";
+    std::error_code ec;
+    fs::remove(plat::fsPath(path(heatFolder() + "/" + statusnote::kFileName)), ec);
+    ui().reset();
+    EXPECT_TRUE(eventfile::OnFileSave(*view));
+    EXPECT_FALSE(view->m_statusChangeFilesLeft);
+    std::vector<std::string> told;
+    for (const auto& m : ui().messages)
+        told.push_back(keysOf(m.text));
+    const auto rewritten = std::find_if(told.begin(), told.end(), [](const std::string& m) {
+        return m.find("[Auswertung/Statusaenderung_Notiz_neu]") != std::string::npos;
+    });
+    ASSERT_NE(rewritten, told.end());
+    EXPECT_NE(rewritten->find("\n5 Verein 5\n"), std::string::npos) << *rewritten;
+}
+
 // An event written before may hold a team without a number, or with 0: no
 // team, which the tournament abort neither counts nor changes.
 TEST_F(TeamOwners, TheAbortLeavesARowWithoutATeamNumberAsItIs)

@@ -11,9 +11,14 @@ int ValueOf(std::string_view text)
     return ReadCellInteger(text);
 }
 
-std::string Digits(std::string_view text)
+namespace {
+
+// The digits of the team a start number names, within `text`: read as
+// ValueOf reads (blanks, then a sign, then the digits), leading zeros
+// passed over; empty for none. Nothing is copied: teams are looked up for
+// every game of every heat.
+std::string_view teamDigits(std::string_view text)
 {
-    // Read as ValueOf reads: blanks, then a sign, then the digits.
     size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\r' || text[i] == '\n'
                                || text[i] == '\v' || text[i] == '\f'))
@@ -26,29 +31,39 @@ std::string Digits(std::string_view text)
     size_t end = i;
     while (end < text.size() && text[end] >= '0' && text[end] <= '9')
         ++end;
-    if (negative || end == i)
+    if (negative)
         return {};
-    return std::string(text.substr(i, end - i));
+    return text.substr(i, end - i);
+}
+
+} // namespace
+
+std::string Digits(std::string_view text)
+{
+    return std::string(teamDigits(text));
 }
 
 int TeamOf(std::string_view text)
 {
-    const std::string digits = Digits(text);
+    const std::string_view digits = teamDigits(text);
     // Within an int: at most ten digits, and no more than its largest value.
-    if (digits.empty() || digits.size() > 10 || (digits.size() == 10 && digits > "2147483647"))
+    if (digits.size() > 10)
         return 0;
-    return std::stoi(digits);
+    long long value = 0;
+    for (const char c : digits)
+        value = value * 10 + (c - '0');
+    return value <= 2147483647LL ? static_cast<int>(value) : 0;
 }
 
 bool Same(std::string_view a, std::string_view b)
 {
-    const std::string digits = Digits(a);
-    return !digits.empty() && digits == Digits(b);
+    const std::string_view digits = teamDigits(a);
+    return !digits.empty() && digits == teamDigits(b);
 }
 
 bool Names(std::string_view text, int team)
 {
-    return team > 0 && Digits(text) == std::to_string(team);
+    return team > 0 && TeamOf(text) == team;
 }
 
 std::string Plain(std::string_view typed)

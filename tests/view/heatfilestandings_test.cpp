@@ -9,6 +9,7 @@
 #include "event/columnsorter.h"
 #include "event/startnumber.h"
 #include "eventfile/eventfiles.h"
+#include "platform/filewriter.h"
 #include "platform/paths.h"
 #include "results/pairing.h"
 #include "results/standings.h"
@@ -392,6 +393,49 @@ TEST_F(HeatFileStandings, ARowWithoutANumberOrWithZeroIsNoTeam)
     EXPECT_EQ(standingsOf(rowShowing("4")), "3|3|18 : 19|0.947|-1");
     EXPECT_EQ(standingsOf(rowShowing("1")), "4|2|20 : 18|1.111|2");
     EXPECT_EQ(standingsOf(rowShowing("")), "9|1|40 : 10|4.000|30");
+}
+
+TEST_F(HeatFileStandings, ACommandOnARowWithoutANumberFollowsItWhereAWaitingChangeMovesIt)
+{
+    // The first row holds no number; a disqualification waits, a heat file
+    // not written yet.
+    ligaEvent(5);
+    view->m_list.SetItemText(0, 1, "");
+    auto game = [](int a, int b, int netA, int netB) {
+        std::vector<std::string> values(46, "1");
+        values[0] = std::to_string(a);
+        values[22] = std::to_string(netA);
+        values[23] = std::to_string(b);
+        values[45] = std::to_string(netB);
+        return values;
+    };
+    writeEnciphered(kHeatFolder + "/Durchgang_Liga_1_1.dat", {game(2, 3, 8, 4), game(4, 5, 6, 6)});
+    writeEnciphered(kHeatFolder + "/Durchgang_Liga_2_1.dat", {game(2, 4, 9, 3), game(3, 5, 5, 7)});
+    ASSERT_TRUE(eventfile::OnFileSave(*view));
+    plat::setRenameStopForTesting(4);
+    onTeam(Command::Disqualify, "2");
+    plat::setRenameStopForTesting(0);
+    ASSERT_TRUE(view->m_statusChangeFilesLeft);
+    // The list sorted by start number, as a click on its column does: the
+    // row without one on top.
+    view->m_list.SortRows([](const plat::ReportRow& a, const plat::ReportRow& b) {
+        return a.cells[1] < b.cells[1] ? -1 : a.cells[1] > b.cells[1] ? 1 : 0;
+    });
+    ASSERT_EQ(cell(0, 1), "");
+
+    // A penalty for it: the change is finished first, which ranks the list
+    // and moves the row down; the penalty follows the row.
+    select(0);
+    view->OnRowSmallPenalty();
+    EXPECT_FALSE(view->m_statusChangeFilesLeft);
+    const int row = rowOf("");
+    ASSERT_GT(row, 0);
+    EXPECT_EQ(cell(row, 10), "1");
+    for (int r = 0; r < view->m_list.GetItemCount(); ++r) {
+        if (r != row) {
+            EXPECT_EQ(cell(r, 10), "") << cell(r, 1);
+        }
+    }
 }
 
 } // namespace

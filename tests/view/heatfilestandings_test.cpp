@@ -30,6 +30,17 @@ namespace {
 
 const std::string kHeatFolder = "ev/Durchg\xE4nge_Liga_12.10.2024";
 
+// One game as a heat file keeps it: 46 values, start numbers and net values set.
+std::vector<std::string> game(int a, int b, int netA, int netB)
+{
+    std::vector<std::string> values(46, "1");
+    values[0] = std::to_string(a);
+    values[22] = std::to_string(netA);
+    values[23] = std::to_string(b);
+    values[45] = std::to_string(netB);
+    return values;
+}
+
 struct Sums {
     long long points = 0, lost = 0, plus = 0, minus = 0;
 };
@@ -312,14 +323,6 @@ TEST_F(HeatFileStandings, ARowWithoutANumberOrWithZeroIsNoTeam)
         ligaEvent(6);
         view->m_list.SetItemText(4, 1, "");
         view->m_list.SetItemText(5, 1, "0");
-        auto game = [](int a, int b, int netA, int netB) {
-            std::vector<std::string> values(46, "1");
-            values[0] = std::to_string(a);
-            values[22] = std::to_string(netA);
-            values[23] = std::to_string(b);
-            values[45] = std::to_string(netB);
-            return values;
-        };
         writeEnciphered(kHeatFolder + "/Durchgang_Liga_1_1.dat", {game(1, 2, 8, 4), game(3, 4, 6, 6)});
         writeEnciphered(kHeatFolder + "/Durchgang_Liga_2_1.dat", {game(1, 3, 7, 5), game(2, 0, 9, 0)});
         writeEnciphered(kHeatFolder + "/Durchgang_Liga_3_1.dat", {game(1, 4, 5, 9), game(2, 3, 6, 6)});
@@ -401,14 +404,6 @@ TEST_F(HeatFileStandings, ACommandOnARowWithoutANumberFollowsItWhereAWaitingChan
     // not written yet.
     ligaEvent(5);
     view->m_list.SetItemText(0, 1, "");
-    auto game = [](int a, int b, int netA, int netB) {
-        std::vector<std::string> values(46, "1");
-        values[0] = std::to_string(a);
-        values[22] = std::to_string(netA);
-        values[23] = std::to_string(b);
-        values[45] = std::to_string(netB);
-        return values;
-    };
     writeEnciphered(kHeatFolder + "/Durchgang_Liga_1_1.dat", {game(2, 3, 8, 4), game(4, 5, 6, 6)});
     writeEnciphered(kHeatFolder + "/Durchgang_Liga_2_1.dat", {game(2, 4, 9, 3), game(3, 5, 5, 7)});
     ASSERT_TRUE(eventfile::OnFileSave(*view));

@@ -25,21 +25,11 @@
 #include <vector>
 
 using viewtest::ViewTest;
+using viewtest::heatGame;
 
 namespace {
 
 const std::string kHeatFolder = "ev/Durchg\xE4nge_Liga_12.10.2024";
-
-// One game as a heat file keeps it: 46 values, start numbers and net values set.
-std::vector<std::string> game(int a, int b, int netA, int netB)
-{
-    std::vector<std::string> values(46, "1");
-    values[0] = std::to_string(a);
-    values[22] = std::to_string(netA);
-    values[23] = std::to_string(b);
-    values[45] = std::to_string(netB);
-    return values;
-}
 
 struct Sums {
     long long points = 0, lost = 0, plus = 0, minus = 0;
@@ -323,10 +313,10 @@ TEST_F(HeatFileStandings, ARowWithoutANumberOrWithZeroIsNoTeam)
         ligaEvent(6);
         view->m_list.SetItemText(4, 1, "");
         view->m_list.SetItemText(5, 1, "0");
-        writeEnciphered(kHeatFolder + "/Durchgang_Liga_1_1.dat", {game(1, 2, 8, 4), game(3, 4, 6, 6)});
-        writeEnciphered(kHeatFolder + "/Durchgang_Liga_2_1.dat", {game(1, 3, 7, 5), game(2, 0, 9, 0)});
-        writeEnciphered(kHeatFolder + "/Durchgang_Liga_3_1.dat", {game(1, 4, 5, 9), game(2, 3, 6, 6)});
-        writeEnciphered(kHeatFolder + "/Durchgang_Liga_4_1.dat", {game(2, 4, 8, 3)});
+        writeEnciphered(kHeatFolder + "/Durchgang_Liga_1_1.dat", {heatGame(1, 2, 8, 4), heatGame(3, 4, 6, 6)});
+        writeEnciphered(kHeatFolder + "/Durchgang_Liga_2_1.dat", {heatGame(1, 3, 7, 5), heatGame(2, 0, 9, 0)});
+        writeEnciphered(kHeatFolder + "/Durchgang_Liga_3_1.dat", {heatGame(1, 4, 5, 9), heatGame(2, 3, 6, 6)});
+        writeEnciphered(kHeatFolder + "/Durchgang_Liga_4_1.dat", {heatGame(2, 4, 8, 3)});
         writeEnciphered(kHeatFolder + "/Durchgang_Runde.dat", {{"4", "1"}});
         view->m_currentHeat = 4;
         // The teams' rows as the heats give them.
@@ -404,8 +394,8 @@ TEST_F(HeatFileStandings, ACommandOnARowWithoutANumberFollowsItWhereAWaitingChan
     // not written yet.
     ligaEvent(5);
     view->m_list.SetItemText(0, 1, "");
-    writeEnciphered(kHeatFolder + "/Durchgang_Liga_1_1.dat", {game(2, 3, 8, 4), game(4, 5, 6, 6)});
-    writeEnciphered(kHeatFolder + "/Durchgang_Liga_2_1.dat", {game(2, 4, 9, 3), game(3, 5, 5, 7)});
+    writeEnciphered(kHeatFolder + "/Durchgang_Liga_1_1.dat", {heatGame(2, 3, 8, 4), heatGame(4, 5, 6, 6)});
+    writeEnciphered(kHeatFolder + "/Durchgang_Liga_2_1.dat", {heatGame(2, 4, 9, 3), heatGame(3, 5, 5, 7)});
     ASSERT_TRUE(eventfile::OnFileSave(*view));
     plat::setRenameStopForTesting(4);
     onTeam(Command::Disqualify, "2");

@@ -16,6 +16,7 @@
 #include <QPushButton>
 
 using viewtest::ViewTest;
+using viewtest::heatGame;
 
 namespace {
 
@@ -29,17 +30,6 @@ std::vector<std::pair<int, bool>> items(const QMenu& menu)
         if (const int id = CommandRouter::CommandOf(action))
             out.emplace_back(id, action->isEnabled());
     return out;
-}
-
-// One game as the heat file keeps it: 46 values, start numbers and net values set.
-std::vector<std::string> game(int starter, int opponent, int starterNet, int opponentNet)
-{
-    std::vector<std::string> values(46, "1");
-    values[0] = std::to_string(starter);
-    values[22] = std::to_string(starterNet);
-    values[23] = std::to_string(opponent);
-    values[45] = std::to_string(opponentNet);
-    return values;
 }
 
 } // namespace
@@ -163,7 +153,7 @@ TEST_F(RowMenu, DisqualifyingRebuildsEveryRowWithoutAStatusAndSubtractsTheirPena
                {"2", "-2", "2", "2 : 6", "0.333", "-4", "", "2"},
                {"3", "2", "4", "10 : 20", "0.500", "-10", "", ""}});
     view->m_currentRound = 1;
-    writeEnciphered(kHeatFolder + "/Durchgang_Liga_1_1.dat", {game(1, 2, 6, 2)});
+    writeEnciphered(kHeatFolder + "/Durchgang_Liga_1_1.dat", {heatGame(1, 2, 6, 2)});
     select(0);
     view->OnRowDisqualify();
 
@@ -194,7 +184,7 @@ TEST_F(RowMenu, APenaltyIsTakenOffAgainOnlyWhereTheStandingsAreBuiltAgain)
                {"2", "2", "2", "6 : 6", "1.000", "0", "", ""},
                {"3", "0", "4", "2 : 10", "0.200", "-8", "", ""}});
     view->m_currentRound = 1;
-    writeEnciphered(kHeatFolder + "/Durchgang_Liga_1_1.dat", {game(1, 2, 10, 2)});
+    writeEnciphered(kHeatFolder + "/Durchgang_Liga_1_1.dat", {heatGame(1, 2, 10, 2)});
     // Team 3 excused, then given a big penalty; team 1 a small one.
     select(rowOf("3"));
     view->OnRowExcused();
@@ -237,7 +227,7 @@ TEST_F(RowMenu, AnAbsentTeamKeepsItsCellsUnlessItPlayedTheMarkedTeam)
     // files as every such row is: its loss against team 2.
     event();
     view->m_modeSpecialSchedule = false;
-    writeEnciphered(kHeatFolder + "/Durchgang_Liga_1_1.dat", {game(1, 2, 9, 4), game(2, 3, 7, 3)});
+    writeEnciphered(kHeatFolder + "/Durchgang_Liga_1_1.dat", {heatGame(1, 2, 9, 4), heatGame(2, 3, 7, 3)});
     select(rowOf("1"));
     view->OnRowDisqualify();
     EXPECT_EQ(cell(rowOf("2"), 4), "1");
@@ -246,7 +236,7 @@ TEST_F(RowMenu, AnAbsentTeamKeepsItsCellsUnlessItPlayedTheMarkedTeam)
 
     // An absent team that did not play the marked one keeps its cells.
     event();
-    writeEnciphered(kHeatFolder + "/Durchgang_Liga_1_1.dat", {game(1, 3, 9, 4)});
+    writeEnciphered(kHeatFolder + "/Durchgang_Liga_1_1.dat", {heatGame(1, 3, 9, 4)});
     select(rowOf("1"));
     view->OnRowDisqualify();
     EXPECT_EQ(standings("2"), "1|2|9 : 4|2.250|-10000|" + absent + "|1");
@@ -364,12 +354,12 @@ TEST_F(RowMenu, NotPresentTakesTheWonGamesOffTheOpponentsOnce)
                {"4", "3", "1", "11 : 5", "2.200", "6", "", ""}});
     view->m_currentRound = 2;
     view->m_currentHeat = 1;
-    writeEnciphered(kHeatFolder + "/Durchgang_Liga_1_1.dat", {game(1, 2, 0, 6), game(3, 4, 5, 5)});
+    writeEnciphered(kHeatFolder + "/Durchgang_Liga_1_1.dat", {heatGame(1, 2, 0, 6), heatGame(3, 4, 5, 5)});
     // A later heat of the round before the current one.
-    writeEnciphered(kHeatFolder + "/Durchgang_Liga_3_1.dat", {game(3, 1, 6, 0)});
-    writeEnciphered(kHeatFolder + "/Durchgang_Liga_1_2.dat", {game(1, 4, 0, 6)});
+    writeEnciphered(kHeatFolder + "/Durchgang_Liga_3_1.dat", {heatGame(3, 1, 6, 0)});
+    writeEnciphered(kHeatFolder + "/Durchgang_Liga_1_2.dat", {heatGame(1, 4, 0, 6)});
     // Beyond the heat reached: not in the standings yet.
-    writeEnciphered(kHeatFolder + "/Durchgang_Liga_2_2.dat", {game(2, 1, 6, 0)});
+    writeEnciphered(kHeatFolder + "/Durchgang_Liga_2_2.dat", {heatGame(2, 1, 6, 0)});
 
     select(rowOf("1"));
     view->OnRowNotPresent();
@@ -424,7 +414,7 @@ TEST_F(RowMenu, NotPresentCancelledAsksAgainAndDeductsOnlyOnce)
     view->m_modeTeam = view->m_groupA = false;
     view->m_modeFinals = view->m_finals3 = true;
     view->m_currentRound = view->m_currentHeat = 1;
-    writeEnciphered("ev/Durchg\xE4nge_Finale_Liga_12.10.2024/Durchgang_Liga_1_1.dat", {game(2, 1, 6, 0)});
+    writeEnciphered("ev/Durchg\xE4nge_Finale_Liga_12.10.2024/Durchgang_Liga_1_1.dat", {heatGame(2, 1, 6, 0)});
     const std::string question = status("Spielpunkte_Abzug");
 
     // Cancel: marked, nothing taken off.

@@ -59,6 +59,16 @@ void ViewTest::SetUp()
     view->OnInitialUpdate();
 }
 
+std::vector<std::string> heatGame(int starter, int opponent, int starterNet, int opponentNet)
+{
+    std::vector<std::string> values(46, "1");
+    values[0] = std::to_string(starter);
+    values[22] = std::to_string(starterNet);
+    values[23] = std::to_string(opponent);
+    values[45] = std::to_string(opponentNet);
+    return values;
+}
+
 void ViewTest::TearDown()
 {
     view.reset();

@@ -34,6 +34,10 @@ public:
     std::string GetRecentFilePath(int index) override { return recent.at(static_cast<size_t>(index)); }
 };
 
+// One game as a heat file keeps it: 46 values, the start numbers and net
+// values as given, every other value "1".
+std::vector<std::string> heatGame(int starter, int opponent, int starterNet, int opponentNet);
+
 // The pages of a PDF file as pdfinfo counts them; -1 when it cannot tell.
 int pdfPageCount(const std::string& path);
 // The text of one page (from 1) of a PDF file as pdftotext -layout reads it.

@@ -40,11 +40,11 @@ std::string RecordPath(const CGleitorViewData& view, bool finalsGroups)
     return recordPath(view, finalsGroups).value_or(std::string());
 }
 
-void ReportNotRecorded(const CGleitorViewData& view, bool finalsGroups)
+void ReportNotRecorded(const CGleitorViewData& view, bool finalsGroups, const char* key)
 {
     CIniTextFile texts(4);
     lang::loadLanguageFile(texts, view.m_languageName);
-    plat::messageBox(texts.GetValue("KONTEXT", "Abzug_nicht_vermerkt", "") + "\n" + RecordPath(view, finalsGroups),
+    plat::messageBox(texts.GetValue("KONTEXT", key, "") + "\n" + RecordPath(view, finalsGroups),
                      lang::captionText(texts, lang::Caption::Fehler), plat::MB_OK | plat::MB_ICONSTOP,
                      eventfile::messageOwner());
 }
@@ -53,24 +53,12 @@ Record Record::Load(const CGleitorViewData& view, bool finalsGroups)
 {
     Record record;
     const auto path = recordPath(view, finalsGroups);
-    CIniTextFile file(4);
-    if (!path || !file.LoadPathReadOnly(*path, true))
+    if (!path)
         return record;
-    std::vector<std::string> names;
-    file.GetSectionNames(names);
-    const CStringCipher& cipher = view.m_cipher;
-    for (int position = 1; position <= file.GetSectionCount(); ++position) {
-        if (static_cast<size_t>(position) >= names.size() || names[static_cast<size_t>(position)].empty())
-            continue;
-        const std::string& section = names[static_cast<size_t>(position)];
-        std::vector<std::string> keys;
-        file.GetKeys(section, keys);
-        if (keys.empty())
-            continue;
-        AbsentTeam team{cipher.Decrypt(file.GetValue(section, keys[0], "")), {}};
-        for (size_t k = 1; k + 1 < keys.size(); k += 2)
-            team.games.push_back({cipher.Decrypt(file.GetValue(section, keys[k], "")),
-                                  number(cipher.Decrypt(file.GetValue(section, keys[k + 1], "")))});
+    for (const std::vector<std::string>& values : heatfile::ReadRecordFile(*path, view.m_cipher)) {
+        AbsentTeam team{values[0], {}};
+        for (size_t k = 1; k + 1 < values.size(); k += 2)
+            team.games.push_back({values[k], number(values[k + 1])});
         record.m_teams.push_back(std::move(team));
     }
     return record;
@@ -81,23 +69,16 @@ bool Record::Save(const CGleitorViewData& view, bool finalsGroups) const
     const auto path = recordPath(view, finalsGroups);
     if (!path)
         return false;
-    // The heat folder, when no heat was entered yet.
-    plat::createFolders(plat::folderOf(*path));
-    CIniTextFile file(4);
-    if (!file.LoadPath(*path, false, true, true, false))
-        return false;
-    file.EmptyAll();
-    const CStringCipher& cipher = view.m_cipher;
+    std::vector<heatfile::RecordEntry> entries;
     for (const AbsentTeam& team : m_teams) {
-        const std::string section = cipher.Encrypt("Nicht_angetreten");
-        file.SetValue(section, cipher.Encrypt("Startnummer"), cipher.Encrypt(team.number));
+        heatfile::RecordEntry& entry = entries.emplace_back();
+        entry.emplace_back("Startnummer", team.number);
         for (const Deduction& game : team.games) {
-            file.SetValue(section, cipher.Encrypt("Gegner"), cipher.Encrypt(game.opponent));
-            file.SetValue(section, cipher.Encrypt("Punkte"), cipher.Encrypt(std::to_string(game.points)));
+            entry.emplace_back("Gegner", game.opponent);
+            entry.emplace_back("Punkte", std::to_string(game.points));
         }
     }
-    file.Save(false);
-    return !file.LastSaveFailed();
+    return heatfile::WriteRecordFile(*path, view.m_cipher, "Nicht_angetreten", entries);
 }
 
 bool Record::Has(const std::string& absent) const
@@ -116,17 +97,54 @@ bool Record::Forget(const std::string& absent)
     return std::erase_if(m_teams, [&](const AbsentTeam& t) { return startnumber::Same(t.number, absent); }) > 0;
 }
 
-void TakeOffGame(plat::ReportList& list, int row, int points, standings::QuotientStyle style)
+bool Record::StillTakenOff(const plat::ReportList& list, const std::string& absent,
+                            const standings::StatusTexts& status)
 {
+    bool hasRow = false;
+    for (int r = 0; r < list.GetItemCount(); ++r) {
+        if (!startnumber::Same(list.GetItemText(r, standings::kColStartNumber), absent))
+            continue;
+        if (status.IsAbsent(list.GetItemText(r, standings::kColStatus)))
+            return true;
+        hasRow = true;
+    }
+    // The games of a team whose row was deleted still count for its
+    // opponents, and so does what was taken off for them.
+    return !hasRow;
+}
+
+bool Record::TakeBackOne(const std::string& absent, const std::string& opponent, int& points)
+{
+    for (AbsentTeam& team : m_teams) {
+        if (!startnumber::Same(team.number, absent))
+            continue;
+        for (auto game = team.games.begin(); game != team.games.end(); ++game) {
+            if (!startnumber::Same(game->opponent, opponent))
+                continue;
+            points = game->points;
+            team.games.erase(game);
+            return true;
+        }
+    }
+    return false;
+}
+
+namespace {
+
+// Takes a game off (sign 1) or gives it back (sign -1).
+void changeGame(plat::ReportList& list, int row, int points, int sign, standings::QuotientStyle style)
+{
+    const int stockPoints = sign * kStockPoints;
     auto numberText = [](long long value) { return std::to_string(SaturateInt(value)); };
     list.SetItemText(row, standings::kColPoints,
-                     numberText(static_cast<long long>(number(list.GetItemText(row, standings::kColPoints))) - points));
+                     numberText(static_cast<long long>(number(list.GetItemText(row, standings::kColPoints)))
+                                - static_cast<long long>(points) * sign));
     std::istringstream parts(list.GetItemText(row, standings::kColStockPoints));
     std::vector<std::string> words;
     for (std::string word; parts >> word;)
         words.push_back(word);
     if (words.size() > 2) {
-        const int plus = SaturateInt(static_cast<long long>(number(words[0])) - kStockPoints);
+        const int plus = SaturateInt(static_cast<long long>(number(words[0])) - stockPoints);
         const int minus = number(words[2]);
         list.SetItemText(row, standings::kColStockPoints, std::to_string(plus) + " : " + std::to_string(minus));
         const double quotient = standings::QuotientOf(plus, minus);
@@ -136,7 +154,19 @@ void TakeOffGame(plat::ReportList& list, int row, int points, standings::Quotien
     }
     list.SetItemText(row, standings::kColDifference,
                      numberText(static_cast<long long>(number(list.GetItemText(row, standings::kColDifference)))
-                                - kStockPoints));
+                                - stockPoints));
+}
+
+} // namespace
+
+void TakeOffGame(plat::ReportList& list, int row, int points, standings::QuotientStyle style)
+{
+    changeGame(list, row, points, 1, style);
+}
+
+void GiveBackGame(plat::ReportList& list, int row, int points, standings::QuotientStyle style)
+{
+    changeGame(list, row, points, -1, style);
 }
 
 bool Record::TakeOffAgain(plat::ReportList& list, int row, const standings::StatusTexts& status,
@@ -148,12 +178,7 @@ bool Record::TakeOffAgain(plat::ReportList& list, int row, const standings::Stat
     const std::string own = list.GetItemText(row, standings::kColStartNumber);
     bool changed = false;
     for (const AbsentTeam& team : m_teams) {
-        // A team whose games now count for nobody has none to take off.
-        bool leftOut = false;
-        for (int r = 0; r < list.GetItemCount() && !leftOut; ++r)
-            leftOut = startnumber::Same(list.GetItemText(r, standings::kColStartNumber), team.number)
-                      && status.LeavesGameOut(list.GetItemText(r, standings::kColStatus));
-        if (leftOut)
+        if (!StillTakenOff(list, team.number, status))
             continue;
         for (const Deduction& game : team.games) {
             if (!startnumber::Same(game.opponent, own))

@@ -55,9 +55,18 @@ public:
     bool Forget(const std::string& absent);
     const std::vector<AbsentTeam>& Teams() const { return m_teams; }
 
+    // Whether what was taken off for the team `absent` is still taken off:
+    // while a row of it is marked not present, or no row shows it any more.
+    // Readmitted, disqualified or excused, it takes nothing off anyone.
+    static bool StillTakenOff(const plat::ReportList& list, const std::string& absent,
+                              const standings::StatusTexts& status);
+    // One game of `opponent` against `absent` no longer counts (the
+    // tournament abort took it back): its entry goes, and what it took off
+    // goes to `points`. False when there is none.
+    bool TakeBackOne(const std::string& absent, const std::string& opponent, int& points);
+
     // Takes off `row` again what was taken off its team for the absent teams
-    // whose games still count (not disqualified or excused now). True when
-    // the row changed.
+    // still taken off (StillTakenOff). True when the row changed.
     bool TakeOffAgain(plat::ReportList& list, int row, const standings::StatusTexts& status,
                       standings::QuotientStyle style) const;
 
@@ -68,13 +77,16 @@ private:
 // Takes one game against an absent team off `row`: `points`, and 6 off the
 // plus stock points (the quotient follows) and the difference.
 void TakeOffGame(plat::ReportList& list, int row, int points, standings::QuotientStyle style);
+// What TakeOffGame took off `row`, given back.
+void GiveBackGame(plat::ReportList& list, int row, int points, standings::QuotientStyle style);
 
 // "<heat folder>/Abzug_Nicht_Angetreten.dat".
 inline constexpr const char* kFileName = "Abzug_Nicht_Angetreten.dat";
 // Where the record of the event's heat folder lies, as messages show it;
 // empty when event kind and date name no heat folder.
 std::string RecordPath(const CGleitorViewData& view, bool finalsGroups);
-// Tells the user that the record could not be written.
-void ReportNotRecorded(const CGleitorViewData& view, bool finalsGroups);
+// Tells the user that the record could not be written: what was taken off
+// ("Abzug_nicht_vermerkt"), or that it is no longer ("Abzug_nicht_aufgehoben").
+void ReportNotRecorded(const CGleitorViewData& view, bool finalsGroups, const char* key = "Abzug_nicht_vermerkt");
 
 } // namespace deductions

@@ -340,6 +340,52 @@ void ReportCutHeatFiles(const CGleitorViewData& event, QWidget* owner)
     damaged.Report(event.m_languageName, owner);
 }
 
+std::vector<std::vector<std::string>> ReadRecordFile(const std::string& path, const CStringCipher& cipher)
+{
+    std::vector<std::vector<std::string>> entries;
+    CIniTextFile file(4);
+    if (path.empty() || !file.LoadPathReadOnly(path, true))
+        return entries;
+    std::vector<std::string> names;
+    file.GetSectionNames(names);
+    for (int position = 1; position <= file.GetSectionCount(); ++position) {
+        if (static_cast<size_t>(position) >= names.size() || names[static_cast<size_t>(position)].empty())
+            continue;
+        const std::string& section = names[static_cast<size_t>(position)];
+        std::vector<std::string> keys;
+        file.GetKeys(section, keys);
+        if (keys.empty())
+            continue;
+        std::vector<std::string>& values = entries.emplace_back();
+        for (const std::string& key : keys)
+            values.push_back(cipher.Decrypt(file.GetValue(section, key, "")));
+    }
+    return entries;
+}
+
+bool WriteRecordFile(const std::string& path, const CStringCipher& cipher, const std::string& section,
+                     const std::vector<RecordEntry>& entries)
+{
+    if (path.empty())
+        return false;
+    // The heat folder, when no heat was entered yet.
+    plat::createFolders(plat::folderOf(path));
+    CIniTextFile file(4);
+    if (!file.LoadPath(path, false, true, true, false))
+        return false;
+    file.EmptyAll();
+    // Written anew also when no entry is left: emptying alone changes
+    // nothing the key file would write.
+    file.MarkChanged();
+    for (const RecordEntry& entry : entries) {
+        const std::string name = cipher.Encrypt(section);
+        for (const auto& [key, value] : entry)
+            file.SetValue(name, cipher.Encrypt(key), cipher.Encrypt(value));
+    }
+    file.Save(false);
+    return !file.LastSaveFailed();
+}
+
 void ReportError(std::string_view languageName, const char* key, const std::vector<std::string>& lines,
                  QWidget* owner)
 {

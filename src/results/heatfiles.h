@@ -164,6 +164,18 @@ std::vector<std::pair<int, int>> StoredHeats(std::string_view eventPath, std::st
                                             std::string_view date, bool finals,
                                             std::vector<std::string>* refused = nullptr);
 
+// A record kept beside the heat files, enciphered as they are (every
+// section name, key and value on its own) and so read by position: the
+// deciphered values of each section, in order. Nothing when the file is not
+// there or cannot be read.
+std::vector<std::vector<std::string>> ReadRecordFile(const std::string& path, const CStringCipher& cipher);
+// Writes such a record whole, one section of that name per entry, each
+// entry's keys and values in order (the heat folder made where it is
+// missing). False when it could not be written; the file stays as it was.
+using RecordEntry = std::vector<std::pair<std::string, std::string>>;
+bool WriteRecordFile(const std::string& path, const CStringCipher& cipher, const std::string& section,
+                     const std::vector<RecordEntry>& entries);
+
 // A message of section "Auswertung" with the error caption: the text of
 // `key`, then each of `lines` on a line of its own.
 void ReportError(std::string_view languageName, const char* key, const std::vector<std::string>& lines,

@@ -9,6 +9,8 @@
 #include "platform/reportlist.h"
 #include "results/deductions.h"
 
+#include <algorithm>
+#include <map>
 #include <unordered_map>
 
 namespace standings {
@@ -287,16 +289,36 @@ std::vector<bool> RebuildTeams(plat::ReportList& list, const std::vector<std::ve
         resetRow(list, r, rule.status, rule.zeroQuotient);
     }
     const auto include = [&rebuilt](int row) { return rebuilt[static_cast<size_t>(row)]; };
-    for (const auto& games : heats) {
-        if (rule.gamesLeftOut.empty()) {
+    // The games kept out, by heat and section: the teams that gave each back.
+    std::map<std::pair<size_t, int>, std::vector<int>> keptOut;
+    for (const Rebuild::KeptOut& k : rule.keptOut)
+        keptOut[{k.heat, k.position}].push_back(k.team);
+    for (size_t h = 0; h < heats.size(); ++h) {
+        const std::vector<heatfile::GameValues>& games = heats[h];
+        const auto keptIn = keptOut.lower_bound({h, 0});
+        const bool anyKept = keptIn != keptOut.end() && keptIn->first.first == h;
+        if (rule.gamesLeftOut.empty() && !anyKept) {
             AddGames(list, games, rule.status, rule.points, rule.match, rule.style, include);
             continue;
         }
         std::vector<heatfile::GameValues> counted;
-        for (const heatfile::GameValues& game : games)
-            if (!startnumber::Same(game.starterNumber, rule.gamesLeftOut)
-                && !startnumber::Same(game.opponentNumber, rule.gamesLeftOut))
+        for (const heatfile::GameValues& game : games) {
+            if (!rule.gamesLeftOut.empty()
+                && (startnumber::Same(game.starterNumber, rule.gamesLeftOut)
+                    || startnumber::Same(game.opponentNumber, rule.gamesLeftOut)))
+                continue;
+            const auto kept = keptOut.find({h, game.position});
+            if (kept == keptOut.end()) {
                 counted.push_back(game);
+                continue;
+            }
+            // Counted for the rows of the side that kept it only.
+            const std::vector<int>& gaveBack = kept->second;
+            AddGames(list, {game}, rule.status, rule.points, rule.match, rule.style, [&](int row) {
+                const int team = startnumber::TeamOf(list.GetItemText(row, kColStartNumber));
+                return include(row) && std::find(gaveBack.begin(), gaveBack.end(), team) == gaveBack.end();
+            });
+        }
         AddGames(list, counted, rule.status, rule.points, rule.match, rule.style, include);
     }
     for (int r = 0; r < list.GetItemCount(); ++r) {

@@ -121,13 +121,23 @@ struct Rebuild {
     std::string gamesLeftOut = {};
     // Every row without a status is built too, besides the rows of `teams`.
     bool rowsWithoutStatus = false;
+    // A game one team gave back at the tournament abort: it counts for the
+    // other side only. `heat` indexes the heats rebuilt, `position` is the
+    // game's section, `team` the start number's team.
+    struct KeptOut {
+        size_t heat = 0;
+        int position = 0;
+        int team = 0;
+    };
+    std::vector<KeptOut> keptOut = {};
 };
 
 // The standings of the teams in `teams` (start numbers; with
 // `rule.rowsWithoutStatus` every row without a status as well) summed again
 // from `heats`, every heat in the standings, with the statuses and points of
-// now; then what lives in the list alone is taken off again: penalty points
-// and the games taken off for teams that did not appear (`deducted`). Every
+// now, less the games kept out (`rule.keptOut`); then what lives in the list
+// alone is taken off again: penalty points and the games taken off for teams
+// that did not appear (`deducted`). Every
 // other row keeps every cell, and so do the rows of disqualified and excused
 // teams.
 // Returns which rows were built again.

@@ -17,6 +17,7 @@
 #include "results/schedulexml.h"
 #include "results/standings.h"
 #include "results/statusnote.h"
+#include "results/tournamentabort.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -146,9 +147,8 @@ void keepUnreadHeats(plat::ReportList& list, const std::vector<bool>& rebuilt, c
     }
 }
 
-// The heats of a round a status change visits: the schedule's for special
-// schedules and finals in groups, as many as rows otherwise; none for finals
-// in pairs.
+// The heats of a round: the schedule's for special schedules and finals in
+// groups, as many as rows otherwise; none for finals in pairs.
 int heatsPerRound(CGleitorViewData& event, bool finalsGroups)
 {
     if (event.m_modeSpecialSchedule || finalsGroups) {
@@ -165,18 +165,19 @@ struct StoredHeatFile {
     int heat = 0, round = 0;
 };
 
-// The stored heat files of rounds 1 to the current one, heats 1 to `heats`,
-// in that order; only the files that are there are visited, for the current
-// round comes from the round position file and may lie far beyond the rounds
-// played. `toWrite`: loaded to be written where they may be (the others are
-// read all the same). What stands there and cannot be read goes to `unread`.
-std::vector<StoredHeatFile> openStoredHeats(const CGleitorViewData& event, bool finalsGroups, int heats,
-                                            bool toWrite, std::vector<std::string>& unread)
+// The stored heat files `range` holds, by round, then heat; only the files
+// that are there are visited, for the current round comes from the round
+// position file and may lie far beyond the rounds played. `toWrite`: loaded
+// to be written where they may be (the others are read all the same). What
+// stands there and cannot be read goes to `unread`.
+std::vector<StoredHeatFile> openStoredHeats(const CGleitorViewData& event, bool finalsGroups,
+                                            const statuswalk::HeatRange& range, bool toWrite,
+                                            std::vector<std::string>& unread)
 {
     std::vector<StoredHeatFile> opened;
     for (const auto& [round, heat] : heatfile::StoredHeats(event.m_eventFilePath, event.m_Veranstaltungsart,
                                                            event.m_Datum, finalsGroups, &unread)) {
-        if (round > event.m_currentRound || heat > heats)
+        if (!range.Holds(round, heat))
             continue;
         const auto rel = heatfile::HeatFileName(event.m_Veranstaltungsart, event.m_Datum, finalsGroups, heat, round);
         if (!rel)
@@ -191,6 +192,27 @@ std::vector<StoredHeatFile> openStoredHeats(const CGleitorViewData& event, bool 
         opened.push_back(StoredHeatFile{path, std::move(file), heat, round});
     }
     return opened;
+}
+
+// The games the abort took back from a team, as a rebuild of `opened`
+// keeps them out for that team; none while the tournament is not aborted.
+std::vector<standings::Rebuild::KeptOut> keptOutOf(const CGleitorViewData& event, const statuswalk::HeatRange& range,
+                                                   const std::vector<StoredHeatFile>& opened)
+{
+    std::vector<standings::Rebuild::KeptOut> kept;
+    if (!range.aborted)
+        return kept;
+    const tournament::TakenBack taken = tournament::TakenBack::Load(event);
+    for (const tournament::TakenBack::Team& team : taken.Teams()) {
+        const int number = startnumber::TeamOf(team.number);
+        if (number == 0)
+            continue;
+        for (const tournament::GameTakenBack& game : team.games)
+            for (size_t i = 0; i < opened.size(); ++i)
+                if (opened[i].round == game.round && opened[i].heat == game.heat)
+                    kept.push_back({i, game.lane, number});
+    }
+    return kept;
 }
 
 // Every row without a status, and the rows of `teams`, built again from
@@ -240,6 +262,38 @@ cipherengine::EncipheredStock& zeroStock()
 
 namespace statuswalk {
 
+bool HeatRange::Holds(int round, int heat) const
+{
+    if (Empty() || round < 1 || heat < 1 || round > lastRound)
+        return false;
+    return heat <= (round == lastRound && aborted ? reached : Heats());
+}
+
+int HeatRange::Heats() const
+{
+    return std::max(bound, reached);
+}
+
+HeatRange CountedHeats(CGleitorViewData& event)
+{
+    const bool finalsGroups = event.m_modeFinals && (event.m_finals3 || event.m_finals4);
+    HeatRange range;
+    range.lastRound = event.m_currentRound;
+    range.bound = heatsPerRound(event, finalsGroups);
+    range.reached = event.m_currentHeat;
+    // Only a team competition is aborted; its marker lies in the group folder.
+    range.aborted = event.m_modeTeam && !range.Empty() && tournament::IsTournamentAborted(event);
+    return range;
+}
+
+bool CountedGames::CountsFor(size_t heat, int position, const std::string& number) const
+{
+    const int team = startnumber::TeamOf(number);
+    return std::none_of(keptOut.begin(), keptOut.end(), [&](const standings::Rebuild::KeptOut& k) {
+        return k.heat == heat && k.position == position && k.team == team;
+    });
+}
+
 bool MakeZerosAhead(const CGleitorViewData& event)
 {
     // Every value of every game of one team but the start numbers: the
@@ -269,20 +323,20 @@ void RecomputeStandings(CGleitorViewData& event)
 }
 
 void RebuildAfterStatus(CGleitorViewData& event, int row, const std::string& formerStatus,
-                        heatfile::DamagedCards* damaged)
+                        heatfile::DamagedCards* damaged, CountedGames* counted)
 {
     if (row < 0 || row >= event.m_list.GetItemCount())
         return;
     const bool finalsGroups = event.m_modeFinals && (event.m_finals3 || event.m_finals4);
-    const int heats = heatsPerRound(event, finalsGroups);
-    if (heats <= 0)
+    const HeatRange range = CountedHeats(event);
+    if (range.Empty())
         return;
     if (!heatfile::HeatFolderName(event.m_Veranstaltungsart, event.m_Datum, finalsGroups)) {
         heatfile::ReportUnsafeEventName(event.m_Veranstaltungsart, event.m_Datum, event.m_languageName);
         return;
     }
     std::vector<std::string> unread;
-    const std::vector<StoredHeatFile> opened = openStoredHeats(event, finalsGroups, heats, false, unread);
+    const std::vector<StoredHeatFile> opened = openStoredHeats(event, finalsGroups, range, false, unread);
     std::vector<const CIniTextFile*> files;
     for (const StoredHeatFile& h : opened)
         files.push_back(h.file.get());
@@ -306,11 +360,14 @@ void RebuildAfterStatus(CGleitorViewData& event, int row, const std::string& for
     standings::Rebuild rule{standings::LoadStatusTexts(event.m_languageName), standings::PointsOf(event),
                             standings::RowMatch::FirstOnly, standings::QuotientStyle::Cut, "0"};
     rule.rowsWithoutStatus = true;
+    rule.keptOut = keptOutOf(event, range, opened);
     const deductions::Record deducted = deductions::Record::Load(event, finalsGroups);
     // The files read gave the rows the same games before, with the former
     // status; what the others gave them is kept.
     rebuildRows(event, games, unread.empty() ? nullptr : &games, opponents, rule, deducted, deducted, row,
                 formerStatus);
+    if (counted)
+        *counted = CountedGames{games, rule.keptOut};
     if (!damaged)
         found.Report(event.m_languageName, eventfile::messageOwner());
     if (!unread.empty())
@@ -338,11 +395,11 @@ WalkResult ApplyStatusToHeatFiles(CGleitorViewData& event, const WalkOptions& op
         withoutRow ? withoutRow->startNumber : event.m_list.GetItemText(marked, standings::kColStartNumber);
 
     const bool finalsGroups = event.m_modeFinals && (event.m_finals3 || event.m_finals4);
-    int heats = heatsPerRound(event, finalsGroups);
+    HeatRange range = CountedHeats(event);
     // Rows deleted since the change began leave its heats as many.
-    if (withoutRow)
-        heats = std::max(heats, withoutRow->heats);
-    if (heats <= 0)
+    if (withoutRow && range.bound > 0)
+        range.bound = std::max(range.bound, withoutRow->heats);
+    if (range.Empty())
         return result;
 
     // Event kind and date that name no heat folder reach no heat file: the
@@ -378,7 +435,9 @@ WalkResult ApplyStatusToHeatFiles(CGleitorViewData& event, const WalkOptions& op
     // stands under their name, or it cannot be opened. One that cannot be
     // written is read all the same: its games count.
     std::vector<std::string> unread;
-    for (StoredHeatFile& h : openStoredHeats(event, finalsGroups, heats, true, unread))
+    std::vector<StoredHeatFile> opened = openStoredHeats(event, finalsGroups, range, true, unread);
+    const std::vector<standings::Rebuild::KeptOut> keptOut = keptOutOf(event, range, opened);
+    for (StoredHeatFile& h : opened)
         visited.push_back(Heat{std::move(h.path), std::move(h.file), h.heat, h.round, {}, {}, {}, false, false, {}});
 
     // Each value is deciphered once, all of them together: the games, then
@@ -528,7 +587,7 @@ WalkResult ApplyStatusToHeatFiles(CGleitorViewData& event, const WalkOptions& op
     if (noted && staged > 0)
         event.m_statusChangeNote = notePath;
     if (result.outcome == Outcome::Unfinished)
-        event.m_statusChangeFilesLeft = CGleitorViewData::StatusChangeLeft{number, note.statusKey, heats};
+        event.m_statusChangeFilesLeft = CGleitorViewData::StatusChangeLeft{number, note.statusKey, range.Heats()};
     else
         event.m_statusChangeFilesLeft.reset();
 
@@ -559,6 +618,7 @@ WalkResult ApplyStatusToHeatFiles(CGleitorViewData& event, const WalkOptions& op
     // No row tells by its status that these games count for nobody.
     if (withoutRow)
         rule.gamesLeftOut = number;
+    rule.keptOut = keptOut;
     rebuildRows(event, stored, keepUnread ? &read : nullptr, opponents, rule, deducted, deductedBefore, marked,
                 previousStatus);
     ranking::RankList(event);

@@ -2,6 +2,8 @@
 // A disqualified or excused team's games count for nothing: they are set to
 // "0" in every heat file and the standings are rebuilt from the files.
 #include "event/viewdata.h"
+#include "results/heatfiles.h"
+#include "results/standings.h"
 
 #include <optional>
 #include <string>
@@ -12,6 +14,36 @@ class DamagedCards;
 }
 
 namespace statuswalk {
+
+// The heats every command that counts games visits, the status change and
+// the rebuilds and the deduction of the row menu alike: in every round up
+// to the current one, each stored heat up to the larger of the heats of a
+// round (the schedule's in a special schedule and in finals in groups, else
+// as many as the list has rows) and the heat reached. Once the tournament
+// is aborted, the current round up to the heat reached only, as the abort
+// counted it. None in finals in pairs, nor where a schedule gives no heats.
+struct HeatRange {
+    int lastRound = 0; // the current round
+    int bound = 0;     // the heats of a round
+    int reached = 0;   // the heat reached
+    bool aborted = false;
+
+    bool Empty() const { return bound <= 0; }
+    bool Holds(int round, int heat) const;
+    // The heats of a round as far as they go in a round before the current one.
+    int Heats() const;
+};
+HeatRange CountedHeats(CGleitorViewData& event);
+
+// The games a rebuild counted: those of each heat file read, in order, and
+// the games the tournament abort took back from one of their teams.
+struct CountedGames {
+    std::vector<std::vector<heatfile::GameValues>> heats;
+    std::vector<standings::Rebuild::KeptOut> keptOut;
+    // Whether the game at section `position` of heats[heat] counts for the
+    // team `number` names (the abort did not take it back from that team).
+    bool CountsFor(size_t heat, int position, const std::string& number) const;
+};
 
 // What became of a status change in the heat files.
 enum class Outcome {
@@ -73,8 +105,9 @@ WalkResult ApplyStatusToHeatFiles(CGleitorViewData& event, const WalkOptions& op
 // before. Damaged cards go to `damaged` when given, else the user is told
 // of them; heat files that cannot be read are named, and what they gave
 // each row is kept. Nothing is built where no heat file is to be visited.
+// The games counted go to `counted` when given.
 void RebuildAfterStatus(CGleitorViewData& event, int row, const std::string& formerStatus,
-                        heatfile::DamagedCards* damaged = nullptr);
+                        heatfile::DamagedCards* damaged = nullptr, CountedGames* counted = nullptr);
 // Adds every game of the heat file m_languageFile holds to the standings
 // (only the upper row of a start number; cut quotients) and ranks. Does
 // nothing when the file holds no section.

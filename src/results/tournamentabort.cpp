@@ -11,12 +11,14 @@
 #include "platform/filewriter.h"
 #include "platform/paths.h"
 #include "platform/ui.h"
+#include "results/deductions.h"
 #include "results/heatfiles.h"
 #include "results/ranking.h"
 #include "results/schedulexml.h"
 #include "results/standings.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <optional>
 #include <vector>
 
@@ -106,8 +108,10 @@ void reportFailure(const std::string& languageName, const char* key, const std::
 struct Game {
     int starter = 0;
     int opponent = 0;
+    std::string starterNumber, opponentNumber; // as stored
     int starterNet = 0;
     int opponentNet = 0;
+    int lane = 0;                 // its section
     bool counts = false;          // the standings counted it: no disqualified or excused side
     bool starterHasStatus = false; // any row of that start number carries a status text
     bool opponentHasStatus = false;
@@ -123,6 +127,8 @@ struct TakeBack {
     int row = 0;
     int own = 0;
     int other = 0;
+    std::string otherNumber; // the other side's start number
+    tournament::GameTakenBack game;
 };
 
 bool plays(const Game& game, int team)
@@ -130,7 +136,93 @@ bool plays(const Game& game, int team)
     return team != 0 && game.counts && game.starter != game.opponent && (game.starter == team || game.opponent == team);
 }
 
+std::optional<std::string> takenBackRel(const CGleitorViewData& view)
+{
+    const auto folder = heatfile::HeatFolderName(view.m_Veranstaltungsart, view.m_Datum, false);
+    if (!folder)
+        return std::nullopt;
+    return *folder + "/" + tournament::kTakenBackFileName;
+}
+
+// Empty where a link or a folder stands in its place.
+std::optional<std::string> takenBackPath(const CGleitorViewData& view)
+{
+    const auto rel = takenBackRel(view);
+    if (!rel)
+        return std::nullopt;
+    return heatfile::PathBesideEvent(view.m_eventFilePath, *rel);
+}
+
 } // namespace
+
+namespace tournament {
+
+TakenBack TakenBack::Load(const CGleitorViewData& view)
+{
+    TakenBack record;
+    const auto path = takenBackPath(view);
+    if (!path)
+        return record;
+    for (const std::vector<std::string>& values : heatfile::ReadRecordFile(*path, view.m_cipher)) {
+        Team team{values[0], {}};
+        for (size_t k = 1; k + 2 < values.size(); k += 3)
+            team.games.push_back({ReadCellInteger(values[k]), ReadCellInteger(values[k + 1]),
+                                  ReadCellInteger(values[k + 2])});
+        record.m_teams.push_back(std::move(team));
+    }
+    return record;
+}
+
+bool TakenBack::Save(const CGleitorViewData& view) const
+{
+    const auto path = takenBackPath(view);
+    if (!path || path->empty())
+        return false;
+    // None taken back: no record.
+    if (m_teams.empty()) {
+        std::error_code ec;
+        std::filesystem::remove(plat::fsPath(*path), ec);
+        return !ec;
+    }
+    std::vector<heatfile::RecordEntry> entries;
+    for (const Team& team : m_teams) {
+        heatfile::RecordEntry& entry = entries.emplace_back();
+        entry.emplace_back("Startnummer", team.number);
+        for (const GameTakenBack& game : team.games) {
+            entry.emplace_back("Runde", std::to_string(game.round));
+            entry.emplace_back("Durchgang", std::to_string(game.heat));
+            entry.emplace_back("Bahn", std::to_string(game.lane));
+        }
+    }
+    return heatfile::WriteRecordFile(*path, view.m_cipher, "Zurueckgenommen", entries);
+}
+
+void TakenBack::Add(const std::string& team, const GameTakenBack& game)
+{
+    for (Team& t : m_teams) {
+        if (startnumber::Same(t.number, team)) {
+            t.games.push_back(game);
+            return;
+        }
+    }
+    m_teams.push_back(Team{team, {game}});
+}
+
+bool TakenBack::Has(int team, const GameTakenBack& game) const
+{
+    if (team == 0)
+        return false;
+    for (const Team& t : m_teams) {
+        if (startnumber::TeamOf(t.number) != team)
+            continue;
+        for (const GameTakenBack& g : t.games)
+            if (g.round == game.round && g.heat == game.heat && g.lane == game.lane)
+                return true;
+    }
+    return false;
+}
+
+} // namespace tournament
 
 int tournament::TournamentHeatBound(const CGleitorViewData& view)
 {
@@ -273,6 +365,9 @@ bool tournament::EvaluateAbortedTournament(CGleitorViewData& view)
             Game game;
             game.starter = startnumber::TeamOf(values.starterNumber);
             game.opponent = startnumber::TeamOf(values.opponentNumber);
+            game.starterNumber = values.starterNumber;
+            game.opponentNumber = values.opponentNumber;
+            game.lane = values.position;
             game.starterNet = ReadCellInteger(values.starterNet);
             game.opponentNet = ReadCellInteger(values.opponentNet);
             bool leftOut = false;
@@ -294,6 +389,12 @@ bool tournament::EvaluateAbortedTournament(CGleitorViewData& view)
         return false;
     }
 
+    // A game a team gave back at an earlier abort is no longer its own.
+    const TakenBack takenBefore = TakenBack::Load(view);
+    auto counted = [&takenBefore](const StoredHeat& heat, const Game& game, int team) {
+        return plays(game, team) && !takenBefore.Has(team, {heat.round, heat.heat, game.lane});
+    };
+
     // Games of every team without a status, and the fewest of them.
     std::vector<int> teamRows;
     std::vector<int> counts;
@@ -308,7 +409,7 @@ bool tournament::EvaluateAbortedTournament(CGleitorViewData& view)
         int count = 0;
         for (const StoredHeat& heat : stored)
             count += static_cast<int>(std::count_if(heat.games.begin(), heat.games.end(),
-                                                    [team](const Game& g) { return plays(g, team); }));
+                                                    [&](const Game& g) { return counted(heat, g, team); }));
         teamRows.push_back(r);
         counts.push_back(count);
     }
@@ -321,7 +422,7 @@ bool tournament::EvaluateAbortedTournament(CGleitorViewData& view)
         int surplus = counts[i] - fewest;
         for (const StoredHeat& heat : stored) {
             for (const Game& game : heat.games) {
-                if (surplus == 0 || !plays(game, team))
+                if (surplus == 0 || !counted(heat, game, team))
                     continue;
                 const bool starter = game.starter == team;
                 const int own = starter ? game.starterNet : game.opponentNet;
@@ -330,7 +431,8 @@ bool tournament::EvaluateAbortedTournament(CGleitorViewData& view)
                 // at all; it stays, and an earlier game goes instead.
                 if (own == other && (starter ? game.opponentHasStatus : game.starterHasStatus))
                     continue;
-                plan.push_back(TakeBack{teamRows[i], own, other});
+                plan.push_back(TakeBack{teamRows[i], own, other, starter ? game.opponentNumber : game.starterNumber,
+                                        {heat.round, heat.heat, game.lane}});
                 --surplus;
             }
         }
@@ -343,9 +445,24 @@ bool tournament::EvaluateAbortedTournament(CGleitorViewData& view)
 
     const ListSnapshot before(view.m_list);
     const standings::Points points = standings::PointsOf(view);
-    for (const TakeBack& game : plan)
+    // What was taken off for a team that did not appear goes with the won
+    // game taken back: the game no longer counts at all.
+    const deductions::Record deductedBefore = deductions::Record::Load(view, false);
+    deductions::Record deducted = deductedBefore;
+    bool deductionsChanged = false;
+    TakenBack taken = takenBefore;
+    for (const TakeBack& game : plan) {
+        const std::string number = view.m_list.GetItemText(game.row, kColStartNumber);
         standings::ApplyGame(view.m_list, game.row, game.own, game.other, false, false, -1, points,
                              standings::QuotientStyle::Cut);
+        taken.Add(number, game.game);
+        int givenBack = 0;
+        if (game.own >= game.other && deductions::Record::StillTakenOff(view.m_list, game.otherNumber, status)
+            && deducted.TakeBackOne(game.otherNumber, number, givenBack)) {
+            deductions::GiveBackGame(view.m_list, game.row, givenBack, standings::QuotientStyle::Cut);
+            deductionsChanged = true;
+        }
+    }
     ranking::RankList(view);
 
     // Saved as the Data menu's team save does, with a numbered copy of the file before.
@@ -365,14 +482,23 @@ bool tournament::EvaluateAbortedTournament(CGleitorViewData& view)
         return false;
     }
 
-    // Only a completed evaluation marks the tournament aborted.
+    // The games taken back are recorded beside the heat files before the
+    // marker: a rebuild of an aborted tournament keeps them out. Only a
+    // completed evaluation marks the tournament aborted.
     const auto marker = markerPath(view);
-    if (marker && !plat::fileExists(*marker))
+    const bool recorded = taken.Save(view) && (!deductionsChanged || deducted.Save(view, false));
+    if (recorded && marker && !plat::fileExists(*marker))
         plat::writeFileAtomic(*marker, "");
-    if (!tournament::IsTournamentAborted(view)) {
+    if (!recorded || !tournament::IsTournamentAborted(view)) {
         before.Restore(view.m_list);
         save(false);
-        reportFailure(view.m_languageName, "Abbruch_Markierung_fehlt", marker ? *marker : std::string());
+        takenBefore.Save(view);
+        if (deductionsChanged)
+            deductedBefore.Save(view, false);
+        const std::string where =
+            !recorded ? heatfile::DisplayPath(view.m_eventFilePath, takenBackRel(view).value_or(std::string()))
+                      : marker.value_or(std::string());
+        reportFailure(view.m_languageName, "Abbruch_Markierung_fehlt", where);
         return false;
     }
     return true;

@@ -2,9 +2,50 @@
 // Breaking a team competition off: past half of its heats the event is marked
 // aborted and every team keeps as many games as the team with the fewest.
 
+#include <string>
+#include <vector>
+
 class CGleitorViewData;
 
 namespace tournament {
+
+// The games the abort took back, kept beside the heat files
+// ("Abbruch_Zurueckgenommen.dat" in the heat folder): they live in the
+// list's cells alone, and every later rebuild of the standings from the
+// heat files keeps them out as the abort decided. Enciphered and read by
+// position as the heat files are: one section per team, its start number
+// first, then round, heat and lane of each game it gave back.
+inline constexpr const char* kTakenBackFileName = "Abbruch_Zurueckgenommen.dat";
+
+struct GameTakenBack {
+    int round = 0;
+    int heat = 0;
+    int lane = 0; // the game's section in the heat file, from 1
+};
+
+class TakenBack {
+public:
+    // The record of the event's heat folder; empty when there is none or it
+    // cannot be read.
+    static TakenBack Load(const CGleitorViewData& view);
+    // Writes it whole (an empty record removes the file); false when it
+    // could not be written.
+    bool Save(const CGleitorViewData& view) const;
+
+    void Add(const std::string& team, const GameTakenBack& game);
+    // Whether the team `team` names (event/startnumber.h) gave that game back.
+    bool Has(int team, const GameTakenBack& game) const;
+    bool Empty() const { return m_teams.empty(); }
+
+    struct Team {
+        std::string number;
+        std::vector<GameTakenBack> games;
+    };
+    const std::vector<Team>& Teams() const { return m_teams; }
+
+private:
+    std::vector<Team> m_teams;
+};
 
 // The tournament abort (command 32918). Its update handler enables the
 // item exactly when TournamentAbortEnabled() (it reads the schedule and
@@ -15,9 +56,10 @@ void OnTournamentAbort(CGleitorViewData& view);
 // lane-card command and the standings printout ask).
 bool IsTournamentAborted(const CGleitorViewData& view);
 // Reduces every team without a status to the fewest games any such team
-// has in the heat files, taking games back from the current heat down;
-// ranks, saves with a numbered backup and then writes the marker. All or
-// nothing: false, after a message, with the list, the event file and the
+// has in the heat files (less those it gave back before), taking games back
+// from the current heat down; ranks, saves with a numbered backup, records
+// the games taken back and then writes the marker. All or nothing: false,
+// after a message, with the list, the event file, the records and the
 // marker as they were. A cut heat file of a finished heat is named as Open
 // names it, and the games it holds count.
 bool EvaluateAbortedTournament(CGleitorViewData& view);

@@ -41,6 +41,10 @@ namespace plat {
 class ReportListView;
 }
 
+namespace statuswalk {
+struct CountedGames;
+}
+
 class CGleitorView : public CMultiColumnSortListView, public CGleitorViewData, public CPrintView {
     Q_OBJECT
 public:
@@ -159,9 +163,10 @@ public:
     bool StepStatusChange();
     // What is left, at once; true when a change was pending.
     bool FinishStatusChange();
-    // Takes the games won against the absent team of `row` off its opponents.
-    // Damaged cards go to `damaged` when given, else the user is told.
-    void DeductAbsentTeamGames(int row, heatfile::DamagedCards* damaged = nullptr);
+    // Takes the games won against the absent team of `row` off its
+    // opponents: each game of `counted` (the games the rows were just built
+    // from) that an opponent without a status won, or drew, against it.
+    void DeductAbsentTeamGames(int row, const statuswalk::CountedGames& counted);
     void OnRowSmallPenalty();
     void OnRowBigPenalty();
     void OnRowLiftSmallPenalty();
@@ -547,8 +552,6 @@ private:
     // `row` is the team's, -1 where no row carries its start number.
     void KeepStatusChangeNote(const StatusChangeLeft& change, int row);
     void ChangePenalty(int pointsDelta, bool lift);
-    // The heats of one round the status walks visit.
-    int HeatsPerRound();
 
     int RowCount() const;
     bool IsUiThread() const;

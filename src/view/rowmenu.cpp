@@ -738,19 +738,28 @@ void CGleitorView::OnRowNotPresent()
     // question cancelled before took nothing off, so it is asked again.
     plat::ReportList& list = *m_pList;
     const std::string formerStatus = list.GetItemText(row, standings::kColStatus);
+    const std::string number = list.GetItemText(row, standings::kColStartNumber);
     const bool finalsGroupsMode = m_modeFinals && (m_finals3 || m_finals4);
-    if (deductions::Record::Load(*this, finalsGroupsMode).Has(list.GetItemText(row, standings::kColStartNumber))) {
-        MarkRow(layout, row, RowStatus::Absent, texts->absent);
-        plat::messageBox(textOr(m_languageFile, kMenuSection, "Abzug_schon_gemacht",
-                                "Die Spiele gegen diese Mannschaft wurden schon abgezogen.\n"
-                                "The games against this team were taken off before."),
-                         lang::captionText(m_languageFile, lang::Caption::Information),
-                         plat::MB_OK | plat::MB_ICONINFORMATION, this);
-        // A draw against a team that did not appear counts as a win.
-        statuswalk::RebuildAfterStatus(*this, row, formerStatus);
-        ranking::RankList(*this);
-        SaveAfterStatusChange();
-        return;
+    deductions::Record record = deductions::Record::Load(*this, finalsGroupsMode);
+    if (record.Has(number)) {
+        if (texts->IsAbsent(formerStatus)) {
+            MarkRow(layout, row, RowStatus::Absent, texts->absent);
+            plat::messageBox(textOr(m_languageFile, kMenuSection, "Abzug_schon_gemacht",
+                                    "Die Spiele gegen diese Mannschaft wurden schon abgezogen.\n"
+                                    "The games against this team were taken off before."),
+                             lang::captionText(m_languageFile, lang::Caption::Information),
+                             plat::MB_OK | plat::MB_ICONINFORMATION, this);
+            statuswalk::RebuildAfterStatus(*this, row, formerStatus);
+            ranking::RankList(*this);
+            SaveAfterStatusChange();
+            return;
+        }
+        // Left from before the team was readmitted (the lifting could not be
+        // written then): it took nothing off since, and the team is asked
+        // about as the first time.
+        record.Forget(number);
+        if (!record.Save(*this, finalsGroupsMode))
+            deductions::ReportNotRecorded(*this, finalsGroupsMode, "Abzug_nicht_aufgehoben");
     }
 
     bool anyPoints = false;
@@ -759,41 +768,38 @@ void CGleitorView::OnRowNotPresent()
     // Where there is nothing to take off yet, and always in finals in groups,
     // the mark comes first: the question only decides the deduction.
     const bool finalsGroups = !m_modeTeam;
-    if (finalsGroups || !anyPoints)
+    const bool markedFirst = finalsGroups || !anyPoints;
+    if (markedFirst)
         MarkRow(layout, row, RowStatus::Absent, texts->absent);
 
     const int answer = plat::messageBox(m_languageFile.GetValue(kMenuSection, "Spielpunkte_Abzug", ""),
                                         lang::captionText(m_languageFile, lang::Caption::Information),
                                         plat::MB_OKCANCEL | plat::MB_ICONINFORMATION, this);
     // Cancel declines the deduction only: a row marked above stays marked,
-    // unsaved.
-    if (answer == plat::IDCANCEL)
+    // unsaved, and the rows count its games as they count those of a team
+    // that did not appear (a draw against it is a win), as every later
+    // rebuild from the heat files counts them.
+    if (answer == plat::IDCANCEL) {
+        if (markedFirst) {
+            statuswalk::RebuildAfterStatus(*this, row, formerStatus);
+            ranking::RankList(*this);
+        }
         return;
+    }
     QuestionAnswered();
     MarkRow(layout, row, RowStatus::Absent, texts->absent);
     // The rows count the games with the absent team as the standings count
     // them from now on (a draw against it is a win) before the games won
-    // against it are taken off: the standings built again from the heat
-    // files later give the same rows.
-    heatfile::DamagedCards damaged;
-    statuswalk::RebuildAfterStatus(*this, row, formerStatus, &damaged);
-    DeductAbsentTeamGames(row, &damaged);
-    damaged.Report(m_languageName, this);
+    // against it are taken off, from the very games the rows were built of:
+    // the standings built again from the heat files later give the same rows.
+    statuswalk::CountedGames counted;
+    statuswalk::RebuildAfterStatus(*this, row, formerStatus, nullptr, &counted);
+    DeductAbsentTeamGames(row, counted);
     ranking::RankList(*this);
     SaveAfterStatusChange();
 }
 
-int CGleitorView::HeatsPerRound()
-{
-    if (m_modeSpecialSchedule || (m_modeFinals && (m_finals3 || m_finals4))) {
-        if (m_scheduleHeatCount == 0)
-            LoadSpecialSchedule();
-        return m_scheduleHeatCount;
-    }
-    return m_pList->GetItemCount();
-}
-
-void CGleitorView::DeductAbsentTeamGames(int row, heatfile::DamagedCards* damagedCards)
+void CGleitorView::DeductAbsentTeamGames(int row, const statuswalk::CountedGames& counted)
 {
     plat::ReportList& list = *m_pList;
     const std::string absent = list.GetItemText(row, standings::kColStartNumber);
@@ -804,65 +810,45 @@ void CGleitorView::DeductAbsentTeamGames(int row, heatfile::DamagedCards* damage
     const bool finalsGroups = m_modeFinals && (m_finals3 || m_finals4);
     // A heat folder or record that leads elsewhere is neither read nor
     // written: nothing is taken off, and the row keeps its mark alone.
-    if (const auto folder = heatfile::HeatFolderName(m_Veranstaltungsart, m_Datum, finalsGroups)) {
-        if (const auto refused = heatfile::RefusedPath(m_eventFilePath, *folder + "/" + deductions::kFileName)) {
-            heatfile::ReportRefused(m_languageName, {*refused}, this);
-            return;
-        }
+    const auto folder = heatfile::HeatFolderName(m_Veranstaltungsart, m_Datum, finalsGroups);
+    if (!folder)
+        return;
+    if (const auto refused = heatfile::RefusedPath(m_eventFilePath, *folder + "/" + deductions::kFileName)) {
+        heatfile::ReportRefused(m_languageName, {*refused}, this);
+        return;
     }
-    const int heats = HeatsPerRound();
     const standings::StatusTexts status = standings::LoadStatusTexts(m_languageName);
     // What is taken off is written down: the standings built again from the
     // heat files take it off once more, and it is never taken twice.
     deductions::AbsentTeam taken{absent, {}};
-
-    // Every heat of the rounds before the current one; in the current round
-    // the heats up to the one reached, the others are not in the standings.
-    heatfile::DamagedCards found;
-    heatfile::DamagedCards& damaged = damagedCards ? *damagedCards : found;
-    const heatfile::FinishedHeats finished = heatfile::FinishedHeats::Of(*this);
-    for (int round = 1; round <= m_currentRound; ++round) {
-        const int lastHeat = round < m_currentRound ? std::max(heats, m_currentHeat) : m_currentHeat;
-        for (int heat = 1; heat <= lastHeat; ++heat) {
-            const auto name = heatfile::HeatFileName(m_Veranstaltungsart, m_Datum, finalsGroups, heat, round);
-            if (!name)
-                return;
-            // Only read: a key file of its own keeps the view's language texts.
-            CIniTextFile file(4);
-            if (!file.LoadPathReadOnly(heatfile::PathBesideEvent(m_eventFilePath, *name), true))
+    for (size_t heat = 0; heat < counted.heats.size(); ++heat) {
+        for (const heatfile::GameValues& game : counted.heats[heat]) {
+            const bool starter = startnumber::Same(game.starterNumber, absent);
+            if (!starter && !startnumber::Same(game.opponentNumber, absent))
                 continue;
-            damaged.Add(heat, round, finished.MissingLanes(file, heat, round));
-            for (int game = 1; game <= file.GetSectionCount(); ++game) {
-                bool isDamaged = false;
-                const auto values = heatfile::ReadGame(file, m_cipher, game, &isDamaged);
-                if (isDamaged)
-                    damaged.Add(heat, round, game);
-                if (!values)
-                    continue;
-                std::string opponentNumber;
-                if (startnumber::Same(values->starterNumber, absent))
-                    opponentNumber = values->opponentNumber;
-                else if (startnumber::Same(values->opponentNumber, absent))
-                    opponentNumber = values->starterNumber;
-                else
-                    continue;
-                const int opponent = rowOfStartNumber(list, opponentNumber);
-                if (opponent < 0 || status.IsAny(list.GetItemText(opponent, standings::kColStatus)))
-                    continue;
-                if (ReadCellInteger(list.GetItemText(opponent, standings::kColPoints)) < m_pointsWin)
-                    continue;
-                deductions::TakeOffGame(list, opponent, m_pointsWin, standings::QuotientStyle::Cut);
-                taken.games.push_back({opponentNumber, m_pointsWin});
-            }
+            const std::string& opponentNumber = starter ? game.opponentNumber : game.starterNumber;
+            // Only a game the opponent counts as won: a win, or a draw
+            // against the team that did not appear; not one the tournament
+            // abort took back from it.
+            const int own = ReadCellInteger(starter ? game.opponentNet : game.starterNet);
+            const int other = ReadCellInteger(starter ? game.starterNet : game.opponentNet);
+            if (own < other || !counted.CountsFor(heat, game.position, opponentNumber))
+                continue;
+            const int opponent = rowOfStartNumber(list, opponentNumber);
+            if (opponent < 0 || status.IsAny(list.GetItemText(opponent, standings::kColStatus)))
+                continue;
+            if (ReadCellInteger(list.GetItemText(opponent, standings::kColPoints)) < m_pointsWin)
+                continue;
+            deductions::TakeOffGame(list, opponent, m_pointsWin, standings::QuotientStyle::Cut);
+            taken.games.push_back({opponentNumber, m_pointsWin});
         }
     }
 
     deductions::Record record = deductions::Record::Load(*this, finalsGroups);
+    record.Forget(absent);
     record.Add(std::move(taken));
     if (!record.Save(*this, finalsGroups))
         deductions::ReportNotRecorded(*this, finalsGroups);
-    if (!damagedCards)
-        found.Report(m_languageName, this);
 }
 
 void CGleitorView::OnRowReadmit()
@@ -879,6 +865,13 @@ void CGleitorView::OnRowReadmit()
     MarkRow(layout, row, RowStatus::Readmitted, "");
     if (layout != RowLayout::Team)
         return;
+    // What was taken off for a team that did not appear goes with its mark:
+    // its games count for both sides again, now and in every rebuild, and
+    // marked not present again it is asked about as the first time.
+    const bool finalsGroups = m_modeFinals && (m_finals3 || m_finals4);
+    deductions::Record record = deductions::Record::Load(*this, finalsGroups);
+    if (record.Forget(m_pList->GetItemText(row, standings::kColStartNumber)) && !record.Save(*this, finalsGroups))
+        deductions::ReportNotRecorded(*this, finalsGroups, "Abzug_nicht_aufgehoben");
     // The team's games count again, as do the 0 : 0 games its status left:
     // its row and those of its opponents are built from the heat files at
     // once, so that no list, save or printout shows what they contradict.

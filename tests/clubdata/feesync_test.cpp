@@ -491,6 +491,25 @@ TEST_F(FeeSync, NamesakesKeepTheirOwnRecordsThroughRepeatedSynchronisations)
              ASSERT_TRUE(dlg.OnKeyDown(Qt::Key_L, true, CDatenManagerLogic::Focus::List));
          },
          {"Huber/Hans/=father", "Huber/Hans/=son"}},
+        {"a member renamed to another's names, given a fee, then deleted",
+         {onFile("Huber", "Hans", ""), onFile("Maier", "Max", "")},
+         {fees("Huber", "Hans", "", "father"), fees("Maier", "Max", "", "")},
+         [this, remove](CDatenManagerLogic& dlg) {
+             editMember(dlg, 1, [](MemberForm& f) {
+                 f.nachname = "Huber";
+                 f.vorname = "Hans";
+             });
+             feeWindow(dlg, [](CMitgliedsBeitraegeLogic& grid) {
+                 grid.m_yearText = "2003";
+                 grid.m_amountText = "10";
+                 grid.ApplyFee(1);
+                 ASSERT_TRUE(grid.SaveFees());
+             });
+             ASSERT_EQ(owners(), (std::vector<std::string>{"Huber/Hans/=father", "Huber/Hans/=" + kEuro + "10.-"}));
+             // His record is his since the fee window's synchronisation: it goes with him.
+             remove(1)(dlg);
+         },
+         {"Huber/Hans/=father"}},
     };
 
     // Each way the fees follow the list: a save, the fee window's tree
@@ -538,12 +557,19 @@ TEST_F(FeeSync, NamesakesKeepTheirOwnFeesThroughSortsSavesAndRestarts)
         {"names differing in case", {"Huber", "Hans", ""}, {"HUBER", "HANS", ""}},
     };
     using Step = std::function<void(CDatenManagerLogic&)>;
-    // Each puts the son before his father in the file it saves.
+    // Each puts the son before his father, in the file it saves or only in
+    // the list the fees then follow.
     const std::pair<const char*, Step> sorts[] = {
         {"the member list sorted by phone and saved",
          [](CDatenManagerLogic& dlg) {
              dlg.OnColumnClick(kTelefonColumn);
              dlg.OnSaveList();
+         }},
+        {"the member list sorted by phone, not saved, and the fee window opened",
+         [son](CDatenManagerLogic& dlg) {
+             dlg.OnColumnClick(kTelefonColumn);
+             ASSERT_EQ(dlg.m_list.GetItemText(0, kTelefonColumn), son);
+             feeWindow(dlg, [](CMitgliedsBeitraegeLogic&) {});
          }},
         {"the fee grid sorted and saved",
          [](CDatenManagerLogic& dlg) {

@@ -6,6 +6,8 @@
 // names no team: nothing is counted, taken off or taken back against it.
 #include "view_fixture.h"
 
+#include "entry/bahnkartenlogic.h"
+
 #include "event/columnsorter.h"
 #include "event/startnumber.h"
 #include "eventfile/eventfiles.h"
@@ -18,10 +20,12 @@
 #include "support/scripted_ui.h"
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <random>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using viewtest::ViewTest;
@@ -42,6 +46,81 @@ protected:
         return path(kHeatFolder + "/Durchgang_Liga_" + std::to_string(heat) + "_" + std::to_string(round) + ".dat");
     }
 
+    bool aborted() const { return plat::fileExists(path(kHeatFolder + "/Turnierabbruch.ini")); }
+
+    // One game of the heats every command counts: in each round up to the
+    // current one, each heat up to the larger of the rows and the heat
+    // reached (once aborted, the current round up to the heat reached).
+    struct CountedGame {
+        std::string numbers[2];
+        int nets[2] = {0, 0};
+        bool keptOut[2] = {false, false}; // that side gave it back at the abort
+    };
+    std::vector<CountedGame> countedGames(const CGleitorView& v) const
+    {
+        std::set<std::tuple<int, int, int, int>> kept; // team, round, heat, lane
+        if (aborted())
+            for (const std::vector<std::string>& team :
+                 testsupport::decipherValues(path(kHeatFolder + "/Abbruch_Zurueckgenommen.dat")))
+                for (size_t k = 1; !team.empty() && k + 2 < team.size(); k += 3)
+                    kept.insert({startnumber::TeamOf(team[0]), ReadCellInteger(team[k]),
+                                  ReadCellInteger(team[k + 1]), ReadCellInteger(team[k + 2])});
+        std::vector<CountedGame> games;
+        const int rows = v.m_list.GetItemCount();
+        for (int round = 1; round <= v.m_currentRound; ++round) {
+            const int last =
+                aborted() && round == v.m_currentRound ? v.m_currentHeat : std::max(rows, v.m_currentHeat);
+            for (int heat = 1; heat <= last; ++heat) {
+                int lane = 0;
+                for (const std::vector<std::string>& values : testsupport::decipherValues(heatFile(heat, round))) {
+                    ++lane;
+                    if (values.size() < 46)
+                        continue;
+                    const size_t first = values.size() - 46;
+                    CountedGame game{{values[first], values[first + 23]},
+                                     {ReadCellInteger(values[first + 22]), ReadCellInteger(values[first + 45])}};
+                    for (int side = 0; side < 2; ++side)
+                        game.keptOut[side] = kept.count({startnumber::TeamOf(game.numbers[side]), round, heat, lane}) > 0;
+                    games.push_back(game);
+                }
+            }
+        }
+        return games;
+    }
+
+    // Whether a row of the team `number` names has a status `test` accepts.
+    static bool anyRow(const CGleitorView& v, const std::string& number,
+                       const std::function<bool(const std::string&)>& test)
+    {
+        for (int r = 0; r < v.m_list.GetItemCount(); ++r)
+            if (startnumber::Same(v.m_list.GetItemText(r, 1), number) && test(v.m_list.GetItemText(r, 9)))
+                return true;
+        return false;
+    }
+    static int firstRow(const CGleitorView& v, const std::string& number)
+    {
+        for (int r = 0; r < v.m_list.GetItemCount(); ++r)
+            if (startnumber::Same(v.m_list.GetItemText(r, 1), number))
+                return r;
+        return -1;
+    }
+    // The records of games taken off for a team that did not appear, while
+    // it is still marked so or its row is gone.
+    std::vector<std::vector<std::string>> recordsTakenOff(const CGleitorView& v) const
+    {
+        const standings::StatusTexts status = standings::LoadStatusTexts(v.m_languageName);
+        std::vector<std::vector<std::string>> out;
+        for (const std::vector<std::string>& team :
+             testsupport::decipherValues(path(kHeatFolder + "/Abzug_Nicht_Angetreten.dat"))) {
+            if (team.empty())
+                continue;
+            const bool marked = anyRow(v, team[0], [&](const std::string& s) { return status.IsAbsent(s); });
+            if (marked || firstRow(v, team[0]) < 0)
+                out.push_back(team);
+        }
+        return out;
+    }
+
     // What a rebuild of the whole list from the heat files gives each row
     // without a status, worked out here from the deciphered files alone.
     std::map<int, Sums> fromHeatFiles(const CGleitorView& v) const
@@ -49,23 +128,11 @@ protected:
         const standings::StatusTexts status = standings::LoadStatusTexts(v.m_languageName);
         const plat::ReportList& list = v.m_list;
         const int rows = list.GetItemCount();
-        auto anyRow = [&](const std::string& number, auto test) {
-            for (int r = 0; r < rows; ++r)
-                if (startnumber::Same(list.GetItemText(r, 1), number) && test(list.GetItemText(r, 9)))
-                    return true;
-            return false;
-        };
         auto leavesOut = [&](const std::string& n) {
-            return anyRow(n, [&](const std::string& s) { return status.LeavesGameOut(s); });
+            return anyRow(v, n, [&](const std::string& s) { return status.LeavesGameOut(s); });
         };
         auto absent = [&](const std::string& n) {
-            return anyRow(n, [&](const std::string& s) { return status.IsAbsent(s); });
-        };
-        auto firstRow = [&](const std::string& number) {
-            for (int r = 0; r < rows; ++r)
-                if (startnumber::Same(list.GetItemText(r, 1), number))
-                    return r;
-            return -1;
+            return anyRow(v, n, [&](const std::string& s) { return status.IsAbsent(s); });
         };
         std::map<int, Sums> out;
         for (int r = 0; r < rows; ++r)
@@ -73,43 +140,31 @@ protected:
                 out[r];
 
         const standings::Points points = standings::PointsOf(v);
-        for (int round = 1; round <= v.m_currentRound; ++round) {
-            for (int heat = 1; heat <= rows; ++heat) {
-                for (const std::vector<std::string>& values : testsupport::decipherValues(heatFile(heat, round))) {
-                    if (values.size() < 46)
-                        continue;
-                    const size_t first = values.size() - 46;
-                    const std::string numbers[2] = {values[first], values[first + 23]};
-                    const int nets[2] = {ReadCellInteger(values[first + 22]), ReadCellInteger(values[first + 45])};
-                    if (leavesOut(numbers[0]) || leavesOut(numbers[1]))
-                        continue;
-                    for (int side = 0; side < 2; ++side) {
-                        const int row = firstRow(numbers[side]);
-                        if (!out.count(row))
-                            continue;
-                        const int own = nets[side], opp = nets[1 - side];
-                        Sums& s = out[row];
-                        if (own == opp && absent(numbers[side]))
-                            continue;
-                        const bool won = own > opp || (own == opp && absent(numbers[1 - side]));
-                        const bool drawn = own == opp && !won;
-                        s.points += won ? points.win : drawn ? points.draw : points.loss;
-                        s.lost += won ? points.loss : drawn ? points.draw : points.win;
-                        s.plus += own;
-                        s.minus += opp;
-                    }
-                }
+        for (const CountedGame& game : countedGames(v)) {
+            if (leavesOut(game.numbers[0]) || leavesOut(game.numbers[1]))
+                continue;
+            for (int side = 0; side < 2; ++side) {
+                const int row = firstRow(v, game.numbers[side]);
+                if (!out.count(row) || game.keptOut[side])
+                    continue;
+                const int own = game.nets[side], opp = game.nets[1 - side];
+                Sums& s = out[row];
+                if (own == opp && absent(game.numbers[side]))
+                    continue;
+                const bool won = own > opp || (own == opp && absent(game.numbers[1 - side]));
+                const bool drawn = own == opp && !won;
+                s.points += won ? points.win : drawn ? points.draw : points.loss;
+                s.lost += won ? points.loss : drawn ? points.draw : points.win;
+                s.plus += own;
+                s.minus += opp;
             }
         }
         for (auto& [r, s] : out)
             s.points -= ReadCellInteger(list.GetItemText(r, 10));
         // One section per absent team: its number, then opponent and points.
-        for (const std::vector<std::string>& team :
-             testsupport::decipherValues(path(kHeatFolder + "/Abzug_Nicht_Angetreten.dat"))) {
-            if (team.empty() || leavesOut(team[0]))
-                continue;
+        for (const std::vector<std::string>& team : recordsTakenOff(v)) {
             for (size_t k = 1; k + 1 < team.size(); k += 2) {
-                const int row = firstRow(team[k]);
+                const int row = firstRow(v, team[k]);
                 if (!out.count(row))
                     continue;
                 out[row].points -= ReadCellInteger(team[k + 1]);
@@ -117,6 +172,33 @@ protected:
             }
         }
         return out;
+    }
+
+    // Each record of a team still marked not present holds exactly the
+    // games its opponents without a status count as won against it (a draw
+    // against it is a win), no more and no fewer.
+    void expectRecordsHoldTheWins(const CGleitorView& v, const std::string& when) const
+    {
+        const standings::StatusTexts status = standings::LoadStatusTexts(v.m_languageName);
+        const std::vector<CountedGame> games = countedGames(v);
+        for (const std::vector<std::string>& team : recordsTakenOff(v)) {
+            SCOPED_TRACE(when + ", the record of team " + team[0]);
+            std::multiset<int> recorded, won;
+            for (size_t k = 1; k + 1 < team.size(); k += 2)
+                recorded.insert(startnumber::TeamOf(team[k]));
+            for (const CountedGame& game : games) {
+                for (int side = 0; side < 2; ++side) {
+                    if (!startnumber::Same(game.numbers[1 - side], team[0]) || game.keptOut[side])
+                        continue;
+                    const int row = firstRow(v, game.numbers[side]);
+                    if (row < 0 || status.IsAny(v.m_list.GetItemText(row, 9)))
+                        continue;
+                    if (game.nets[side] >= game.nets[1 - side])
+                        won.insert(startnumber::TeamOf(game.numbers[side]));
+                }
+            }
+            EXPECT_EQ(recorded, won);
+        }
     }
 
     // Every row without a status of `v` as the heat files give it.
@@ -150,8 +232,9 @@ protected:
         eventfile::OnOpenEvent(*view);
     }
 
-    // A command on the row of `team`; not present is answered with OK.
-    enum class Command { Disqualify, Excuse, NotPresent, Readmit };
+    // A command on the row of `team`; not present is answered with OK, or
+    // with Cancel.
+    enum class Command { Disqualify, Excuse, NotPresent, Readmit, NotPresentCancelled };
     void onTeam(Command command, const std::string& team)
     {
         select(rowOf(team));
@@ -166,10 +249,51 @@ protected:
             ui().answers.push_back(plat::IDOK);
             view->OnRowNotPresent();
             break;
+        case Command::NotPresentCancelled:
+            ui().answers.push_back(plat::IDCANCEL);
+            view->OnRowNotPresent();
+            break;
         case Command::Readmit:
             view->OnRowReadmit();
             break;
         }
+    }
+
+    // Lanes of the heat after the last one keyed stored with "Weiter", as a
+    // program stopped before the heat's OK leaves them: up to the lane of
+    // team `team`, or all but the last.
+    void storeLanesOfNextHeat(const Nets& nets, int team)
+    {
+        CBahnkartenLogic logic(*view);
+        ASSERT_TRUE(logic.OnInitDialog());
+        const int lanes = view->m_list.GetItemCount() / 2;
+        for (int lane = 1; lane < lanes; ++lane) {
+            const int a = logic.m_nStartNrAnspieler, b = logic.m_nStartNrGegner;
+            // A lane the pairing leaves without a game takes nothing.
+            if (a != 0 || b != 0) {
+                const auto [low, high] = nets.at({std::min(a, b), std::max(a, b)});
+                logic.OnCellUpdate(CBahnkartenLogic::kStarterNet, std::to_string(a < b ? low : high));
+                logic.OnCellUpdate(CBahnkartenLogic::kOpponentNet, std::to_string(a < b ? high : low));
+            }
+            logic.OnWeiter();
+            if (a == team || b == team)
+                break;
+        }
+    }
+
+    // A new event of `teams` teams in place of the last one, saved, and net
+    // values for each of its games.
+    Nets newEvent(int teams)
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(plat::fsPath(path("ev")), ec);
+        ligaEvent(teams);
+        EXPECT_TRUE(eventfile::OnFileSave(*view));
+        Nets nets;
+        for (int a = 1; a <= teams; ++a)
+            for (int b = a + 1; b <= teams; ++b)
+                nets[{a, b}] = {3 + (a * 5 + b * 3) % 9, 3 + (a * 2 + b * 7) % 9};
+        return nets;
     }
 
     // The games of heat `heat` of the computed round robin of `teams`.
@@ -184,7 +308,7 @@ protected:
     }
 };
 
-const char* const kCommandNames[] = {"disqualified", "excused", "not present", "readmitted"};
+const char* const kCommandNames[] = {"disqualified", "excused", "not present", "readmitted", "not present (Cancel)"};
 
 TEST_F(HeatFileStandings, AReadmittedTeamsGamesCountForBothSidesThroughLaterStatusChanges)
 {
@@ -212,14 +336,7 @@ TEST_F(HeatFileStandings, AReadmittedTeamsGamesCountForBothSidesThroughLaterStat
                                  + (asStarter ? " (starter)" : " (opponent)") + "; then team " + o + " "
                                  + kCommandNames[static_cast<int>(later)] + (keyedBefore ? "; heats 1 to 3 keyed first"
                                                                                          : "; heats 2 and 3 keyed after"));
-                    std::error_code ec;
-                    std::filesystem::remove_all(plat::fsPath(path("ev")), ec);
-                    ligaEvent(kTeams);
-                    ASSERT_TRUE(eventfile::OnFileSave(*view));
-                    Nets nets;
-                    for (int a = 1; a <= kTeams; ++a)
-                        for (int b = a + 1; b <= kTeams; ++b)
-                            nets[{a, b}] = {3 + (a * 5 + b * 3) % 9, 3 + (a * 2 + b * 7) % 9};
+                    Nets nets = newEvent(kTeams);
                     nets[{std::min(first[0].first, first[0].second), std::max(first[0].first, first[0].second)}] = {
                         6, 6};
 
@@ -267,22 +384,29 @@ TEST_F(HeatFileStandings, RandomCommandsKeepEveryRowWithoutAStatusAsTheHeatFiles
         std::string done;
         for (int step = 0; step < 24; ++step) {
             const std::string team = std::to_string(below(kTeams) + 1);
-            const int choice = below(10);
-            if (choice <= 1 && keyed < kHeats) {
+            const int choice = below(11);
+            // Once aborted, no lane card is keyed any more.
+            const bool open = !aborted();
+            if (choice <= 1 && keyed < kHeats && open) {
                 ++keyed;
                 keyHeats(randomNets(), keyed, keyed);
                 done += " key " + std::to_string(keyed);
-            } else if (choice == 2 && keyed > 0) {
+            } else if (choice == 2 && keyed > 0 && open) {
                 const int heat = below(keyed) + 1;
                 keyHeats(randomNets(), heat, heat, true);
                 done += " again " + std::to_string(heat);
-            } else if (choice <= 6) {
-                const Command command = static_cast<Command>(below(4));
+            } else if (choice >= 3 && choice <= 6) {
+                const Command command = static_cast<Command>(below(5));
                 // The menu offers readmission only to a row with a status.
                 if (command == Command::Readmit && cell(rowOf(team), 9).empty())
                     continue;
                 onTeam(command, team);
                 done += std::string(" ") + kCommandNames[static_cast<int>(command)] + " " + team;
+            } else if (choice == 10) {
+                // Allowed past half of the heats, before the last.
+                ui().answers.push_back(plat::IDOK);
+                tournament::OnTournamentAbort(*view);
+                done += " abort";
             } else {
                 select(rowOf(team));
                 const int penalty = below(4);
@@ -299,6 +423,227 @@ TEST_F(HeatFileStandings, RandomCommandsKeepEveryRowWithoutAStatusAsTheHeatFiles
         saveAndOpenAgain();
         expectBuiltFromHeatFiles(*view, done + ", opened again");
     }
+}
+
+TEST_F(HeatFileStandings, ATeamReadmittedAfterNotPresentCountsForBothSidesThroughLaterCommands)
+{
+    using C = Command;
+    constexpr int kTeams = 6;
+    const std::vector<std::pair<int, int>> first = pairing(kTeams, 1);
+    const std::string question = text("KONTEXT", "Spielpunkte_Abzug");
+    // Before the team is marked: nothing more, heat 1 keyed again (the heat
+    // reached is 1 then, heats 2 and 3 stay stored), or lanes of the next
+    // heat stored without its OK.
+    enum class Before { Nothing, EarlierHeatAgain, LaneOfNextHeat };
+    // After its readmission: its heat-1 opponent disqualified, excused or
+    // not present, the team itself not present again, or heat 2 keyed again.
+    enum class Then { Nothing, Disqualify, Excuse, NotPresent, SameTeamAgain, HeatAgain };
+    const char* const beforeNames[] = {"", "; heat 1 keyed again first", "; lanes of the next heat stored first"};
+    const char* const thenNames[] = {"",
+                                     "; its opponent disqualified",
+                                     "; its opponent excused",
+                                     "; its opponent not present",
+                                     "; not present again",
+                                     "; heat 2 keyed again"};
+    const char* const outcomeNames[] = {"won", "drawn", "lost"};
+    // Keying heat 2 again would drop the lanes stored without an OK from its
+    // teams' rows: the lane-card dialog counts only the heats up to its
+    // position.
+    const std::vector<std::pair<Before, Then>> sequences = {
+        {Before::Nothing, Then::Nothing},          {Before::Nothing, Then::Disqualify},
+        {Before::Nothing, Then::Excuse},           {Before::Nothing, Then::NotPresent},
+        {Before::Nothing, Then::SameTeamAgain},    {Before::Nothing, Then::HeatAgain},
+        {Before::EarlierHeatAgain, Then::Nothing}, {Before::EarlierHeatAgain, Then::NotPresent},
+        {Before::EarlierHeatAgain, Then::SameTeamAgain},
+        {Before::LaneOfNextHeat, Then::Nothing},   {Before::LaneOfNextHeat, Then::NotPresent},
+        {Before::LaneOfNextHeat, Then::SameTeamAgain},
+    };
+    for (const bool asStarter : {true, false}) {
+        for (int outcome = 0; outcome < 3; ++outcome) {
+            for (const auto& [before, then] : sequences) {
+                const int absent = asStarter ? first[0].first : first[0].second;
+                const int opponent = asStarter ? first[0].second : first[0].first;
+                const std::string x = std::to_string(absent), o = std::to_string(opponent);
+                SCOPED_TRACE("team " + x + (asStarter ? " (starter)" : " (opponent)") + " not present, its game of heat 1 "
+                             + outcomeNames[outcome] + ", readmitted" + beforeNames[static_cast<int>(before)]
+                             + thenNames[static_cast<int>(then)]);
+                Nets nets = newEvent(kTeams);
+                auto setGame = [&nets](int a, int b, int netA, int netB) {
+                    nets[{std::min(a, b), std::max(a, b)}] = a < b ? std::pair(netA, netB) : std::pair(netB, netA);
+                };
+                const int own[] = {9, 6, 4}, other[] = {4, 6, 9};
+                setGame(absent, opponent, own[outcome], other[outcome]);
+                // The heat whose lanes are stored without its OK: the first
+                // after heat 3 where the team plays before the last lane. Its
+                // game there a draw.
+                int next = 3;
+                for (bool found = false; !found;) {
+                    ++next;
+                    ASSERT_LE(next, kTeams);
+                    const std::vector<std::pair<int, int>> games = pairing(kTeams, next);
+                    for (size_t lane = 0; lane + 1 < games.size(); ++lane) {
+                        const auto [a, b] = games[lane];
+                        if (a != b && (a == absent || b == absent)) {
+                            setGame(a, b, 5, 5);
+                            found = true;
+                        }
+                    }
+                }
+
+                auto check = [&](const std::string& when) {
+                    expectBuiltFromHeatFiles(*view, when);
+                    expectRecordsHoldTheWins(*view, when);
+                };
+                keyHeats(nets, 1, before == Before::LaneOfNextHeat ? next - 1 : 3);
+                if (before == Before::EarlierHeatAgain) {
+                    keyHeats(nets, 1, 1, true);
+                    ASSERT_EQ(view->m_currentHeat, 1);
+                }
+                if (before == Before::LaneOfNextHeat) {
+                    storeLanesOfNextHeat(nets, absent);
+                    // Its draw there among them.
+                    bool stored = false;
+                    for (const std::vector<std::string>& values : testsupport::decipherValues(heatFile(next, 1)))
+                        stored = stored || values[0] == x || values[23] == x;
+                    ASSERT_TRUE(stored);
+                } else
+                    check("keyed");
+                onTeam(C::NotPresent, x);
+                check("not present");
+                const auto record = testsupport::decipherValues(path(kHeatFolder + "/Abzug_Nicht_Angetreten.dat"));
+                onTeam(C::Readmit, x);
+                EXPECT_TRUE(cell(rowOf(x), 9).empty());
+                check("readmitted");
+                ui().reset();
+                switch (then) {
+                case Then::Nothing:
+                    break;
+                case Then::Disqualify:
+                    onTeam(C::Disqualify, o);
+                    break;
+                case Then::Excuse:
+                    onTeam(C::Excuse, o);
+                    break;
+                case Then::NotPresent:
+                    onTeam(C::NotPresent, o);
+                    break;
+                case Then::SameTeamAgain:
+                    // Asked, and taken off, as the first time.
+                    onTeam(C::NotPresent, x);
+                    ASSERT_FALSE(ui().messages.empty());
+                    EXPECT_EQ(ui().messages[0].text, question);
+                    EXPECT_EQ(testsupport::decipherValues(path(kHeatFolder + "/Abzug_Nicht_Angetreten.dat")), record);
+                    break;
+                case Then::HeatAgain:
+                    // With other results.
+                    for (const auto& [a, b] : pairing(kTeams, 2))
+                        setGame(a, b, 4, nets[{std::min(a, b), std::max(a, b)}].first + 1);
+                    keyHeats(nets, 2, 2, true);
+                    break;
+                }
+                check("then");
+                saveAndOpenAgain();
+                check("opened again");
+                if (HasFailure())
+                    return;
+            }
+        }
+    }
+}
+
+TEST_F(HeatFileStandings, ADeletedRowLeavesEveryHeatPlayedInTheStandings)
+{
+    // Five teams: five heats, one team pausing in each.
+    constexpr int kTeams = 5;
+    keyHeats(newEvent(kTeams), 1, kTeams);
+    ASSERT_EQ(view->m_currentHeat, kTeams);
+    expectBuiltFromHeatFiles(*view, "keyed");
+
+    // Team 5's row deleted: four rows, and still five heats played.
+    select(rowOf("5"));
+    ui().answers.push_back(plat::IDOK);
+    view->OnRowDelete();
+    ASSERT_EQ(rowOf("5"), -1);
+    onTeam(Command::Disqualify, "2");
+    expectBuiltFromHeatFiles(*view, "team 2 disqualified");
+    // Team 2's games are 0 : 0 in every heat, the last one too.
+    int zeroed = 0;
+    for (int heat = 1; heat <= kTeams; ++heat) {
+        for (const std::vector<std::string>& values : testsupport::decipherValues(heatFile(heat, 1))) {
+            ASSERT_EQ(values.size(), 46u);
+            if (values[0] != "2" && values[23] != "2")
+                continue;
+            EXPECT_EQ(values[22] + " : " + values[45], "0 : 0") << "heat " << heat;
+            ++zeroed;
+        }
+    }
+    EXPECT_EQ(zeroed, kTeams - 1);
+    saveAndOpenAgain();
+    expectBuiltFromHeatFiles(*view, "opened again");
+}
+
+TEST_F(HeatFileStandings, GamesTheAbortTookBackStayOutThroughALaterStatusChange)
+{
+    // Five teams, heats 1 to 3: the teams that played three games give back
+    // their game of heat 3.
+    constexpr int kTeams = 5;
+    keyHeats(newEvent(kTeams), 1, 3);
+    ui().answers.push_back(plat::IDOK);
+    tournament::OnTournamentAbort(*view);
+    ASSERT_TRUE(tournament::IsTournamentAborted(*view));
+    expectBuiltFromHeatFiles(*view, "aborted");
+
+    // Each row as the abort left it, and the games as they were stored.
+    std::map<std::string, Sums> left;
+    for (int r = 0; r < view->m_list.GetItemCount(); ++r) {
+        Sums& s = left[cell(r, 1)];
+        s.points = ReadCellInteger(cell(r, 4));
+        s.lost = ReadCellInteger(cell(r, 5));
+        int plus = 0, minus = 0;
+        standings::SplitPair(cell(r, 6), plus, minus);
+        s.plus = plus;
+        s.minus = minus;
+    }
+    const std::vector<CountedGame> games = countedGames(*view);
+    // Excused: a team of heat 3, whose game there some gave back.
+    const std::string excused = std::to_string(pairing(kTeams, 3)[0].first);
+    int keptOut = 0;
+    for (const CountedGame& game : games)
+        keptOut += (game.keptOut[0] ? 1 : 0) + (game.keptOut[1] ? 1 : 0);
+    ASSERT_GT(keptOut, 0);
+
+    onTeam(Command::Excuse, excused);
+    // Every other row: as the abort left it, less its games against the
+    // excused team that it still counted.
+    std::map<std::string, Sums> expected = left;
+    expected.erase(excused);
+    for (const CountedGame& game : games) {
+        for (int side = 0; side < 2; ++side) {
+            if (game.numbers[1 - side] != excused || game.keptOut[side])
+                continue;
+            const int own = game.nets[side], opp = game.nets[1 - side];
+            Sums& s = expected[game.numbers[side]];
+            s.points -= own > opp ? 2 : own == opp ? 1 : 0;
+            s.lost -= own < opp ? 2 : own == opp ? 1 : 0;
+            s.plus -= own;
+            s.minus -= opp;
+        }
+    }
+    auto expectLeftLessTheExcused = [&](const std::string& when) {
+        for (const auto& [team, s] : expected) {
+            SCOPED_TRACE(when + ", team " + team);
+            const int r = rowOf(team);
+            ASSERT_GE(r, 0);
+            EXPECT_EQ(cell(r, 4) + "|" + cell(r, 5) + "|" + cell(r, 6) + "|" + cell(r, 8),
+                      std::to_string(s.points) + "|" + std::to_string(s.lost) + "|" + std::to_string(s.plus) + " : "
+                          + std::to_string(s.minus) + "|" + std::to_string(s.plus - s.minus));
+        }
+    };
+    expectLeftLessTheExcused("excused");
+    expectBuiltFromHeatFiles(*view, "excused");
+    saveAndOpenAgain();
+    expectLeftLessTheExcused("opened again");
+    expectBuiltFromHeatFiles(*view, "opened again");
 }
 
 TEST_F(HeatFileStandings, ARowWithoutANumberOrWithZeroIsNoTeam)
@@ -363,7 +708,8 @@ TEST_F(HeatFileStandings, ARowWithoutANumberOrWithZeroIsNoTeam)
     std::vector<std::string> opponents;
     for (size_t k = 1; k < record[0].size(); k += 2)
         opponents.push_back(record[0][k]);
-    EXPECT_EQ(opponents, (std::vector<std::string>{"1", "3", "4"}));
+    // Team 1 beat it, team 3 drew with it (a win now); team 4 lost to it.
+    EXPECT_EQ(opponents, (std::vector<std::string>{"1", "3"}));
     expectBuiltFromHeatFiles(*view, "team 2 not present");
 
     // Marking the row without a number not present takes nothing off anyone

@@ -358,27 +358,27 @@ TEST_F(RowMenu, NotPresentTakesTheWonGamesOffTheOpponentsOnce)
     // A later heat of the round before the current one.
     writeEnciphered(kHeatFolder + "/Durchgang_Liga_3_1.dat", {heatGame(3, 1, 6, 0)});
     writeEnciphered(kHeatFolder + "/Durchgang_Liga_1_2.dat", {heatGame(1, 4, 0, 6)});
-    // Beyond the heat reached: not in the standings yet.
+    // Beyond the heat reached, within the heats of a round: counted by
+    // every rebuild from the heat files.
     writeEnciphered(kHeatFolder + "/Durchgang_Liga_2_2.dat", {heatGame(2, 1, 6, 0)});
 
     select(rowOf("1"));
     view->OnRowNotPresent();
     ASSERT_EQ(ui().messages.size(), 1u);
     EXPECT_EQ(ui().messages[0].text, status("Spielpunkte_Abzug"));
-    // Each won game against team 1 up to the heat reached goes: 2 points,
-    // 6 stock points. The stored one beyond counts, as in every status
-    // change, and stays.
+    // Each won game against team 1 that the rows count goes: 2 points, 6
+    // stock points; the stored one beyond the heat reached too.
     EXPECT_EQ(standings("1"), "0|0|0 : 0|0|-10000|" + status("Nicht_Angetreten") + "|");
-    EXPECT_EQ(standings("2"), "2|0|6 : 0|100.000|6||");
+    EXPECT_EQ(standings("2"), "0|0|0 : 0|0.000|0||");
     EXPECT_EQ(standings("3"), "1|1|5 : 5|1.000|0||");
     EXPECT_EQ(standings("4"), "1|1|5 : 5|1.000|0||");
-    EXPECT_EQ(cell(0, 1), "2");
+    EXPECT_EQ(cell(0, 1), "3");
     EXPECT_TRUE(plat::fileExists(path("ev/liga.dat")));
 
     // Marked again: the games are not taken off a second time.
     select(rowOf("1"));
     view->OnRowNotPresent();
-    EXPECT_EQ(standings("2"), "2|0|6 : 0|100.000|6||");
+    EXPECT_EQ(standings("2"), "0|0|0 : 0|0.000|0||");
     EXPECT_EQ(standings("3"), "1|1|5 : 5|1.000|0||");
 }
 
@@ -408,30 +408,37 @@ TEST_F(RowMenu, NotPresentCancelledDeductsNothingAndSavesNothing)
 TEST_F(RowMenu, NotPresentCancelledAsksAgainAndDeductsOnlyOnce)
 {
     // Finals in groups of three: the row is marked before the question.
-    teamEvent({{"1", "0", "2", "0 : 6", "0.000", "-6", "", ""},
+    // Team 3 drew 4 : 4 with team 1 in heat 2.
+    teamEvent({{"1", "1", "3", "4 : 10", "0.400", "-6", "", ""},
                {"2", "2", "0", "6 : 0", "100.000", "6", "", ""},
-               {"3", "0", "0", "0 : 0", "0.000", "0", "", ""}});
+               {"3", "1", "1", "4 : 4", "1.000", "0", "", ""}});
     view->m_modeTeam = view->m_groupA = false;
     view->m_modeFinals = view->m_finals3 = true;
-    view->m_currentRound = view->m_currentHeat = 1;
+    view->m_currentRound = 1;
+    view->m_currentHeat = 2;
     writeEnciphered("ev/Durchg\xE4nge_Finale_Liga_12.10.2024/Durchgang_Liga_1_1.dat", {heatGame(2, 1, 6, 0)});
+    writeEnciphered("ev/Durchg\xE4nge_Finale_Liga_12.10.2024/Durchgang_Liga_2_1.dat", {heatGame(3, 1, 4, 4)});
     const std::string question = status("Spielpunkte_Abzug");
 
-    // Cancel: marked, nothing taken off.
+    // Cancel: marked, nothing taken off; the draw against the team that did
+    // not appear counts as a win, as every later rebuild counts it.
     select(rowOf("1"));
     ui().answers = {plat::IDCANCEL};
     view->OnRowNotPresent();
     ASSERT_EQ(ui().messages.size(), 1u);
     EXPECT_EQ(cell(rowOf("1"), 9), status("Nicht_Angetreten"));
     EXPECT_EQ(standings("2"), "2|0|6 : 0|100.000|6||");
+    EXPECT_EQ(standings("3"), "2|0|4 : 4|1.000|0||");
+    EXPECT_FALSE(plat::fileExists(path("ev/Durchg\xE4nge_Finale_Liga_12.10.2024/Abzug_Nicht_Angetreten.dat")));
 
-    // Chosen again: asked again, and OK takes the game off.
+    // Chosen again: asked again, and OK takes both games off.
     ui().reset();
     select(rowOf("1"));
     view->OnRowNotPresent();
     ASSERT_EQ(ui().messages.size(), 1u);
     EXPECT_EQ(ui().messages[0].text, question);
     EXPECT_EQ(standings("2"), "0|0|0 : 0|0.000|0||");
+    EXPECT_EQ(standings("3"), "0|0|-2 : 4|-0.500|-6||");
 
     // Never a second time, also once the event was opened again.
     ASSERT_TRUE(eventfile::OpenEventFile(*view, path("ev/liga.dat")));

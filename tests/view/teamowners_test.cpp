@@ -328,7 +328,10 @@ TEST_F(TeamOwners, EveryCommandFindsTheTeamByValueAndTheStatusInAnyLanguage)
           [this] { writeFile(heatFolder() + "/Abzug_Nicht_Angetreten.dat", record); },
           [this] { command(3, &CGleitorView::OnRowDisqualify); }},
          [&](const std::vector<Outcome>& o) {
-             EXPECT_TRUE(told(o[3].told, "KONTEXT", "Abzug_schon_gemacht"));
+             // Entered anew without a mark, the team is asked about as the
+             // first time, and the same games are taken off.
+             EXPECT_TRUE(told(o[3].told, "KONTEXT", "Spielpunkte_Abzug"));
+             EXPECT_FALSE(told(o[3].told, "KONTEXT", "Abzug_schon_gemacht"));
              EXPECT_EQ(section(o[3], "5"), section(o[0], "5"));
              EXPECT_TRUE(section(o[4], "5").empty());
              EXPECT_EQ(section(o[5], "5"), section(o[0], "5"));

@@ -584,66 +584,78 @@ TEST_F(HeatFileStandings, ADeletedRowLeavesEveryHeatPlayedInTheStandings)
 
 TEST_F(HeatFileStandings, GamesTheAbortTookBackStayOutThroughALaterStatusChange)
 {
-    // Five teams, heats 1 to 3: the teams that played three games give back
-    // their game of heat 3.
+    // Five teams, heats 1 to 3: teams 1 and 2 played three games, the others
+    // two; 1 and 2 give back their games of heat 3, 1 its 5 : 4 win against
+    // team 5 and 2 its loss against team 4. Team 4 is excused afterwards.
     constexpr int kTeams = 5;
-    keyHeats(newEvent(kTeams), 1, 3);
-    ui().answers.push_back(plat::IDOK);
-    tournament::OnTournamentAbort(*view);
-    ASSERT_TRUE(tournament::IsTournamentAborted(*view));
-    expectBuiltFromHeatFiles(*view, "aborted");
+    const std::string excused = "4";
+    for (const bool fiveNotPresent : {false, true}) {
+        SCOPED_TRACE(fiveNotPresent ? "team 5 not present before the abort" : "no team not present");
+        keyHeats(newEvent(kTeams), 1, 3);
+        if (fiveNotPresent) {
+            // Team 1's win against it is taken off: 2 points, 6 stock points.
+            onTeam(Command::NotPresent, "5");
+            EXPECT_EQ(cell(rowOf("1"), 4) + "|" + cell(rowOf("1"), 6), "2|15 : 20");
+        }
+        ui().reset();
+        ui().answers.push_back(plat::IDOK);
+        tournament::OnTournamentAbort(*view);
+        ASSERT_TRUE(tournament::IsTournamentAborted(*view));
+        expectBuiltFromHeatFiles(*view, "aborted");
+        // The game given back no longer counts at all, nor does what was
+        // taken off for it: team 1 keeps its win against team 4 alone.
+        EXPECT_EQ(cell(rowOf("1"), 4) + "|" + cell(rowOf("1"), 5) + "|" + cell(rowOf("1"), 6), "2|2|16 : 16");
+        if (fiveNotPresent) {
+            EXPECT_EQ(recordsTakenOff(*view), (std::vector<std::vector<std::string>>{{"5"}}));
+        }
 
-    // Each row as the abort left it, and the games as they were stored.
-    std::map<std::string, Sums> left;
-    for (int r = 0; r < view->m_list.GetItemCount(); ++r) {
-        Sums& s = left[cell(r, 1)];
-        s.points = ReadCellInteger(cell(r, 4));
-        s.lost = ReadCellInteger(cell(r, 5));
-        int plus = 0, minus = 0;
-        standings::SplitPair(cell(r, 6), plus, minus);
-        s.plus = plus;
-        s.minus = minus;
-    }
-    const std::vector<CountedGame> games = countedGames(*view);
-    // Excused: a team of heat 3, whose game there some gave back.
-    const std::string excused = std::to_string(pairing(kTeams, 3)[0].first);
-    int keptOut = 0;
-    for (const CountedGame& game : games)
-        keptOut += (game.keptOut[0] ? 1 : 0) + (game.keptOut[1] ? 1 : 0);
-    ASSERT_GT(keptOut, 0);
-
-    onTeam(Command::Excuse, excused);
-    // Every other row: as the abort left it, less its games against the
-    // excused team that it still counted.
-    std::map<std::string, Sums> expected = left;
-    expected.erase(excused);
-    for (const CountedGame& game : games) {
-        for (int side = 0; side < 2; ++side) {
-            if (game.numbers[1 - side] != excused || game.keptOut[side])
+        // Each row as the abort left it, and the games as they were stored.
+        std::map<std::string, Sums> left;
+        for (int r = 0; r < view->m_list.GetItemCount(); ++r) {
+            if (!cell(r, 9).empty() || cell(r, 1) == excused)
                 continue;
-            const int own = game.nets[side], opp = game.nets[1 - side];
-            Sums& s = expected[game.numbers[side]];
-            s.points -= own > opp ? 2 : own == opp ? 1 : 0;
-            s.lost -= own < opp ? 2 : own == opp ? 1 : 0;
-            s.plus -= own;
-            s.minus -= opp;
+            Sums& s = left[cell(r, 1)];
+            s.points = ReadCellInteger(cell(r, 4));
+            s.lost = ReadCellInteger(cell(r, 5));
+            int plus = 0, minus = 0;
+            standings::SplitPair(cell(r, 6), plus, minus);
+            s.plus = plus;
+            s.minus = minus;
         }
+        const std::vector<CountedGame> games = countedGames(*view);
+
+        onTeam(Command::Excuse, excused);
+        // Every other row: as the abort left it, less its games against the
+        // excused team that it still counted.
+        std::map<std::string, Sums> expected = left;
+        for (const CountedGame& game : games) {
+            for (int side = 0; side < 2; ++side) {
+                if (game.numbers[1 - side] != excused || game.keptOut[side] || !expected.count(game.numbers[side]))
+                    continue;
+                const int own = game.nets[side], opp = game.nets[1 - side];
+                Sums& s = expected[game.numbers[side]];
+                s.points -= own > opp ? 2 : own == opp ? 1 : 0;
+                s.lost -= own < opp ? 2 : own == opp ? 1 : 0;
+                s.plus -= own;
+                s.minus -= opp;
+            }
+        }
+        auto expectLeftLessTheExcused = [&](const std::string& when) {
+            for (const auto& [team, s] : expected) {
+                SCOPED_TRACE(when + ", team " + team);
+                const int r = rowOf(team);
+                ASSERT_GE(r, 0);
+                EXPECT_EQ(cell(r, 4) + "|" + cell(r, 5) + "|" + cell(r, 6) + "|" + cell(r, 8),
+                          std::to_string(s.points) + "|" + std::to_string(s.lost) + "|" + std::to_string(s.plus)
+                              + " : " + std::to_string(s.minus) + "|" + std::to_string(s.plus - s.minus));
+            }
+        };
+        expectLeftLessTheExcused("excused");
+        expectBuiltFromHeatFiles(*view, "excused");
+        saveAndOpenAgain();
+        expectLeftLessTheExcused("opened again");
+        expectBuiltFromHeatFiles(*view, "opened again");
     }
-    auto expectLeftLessTheExcused = [&](const std::string& when) {
-        for (const auto& [team, s] : expected) {
-            SCOPED_TRACE(when + ", team " + team);
-            const int r = rowOf(team);
-            ASSERT_GE(r, 0);
-            EXPECT_EQ(cell(r, 4) + "|" + cell(r, 5) + "|" + cell(r, 6) + "|" + cell(r, 8),
-                      std::to_string(s.points) + "|" + std::to_string(s.lost) + "|" + std::to_string(s.plus) + " : "
-                          + std::to_string(s.minus) + "|" + std::to_string(s.plus - s.minus));
-        }
-    };
-    expectLeftLessTheExcused("excused");
-    expectBuiltFromHeatFiles(*view, "excused");
-    saveAndOpenAgain();
-    expectLeftLessTheExcused("opened again");
-    expectBuiltFromHeatFiles(*view, "opened again");
 }
 
 TEST_F(HeatFileStandings, ARowWithoutANumberOrWithZeroIsNoTeam)

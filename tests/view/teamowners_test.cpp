@@ -66,6 +66,8 @@ const std::map<std::pair<int, int>, std::pair<int, int>> kNets = {
 struct Outcome {
     std::map<int, std::vector<std::string>> rows;
     std::vector<std::vector<std::string>> deductions;
+    // The games the tournament abort took back (numbers plain).
+    std::vector<std::vector<std::string>> takenBack;
     std::vector<std::vector<std::vector<std::string>>> heats;
     std::vector<std::string> told;
     // The lane cards' headers where a step looked at them.
@@ -82,6 +84,10 @@ std::ostream& operator<<(std::ostream& out, const Outcome& o)
     }
     out << "\nrecord:";
     for (const auto& section : o.deductions)
+        for (const std::string& v : section)
+            out << " " << v;
+    out << "\ntaken back:";
+    for (const auto& section : o.takenBack)
         for (const std::string& v : section)
             out << " " << v;
     for (const std::string& m : o.told)
@@ -153,6 +159,11 @@ protected:
             for (std::string& value : section)
                 value = startnumber::Plain(value);
             o.deductions.push_back(section);
+        }
+        for (auto section : testsupport::decipherValues(path(heatFolder() + "/" + tournament::kTakenBackFileName))) {
+            if (!section.empty())
+                section[0] = startnumber::Plain(section[0]);
+            o.takenBack.push_back(section);
         }
         for (int heat = 1; heat <= 5; ++heat)
             o.heats.push_back(testsupport::decipherValues(
@@ -336,6 +347,17 @@ TEST_F(TeamOwners, EveryCommandFindsTheTeamByValueAndTheStatusInAnyLanguage)
              EXPECT_TRUE(section(o[4], "5").empty());
              EXPECT_EQ(section(o[5], "5"), section(o[0], "5"));
          }},
+        {"team 6 readmitted, team 5 not present: team 6 beat it in heat 2, team 5 on the opponent's side",
+         {statusStep(6, &CGleitorView::OnRowReadmit), notPresent(5)},
+         [&](const std::vector<Outcome>& o) {
+             EXPECT_EQ(section(o[1], "5"), (std::vector<std::string>{"5", "2", "2", "6", "2", "4", "2"}));
+         }},
+        {"team 3 not present, team 1, which it never met, disqualified with German chosen",
+         {statusStep(3, &CGleitorView::OnRowNotPresent), [this] { command(1, &CGleitorView::OnRowDisqualify); }},
+         [&](const std::vector<Outcome>& o) {
+             // Its row keeps its mark and its sort key.
+             EXPECT_EQ(standing(o[1], 3), (std::vector<std::string>{"0", "0", "0 : 0", "0", "-10000"}));
+         }},
         {"team 1 not present, team 4 not present, team 2 disqualified",
          {notPresent(1), statusStep(4, &CGleitorView::OnRowNotPresent),
           [this] { command(2, &CGleitorView::OnRowDisqualify); }},
@@ -358,6 +380,7 @@ TEST_F(TeamOwners, EveryCommandFindsTheTeamByValueAndTheStatusInAnyLanguage)
              // of heat 4; team 2 keeps its draw against team 4 there and
              // gives back its game against team 1 of heat 3.
              EXPECT_TRUE(tournament::IsTournamentAborted(*view));
+             EXPECT_EQ(o[1].takenBack.size(), 3u);
              EXPECT_NE(standing(o[1], 1), standing(o[0], 1));
              EXPECT_NE(standing(o[1], 2), standing(o[0], 2));
              EXPECT_EQ(standing(o[1], 3), standing(o[0], 3));

@@ -609,6 +609,9 @@ void CBahnkartenLogic::SyncResults()
     m_results.m_strStartDurchgang = m_strStartDurchgang;
     m_results.m_strStartRunde = m_strStartRunde;
     m_results.m_owner = m_owner;
+    m_results.m_heatsNotCounted.clear();
+    for (const HeatSnapshot& heat : m_heatsBefore)
+        m_results.m_heatsNotCounted.push_back(heat.path);
 }
 
 bool CBahnkartenLogic::StoreCard(bool append, bool heatFileOpen)
@@ -1135,55 +1138,66 @@ void CBahnkartenLogic::RestoreReenteredHeats()
 
 void CBahnkartenLogic::GiveBackReenteredHeats(const std::string& storedPath)
 {
-    std::vector<HeatSnapshot> restored;
-    for (const HeatSnapshot& heat : m_heatsBefore)
-        if (heat.reentered && heat.path != storedPath)
-            restored.push_back(heat);
+    std::vector<HeatSnapshot> restored, typed;
+    for (const HeatSnapshot& heat : m_heatsBefore) {
+        if (heat.path == storedPath)
+            continue;
+        (heat.reentered ? restored : typed).push_back(heat);
+    }
     m_heatsBefore.clear();
     m_standingsSaved = false;
-    if (restored.empty())
-        return;
+    m_results.m_heatsNotCounted.clear();
 
-    // The games of the heats given back count again, with those stored by OK.
+    // The games of the heats given back count again, with those stored by
+    // OK; so do the cards stored in this run on another heat: stored games
+    // count, whichever heat OK ended on.
     std::set<int> teams;
-    std::vector<std::string> paths;
-    for (const HeatSnapshot& heat : restored) {
+    bool any = false;
+    for (const HeatSnapshot& heat : restored)
         RestoreFile(heat);
-        CIniTextFile file(4);
-        if (!file.LoadPathReadOnly(heat.path, true))
-            continue;
-        const std::vector<heatfile::GameValues> games = heatfile::ReadGames(file, m_view.m_cipher);
-        if (FinalsInPairs()) {
-            m_results.AddFinalHeatBack(games, heat.heat);
-        } else {
-            teams.merge(standings::TeamsOf(games));
-            paths.push_back(heat.path);
+    for (const std::vector<HeatSnapshot>* heats : {&restored, &typed}) {
+        for (const HeatSnapshot& heat : *heats) {
+            CIniTextFile file(4);
+            if (!file.LoadPathReadOnly(heat.path, true))
+                continue;
+            const std::vector<heatfile::GameValues> games = heatfile::ReadGames(file, m_view.m_cipher);
+            if (games.empty())
+                continue;
+            any = true;
+            if (FinalsInPairs())
+                m_results.AddFinalHeatBack(games, heat.heat);
+            else
+                teams.merge(standings::TeamsOf(games));
         }
     }
-    if (FinalsInPairs()) {
-        eventfile::SaveFinalsEventForLaneCard(m_view);
-    } else {
-        m_results.RebuildStandings(teams, std::string(), paths);
-        ranking::RankList(m_view);
-        if (m_view.m_modeFinals)
+    if (!restored.empty() || any) {
+        if (FinalsInPairs()) {
             eventfile::SaveFinalsEventForLaneCard(m_view);
-        else
-            eventfile::SaveTeamEventForLaneCard(m_view);
+        } else {
+            m_results.RebuildStandings(teams, std::string());
+            ranking::RankList(m_view);
+            if (m_view.m_modeFinals)
+                eventfile::SaveFinalsEventForLaneCard(m_view);
+            else
+                eventfile::SaveTeamEventForLaneCard(m_view);
+        }
     }
     ReportRestored(restored);
 }
 
 bool CBahnkartenLogic::HasCardsToLose() const
 {
-    if (m_bReadOnly)
-        return false;
     // Typed on the lane shown.
-    if (m_cells != m_cellsShown)
+    if (!m_bReadOnly && m_cells != m_cellsShown)
         return true;
-    // Confirmed in this run with weiter, zurück or Ergebnisse.
-    const HeatSnapshot* entered = EnteredHeat(HeatFilePath());
-    CIniTextFile file(4);
-    return entered && file.LoadPathReadOnly(entered->path, true) && file.GetSectionCount() > 0;
+    // Confirmed in this run with weiter, zurück or Ergebnisse, on the heat
+    // shown or on another heat this run entered anew.
+    for (const HeatSnapshot& entered : m_heatsBefore) {
+        CIniTextFile file(4);
+        if (!entered.reentered && file.LoadPathReadOnly(entered.path, true) && file.GetSectionCount() > 0)
+            return true;
+    }
+    return false;
 }
 
 void CBahnkartenLogic::Leave(End end)
@@ -1260,15 +1274,13 @@ void CBahnkartenLogic::OnButtonCancel()
                != plat::IDYES)
         return; // kept: back to the card as it is
     ReleaseResultList();
-    if (!m_bReadOnly) {
-        // The heat shown goes back to what it held before this run.
-        // (A heat entered again comes back with the standings as the dialog ends.)
-        if (const HeatSnapshot* entered = EnteredHeat(HeatFilePath())) {
-            if (!entered->reentered)
-                RestoreFile(*entered);
-        } else if (LoadHeatFile(false) && HoldsCards()) {
-            EmptyHeldHeatFile();
-        }
-    }
+    // Every heat this run entered anew goes back to what it held before it,
+    // the heat shown among them. (A heat entered again comes back with the
+    // standings as the dialog ends.)
+    if (!m_bReadOnly && !EnteredHeat(HeatFilePath()) && LoadHeatFile(false) && HoldsCards())
+        EmptyHeldHeatFile();
+    for (const HeatSnapshot& entered : m_heatsBefore)
+        if (!entered.reentered)
+            RestoreFile(entered);
     Leave(End::Cancelled);
 }

@@ -256,9 +256,6 @@ public:
     struct StatusChangeLeft {
         std::string startNumber;
         std::string statusKey;
-        // The heats a round the walk looked for when the change began: a
-        // row deleted since must not make it pass over the last heat.
-        int heats = 0;
     };
     std::optional<StatusChangeLeft> m_statusChangeFilesLeft;
     // Called before every write of the event: false keeps the event from

@@ -113,6 +113,11 @@ bool Record::StillTakenOff(const plat::ReportList& list, const std::string& abse
     return !hasRow;
 }
 
+bool Record::ForgetLifted(const plat::ReportList& list, const standings::StatusTexts& status)
+{
+    return std::erase_if(m_teams, [&](const AbsentTeam& t) { return !StillTakenOff(list, t.number, status); }) > 0;
+}
+
 bool Record::TakeBackOne(const std::string& absent, const std::string& opponent, int& points)
 {
     for (AbsentTeam& team : m_teams) {

@@ -60,6 +60,9 @@ public:
     // Readmitted, disqualified or excused, it takes nothing off anyone.
     static bool StillTakenOff(const plat::ReportList& list, const std::string& absent,
                               const standings::StatusTexts& status);
+    // Forgets every team whose games are taken off no more (StillTakenOff):
+    // readmitted, disqualified or excused. True when it forgot any.
+    bool ForgetLifted(const plat::ReportList& list, const standings::StatusTexts& status);
     // One game of `opponent` against `absent` no longer counts (the
     // tournament abort took it back): its entry goes, and what it took off
     // goes to `points`. False when there is none.

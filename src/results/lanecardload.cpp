@@ -13,6 +13,7 @@
 #include "results/ranking.h"
 #include "results/schedulexml.h"
 #include "results/standings.h"
+#include "results/statuswalk.h"
 
 #include <algorithm>
 #include <map>
@@ -147,8 +148,7 @@ void CLaneCardResults::RemoveHeatFromStandings()
         eventfile::SaveFinalsEventForLaneCard(m_view);
 }
 
-void CLaneCardResults::RebuildStandings(const std::set<int>& teams, const std::string& leftOut,
-                                        const std::vector<std::string>& counting)
+void CLaneCardResults::RebuildStandings(const std::set<int>& teams, const std::string& leftOut)
 {
     const bool finalsGroups = m_view.m_finals3 || m_view.m_finals4;
     standings::Rebuild rule;
@@ -156,44 +156,18 @@ void CLaneCardResults::RebuildStandings(const std::set<int>& teams, const std::s
     rule.points = standings::PointsOf(m_view);
     rule.zeroQuotient = standings::FormatQuotient(0.0);
 
-    // The heats in the standings are those up to the position the last OK
-    // recorded; a heat stored beyond it is still being entered.
-    int lastHeat = 0, lastRound = 0;
-    const bool bounded = heatfile::ReadRoundPosition(m_view.m_eventFilePath, m_view.m_Veranstaltungsart,
-                                                     m_view.m_Datum, m_view.RoundPositionPlace(), m_view.m_cipher,
-                                                     lastHeat, lastRound) == heatfile::PositionState::Read;
-    struct Heat {
-        std::unique_ptr<CIniTextFile> file;
-        int heat = 0, round = 0;
-    };
-    std::vector<Heat> stored;
-    for (const auto& [round, heat] :
-         heatfile::StoredHeats(m_view.m_eventFilePath, m_view.m_Veranstaltungsart, m_view.m_Datum, finalsGroups)) {
-        const auto rel = heatfile::HeatFileName(m_view.m_Veranstaltungsart, m_view.m_Datum, finalsGroups, heat, round);
-        if (!rel)
-            continue;
-        const std::string path = heatfile::PathBesideEvent(m_view.m_eventFilePath, *rel);
-        const bool counts = std::find(counting.begin(), counting.end(), path) != counting.end();
-        if (path == leftOut
-            || (!counts && bounded && (round > lastRound || (round == lastRound && heat > lastHeat))))
-            continue;
-        auto file = std::make_unique<CIniTextFile>(4);
-        if (file->LoadPathReadOnly(path, true))
-            stored.push_back(Heat{std::move(file), heat, round});
-    }
-    std::vector<const CIniTextFile*> files;
-    for (const Heat& h : stored)
-        files.push_back(h.file.get());
-    std::vector<std::vector<int>> lanes;
-    const std::vector<std::vector<heatfile::GameValues>> heats = heatfile::ReadGamesOf(files, m_view.m_cipher, &lanes);
+    // Every stored game counts, as for every other command, but the heats
+    // this run has entered: their games are not in the standings yet.
+    std::vector<std::string> notCounted = m_heatsNotCounted;
+    if (!leftOut.empty())
+        notCounted.push_back(leftOut);
+    const statuswalk::StoredGames stored =
+        statuswalk::ReadStoredGames(m_view, statuswalk::CountedHeats(m_view), false, notCounted);
+    rule.keptOut = stored.keptOut;
     heatfile::DamagedCards damaged;
-    const heatfile::FinishedHeats finished = heatfile::FinishedHeats::Of(m_view);
-    for (size_t i = 0; i < stored.size(); ++i) {
-        damaged.Add(stored[i].heat, stored[i].round, lanes[i]);
-        damaged.Add(stored[i].heat, stored[i].round,
-                    finished.MissingLanes(*stored[i].file, stored[i].heat, stored[i].round));
-    }
-    standings::RebuildTeams(m_view.m_list, heats, teams, rule, deductions::Record::Load(m_view, finalsGroups));
+    stored.NameDamaged(m_view, damaged);
+    standings::RebuildTeams(m_view.m_list, stored.games, teams, rule,
+                            deductions::Record::Load(m_view, finalsGroups));
     damaged.Report(m_view.m_languageName, m_owner);
 }
 

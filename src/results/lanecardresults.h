@@ -47,6 +47,9 @@ public:
     PairingTable m_aPairing{};
     std::uint16_t m_nAnzahlBahnen = 0;
     int m_nAnzahlDurchgaenge = 0;
+    // The heat files the dialog has entered in this run: their games are not
+    // in the standings while it runs.
+    std::vector<std::string> m_heatsNotCounted;
 
     // Opens the heat file of the heat shown and the view's round into the
     // dialog's key file (saved on close, created when missing). `finals`
@@ -116,11 +119,9 @@ public:
     // an absent team); every other row keeps every cell. Then the list is
     // ranked and the event saved.
     void RemoveHeatFromStandings();
-    // The rows of `teams` built again, as above, from the heats in the
-    // standings (up to the round position, and the heat files at `counting`
-    // in any case), leaving out the heat file at `leftOut`.
-    void RebuildStandings(const std::set<int>& teams, const std::string& leftOut,
-                          const std::vector<std::string>& counting = {});
+    // The rows of `teams` built again, as above, from every heat that
+    // counts but the heat file at `leftOut` and those of m_heatsNotCounted.
+    void RebuildStandings(const std::set<int>& teams, const std::string& leftOut);
     // Finals in pairs: the games of heat `heat` (1 or 2) go back into the
     // pairs' cells after the heat was taken out (the other heat's result
     // stays, difference and quotient cover both).

@@ -147,8 +147,9 @@ void keepUnreadHeats(plat::ReportList& list, const std::vector<bool>& rebuilt, c
     }
 }
 
-// The heats of a round: the schedule's for special schedules and finals in
-// groups, as many as rows otherwise; none for finals in pairs.
+// Whether a heat counts at all: a schedule's heats for special schedules
+// and finals in groups (none where the schedule has none for this many
+// teams), none for finals in pairs.
 int heatsPerRound(CGleitorViewData& event, bool finalsGroups)
 {
     if (event.m_modeSpecialSchedule || finalsGroups) {
@@ -156,63 +157,7 @@ int heatsPerRound(CGleitorViewData& event, bool finalsGroups)
             schedule::LoadIntoView(event);
         return event.m_scheduleHeatCount;
     }
-    return event.m_modeFinals ? 0 : event.m_list.GetItemCount();
-}
-
-struct StoredHeatFile {
-    std::string path;
-    std::unique_ptr<CIniTextFile> file;
-    int heat = 0, round = 0;
-};
-
-// The stored heat files `range` holds, by round, then heat; only the files
-// that are there are visited, for the current round comes from the round
-// position file and may lie far beyond the rounds played. `toWrite`: loaded
-// to be written where they may be (the others are read all the same). What
-// stands there and cannot be read goes to `unread`.
-std::vector<StoredHeatFile> openStoredHeats(const CGleitorViewData& event, bool finalsGroups,
-                                            const statuswalk::HeatRange& range, bool toWrite,
-                                            std::vector<std::string>& unread)
-{
-    std::vector<StoredHeatFile> opened;
-    for (const auto& [round, heat] : heatfile::StoredHeats(event.m_eventFilePath, event.m_Veranstaltungsart,
-                                                           event.m_Datum, finalsGroups, &unread)) {
-        if (!range.Holds(round, heat))
-            continue;
-        const auto rel = heatfile::HeatFileName(event.m_Veranstaltungsart, event.m_Datum, finalsGroups, heat, round);
-        if (!rel)
-            continue;
-        const std::string path = heatfile::PathBesideEvent(event.m_eventFilePath, *rel);
-        // A file of our own: the view's key file keeps the language file.
-        auto file = std::make_unique<CIniTextFile>(4);
-        if (!(toWrite && file->LoadPath(path, false, false, true, false)) && !file->LoadPathReadOnly(path, true)) {
-            unread.push_back(path);
-            continue;
-        }
-        opened.push_back(StoredHeatFile{path, std::move(file), heat, round});
-    }
-    return opened;
-}
-
-// The games the abort took back from a team, as a rebuild of `opened`
-// keeps them out for that team; none while the tournament is not aborted.
-std::vector<standings::Rebuild::KeptOut> keptOutOf(const CGleitorViewData& event, const statuswalk::HeatRange& range,
-                                                   const std::vector<StoredHeatFile>& opened)
-{
-    std::vector<standings::Rebuild::KeptOut> kept;
-    if (!range.aborted)
-        return kept;
-    const tournament::TakenBack taken = tournament::TakenBack::Load(event);
-    for (const tournament::TakenBack::Team& team : taken.Teams()) {
-        const int number = startnumber::TeamOf(team.number);
-        if (number == 0)
-            continue;
-        for (const tournament::GameTakenBack& game : team.games)
-            for (size_t i = 0; i < opened.size(); ++i)
-                if (opened[i].round == game.round && opened[i].heat == game.heat)
-                    kept.push_back({i, game.lane, number});
-    }
-    return kept;
+    return event.m_modeFinals ? 0 : 1;
 }
 
 // Every row without a status, and the rows of `teams`, built again from
@@ -264,26 +209,81 @@ namespace statuswalk {
 
 bool HeatRange::Holds(int round, int heat) const
 {
-    if (Empty() || round < 1 || heat < 1 || round > lastRound)
+    if (none || round < 1 || heat < 1)
         return false;
-    return heat <= (round == lastRound && aborted ? reached : Heats());
-}
-
-int HeatRange::Heats() const
-{
-    return std::max(bound, reached);
+    return !aborted || round < abortRound || (round == abortRound && heat <= abortHeat);
 }
 
 HeatRange CountedHeats(CGleitorViewData& event)
 {
     const bool finalsGroups = event.m_modeFinals && (event.m_finals3 || event.m_finals4);
     HeatRange range;
-    range.lastRound = event.m_currentRound;
-    range.bound = heatsPerRound(event, finalsGroups);
-    range.reached = event.m_currentHeat;
+    range.none = heatsPerRound(event, finalsGroups) <= 0;
+    if (range.none)
+        return range;
     // Only a team competition is aborted; its marker lies in the group folder.
-    range.aborted = event.m_modeTeam && !range.Empty() && tournament::IsTournamentAborted(event);
+    if (const std::optional<tournament::AbortPoint> point = tournament::AbortedAt(event)) {
+        range.aborted = true;
+        range.abortRound = point->round;
+        range.abortHeat = point->heat;
+    }
     return range;
+}
+
+StoredGames ReadStoredGames(CGleitorViewData& event, const HeatRange& range, bool toWrite,
+                            const std::vector<std::string>& leftOut)
+{
+    StoredGames stored;
+    if (range.Empty())
+        return stored;
+    const bool finalsGroups = event.m_modeFinals && (event.m_finals3 || event.m_finals4);
+    for (const auto& [round, heat] : heatfile::StoredHeats(event.m_eventFilePath, event.m_Veranstaltungsart,
+                                                           event.m_Datum, finalsGroups, &stored.unread)) {
+        if (!range.Holds(round, heat))
+            continue;
+        const auto rel = heatfile::HeatFileName(event.m_Veranstaltungsart, event.m_Datum, finalsGroups, heat, round);
+        if (!rel)
+            continue;
+        const std::string path = heatfile::PathBesideEvent(event.m_eventFilePath, *rel);
+        if (std::find(leftOut.begin(), leftOut.end(), path) != leftOut.end())
+            continue;
+        // A file of our own: the view's key file keeps the language file.
+        auto file = std::make_unique<CIniTextFile>(4);
+        if (!(toWrite && file->LoadPath(path, false, false, true, false)) && !file->LoadPathReadOnly(path, true)) {
+            stored.unread.push_back(path);
+            continue;
+        }
+        stored.files.push_back(StoredGames::File{path, std::move(file), heat, round});
+    }
+    std::vector<const CIniTextFile*> files;
+    for (const StoredGames::File& f : stored.files)
+        files.push_back(f.file.get());
+    stored.games = heatfile::ReadGamesOf(files, event.m_cipher, &stored.damaged);
+
+    // The games the abort took back from a team: kept out for that team.
+    if (range.aborted) {
+        const tournament::TakenBack taken = tournament::TakenBack::WhileAborted(event);
+        for (const tournament::TakenBack::Team& team : taken.Teams()) {
+            const int number = startnumber::TeamOf(team.number);
+            if (number == 0)
+                continue;
+            for (const tournament::GameTakenBack& game : team.games)
+                for (size_t i = 0; i < stored.files.size(); ++i)
+                    if (stored.files[i].round == game.round && stored.files[i].heat == game.heat)
+                        stored.keptOut.push_back({i, game.lane, number});
+        }
+    }
+    return stored;
+}
+
+void StoredGames::NameDamaged(const CGleitorViewData& event, heatfile::DamagedCards& damaged) const
+{
+    const heatfile::FinishedHeats finished = heatfile::FinishedHeats::Of(event);
+    for (size_t i = 0; i < files.size(); ++i) {
+        damaged.Add(files[i].heat, files[i].round, this->damaged[i]);
+        damaged.Add(files[i].heat, files[i].round, finished.MissingLanes(*files[i].file, files[i].heat,
+                                                                         files[i].round));
+    }
 }
 
 bool CountedGames::CountsFor(size_t heat, int position, const std::string& number) const
@@ -335,43 +335,34 @@ void RebuildAfterStatus(CGleitorViewData& event, int row, const std::string& for
         heatfile::ReportUnsafeEventName(event.m_Veranstaltungsart, event.m_Datum, event.m_languageName);
         return;
     }
-    std::vector<std::string> unread;
-    const std::vector<StoredHeatFile> opened = openStoredHeats(event, finalsGroups, range, false, unread);
-    std::vector<const CIniTextFile*> files;
-    for (const StoredHeatFile& h : opened)
-        files.push_back(h.file.get());
-    std::vector<std::vector<int>> lanes;
-    const std::vector<std::vector<heatfile::GameValues>> games = heatfile::ReadGamesOf(files, event.m_cipher, &lanes);
+    const StoredGames stored = ReadStoredGames(event, range);
 
     heatfile::DamagedCards found;
     heatfile::DamagedCards& named = damaged ? *damaged : found;
-    const heatfile::FinishedHeats finished = heatfile::FinishedHeats::Of(event);
+    stored.NameDamaged(event, named);
     const std::string number = event.m_list.GetItemText(row, standings::kColStartNumber);
     std::set<int> opponents;
-    for (size_t i = 0; i < opened.size(); ++i) {
-        named.Add(opened[i].heat, opened[i].round, lanes[i]);
-        named.Add(opened[i].heat, opened[i].round, finished.MissingLanes(*opened[i].file, opened[i].heat,
-                                                                         opened[i].round));
-        for (const heatfile::GameValues& game : games[i])
+    for (const std::vector<heatfile::GameValues>& games : stored.games)
+        for (const heatfile::GameValues& game : games)
             if (const std::optional<int> opponent = opponentIn(game, number))
                 opponents.insert(*opponent);
-    }
 
     standings::Rebuild rule{standings::LoadStatusTexts(event.m_languageName), standings::PointsOf(event),
                             standings::RowMatch::FirstOnly, standings::QuotientStyle::Cut, "0"};
     rule.rowsWithoutStatus = true;
-    rule.keptOut = keptOutOf(event, range, opened);
+    rule.keptOut = stored.keptOut;
     const deductions::Record deducted = deductions::Record::Load(event, finalsGroups);
     // The files read gave the rows the same games before, with the former
     // status; what the others gave them is kept.
-    rebuildRows(event, games, unread.empty() ? nullptr : &games, opponents, rule, deducted, deducted, row,
-                formerStatus);
+    rebuildRows(event, stored.games, stored.unread.empty() ? nullptr : &stored.games, opponents, rule, deducted,
+                deducted, row, formerStatus);
     if (counted)
-        *counted = CountedGames{games, rule.keptOut};
+        *counted = CountedGames{stored.games, rule.keptOut};
     if (!damaged)
         found.Report(event.m_languageName, eventfile::messageOwner());
-    if (!unread.empty())
-        heatfile::ReportError(event.m_languageName, "Wertung_Dateien_unlesbar", unread, eventfile::messageOwner());
+    if (!stored.unread.empty())
+        heatfile::ReportError(event.m_languageName, "Wertung_Dateien_unlesbar", stored.unread,
+                              eventfile::messageOwner());
 }
 
 WalkResult ApplyStatusToHeatFiles(CGleitorViewData& event, const WalkOptions& options)
@@ -395,10 +386,7 @@ WalkResult ApplyStatusToHeatFiles(CGleitorViewData& event, const WalkOptions& op
         withoutRow ? withoutRow->startNumber : event.m_list.GetItemText(marked, standings::kColStartNumber);
 
     const bool finalsGroups = event.m_modeFinals && (event.m_finals3 || event.m_finals4);
-    HeatRange range = CountedHeats(event);
-    // Rows deleted since the change began leave its heats as many.
-    if (withoutRow && range.bound > 0)
-        range.bound = std::max(range.bound, withoutRow->heats);
+    const HeatRange range = CountedHeats(event);
     if (range.Empty())
         return result;
 
@@ -434,32 +422,26 @@ WalkResult ApplyStatusToHeatFiles(CGleitorViewData& event, const WalkOptions& op
     // The heat files whose games cannot be read at all: no regular file
     // stands under their name, or it cannot be opened. One that cannot be
     // written is read all the same: its games count.
-    std::vector<std::string> unread;
-    std::vector<StoredHeatFile> opened = openStoredHeats(event, finalsGroups, range, true, unread);
-    const std::vector<standings::Rebuild::KeptOut> keptOut = keptOutOf(event, range, opened);
-    for (StoredHeatFile& h : opened)
+    StoredGames stored = ReadStoredGames(event, range, true);
+    // A finished heat's file that lacks lanes was cut: named with the
+    // damaged cards before anything is written. Its games are zeroed as
+    // any others, the lanes it lacks stay missing until entered again.
+    stored.NameDamaged(event, damaged);
+    std::vector<std::string>& unread = stored.unread;
+    const std::vector<standings::Rebuild::KeptOut> keptOut = stored.keptOut;
+    for (StoredGames::File& h : stored.files)
         visited.push_back(Heat{std::move(h.path), std::move(h.file), h.heat, h.round, {}, {}, {}, false, false, {}});
 
     // Each value is deciphered once, all of them together: the games, then
     // the marked team's games whole.
-    std::vector<const CIniTextFile*> files;
-    for (const Heat& h : visited)
-        files.push_back(h.file.get());
-    std::vector<std::vector<int>> lanes;
-    std::vector<std::vector<heatfile::GameValues>> games = heatfile::ReadGamesOf(files, event.m_cipher, &lanes);
+    std::vector<std::vector<heatfile::GameValues>>& games = stored.games;
     std::vector<CIniTextFile::WantedValue> wanted;
     // The teams that played the marked one: their games change. Their rows
     // are built again with every row without a status.
     std::set<int> opponents;
-    // A finished heat's file that lacks lanes was cut: named with the
-    // damaged cards before anything is written. Its games are zeroed as
-    // any others, the lanes it lacks stay missing until entered again.
-    const heatfile::FinishedHeats finished = heatfile::FinishedHeats::Of(event);
     for (size_t i = 0; i < visited.size(); ++i) {
         Heat& h = visited[i];
         h.before = std::move(games[i]);
-        damaged.Add(h.heat, h.round, lanes[i]);
-        damaged.Add(h.heat, h.round, finished.MissingLanes(*h.file, h.heat, h.round));
         for (const heatfile::GameValues& game : h.before) {
             const std::optional<int> opponent = opponentIn(game, number);
             if (!opponent)
@@ -587,29 +569,28 @@ WalkResult ApplyStatusToHeatFiles(CGleitorViewData& event, const WalkOptions& op
     if (noted && staged > 0)
         event.m_statusChangeNote = notePath;
     if (result.outcome == Outcome::Unfinished)
-        event.m_statusChangeFilesLeft = CGleitorViewData::StatusChangeLeft{number, note.statusKey, range.Heats()};
+        event.m_statusChangeFilesLeft = CGleitorViewData::StatusChangeLeft{number, note.statusKey};
     else
         event.m_statusChangeFilesLeft.reset();
 
     // The standings take the games as they are on disk: where a change could
     // not be written, as they were before it (the games of a team with a
     // status count for nobody either way).
-    std::vector<std::vector<heatfile::GameValues>> stored, read;
+    std::vector<std::vector<heatfile::GameValues>> onDisk, read;
     const bool keepUnread = !unread.empty();
     for (Heat& h : visited) {
         const bool changed = h.staged && h.written;
         if (keepUnread)
             read.push_back(h.before);
-        stored.push_back(changed ? std::move(h.after) : std::move(h.before));
+        onDisk.push_back(changed ? std::move(h.after) : std::move(h.before));
     }
 
     // The marked team's games count for nobody now, so nothing is taken off
-    // for it any more: its opponents are built again without it. (A record
-    // that keeps it takes nothing off while the team has this status.)
-    deductions::Record deducted = deductions::Record::Load(event, finalsGroups);
-    const deductions::Record deductedBefore = deducted;
-    if (deducted.Forget(number))
-        deducted.Save(event, finalsGroups);
+    // for it any more: a record that keeps it takes nothing off while the
+    // team has this status. (The view forgets it there once the event is
+    // saved without the team's former mark.)
+    const deductions::Record deducted = deductions::Record::Load(event, finalsGroups);
+    const deductions::Record& deductedBefore = deducted;
     standings::Rebuild rule{status, points, standings::RowMatch::FirstOnly, standings::QuotientStyle::Cut, "0"};
     // Every row without a status is built whole, not only those whose games
     // change now: a row the heat files contradict (a team readmitted, say)
@@ -619,7 +600,7 @@ WalkResult ApplyStatusToHeatFiles(CGleitorViewData& event, const WalkOptions& op
     if (withoutRow)
         rule.gamesLeftOut = number;
     rule.keptOut = keptOut;
-    rebuildRows(event, stored, keepUnread ? &read : nullptr, opponents, rule, deducted, deductedBefore, marked,
+    rebuildRows(event, onDisk, keepUnread ? &read : nullptr, opponents, rule, deducted, deductedBefore, marked,
                 previousStatus);
     ranking::RankList(event);
     if (result.outcome == Outcome::Unfinished && event.TellStatusChangeLeft())

@@ -5,6 +5,7 @@
 #include "results/heatfiles.h"
 #include "results/standings.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,24 +17,44 @@ class DamagedCards;
 namespace statuswalk {
 
 // The heats every command that counts games visits, the status change and
-// the rebuilds and the deduction of the row menu alike: in every round up
-// to the current one, each stored heat up to the larger of the heats of a
-// round (the schedule's in a special schedule and in finals in groups, else
-// as many as the list has rows) and the heat reached. Once the tournament
-// is aborted, the current round up to the heat reached only, as the abort
-// counted it. None in finals in pairs, nor where a schedule gives no heats.
+// the rebuilds and the deduction of the row menu alike: every heat stored
+// in every round, whatever round or heat the lane-card window shows or last
+// wrote, and however many rows are left. Once the tournament is aborted, no
+// heat after the one it was aborted at, as the abort recorded it. None in
+// finals in pairs, nor where a schedule gives no heats.
 struct HeatRange {
-    int lastRound = 0; // the current round
-    int bound = 0;     // the heats of a round
-    int reached = 0;   // the heat reached
+    bool none = true;
     bool aborted = false;
+    int abortRound = 0, abortHeat = 0; // the last heat counted once aborted
 
-    bool Empty() const { return bound <= 0; }
+    bool Empty() const { return none; }
     bool Holds(int round, int heat) const;
-    // The heats of a round as far as they go in a round before the current one.
-    int Heats() const;
 };
 HeatRange CountedHeats(CGleitorViewData& event);
+
+// The heat files a rebuild counts (those `range` holds, less `leftOut`,
+// heat files whose games are not in the standings), read: each with its
+// place and games, and the games the abort keeps out for a team. Only the
+// files that are there are visited. `toWrite`: loaded to be written where
+// they may be (the others are read all the same). What stands there and
+// cannot be read is named in `unread`.
+struct StoredGames {
+    struct File {
+        std::string path;
+        std::unique_ptr<CIniTextFile> file;
+        int heat = 0, round = 0;
+    };
+    std::vector<File> files;
+    std::vector<std::vector<heatfile::GameValues>> games; // by file
+    std::vector<std::vector<int>> damaged;                 // damaged sections by file
+    std::vector<std::string> unread;
+    std::vector<standings::Rebuild::KeptOut> keptOut;
+
+    // The damaged cards of the files, and the lanes a finished heat's file lacks.
+    void NameDamaged(const CGleitorViewData& event, heatfile::DamagedCards& damaged) const;
+};
+StoredGames ReadStoredGames(CGleitorViewData& event, const HeatRange& range, bool toWrite = false,
+                            const std::vector<std::string>& leftOut = {});
 
 // The games a rebuild counted: those of each heat file read, in order, and
 // the games the tournament abort took back from one of their teams.
@@ -76,7 +97,7 @@ struct WalkOptions {
 
 // The status commands (disqualified, excused) call this once the row at
 // the selection mark carries its status. Every game of that team in the
-// heat files of rounds 1 to m_currentRound gets "0" for both sides'
+// heat files that count (CountedHeats) gets "0" for both sides'
 // values (net values always, the others where not empty), each change
 // saved behind a numbered backup. Every row without a status, and the
 // rows of the teams that played it, are built again from the heat files

@@ -16,6 +16,7 @@
 #include "results/ranking.h"
 #include "results/schedulexml.h"
 #include "results/standings.h"
+#include "results/statuswalk.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -85,8 +86,10 @@ private:
 };
 
 // The failure messages of the evaluation, each ending in the note that
-// nothing was changed.
-void reportFailure(const std::string& languageName, const char* key, const std::string& detail)
+// nothing was changed; or, where a file beside the heat files could not be
+// put back as it was, in the files that were not.
+void reportFailure(const std::string& languageName, const char* key, const std::string& detail,
+                   const std::vector<std::string>& notPutBack = {})
 {
     CIniTextFile language(4);
     lang::loadLanguageFile(language, languageName);
@@ -97,12 +100,45 @@ void reportFailure(const std::string& languageName, const char* key, const std::
     std::string message = text(key, "The tournament cannot be aborted.");
     if (!detail.empty())
         message += "\n" + detail;
-    message += "\n" + text("Abbruch_nichts_geaendert", "Nothing was changed.");
+    if (notPutBack.empty()) {
+        message += "\n" + text("Abbruch_nichts_geaendert", "Nothing was changed.");
+    } else {
+        message += "\n" + text("Abbruch_nicht_zurueckgesetzt", "These files could not be put back:");
+        for (const std::string& path : notPutBack)
+            message += "\n" + path;
+    }
     std::string caption = lang::captionText(language, lang::Caption::Fehler);
     if (caption.empty())
         caption = "Error";
     plat::messageBox(message, caption, plat::MB_OK | plat::MB_ICONERROR, owner());
 }
+
+// A file beside the heat files as it stood before the abort wrote it, to
+// be put back when a later step fails.
+struct FileBefore {
+    std::string path;
+    std::optional<std::string> bytes; // none: it was not there
+    bool unread = false;              // there, but it could not be read
+
+    static FileBefore Of(const std::string& path)
+    {
+        FileBefore before{path, path.empty() ? std::nullopt : plat::readFile(path)};
+        before.unread = !before.bytes && !path.empty() && plat::entryKind(path) != plat::EntryKind::Missing;
+        return before;
+    }
+    bool PutBack() const
+    {
+        if (path.empty())
+            return true;
+        if (unread)
+            return false;
+        if (bytes)
+            return plat::writeFileAtomic(path, *bytes).ok;
+        std::error_code ec;
+        std::filesystem::remove(plat::fsPath(path), ec);
+        return !ec;
+    }
+};
 
 // One game as the evaluation sees it.
 struct Game {
@@ -121,6 +157,7 @@ struct StoredHeat {
     int round = 0;
     int heat = 0;
     std::vector<Game> games;
+    size_t index = 0; // among the heats read
 };
 
 struct TakeBack {
@@ -164,6 +201,12 @@ TakenBack TakenBack::Load(const CGleitorViewData& view)
     if (!path)
         return record;
     for (const std::vector<std::string>& values : heatfile::ReadRecordFile(*path, view.m_cipher)) {
+        // Two values are the heat the abort counted up to; a team's section
+        // holds one and three for each game.
+        if (values.size() == 2) {
+            record.SetAbortedAt(ReadCellInteger(values[0]), ReadCellInteger(values[1]));
+            continue;
+        }
         Team team{values[0], {}};
         for (size_t k = 1; k + 2 < values.size(); k += 3)
             team.games.push_back({ReadCellInteger(values[k]), ReadCellInteger(values[k + 1]),
@@ -173,18 +216,19 @@ TakenBack TakenBack::Load(const CGleitorViewData& view)
     return record;
 }
 
+TakenBack TakenBack::WhileAborted(const CGleitorViewData& view)
+{
+    return IsTournamentAborted(view) ? Load(view) : TakenBack{};
+}
+
 bool TakenBack::Save(const CGleitorViewData& view) const
 {
     const auto path = takenBackPath(view);
     if (!path || path->empty())
         return false;
-    // None taken back: no record.
-    if (m_teams.empty()) {
-        std::error_code ec;
-        std::filesystem::remove(plat::fsPath(*path), ec);
-        return !ec;
-    }
     std::vector<heatfile::RecordEntry> entries;
+    if (HasAbortPoint())
+        entries.push_back({{"Runde", std::to_string(m_round)}, {"Durchgang", std::to_string(m_heat)}});
     for (const Team& team : m_teams) {
         heatfile::RecordEntry& entry = entries.emplace_back();
         entry.emplace_back("Startnummer", team.number);
@@ -195,6 +239,27 @@ bool TakenBack::Save(const CGleitorViewData& view) const
         }
     }
     return heatfile::WriteRecordFile(*path, view.m_cipher, "Zurueckgenommen", entries);
+}
+
+void TakenBack::SetAbortedAt(int round, int heat)
+{
+    m_round = round;
+    m_heat = heat;
+}
+
+std::optional<AbortPoint> AbortedAt(const CGleitorViewData& view)
+{
+    if (!view.m_modeTeam || !IsTournamentAborted(view))
+        return std::nullopt;
+    const TakenBack record = TakenBack::Load(view);
+    if (record.HasAbortPoint())
+        return AbortPoint{record.Round(), record.Heat()};
+    AbortPoint point;
+    if (heatfile::ReadRoundPosition(view.m_eventFilePath, view.m_Veranstaltungsart, view.m_Datum,
+                                    heatfile::PositionPlace::Group, view.m_cipher, point.heat, point.round)
+        != heatfile::PositionState::Read)
+        point = {};
+    return point;
 }
 
 void TakenBack::Add(const std::string& team, const GameTakenBack& game)
@@ -305,9 +370,19 @@ bool tournament::EvaluateAbortedTournament(CGleitorViewData& view)
         view.ReadRoundState(view.m_eventFilePath);
     if (view.m_modeSpecialSchedule && view.m_scheduleHeatCount == 0)
         schedule::LoadIntoView(view);
-    const int currentHeat = view.m_currentHeat;
-    const int currentRound = view.m_currentRound;
-    const int bound = std::max(tournament::TournamentHeatBound(view), currentHeat);
+    if (!heatfile::HeatFolderName(view.m_Veranstaltungsart, view.m_Datum, false)) {
+        heatfile::ReportUnsafeEventName(view.m_Veranstaltungsart, view.m_Datum, view.m_languageName);
+        return false;
+    }
+
+    // The heat the games are counted up to: the heat reached, or where an
+    // earlier abort stopped the counting. A record of take-backs without
+    // the marker counts for nothing: this abort replaces it.
+    const bool abortedBefore = IsTournamentAborted(view);
+    const TakenBack takenBefore = abortedBefore ? TakenBack::Load(view) : TakenBack{};
+    AbortPoint point{view.m_currentRound, view.m_currentHeat};
+    if (takenBefore.HasAbortPoint())
+        point = {takenBefore.Round(), takenBefore.Heat()};
 
     const standings::StatusTexts status = standings::LoadStatusTexts(view.m_languageName);
     const int rows = view.m_list.GetItemCount();
@@ -321,47 +396,32 @@ bool tournament::EvaluateAbortedTournament(CGleitorViewData& view)
         }
     };
 
-    // Every heat file of every round up to the current heat, each read once,
-    // in the order games are taken back: the current round from the current
-    // heat down, then the earlier rounds from their last heat down. Only the
-    // files that are there are visited: heat and round come from the round
-    // position file and may lie far beyond the heats ever played.
-    if (!heatfile::HeatFolderName(view.m_Veranstaltungsart, view.m_Datum, false)) {
-        heatfile::ReportUnsafeEventName(view.m_Veranstaltungsart, view.m_Datum, view.m_languageName);
+    // Every stored heat of every round up to that heat, as every rebuild
+    // counts them, in the order games are taken back: the current round
+    // from the current heat down, then the earlier rounds from their last
+    // heat down.
+    statuswalk::HeatRange range = statuswalk::CountedHeats(view);
+    range.aborted = true;
+    range.abortRound = point.round;
+    range.abortHeat = point.heat;
+    const statuswalk::StoredGames read = statuswalk::ReadStoredGames(view, range);
+    // A heat not played has no file; one that is there must be read.
+    if (!read.unread.empty()) {
+        reportFailure(view.m_languageName, "Abbruch_Datei_unlesbar", read.unread.front());
         return false;
     }
-    std::vector<std::pair<int, int>> heats; // (round, heat)
-    for (const auto& [round, heat] :
-         heatfile::StoredHeats(view.m_eventFilePath, view.m_Veranstaltungsart, view.m_Datum, false)) {
-        if (round < currentRound ? heat <= bound : round == currentRound && heat <= currentHeat)
-            heats.emplace_back(round, heat);
-    }
-    std::sort(heats.rbegin(), heats.rend());
+    // A game a team gave back at an earlier abort is no longer its own.
+    const statuswalk::CountedGames countedBefore{read.games, read.keptOut};
     std::vector<StoredHeat> stored;
     heatfile::DamagedCards damaged;
     // A finished heat's file that lacks lanes was cut: named as the other
     // commands name it, but its games count as they stand, as they do there.
     heatfile::DamagedCards cut;
     const heatfile::FinishedHeats finished = heatfile::FinishedHeats::Of(view);
-    for (const auto& [round, heat] : heats) {
-        const auto rel = heatfile::HeatFileName(view.m_Veranstaltungsart, view.m_Datum, false, heat, round);
-        if (!rel) {
-            heatfile::ReportUnsafeEventName(view.m_Veranstaltungsart, view.m_Datum, view.m_languageName);
-            return false;
-        }
-        const std::string path = heatfile::PathBesideEvent(view.m_eventFilePath, *rel);
-        CIniTextFile file(4);
-        if (!file.LoadPathReadOnly(path, true)) {
-            // A heat not played has no file; one that is there must be read.
-            if (plat::fileExists(path)) {
-                reportFailure(view.m_languageName, "Abbruch_Datei_unlesbar", path);
-                return false;
-            }
-            continue;
-        }
-        StoredHeat entry{round, heat, {}};
-        std::vector<int> lanes;
-        for (const heatfile::GameValues& values : heatfile::ReadGames(file, view.m_cipher, &lanes)) {
+    for (size_t i = read.files.size(); i-- > 0;) {
+        const statuswalk::StoredGames::File& file = read.files[i];
+        StoredHeat entry{file.round, file.heat, {}, i};
+        for (const heatfile::GameValues& values : read.games[i]) {
             Game game;
             game.starter = startnumber::TeamOf(values.starterNumber);
             game.opponent = startnumber::TeamOf(values.opponentNumber);
@@ -376,8 +436,8 @@ bool tournament::EvaluateAbortedTournament(CGleitorViewData& view)
             game.counts = !leftOut;
             entry.games.push_back(game);
         }
-        damaged.Add(heat, round, lanes);
-        cut.Add(heat, round, finished.MissingLanes(file, heat, round));
+        damaged.Add(file.heat, file.round, read.damaged[i]);
+        cut.Add(file.heat, file.round, finished.MissingLanes(*file.file, file.heat, file.round));
         stored.push_back(std::move(entry));
     }
     cut.Report(view.m_languageName, owner());
@@ -389,10 +449,10 @@ bool tournament::EvaluateAbortedTournament(CGleitorViewData& view)
         return false;
     }
 
-    // A game a team gave back at an earlier abort is no longer its own.
-    const TakenBack takenBefore = TakenBack::Load(view);
-    auto counted = [&takenBefore](const StoredHeat& heat, const Game& game, int team) {
-        return plays(game, team) && !takenBefore.Has(team, {heat.round, heat.heat, game.lane});
+    auto counted = [&countedBefore](const StoredHeat& heat, const Game& game, int team) {
+        return plays(game, team)
+               && countedBefore.CountsFor(heat.index, game.lane,
+                                          game.starter == team ? game.starterNumber : game.opponentNumber);
     };
 
     // Games of every team without a status, and the fewest of them.
@@ -446,11 +506,12 @@ bool tournament::EvaluateAbortedTournament(CGleitorViewData& view)
     const ListSnapshot before(view.m_list);
     const standings::Points points = standings::PointsOf(view);
     // What was taken off for a team that did not appear goes with the won
-    // game taken back: the game no longer counts at all.
-    const deductions::Record deductedBefore = deductions::Record::Load(view, false);
-    deductions::Record deducted = deductedBefore;
+    // (or drawn: a draw against it counts as won) game taken back: the game
+    // no longer counts at all.
+    deductions::Record deducted = deductions::Record::Load(view, false);
     bool deductionsChanged = false;
     TakenBack taken = takenBefore;
+    taken.SetAbortedAt(point.round, point.heat);
     for (const TakeBack& game : plan) {
         const std::string number = view.m_list.GetItemText(game.row, kColStartNumber);
         standings::ApplyGame(view.m_list, game.row, game.own, game.other, false, false, -1, points,
@@ -465,41 +526,43 @@ bool tournament::EvaluateAbortedTournament(CGleitorViewData& view)
     }
     ranking::RankList(view);
 
-    // Saved as the Data menu's team save does, with a numbered copy of the file before.
-    const std::string name = eventfile::BuildEventFileName(view);
-    auto save = [&view, &name](bool backup) {
-        if (name.empty())
-            return false;
-        eventfile::WriteOptions options;
-        options.kind = view.m_modeSpecialSchedule ? eventfile::EventKind::SpecialSchedule : eventfile::EventKind::Team;
-        options.rowCount = view.m_list.GetItemCount();
-        options.promotionKeys = true;
-        return eventfile::writeEventOrReport(view, name, options, backup, view.m_cipher);
-    };
-    if (!save(true)) {
+    // The records first, then the marker, the event file last: the event
+    // file is never aborted without both beside it, and a record without
+    // the marker counts for nothing. A step that fails puts back the list
+    // and every file written before it.
+    const auto marker = markerPath(view);
+    const FileBefore takenFile = FileBefore::Of(takenBackPath(view).value_or(std::string()));
+    const FileBefore deductedFile = FileBefore::Of(deductions::RecordPath(view, false));
+    const FileBefore markerFile = FileBefore::Of(abortedBefore ? std::string() : marker.value_or(std::string()));
+    auto fail = [&](const char* key, const std::string& detail) {
         before.Restore(view.m_list);
-        reportFailure(view.m_languageName, "Abbruch_nicht_gespeichert", "");
+        std::vector<std::string> notPutBack;
+        // The marker first: without it, a record not put back counts for nothing.
+        for (const FileBefore* file : {&markerFile, &deductedFile, &takenFile})
+            if (!file->PutBack())
+                notPutBack.push_back(file->path);
+        reportFailure(view.m_languageName, key, detail, notPutBack);
         return false;
+    };
+    if (!taken.Save(view))
+        return fail("Abbruch_Markierung_fehlt",
+                    heatfile::DisplayPath(view.m_eventFilePath, takenBackRel(view).value_or(std::string())));
+    if (deductionsChanged && !deducted.Save(view, false))
+        return fail("Abbruch_Markierung_fehlt", deductions::RecordPath(view, false));
+    if (!abortedBefore) {
+        if (marker && !plat::fileExists(*marker))
+            plat::writeFileAtomic(*marker, "");
+        if (!tournament::IsTournamentAborted(view))
+            return fail("Abbruch_Markierung_fehlt", marker.value_or(std::string()));
     }
 
-    // The games taken back are recorded beside the heat files before the
-    // marker: a rebuild of an aborted tournament keeps them out. Only a
-    // completed evaluation marks the tournament aborted.
-    const auto marker = markerPath(view);
-    const bool recorded = taken.Save(view) && (!deductionsChanged || deducted.Save(view, false));
-    if (recorded && marker && !plat::fileExists(*marker))
-        plat::writeFileAtomic(*marker, "");
-    if (!recorded || !tournament::IsTournamentAborted(view)) {
-        before.Restore(view.m_list);
-        save(false);
-        takenBefore.Save(view);
-        if (deductionsChanged)
-            deductedBefore.Save(view, false);
-        const std::string where =
-            !recorded ? heatfile::DisplayPath(view.m_eventFilePath, takenBackRel(view).value_or(std::string()))
-                      : marker.value_or(std::string());
-        reportFailure(view.m_languageName, "Abbruch_Markierung_fehlt", where);
-        return false;
-    }
+    // Saved as the Data menu's team save does, with a numbered copy of the file before.
+    const std::string name = eventfile::BuildEventFileName(view);
+    eventfile::WriteOptions options;
+    options.kind = view.m_modeSpecialSchedule ? eventfile::EventKind::SpecialSchedule : eventfile::EventKind::Team;
+    options.rowCount = view.m_list.GetItemCount();
+    options.promotionKeys = true;
+    if (name.empty() || !eventfile::writeEventOrReport(view, name, options, true, view.m_cipher))
+        return fail("Abbruch_nicht_gespeichert", "");
     return true;
 }

@@ -299,10 +299,20 @@ void CGleitorView::BuildRowContextMenu(const QPoint& globalPos)
 void CGleitorView::SaveAfterStatusChange()
 {
     const SaveTroubleOnce once(*this);
+    const bool finalsGroups = m_modeFinals && (m_finals3 || m_finals4);
     if (m_modeTeam)
         eventfile::OnDatenSaveMannschaft(*this);
-    else if (m_modeFinals && (m_finals3 || m_finals4))
+    else if (finalsGroups)
         eventfile::OnFileSave(*this);
+    // What was taken off for a team readmitted, disqualified or excused is
+    // forgotten once the event is saved so: the event file and the record
+    // agree, also when the program ends without another save.
+    if ((m_modeTeam || finalsGroups) && !eventfile::IsEventModified(*this)) {
+        deductions::Record record = deductions::Record::Load(*this, finalsGroups);
+        if (record.ForgetLifted(*m_pList, standings::LoadStatusTexts(m_languageName))
+            && !record.Save(*this, finalsGroups))
+            deductions::ReportNotRecorded(*this, finalsGroups, "Abzug_nicht_aufgehoben");
+    }
     // Heat files changed, the event not saved: its note finishes it later.
     // A failed write said so already.
     if (!m_statusChangeNote.empty() && !m_statusChangeFilesLeft && TellStatusChangeLeft()) {
@@ -862,21 +872,23 @@ void CGleitorView::OnRowReadmit()
     if (row < 0 || layout == RowLayout::None)
         return;
     const std::string formerStatus = m_pList->GetItemText(row, standings::kColStatus);
+    const std::string number = m_pList->GetItemText(row, standings::kColStartNumber);
     MarkRow(layout, row, RowStatus::Readmitted, "");
     if (layout != RowLayout::Team)
         return;
-    // What was taken off for a team that did not appear goes with its mark:
-    // its games count for both sides again, now and in every rebuild, and
-    // marked not present again it is asked about as the first time.
-    const bool finalsGroups = m_modeFinals && (m_finals3 || m_finals4);
-    deductions::Record record = deductions::Record::Load(*this, finalsGroups);
-    if (record.Forget(m_pList->GetItemText(row, standings::kColStartNumber)) && !record.Save(*this, finalsGroups))
-        deductions::ReportNotRecorded(*this, finalsGroups, "Abzug_nicht_aufgehoben");
     // The team's games count again, as do the 0 : 0 games its status left:
     // its row and those of its opponents are built from the heat files at
     // once, so that no list, save or printout shows what they contradict.
+    // What was taken off for a team that did not appear goes with its mark
+    // (a record that keeps it takes nothing off a readmitted team).
     statuswalk::RebuildAfterStatus(*this, row, formerStatus);
     ranking::RankList(*this);
+    // The record forgets the team once the event is saved without its mark,
+    // as "Nicht angetreten" saves: the two never disagree, and marked not
+    // present again the team is asked about as the first time.
+    const bool finalsGroups = m_modeFinals && (m_finals3 || m_finals4);
+    if (deductions::Record::Load(*this, finalsGroups).Has(number))
+        SaveAfterStatusChange();
 }
 
 void CGleitorView::OnRowDelete()

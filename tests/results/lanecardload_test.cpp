@@ -359,14 +359,20 @@ TEST_F(LaneCardTest, AHeatStillBeingEnteredIsNotInTheStandings)
     makeTeamList(6);
     enterHeat(1, {{1, 4, "13", "5"}});
     enterHeat(2, {{2, 1, "7", "7"}});
-    // Heat 3: one lane stored, OK not yet pressed.
+    // Heat 3: one lane stored in this run of the dialog, OK not yet pressed.
     setCard(3, 1, 1, 5, "10", "0");
     card.OpenHeatFile(false);
     card.AppendCardSection();
+    card.m_heatsNotCounted = {path(kGroupFolder + "/Durchgang_Liga_3_1.dat")};
 
     enterAgain(2);
     card.RemoveHeatFromStandings();
     EXPECT_EQ(standings(rowOf(1)), "2, 0, 13 : 5, 2.600, 8");
+
+    // Stored by a run that ended, its lane counts as every stored game does.
+    card.m_heatsNotCounted.clear();
+    card.RebuildStandings({1, 5}, "");
+    EXPECT_EQ(standings(rowOf(1)), "4, 0, 23 : 5, 4.600, 18");
 }
 
 TEST_F(LaneCardTest, TakingAFinalsHeatOut)

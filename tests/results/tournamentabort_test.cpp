@@ -1,4 +1,5 @@
 #include "eventfile/eventfiles.h"
+#include "results/deductions.h"
 #include "results/lanecardresults.h"
 #include "results/standings.h"
 #include "results/tournamentabort.h"
@@ -335,15 +336,62 @@ TEST_F(AbortTest, AMarkerThatCannotBeWrittenLeavesTheEventAsItWas)
 
 TEST_F(AbortTest, AnEventThatCannotBeSavedKeepsItsTableAndIsNotMarked)
 {
-    playThreeHeats();
-    const std::string tableBefore = table();
-    plat::setWriteFaultForTesting(plat::WriteStep::Rename);
-    EXPECT_FALSE(tournament::EvaluateAbortedTournament(view));
-    plat::setWriteFaultForTesting(plat::WriteStep::None);
-    EXPECT_EQ(table(), tableBefore);
-    EXPECT_FALSE(exists(kMarker));
-    ASSERT_FALSE(ui().messages.empty());
-    EXPECT_EQ(ui().messages.back().text.rfind("Das ausgewertete Turnier konnte nicht gespeichert werden.", 0), 0u);
+    // The event file is written last. When it cannot be (a folder holds its
+    // name), the records and the marker written before it are put back, and
+    // the message says that nothing changed. Where a record cannot be put
+    // back either, the message names it and says no such thing. Team 5 did
+    // not appear: team 1's win against it in heat 3 was taken off, and goes
+    // back with that game.
+    const std::string deductionFile = kGroupFolder + "/" + deductions::kFileName;
+    const std::string takenFile = kGroupFolder + "/" + tournament::kTakenBackFileName;
+    const std::string nothingChanged = "Tabelle und Veranstaltungsdatei bleiben unver\xE4ndert. Das Turnier";
+    for (const bool putBackFails : {false, true}) {
+        SCOPED_TRACE(putBackFails ? "a record cannot be put back" : "every file put back");
+        bool seen = false;
+        for (int stop = putBackFails ? 1 : 0; stop < 12 && !seen; ++stop) {
+            std::error_code ec;
+            std::filesystem::remove_all(plat::fsPath(path("ev")), ec);
+            plat::createFolders(path(kGroupFolder));
+            view.m_list.DeleteAllItems();
+            while (view.m_list.GetColumnCount() > 0)
+                view.m_list.DeleteColumn(0);
+            playThreeHeats();
+            view.m_list.SetItemText(rowOf(5), 9, "Nicht angetreten");
+            deductions::Record record;
+            record.Add({"5", {{"1", 2}}});
+            ASSERT_TRUE(record.Save(view, false));
+            const std::string deducted = readFile(deductionFile);
+            const std::string tableBefore = table();
+            std::filesystem::remove(plat::fsPath(path("ev/x.dat")), ec);
+            plat::createFolders(path("ev/x.dat"));
+            ui().reset();
+
+            plat::setRenameStopForTesting(stop);
+            EXPECT_FALSE(tournament::EvaluateAbortedTournament(view));
+            plat::setRenameStopForTesting(0);
+            EXPECT_EQ(table(), tableBefore);
+            ASSERT_FALSE(ui().messages.empty());
+            const std::string& told = ui().messages.back().text;
+            if (told.rfind("Das ausgewertete Turnier konnte nicht gespeichert werden.", 0) != 0)
+                continue; // stopped before the event's save
+            if (!putBackFails) {
+                seen = true;
+                EXPECT_NE(told.find(nothingChanged), std::string::npos) << told;
+                EXPECT_FALSE(tournament::IsTournamentAborted(view));
+                EXPECT_FALSE(exists(takenFile));
+                EXPECT_EQ(readFile(deductionFile), deducted);
+            } else if (told.find(path(deductionFile)) != std::string::npos) {
+                seen = true;
+                EXPECT_EQ(told.find(nothingChanged), std::string::npos) << told;
+                EXPECT_NE(told.find("konnten aber nicht wieder in ihren Stand vor dem Abbruch gebracht werden:"),
+                          std::string::npos)
+                    << told;
+                // The marker went first: the record left counts for nothing.
+                EXPECT_FALSE(tournament::IsTournamentAborted(view));
+            }
+        }
+        EXPECT_TRUE(seen);
+    }
 }
 
 TEST_F(AbortTest, TeamsWithAStatusAndGamesAgainstThemAreLeftAlone)

@@ -1452,13 +1452,17 @@ TEST_F(HeatFolder, ASaveThatFailedIsToldAgainAfterAQuestionAnswered)
     // A command finishes the change left waiting: every heat file takes it,
     // the event's file does not (told). The command then asks (Save As for a
     // file); what the answer asks for saves once more, and that failure is
-    // told as well.
+    // told as well. The abort writes its record before the event, so its
+    // failure to record is told in place of the second.
     const std::string saveFailed = languageText("Veranstaltungsdatei", "Speichern_fehlgeschlagen");
     ASSERT_FALSE(saveFailed.empty());
+    const std::string notRecorded = languageText("Auswertung", "Abbruch_Markierung_fehlt");
+    ASSERT_FALSE(notRecorded.empty());
     const struct {
         const char* name;
         int heatsLeft;
         std::function<void(CGleitorView&)> run;
+        bool recordsFirst = false;
     } commands[] = {
         {"finals set-up, Yes to saving first", 0,
          [this](CGleitorView& view) {
@@ -1475,7 +1479,8 @@ TEST_F(HeatFolder, ASaveThatFailedIsToldAgainAfterAQuestionAnswered)
          [this](CGleitorView& view) {
              ui().answers.push_back(plat::IDOK);
              view.GetCommandMap().Run(cmd::TournamentAbort);
-         }},
+         },
+         true},
         {"Save As, the event's own file chosen", 0,
          [this](CGleitorView& view) {
              ui().fileAnswers.push_back(prog(kEventFile));
@@ -1488,7 +1493,12 @@ TEST_F(HeatFolder, ASaveThatFailedIsToldAgainAfterAQuestionAnswered)
             const auto failures = std::count_if(ui().messages.begin(), ui().messages.end(), [&](const auto& m) {
                 return m.text.find(saveFailed) != std::string::npos && m.text.find(prog(kEventFile)) != std::string::npos;
             });
-            EXPECT_EQ(failures, 2) << toldTexts();
+            EXPECT_EQ(failures, command.recordsFirst ? 1 : 2) << toldTexts();
+            if (command.recordsFirst) {
+                EXPECT_TRUE(std::any_of(ui().messages.begin(), ui().messages.end(),
+                                        [&](const auto& m) { return m.text.rfind(notRecorded, 0) == 0; }))
+                    << toldTexts();
+            }
             EXPECT_TRUE(ui().answers.empty());
         }));
     }

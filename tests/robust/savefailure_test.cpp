@@ -179,13 +179,16 @@ TEST_F(SaveFailure, EventFileWriters)
              view.m_eventFilePath = prog(kEventFile);
              EXPECT_FALSE(eventfile::SaveFinalsEventForLaneCard(view));
          }},
+        // The record of the games taken back is written first, the event last.
         {"Tournament abort", event,
          [this] { writeProg(kGroupFolder + "/Durchgang_Runde.dat", positionFile("3", "1")); },
          [&] {
              CGleitorViewData view;
              makeTeamEvent(view, 4);
              EXPECT_FALSE(tournament::EvaluateAbortedTournament(view));
-         }},
+             EXPECT_FALSE(tournament::IsTournamentAborted(view));
+         },
+         kGroupFolder + "/" + tournament::kTakenBackFileName},
     };
     for (const SaveCase& c : cases)
         runCase(c);

@@ -161,6 +161,9 @@ protected:
             o.deductions.push_back(section);
         }
         for (auto section : testsupport::decipherValues(path(heatFolder() + "/" + tournament::kTakenBackFileName))) {
+            // The heat the abort counted up to, then one section a team.
+            if (section.size() == 2)
+                continue;
             if (!section.empty())
                 section[0] = startnumber::Plain(section[0]);
             o.takenBack.push_back(section);

@@ -10,6 +10,7 @@
 #include "platform/steptimes.h"
 #include "platform/text.h"
 #include "platform/ui.h"
+#include "results/deletedteams.h"
 #include "results/ranking.h"
 #include "results/standings.h"
 
@@ -1246,6 +1247,16 @@ void CBahnkartenLogic::OnButtonOk()
         if (!outcome.headerText.empty()) {
             mainframe::SetHeaderBarCentred();
             mainframe::SetHeaderBarText(outcome.headerText);
+        }
+        // A heat keyed anew holds new games: a team deleted before played
+        // none of them. (Should the record keep them, they only count as it
+        // says where a team entered since under a deleted team's number
+        // played on the same lane.)
+        if (const HeatSnapshot* entered = EnteredHeat(HeatFilePath()); entered && entered->reentered) {
+            const bool finalsGroups = m_view.m_finals3 || m_view.m_finals4;
+            deletedteams::Record deleted = deletedteams::Record::Load(m_view, finalsGroups);
+            if (deleted.ForgetHeat(m_view.m_currentRound, m_nDurchgang))
+                deleted.Save(m_view, finalsGroups);
         }
         plat::markStep("heat in the standings");
     }

@@ -9,6 +9,7 @@
 #include "platform/paths.h"
 #include "platform/reportlist.h"
 #include "platform/ui.h"
+#include "results/deletedteams.h"
 #include "results/heatfiles.h"
 #include "results/standings.h"
 
@@ -22,10 +23,7 @@ namespace {
 
 std::optional<std::string> recordPath(const CGleitorViewData& view, bool finalsGroups)
 {
-    const auto folder = heatfile::HeatFolderName(view.m_Veranstaltungsart, view.m_Datum, finalsGroups);
-    if (!folder)
-        return std::nullopt;
-    return heatfile::PathBesideEvent(view.m_eventFilePath, *folder + "/" + kFileName);
+    return heatfile::RecordBesideHeats(view, finalsGroups, kFileName);
 }
 
 int number(const std::string& text)
@@ -55,10 +53,23 @@ Record Record::Load(const CGleitorViewData& view, bool finalsGroups)
     const auto path = recordPath(view, finalsGroups);
     if (!path)
         return record;
+    // Each team deleted while marked not present, with its games taken off,
+    // owns the first section of its start number not owned yet.
+    const deletedteams::Record deleted = deletedteams::Record::Load(view, finalsGroups);
+    std::vector<std::string> deletedAbsent;
+    for (const deletedteams::DeletedTeam& team : deleted.Teams())
+        if (team.deducted)
+            deletedAbsent.push_back(team.number);
     for (const std::vector<std::string>& values : heatfile::ReadRecordFile(*path, view.m_cipher)) {
         AbsentTeam team{values[0], {}};
         for (size_t k = 1; k + 1 < values.size(); k += 2)
             team.games.push_back({values[k], number(values[k + 1])});
+        const auto owner = std::find_if(deletedAbsent.begin(), deletedAbsent.end(),
+                                        [&](const std::string& n) { return startnumber::Same(n, team.number); });
+        if (owner != deletedAbsent.end()) {
+            team.deleted = true;
+            deletedAbsent.erase(owner);
+        }
         record.m_teams.push_back(std::move(team));
     }
     return record;
@@ -84,7 +95,7 @@ bool Record::Save(const CGleitorViewData& view, bool finalsGroups) const
 bool Record::Has(const std::string& absent) const
 {
     return std::any_of(m_teams.begin(), m_teams.end(),
-                       [&](const AbsentTeam& t) { return startnumber::Same(t.number, absent); });
+                       [&](const AbsentTeam& t) { return !t.deleted && startnumber::Same(t.number, absent); });
 }
 
 void Record::Add(AbsentTeam team)
@@ -94,15 +105,19 @@ void Record::Add(AbsentTeam team)
 
 bool Record::Forget(const std::string& absent)
 {
-    return std::erase_if(m_teams, [&](const AbsentTeam& t) { return startnumber::Same(t.number, absent); }) > 0;
+    return std::erase_if(m_teams, [&](const AbsentTeam& t) {
+               return !t.deleted && startnumber::Same(t.number, absent);
+           }) > 0;
 }
 
-bool Record::StillTakenOff(const plat::ReportList& list, const std::string& absent,
-                            const standings::StatusTexts& status)
+bool Record::StillTakenOff(const plat::ReportList& list, const AbsentTeam& absent,
+                           const standings::StatusTexts& status)
 {
+    if (absent.deleted)
+        return true;
     bool hasRow = false;
     for (int r = 0; r < list.GetItemCount(); ++r) {
-        if (!startnumber::Same(list.GetItemText(r, standings::kColStartNumber), absent))
+        if (!startnumber::Same(list.GetItemText(r, standings::kColStartNumber), absent.number))
             continue;
         if (status.IsAbsent(list.GetItemText(r, standings::kColStatus)))
             return true;
@@ -113,9 +128,17 @@ bool Record::StillTakenOff(const plat::ReportList& list, const std::string& abse
     return !hasRow;
 }
 
+bool Record::AnyStillTakenOff(const plat::ReportList& list, const std::string& absent,
+                              const standings::StatusTexts& status) const
+{
+    return std::any_of(m_teams.begin(), m_teams.end(), [&](const AbsentTeam& t) {
+        return startnumber::Same(t.number, absent) && StillTakenOff(list, t, status);
+    });
+}
+
 bool Record::ForgetLifted(const plat::ReportList& list, const standings::StatusTexts& status)
 {
-    return std::erase_if(m_teams, [&](const AbsentTeam& t) { return !StillTakenOff(list, t.number, status); }) > 0;
+    return std::erase_if(m_teams, [&](const AbsentTeam& t) { return !StillTakenOff(list, t, status); }) > 0;
 }
 
 bool Record::TakeBackOne(const std::string& absent, const std::string& opponent, int& points)
@@ -183,7 +206,7 @@ bool Record::TakeOffAgain(plat::ReportList& list, int row, const standings::Stat
     const std::string own = list.GetItemText(row, standings::kColStartNumber);
     bool changed = false;
     for (const AbsentTeam& team : m_teams) {
-        if (!StillTakenOff(list, team.number, status))
+        if (!StillTakenOff(list, team, status))
             continue;
         for (const Deduction& game : team.games) {
             if (!startnumber::Same(game.opponent, own))

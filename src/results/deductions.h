@@ -35,6 +35,11 @@ struct Deduction {
 struct AbsentTeam {
     std::string number;
     std::vector<Deduction> games;
+    // The team's row was deleted while it was marked not present (the
+    // record of deleted teams says so): what was taken off for it stays
+    // taken off, whatever team has its start number since. Such sections
+    // come first among those of one start number.
+    bool deleted = false;
 };
 
 class Record {
@@ -46,20 +51,26 @@ public:
     // folder or the file could not be written (the file stays as it was).
     bool Save(const CGleitorViewData& view, bool finalsGroups) const;
 
-    // Whether the games of the team with that start number were taken off.
+    // Whether the games of the team with that start number were taken off
+    // (not those of a team deleted before under it).
     bool Has(const std::string& absent) const;
     // The team's games were taken off (`games` may be empty: none was found).
     void Add(AbsentTeam team);
     // The team's games count for nobody any more: what was taken off for it
-    // is no longer to be taken off again.
+    // is no longer to be taken off again (what was for a team deleted before
+    // under its start number stays).
     bool Forget(const std::string& absent);
     const std::vector<AbsentTeam>& Teams() const { return m_teams; }
 
     // Whether what was taken off for the team `absent` is still taken off:
-    // while a row of it is marked not present, or no row shows it any more.
-    // Readmitted, disqualified or excused, it takes nothing off anyone.
-    static bool StillTakenOff(const plat::ReportList& list, const std::string& absent,
+    // while a row of it is marked not present, or no row shows it any more;
+    // for a team deleted while marked so, always. Readmitted, disqualified
+    // or excused, it takes nothing off anyone.
+    static bool StillTakenOff(const plat::ReportList& list, const AbsentTeam& absent,
                               const standings::StatusTexts& status);
+    // Whether anything taken off for a team of start number `absent` is.
+    bool AnyStillTakenOff(const plat::ReportList& list, const std::string& absent,
+                          const standings::StatusTexts& status) const;
     // Forgets every team whose games are taken off no more (StillTakenOff):
     // readmitted, disqualified or excused. True when it forgot any.
     bool ForgetLifted(const plat::ReportList& list, const standings::StatusTexts& status);

@@ -340,6 +340,14 @@ void ReportCutHeatFiles(const CGleitorViewData& event, QWidget* owner)
     damaged.Report(event.m_languageName, owner);
 }
 
+std::optional<std::string> RecordBesideHeats(const CGleitorViewData& event, bool finals, std::string_view name)
+{
+    const auto folder = HeatFolderName(event.m_Veranstaltungsart, event.m_Datum, finals);
+    if (!folder)
+        return std::nullopt;
+    return PathBesideEvent(event.m_eventFilePath, *folder + "/" + std::string(name));
+}
+
 std::vector<std::vector<std::string>> ReadRecordFile(const std::string& path, const CStringCipher& cipher)
 {
     std::vector<std::vector<std::string>> entries;

@@ -164,6 +164,20 @@ std::vector<std::pair<int, int>> StoredHeats(std::string_view eventPath, std::st
                                             std::string_view date, bool finals,
                                             std::vector<std::string>* refused = nullptr);
 
+// Where a record of that name lies in the event's heat folder (the finals
+// folder with `finals`); none where event kind and date name no heat
+// folder, empty where the folder or the file is not the event's own
+// (PathBesideEvent).
+std::optional<std::string> RecordBesideHeats(const CGleitorViewData& event, bool finals, std::string_view name);
+
+// A game's place among the heat files: round, heat, and its section (lane) from 1.
+struct GamePlace {
+    int round = 0;
+    int heat = 0;
+    int lane = 0;
+    bool operator==(const GamePlace&) const = default;
+};
+
 // A record kept beside the heat files, enciphered as they are (every
 // section name, key and value on its own) and so read by position: the
 // deciphered values of each section, in order. Nothing when the file is not

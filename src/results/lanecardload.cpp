@@ -164,6 +164,7 @@ void CLaneCardResults::RebuildStandings(const std::set<int>& teams, const std::s
     const statuswalk::StoredGames stored =
         statuswalk::ReadStoredGames(m_view, statuswalk::CountedHeats(m_view), false, notCounted);
     rule.keptOut = stored.keptOut;
+    rule.deleted = stored.deleted;
     heatfile::DamagedCards damaged;
     stored.NameDamaged(m_view, damaged);
     standings::RebuildTeams(m_view.m_list, stored.games, teams, rule,

@@ -190,7 +190,8 @@ void ApplyGame(plat::ReportList& list, int row, int own, int opp, bool selfAbsen
 }
 
 void AddGames(plat::ReportList& list, const std::vector<heatfile::GameValues>& games, const StatusTexts& status,
-              const Points& points, RowMatch match, QuotientStyle style, const std::function<bool(int row)>& include)
+              const Points& points, RowMatch match, QuotientStyle style, const std::function<bool(int row)>& include,
+              const DeletedSides& deletedSides)
 {
     // The rows by the team their start number names, found through an index
     // rather than by a walk down the list for every game, top to bottom; a
@@ -222,9 +223,14 @@ void AddGames(plat::ReportList& list, const std::vector<heatfile::GameValues>& g
         const auto it = rowsOf.find(startnumber::TeamOf(number));
         return it == rowsOf.end() ? none : it->second;
     };
+    auto deletedStanding = [](Status s) {
+        return Standing{s == Status::Disqualified || s == Status::Excused, s == Status::Absent};
+    };
     for (const heatfile::GameValues& game : games) {
-        const Standing starterStanding = standingFor(game.starterNumber);
-        const Standing opponentStanding = standingFor(game.opponentNumber);
+        const Standing starterStanding =
+            deletedSides[0] ? deletedStanding(*deletedSides[0]) : standingFor(game.starterNumber);
+        const Standing opponentStanding =
+            deletedSides[1] ? deletedStanding(*deletedSides[1]) : standingFor(game.opponentNumber);
         if (starterStanding.leavesGameOut || opponentStanding.leavesGameOut)
             continue;
         const int starterNet = ReadCellInteger(game.starterNet);
@@ -236,6 +242,8 @@ void AddGames(plat::ReportList& list, const std::vector<heatfile::GameValues>& g
             const int opp = starterSide ? opponentNet : starterNet;
             const bool selfAbsent = (starterSide ? starterStanding : opponentStanding).absent;
             const bool otherAbsent = (starterSide ? opponentStanding : starterStanding).absent;
+            if (deletedSides[starterSide ? 0 : 1])
+                continue;
             for (const int r : rowsFor(starterSide ? game.starterNumber : game.opponentNumber)) {
                 if (include && !include(r))
                     continue;
@@ -289,15 +297,22 @@ std::vector<bool> RebuildTeams(plat::ReportList& list, const std::vector<std::ve
         resetRow(list, r, rule.status, rule.zeroQuotient);
     }
     const auto include = [&rebuilt](int row) { return rebuilt[static_cast<size_t>(row)]; };
-    // The games kept out, by heat and section: the teams that gave each back.
-    std::map<std::pair<size_t, int>, std::vector<int>> keptOut;
+    // The games kept out and those with a deleted team's side, by heat and
+    // section: the teams that gave each back, and the sides deleted.
+    struct Special {
+        std::vector<int> gaveBack;
+        DeletedSides deleted;
+    };
+    std::map<std::pair<size_t, int>, Special> special;
     for (const Rebuild::KeptOut& k : rule.keptOut)
-        keptOut[{k.heat, k.position}].push_back(k.team);
+        special[{k.heat, k.position}].gaveBack.push_back(k.team);
+    for (const Rebuild::DeletedSide& d : rule.deleted)
+        special[{d.heat, d.position}].deleted[d.starter ? 0 : 1] = d.status;
     for (size_t h = 0; h < heats.size(); ++h) {
         const std::vector<heatfile::GameValues>& games = heats[h];
-        const auto keptIn = keptOut.lower_bound({h, 0});
-        const bool anyKept = keptIn != keptOut.end() && keptIn->first.first == h;
-        if (rule.gamesLeftOut.empty() && !anyKept) {
+        const auto first = special.lower_bound({h, 0});
+        const bool anySpecial = first != special.end() && first->first.first == h;
+        if (rule.gamesLeftOut.empty() && !anySpecial) {
             AddGames(list, games, rule.status, rule.points, rule.match, rule.style, include);
             continue;
         }
@@ -307,17 +322,20 @@ std::vector<bool> RebuildTeams(plat::ReportList& list, const std::vector<std::ve
                 && (startnumber::Same(game.starterNumber, rule.gamesLeftOut)
                     || startnumber::Same(game.opponentNumber, rule.gamesLeftOut)))
                 continue;
-            const auto kept = keptOut.find({h, game.position});
-            if (kept == keptOut.end()) {
+            const auto found = special.find({h, game.position});
+            if (found == special.end()) {
                 counted.push_back(game);
                 continue;
             }
             // Counted for the rows of the side that kept it only.
-            const std::vector<int>& gaveBack = kept->second;
-            AddGames(list, {game}, rule.status, rule.points, rule.match, rule.style, [&](int row) {
-                const int team = startnumber::TeamOf(list.GetItemText(row, kColStartNumber));
-                return include(row) && std::find(gaveBack.begin(), gaveBack.end(), team) == gaveBack.end();
-            });
+            const std::vector<int>& gaveBack = found->second.gaveBack;
+            AddGames(
+                list, {game}, rule.status, rule.points, rule.match, rule.style,
+                [&](int row) {
+                    const int team = startnumber::TeamOf(list.GetItemText(row, kColStartNumber));
+                    return include(row) && std::find(gaveBack.begin(), gaveBack.end(), team) == gaveBack.end();
+                },
+                found->second.deleted);
         }
         AddGames(list, counted, rule.status, rule.points, rule.match, rule.style, include);
     }

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -100,10 +101,13 @@ enum class RowMatch { Every, FirstOnly };
 // Adds the games of one heat file to the team rows, each side's rows found
 // by the team their start number names (event/startnumber.h). A game with a
 // disqualified or excused team on either side is left out; a team marked absent counts as absent. With
-// `include`, only the rows it accepts are found and changed.
+// `include`, only the rows it accepts are found and changed. `deletedSides`
+// (starting team, opponent): a side whose team's row was deleted, with the
+// status it had then; no row gets the games for that side.
+using DeletedSides = std::array<std::optional<Status>, 2>;
 void AddGames(plat::ReportList& list, const std::vector<heatfile::GameValues>& games, const StatusTexts& status,
               const Points& points, RowMatch match, QuotientStyle style,
-              const std::function<bool(int row)>& include = {});
+              const std::function<bool(int row)>& include = {}, const DeletedSides& deletedSides = {});
 
 // The start numbers of the teams that play in `games`, as rows are matched.
 std::set<int> TeamsOf(const std::vector<heatfile::GameValues>& games);
@@ -130,6 +134,16 @@ struct Rebuild {
         int team = 0;
     };
     std::vector<KeptOut> keptOut = {};
+    // A side of a game whose team's row was deleted: it keeps the status the
+    // team had then, and no row gets the game for it (a team entered later
+    // under that start number plays only the games keyed after).
+    struct DeletedSide {
+        size_t heat = 0;
+        int position = 0;
+        bool starter = true;
+        Status status = Status::None;
+    };
+    std::vector<DeletedSide> deleted = {};
 };
 
 // The standings of the teams in `teams` (start numbers; with

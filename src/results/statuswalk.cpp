@@ -12,6 +12,7 @@
 #include "platform/reportlist.h"
 #include "platform/ui.h"
 #include "results/deductions.h"
+#include "results/deletedteams.h"
 #include "results/heatfiles.h"
 #include "results/ranking.h"
 #include "results/schedulexml.h"
@@ -273,6 +274,19 @@ StoredGames ReadStoredGames(CGleitorViewData& event, const HeatRange& range, boo
                         stored.keptOut.push_back({i, game.lane, number});
         }
     }
+    // The games of teams whose rows were deleted keep the status they had.
+    const deletedteams::Record deleted = deletedteams::Record::Load(event, finalsGroups);
+    if (!deleted.Empty()) {
+        for (size_t i = 0; i < stored.files.size(); ++i) {
+            for (const heatfile::GameValues& game : stored.games[i]) {
+                const deletedteams::Game place{stored.files[i].round, stored.files[i].heat, game.position};
+                for (const bool starter : {true, false})
+                    if (const deletedteams::DeletedTeam* team =
+                            deleted.TeamAt(place, starter ? game.starterNumber : game.opponentNumber))
+                        stored.deleted.push_back({i, game.position, starter, team->Status()});
+            }
+        }
+    }
     return stored;
 }
 
@@ -284,6 +298,14 @@ void StoredGames::NameDamaged(const CGleitorViewData& event, heatfile::DamagedCa
         damaged.Add(files[i].heat, files[i].round, finished.MissingLanes(*files[i].file, files[i].heat,
                                                                          files[i].round));
     }
+}
+
+const standings::Rebuild::DeletedSide* CountedGames::DeletedSideOf(size_t heat, int position, bool starter) const
+{
+    for (const standings::Rebuild::DeletedSide& side : deleted)
+        if (side.heat == heat && side.position == position && side.starter == starter)
+            return &side;
+    return nullptr;
 }
 
 bool CountedGames::CountsFor(size_t heat, int position, const std::string& number) const
@@ -351,13 +373,14 @@ void RebuildAfterStatus(CGleitorViewData& event, int row, const std::string& for
                             standings::RowMatch::FirstOnly, standings::QuotientStyle::Cut, "0"};
     rule.rowsWithoutStatus = true;
     rule.keptOut = stored.keptOut;
+    rule.deleted = stored.deleted;
     const deductions::Record deducted = deductions::Record::Load(event, finalsGroups);
     // The files read gave the rows the same games before, with the former
     // status; what the others gave them is kept.
     rebuildRows(event, stored.games, stored.unread.empty() ? nullptr : &stored.games, opponents, rule, deducted,
                 deducted, row, formerStatus);
     if (counted)
-        *counted = CountedGames{stored.games, rule.keptOut};
+        *counted = CountedGames{stored.games, rule.keptOut, rule.deleted};
     if (!damaged)
         found.Report(event.m_languageName, eventfile::messageOwner());
     if (!stored.unread.empty())
@@ -429,6 +452,7 @@ WalkResult ApplyStatusToHeatFiles(CGleitorViewData& event, const WalkOptions& op
     stored.NameDamaged(event, damaged);
     std::vector<std::string>& unread = stored.unread;
     const std::vector<standings::Rebuild::KeptOut> keptOut = stored.keptOut;
+    const CountedGames sides{{}, {}, stored.deleted};
     for (StoredGames::File& h : stored.files)
         visited.push_back(Heat{std::move(h.path), std::move(h.file), h.heat, h.round, {}, {}, {}, false, false, {}});
 
@@ -444,7 +468,10 @@ WalkResult ApplyStatusToHeatFiles(CGleitorViewData& event, const WalkOptions& op
         h.before = std::move(games[i]);
         for (const heatfile::GameValues& game : h.before) {
             const std::optional<int> opponent = opponentIn(game, number);
-            if (!opponent)
+            // A game of a team deleted before under this number is not the
+            // marked team's.
+            if (!opponent
+                || sides.DeletedSideOf(i, game.position, startnumber::Same(game.starterNumber, number)))
                 continue;
             opponents.insert(*opponent);
             h.marked.push_back(game.position);
@@ -600,6 +627,7 @@ WalkResult ApplyStatusToHeatFiles(CGleitorViewData& event, const WalkOptions& op
     if (withoutRow)
         rule.gamesLeftOut = number;
     rule.keptOut = keptOut;
+    rule.deleted = sides.deleted;
     rebuildRows(event, onDisk, keepUnread ? &read : nullptr, opponents, rule, deducted, deductedBefore, marked,
                 previousStatus);
     ranking::RankList(event);

@@ -49,6 +49,8 @@ struct StoredGames {
     std::vector<std::vector<int>> damaged;                 // damaged sections by file
     std::vector<std::string> unread;
     std::vector<standings::Rebuild::KeptOut> keptOut;
+    // The sides whose team's row was deleted, with the status it had then.
+    std::vector<standings::Rebuild::DeletedSide> deleted;
 
     // The damaged cards of the files, and the lanes a finished heat's file lacks.
     void NameDamaged(const CGleitorViewData& event, heatfile::DamagedCards& damaged) const;
@@ -61,9 +63,12 @@ StoredGames ReadStoredGames(CGleitorViewData& event, const HeatRange& range, boo
 struct CountedGames {
     std::vector<std::vector<heatfile::GameValues>> heats;
     std::vector<standings::Rebuild::KeptOut> keptOut;
+    std::vector<standings::Rebuild::DeletedSide> deleted;
     // Whether the game at section `position` of heats[heat] counts for the
     // team `number` names (the abort did not take it back from that team).
     bool CountsFor(size_t heat, int position, const std::string& number) const;
+    // The side of that game whose team's row was deleted, if that side is.
+    const standings::Rebuild::DeletedSide* DeletedSideOf(size_t heat, int position, bool starter) const;
 };
 
 // What became of a status change in the heat files.

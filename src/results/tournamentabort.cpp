@@ -184,10 +184,7 @@ std::optional<std::string> takenBackRel(const CGleitorViewData& view)
 // Empty where a link or a folder stands in its place.
 std::optional<std::string> takenBackPath(const CGleitorViewData& view)
 {
-    const auto rel = takenBackRel(view);
-    if (!rel)
-        return std::nullopt;
-    return heatfile::PathBesideEvent(view.m_eventFilePath, *rel);
+    return heatfile::RecordBesideHeats(view, false, tournament::kTakenBackFileName);
 }
 
 } // namespace
@@ -411,7 +408,7 @@ bool tournament::EvaluateAbortedTournament(CGleitorViewData& view)
         return false;
     }
     // A game a team gave back at an earlier abort is no longer its own.
-    const statuswalk::CountedGames countedBefore{read.games, read.keptOut};
+    const statuswalk::CountedGames countedBefore{read.games, read.keptOut, read.deleted};
     std::vector<StoredHeat> stored;
     heatfile::DamagedCards damaged;
     // A finished heat's file that lacks lanes was cut: named as the other
@@ -431,8 +428,20 @@ bool tournament::EvaluateAbortedTournament(CGleitorViewData& view)
             game.starterNet = ReadCellInteger(values.starterNet);
             game.opponentNet = ReadCellInteger(values.opponentNet);
             bool leftOut = false;
-            statusOf(values.starterNumber, leftOut, game.starterHasStatus, status);
-            statusOf(values.opponentNumber, leftOut, game.opponentHasStatus, status);
+            // A side whose team's row was deleted is no row's team: it keeps
+            // the status the team had then.
+            for (const bool starter : {true, false}) {
+                int& team = starter ? game.starter : game.opponent;
+                bool& hasStatus = starter ? game.starterHasStatus : game.opponentHasStatus;
+                if (const auto* deleted = countedBefore.DeletedSideOf(i, values.position, starter)) {
+                    team = 0;
+                    hasStatus = deleted->status != standings::Status::None;
+                    leftOut = leftOut || deleted->status == standings::Status::Disqualified
+                              || deleted->status == standings::Status::Excused;
+                } else {
+                    statusOf(starter ? values.starterNumber : values.opponentNumber, leftOut, hasStatus, status);
+                }
+            }
             game.counts = !leftOut;
             entry.games.push_back(game);
         }
@@ -518,7 +527,7 @@ bool tournament::EvaluateAbortedTournament(CGleitorViewData& view)
                              standings::QuotientStyle::Cut);
         taken.Add(number, game.game);
         int givenBack = 0;
-        if (game.own >= game.other && deductions::Record::StillTakenOff(view.m_list, game.otherNumber, status)
+        if (game.own >= game.other && deducted.AnyStillTakenOff(view.m_list, game.otherNumber, status)
             && deducted.TakeBackOne(game.otherNumber, number, givenBack)) {
             deductions::GiveBackGame(view.m_list, game.row, givenBack, standings::QuotientStyle::Cut);
             deductionsChanged = true;

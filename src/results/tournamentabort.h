@@ -2,6 +2,8 @@
 // Breaking a team competition off: past half of its heats the event is marked
 // aborted and every team keeps as many games as the team with the fewest.
 
+#include "results/heatfiles.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,11 +23,7 @@ namespace tournament {
 // record without the abort's marker beside it counts for nothing.
 inline constexpr const char* kTakenBackFileName = "Abbruch_Zurueckgenommen.dat";
 
-struct GameTakenBack {
-    int round = 0;
-    int heat = 0;
-    int lane = 0; // the game's section in the heat file, from 1
-};
+using GameTakenBack = heatfile::GamePlace;
 
 class TakenBack {
 public:

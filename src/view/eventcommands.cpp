@@ -13,6 +13,7 @@
 #include "platform/ui.h"
 #include "results/cardnote.h"
 #include "results/deductions.h"
+#include "results/deletedteams.h"
 #include "results/heatfiles.h"
 #include "results/ranking.h"
 #include "results/statusnote.h"
@@ -167,12 +168,13 @@ bool allDigits(std::string_view text)
 // The files of a heat folder that the reset throws away: the heat files
 // "Durchgang_<kind>_<heat>_<round>.dat" with their numbered copies, the
 // round position file, the abort marker with the record of the games it
-// took back, the record of the games taken off for absent teams, the note of a status change and the notes of cards
-// a stopped program left. Anything else stays.
+// took back, the record of the games taken off for absent teams, the record
+// of deleted teams, the note of a status change and the notes of cards a
+// stopped program left. Anything else stays.
 bool ownedByReset(const std::string& name, const std::string& kind)
 {
     if (name == "Durchgang_Runde.dat" || name == "Turnierabbruch.ini" || name == deductions::kFileName
-        || name == tournament::kTakenBackFileName
+        || name == tournament::kTakenBackFileName || name == deletedteams::kFileName
         || name == statusnote::kFileName || cardnote::IsNoteName(name))
         return true;
     const std::string prefix = "Durchgang_" + kind + "_";

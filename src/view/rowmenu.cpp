@@ -16,6 +16,7 @@
 #include "platform/text.h"
 #include "platform/ui.h"
 #include "results/deductions.h"
+#include "results/deletedteams.h"
 #include "results/heatfiles.h"
 #include "results/ranking.h"
 #include "results/standings.h"
@@ -836,6 +837,10 @@ void CGleitorView::DeductAbsentTeamGames(int row, const statuswalk::CountedGames
             const bool starter = startnumber::Same(game.starterNumber, absent);
             if (!starter && !startnumber::Same(game.opponentNumber, absent))
                 continue;
+            // A game of a team deleted before under either number is no
+            // game of this team, nor of a row's opponent.
+            if (counted.DeletedSideOf(heat, game.position, true) || counted.DeletedSideOf(heat, game.position, false))
+                continue;
             const std::string& opponentNumber = starter ? game.opponentNumber : game.starterNumber;
             // Only a game the opponent counts as won: a win, or a draw
             // against the team that did not appear; not one the tournament
@@ -905,8 +910,61 @@ void CGleitorView::OnRowDelete()
                                             + texts.GetValue(section, "Meldung2", ""),
                                         lang::captionText(texts, lang::Caption::Information),
                                         plat::MB_OKCANCEL | plat::MB_ICONEXCLAMATION, this);
-    if (answer != plat::IDCANCEL)
-        m_pList->DeleteItem(row);
+    if (answer == plat::IDCANCEL)
+        return;
+    plat::ReportList& list = *m_pList;
+    if (CurrentRowLayout() != RowLayout::Team) {
+        list.DeleteItem(row);
+        return;
+    }
+    // A team's status stays with its games: they are recorded beside the
+    // heat files with the status, and the event is saved without the row,
+    // so that the two agree. A team without stored games leaves nothing.
+    const bool finalsGroups = m_modeFinals && (m_finals3 || m_finals4);
+    const std::string number = list.GetItemText(row, standings::kColStartNumber);
+    const standings::StatusTexts status = standings::LoadStatusTexts(m_languageName);
+    deletedteams::DeletedTeam deleted{
+        number, deletedteams::StatusKeyOf(status, list.GetItemText(row, standings::kColStatus)), false, {}};
+    // What was taken off for it stays taken off (its section of the record
+    // stays the deleted team's, whatever team has its number since).
+    deleted.deducted = deleted.Status() == standings::Status::Absent
+                       && deductions::Record::Load(*this, finalsGroups).Has(number);
+    if (!startnumber::Digits(number).empty()) {
+        const statuswalk::StoredGames stored = statuswalk::ReadStoredGames(*this, statuswalk::CountedHeats(*this));
+        const statuswalk::CountedGames sides{{}, {}, stored.deleted};
+        for (size_t i = 0; i < stored.files.size(); ++i)
+            for (const heatfile::GameValues& game : stored.games[i])
+                for (const bool starter : {true, false})
+                    if (startnumber::Same(starter ? game.starterNumber : game.opponentNumber, number)
+                        && !sides.DeletedSideOf(i, game.position, starter))
+                        deleted.games.push_back({stored.files[i].round, stored.files[i].heat, game.position});
+    }
+    if (deleted.games.empty()) {
+        list.DeleteItem(row);
+        return;
+    }
+    const plat::ReportRow kept = list.GetRow(row);
+    list.DeleteItem(row);
+    SaveAfterStatusChange();
+    if (eventfile::IsEventModified(*this)) {
+        // Not saved (told): the row stays, as the event file holds it.
+        list.InsertItem(row, "");
+        for (size_t c = 0; c < kept.cells.size(); ++c)
+            list.SetItemText(row, static_cast<int>(c), kept.cells[c]);
+        list.SetItemData(row, kept.data);
+        list.SetSelected(row, kept.selected);
+        list.SetSelectionMark(row);
+        return;
+    }
+    deletedteams::Record record = deletedteams::Record::Load(*this, finalsGroups);
+    record.Add(std::move(deleted));
+    if (!record.Save(*this, finalsGroups)) {
+        CIniTextFile language(4);
+        lang::loadLanguageFile(language, m_languageName);
+        plat::messageBox(language.GetValue(kMenuSection, "Loeschen_nicht_vermerkt", "") + "\n"
+                             + deletedteams::RecordPath(*this, finalsGroups),
+                         lang::captionText(language, lang::Caption::Fehler), plat::MB_OK | plat::MB_ICONSTOP, this);
+    }
 }
 
 // --------------------------------------------------------------- penalties

@@ -343,11 +343,21 @@ TEST_F(TeamOwners, EveryCommandFindsTheTeamByValueAndTheStatusInAnyLanguage)
           [this] { command(3, &CGleitorView::OnRowDisqualify); }},
          [&](const std::vector<Outcome>& o) {
              // Entered anew without a mark, the team is asked about as the
-             // first time, and the same games are taken off.
+             // first time. It is a team of its own: it played none of the
+             // deleted team's games, so nothing more is taken off, and what
+             // was taken off for the deleted team stays, also once the new
+             // team is disqualified.
              EXPECT_TRUE(told(o[3].told, "KONTEXT", "Spielpunkte_Abzug"));
              EXPECT_FALSE(told(o[3].told, "KONTEXT", "Abzug_schon_gemacht"));
-             EXPECT_EQ(section(o[3], "5"), section(o[0], "5"));
-             EXPECT_TRUE(section(o[4], "5").empty());
+             auto ofFive = [](const Outcome& out) {
+                 std::vector<std::vector<std::string>> five;
+                 for (const auto& s : out.deductions)
+                     if (!s.empty() && s[0] == "5")
+                         five.push_back(s);
+                 return five;
+             };
+             EXPECT_EQ(ofFive(o[3]), (std::vector<std::vector<std::string>>{section(o[0], "5"), {"5"}}));
+             EXPECT_EQ(ofFive(o[4]), (std::vector<std::vector<std::string>>{section(o[0], "5")}));
              EXPECT_EQ(section(o[5], "5"), section(o[0], "5"));
          }},
         {"team 6 readmitted, team 5 not present: team 6 beat it in heat 2, team 5 on the opponent's side",

@@ -1,0 +1,107 @@
+#include "results/deletedteams.h"
+
+#include "event/columnsorter.h"
+#include "event/startnumber.h"
+#include "event/viewdata.h"
+#include "results/heatfiles.h"
+#include "results/standings.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace deletedteams {
+
+standings::Status DeletedTeam::Status() const
+{
+    if (statusKey == "Disqualifizieren")
+        return standings::Status::Disqualified;
+    if (statusKey == "Entschuldigt")
+        return standings::Status::Excused;
+    if (statusKey == "Nicht_Angetreten")
+        return standings::Status::Absent;
+    return standings::Status::None;
+}
+
+std::string StatusKeyOf(const standings::StatusTexts& status, const std::string& cell)
+{
+    switch (status.StatusOf(cell)) {
+    case standings::Status::Disqualified:
+        return "Disqualifizieren";
+    case standings::Status::Excused:
+        return "Entschuldigt";
+    case standings::Status::Absent:
+        return "Nicht_Angetreten";
+    case standings::Status::None:
+        break;
+    }
+    return {};
+}
+
+std::string RecordPath(const CGleitorViewData& view, bool finalsGroups)
+{
+    return heatfile::RecordBesideHeats(view, finalsGroups, kFileName).value_or(std::string());
+}
+
+Record Record::Load(const CGleitorViewData& view, bool finalsGroups)
+{
+    Record record;
+    const auto path = heatfile::RecordBesideHeats(view, finalsGroups, kFileName);
+    if (!path)
+        return record;
+    for (const std::vector<std::string>& values : heatfile::ReadRecordFile(*path, view.m_cipher)) {
+        if (values.size() < 3)
+            continue;
+        DeletedTeam team{values[0], values[1], values[2] == "1", {}};
+        for (size_t k = 3; k + 2 < values.size(); k += 3)
+            team.games.push_back(
+                {ReadCellInteger(values[k]), ReadCellInteger(values[k + 1]), ReadCellInteger(values[k + 2])});
+        record.m_teams.push_back(std::move(team));
+    }
+    return record;
+}
+
+bool Record::Save(const CGleitorViewData& view, bool finalsGroups) const
+{
+    const std::string path = RecordPath(view, finalsGroups);
+    if (path.empty())
+        return false;
+    std::vector<heatfile::RecordEntry> entries;
+    for (const DeletedTeam& team : m_teams) {
+        heatfile::RecordEntry& entry = entries.emplace_back();
+        entry.emplace_back("Startnummer", team.number);
+        entry.emplace_back("Status", team.statusKey);
+        entry.emplace_back("Abzug", team.deducted ? "1" : "0");
+        for (const Game& game : team.games) {
+            entry.emplace_back("Runde", std::to_string(game.round));
+            entry.emplace_back("Durchgang", std::to_string(game.heat));
+            entry.emplace_back("Bahn", std::to_string(game.lane));
+        }
+    }
+    return heatfile::WriteRecordFile(path, view.m_cipher, "Geloescht", entries);
+}
+
+void Record::Add(DeletedTeam team)
+{
+    m_teams.push_back(std::move(team));
+}
+
+bool Record::ForgetHeat(int round, int heat)
+{
+    bool forgot = false;
+    for (DeletedTeam& team : m_teams)
+        forgot = std::erase_if(team.games, [&](const Game& g) { return g.round == round && g.heat == heat; }) > 0
+                 || forgot;
+    std::erase_if(m_teams, [](const DeletedTeam& t) { return t.games.empty(); });
+    return forgot;
+}
+
+const DeletedTeam* Record::TeamAt(const Game& game, const std::string& number) const
+{
+    for (const DeletedTeam& team : m_teams)
+        if (startnumber::Same(team.number, number) && std::find(team.games.begin(), team.games.end(), game)
+                                                          != team.games.end())
+            return &team;
+    return nullptr;
+}
+
+} // namespace deletedteams

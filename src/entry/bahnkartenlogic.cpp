@@ -1062,7 +1062,10 @@ void CBahnkartenLogic::RememberHeat(bool reentered)
     if (!bytes && plat::entryKind(path) != plat::EntryKind::Missing)
         return;
     m_heatsBefore.push_back({path, m_nDurchgang, m_view.m_currentRound, bytes.has_value(), bytes.value_or(""),
-                             reentered});
+                             reentered, entrynote::StateOf(plat::folderOf(path), {m_nDurchgang, m_view.m_currentRound})});
+    // Its cards are not in the standings until the run ends: a program
+    // stopped before finds them counted at the next Open.
+    SetNote(m_heatsBefore.back(), entrynote::State::Entering, true);
     if (!reentered || m_standingsSaved)
         return;
     const plat::ReportList& list = m_view.m_list;
@@ -1093,6 +1096,14 @@ void CBahnkartenLogic::RestoreFile(const HeatSnapshot& heat)
         Show(Text(kSection, "Wiederherstellen_fehlgeschlagen") + "\n" + heat.path + "\n"
                  + heatfile::WriteFailureLine(m_view.m_languageName, written.failure),
              lang::Caption::Fehler, plat::MB_OK | plat::MB_ICONERROR);
+    else
+        SetNote(heat, heat.noteBefore);
+}
+
+void CBahnkartenLogic::SetNote(const HeatSnapshot& heat, entrynote::State state, bool durable)
+{
+    if (!FinalsInPairs())
+        entrynote::SetState(plat::folderOf(heat.path), {heat.heat, heat.round}, state, durable);
 }
 
 void CBahnkartenLogic::ReportRestored(const std::vector<HeatSnapshot>& heats)
@@ -1141,8 +1152,11 @@ void CBahnkartenLogic::GiveBackReenteredHeats(const std::string& storedPath)
 {
     std::vector<HeatSnapshot> restored, typed;
     for (const HeatSnapshot& heat : m_heatsBefore) {
-        if (heat.path == storedPath)
+        // Stored whole by OK.
+        if (heat.path == storedPath) {
+            SetNote(heat, entrynote::State::None);
             continue;
+        }
         (heat.reentered ? restored : typed).push_back(heat);
     }
     m_heatsBefore.clear();
@@ -1162,6 +1176,8 @@ void CBahnkartenLogic::GiveBackReenteredHeats(const std::string& storedPath)
             if (!file.LoadPathReadOnly(heat.path, true))
                 continue;
             const std::vector<heatfile::GameValues> games = heatfile::ReadGames(file, m_view.m_cipher);
+            if (heats == &typed)
+                SetNote(heat, games.empty() ? heat.noteBefore : entrynote::State::InPart);
             if (games.empty())
                 continue;
             any = true;
@@ -1204,8 +1220,12 @@ bool CBahnkartenLogic::HasCardsToLose() const
 void CBahnkartenLogic::Leave(End end)
 {
     ReleaseResultList();
-    if (end != End::Accepted)
+    // Ended without OK: every heat entered again comes back as it was, and
+    // the cards stored on a heat entered anew and not discarded count.
+    if (end != End::Accepted && !m_heatsBefore.empty()) {
         RestoreReenteredHeats();
+        GiveBackReenteredHeats(std::string());
+    }
     m_end = end;
 }
 
@@ -1293,5 +1313,6 @@ void CBahnkartenLogic::OnButtonCancel()
     for (const HeatSnapshot& entered : m_heatsBefore)
         if (!entered.reentered)
             RestoreFile(entered);
+    std::erase_if(m_heatsBefore, [](const HeatSnapshot& h) { return !h.reentered; });
     Leave(End::Cancelled);
 }

@@ -12,6 +12,7 @@
 #include "core/inifile.h"
 #include "core/language.h"
 #include "platform/reportlist.h"
+#include "results/entrynote.h"
 #include "results/heatfiles.h"
 #include "results/lanecardresults.h"
 #include "results/pairing.h"
@@ -238,18 +239,25 @@ private:
         bool existed = false;
         std::string bytes;
         bool reentered = false; // its games were in the standings
+        entrynote::State noteBefore = entrynote::State::None;
     };
     const HeatSnapshot* EnteredHeat(const std::string& path) const;
     // Remembers the heat shown (its file as it is on disk now); a heat
     // entered again also the standings, once per run.
     void RememberHeat(bool reentered);
-    // Writes a remembered file back (removes it when it was not there).
+    // Writes a remembered file back (removes it when it was not there), and
+    // its note as it was.
     void RestoreFile(const HeatSnapshot& heat);
+    // The note of the heat's entry (not in finals in pairs, whose standings
+    // are not built from the heat files).
+    void SetNote(const HeatSnapshot& heat, entrynote::State state, bool durable = false);
     // The dialog ends without OK: every heat entered again, file and
     // standings as before.
     void RestoreReenteredHeats();
-    // OK stored heat `storedPath`: every other heat entered again comes
-    // back, its games into the standings of now.
+    // OK stored heat `storedPath` (or the run ends without it, empty):
+    // every other heat entered again comes back, its games into the
+    // standings of now; the cards stored on any other heat of the run count
+    // as every stored game does.
     void GiveBackReenteredHeats(const std::string& storedPath);
     // Tells which heats were given back.
     void ReportRestored(const std::vector<HeatSnapshot>& heats);

@@ -8,6 +8,7 @@
 #include "eventfile/eventfilesupport.h"
 #include "platform/paths.h"
 #include "platform/ui.h"
+#include "results/entrynote.h"
 #include "results/schedulexml.h"
 
 #include <algorithm>
@@ -291,6 +292,12 @@ FinishedHeats FinishedHeats::Of(const CGleitorViewData& event)
         finished.lastHeat = finished.lastRound = 0;
         return finished;
     }
+    if (const auto folder = HeatFolderName(event.m_Veranstaltungsart, event.m_Datum, finalsGroups)) {
+        const entrynote::Notes notes = entrynote::Read(PathBesideEvent(event.m_eventFilePath, *folder));
+        for (const std::vector<entrynote::Heat>* heats : {&notes.entering, &notes.inPart})
+            for (const entrynote::Heat& heat : *heats)
+                finished.inPart.emplace_back(heat.heat, heat.round);
+    }
     const int teams = event.m_list.GetItemCount();
     if (!event.m_modeSpecialSchedule && !finalsGroups) {
         finished.lanes = teams / 2;
@@ -308,6 +315,8 @@ FinishedHeats FinishedHeats::Of(const CGleitorViewData& event)
 
 bool FinishedHeats::Finished(int heat, int round) const
 {
+    if (std::find(inPart.begin(), inPart.end(), std::pair(heat, round)) != inPart.end())
+        return false;
     return round < lastRound || (round == lastRound && heat <= lastHeat);
 }
 

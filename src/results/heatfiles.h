@@ -136,10 +136,13 @@ private:
 // every lane of it (OK comes only on the last lane): a file of such a heat
 // with fewer sections was cut, and its missing lanes are named as damaged
 // cards are. Finals in pairs keep no position of their own, and a heat
-// whose lane count is not known (no schedule file) is taken as it is.
+// whose lane count is not known (no schedule file) is taken as it is; so is
+// a heat the lane-card entry left holding some of its lanes only, or is
+// entering (results/entrynote.h): a lane never stored is no damaged card.
 struct FinishedHeats {
     int lastHeat = 0, lastRound = 0; // the position; 0 when there is none
     int lanes = 0;                   // the lanes of a heat; 0 when not known
+    std::vector<std::pair<int, int>> inPart; // (heat, round) entered in part or being entered
 
     // The position and lane count of the event as it stands.
     static FinishedHeats Of(const CGleitorViewData& event);

@@ -344,10 +344,15 @@ void RecomputeStandings(CGleitorViewData& event)
     ranking::RankList(event);
 }
 
+void RebuildAll(CGleitorViewData& event)
+{
+    RebuildAfterStatus(event, -1, std::string());
+}
+
 void RebuildAfterStatus(CGleitorViewData& event, int row, const std::string& formerStatus,
                         heatfile::DamagedCards* damaged, CountedGames* counted)
 {
-    if (row < 0 || row >= event.m_list.GetItemCount())
+    if (row < -1 || row >= event.m_list.GetItemCount())
         return;
     const bool finalsGroups = event.m_modeFinals && (event.m_finals3 || event.m_finals4);
     const HeatRange range = CountedHeats(event);
@@ -362,12 +367,14 @@ void RebuildAfterStatus(CGleitorViewData& event, int row, const std::string& for
     heatfile::DamagedCards found;
     heatfile::DamagedCards& named = damaged ? *damaged : found;
     stored.NameDamaged(event, named);
-    const std::string number = event.m_list.GetItemText(row, standings::kColStartNumber);
     std::set<int> opponents;
-    for (const std::vector<heatfile::GameValues>& games : stored.games)
-        for (const heatfile::GameValues& game : games)
-            if (const std::optional<int> opponent = opponentIn(game, number))
-                opponents.insert(*opponent);
+    if (row >= 0) {
+        const std::string number = event.m_list.GetItemText(row, standings::kColStartNumber);
+        for (const std::vector<heatfile::GameValues>& games : stored.games)
+            for (const heatfile::GameValues& game : games)
+                if (const std::optional<int> opponent = opponentIn(game, number))
+                    opponents.insert(*opponent);
+    }
 
     standings::Rebuild rule{standings::LoadStatusTexts(event.m_languageName), standings::PointsOf(event),
                             standings::RowMatch::FirstOnly, standings::QuotientStyle::Cut, "0"};

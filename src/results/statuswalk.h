@@ -134,6 +134,9 @@ WalkResult ApplyStatusToHeatFiles(CGleitorViewData& event, const WalkOptions& op
 // The games counted go to `counted` when given.
 void RebuildAfterStatus(CGleitorViewData& event, int row, const std::string& formerStatus,
                         heatfile::DamagedCards* damaged = nullptr, CountedGames* counted = nullptr);
+// Every row without a status built again from the heat files as above (no
+// row's status changed); the caller ranks the list.
+void RebuildAll(CGleitorViewData& event);
 // Adds every game of the heat file m_languageFile holds to the standings
 // (only the upper row of a start number; cut quotients) and ranks. Does
 // nothing when the file holds no section.

@@ -14,6 +14,7 @@
 #include "results/cardnote.h"
 #include "results/deductions.h"
 #include "results/deletedteams.h"
+#include "results/entrynote.h"
 #include "results/heatfiles.h"
 #include "results/ranking.h"
 #include "results/statusnote.h"
@@ -169,13 +170,13 @@ bool allDigits(std::string_view text)
 // "Durchgang_<kind>_<heat>_<round>.dat" with their numbered copies, the
 // round position file, the abort marker with the record of the games it
 // took back, the record of the games taken off for absent teams, the record
-// of deleted teams, the note of a status change and the notes of cards a
-// stopped program left. Anything else stays.
+// of deleted teams, the note of a status change, the notes of cards a
+// stopped program left and those of heats entered. Anything else stays.
 bool ownedByReset(const std::string& name, const std::string& kind)
 {
     if (name == "Durchgang_Runde.dat" || name == "Turnierabbruch.ini" || name == deductions::kFileName
         || name == tournament::kTakenBackFileName || name == deletedteams::kFileName
-        || name == statusnote::kFileName || cardnote::IsNoteName(name))
+        || name == statusnote::kFileName || cardnote::IsNoteName(name) || entrynote::IsNoteName(name))
         return true;
     const std::string prefix = "Durchgang_" + kind + "_";
     if (name.compare(0, prefix.size(), prefix) != 0)

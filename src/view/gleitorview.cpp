@@ -419,6 +419,7 @@ void CGleitorView::OnEventOpened(const std::string& path)
     heatfile::ReportCutHeatFiles(*this, this);
     // The files are read when the program waits, so after this.
     FinishInterruptedStatusChange();
+    CountStoppedEntry();
     ScheduleReadAhead();
 }
 

@@ -530,6 +530,10 @@ private:
     // A status change whose note (results/statusnote.h) the event's heat
     // folder still holds is run again and saved, and the user is told.
     void FinishInterruptedStatusChange();
+    // Open: the cards a lane-card entry stored before the program stopped
+    // count in the standings, which are built again from the heat files and
+    // saved (told).
+    void CountStoppedEntry();
     // Saves after a status change: the team save, or Save in finals groups.
     // An event left unsaved with a status change's note is told.
     void SaveAfterStatusChange();

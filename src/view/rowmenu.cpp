@@ -17,6 +17,7 @@
 #include "platform/ui.h"
 #include "results/deductions.h"
 #include "results/deletedteams.h"
+#include "results/entrynote.h"
 #include "results/heatfiles.h"
 #include "results/ranking.h"
 #include "results/standings.h"
@@ -717,6 +718,54 @@ void CGleitorView::FinishInterruptedStatusChange()
             return;
     }
     tell(what);
+}
+
+void CGleitorView::CountStoppedEntry()
+{
+    // Finals in pairs build no standings from the heat files.
+    const bool finalsGroups = m_modeFinals && (m_finals3 || m_finals4);
+    if (!m_modeTeam && !finalsGroups)
+        return;
+    const auto folderName = heatfile::HeatFolderName(m_Veranstaltungsart, m_Datum, finalsGroups);
+    if (!folderName)
+        return;
+    const std::string folder = heatfile::PathBesideEvent(m_eventFilePath, *folderName);
+    const entrynote::Notes notes = entrynote::Read(folder);
+    if (notes.entering.empty())
+        return;
+    // The heats of the stopped entry that hold cards: the standings lack them.
+    std::vector<entrynote::Heat> holding;
+    for (const entrynote::Heat& heat : notes.entering) {
+        const auto rel = heatfile::HeatFileName(m_Veranstaltungsart, m_Datum, finalsGroups, heat.heat, heat.round);
+        CIniTextFile file(4);
+        if (rel && file.LoadPathReadOnly(heatfile::PathBesideEvent(m_eventFilePath, *rel), true)
+            && file.GetSectionCount() > 0)
+            holding.push_back(heat);
+    }
+    if (!holding.empty()) {
+        statuswalk::RebuildAll(*this);
+        ranking::RankList(*this);
+        SaveAfterStatusChange();
+        // Not saved (told): the notes stay, and the next Open counts again.
+        if (eventfile::IsEventModified(*this))
+            return;
+    }
+    for (const entrynote::Heat& heat : notes.entering)
+        entrynote::SetState(folder, heat,
+                            std::find(holding.begin(), holding.end(), heat) != holding.end()
+                                ? entrynote::State::InPart
+                                : entrynote::State::None);
+    if (holding.empty())
+        return;
+    CIniTextFile language(4);
+    lang::loadLanguageFile(language, m_languageName);
+    auto word = [&](const char* key) { return language.GetValue("Bahnkarten eingeben", key, ""); };
+    std::string text = language.GetValue("Auswertung", "Eingabe_nicht_beendet", "");
+    for (const entrynote::Heat& heat : holding)
+        text += "\n" + word("StaticDurchgang") + " " + std::to_string(heat.heat) + ", " + word("StaticRunde") + " "
+                + std::to_string(heat.round);
+    plat::messageBox(text, lang::captionText(language, lang::Caption::Information),
+                     plat::MB_OK | plat::MB_ICONINFORMATION, this);
 }
 
 void CGleitorView::OnRowDisqualify()

@@ -12,6 +12,7 @@
 #include "platform/parallel.h"
 #include "platform/paths.h"
 #include "results/cardnote.h"
+#include "results/entrynote.h"
 #include "view/gleitorview.h"
 
 #include <QLineEdit>
@@ -58,13 +59,17 @@ protected:
         QTest::keyClicks(dlg.CellEdit(L::kStarterNet), starter);
         QTest::keyClicks(dlg.CellEdit(L::kOpponentNet), opponent);
     }
-    // The names in the heat folder that are no heat file and no folder of the event's.
+    // The names in the heat folder that are no heat file, no folder of the
+    // event's and no note of a heat's entry (those are looked at on their own).
     std::vector<std::string> strayNames() const
     {
         std::vector<std::string> names = testsupport::namesInFolder(path(kGroupFolder));
-        std::erase_if(names, [](const std::string& name) { return name.starts_with("Durchgang_"); });
+        std::erase_if(names, [](const std::string& name) {
+            return name.starts_with("Durchgang_") || entrynote::IsNoteName(name);
+        });
         return names;
     }
+    entrynote::State heatOne() const { return entrynote::StateOf(path(kGroupFolder), {1, 1}); }
 };
 
 TEST_F(CardWritesTest, AProgramStoppedWhileWeiterStoresLeavesTheCardInItsFileOrNamedAtTheNextOpen)
@@ -120,21 +125,42 @@ TEST_F(CardWritesTest, AProgramStoppedWhileWeiterStoresLeavesTheCardInItsFileOrN
             EXPECT_EQ(cards[1][heatfile::kOpponentNet], "3");
         }
 
-        // The next Open names a card not kept, and only that.
+        // The heat was being entered: its cards are not in the standings.
+        EXPECT_EQ(heatOne(), entrynote::State::Entering);
+
+        // The next Open names a card not kept, and only that; the cards the
+        // file holds count in the standings from now on (told).
         ui().reset();
         CGleitorView next;
         next.OnInitialUpdate();
         ASSERT_TRUE(eventfile::OpenEventFile(next, path("ev/x.dat")));
-        if (c.kept) {
-            EXPECT_TRUE(ui().messages.empty()) << ui().messages[0].text;
-        } else {
-            ASSERT_EQ(ui().messages.size(), 1u);
-            EXPECT_EQ(ui().messages[0].text,
-                      "Das Programm wurde beendet, w\xE4hrend diese Bahnkarten gespeichert wurden. Sie stehen nicht in "
-                      "ihrer Durchgangsdatei. Bitte geben Sie sie noch einmal ein:\nDurchgang 1, Runde 1, Bahn 2");
+        std::vector<std::string> told;
+        for (const auto& m : ui().messages)
+            told.push_back(m.text);
+        std::vector<std::string> expected;
+        if (!c.kept)
+            expected.push_back(
+                "Das Programm wurde beendet, w\xE4hrend diese Bahnkarten gespeichert wurden. Sie stehen nicht in "
+                "ihrer Durchgangsdatei. Bitte geben Sie sie noch einmal ein:\nDurchgang 1, Runde 1, Bahn 2");
+        expected.push_back("Die Eingabe der Bahnkarten wurde nicht beendet. Die gespeicherten Bahnkarten dieser "
+                           "Durchg\xE4nge z\xE4hlen jetzt in der Tabelle:\nDurchgang 1, Runde 1");
+        EXPECT_EQ(told, expected);
+        // The starting team won every card stored (8 : 6, 5 : 3).
+        for (const auto& card : cards) {
+            for (int r = 0; r < next.m_list.GetItemCount(); ++r) {
+                const std::string& number = next.m_list.GetItemText(r, 1);
+                if (number == card[heatfile::kStarterNumber]) {
+                    EXPECT_EQ(next.m_list.GetItemText(r, 4), "2") << number;
+                }
+                if (number == card[heatfile::kOpponentNumber]) {
+                    EXPECT_EQ(next.m_list.GetItemText(r, 5), "2") << number;
+                }
+            }
         }
-        // Told once: nothing is left for a later Open, neither note nor temporary file.
+        // Told once: nothing is left for a later Open, neither note nor
+        // temporary file; the heat holds some of its lanes only.
         EXPECT_TRUE(strayNames().empty()) << strayNames().front();
+        EXPECT_EQ(heatOne(), entrynote::State::InPart);
     }
 }
 

@@ -1,0 +1,127 @@
+#include "results/entrynote.h"
+
+#include "platform/filewriter.h"
+#include "platform/paths.h"
+
+#include <algorithm>
+#include <fcntl.h>
+#include <filesystem>
+#include <optional>
+#include <unistd.h>
+
+namespace entrynote {
+
+namespace {
+
+constexpr std::string_view kEntering = "Eingabe_";
+constexpr std::string_view kInPart = "Teilweise_";
+constexpr std::string_view kSuffix = ".offen";
+
+std::string noteName(std::string_view prefix, const Heat& heat)
+{
+    return std::string(prefix) + std::to_string(heat.heat) + "_" + std::to_string(heat.round) + std::string(kSuffix);
+}
+
+// "<prefix><heat>_<round>.offen": the heat.
+std::optional<Heat> parse(std::string_view name, std::string_view prefix)
+{
+    if (!name.starts_with(prefix) || !name.ends_with(kSuffix))
+        return std::nullopt;
+    std::string_view rest = name.substr(prefix.size(), name.size() - prefix.size() - kSuffix.size());
+    Heat heat;
+    int* numbers[] = {&heat.heat, &heat.round};
+    for (int i = 0; i < 2; ++i) {
+        const size_t end = i == 0 ? rest.find('_') : rest.size();
+        if (end == 0 || end == std::string_view::npos || end > 6
+            || rest.substr(0, end).find_first_not_of("0123456789") != std::string_view::npos)
+            return std::nullopt;
+        *numbers[i] = 0;
+        for (char c : rest.substr(0, end))
+            *numbers[i] = *numbers[i] * 10 + (c - '0');
+        rest.remove_prefix(std::min(rest.size(), end + 1));
+    }
+    return heat;
+}
+
+bool exists(const std::string& path)
+{
+    return plat::entryKind(path) == plat::EntryKind::File;
+}
+
+bool remove(const std::string& path)
+{
+    std::error_code ec;
+    std::filesystem::remove(plat::fsPath(path), ec);
+    return !ec;
+}
+
+} // namespace
+
+State StateOf(const std::string& folder, const Heat& heat)
+{
+    if (folder.empty())
+        return State::None;
+    if (exists(plat::joinPath(folder, noteName(kEntering, heat))))
+        return State::Entering;
+    if (exists(plat::joinPath(folder, noteName(kInPart, heat))))
+        return State::InPart;
+    return State::None;
+}
+
+bool SetState(const std::string& folder, const Heat& heat, State state, bool durable)
+{
+    if (folder.empty())
+        return false;
+    const std::string entering = plat::joinPath(folder, noteName(kEntering, heat));
+    const std::string inPart = plat::joinPath(folder, noteName(kInPart, heat));
+    const std::string* wanted = state == State::Entering ? &entering : state == State::InPart ? &inPart : nullptr;
+    bool ok = true;
+    if (wanted && !exists(*wanted)) {
+        const int fd = plat::openRegularFile(*wanted, O_WRONLY | O_CREAT);
+        ok = fd >= 0;
+        if (fd >= 0)
+            ::close(fd);
+    }
+    for (const std::string* other : {&entering, &inPart})
+        if (other != wanted && exists(*other))
+            ok = remove(*other) && ok;
+    if (durable)
+        plat::syncFolder(folder);
+    return ok;
+}
+
+bool Notes::Has(const Heat& heat) const
+{
+    return std::find(entering.begin(), entering.end(), heat) != entering.end()
+           || std::find(inPart.begin(), inPart.end(), heat) != inPart.end();
+}
+
+Notes Read(const std::string& folder)
+{
+    Notes notes;
+    if (folder.empty())
+        return notes;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(plat::fsPath(folder), ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = plat::fromFsPath(it->path().filename());
+        if (const auto heat = parse(name, kEntering))
+            notes.entering.push_back(*heat);
+        else if (const auto part = parse(name, kInPart))
+            notes.inPart.push_back(*part);
+    }
+    // A heat that is being entered is not also in part.
+    std::erase_if(notes.inPart, [&](const Heat& h) {
+        return std::find(notes.entering.begin(), notes.entering.end(), h) != notes.entering.end();
+    });
+    auto order = [](const Heat& a, const Heat& b) { return a.round != b.round ? a.round < b.round : a.heat < b.heat; };
+    std::sort(notes.entering.begin(), notes.entering.end(), order);
+    std::sort(notes.inPart.begin(), notes.inPart.end(), order);
+    return notes;
+}
+
+bool IsNoteName(std::string_view name)
+{
+    return parse(name, kEntering) || parse(name, kInPart);
+}
+
+} // namespace entrynote

@@ -1,0 +1,47 @@
+#pragma once
+// Notes of the lane-card entry in a heat folder, one name per heat, no
+// content. While the lane-card dialog runs, the heats it enters hold cards
+// the event's standings do not count yet: "Eingabe_<heat>_<round>.offen"
+// says so, made durable before the dialog writes the heat's file. The run
+// ends with every stored card counted (OK) or put back (Cancel) and takes
+// its notes away; a program stopped before leaves them, and the next Open
+// counts those heats' cards in the standings. A heat left holding cards on
+// only some of its lanes keeps "Teilweise_<heat>_<round>.offen": its lanes
+// never stored are no damaged cards.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace entrynote {
+
+enum class State {
+    None,     // every card the heat's file holds counts, and it holds every lane once finished
+    Entering, // its cards are not in the event's standings yet
+    InPart,   // its cards count; some lanes were never stored
+};
+
+struct Heat {
+    int heat = 0;
+    int round = 0;
+    bool operator==(const Heat&) const = default;
+};
+
+// The state of a heat of the heat folder `folder` (a path).
+State StateOf(const std::string& folder, const Heat& heat);
+// Sets it: the note of the other state goes. `durable`: the folder is
+// synced, so the note outlives a stop.
+bool SetState(const std::string& folder, const Heat& heat, State state, bool durable = false);
+
+// The heats of the folder with a note, each with its state.
+struct Notes {
+    std::vector<Heat> entering;
+    std::vector<Heat> inPart;
+    bool Has(const Heat& heat) const;
+};
+Notes Read(const std::string& folder);
+
+// Whether `name` is the name of such a note (for the files the reset removes).
+bool IsNoteName(std::string_view name);
+
+} // namespace entrynote

@@ -10,6 +10,7 @@
 #include "platform/steptimes.h"
 #include "platform/text.h"
 #include "platform/ui.h"
+#include "results/deductions.h"
 #include "results/deletedteams.h"
 #include "results/ranking.h"
 #include "results/standings.h"
@@ -1151,10 +1152,12 @@ void CBahnkartenLogic::RestoreReenteredHeats()
 void CBahnkartenLogic::GiveBackReenteredHeats(const std::string& storedPath)
 {
     std::vector<HeatSnapshot> restored, typed;
+    bool storedAgain = false;
     for (const HeatSnapshot& heat : m_heatsBefore) {
         // Stored whole by OK.
         if (heat.path == storedPath) {
             SetNote(heat, entrynote::State::None);
+            storedAgain = heat.reentered;
             continue;
         }
         (heat.reentered ? restored : typed).push_back(heat);
@@ -1185,6 +1188,17 @@ void CBahnkartenLogic::GiveBackReenteredHeats(const std::string& storedPath)
                 m_results.AddFinalHeatBack(games, heat.heat);
             else
                 teams.merge(standings::TeamsOf(games));
+        }
+    }
+    // A game stored anew as lost takes off nothing that was taken off for a
+    // team that did not appear: the rows of the heat stored again are built
+    // once more from every stored game where anything was.
+    const bool finalsGroups = m_view.m_finals3 || m_view.m_finals4;
+    if (storedAgain && !FinalsInPairs() && !deductions::Record::Load(m_view, finalsGroups).Teams().empty()) {
+        CIniTextFile file(4);
+        if (file.LoadPathReadOnly(storedPath, true)) {
+            teams.merge(standings::TeamsOf(heatfile::ReadGames(file, m_view.m_cipher)));
+            any = true;
         }
     }
     if (!restored.empty() || any) {

@@ -141,6 +141,22 @@ bool Record::ForgetLifted(const plat::ReportList& list, const standings::StatusT
     return std::erase_if(m_teams, [&](const AbsentTeam& t) { return !StillTakenOff(list, t, status); }) > 0;
 }
 
+bool Record::KeepToWins(const std::map<std::pair<int, int>, int>& wonAgainst)
+{
+    std::map<std::pair<int, int>, int> kept;
+    bool dropped = false;
+    for (AbsentTeam& team : m_teams) {
+        const int absent = startnumber::TeamOf(team.number);
+        dropped = std::erase_if(team.games, [&](const Deduction& game) {
+                      const std::pair<int, int> pair{absent, startnumber::TeamOf(game.opponent)};
+                      const auto won = wonAgainst.find(pair);
+                      return ++kept[pair] > (won == wonAgainst.end() ? 0 : won->second);
+                  }) > 0
+                  || dropped;
+    }
+    return dropped;
+}
+
 bool Record::TakeBackOne(const std::string& absent, const std::string& opponent, int& points)
 {
     for (AbsentTeam& team : m_teams) {

@@ -7,7 +7,9 @@
 // value is enciphered on its own and read by position: one section per team,
 // its start number first, then each opponent with the points taken off.
 
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CGleitorViewData;
@@ -74,6 +76,12 @@ public:
     // Forgets every team whose games are taken off no more (StillTakenOff):
     // readmitted, disqualified or excused. True when it forgot any.
     bool ForgetLifted(const plat::ReportList& list, const standings::StatusTexts& status);
+    // A game taken off stays taken off only while the games count it won:
+    // of the entries of a team's opponent, at most as many stay as
+    // `wonAgainst` (by team of the absent team, then of the opponent)
+    // holds; a game stored anew as lost takes nothing off any more. True
+    // when any went.
+    bool KeepToWins(const std::map<std::pair<int, int>, int>& wonAgainst);
     // One game of `opponent` against `absent` no longer counts (the
     // tournament abort took it back): its entry goes, and what it took off
     // goes to `points`. False when there is none.

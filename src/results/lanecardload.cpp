@@ -167,8 +167,13 @@ void CLaneCardResults::RebuildStandings(const std::set<int>& teams, const std::s
     rule.deleted = stored.deleted;
     heatfile::DamagedCards damaged;
     stored.NameDamaged(m_view, damaged);
-    standings::RebuildTeams(m_view.m_list, stored.games, teams, rule,
-                            deductions::Record::Load(m_view, finalsGroups));
+    deductions::Record deducted = deductions::Record::Load(m_view, finalsGroups);
+    // Every stored game read: what a game stored anew as lost took off goes.
+    // The rows of the opponents concerned are among every row built then.
+    if (notCounted.empty() && stored.unread.empty())
+        rule.rowsWithoutStatus = statuswalk::KeepDeductionsToWins(
+            m_view, finalsGroups, statuswalk::CountedGames{stored.games, stored.keptOut, stored.deleted}, deducted);
+    standings::RebuildTeams(m_view.m_list, stored.games, teams, rule, deducted);
     damaged.Report(m_view.m_languageName, m_owner);
 }
 

@@ -316,6 +316,37 @@ bool CountedGames::CountsFor(size_t heat, int position, const std::string& numbe
     });
 }
 
+std::map<std::pair<int, int>, int> WinsAgainst(const CountedGames& counted)
+{
+    std::map<std::pair<int, int>, int> wins;
+    for (size_t i = 0; i < counted.heats.size(); ++i) {
+        for (const heatfile::GameValues& game : counted.heats[i]) {
+            for (const bool starter : {true, false}) {
+                const std::string& winner = starter ? game.starterNumber : game.opponentNumber;
+                const std::string& loser = starter ? game.opponentNumber : game.starterNumber;
+                const int net = ReadCellInteger(starter ? game.starterNet : game.opponentNet);
+                const int other = ReadCellInteger(starter ? game.opponentNet : game.starterNet);
+                const int team = startnumber::TeamOf(winner), against = startnumber::TeamOf(loser);
+                if (team == 0 || against == 0 || net < other || !counted.CountsFor(i, game.position, winner))
+                    continue;
+                ++wins[{against, team}];
+            }
+        }
+    }
+    return wins;
+}
+
+bool KeepDeductionsToWins(const CGleitorViewData& event, bool finalsGroups, const CountedGames& counted,
+                          deductions::Record& record)
+{
+    if (record.Teams().empty() || !record.KeepToWins(WinsAgainst(counted)))
+        return false;
+    // Written again at the next rebuild where this fails: the rows take off
+    // what the record kept either way.
+    record.Save(event, finalsGroups);
+    return true;
+}
+
 bool MakeZerosAhead(const CGleitorViewData& event)
 {
     // Every value of every game of one team but the start numbers: the
@@ -381,7 +412,11 @@ void RebuildAfterStatus(CGleitorViewData& event, int row, const std::string& for
     rule.rowsWithoutStatus = true;
     rule.keptOut = stored.keptOut;
     rule.deleted = stored.deleted;
-    const deductions::Record deducted = deductions::Record::Load(event, finalsGroups);
+    deductions::Record deducted = deductions::Record::Load(event, finalsGroups);
+    // What the files that cannot be read hold is not known: nothing goes then.
+    if (stored.unread.empty())
+        KeepDeductionsToWins(event, finalsGroups, CountedGames{stored.games, stored.keptOut, stored.deleted},
+                             deducted);
     // The files read gave the rows the same games before, with the former
     // status; what the others gave them is kept.
     rebuildRows(event, stored.games, stored.unread.empty() ? nullptr : &stored.games, opponents, rule, deducted,
@@ -623,7 +658,9 @@ WalkResult ApplyStatusToHeatFiles(CGleitorViewData& event, const WalkOptions& op
     // for it any more: a record that keeps it takes nothing off while the
     // team has this status. (The view forgets it there once the event is
     // saved without the team's former mark.)
-    const deductions::Record deducted = deductions::Record::Load(event, finalsGroups);
+    deductions::Record deducted = deductions::Record::Load(event, finalsGroups);
+    if (!keepUnread)
+        KeepDeductionsToWins(event, finalsGroups, CountedGames{onDisk, keptOut, sides.deleted}, deducted);
     const deductions::Record& deductedBefore = deducted;
     standings::Rebuild rule{status, points, standings::RowMatch::FirstOnly, standings::QuotientStyle::Cut, "0"};
     // Every row without a status is built whole, not only those whose games

@@ -5,6 +5,7 @@
 #include "results/heatfiles.h"
 #include "results/standings.h"
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,6 +13,9 @@
 
 namespace heatfile {
 class DamagedCards;
+}
+namespace deductions {
+class Record;
 }
 
 namespace statuswalk {
@@ -70,6 +74,15 @@ struct CountedGames {
     // The side of that game whose team's row was deleted, if that side is.
     const standings::Rebuild::DeletedSide* DeletedSideOf(size_t heat, int position, bool starter) const;
 };
+
+// How many of the games counted each team won (or drew) against each other
+// team, by start numbers' teams: (the team that lost, the team that won).
+std::map<std::pair<int, int>, int> WinsAgainst(const CountedGames& counted);
+// The record of games taken off for teams that did not appear, kept to the
+// games `counted` still counts won (deductions::Record::KeepToWins) and
+// written when that changed it. True when it changed.
+bool KeepDeductionsToWins(const CGleitorViewData& event, bool finalsGroups, const CountedGames& counted,
+                          deductions::Record& record);
 
 // What became of a status change in the heat files.
 enum class Outcome {

@@ -348,6 +348,44 @@ std::vector<bool> RebuildTeams(plat::ReportList& list, const std::vector<std::ve
     return rebuilt;
 }
 
+void CopyCells(const plat::ReportList& from, plat::ReportList& to)
+{
+    for (int c = 0; c < from.GetColumnCount(); ++c)
+        to.InsertColumn(c, "");
+    for (int r = 0; r < from.GetItemCount(); ++r) {
+        to.InsertItem(r, "");
+        const std::vector<std::string>& cells = from.GetRow(r).cells;
+        for (int c = 0; c < static_cast<int>(cells.size()); ++c)
+            to.SetItemText(r, c, cells[static_cast<size_t>(c)]);
+    }
+}
+
+void AddDifference(plat::ReportList& list, const std::vector<bool>& rows, const plat::ReportList* more,
+                   const plat::ReportList& less)
+{
+    auto cell = [](const plat::ReportList* l, int r, int c) { return l ? l->GetItemText(r, c) : std::string(); };
+    auto add = [](const std::string& now, const std::string& plus, const std::string& minus) {
+        return SaturateInt(static_cast<long long>(ReadCellInteger(now)) + ReadCellInteger(plus)
+                           - ReadCellInteger(minus));
+    };
+    for (int r = 0; r < list.GetItemCount(); ++r) {
+        if (!rows[static_cast<size_t>(r)])
+            continue;
+        for (int c : {kColPoints, kColLostPoints, kColDifference})
+            list.SetItemText(r, c, number(add(list.GetItemText(r, c), cell(more, r, c), less.GetItemText(r, c))));
+        int plus = 0, minus = 0, morePlus = 0, moreMinus = 0, lessPlus = 0, lessMinus = 0;
+        SplitPair(list.GetItemText(r, kColStockPoints), plus, minus);
+        SplitPair(cell(more, r, kColStockPoints), morePlus, moreMinus);
+        SplitPair(less.GetItemText(r, kColStockPoints), lessPlus, lessMinus);
+        if (morePlus == lessPlus && moreMinus == lessMinus)
+            continue;
+        plus = SaturateInt(static_cast<long long>(plus) + morePlus - lessPlus);
+        minus = SaturateInt(static_cast<long long>(minus) + moreMinus - lessMinus);
+        list.SetItemText(r, kColStockPoints, pairText(plus, minus));
+        list.SetItemText(r, kColQuotient, FormatQuotientCut(QuotientOf(plus, minus)));
+    }
+}
+
 bool DeductPenalty(plat::ReportList& list, int row, int pointsColumn, int penaltyColumn)
 {
     const std::string penalty = list.GetItemText(row, penaltyColumn);

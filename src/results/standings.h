@@ -158,6 +158,14 @@ struct Rebuild {
 std::vector<bool> RebuildTeams(plat::ReportList& list, const std::vector<std::vector<heatfile::GameValues>>& heats,
                   const std::set<int>& teams, const Rebuild& rule, const deductions::Record& deducted);
 
+// A list of `from`'s columns and cells, to compute on aside.
+void CopyCells(const plat::ReportList& from, plat::ReportList& to);
+// Adds to each row `rows` marks what `more` holds beyond `less` in the same
+// row (none: nothing): points, lost points, difference and stock points,
+// the quotient following them, cut.
+void AddDifference(plat::ReportList& list, const std::vector<bool>& rows, const plat::ReportList* more,
+                   const plat::ReportList& less);
+
 // Penalty points are taken off Punkte when they are given and stand in
 // Strafpunkte. Points summed again from the heat files lack them, so they are
 // taken off `row` once more (false when it has none).

@@ -104,50 +104,6 @@ const char* statusKeyOf(const standings::StatusTexts& status, const std::string&
     }
 }
 
-// A list of the same cells, to compute on aside.
-void copyCells(const plat::ReportList& from, plat::ReportList& to)
-{
-    for (int c = 0; c < from.GetColumnCount(); ++c)
-        to.InsertColumn(c, "");
-    for (int r = 0; r < from.GetItemCount(); ++r) {
-        to.InsertItem(r, "");
-        const std::vector<std::string>& cells = from.GetRow(r).cells;
-        for (int c = 0; c < static_cast<int>(cells.size()); ++c)
-            to.SetItemText(r, c, cells[static_cast<size_t>(c)]);
-    }
-}
-
-// Rows rebuilt without the heats that could not be read keep what those
-// heats gave them: what each row held before (`held`), less what the heats
-// read gave it then (`fromReadThen`), is added to what they give it now.
-void keepUnreadHeats(plat::ReportList& list, const std::vector<bool>& rebuilt, const plat::ReportList& held,
-                     const plat::ReportList& fromReadThen)
-{
-    using namespace standings;
-    auto add = [](const std::string& now, const std::string& before, const std::string& then) {
-        return SaturateInt(static_cast<long long>(ReadCellInteger(now)) + ReadCellInteger(before)
-                           - ReadCellInteger(then));
-    };
-    for (int r = 0; r < list.GetItemCount(); ++r) {
-        if (!rebuilt[static_cast<size_t>(r)])
-            continue;
-        for (int c : {kColPoints, kColLostPoints, kColDifference})
-            list.SetItemText(r, c,
-                             std::to_string(add(list.GetItemText(r, c), held.GetItemText(r, c),
-                                                fromReadThen.GetItemText(r, c))));
-        int plus = 0, minus = 0, heldPlus = 0, heldMinus = 0, thenPlus = 0, thenMinus = 0;
-        SplitPair(list.GetItemText(r, kColStockPoints), plus, minus);
-        SplitPair(held.GetItemText(r, kColStockPoints), heldPlus, heldMinus);
-        SplitPair(fromReadThen.GetItemText(r, kColStockPoints), thenPlus, thenMinus);
-        if (heldPlus == thenPlus && heldMinus == thenMinus)
-            continue;
-        plus = SaturateInt(static_cast<long long>(plus) + heldPlus - thenPlus);
-        minus = SaturateInt(static_cast<long long>(minus) + heldMinus - thenMinus);
-        list.SetItemText(r, kColStockPoints, std::to_string(plus) + " : " + std::to_string(minus));
-        list.SetItemText(r, kColQuotient, FormatQuotientCut(QuotientOf(plus, minus)));
-    }
-}
-
 // Whether a heat counts at all: a schedule's heats for special schedules
 // and finals in groups (none where the schedule has none for this many
 // teams), none for finals in pairs.
@@ -178,13 +134,13 @@ void rebuildRows(CGleitorViewData& event, const std::vector<std::vector<heatfile
     // What the unread files gave a row cannot be had from them: it is
     // what the rows held beyond what the files read gave them before.
     plat::ReportList held, fromReadThen;
-    copyCells(event.m_list, held);
-    copyCells(event.m_list, fromReadThen);
+    standings::CopyCells(event.m_list, held);
+    standings::CopyCells(event.m_list, fromReadThen);
     if (marked >= 0)
         fromReadThen.SetItemText(marked, standings::kColStatus, formerStatus);
     standings::RebuildTeams(fromReadThen, *read, teams, rule, deductedBefore);
-    keepUnreadHeats(event.m_list, standings::RebuildTeams(event.m_list, stored, teams, rule, deducted), held,
-                    fromReadThen);
+    standings::AddDifference(event.m_list, standings::RebuildTeams(event.m_list, stored, teams, rule, deducted), &held,
+                             fromReadThen);
 }
 
 // The team the other side of `game` names, where the team `number` names

@@ -187,6 +187,65 @@ std::optional<std::string> takenBackPath(const CGleitorViewData& view)
     return heatfile::RecordBesideHeats(view, false, tournament::kTakenBackFileName);
 }
 
+// Every stored game after `point` out of the rows that count it, as a
+// rebuild adds it; a win it gave against a team not present takes off
+// nothing any more. True when the record of that changed.
+bool takeOutLaterHeats(CGleitorViewData& view, const tournament::AbortPoint& point,
+                       const standings::StatusTexts& status, deductions::Record& deducted)
+{
+    const statuswalk::StoredGames all = statuswalk::ReadStoredGames(view, statuswalk::CountedHeats(view));
+    std::vector<std::vector<heatfile::GameValues>> later;
+    std::vector<standings::Rebuild::DeletedSide> deletedSides;
+    for (size_t i = 0; i < all.files.size(); ++i) {
+        if (std::pair(all.files[i].round, all.files[i].heat) <= std::pair(point.round, point.heat))
+            continue;
+        for (const standings::Rebuild::DeletedSide& side : all.deleted)
+            if (side.heat == i)
+                deletedSides.push_back({later.size(), side.position, side.starter, side.status});
+        later.push_back(all.games[i]);
+    }
+    if (later.empty())
+        return false;
+    plat::ReportList given;
+    standings::CopyCells(view.m_list, given);
+    for (int r = 0; r < given.GetItemCount(); ++r)
+        given.SetItemText(r, standings::kColPenalty, "");
+    standings::Rebuild rule{status, standings::PointsOf(view), standings::RowMatch::FirstOnly,
+                            standings::QuotientStyle::Cut, "0"};
+    rule.rowsWithoutStatus = true;
+    rule.deleted = deletedSides;
+    standings::AddDifference(view.m_list, standings::RebuildTeams(given, later, {}, rule, deductions::Record{}),
+                             nullptr, given);
+
+    bool changed = false;
+    const statuswalk::CountedGames counted{later, {}, deletedSides};
+    for (size_t i = 0; i < later.size(); ++i) {
+        for (const heatfile::GameValues& game : later[i]) {
+            for (const bool starter : {true, false}) {
+                const std::string& number = starter ? game.starterNumber : game.opponentNumber;
+                const std::string& against = starter ? game.opponentNumber : game.starterNumber;
+                if (ReadCellInteger(starter ? game.starterNet : game.opponentNet)
+                        < ReadCellInteger(starter ? game.opponentNet : game.starterNet)
+                    || counted.DeletedSideOf(i, game.position, starter)
+                    || counted.DeletedSideOf(i, game.position, !starter))
+                    continue;
+                int row = -1;
+                for (int r = 0; r < view.m_list.GetItemCount() && row < 0; ++r)
+                    if (startnumber::Same(view.m_list.GetItemText(r, kColStartNumber), number))
+                        row = r;
+                int givenBack = 0;
+                if (row >= 0 && !status.IsAny(view.m_list.GetItemText(row, kColStatus))
+                    && deducted.AnyStillTakenOff(view.m_list, against, status)
+                    && deducted.TakeBackOne(against, number, givenBack)) {
+                    deductions::GiveBackGame(view.m_list, row, givenBack, standings::QuotientStyle::Cut);
+                    changed = true;
+                }
+            }
+        }
+    }
+    return changed;
+}
+
 } // namespace
 
 namespace tournament {
@@ -533,6 +592,11 @@ bool tournament::EvaluateAbortedTournament(CGleitorViewData& view)
             deductionsChanged = true;
         }
     }
+    // The cards stored after the heat reached (lanes of an entry the program
+    // stopped in, which the next Open counted) count no more: they leave
+    // the rows as they came in, with what was taken off for them.
+    if (!abortedBefore)
+        deductionsChanged = takeOutLaterHeats(view, point, status, deducted) || deductionsChanged;
     ranking::RankList(view);
 
     // The records first, then the marker, the event file last: the event

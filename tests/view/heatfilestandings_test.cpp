@@ -19,6 +19,8 @@
 #include "support/enciphered.h"
 #include "support/scripted_ui.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -48,41 +50,78 @@ protected:
 
     bool aborted() const { return plat::fileExists(path(kHeatFolder + "/Turnierabbruch.ini")); }
 
-    // One game of the heats every command counts: in each round up to the
-    // current one, each heat up to the larger of the rows and the heat
-    // reached (once aborted, the current round up to the heat reached).
+    // A team whose row the test deleted: its start number, the status it had,
+    // and the games it had then (round, heat, lane), as the heat files held
+    // them; a heat keyed anew since holds none of them.
+    struct Deleted {
+        std::string number;
+        standings::Status status = standings::Status::None;
+        std::set<std::tuple<int, int, int>> games;
+    };
+    std::vector<Deleted> deleted;
+
+    // Every heat stored, (round, heat), in order.
+    std::vector<std::pair<int, int>> storedHeats() const
+    {
+        std::vector<std::pair<int, int>> heats;
+        for (const std::string& name : testsupport::namesInFolder(path(kHeatFolder))) {
+            int heat = 0, round = 0;
+            char rest[8] = {};
+            if (std::sscanf(name.c_str(), "Durchgang_Liga_%d_%d%7s", &heat, &round, rest) == 3
+                && std::string(rest) == ".dat")
+                heats.emplace_back(round, heat);
+        }
+        std::sort(heats.begin(), heats.end());
+        return heats;
+    }
+
+    // One game that counts: every game stored in every round and heat, but
+    // once aborted none after the heat the abort recorded.
     struct CountedGame {
         std::string numbers[2];
         int nets[2] = {0, 0};
-        bool keptOut[2] = {false, false}; // that side gave it back at the abort
+        bool keptOut[2] = {false, false};          // that side gave it back at the abort
+        const Deleted* deletedSide[2] = {nullptr, nullptr}; // that side is a team deleted since
+        int round = 0, heat = 0, lane = 0;
     };
-    std::vector<CountedGame> countedGames(const CGleitorView& v) const
+    std::vector<CountedGame> countedGames(const CGleitorView&) const
     {
         std::set<std::tuple<int, int, int, int>> kept; // team, round, heat, lane
-        if (aborted())
-            for (const std::vector<std::string>& team :
-                 testsupport::decipherValues(path(kHeatFolder + "/Abbruch_Zurueckgenommen.dat")))
-                for (size_t k = 1; !team.empty() && k + 2 < team.size(); k += 3)
-                    kept.insert({startnumber::TeamOf(team[0]), ReadCellInteger(team[k]),
-                                  ReadCellInteger(team[k + 1]), ReadCellInteger(team[k + 2])});
-        std::vector<CountedGame> games;
-        const int rows = v.m_list.GetItemCount();
-        for (int round = 1; round <= v.m_currentRound; ++round) {
-            const int last =
-                aborted() && round == v.m_currentRound ? v.m_currentHeat : std::max(rows, v.m_currentHeat);
-            for (int heat = 1; heat <= last; ++heat) {
-                int lane = 0;
-                for (const std::vector<std::string>& values : testsupport::decipherValues(heatFile(heat, round))) {
-                    ++lane;
-                    if (values.size() < 46)
-                        continue;
-                    const size_t first = values.size() - 46;
-                    CountedGame game{{values[first], values[first + 23]},
-                                     {ReadCellInteger(values[first + 22]), ReadCellInteger(values[first + 45])}};
-                    for (int side = 0; side < 2; ++side)
-                        game.keptOut[side] = kept.count({startnumber::TeamOf(game.numbers[side]), round, heat, lane}) > 0;
-                    games.push_back(game);
+        std::pair<int, int> point{0, 0};
+        if (aborted()) {
+            for (const std::vector<std::string>& section :
+                 testsupport::decipherValues(path(kHeatFolder + "/Abbruch_Zurueckgenommen.dat"))) {
+                if (section.size() == 2) {
+                    point = {ReadCellInteger(section[0]), ReadCellInteger(section[1])};
+                    continue;
                 }
+                for (size_t k = 1; !section.empty() && k + 2 < section.size(); k += 3)
+                    kept.insert({startnumber::TeamOf(section[0]), ReadCellInteger(section[k]),
+                                 ReadCellInteger(section[k + 1]), ReadCellInteger(section[k + 2])});
+            }
+        }
+        std::vector<CountedGame> games;
+        for (const auto& [round, heat] : storedHeats()) {
+            if (aborted() && std::pair(round, heat) > point)
+                continue;
+            int lane = 0;
+            for (const std::vector<std::string>& values : testsupport::decipherValues(heatFile(heat, round))) {
+                ++lane;
+                if (values.size() < 46)
+                    continue;
+                const size_t first = values.size() - 46;
+                CountedGame game{{values[first], values[first + 23]},
+                                 {ReadCellInteger(values[first + 22]), ReadCellInteger(values[first + 45])}};
+                game.round = round;
+                game.heat = heat;
+                game.lane = lane;
+                for (int side = 0; side < 2; ++side) {
+                    game.keptOut[side] = kept.count({startnumber::TeamOf(game.numbers[side]), round, heat, lane}) > 0;
+                    for (const Deleted& d : deleted)
+                        if (startnumber::Same(d.number, game.numbers[side]) && d.games.count({round, heat, lane}))
+                            game.deletedSide[side] = &d;
+                }
+                games.push_back(game);
             }
         }
         return games;
@@ -140,18 +179,30 @@ protected:
                 out[r];
 
         const standings::Points points = standings::PointsOf(v);
+        // A deleted team's side keeps the status the team had.
+        auto sideLeavesOut = [&](const CountedGame& g, int side) {
+            const Deleted* d = g.deletedSide[side];
+            return d ? d->status == standings::Status::Disqualified || d->status == standings::Status::Excused
+                     : leavesOut(g.numbers[side]);
+        };
+        auto sideAbsent = [&](const CountedGame& g, int side) {
+            const Deleted* d = g.deletedSide[side];
+            return d ? d->status == standings::Status::Absent : absent(g.numbers[side]);
+        };
         for (const CountedGame& game : countedGames(v)) {
-            if (leavesOut(game.numbers[0]) || leavesOut(game.numbers[1]))
+            if (sideLeavesOut(game, 0) || sideLeavesOut(game, 1))
                 continue;
             for (int side = 0; side < 2; ++side) {
+                if (game.deletedSide[side])
+                    continue;
                 const int row = firstRow(v, game.numbers[side]);
                 if (!out.count(row) || game.keptOut[side])
                     continue;
                 const int own = game.nets[side], opp = game.nets[1 - side];
                 Sums& s = out[row];
-                if (own == opp && absent(game.numbers[side]))
+                if (own == opp && sideAbsent(game, side))
                     continue;
-                const bool won = own > opp || (own == opp && absent(game.numbers[1 - side]));
+                const bool won = own > opp || (own == opp && sideAbsent(game, 1 - side));
                 const bool drawn = own == opp && !won;
                 s.points += won ? points.win : drawn ? points.draw : points.loss;
                 s.lost += won ? points.loss : drawn ? points.draw : points.win;
@@ -174,30 +225,65 @@ protected:
         return out;
     }
 
+    // The wins counted against the team `against`: the games its opponents
+    // without a status count as won against it (a draw against a team that
+    // did not appear is won), by the opponent's team.
+    std::multiset<int> winsAgainst(const CGleitorView& v, const std::vector<CountedGame>& games,
+                                   const std::string& against) const
+    {
+        const standings::StatusTexts status = standings::LoadStatusTexts(v.m_languageName);
+        std::multiset<int> won;
+        for (const CountedGame& game : games) {
+            for (int side = 0; side < 2; ++side) {
+                if (!startnumber::Same(game.numbers[1 - side], against) || game.keptOut[side]
+                    || game.deletedSide[side])
+                    continue;
+                const int row = firstRow(v, game.numbers[side]);
+                if (row < 0 || status.IsAny(v.m_list.GetItemText(row, 9)))
+                    continue;
+                if (game.nets[side] >= game.nets[1 - side])
+                    won.insert(startnumber::TeamOf(game.numbers[side]));
+            }
+        }
+        return won;
+    }
+
+    // A record takes off nothing the rows do not count as won: each entry of
+    // a team still taken off stands for a win counted against that team by
+    // an opponent without a status. (Games keyed after the mark are the
+    // opponents' to keep, as the lane card's 6 : 0 says, and an opponent
+    // with fewer points than a win had nothing taken off then.)
+    void expectRecordsHoldOnlyWins(const CGleitorView& v, const std::string& when) const
+    {
+        const standings::StatusTexts status = standings::LoadStatusTexts(v.m_languageName);
+        const std::vector<CountedGame> games = countedGames(v);
+        std::map<int, std::multiset<int>> recorded;
+        for (const std::vector<std::string>& team : recordsTakenOff(v))
+            for (size_t k = 1; k + 1 < team.size(); k += 2) {
+                const int row = firstRow(v, team[k]);
+                if (row >= 0 && !status.IsAny(v.m_list.GetItemText(row, 9)))
+                    recorded[startnumber::TeamOf(team[0])].insert(startnumber::TeamOf(team[k]));
+            }
+        for (const auto& [team, entries] : recorded) {
+            SCOPED_TRACE(when + ", the record of team " + std::to_string(team));
+            const std::multiset<int> won = winsAgainst(v, games, std::to_string(team));
+            EXPECT_TRUE(std::includes(won.begin(), won.end(), entries.begin(), entries.end()))
+                << ::testing::PrintToString(entries) << " taken off, won " << ::testing::PrintToString(won);
+        }
+    }
+
     // Each record of a team still marked not present holds exactly the
     // games its opponents without a status count as won against it (a draw
     // against it is a win), no more and no fewer.
     void expectRecordsHoldTheWins(const CGleitorView& v, const std::string& when) const
     {
-        const standings::StatusTexts status = standings::LoadStatusTexts(v.m_languageName);
         const std::vector<CountedGame> games = countedGames(v);
         for (const std::vector<std::string>& team : recordsTakenOff(v)) {
             SCOPED_TRACE(when + ", the record of team " + team[0]);
-            std::multiset<int> recorded, won;
+            std::multiset<int> recorded;
             for (size_t k = 1; k + 1 < team.size(); k += 2)
                 recorded.insert(startnumber::TeamOf(team[k]));
-            for (const CountedGame& game : games) {
-                for (int side = 0; side < 2; ++side) {
-                    if (!startnumber::Same(game.numbers[1 - side], team[0]) || game.keptOut[side])
-                        continue;
-                    const int row = firstRow(v, game.numbers[side]);
-                    if (row < 0 || status.IsAny(v.m_list.GetItemText(row, 9)))
-                        continue;
-                    if (game.nets[side] >= game.nets[1 - side])
-                        won.insert(startnumber::TeamOf(game.numbers[side]));
-                }
-            }
-            EXPECT_EQ(recorded, won);
+            EXPECT_EQ(recorded, winsAgainst(v, games, team[0]));
         }
     }
 
@@ -282,18 +368,118 @@ protected:
     }
 
     // A new event of `teams` teams in place of the last one, saved, and net
-    // values for each of its games.
+    // values for each of its games (also against the free side, 0, that a
+    // lane shows once a row is deleted).
     Nets newEvent(int teams)
     {
         std::error_code ec;
         std::filesystem::remove_all(plat::fsPath(path("ev")), ec);
+        deleted.clear();
         ligaEvent(teams);
         EXPECT_TRUE(eventfile::OnFileSave(*view));
         Nets nets;
-        for (int a = 1; a <= teams; ++a)
+        for (int a = 0; a <= teams; ++a)
             for (int b = a + 1; b <= teams; ++b)
                 nets[{a, b}] = {3 + (a * 5 + b * 3) % 9, 3 + (a * 2 + b * 7) % 9};
         return nets;
+    }
+
+    // Heats `from` to `to` of round 2 keyed through the window. Once round 1
+    // is done the window offers its last heat again: it is only looked at,
+    // and round 2 is chosen in the round box.
+    void keyRoundTwo(const Nets& nets, int from, int to)
+    {
+        for (int heat = from; heat <= to; ++heat) {
+            CBahnkartenLogic logic(*view);
+            if (view->m_currentRound < 2) {
+                // Every heat holds cards: go on with it; not entered again.
+                ui().answers.push_back(plat::IDOK);
+                ui().answers.push_back(plat::IDCANCEL);
+                ASSERT_TRUE(logic.OnInitDialog());
+                logic.OnSelchangeRunde(1);
+            } else {
+                ASSERT_TRUE(logic.OnInitDialog());
+            }
+            if (logic.m_nDurchgang != heat)
+                logic.OnSelchangeDurchgang(heat - 1);
+            ASSERT_EQ(view->m_currentRound, 2);
+            keyLanes(logic, nets);
+        }
+    }
+
+    // In round 2, the window chooses round 1: its heat holds cards and is
+    // only looked at; then "Abbrechen".
+    void lookAtRoundOneAndCancel()
+    {
+        CBahnkartenLogic logic(*view);
+        ASSERT_TRUE(logic.OnInitDialog());
+        ui().answers.push_back(plat::IDCANCEL); // not entered again
+        logic.OnSelchangeRunde(0);
+        logic.OnButtonCancel();
+        ASSERT_EQ(logic.m_end, CBahnkartenLogic::End::Cancelled);
+        ASSERT_EQ(view->m_currentRound, 1);
+    }
+
+    // In round 2, heat `heat` of round 1 keyed again through the window.
+    void keyRoundOneAgain(const Nets& nets, int heat)
+    {
+        CBahnkartenLogic logic(*view);
+        ASSERT_TRUE(logic.OnInitDialog());
+        ui().answers.push_back(plat::IDOK); // entered again
+        logic.OnSelchangeRunde(0);
+        if (logic.m_nDurchgang != heat) {
+            ui().answers.push_back(plat::IDOK);
+            logic.OnSelchangeDurchgang(heat - 1);
+        }
+        keyLanes(logic, nets);
+        keyedAgain(1, heat);
+    }
+
+    // A heat keyed anew holds no game of a team deleted before.
+    void keyedAgain(int round, int heat)
+    {
+        for (Deleted& d : deleted)
+            std::erase_if(d.games, [&](const auto& g) { return std::get<0>(g) == round && std::get<1>(g) == heat; });
+    }
+
+    // The row of `team` deleted ("Löschen", confirmed), its status and its
+    // games as they stand noted for the test's own rebuild.
+    void deleteRow(const std::string& team)
+    {
+        const int row = rowOf(team);
+        ASSERT_GE(row, 0);
+        Deleted d{team, standings::LoadStatusTexts(view->m_languageName).StatusOf(cell(row, 9)), {}};
+        for (const CountedGame& game : countedGames(*view))
+            for (int side = 0; side < 2; ++side)
+                if (!game.deletedSide[side] && startnumber::Same(game.numbers[side], team))
+                    d.games.insert({game.round, game.heat, game.lane});
+        select(row);
+        ui().answers.push_back(plat::IDOK);
+        view->OnRowDelete();
+        ASSERT_EQ(rowOf(team), -1);
+        deleted.push_back(d);
+    }
+
+    // The program stopped and started again: the event opened as its file
+    // stands, nothing saved.
+    void openAgainWithoutSaving()
+    {
+        view = std::make_unique<CGleitorView>();
+        view->OnInitialUpdate();
+        view->m_languageName = "deutsch";
+        ui().fileAnswers.push_back(path("ev/liga.dat"));
+        eventfile::OnOpenEvent(*view);
+    }
+
+    // The cells of every row, by start number, but those of `except`.
+    std::map<std::string, std::vector<std::string>> otherRows(const std::string& except) const
+    {
+        std::map<std::string, std::vector<std::string>> rows;
+        for (int r = 0; r < view->m_list.GetItemCount(); ++r)
+            if (cell(r, 1) != except)
+                rows[cell(r, 1)] = std::vector<std::string>(view->m_list.GetRow(r).cells.begin() + 1,
+                                                            view->m_list.GetRow(r).cells.end());
+        return rows;
     }
 
     // The games of heat `heat` of the computed round robin of `teams`.
@@ -363,46 +549,128 @@ TEST_F(HeatFileStandings, AReadmittedTeamsGamesCountForBothSidesThroughLaterStat
 
 TEST_F(HeatFileStandings, RandomCommandsKeepEveryRowWithoutAStatusAsTheHeatFilesGiveIt)
 {
-    constexpr int kTeams = 4;
-    constexpr int kHeats = kTeams - 1;
+    // Five teams over two rounds: heats keyed in order, an earlier heat
+    // (of either round) keyed again, the window's round and heat chosen and
+    // left with "Abbrechen", the status commands, penalties, a row deleted
+    // with whatever status it has, lanes of the next heat stored before the
+    // program stopped (the event opened again unsaved), and the abort.
+    constexpr int kTeams = 5;
     for (unsigned seed = 1; seed <= 12; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         std::mt19937 random(seed);
         auto below = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
-        std::error_code ec;
-        std::filesystem::remove_all(plat::fsPath(path("ev")), ec);
-        ligaEvent(kTeams);
-        ASSERT_TRUE(eventfile::OnFileSave(*view));
+        newEvent(kTeams);
         auto randomNets = [&] {
             Nets nets;
-            for (int a = 1; a <= kTeams; ++a)
+            for (int a = 0; a <= kTeams; ++a)
                 for (int b = a + 1; b <= kTeams; ++b)
                     nets[{a, b}] = {below(8), below(8)};
             return nets;
         };
-        int keyed = 0;
+        // The heats a round has with the rows left.
+        auto heatsOfRound = [&] {
+            const int rows = view->m_list.GetItemCount();
+            return rows % 2 == 0 ? rows - 1 : rows;
+        };
+        auto holdsCards = [&](int round, int heat) { return !testsupport::decipherValues(heatFile(heat, round)).empty(); };
+        // Heat `heat` of round `round` keyed through the window: its round
+        // and heat chosen where the window shows others (a heat holding
+        // cards entered again).
+        auto key = [&](int round, int heat) {
+            const bool held = holdsCards(round, heat);
+            CBahnkartenLogic logic(*view);
+            // Should every heat hold cards: go on with it, only looked at.
+            ui().answers = {plat::IDOK, plat::IDCANCEL};
+            ASSERT_TRUE(logic.OnInitDialog());
+            ui().answers.clear();
+            if (view->m_currentRound != round) {
+                ui().answers = {plat::IDCANCEL};
+                logic.OnSelchangeRunde(round - 1);
+                ui().answers.clear();
+            }
+            if (logic.m_nDurchgang != heat || logic.m_bReadOnly) {
+                ui().answers = {plat::IDOK};
+                logic.OnSelchangeDurchgang(heat - 1);
+                ui().answers.clear();
+            }
+            keyLanes(logic, randomNets());
+            if (held)
+                keyedAgain(round, heat);
+        };
+        int round = 1;
+        std::map<int, int> keyed; // heats keyed in order, by round
+        bool deletedOne = false;
         std::string done;
-        for (int step = 0; step < 24; ++step) {
-            const std::string team = std::to_string(below(kTeams) + 1);
-            const int choice = below(11);
+        for (int step = 0; step < 30; ++step) {
+            const std::string team = cell(below(view->m_list.GetItemCount()), 1);
+            const int choice = below(14);
             // Once aborted, no lane card is keyed any more.
             const bool open = !aborted();
-            if (choice <= 1 && keyed < kHeats && open) {
-                ++keyed;
-                keyHeats(randomNets(), keyed, keyed);
-                done += " key " + std::to_string(keyed);
-            } else if (choice == 2 && keyed > 0 && open) {
-                const int heat = below(keyed) + 1;
-                keyHeats(randomNets(), heat, heat, true);
-                done += " again " + std::to_string(heat);
-            } else if (choice >= 3 && choice <= 6) {
+            if (choice <= 2 && open) {
+                if (keyed[round] >= heatsOfRound()) {
+                    if (round == 2)
+                        continue;
+                    round = 2;
+                }
+                key(round, ++keyed[round]);
+                done += " key " + std::to_string(keyed[round]) + "/" + std::to_string(round);
+            } else if (choice == 3 && open && keyed[1] > 0) {
+                const int r = below(round) + 1;
+                if (keyed[r] == 0)
+                    continue;
+                const int heat = below(keyed[r]) + 1;
+                key(r, heat);
+                done += " again " + std::to_string(heat) + "/" + std::to_string(r);
+            } else if (choice == 4 && open && keyed[1] > 0) {
+                // A heat of an earlier round looked at, or one keyed of this round.
+                const int r = below(round) + 1;
+                CBahnkartenLogic logic(*view);
+                ui().answers = {plat::IDOK, plat::IDCANCEL};
+                ASSERT_TRUE(logic.OnInitDialog());
+                ui().answers = {plat::IDCANCEL, plat::IDCANCEL};
+                logic.OnSelchangeRunde(r - 1);
+                logic.OnSelchangeDurchgang(below(std::max(keyed[r], 1)));
+                ui().answers.clear();
+                logic.OnButtonCancel();
+                done += " looked at round " + std::to_string(r);
+            } else if (choice >= 5 && choice <= 8) {
                 const Command command = static_cast<Command>(below(5));
                 // The menu offers readmission only to a row with a status.
                 if (command == Command::Readmit && cell(rowOf(team), 9).empty())
                     continue;
                 onTeam(command, team);
                 done += std::string(" ") + kCommandNames[static_cast<int>(command)] + " " + team;
-            } else if (choice == 10) {
+            } else if (choice == 9 && !deletedOne) {
+                deletedOne = true;
+                deleteRow(team);
+                done += " deleted " + team;
+            } else if (choice == 10 && open && keyed[round] < heatsOfRound()) {
+                // The next heat's lanes stored, the program stopped.
+                const int heat = keyed[round] + 1;
+                if (holdsCards(round, heat))
+                    continue;
+                CBahnkartenLogic logic(*view);
+                ui().answers = {plat::IDOK, plat::IDCANCEL};
+                ASSERT_TRUE(logic.OnInitDialog());
+                ui().answers = {plat::IDCANCEL};
+                if (view->m_currentRound != round)
+                    logic.OnSelchangeRunde(round - 1);
+                if (logic.m_nDurchgang != heat)
+                    logic.OnSelchangeDurchgang(heat - 1);
+                ui().answers.clear();
+                const Nets nets = randomNets();
+                for (int lane = 1; lane < view->m_list.GetItemCount() / 2; ++lane) {
+                    const int a = logic.m_nStartNrAnspieler, b = logic.m_nStartNrGegner;
+                    if (a != 0 || b != 0) {
+                        const auto [low, high] = nets.at({std::min(a, b), std::max(a, b)});
+                        logic.OnCellUpdate(CBahnkartenLogic::kStarterNet, std::to_string(a < b ? low : high));
+                        logic.OnCellUpdate(CBahnkartenLogic::kOpponentNet, std::to_string(a < b ? high : low));
+                    }
+                    logic.OnWeiter();
+                }
+                openAgainWithoutSaving();
+                done += " stopped in " + std::to_string(heat) + "/" + std::to_string(round);
+            } else if (choice == 11) {
                 // Allowed past half of the heats, before the last.
                 ui().answers.push_back(plat::IDOK);
                 tournament::OnTournamentAbort(*view);
@@ -416,12 +684,15 @@ TEST_F(HeatFileStandings, RandomCommandsKeepEveryRowWithoutAStatusAsTheHeatFiles
                                : view->OnRowLiftBigPenalty();
                 done += " penalty " + std::to_string(penalty) + " " + team;
             }
+            ui().answers.clear();
             expectBuiltFromHeatFiles(*view, done);
+            expectRecordsHoldOnlyWins(*view, done);
             if (HasFailure())
                 return;
         }
         saveAndOpenAgain();
         expectBuiltFromHeatFiles(*view, done + ", opened again");
+        expectRecordsHoldOnlyWins(*view, done + ", opened again");
     }
 }
 
@@ -779,6 +1050,273 @@ TEST_F(HeatFileStandings, ACommandOnARowWithoutANumberFollowsItWhereAWaitingChan
             EXPECT_EQ(cell(r, 10), "") << cell(r, 1);
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(HeatFileStandings, EveryGameOfEveryRoundCountsWhateverTheWindowShowedLast)
+{
+    // Five teams: round 1 keyed whole, heats 1 and 2 of round 2. Then round 1
+    // looked at in the window and left with "Abbrechen", a heat of round 1
+    // keyed again, or a row deleted; then a status change. Every row without
+    // a status holds every game of both rounds, and a disqualified team's
+    // games are 0 : 0 in every heat file of both.
+    using C = Command;
+    constexpr int kTeams = 5;
+    enum class Before { RoundOneLookedAt, RoundOneHeatAgain, RowDeleted };
+    const char* const beforeNames[] = {"round 1 looked at and left", "heat 3 of round 1 keyed again",
+                                       "team 4's row deleted"};
+    for (const Before before : {Before::RoundOneLookedAt, Before::RoundOneHeatAgain, Before::RowDeleted}) {
+        for (const C command : {C::Disqualify, C::Excuse, C::NotPresent, C::Readmit}) {
+            SCOPED_TRACE(std::string(beforeNames[static_cast<int>(before)]) + ", then team 2 "
+                         + kCommandNames[static_cast<int>(command)]);
+            Nets nets = newEvent(kTeams);
+            keyHeats(nets, 1, kTeams);
+            keyRoundTwo(nets, 1, 2);
+            ASSERT_FALSE(HasFailure());
+            if (command == C::Readmit)
+                onTeam(C::Excuse, "2");
+            switch (before) {
+            case Before::RoundOneLookedAt:
+                lookAtRoundOneAndCancel();
+                break;
+            case Before::RoundOneHeatAgain:
+                for (auto& [pair, net] : nets)
+                    net = {net.second, net.first + 1};
+                keyRoundOneAgain(nets, 3);
+                break;
+            case Before::RowDeleted:
+                deleteRow("4");
+                break;
+            }
+            onTeam(command, "2");
+
+            // Both rounds count.
+            std::set<int> rounds;
+            for (const CountedGame& game : countedGames(*view))
+                rounds.insert(game.round);
+            ASSERT_EQ(rounds, (std::set<int>{1, 2}));
+            expectBuiltFromHeatFiles(*view, "the status changed");
+            if (command == C::Disqualify) {
+                int zeroed = 0;
+                for (const auto& [round, heat] : storedHeats())
+                    for (const std::vector<std::string>& values : testsupport::decipherValues(heatFile(heat, round)))
+                        if (values[0] == "2" || values[23] == "2") {
+                            EXPECT_EQ(values[22] + " : " + values[45], "0 : 0") << "heat " << heat << ", round " << round;
+                            ++zeroed;
+                        }
+                EXPECT_EQ(zeroed, 6); // four games in round 1, two in round 2
+            }
+            saveAndOpenAgain();
+            expectBuiltFromHeatFiles(*view, "opened again");
+            if (HasFailure())
+                return;
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(HeatFileStandings, ADeletedTeamsStatusStaysWithItsGames)
+{
+    // Five teams, heats 1 to 3 keyed; team 3 disqualified, excused, marked
+    // not present or left without a status, then its row deleted. Every
+    // other row stays as it was; after team 1's status changes they are as
+    // the same change leaves them in the same event without the deletion;
+    // after heat 1 keyed again, and after save and Open, as the heat files
+    // give them.
+    using C = Command;
+    struct Case {
+        const char* name;
+        std::optional<C> status;
+    };
+    const Case cases[] = {{"disqualified", C::Disqualify},
+                          {"excused", C::Excuse},
+                          {"not present", C::NotPresent},
+                          {"without a status", std::nullopt}};
+    for (const Case& c : cases) {
+        for (const C later : {C::Excuse, C::NotPresent}) {
+            SCOPED_TRACE(std::string("team 3 ") + c.name + ", deleted; team 1 " + kCommandNames[static_cast<int>(later)]);
+            auto play = [&](bool deleting) {
+                Nets nets = newEvent(5);
+                keyHeats(nets, 1, 3);
+                if (c.status)
+                    onTeam(*c.status, "3");
+                if (deleting) {
+                    const auto before = otherRows("3");
+                    deleteRow("3");
+                    EXPECT_EQ(otherRows("3"), before);
+                    expectBuiltFromHeatFiles(*view, "deleted");
+                }
+                onTeam(later, "1");
+                return nets;
+            };
+            play(false);
+            const auto withoutDeletion = otherRows("3");
+            Nets nets = play(true);
+            EXPECT_EQ(otherRows("3"), withoutDeletion);
+            expectBuiltFromHeatFiles(*view, "team 1's status changed");
+            expectRecordsHoldTheWins(*view, "team 1's status changed");
+
+            keyHeats(nets, 1, 1, true);
+            keyedAgain(1, 1);
+            expectBuiltFromHeatFiles(*view, "heat 1 keyed again");
+            saveAndOpenAgain();
+            expectBuiltFromHeatFiles(*view, "opened again");
+            if (HasFailure())
+                return;
+        }
+    }
+}
+
+TEST_F(HeatFileStandings, AReadmissionAndTheRecordAgreeWhenTheProgramEndsWithoutASave)
+{
+    // Team 2 did not appear, its games were taken off; then it is readmitted
+    // and the program ends without another save. The event file and the
+    // record tell the same: readmitted and forgotten, or (where the
+    // readmission could not be saved) still not present and taken off.
+    for (const bool saveFails : {false, true}) {
+        SCOPED_TRACE(saveFails ? "the readmission's save fails" : "saved");
+        Nets nets = newEvent(5);
+        keyHeats(nets, 1, 3);
+        onTeam(Command::NotPresent, "2");
+        ASSERT_FALSE(recordsTakenOff(*view).empty());
+        if (saveFails)
+            plat::setRenameStopForTesting(1);
+        onTeam(Command::Readmit, "2");
+        plat::setRenameStopForTesting(0);
+
+        openAgainWithoutSaving();
+        const bool marked = !cell(rowOf("2"), 9).empty();
+        EXPECT_EQ(marked, saveFails);
+        bool recorded = false;
+        for (const auto& team : testsupport::decipherValues(path(kHeatFolder + "/Abzug_Nicht_Angetreten.dat")))
+            recorded = recorded || (!team.empty() && team[0] == "2");
+        EXPECT_EQ(recorded, marked);
+        expectBuiltFromHeatFiles(*view, "opened again");
+        expectRecordsHoldTheWins(*view, "opened again");
+        onTeam(Command::Excuse, "5");
+        expectBuiltFromHeatFiles(*view, "team 5 excused");
+        expectRecordsHoldTheWins(*view, "team 5 excused");
+    }
+}
+
+TEST_F(HeatFileStandings, ATakeBackRecordWithoutTheMarkCountsForNothing)
+{
+    // A record of games taken back left without the abort's mark (by the
+    // reset of an earlier version, or a stop between the two writes) takes
+    // nothing out of a rebuild, and the abort replaces it: it takes back
+    // what it takes back in a clean folder.
+    auto play = [&](bool staleRecord) {
+        Nets nets = newEvent(5);
+        keyHeats(nets, 1, 3);
+        if (staleRecord)
+            writeEnciphered(kHeatFolder + "/Abbruch_Zurueckgenommen.dat",
+                            {{"1", "2"}, {"1", "1", "1", "1", "1", "2", "1"}, {"4", "1", "3", "2"}});
+        onTeam(Command::Excuse, "5");
+        expectBuiltFromHeatFiles(*view, "team 5 excused");
+        ui().answers.push_back(plat::IDOK);
+        tournament::OnTournamentAbort(*view);
+        EXPECT_TRUE(tournament::IsTournamentAborted(*view));
+        expectBuiltFromHeatFiles(*view, "aborted");
+        return std::pair(otherRows(""), testsupport::decipherValues(path(kHeatFolder + "/Abbruch_Zurueckgenommen.dat")));
+    };
+    const auto clean = play(false);
+    const auto stale = play(true);
+    EXPECT_EQ(stale.first, clean.first);
+    EXPECT_EQ(stale.second, clean.second);
+}
+
+TEST_F(HeatFileStandings, WhatIsTakenOffForATeamFollowsItsMark)
+{
+    // Team 2 did not appear and its games were taken off. Readmitted, its
+    // record forgets it, also when its row is deleted later; when the record
+    // could not be written then, it takes nothing off the readmitted team's
+    // opponents. Deleted while still marked, its record stays taken off.
+    enum class Then { Readmitted, ReadmittedRecordNotWritten, ReadmittedThenDeleted, DeletedMarked };
+    const char* const names[] = {"readmitted", "readmitted, the record not written", "readmitted, then deleted",
+                                 "deleted while marked"};
+    for (const Then then : {Then::Readmitted, Then::ReadmittedRecordNotWritten, Then::ReadmittedThenDeleted,
+                            Then::DeletedMarked}) {
+        SCOPED_TRACE(names[static_cast<int>(then)]);
+        Nets nets = newEvent(5);
+        keyHeats(nets, 1, 3);
+        onTeam(Command::NotPresent, "2");
+        const auto record = testsupport::decipherValues(path(kHeatFolder + "/Abzug_Nicht_Angetreten.dat"));
+        ASSERT_EQ(record.size(), 1u);
+        ASSERT_GT(record[0].size(), 1u); // some of its games were lost to it
+        auto recordNamesTwo = [&] {
+            for (const auto& team : testsupport::decipherValues(path(kHeatFolder + "/Abzug_Nicht_Angetreten.dat")))
+                if (!team.empty() && team[0] == "2")
+                    return true;
+            return false;
+        };
+        switch (then) {
+        case Then::Readmitted:
+        case Then::ReadmittedThenDeleted:
+            onTeam(Command::Readmit, "2");
+            EXPECT_FALSE(recordNamesTwo());
+            if (then == Then::ReadmittedThenDeleted)
+                deleteRow("2");
+            break;
+        case Then::ReadmittedRecordNotWritten: {
+            // The event saved, the record's write stopped.
+            bool left = false;
+            for (int stop = 1; stop < 6 && !left; ++stop) {
+                if (stop > 1) {
+                    nets = newEvent(5);
+                    keyHeats(nets, 1, 3);
+                    onTeam(Command::NotPresent, "2");
+                }
+                ui().reset();
+                plat::setRenameStopForTesting(stop);
+                onTeam(Command::Readmit, "2");
+                plat::setRenameStopForTesting(0);
+                left = !eventfile::IsEventModified(*view) && recordNamesTwo();
+            }
+            ASSERT_TRUE(left);
+            break;
+        }
+        case Then::DeletedMarked:
+            deleteRow("2");
+            EXPECT_TRUE(recordNamesTwo());
+            break;
+        }
+        onTeam(Command::Excuse, "5");
+        expectBuiltFromHeatFiles(*view, "team 5 excused");
+        saveAndOpenAgain();
+        expectBuiltFromHeatFiles(*view, "opened again");
+    }
+}
+
+TEST_F(HeatFileStandings, AfterTheAbortOnlyTheGamesItLeftCount)
+{
+    // Heats 1 to 3 keyed, lanes of heat 4 stored before the program stopped
+    // (the next Open counts them), then the abort at heat 3: heat 4's lanes
+    // no longer count. Team 1 marked not present afterwards takes off only
+    // the games the abort left counted.
+    Nets nets = newEvent(5);
+    keyHeats(nets, 1, 3);
+    storeLanesOfNextHeat(nets, 0);
+    openAgainWithoutSaving();
+    ASSERT_FALSE(testsupport::decipherValues(heatFile(4, 1)).empty());
+    expectBuiltFromHeatFiles(*view, "opened again");
+    ui().reset();
+    ui().answers.push_back(plat::IDOK);
+    tournament::OnTournamentAbort(*view);
+    ASSERT_TRUE(tournament::IsTournamentAborted(*view));
+    expectBuiltFromHeatFiles(*view, "aborted");
+    for (const CountedGame& game : countedGames(*view))
+        EXPECT_LE(game.heat, 3);
+    onTeam(Command::NotPresent, "1");
+    expectBuiltFromHeatFiles(*view, "team 1 not present");
+    expectRecordsHoldTheWins(*view, "team 1 not present");
+    saveAndOpenAgain();
+    expectBuiltFromHeatFiles(*view, "opened again");
 }
 
 } // namespace

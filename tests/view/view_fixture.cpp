@@ -151,26 +151,33 @@ void ViewTest::keyHeats(const Nets& nets, int from, int to, bool again)
             testsupport::scriptedUi().answers.push_back(plat::IDOK);
             logic.OnSelchangeDurchgang(heat - 1);
         }
-        const int lanes = view->m_list.GetItemCount() / 2;
-        for (int lane = 1; lane <= lanes; ++lane) {
-            const int a = logic.m_nStartNrAnspieler, b = logic.m_nStartNrGegner;
-            // A lane the pairing leaves without a game takes nothing.
-            if (a != 0 || b != 0) {
-                const auto found = nets.find({std::min(a, b), std::max(a, b)});
-                if (found == nets.end()) {
-                    ADD_FAILURE() << "heat " << heat << ": no game " << a << " : " << b;
-                    return;
-                }
-                const auto [low, high] = found->second;
-                logic.OnCellUpdate(L::kStarterNet, std::to_string(a < b ? low : high));
-                logic.OnCellUpdate(L::kOpponentNet, std::to_string(a < b ? high : low));
-            }
-            if (lane < lanes)
-                logic.OnWeiter();
-        }
-        logic.OnButtonOk();
-        EXPECT_EQ(logic.m_end, L::End::Accepted) << heat;
+        keyLanes(logic, nets);
     }
+}
+
+void ViewTest::keyLanes(CBahnkartenLogic& logic, const Nets& nets)
+{
+    using L = CBahnkartenLogic;
+    const int heat = logic.m_nDurchgang;
+    const int lanes = view->m_list.GetItemCount() / 2;
+    for (int lane = 1; lane <= lanes; ++lane) {
+        const int a = logic.m_nStartNrAnspieler, b = logic.m_nStartNrGegner;
+        // A lane the pairing leaves without a game takes nothing.
+        if (a != 0 || b != 0) {
+            const auto found = nets.find({std::min(a, b), std::max(a, b)});
+            if (found == nets.end()) {
+                ADD_FAILURE() << "heat " << heat << ": no game " << a << " : " << b;
+                return;
+            }
+            const auto [low, high] = found->second;
+            logic.OnCellUpdate(L::kStarterNet, std::to_string(a < b ? low : high));
+            logic.OnCellUpdate(L::kOpponentNet, std::to_string(a < b ? high : low));
+        }
+        if (lane < lanes)
+            logic.OnWeiter();
+    }
+    logic.OnButtonOk();
+    EXPECT_EQ(logic.m_end, L::End::Accepted) << heat;
 }
 
 void ViewTest::writeEnciphered(const std::string& rel, const std::vector<std::vector<std::string>>& sections)

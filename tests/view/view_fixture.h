@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+class CBahnkartenLogic;
+
 namespace viewtest {
 
 class FrameStandIn : public IMainFrameAccess {
@@ -74,6 +76,8 @@ protected:
     // net values from `nets`, and OK on each heat's last lane; `again`:
     // each heat chosen in the dialog and entered again.
     void keyHeats(const Nets& nets, int from, int to, bool again = false);
+    // Every lane of the heat the window shows keyed from `nets`, then OK.
+    void keyLanes(CBahnkartenLogic& logic, const Nets& nets);
     // A key file below the program folder whose section names, keys and
     // values are all enciphered, one section per entry.
     void writeEnciphered(const std::string& rel, const std::vector<std::vector<std::string>>& sections);

@@ -1297,8 +1297,8 @@ TEST_F(HeatFileStandings, AfterTheAbortOnlyTheGamesItLeftCount)
 {
     // Heats 1 to 3 keyed, lanes of heat 4 stored before the program stopped
     // (the next Open counts them), then the abort at heat 3: heat 4's lanes
-    // no longer count. Team 1 marked not present afterwards takes off only
-    // the games the abort left counted.
+    // no longer count. A team marked not present afterwards has only the
+    // games the abort left counted taken off.
     Nets nets = newEvent(5);
     keyHeats(nets, 1, 3);
     storeLanesOfNextHeat(nets, 0);
@@ -1310,11 +1310,19 @@ TEST_F(HeatFileStandings, AfterTheAbortOnlyTheGamesItLeftCount)
     tournament::OnTournamentAbort(*view);
     ASSERT_TRUE(tournament::IsTournamentAborted(*view));
     expectBuiltFromHeatFiles(*view, "aborted");
-    for (const CountedGame& game : countedGames(*view))
+    // A team that lost (or drew) a game the abort took back from its winner:
+    // that win is no longer taken off when the team does not appear.
+    std::string absent;
+    for (const CountedGame& game : countedGames(*view)) {
         EXPECT_LE(game.heat, 3);
-    onTeam(Command::NotPresent, "1");
-    expectBuiltFromHeatFiles(*view, "team 1 not present");
-    expectRecordsHoldTheWins(*view, "team 1 not present");
+        for (int side = 0; side < 2; ++side)
+            if (game.keptOut[side] && game.nets[side] >= game.nets[1 - side])
+                absent = game.numbers[1 - side];
+    }
+    ASSERT_FALSE(absent.empty());
+    onTeam(Command::NotPresent, absent);
+    expectBuiltFromHeatFiles(*view, "not present");
+    expectRecordsHoldTheWins(*view, "not present");
     saveAndOpenAgain();
     expectBuiltFromHeatFiles(*view, "opened again");
 }

@@ -7,6 +7,7 @@
 #include "view_fixture.h"
 
 #include "entry/bahnkartenlogic.h"
+#include "entry/teamentrylogic.h"
 
 #include "event/columnsorter.h"
 #include "event/startnumber.h"
@@ -1323,6 +1324,47 @@ TEST_F(HeatFileStandings, AfterTheAbortOnlyTheGamesItLeftCount)
     onTeam(Command::NotPresent, absent);
     expectBuiltFromHeatFiles(*view, "not present");
     expectRecordsHoldTheWins(*view, "not present");
+    saveAndOpenAgain();
+    expectBuiltFromHeatFiles(*view, "opened again");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(HeatFileStandings, ATeamEnteredUnderADeletedTeamsNumberPlaysOnlyItsOwnGames)
+{
+    // Team 5 disqualified after heats 1 and 2, its row deleted; a new team
+    // entered under number 5 plays heats 3 and 4. Its row counts those
+    // games only; the deleted team's games still count for nobody, also
+    // once another team's status is changed, and after save and Open.
+    Nets nets = newEvent(5);
+    keyHeats(nets, 1, 2);
+    onTeam(Command::Disqualify, "5");
+    deleteRow("5");
+    view->m_saveOnDialogClose = false;
+    CTeamEntryLogic window(*view);
+    window.Fill();
+    window.m_strVereinsname = "Verein Neu";
+    window.m_strStartnummer = "5";
+    window.OnUpdateStartnummer();
+    ASSERT_EQ(window.OnOK(), CTeamEntryLogic::Result::Close);
+    ASSERT_GE(rowOf("5"), 0);
+    ASSERT_TRUE(eventfile::OnFileSave(*view));
+    keyHeats(nets, 3, 4);
+    expectBuiltFromHeatFiles(*view, "heats 3 and 4 keyed");
+    onTeam(Command::Excuse, "1");
+    expectBuiltFromHeatFiles(*view, "team 1 excused");
+    // The new team has played heats 3 and 4 but where it paused, not the
+    // old team's games against teams 1 to 4.
+    int played = 0;
+    for (const CountedGame& game : countedGames(*view))
+        for (int side = 0; side < 2; ++side)
+            if (game.numbers[side] == "5" && !game.deletedSide[side]) {
+                EXPECT_GE(game.heat, 3);
+                ++played;
+            }
+    EXPECT_GT(played, 0);
     saveAndOpenAgain();
     expectBuiltFromHeatFiles(*view, "opened again");
 }

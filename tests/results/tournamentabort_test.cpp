@@ -2,6 +2,7 @@
 #include "results/deductions.h"
 #include "results/lanecardresults.h"
 #include "results/standings.h"
+#include "results/statuswalk.h"
 #include "results/tournamentabort.h"
 #include "results_fixture.h"
 
@@ -57,12 +58,49 @@ protected:
         enterHeat(3, 1, {{4, 2, 7, 2}, {1, 5, 12, 0}});
     }
 
+    // Every row, column and file of the event gone, for the next case.
+    void startOver()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(plat::fsPath(path("ev")), ec);
+        plat::createFolders(path(kGroupFolder));
+        view.m_list.DeleteAllItems();
+        while (view.m_list.GetColumnCount() > 0)
+            view.m_list.DeleteColumn(0);
+    }
+
+    // The worked event, and then team 5 did not appear: team 1's win
+    // against it in heat 3 was taken off and recorded. An abort takes that
+    // game back from team 1, and what was taken off with it.
+    void playThreeHeatsWithoutTeam5()
+    {
+        playThreeHeats();
+        view.m_list.SetItemText(rowOf(5), 9, "Nicht angetreten");
+        deductions::TakeOffGame(view.m_list, rowOf(1), 2, standings::QuotientStyle::Cut);
+        deductions::Record absent;
+        absent.Add({"5", {{"1", 2}}});
+        ASSERT_TRUE(absent.Save(view, false));
+    }
+
     std::vector<std::string> startNumbers() const
     {
         std::vector<std::string> out;
         for (int r = 0; r < view.m_list.GetItemCount(); ++r)
             out.push_back(cell(r, 1));
         return out;
+    }
+
+    // What stands at a name below the program folder.
+    std::string standing(const std::string& rel) const
+    {
+        switch (plat::entryKind(path(rel))) {
+        case plat::EntryKind::Missing:
+            return "nothing";
+        case plat::EntryKind::Folder:
+            return "folder";
+        default:
+            return "file";
+        }
     }
 
     std::string table() const
@@ -439,4 +477,174 @@ TEST_F(AbortTest, ACutHeatFileOfAFinishedHeatIsNamedAndItsGamesCount)
     EXPECT_EQ(standings(rowOf(1)), "2, 0, 10 : 4, 2.500, 6");
     EXPECT_EQ(standings(rowOf(3)), "1, 3, 11 : 13, 0.846, -2");
     EXPECT_EQ(decipher(kGroupFolder + "/Durchgang_Liga_1_1.dat").size(), 1u);
+}
+
+TEST_F(AbortTest, AStepThatFailsPutsBackTheListAndTheFilesWrittenBefore)
+{
+    // The take-back record is written first, the deduction record (which
+    // the abort changes here) next, then the marker: a folder holding the
+    // name of the first or the last stops the abort there.
+    const std::string deductionFile = kGroupFolder + "/" + deductions::kFileName;
+    const std::string takenFile = kGroupFolder + "/" + tournament::kTakenBackFileName;
+    const std::string nothingChanged = "Tabelle und Veranstaltungsdatei bleiben unver\xE4ndert. Das Turnier";
+    for (const std::string& blocked : {takenFile, kMarker}) {
+        SCOPED_TRACE(blocked);
+        startOver();
+        playThreeHeatsWithoutTeam5();
+        const std::string deducted = readFile(deductionFile);
+        const std::string eventBefore = readFile("ev/x.dat");
+        const std::string tableBefore = table();
+        plat::createFolders(path(blocked));
+        ui().reset();
+
+        EXPECT_FALSE(tournament::EvaluateAbortedTournament(view));
+        EXPECT_EQ(table(), tableBefore);
+        EXPECT_EQ(readFile(deductionFile), deducted);
+        for (const std::string& name : {takenFile, kMarker})
+            EXPECT_EQ(standing(name), name == blocked ? "folder" : "nothing") << name;
+        EXPECT_FALSE(tournament::IsTournamentAborted(view));
+        EXPECT_TRUE(readFile("ev/x.dat") == eventBefore) << "the event file was written";
+        EXPECT_FALSE(exists("ev/x.dat.001"));
+        ASSERT_EQ(ui().messages.size(), 1u);
+        EXPECT_EQ(ui().messages[0].text.rfind("Der Turnierabbruch konnte nicht vermerkt werden:", 0), 0u)
+            << ui().messages[0].text;
+        EXPECT_NE(ui().messages[0].text.find(nothingChanged), std::string::npos) << ui().messages[0].text;
+    }
+}
+
+TEST_F(AbortTest, TheRecordsAndTheMarkerAreWrittenBeforeTheEventFile)
+{
+    // The event file (behind its numbered copy) comes last, so that it is
+    // never aborted without the records and the marker beside it. The
+    // take-back record always begins with the heat the abort counted up to
+    // (round, then heat), also when no game goes back: the rebuilds count no
+    // later heat.
+    const std::string deductionFile = kGroupFolder + "/" + deductions::kFileName;
+    const std::string takenFile = kGroupFolder + "/" + tournament::kTakenBackFileName;
+    struct Case {
+        const char* name;
+        bool gamesTakenBack;
+        std::vector<std::string> renamed;
+        std::vector<std::string> abortedAt;
+    };
+    const std::vector<Case> cases = {
+        {"games taken back, a deduction with them", true,
+         {tournament::kTakenBackFileName, deductions::kFileName, "Turnierabbruch.ini", "x.dat.001", "x.dat"},
+         {"1", "3"}},
+        {"every team played as many games", false,
+         {tournament::kTakenBackFileName, "Turnierabbruch.ini", "x.dat.001", "x.dat"}, {"2", "1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        startOver();
+        if (c.gamesTakenBack) {
+            playThreeHeatsWithoutTeam5();
+        } else {
+            // Four teams, a whole round, then heat 1 of round 2.
+            makeTeamList(4);
+            enterHeat(1, 1, {{1, 2, 6, 2}, {3, 4, 5, 3}});
+            enterHeat(2, 1, {{1, 3, 4, 4}, {2, 4, 7, 1}});
+            enterHeat(3, 1, {{1, 4, 2, 8}, {2, 3, 9, 0}});
+            enterHeat(1, 2, {{2, 1, 3, 3}, {4, 3, 6, 5}});
+        }
+        std::vector<std::string> log;
+        plat::setDurabilityLogForTesting(&log);
+        const bool done = tournament::EvaluateAbortedTournament(view);
+        plat::setDurabilityLogForTesting(nullptr);
+        EXPECT_TRUE(done);
+
+        std::vector<std::string> renamed;
+        for (const std::string& step : log)
+            if (step.rfind("rename ", 0) == 0)
+                renamed.push_back(step.substr(step.find_last_of('/') + 1));
+        EXPECT_EQ(renamed, c.renamed);
+        const auto taken = decipher(takenFile);
+        ASSERT_FALSE(taken.empty());
+        EXPECT_EQ(taken[0], c.abortedAt);
+        EXPECT_EQ(taken.size(), c.gamesTakenBack ? 3u : 1u);
+        if (c.gamesTakenBack) {
+            EXPECT_EQ(decipher(deductionFile), (std::vector<std::vector<std::string>>{{"5"}}));
+        }
+    }
+}
+
+TEST_F(AbortTest, ADeductionGoesBackWithAGameCountedWonOnlyWhileItIsStillTakenOff)
+{
+    // Team 1's game against team 5 goes back, and team 5's record names a
+    // game taken off team 1 for it. A draw counts as won against a team not
+    // present; one whose row is gone still takes its games off. A team
+    // readmitted takes nothing off: its section (left where the lifting
+    // could not be written) stays, and team 1 gets nothing back.
+    const std::string deductionFile = kGroupFolder + "/" + deductions::kFileName;
+    struct Case {
+        const char* name;
+        const char* team5; // its status; null: no row
+        std::vector<std::string> team1; // columns 4 to 8
+        const char* team1After;
+        bool givenBack;
+    };
+    const std::vector<Case> cases = {
+        {"won against a team not present", "Nicht angetreten", {"2", "2", "19 : 13", "1.461", "6"},
+         "2, 2, 13 : 13, 1.000, 0", true},
+        {"drawn against a team whose row is gone", nullptr, {"1", "1", "7 : 7", "1.000", "0"},
+         "2, 0, 9 : 3, 3.000, 6", true},
+        {"won against a team readmitted", "", {"4", "2", "25 : 13", "1.923", "12"}, "2, 2, 13 : 13, 1.000, 0",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        startOver();
+        if (c.team5) {
+            playThreeHeats(); // team 1 beat team 5 12 : 0 in heat 3
+            view.m_list.SetItemText(rowOf(5), 9, c.team5);
+        } else {
+            makeTeamList(4);
+            writeHeat(1, 1, {record(1, 2, "9", "3"), record(3, 4, "5", "2")});
+            writeHeat(2, 1, {record(1, 5, "4", "4"), record(2, 3, "7", "1")});
+            writePosition(2, 1);
+        }
+        for (int col = 4; col <= 8; ++col)
+            view.m_list.SetItemText(rowOf(1), col, c.team1[static_cast<size_t>(col - 4)]);
+        deductions::Record absent;
+        absent.Add({"5", {{"1", 2}}});
+        ASSERT_TRUE(absent.Save(view, false));
+        const std::string deducted = readFile(deductionFile);
+
+        EXPECT_TRUE(tournament::EvaluateAbortedTournament(view));
+        EXPECT_EQ(standings(rowOf(1)), c.team1After);
+        if (c.givenBack) {
+            EXPECT_EQ(decipher(deductionFile), (std::vector<std::vector<std::string>>{{"5"}}));
+        } else {
+            EXPECT_EQ(readFile(deductionFile), deducted);
+        }
+    }
+}
+
+TEST_F(AbortTest, AGameTakenBackInRoundTwoLeavesTheSamePlaceOfRoundOneCounting)
+{
+    // Five teams, one sits out each heat; round 1 whole, round 2 to heat 3.
+    // Team 1 gives back its game of heat 3 of round 2 on lane 1; heat 3 of
+    // round 1 holds its game on lane 1 too, which still counts.
+    makeTeamList(5);
+    enterHeat(1, 1, {{1, 2, 5, 3}, {3, 4, 6, 6}});
+    enterHeat(2, 1, {{1, 3, 7, 5}, {2, 5, 4, 9}});
+    enterHeat(3, 1, {{1, 4, 11, 3}, {3, 5, 8, 2}});
+    enterHeat(4, 1, {{1, 5, 4, 4}, {2, 4, 3, 7}});
+    enterHeat(5, 1, {{2, 3, 6, 1}, {4, 5, 5, 5}});
+    enterHeat(1, 2, {{1, 2, 9, 1}, {3, 4, 2, 4}});
+    enterHeat(2, 2, {{1, 3, 6, 8}, {2, 5, 7, 7}});
+    enterHeat(3, 2, {{1, 4, 10, 0}, {3, 5, 1, 12}});
+    ASSERT_TRUE(tournament::EvaluateAbortedTournament(view));
+
+    // Team 2 disqualified afterwards: every row without a status is built
+    // again from the heat files. Team 1 keeps its games of round 1 against
+    // 3, 4 and 5 and the one of round 2 against 3 (7 : 5, 11 : 3, 4 : 4, 6 : 8).
+    const int team2 = rowOf(2);
+    for (int c : {4, 5, 6, 7, 10})
+        view.m_list.SetItemText(team2, c, "");
+    view.m_list.SetItemText(team2, 8, "-11000");
+    view.m_list.SetItemText(team2, 9, "Disqualifiziert");
+    view.m_list.SetSelectionMark(team2);
+    statuswalk::ApplyStatusToHeatFiles(view);
+    EXPECT_EQ(standings(rowOf(1)), "5, 3, 28 : 20, 1.400, 8");
 }

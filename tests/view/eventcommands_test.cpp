@@ -234,13 +234,15 @@ TEST_F(EventCommands, ResetDeletesTheHeatFilesAndSetsTheTeamsBack)
     eventWithRows(0, {"3", "1", "5", "2", "4"});
     const std::vector<std::string> owned = {"Durchgang_Liga_1_1.dat", "Durchgang_Liga_12_3.dat",
                                             "Durchgang_Liga_2_1.dat.001", "Durchgang_Runde.dat",
-                                            "Turnierabbruch.ini", "Abzug_Nicht_Angetreten.dat",
-                                            "Bahnkarte_2_1_3_0badc0de.offen"};
+                                            "Turnierabbruch.ini", "Abbruch_Zurueckgenommen.dat",
+                                            "Abzug_Nicht_Angetreten.dat", "Geloeschte_Mannschaften.dat",
+                                            "Bahnkarte_2_1_3_0badc0de.offen", "Eingabe_3_2.offen",
+                                            "Teilweise_12_1.offen"};
     for (const std::string& file : owned)
         writeFile(kHeatFolder + "/" + file, "x");
     // Not the reset's: they stay.
     const std::vector<std::string> foreign = {"Notizen.txt", "Durchgang_Andere_1_1.dat", "Durchgang_Liga_1_x.dat",
-                                              "Bilder/bild.bmp", "Bahnkarte_2_1_3.offen"};
+                                              "Bilder/bild.bmp", "Bahnkarte_2_1_3.offen", "Eingabe_3.offen"};
     for (const std::string& file : foreign)
         writeFile(kHeatFolder + "/" + file, "x");
 

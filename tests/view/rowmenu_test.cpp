@@ -9,11 +9,14 @@
 #include "platform/reportlistmodel.h"
 #include "platform/text.h"
 #include "platform/ui.h"
+#include "results/deductions.h"
 #include "results/ranking.h"
+#include "support/enciphered.h"
 
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <filesystem>
 
 using viewtest::ViewTest;
 using viewtest::heatGame;
@@ -450,6 +453,54 @@ TEST_F(RowMenu, NotPresentCancelledAsksAgainAndDeductsOnlyOnce)
         ASSERT_EQ(ui().messages.size(), 1u);
         EXPECT_EQ(ui().messages[0].text, status("Abzug_schon_gemacht"));
         EXPECT_EQ(standings("2"), "0|0|0 : 0|0.000|0||");
+    }
+}
+
+TEST_F(RowMenu, NotPresentDropsTheRecordOfAReadmittedTeamBeforeItAsks)
+{
+    // The record still names team 1, whose row is not marked: the lifting
+    // of its deduction could not be written when it was readmitted. Marked
+    // again, its section goes before the question, so that Cancel leaves it
+    // gone too. Else, where the row is marked before the question (finals
+    // in groups), the rows take off team 2 what the section names, and the
+    // next time the team is not asked about.
+    struct Case {
+        const char* name;
+        int groupSize; // 0: a team event, its rows holding points
+    };
+    for (const Case& c : {Case{"team event", 0}, Case{"finals in groups of three", 3},
+                          Case{"finals in groups of four", 4}}) {
+        SCOPED_TRACE(c.name);
+        std::error_code ec;
+        std::filesystem::remove_all(plat::fsPath(path("ev")), ec);
+        teamEvent({{"1", "1", "3", "4 : 10", "0.400", "-6", "", ""},
+                   {"2", "2", "0", "6 : 0", "100.000", "6", "", ""},
+                   {"3", "1", "1", "4 : 4", "1.000", "0", "", ""},
+                   {"4", "0", "0", "0 : 0", "0", "0", "", ""}});
+        const bool finals = c.groupSize != 0;
+        view->m_modeTeam = view->m_groupA = !finals;
+        view->m_modeFinals = finals;
+        view->m_finals3 = c.groupSize == 3;
+        view->m_finals4 = c.groupSize == 4;
+        view->m_currentRound = 1;
+        view->m_currentHeat = 2;
+        const std::string folder = finals ? "ev/Durchg\xE4nge_Finale_Liga_12.10.2024" : kHeatFolder;
+        writeEnciphered(folder + "/Durchgang_Liga_1_1.dat", {heatGame(2, 1, 6, 0)});
+        writeEnciphered(folder + "/Durchgang_Liga_2_1.dat", {heatGame(3, 1, 4, 4)});
+        deductions::Record left;
+        left.Add({"1", {{"2", 2}}});
+        left.Add({"7", {}}); // a team whose row was deleted: it stays
+        ASSERT_TRUE(left.Save(*view, finals));
+        ui().reset();
+
+        select(rowOf("1"));
+        ui().answers = {plat::IDCANCEL};
+        view->OnRowNotPresent();
+        ASSERT_EQ(ui().messages.size(), 1u);
+        EXPECT_EQ(ui().messages[0].text, status("Spielpunkte_Abzug"));
+        EXPECT_EQ(testsupport::decipherValues(path(folder + "/Abzug_Nicht_Angetreten.dat")),
+                  (std::vector<std::vector<std::string>>{{"7"}}));
+        EXPECT_EQ(standings("2"), "2|0|6 : 0|100.000|6||");
     }
 }
 

@@ -128,14 +128,6 @@ bool Record::StillTakenOff(const plat::ReportList& list, const AbsentTeam& absen
     return !hasRow;
 }
 
-bool Record::AnyStillTakenOff(const plat::ReportList& list, const std::string& absent,
-                              const standings::StatusTexts& status) const
-{
-    return std::any_of(m_teams.begin(), m_teams.end(), [&](const AbsentTeam& t) {
-        return startnumber::Same(t.number, absent) && StillTakenOff(list, t, status);
-    });
-}
-
 bool Record::ForgetLifted(const plat::ReportList& list, const standings::StatusTexts& status)
 {
     return std::erase_if(m_teams, [&](const AbsentTeam& t) { return !StillTakenOff(list, t, status); }) > 0;
@@ -157,10 +149,11 @@ bool Record::KeepToWins(const std::map<std::pair<int, int>, int>& wonAgainst)
     return dropped;
 }
 
-bool Record::TakeBackOne(const std::string& absent, const std::string& opponent, int& points)
+bool Record::TakeBackOne(const plat::ReportList& list, const standings::StatusTexts& status,
+                         const std::string& absent, bool deletedTeam, const std::string& opponent, int& points)
 {
     for (AbsentTeam& team : m_teams) {
-        if (!startnumber::Same(team.number, absent))
+        if (team.deleted != deletedTeam || !startnumber::Same(team.number, absent) || !StillTakenOff(list, team, status))
             continue;
         for (auto game = team.games.begin(); game != team.games.end(); ++game) {
             if (!startnumber::Same(game->opponent, opponent))

@@ -70,9 +70,6 @@ public:
     // or excused, it takes nothing off anyone.
     static bool StillTakenOff(const plat::ReportList& list, const AbsentTeam& absent,
                               const standings::StatusTexts& status);
-    // Whether anything taken off for a team of start number `absent` is.
-    bool AnyStillTakenOff(const plat::ReportList& list, const std::string& absent,
-                          const standings::StatusTexts& status) const;
     // Forgets every team whose games are taken off no more (StillTakenOff):
     // readmitted, disqualified or excused. True when it forgot any.
     bool ForgetLifted(const plat::ReportList& list, const standings::StatusTexts& status);
@@ -84,8 +81,11 @@ public:
     bool KeepToWins(const std::map<std::pair<int, int>, int>& wonAgainst);
     // One game of `opponent` against `absent` no longer counts (the
     // tournament abort took it back): its entry goes, and what it took off
-    // goes to `points`. False when there is none.
-    bool TakeBackOne(const std::string& absent, const std::string& opponent, int& points);
+    // goes to `points`. Only an entry still taken off goes, of a section of
+    // the team deleted before under that number (`deletedTeam`) or else of
+    // the team of now. False when there is none.
+    bool TakeBackOne(const plat::ReportList& list, const standings::StatusTexts& status, const std::string& absent,
+                     bool deletedTeam, const std::string& opponent, int& points);
 
     // Takes off `row` again what was taken off its team for the absent teams
     // still taken off (StillTakenOff). True when the row changed.

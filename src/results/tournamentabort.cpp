@@ -165,6 +165,7 @@ struct TakeBack {
     int own = 0;
     int other = 0;
     std::string otherNumber; // the other side's start number
+    bool otherDeleted = false; // that side is a team deleted since
     tournament::GameTakenBack game;
 };
 
@@ -235,8 +236,7 @@ bool takeOutLaterHeats(CGleitorViewData& view, const tournament::AbortPoint& poi
                         row = r;
                 int givenBack = 0;
                 if (row >= 0 && !status.IsAny(view.m_list.GetItemText(row, kColStatus))
-                    && deducted.AnyStillTakenOff(view.m_list, against, status)
-                    && deducted.TakeBackOne(against, number, givenBack)) {
+                    && deducted.TakeBackOne(view.m_list, status, against, false, number, givenBack)) {
                     deductions::GiveBackGame(view.m_list, row, givenBack, standings::QuotientStyle::Cut);
                     changed = true;
                 }
@@ -560,6 +560,7 @@ bool tournament::EvaluateAbortedTournament(CGleitorViewData& view)
                 if (own == other && (starter ? game.opponentHasStatus : game.starterHasStatus))
                     continue;
                 plan.push_back(TakeBack{teamRows[i], own, other, starter ? game.opponentNumber : game.starterNumber,
+                                        countedBefore.DeletedSideOf(heat.index, game.lane, !starter) != nullptr,
                                         {heat.round, heat.heat, game.lane}});
                 --surplus;
             }
@@ -586,8 +587,8 @@ bool tournament::EvaluateAbortedTournament(CGleitorViewData& view)
                              standings::QuotientStyle::Cut);
         taken.Add(number, game.game);
         int givenBack = 0;
-        if (game.own >= game.other && deducted.AnyStillTakenOff(view.m_list, game.otherNumber, status)
-            && deducted.TakeBackOne(game.otherNumber, number, givenBack)) {
+        if (game.own >= game.other
+            && deducted.TakeBackOne(view.m_list, status, game.otherNumber, game.otherDeleted, number, givenBack)) {
             deductions::GiveBackGame(view.m_list, game.row, givenBack, standings::QuotientStyle::Cut);
             deductionsChanged = true;
         }
@@ -626,7 +627,8 @@ bool tournament::EvaluateAbortedTournament(CGleitorViewData& view)
         if (marker && !plat::fileExists(*marker))
             plat::writeFileAtomic(*marker, "");
         if (!tournament::IsTournamentAborted(view))
-            return fail("Abbruch_Markierung_fehlt", marker.value_or(std::string()));
+            return fail("Abbruch_Markierung_fehlt",
+                        heatfile::DisplayPath(view.m_eventFilePath, markerRel(view).value_or(std::string())));
     }
 
     // Saved as the Data menu's team save does, with a numbered copy of the file before.

@@ -1,5 +1,6 @@
 #include "eventfile/eventfiles.h"
 #include "results/deductions.h"
+#include "results/deletedteams.h"
 #include "results/lanecardresults.h"
 #include "results/standings.h"
 #include "results/statuswalk.h"
@@ -647,4 +648,32 @@ TEST_F(AbortTest, AGameTakenBackInRoundTwoLeavesTheSamePlaceOfRoundOneCounting)
     view.m_list.SetSelectionMark(team2);
     statuswalk::ApplyStatusToHeatFiles(view);
     EXPECT_EQ(standings(rowOf(1)), "5, 3, 28 : 20, 1.400, 8");
+}
+
+TEST_F(AbortTest, AGameTakenBackAgainstANewTeamLeavesWhatWasTakenOffForTheDeletedOne)
+{
+    // Team 5 did not appear and its row was deleted (what was taken off for
+    // team 1's win against it in heat 1 stays taken off); a new team entered
+    // under number 5 lost to team 1 in heat 2. The abort takes that game back
+    // from team 1: nothing was taken off for it, and the deleted team's
+    // deduction stays.
+    makeTeamList(5);
+    writeHeat(1, 1, {record(1, 5, "8", "2"), record(2, 3, "5", "3")});
+    writeHeat(2, 1, {record(1, 5, "9", "1"), record(3, 4, "6", "6")});
+    writePosition(2, 1);
+    deletedteams::Record deleted;
+    deleted.Add({"5", "Nicht_Angetreten", true, {{1, 1, 1}}});
+    ASSERT_TRUE(deleted.Save(view, false));
+    deductions::Record absent;
+    absent.Add({"5", {{"1", 2}}});
+    ASSERT_TRUE(absent.Save(view, false));
+    const std::vector<std::vector<std::string>> recorded = decipher(kGroupFolder + "/" + deductions::kFileName);
+    // Team 1: two wins, one of them taken off again.
+    for (const auto& [column, value] : std::vector<std::pair<int, const char*>>{
+             {4, "2"}, {5, "0"}, {6, "11 : 3"}, {7, "3.666"}, {8, "8"}})
+        view.m_list.SetItemText(rowOf(1), column, value);
+
+    ASSERT_TRUE(tournament::EvaluateAbortedTournament(view));
+    EXPECT_EQ(standings(rowOf(1)), "0, 0, 2 : 2, 1.000, 0");
+    EXPECT_EQ(decipher(kGroupFolder + "/" + deductions::kFileName), recorded);
 }

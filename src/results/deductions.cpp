@@ -53,6 +53,9 @@ Record Record::Load(const CGleitorViewData& view, bool finalsGroups)
     const auto path = recordPath(view, finalsGroups);
     if (!path)
         return record;
+    const std::vector<std::vector<std::string>> sections = heatfile::ReadRecordFile(*path, view.m_cipher);
+    if (sections.empty())
+        return record;
     // Each team deleted while marked not present, with its games taken off,
     // owns the first section of its start number not owned yet.
     const deletedteams::Record deleted = deletedteams::Record::Load(view, finalsGroups);
@@ -60,7 +63,7 @@ Record Record::Load(const CGleitorViewData& view, bool finalsGroups)
     for (const deletedteams::DeletedTeam& team : deleted.Teams())
         if (team.deducted)
             deletedAbsent.push_back(team.number);
-    for (const std::vector<std::string>& values : heatfile::ReadRecordFile(*path, view.m_cipher)) {
+    for (const std::vector<std::string>& values : sections) {
         AbsentTeam team{values[0], {}};
         for (size_t k = 1; k + 1 < values.size(); k += 2)
             team.games.push_back({values[k], number(values[k + 1])});

@@ -311,7 +311,7 @@ void CGleitorView::SaveAfterStatusChange()
     // agree, also when the program ends without another save.
     if ((m_modeTeam || finalsGroups) && !eventfile::IsEventModified(*this)) {
         deductions::Record record = deductions::Record::Load(*this, finalsGroups);
-        if (record.ForgetLifted(*m_pList, standings::LoadStatusTexts(m_languageName))
+        if (!record.Teams().empty() && record.ForgetLifted(*m_pList, standings::LoadStatusTexts(m_languageName))
             && !record.Save(*this, finalsGroups))
             deductions::ReportNotRecorded(*this, finalsGroups, "Abzug_nicht_aufgehoben");
     }

@@ -1370,3 +1370,47 @@ TEST_F(HeatFileStandings, ATeamEnteredUnderADeletedTeamsNumberPlaysOnlyItsOwnGam
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(HeatFileStandings, AWinKeyedAgainAsLostTakesNothingOffAnyMore)
+{
+    // Team 5's opponent of heat 2 beat it; team 5 did not appear, so that
+    // win was taken off. Heat 2 keyed again with the game lost: nothing is
+    // taken off for it any more, now, after another team's status change,
+    // and after save and Open. Keyed again as won, it stays taken off.
+    for (const bool lostNow : {true, false}) {
+        SCOPED_TRACE(lostNow ? "keyed again as lost" : "keyed again as won");
+        Nets nets = newEvent(5);
+        int opponent = 0;
+        for (const auto& [a, b] : pairing(5, 2))
+            if (a == 5 || b == 5)
+                opponent = a == 5 ? b : a;
+        ASSERT_NE(opponent, 0);
+        const std::pair<int, int> game{std::min(opponent, 5), std::max(opponent, 5)};
+        nets[game] = game.first == 5 ? std::pair(2, 9) : std::pair(9, 2);
+        keyHeats(nets, 1, 3);
+        onTeam(Command::NotPresent, "5");
+        expectRecordsHoldTheWins(*view, "not present");
+        if (lostNow)
+            nets[game] = {nets[game].second, nets[game].first};
+        keyHeats(nets, 2, 2, true);
+        expectBuiltFromHeatFiles(*view, "heat 2 keyed again");
+        expectRecordsHoldTheWins(*view, "heat 2 keyed again");
+        // A team with nothing taken off for it.
+        std::set<std::string> recorded{"5"};
+        for (const auto& section : recordsTakenOff(*view))
+            for (size_t k = 1; k < section.size(); k += 2)
+                recorded.insert(section[k]);
+        std::string other = "1";
+        while (recorded.count(other))
+            other = std::to_string(std::stoi(other) + 1);
+        onTeam(Command::Excuse, other);
+        expectBuiltFromHeatFiles(*view, "another team excused");
+        expectRecordsHoldTheWins(*view, "another team excused");
+        saveAndOpenAgain();
+        expectBuiltFromHeatFiles(*view, "opened again");
+    }
+}
+
+} // namespace

@@ -62,8 +62,9 @@ struct StoredGames {
 StoredGames ReadStoredGames(CGleitorViewData& event, const HeatRange& range, bool toWrite = false,
                             const std::vector<std::string>& leftOut = {});
 
-// The games a rebuild counted: those of each heat file read, in order, and
-// the games the tournament abort took back from one of their teams.
+// The games a rebuild counted: those of each heat file read, in order, the
+// games the tournament abort took back from one of their teams, and the
+// sides of teams whose rows were deleted since.
 struct CountedGames {
     std::vector<std::vector<heatfile::GameValues>> heats;
     std::vector<standings::Rebuild::KeptOut> keptOut;

@@ -1414,3 +1414,39 @@ TEST_F(HeatFileStandings, AWinKeyedAgainAsLostTakesNothingOffAnyMore)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(HeatFileStandings, LanesStoredBeforeAStopAreNoDamagedCards)
+{
+    // Heats 1 to 3 keyed, lanes of heat 4 stored before the program
+    // stopped; after Open, heat 2 keyed again (the window starts past heat
+    // 4, which holds cards, and the heat reached may come to rest on it).
+    // The lanes never stored are no damaged cards, whatever command reads
+    // the heat files, and the stored ones count for both of their teams.
+    Nets nets = newEvent(6);
+    keyHeats(nets, 1, 3);
+    storeLanesOfNextHeat(nets, 0);
+    openAgainWithoutSaving();
+    const std::string damaged = text("Auswertung", "Karte_beschaedigt");
+    ASSERT_FALSE(damaged.empty());
+    auto noDamagedCard = [&](const std::string& when) {
+        for (const auto& m : ui().messages)
+            EXPECT_EQ(m.text.find(damaged), std::string::npos) << when << ": " << m.text;
+        ui().reset();
+    };
+    noDamagedCard("opened again");
+    for (auto& [pair, net] : nets)
+        net = {net.second, net.first};
+    keyHeats(nets, 2, 2, true);
+    noDamagedCard("heat 2 keyed again");
+    expectBuiltFromHeatFiles(*view, "heat 2 keyed again");
+    onTeam(Command::Disqualify, "6");
+    noDamagedCard("team 6 disqualified");
+    expectBuiltFromHeatFiles(*view, "team 6 disqualified");
+    saveAndOpenAgain();
+    noDamagedCard("opened again");
+    expectBuiltFromHeatFiles(*view, "opened again");
+}
+
+} // namespace

@@ -388,12 +388,7 @@ TEST_F(AbortTest, AnEventThatCannotBeSavedKeepsItsTableAndIsNotMarked)
         SCOPED_TRACE(putBackFails ? "a record cannot be put back" : "every file put back");
         bool seen = false;
         for (int stop = putBackFails ? 1 : 0; stop < 12 && !seen; ++stop) {
-            std::error_code ec;
-            std::filesystem::remove_all(plat::fsPath(path("ev")), ec);
-            plat::createFolders(path(kGroupFolder));
-            view.m_list.DeleteAllItems();
-            while (view.m_list.GetColumnCount() > 0)
-                view.m_list.DeleteColumn(0);
+            startOver();
             playThreeHeats();
             view.m_list.SetItemText(rowOf(5), 9, "Nicht angetreten");
             deductions::Record record;
@@ -401,6 +396,7 @@ TEST_F(AbortTest, AnEventThatCannotBeSavedKeepsItsTableAndIsNotMarked)
             ASSERT_TRUE(record.Save(view, false));
             const std::string deducted = readFile(deductionFile);
             const std::string tableBefore = table();
+            std::error_code ec;
             std::filesystem::remove(plat::fsPath(path("ev/x.dat")), ec);
             plat::createFolders(path("ev/x.dat"));
             ui().reset();

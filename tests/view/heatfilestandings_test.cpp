@@ -1053,9 +1053,6 @@ TEST_F(HeatFileStandings, ACommandOnARowWithoutANumberFollowsItWhereAWaitingChan
     }
 }
 
-} // namespace
-
-namespace {
 
 TEST_F(HeatFileStandings, EveryGameOfEveryRoundCountsWhateverTheWindowShowedLast)
 {
@@ -1118,9 +1115,6 @@ TEST_F(HeatFileStandings, EveryGameOfEveryRoundCountsWhateverTheWindowShowedLast
     }
 }
 
-} // namespace
-
-namespace {
 
 TEST_F(HeatFileStandings, ADeletedTeamsStatusStaysWithItsGames)
 {
@@ -1328,9 +1322,6 @@ TEST_F(HeatFileStandings, AfterTheAbortOnlyTheGamesItLeftCount)
     expectBuiltFromHeatFiles(*view, "opened again");
 }
 
-} // namespace
-
-namespace {
 
 TEST_F(HeatFileStandings, ATeamEnteredUnderADeletedTeamsNumberPlaysOnlyItsOwnGames)
 {
@@ -1369,9 +1360,6 @@ TEST_F(HeatFileStandings, ATeamEnteredUnderADeletedTeamsNumberPlaysOnlyItsOwnGam
     expectBuiltFromHeatFiles(*view, "opened again");
 }
 
-} // namespace
-
-namespace {
 
 TEST_F(HeatFileStandings, AWinKeyedAgainAsLostTakesNothingOffAnyMore)
 {
@@ -1413,9 +1401,6 @@ TEST_F(HeatFileStandings, AWinKeyedAgainAsLostTakesNothingOffAnyMore)
     }
 }
 
-} // namespace
-
-namespace {
 
 TEST_F(HeatFileStandings, LanesStoredBeforeAStopAreNoDamagedCards)
 {

@@ -104,17 +104,16 @@ const char* statusKeyOf(const standings::StatusTexts& status, const std::string&
     }
 }
 
-// Whether a heat counts at all: a schedule's heats for special schedules
-// and finals in groups (none where the schedule has none for this many
-// teams), none for finals in pairs.
-int heatsPerRound(CGleitorViewData& event, bool finalsGroups)
+// Whether any heat counts at all: not where a special schedule or finals in
+// groups have no heats for this many teams, nor in finals in pairs.
+bool anyHeatCounts(CGleitorViewData& event, bool finalsGroups)
 {
     if (event.m_modeSpecialSchedule || finalsGroups) {
         if (event.m_scheduleHeatCount == 0)
             schedule::LoadIntoView(event);
-        return event.m_scheduleHeatCount;
+        return event.m_scheduleHeatCount > 0;
     }
-    return event.m_modeFinals ? 0 : 1;
+    return !event.m_modeFinals;
 }
 
 // Every row without a status, and the rows of `teams`, built again from
@@ -124,8 +123,8 @@ int heatsPerRound(CGleitorViewData& event, bool finalsGroups)
 // the unread heats gave a row then is kept.
 void rebuildRows(CGleitorViewData& event, const std::vector<std::vector<heatfile::GameValues>>& stored,
                  const std::vector<std::vector<heatfile::GameValues>>* read, const std::set<int>& teams,
-                 const standings::Rebuild& rule, const deductions::Record& deducted,
-                 const deductions::Record& deductedBefore, int marked, const std::string& formerStatus)
+                 const standings::Rebuild& rule, const deductions::Record& deducted, int marked,
+                 const std::string& formerStatus)
 {
     if (!read) {
         standings::RebuildTeams(event.m_list, stored, teams, rule, deducted);
@@ -138,7 +137,7 @@ void rebuildRows(CGleitorViewData& event, const std::vector<std::vector<heatfile
     standings::CopyCells(event.m_list, fromReadThen);
     if (marked >= 0)
         fromReadThen.SetItemText(marked, standings::kColStatus, formerStatus);
-    standings::RebuildTeams(fromReadThen, *read, teams, rule, deductedBefore);
+    standings::RebuildTeams(fromReadThen, *read, teams, rule, deducted);
     standings::AddDifference(event.m_list, standings::RebuildTeams(event.m_list, stored, teams, rule, deducted), &held,
                              fromReadThen);
 }
@@ -175,7 +174,7 @@ HeatRange CountedHeats(CGleitorViewData& event)
 {
     const bool finalsGroups = event.m_modeFinals && (event.m_finals3 || event.m_finals4);
     HeatRange range;
-    range.none = heatsPerRound(event, finalsGroups) <= 0;
+    range.none = !anyHeatCounts(event, finalsGroups);
     if (range.none)
         return range;
     // Only a team competition is aborted; its marker lies in the group folder.
@@ -375,8 +374,8 @@ void RebuildAfterStatus(CGleitorViewData& event, int row, const std::string& for
                              deducted);
     // The files read gave the rows the same games before, with the former
     // status; what the others gave them is kept.
-    rebuildRows(event, stored.games, stored.unread.empty() ? nullptr : &stored.games, opponents, rule, deducted,
-                deducted, row, formerStatus);
+    rebuildRows(event, stored.games, stored.unread.empty() ? nullptr : &stored.games, opponents, rule, deducted, row,
+                formerStatus);
     if (counted)
         *counted = CountedGames{stored.games, rule.keptOut, rule.deleted};
     if (!damaged)
@@ -617,7 +616,6 @@ WalkResult ApplyStatusToHeatFiles(CGleitorViewData& event, const WalkOptions& op
     deductions::Record deducted = deductions::Record::Load(event, finalsGroups);
     if (!keepUnread)
         KeepDeductionsToWins(event, finalsGroups, CountedGames{onDisk, keptOut, sides.deleted}, deducted);
-    const deductions::Record& deductedBefore = deducted;
     standings::Rebuild rule{status, points, standings::RowMatch::FirstOnly, standings::QuotientStyle::Cut, "0"};
     // Every row without a status is built whole, not only those whose games
     // change now: a row the heat files contradict (a team readmitted, say)
@@ -628,8 +626,7 @@ WalkResult ApplyStatusToHeatFiles(CGleitorViewData& event, const WalkOptions& op
         rule.gamesLeftOut = number;
     rule.keptOut = keptOut;
     rule.deleted = sides.deleted;
-    rebuildRows(event, onDisk, keepUnread ? &read : nullptr, opponents, rule, deducted, deductedBefore, marked,
-                previousStatus);
+    rebuildRows(event, onDisk, keepUnread ? &read : nullptr, opponents, rule, deducted, marked, previousStatus);
     ranking::RankList(event);
     if (result.outcome == Outcome::Unfinished && event.TellStatusChangeLeft())
         heatfile::ReportError(event.m_languageName, "Status_nicht_abgeschlossen", {why}, eventfile::messageOwner());

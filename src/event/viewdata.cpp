@@ -20,6 +20,11 @@ void CGleitorViewData::EventReplaced()
     ++m_eventSerial;
     m_statusChangeNote.clear();
     m_statusChangeFilesLeft.reset();
+    // The next event has reached no heat yet, as one without a round
+    // position file: its lane cards start at heat 1 of round 1. Open reads
+    // the position of the event it opens after this.
+    m_currentHeat = 0;
+    m_currentRound = 0;
     OnEventReplaced();
     // The event that goes is finished with; one that took no locks of its
     // own (New, a mode that empties the list, the finals) holds nothing yet.

@@ -211,7 +211,8 @@ public:
     // window that writes into the event keeps the count it was filled at and
     // writes nothing once it has changed.
     unsigned m_eventSerial = 0;
-    // Called before anything of the next event is set.
+    // Called before anything of the next event is set; the heat and round
+    // reached go back to none.
     void EventReplaced();
     // The view closes every window of the former event here.
     virtual void OnEventReplaced() {}

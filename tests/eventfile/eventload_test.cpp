@@ -617,9 +617,11 @@ TEST_F(EventLoad, TeamKindsReadTheRoundStateBesideTheirFile)
         // Open reads it too, after any loader.
         EXPECT_EQ(v.m_currentHeat, 5);
         EXPECT_EQ(v.m_currentRound, 2);
-        // A target loader alone leaves the position as it was.
+        // A target loader alone reads none: the event it loads has reached
+        // no heat, whatever the event shown before had.
         v.m_currentHeat = v.m_currentRound = 9;
         ASSERT_TRUE(eventfile::OpenEventFile(v, path("ev/e.dat")));
-        EXPECT_EQ(v.m_currentHeat, team ? 5 : 9);
+        EXPECT_EQ(v.m_currentHeat, team ? 5 : 0);
+        EXPECT_EQ(v.m_currentRound, team ? 2 : 0);
     }
 }

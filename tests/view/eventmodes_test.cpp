@@ -3,6 +3,10 @@
 #include "view_fixture.h"
 
 #include "core/inifile.h"
+#include "entry/bahnkartenlogic.h"
+#include "eventfile/eventfiles.h"
+#include "platform/filewriter.h"
+#include "platform/paths.h"
 #include "platform/reportlist.h"
 #include "platform/reportlistmodel.h"
 
@@ -264,6 +268,37 @@ TEST_F(EventModes, NewEmptiesTheEventAndOpensTheCompetitionData)
     // A mode afterwards builds its columns afresh.
     view->SetupTeamGroupA();
     EXPECT_EQ(view->m_list.GetColumnCount(), 11);
+}
+
+// A new event has reached no heat: the round of the event shown before (as
+// its round position file gave it at Open) is not the new one's.
+TEST_F(EventModes, ANewEventsLaneCardsStartAtHeatOneOfRoundOne)
+{
+    ligaEvent(4);
+    view->m_currentRound = 2;
+    view->m_currentHeat = 3;
+
+    view->OnNewEvent();
+    view->SetupTeamGroupA();
+    addRows({"1", "2", "3", "4"});
+    view->m_Veranstaltungsart = "Pokal";
+    view->m_Datum = "01.03.2025";
+    view->m_eventFilePath = path("neu/pokal.dat");
+    plat::createFolders(path("neu"));
+    ASSERT_TRUE(eventfile::OnFileSave(*view));
+
+    CBahnkartenLogic logic(*view);
+    ASSERT_TRUE(logic.OnInitDialog());
+    EXPECT_EQ(logic.m_nDurchgang, 1);
+    EXPECT_EQ(logic.m_strRunde, "1");
+    Nets nets;
+    for (int a = 1; a <= 4; ++a)
+        for (int b = a + 1; b <= 4; ++b)
+            nets[{a, b}] = {7, 3};
+    keyLanes(logic, nets);
+    const std::string folder = "neu/Durchg\xE4nge_Pokal_01.03.2025/";
+    EXPECT_TRUE(plat::fileExists(path(folder + "Durchgang_Pokal_1_1.dat")));
+    EXPECT_FALSE(plat::fileExists(path(folder + "Durchgang_Pokal_1_2.dat")));
 }
 
 // The input menu is greyed after New: the banner and the header bar must not

@@ -136,16 +136,27 @@ bool Record::ForgetLifted(const plat::ReportList& list, const standings::StatusT
     return std::erase_if(m_teams, [&](const AbsentTeam& t) { return !StillTakenOff(list, t, status); }) > 0;
 }
 
-bool Record::KeepToWins(const std::map<std::pair<int, int>, int>& wonAgainst)
+bool Record::KeepToWins(const Wins& wins, const plat::ReportList& list, const standings::StatusTexts& status)
 {
-    std::map<std::pair<int, int>, int> kept;
+    // The opponents whose every row carries a status: nothing counts for
+    // them now, and nothing is taken off them.
+    std::map<int, bool> judged; // by team: some row without a status, or none at all
+    for (int r = 0; r < list.GetItemCount(); ++r) {
+        const int team = startnumber::TeamOf(list.GetItemText(r, standings::kColStartNumber));
+        const bool none = !status.IsAny(list.GetItemText(r, standings::kColStatus));
+        judged[team] = judged[team] || none;
+    }
+    Wins kept;
     bool dropped = false;
     for (AbsentTeam& team : m_teams) {
         const int absent = startnumber::TeamOf(team.number);
         dropped = std::erase_if(team.games, [&](const Deduction& game) {
-                      const std::pair<int, int> pair{absent, startnumber::TeamOf(game.opponent)};
-                      const auto won = wonAgainst.find(pair);
-                      return ++kept[pair] > (won == wonAgainst.end() ? 0 : won->second);
+                      const int opponent = startnumber::TeamOf(game.opponent);
+                      if (const auto rows = judged.find(opponent); rows != judged.end() && !rows->second)
+                          return false;
+                      const std::tuple<int, bool, int> key{absent, team.deleted, opponent};
+                      const auto won = wins.find(key);
+                      return ++kept[key] > (won == wins.end() ? 0 : won->second);
                   }) > 0
                   || dropped;
     }
@@ -207,6 +218,12 @@ void TakeOffGame(plat::ReportList& list, int row, int points, standings::Quotien
 void GiveBackGame(plat::ReportList& list, int row, int points, standings::QuotientStyle style)
 {
     changeGame(list, row, points, -1, style);
+}
+
+std::function<void(plat::ReportList&, int)> Record::TakingOffAgain(const standings::StatusTexts& status,
+                                                                    standings::QuotientStyle style) const
+{
+    return [this, &status, style](plat::ReportList& list, int row) { TakeOffAgain(list, row, status, style); };
 }
 
 bool Record::TakeOffAgain(plat::ReportList& list, int row, const standings::StatusTexts& status,

@@ -7,8 +7,10 @@
 // value is enciphered on its own and read by position: one section per team,
 // its start number first, then each opponent with the points taken off.
 
+#include <functional>
 #include <map>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -33,6 +35,11 @@ struct Deduction {
     std::string opponent; // start number as the list shows it
     int points = 0;
 };
+
+// How many games the games counted give won to each team against each
+// team: by (the losing side's team, whether that side is a team deleted
+// since, the winner's team).
+using Wins = std::map<std::tuple<int, bool, int>, int>;
 
 struct AbsentTeam {
     std::string number;
@@ -74,11 +81,13 @@ public:
     // readmitted, disqualified or excused. True when it forgot any.
     bool ForgetLifted(const plat::ReportList& list, const standings::StatusTexts& status);
     // A game taken off stays taken off only while the games count it won:
-    // of the entries of a team's opponent, at most as many stay as
-    // `wonAgainst` (by team of the absent team, then of the opponent)
-    // holds; a game stored anew as lost takes nothing off any more. True
+    // of the entries of a team's opponent, at most as many stay as `wins`
+    // holds against the absent team (a section of a team deleted while not
+    // present: against that deleted team); a game stored anew as lost takes
+    // nothing off any more. The entries of an opponent whose every row
+    // carries a status take nothing off now and stay as they are. True
     // when any went.
-    bool KeepToWins(const std::map<std::pair<int, int>, int>& wonAgainst);
+    bool KeepToWins(const Wins& wins, const plat::ReportList& list, const standings::StatusTexts& status);
     // One game of `opponent` against `absent` no longer counts (the
     // tournament abort took it back): its entry goes, and what it took off
     // goes to `points`. Only an entry still taken off goes, of a section of
@@ -91,6 +100,10 @@ public:
     // still taken off (StillTakenOff). True when the row changed.
     bool TakeOffAgain(plat::ReportList& list, int row, const standings::StatusTexts& status,
                       standings::QuotientStyle style) const;
+    // TakeOffAgain for each row a rebuild builds (standings::RebuildTeams);
+    // the record must outlive it.
+    std::function<void(plat::ReportList&, int)> TakingOffAgain(const standings::StatusTexts& status,
+                                                                standings::QuotientStyle style) const;
 
 private:
     std::vector<AbsentTeam> m_teams;

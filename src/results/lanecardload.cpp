@@ -172,8 +172,9 @@ void CLaneCardResults::RebuildStandings(const std::set<int>& teams, const std::s
     // The rows of the opponents concerned are among every row built then.
     if (notCounted.empty() && stored.unread.empty())
         rule.rowsWithoutStatus = statuswalk::KeepDeductionsToWins(
-            m_view, finalsGroups, statuswalk::CountedGames{stored.games, stored.keptOut, stored.deleted}, deducted);
-    standings::RebuildTeams(m_view.m_list, stored.games, teams, rule, deducted);
+            m_view, finalsGroups, statuswalk::CountedGames{stored.games, stored.keptOut, stored.deleted}, rule.status,
+            deducted);
+    standings::RebuildTeams(m_view.m_list, stored.games, teams, rule, deducted.TakingOffAgain(rule.status, rule.style));
     damaged.Report(m_view.m_languageName, m_owner);
 }
 

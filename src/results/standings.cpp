@@ -7,7 +7,6 @@
 #include "event/viewdata.h"
 #include "platform/numbertext.h"
 #include "platform/reportlist.h"
-#include "results/deductions.h"
 
 #include <algorithm>
 #include <map>
@@ -151,24 +150,43 @@ StatusTexts LoadStatusTexts(const std::string& languageName)
     return ReadStatusTexts(language);
 }
 
-void ApplyGame(plat::ReportList& list, int row, int own, int opp, bool selfAbsent, bool otherAbsent, int sign,
-               const Points& points, QuotientStyle style)
+Standing Standing::Of(Status status)
+{
+    return Standing{status == Status::Disqualified || status == Status::Excused, status == Status::Absent};
+}
+
+Result ResultOf(int own, int opp, const Standing& self, const Standing& other)
+{
+    if (self.leavesGameOut || other.leavesGameOut)
+        return Result::Nothing;
+    if (own > opp)
+        return Result::Won;
+    if (own < opp)
+        return Result::Lost;
+    if (self.absent)
+        return Result::Nothing;
+    return other.absent ? Result::Won : Result::Drawn;
+}
+
+void ApplyResult(plat::ReportList& list, int row, int own, int opp, Result result, int sign, const Points& points,
+                 QuotientStyle style)
 {
     int won = 0, lost = 0;
-    if (own > opp) {
+    switch (result) {
+    case Result::Won:
         won = points.win;
         lost = points.loss;
-    } else if (own < opp) {
+        break;
+    case Result::Lost:
         won = points.loss;
         lost = points.win;
-    } else if (selfAbsent) {
-        return;
-    } else if (otherAbsent) {
-        won = points.win;
-        lost = points.loss;
-    } else {
+        break;
+    case Result::Drawn:
         won = points.draw;
         lost = points.draw;
+        break;
+    case Result::Nothing:
+        return;
     }
 
     // Sums in a wider type, held within an int: files may hold any number.
@@ -189,70 +207,141 @@ void ApplyGame(plat::ReportList& list, int row, int own, int opp, bool selfAbsen
                      style == QuotientStyle::Cut ? FormatQuotientCut(quotient) : FormatQuotient(quotient));
 }
 
-void AddGames(plat::ReportList& list, const std::vector<heatfile::GameValues>& games, const StatusTexts& status,
-              const Points& points, RowMatch match, QuotientStyle style, const std::function<bool(int row)>& include,
-              const DeletedSides& deletedSides)
+void ApplyGame(plat::ReportList& list, int row, int own, int opp, bool selfAbsent, bool otherAbsent, int sign,
+               const Points& points, QuotientStyle style)
 {
-    // The rows by the team their start number names, found through an index
-    // rather than by a walk down the list for every game, top to bottom; a
-    // team's status counts from any of its rows. Neither changes while the
-    // games are added.
-    struct Standing {
-        bool leavesGameOut = false;
-        bool absent = false;
-    };
-    std::unordered_map<int, Standing> standingOf;
-    std::unordered_map<int, std::vector<int>> rowsOf;
-    const int rows = list.GetItemCount();
-    for (int r = 0; r < rows; ++r) {
+    ApplyResult(list, row, own, opp, ResultOf(own, opp, Standing{false, selfAbsent}, Standing{false, otherAbsent}),
+                sign, points, style);
+}
+
+GameCount::GameCount(const plat::ReportList& list, const StatusTexts& status, const std::vector<KeptOut>& keptOut,
+                     const std::vector<DeletedSide>& deleted)
+{
+    // A team's status counts from any of its rows.
+    for (int r = 0; r < list.GetItemCount(); ++r) {
         const int team = startnumber::TeamOf(list.GetItemText(r, kColStartNumber));
         if (team == 0)
             continue;
-        const std::string& state = list.GetItemText(r, kColStatus);
-        Standing& standing = standingOf[team];
-        standing.leavesGameOut = standing.leavesGameOut || status.LeavesGameOut(state);
-        standing.absent = standing.absent || status.IsAbsent(state);
-        rowsOf[team].push_back(r);
+        const Standing row = Standing::Of(status.StatusOf(list.GetItemText(r, kColStatus)));
+        Standing& standing = m_standing[team];
+        standing.leavesGameOut = standing.leavesGameOut || row.leavesGameOut;
+        standing.absent = standing.absent || row.absent;
     }
-    auto standingFor = [&standingOf](const std::string& number) {
-        const auto it = standingOf.find(startnumber::TeamOf(number));
-        return it == standingOf.end() ? Standing{} : it->second;
-    };
-    static const std::vector<int> none;
-    auto rowsFor = [&rowsOf](const std::string& number) -> const std::vector<int>& {
-        const auto it = rowsOf.find(startnumber::TeamOf(number));
-        return it == rowsOf.end() ? none : it->second;
-    };
-    auto deletedStanding = [](Status s) {
-        return Standing{s == Status::Disqualified || s == Status::Excused, s == Status::Absent};
-    };
-    for (const heatfile::GameValues& game : games) {
-        const Standing starterStanding =
-            deletedSides[0] ? deletedStanding(*deletedSides[0]) : standingFor(game.starterNumber);
-        const Standing opponentStanding =
-            deletedSides[1] ? deletedStanding(*deletedSides[1]) : standingFor(game.opponentNumber);
-        if (starterStanding.leavesGameOut || opponentStanding.leavesGameOut)
-            continue;
-        const int starterNet = ReadCellInteger(game.starterNet);
-        const int opponentNet = ReadCellInteger(game.opponentNet);
-        // Each row changes on its own: every row of a side in turn (or its
-        // first), the starting team's first where one row is both.
-        for (const bool starterSide : {true, false}) {
-            const int own = starterSide ? starterNet : opponentNet;
-            const int opp = starterSide ? opponentNet : starterNet;
-            const bool selfAbsent = (starterSide ? starterStanding : opponentStanding).absent;
-            const bool otherAbsent = (starterSide ? opponentStanding : starterStanding).absent;
-            if (deletedSides[starterSide ? 0 : 1])
+    for (const KeptOut& k : keptOut)
+        m_gaveBack[{k.heat, k.position}].push_back(k.team);
+    for (const DeletedSide& d : deleted)
+        m_deleted[{d.heat, d.position, d.starter}] = d.status;
+}
+
+void GameCount::LeaveGamesOut(std::string_view number)
+{
+    if (const int team = startnumber::TeamOf(number))
+        m_standing[team].leavesGameOut = true;
+}
+
+Standing GameCount::StandingOf(std::string_view number) const
+{
+    const auto it = m_standing.find(startnumber::TeamOf(number));
+    return it == m_standing.end() ? Standing{} : it->second;
+}
+
+GameCount::Game GameCount::Of(size_t heat, const heatfile::GameValues& game) const
+{
+    Game counted;
+    const auto gaveBack = m_gaveBack.find({heat, game.position});
+    for (const int s : {0, 1}) {
+        Side& side = counted.sides[static_cast<size_t>(s)];
+        side.number = s == 0 ? &game.starterNumber : &game.opponentNumber;
+        side.team = startnumber::TeamOf(*side.number);
+        side.net = ReadCellInteger(s == 0 ? game.starterNet : game.opponentNet);
+        if (const auto deleted = m_deleted.find({heat, game.position, s == 0}); deleted != m_deleted.end()) {
+            side.deleted = true;
+            side.standing = Standing::Of(deleted->second);
+        } else {
+            side.standing = StandingOf(*side.number);
+        }
+        side.gaveBack = gaveBack != m_gaveBack.end() && side.team != 0
+                        && std::find(gaveBack->second.begin(), gaveBack->second.end(), side.team)
+                               != gaveBack->second.end();
+    }
+    return counted;
+}
+
+bool GameCount::Game::CountsFor(int s) const
+{
+    const Side& side = sides[static_cast<size_t>(s)];
+    return !sides[0].standing.leavesGameOut && !sides[1].standing.leavesGameOut && !side.deleted && !side.gaveBack;
+}
+
+Result GameCount::Game::ResultFor(int s) const
+{
+    const Side& self = sides[static_cast<size_t>(s)];
+    const Side& other = sides[static_cast<size_t>(1 - s)];
+    return ResultOf(self.net, other.net, self.standing, other.standing);
+}
+
+Result GameCount::Game::ResultAgainstAbsent(int s) const
+{
+    const Side& self = sides[static_cast<size_t>(s)];
+    const Side& other = sides[static_cast<size_t>(1 - s)];
+    return ResultOf(self.net, other.net, self.standing, Standing{other.standing.leavesGameOut, true});
+}
+
+bool GameCount::Game::IsTeams(int s, std::string_view number) const
+{
+    const Side& side = sides[static_cast<size_t>(s)];
+    return !side.deleted && startnumber::Same(*side.number, number);
+}
+
+int GameCount::Game::SideOf(std::string_view number) const
+{
+    return IsTeams(0, number) ? 0 : IsTeams(1, number) ? 1 : -1;
+}
+
+namespace {
+
+// Adds the games of heat `heat` as `count` counts them: each side to the
+// rows of its team (every one, or the first), the starting team's first
+// where one row is both.
+void addCounted(plat::ReportList& list, const GameCount& count, size_t heat,
+                const std::vector<heatfile::GameValues>& games, const Points& points, RowMatch match,
+                QuotientStyle style, const std::function<bool(int row)>& include)
+{
+    // The rows by the team their start number names, found through an index
+    // rather than by a walk down the list for every game, top to bottom.
+    // They do not change while the games are added.
+    std::unordered_map<int, std::vector<int>> rowsOf;
+    const int rows = list.GetItemCount();
+    for (int r = 0; r < rows; ++r)
+        if (const int team = startnumber::TeamOf(list.GetItemText(r, kColStartNumber)))
+            rowsOf[team].push_back(r);
+    for (const heatfile::GameValues& values : games) {
+        const GameCount::Game game = count.Of(heat, values);
+        for (const int s : {0, 1}) {
+            if (!game.CountsFor(s))
                 continue;
-            for (const int r : rowsFor(starterSide ? game.starterNumber : game.opponentNumber)) {
+            const GameCount::Side& side = game.sides[static_cast<size_t>(s)];
+            const auto found = rowsOf.find(side.team);
+            if (found == rowsOf.end())
+                continue;
+            const Result result = game.ResultFor(s);
+            for (const int r : found->second) {
                 if (include && !include(r))
                     continue;
-                ApplyGame(list, r, own, opp, selfAbsent, otherAbsent, 1, points, style);
+                ApplyResult(list, r, side.net, game.sides[static_cast<size_t>(1 - s)].net, result, 1, points, style);
                 if (match == RowMatch::FirstOnly)
                     break;
             }
         }
     }
+}
+
+} // namespace
+
+void AddGames(plat::ReportList& list, const std::vector<heatfile::GameValues>& games, const StatusTexts& status,
+              const Points& points, RowMatch match, QuotientStyle style, const std::function<bool(int row)>& include)
+{
+    addCounted(list, GameCount(list, status), 0, games, points, match, style, include);
 }
 
 namespace {
@@ -280,8 +369,13 @@ std::set<int> TeamsOf(const std::vector<heatfile::GameValues>& games)
 }
 
 std::vector<bool> RebuildTeams(plat::ReportList& list, const std::vector<std::vector<heatfile::GameValues>>& heats,
-                               const std::set<int>& teams, const Rebuild& rule, const deductions::Record& deducted)
+                               const std::set<int>& teams, const Rebuild& rule,
+                               const std::function<void(plat::ReportList&, int row)>& takeOffAgain)
 {
+    // The statuses as they stand before any row is reset.
+    GameCount count(list, rule.status, rule.keptOut, rule.deleted);
+    if (!rule.gamesLeftOut.empty())
+        count.LeaveGamesOut(rule.gamesLeftOut);
     std::vector<bool> rebuilt(static_cast<size_t>(list.GetItemCount()), false);
     for (int r = 0; r < list.GetItemCount(); ++r) {
         const std::string& state = list.GetItemText(r, kColStatus);
@@ -297,53 +391,14 @@ std::vector<bool> RebuildTeams(plat::ReportList& list, const std::vector<std::ve
         resetRow(list, r, rule.status, rule.zeroQuotient);
     }
     const auto include = [&rebuilt](int row) { return rebuilt[static_cast<size_t>(row)]; };
-    // The games kept out and those with a deleted team's side, by heat and
-    // section: the teams that gave each back, and the sides deleted.
-    struct Special {
-        std::vector<int> gaveBack;
-        DeletedSides deleted;
-    };
-    std::map<std::pair<size_t, int>, Special> special;
-    for (const Rebuild::KeptOut& k : rule.keptOut)
-        special[{k.heat, k.position}].gaveBack.push_back(k.team);
-    for (const Rebuild::DeletedSide& d : rule.deleted)
-        special[{d.heat, d.position}].deleted[d.starter ? 0 : 1] = d.status;
-    for (size_t h = 0; h < heats.size(); ++h) {
-        const std::vector<heatfile::GameValues>& games = heats[h];
-        const auto first = special.lower_bound({h, 0});
-        const bool anySpecial = first != special.end() && first->first.first == h;
-        if (rule.gamesLeftOut.empty() && !anySpecial) {
-            AddGames(list, games, rule.status, rule.points, rule.match, rule.style, include);
-            continue;
-        }
-        std::vector<heatfile::GameValues> counted;
-        for (const heatfile::GameValues& game : games) {
-            if (!rule.gamesLeftOut.empty()
-                && (startnumber::Same(game.starterNumber, rule.gamesLeftOut)
-                    || startnumber::Same(game.opponentNumber, rule.gamesLeftOut)))
-                continue;
-            const auto found = special.find({h, game.position});
-            if (found == special.end()) {
-                counted.push_back(game);
-                continue;
-            }
-            // Counted for the rows of the side that kept it only.
-            const std::vector<int>& gaveBack = found->second.gaveBack;
-            AddGames(
-                list, {game}, rule.status, rule.points, rule.match, rule.style,
-                [&](int row) {
-                    const int team = startnumber::TeamOf(list.GetItemText(row, kColStartNumber));
-                    return include(row) && std::find(gaveBack.begin(), gaveBack.end(), team) == gaveBack.end();
-                },
-                found->second.deleted);
-        }
-        AddGames(list, counted, rule.status, rule.points, rule.match, rule.style, include);
-    }
+    for (size_t h = 0; h < heats.size(); ++h)
+        addCounted(list, count, h, heats[h], rule.points, rule.match, rule.style, include);
     for (int r = 0; r < list.GetItemCount(); ++r) {
         if (!rebuilt[static_cast<size_t>(r)])
             continue;
         DeductPenalty(list, r);
-        deducted.TakeOffAgain(list, r, rule.status, rule.style);
+        if (takeOffAgain)
+            takeOffAgain(list, r);
     }
     return rebuilt;
 }

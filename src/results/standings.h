@@ -7,18 +7,17 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <unordered_map>
 #include <vector>
 
 class CGleitorViewData;
 class CIniTextFile;
-
-namespace deductions {
-class Record;
-}
 
 namespace plat {
 class ReportList;
@@ -84,9 +83,29 @@ StatusTexts LoadStatusTexts(const std::string& languageName);
 // view (status changes, tournament abort) cuts.
 enum class QuotientStyle { Rounded, Cut };
 
-// Adds (sign +1) or takes out (sign -1) one game in `row`: `own` is this
-// team's net value, `opp` the opponent's. A draw against an absent team
-// counts as a win; a draw of an absent team leaves its row alone.
+// How a side of a game stands by its team's status: a disqualified or
+// excused team's games count for neither side, a team that did not appear
+// plays them as absent.
+struct Standing {
+    bool leavesGameOut = false;
+    bool absent = false;
+    static Standing Of(Status status);
+};
+
+// What one game is for one side of it, as the standings count it.
+enum class Result { Won, Drawn, Lost, Nothing };
+// The one rule of who won: the higher net value wins; a draw against a team
+// that did not appear is won, a draw of a team that did not appear is
+// nothing for it; nothing at all when either side's status leaves the game
+// out.
+Result ResultOf(int own, int opp, const Standing& self, const Standing& other);
+
+// Adds (sign +1) or takes out (sign -1) one game of result `result` in
+// `row`: `own` is this team's net value, `opp` the opponent's; Nothing
+// leaves the row alone.
+void ApplyResult(plat::ReportList& list, int row, int own, int opp, Result result, int sign, const Points& points,
+                 QuotientStyle style = QuotientStyle::Rounded);
+// The same with the result ResultOf gives sides that are absent or not.
 void ApplyGame(plat::ReportList& list, int row, int own, int opp, bool selfAbsent, bool otherAbsent, int sign,
                const Points& points, QuotientStyle style = QuotientStyle::Rounded);
 
@@ -98,16 +117,82 @@ int OutcomePoints(int own, int opp, const Points& points);
 // (the view's rebuild).
 enum class RowMatch { Every, FirstOnly };
 
+// A game one team gave back at the tournament abort: it counts for the
+// other side only. `heat` indexes the heats counted, `position` is the
+// game's section, `team` the start number's team.
+struct KeptOut {
+    size_t heat = 0;
+    int position = 0;
+    int team = 0;
+};
+// A side of a game whose team's row was deleted: it keeps the status the
+// team had then, and no row gets the game for it (a team entered later
+// under that start number plays only the games keyed after).
+struct DeletedSide {
+    size_t heat = 0;
+    int position = 0;
+    bool starter = true;
+    Status status = Status::None;
+};
+
+// Whether a stored game counts for a side and who won it: the one rule
+// every command that counts games goes by (the rebuilds, the deduction for
+// a team that did not appear and what stays of it, the deletion of a row,
+// the status walk, the lane-card window and the abort). A side stands as
+// the rows of its team stand (a status in any of them counts), or, where
+// its team's row was deleted since, as the status recorded with it.
+class GameCount {
+public:
+    // The standings of the rows of `list` as they are now; `keptOut` and
+    // `deleted` index the heats counted.
+    GameCount(const plat::ReportList& list, const StatusTexts& status, const std::vector<KeptOut>& keptOut = {},
+              const std::vector<DeletedSide>& deleted = {});
+
+    struct Side {
+        const std::string* number = nullptr; // as stored
+        int team = 0;                        // the team it names (event/startnumber.h); 0: none
+        int net = 0;
+        bool deleted = false;  // its team's row was deleted since: no row's side
+        bool gaveBack = false; // its team gave the game back at the abort
+        Standing standing;
+    };
+    struct Game {
+        std::array<Side, 2> sides; // the starting team, the opponent
+        // Whether the game counts for side `s`'s rows: no status leaves it
+        // out, and that side is a row's team that did not give it back.
+        bool CountsFor(int s) const;
+        // What it is for side `s` (ResultOf).
+        Result ResultFor(int s) const;
+        // What it is for side `s` were the other side's team one that did
+        // not appear: what a game taken off for such a team stands for.
+        Result ResultAgainstAbsent(int s) const;
+        // Whether side `s` is the team `number` names, not one deleted since.
+        bool IsTeams(int s, std::string_view number) const;
+        // The side of that team, or -1 (the starting team's where both are).
+        int SideOf(std::string_view number) const;
+    };
+    // The game `game` of heat `heat` among those counted.
+    Game Of(size_t heat, const heatfile::GameValues& game) const;
+    // How the rows of the team `number` names stand.
+    Standing StandingOf(std::string_view number) const;
+    // The games of the team `number` names count for nobody, though no row
+    // shows a status that says so (a change finished after its row went);
+    // a side of a team deleted before under that number keeps its own.
+    void LeaveGamesOut(std::string_view number);
+
+private:
+    std::unordered_map<int, Standing> m_standing;
+    std::map<std::pair<size_t, int>, std::vector<int>> m_gaveBack;
+    std::map<std::tuple<size_t, int, bool>, Status> m_deleted;
+};
+
 // Adds the games of one heat file to the team rows, each side's rows found
-// by the team their start number names (event/startnumber.h). A game with a
-// disqualified or excused team on either side is left out; a team marked absent counts as absent. With
-// `include`, only the rows it accepts are found and changed. `deletedSides`
-// (starting team, opponent): a side whose team's row was deleted, with the
-// status it had then; no row gets the games for that side.
-using DeletedSides = std::array<std::optional<Status>, 2>;
+// by the team their start number names (event/startnumber.h), each game as
+// GameCount counts it with the rows' statuses. With `include`, only the rows
+// it accepts are found and changed.
 void AddGames(plat::ReportList& list, const std::vector<heatfile::GameValues>& games, const StatusTexts& status,
               const Points& points, RowMatch match, QuotientStyle style,
-              const std::function<bool(int row)>& include = {}, const DeletedSides& deletedSides = {});
+              const std::function<bool(int row)>& include = {});
 
 // The start numbers of the teams that play in `games`, as rows are matched.
 std::set<int> TeamsOf(const std::vector<heatfile::GameValues>& games);
@@ -125,38 +210,23 @@ struct Rebuild {
     std::string gamesLeftOut = {};
     // Every row without a status is built too, besides the rows of `teams`.
     bool rowsWithoutStatus = false;
-    // A game one team gave back at the tournament abort: it counts for the
-    // other side only. `heat` indexes the heats rebuilt, `position` is the
-    // game's section, `team` the start number's team.
-    struct KeptOut {
-        size_t heat = 0;
-        int position = 0;
-        int team = 0;
-    };
+    // The games given back at the abort, and the sides of teams deleted
+    // since, among the heats rebuilt (GameCount).
     std::vector<KeptOut> keptOut = {};
-    // A side of a game whose team's row was deleted: it keeps the status the
-    // team had then, and no row gets the game for it (a team entered later
-    // under that start number plays only the games keyed after).
-    struct DeletedSide {
-        size_t heat = 0;
-        int position = 0;
-        bool starter = true;
-        Status status = Status::None;
-    };
     std::vector<DeletedSide> deleted = {};
 };
 
 // The standings of the teams in `teams` (start numbers; with
 // `rule.rowsWithoutStatus` every row without a status as well) summed again
 // from `heats`, every heat in the standings, with the statuses and points of
-// now, less the games kept out (`rule.keptOut`); then what lives in the list
-// alone is taken off again: penalty points and the games taken off for teams
-// that did not appear (`deducted`). Every
+// now, each game as GameCount counts it; then the penalty points are taken
+// off again, and `takeOffAgain` takes off each row built what else lives in
+// the list alone (the games taken off for teams that did not appear). Every
 // other row keeps every cell, and so do the rows of disqualified and excused
-// teams.
-// Returns which rows were built again.
+// teams. Returns which rows were built again.
 std::vector<bool> RebuildTeams(plat::ReportList& list, const std::vector<std::vector<heatfile::GameValues>>& heats,
-                  const std::set<int>& teams, const Rebuild& rule, const deductions::Record& deducted);
+                               const std::set<int>& teams, const Rebuild& rule,
+                               const std::function<void(plat::ReportList&, int row)>& takeOffAgain = {});
 
 // A list of `from`'s columns and cells, to compute on aside.
 void CopyCells(const plat::ReportList& from, plat::ReportList& to);

@@ -18,7 +18,7 @@
 #include "results/schedulexml.h"
 #include "results/standings.h"
 #include "results/statusnote.h"
-#include "results/tournamentabort.h"
+#include "results/takenback.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -126,8 +126,9 @@ void rebuildRows(CGleitorViewData& event, const std::vector<std::vector<heatfile
                  const standings::Rebuild& rule, const deductions::Record& deducted, int marked,
                  const std::string& formerStatus)
 {
+    const auto takeOffAgain = deducted.TakingOffAgain(rule.status, rule.style);
     if (!read) {
-        standings::RebuildTeams(event.m_list, stored, teams, rule, deducted);
+        standings::RebuildTeams(event.m_list, stored, teams, rule, takeOffAgain);
         return;
     }
     // What the unread files gave a row cannot be had from them: it is
@@ -137,19 +138,22 @@ void rebuildRows(CGleitorViewData& event, const std::vector<std::vector<heatfile
     standings::CopyCells(event.m_list, fromReadThen);
     if (marked >= 0)
         fromReadThen.SetItemText(marked, standings::kColStatus, formerStatus);
-    standings::RebuildTeams(fromReadThen, *read, teams, rule, deducted);
-    standings::AddDifference(event.m_list, standings::RebuildTeams(event.m_list, stored, teams, rule, deducted), &held,
-                             fromReadThen);
+    standings::RebuildTeams(fromReadThen, *read, teams, rule, takeOffAgain);
+    standings::AddDifference(event.m_list, standings::RebuildTeams(event.m_list, stored, teams, rule, takeOffAgain),
+                             &held, fromReadThen);
 }
 
-// The team the other side of `game` names, where the team `number` names
-// plays in it.
-std::optional<int> opponentIn(const heatfile::GameValues& game, const std::string& number)
+// The teams that played the team `number` names (not a team deleted before
+// under that number) in the games counted.
+std::set<int> opponentsOf(const statuswalk::CountedGames& counted, const standings::GameCount& count,
+                          const std::string& number)
 {
-    const bool starter = startnumber::Same(game.starterNumber, number);
-    if (!starter && !startnumber::Same(game.opponentNumber, number))
-        return std::nullopt;
-    return startnumber::TeamOf(starter ? game.opponentNumber : game.starterNumber);
+    std::set<int> opponents;
+    for (size_t i = 0; i < counted.heats.size(); ++i)
+        for (const heatfile::GameValues& values : counted.heats[i])
+            if (const int side = count.Of(i, values).SideOf(number); side >= 0)
+                opponents.insert(startnumber::TeamOf(side == 0 ? values.opponentNumber : values.starterNumber));
+    return opponents;
 }
 
 // The enciphered "0"s a status change writes, made while the program waits.
@@ -165,24 +169,21 @@ namespace statuswalk {
 
 bool HeatRange::Holds(int round, int heat) const
 {
-    if (none || round < 1 || heat < 1)
+    if (m_none || round < 1 || heat < 1)
         return false;
-    return !aborted || round < abortRound || (round == abortRound && heat <= abortHeat);
+    return !m_last || std::pair(round, heat) <= *m_last;
 }
 
-HeatRange CountedHeats(CGleitorViewData& event)
+HeatRange CountedHeats(CGleitorViewData& event, const std::optional<tournament::AbortPoint>& upTo)
 {
     const bool finalsGroups = event.m_modeFinals && (event.m_finals3 || event.m_finals4);
     HeatRange range;
-    range.none = !anyHeatCounts(event, finalsGroups);
-    if (range.none)
+    range.m_none = !anyHeatCounts(event, finalsGroups);
+    if (range.m_none)
         return range;
     // Only a team competition is aborted; its marker lies in the group folder.
-    if (const std::optional<tournament::AbortPoint> point = tournament::AbortedAt(event)) {
-        range.aborted = true;
-        range.abortRound = point->round;
-        range.abortHeat = point->heat;
-    }
+    if (const std::optional<tournament::AbortPoint> point = upTo ? upTo : tournament::AbortedAt(event))
+        range.m_last = std::pair(point->round, point->heat);
     return range;
 }
 
@@ -217,7 +218,7 @@ StoredGames ReadStoredGames(CGleitorViewData& event, const HeatRange& range, boo
     stored.games = heatfile::ReadGamesOf(files, event.m_cipher, &stored.damaged);
 
     // The games the abort took back from a team: kept out for that team.
-    if (range.aborted) {
+    if (range.Bounded()) {
         const tournament::TakenBack taken = tournament::TakenBack::WhileAborted(event);
         for (const tournament::TakenBack::Team& team : taken.Teams()) {
             const int number = startnumber::TeamOf(team.number);
@@ -255,36 +256,24 @@ void StoredGames::NameDamaged(const CGleitorViewData& event, heatfile::DamagedCa
     }
 }
 
-const standings::Rebuild::DeletedSide* CountedGames::DeletedSideOf(size_t heat, int position, bool starter) const
+standings::GameCount CountedGames::Count(const plat::ReportList& list, const standings::StatusTexts& status) const
 {
-    for (const standings::Rebuild::DeletedSide& side : deleted)
-        if (side.heat == heat && side.position == position && side.starter == starter)
-            return &side;
-    return nullptr;
+    return standings::GameCount(list, status, keptOut, deleted);
 }
 
-bool CountedGames::CountsFor(size_t heat, int position, const std::string& number) const
+deductions::Wins WinsAgainst(const CountedGames& counted, const standings::GameCount& count)
 {
-    const int team = startnumber::TeamOf(number);
-    return std::none_of(keptOut.begin(), keptOut.end(), [&](const standings::Rebuild::KeptOut& k) {
-        return k.heat == heat && k.position == position && k.team == team;
-    });
-}
-
-std::map<std::pair<int, int>, int> WinsAgainst(const CountedGames& counted)
-{
-    std::map<std::pair<int, int>, int> wins;
+    deductions::Wins wins;
     for (size_t i = 0; i < counted.heats.size(); ++i) {
-        for (const heatfile::GameValues& game : counted.heats[i]) {
-            for (const bool starter : {true, false}) {
-                const std::string& winner = starter ? game.starterNumber : game.opponentNumber;
-                const std::string& loser = starter ? game.opponentNumber : game.starterNumber;
-                const int net = ReadCellInteger(starter ? game.starterNet : game.opponentNet);
-                const int other = ReadCellInteger(starter ? game.opponentNet : game.starterNet);
-                const int team = startnumber::TeamOf(winner), against = startnumber::TeamOf(loser);
-                if (team == 0 || against == 0 || net < other || !counted.CountsFor(i, game.position, winner))
+        for (const heatfile::GameValues& values : counted.heats[i]) {
+            const standings::GameCount::Game game = count.Of(i, values);
+            for (const int s : {0, 1}) {
+                const standings::GameCount::Side& winner = game.sides[static_cast<size_t>(s)];
+                const standings::GameCount::Side& loser = game.sides[static_cast<size_t>(1 - s)];
+                if (winner.team == 0 || loser.team == 0 || !game.CountsFor(s)
+                    || game.ResultAgainstAbsent(s) != standings::Result::Won)
                     continue;
-                ++wins[{against, team}];
+                ++wins[{loser.team, loser.deleted, winner.team}];
             }
         }
     }
@@ -292,9 +281,10 @@ std::map<std::pair<int, int>, int> WinsAgainst(const CountedGames& counted)
 }
 
 bool KeepDeductionsToWins(const CGleitorViewData& event, bool finalsGroups, const CountedGames& counted,
-                          deductions::Record& record)
+                          const standings::StatusTexts& status, deductions::Record& record)
 {
-    if (record.Teams().empty() || !record.KeepToWins(WinsAgainst(counted)))
+    if (record.Teams().empty()
+        || !record.KeepToWins(WinsAgainst(counted, counted.Count(event.m_list, status)), event.m_list, status))
         return false;
     // Written again at the next rebuild where this fails: the rows take off
     // what the record kept either way.
@@ -353,25 +343,20 @@ void RebuildAfterStatus(CGleitorViewData& event, int row, const std::string& for
     heatfile::DamagedCards found;
     heatfile::DamagedCards& named = damaged ? *damaged : found;
     stored.NameDamaged(event, named);
-    std::set<int> opponents;
-    if (row >= 0) {
-        const std::string number = event.m_list.GetItemText(row, standings::kColStartNumber);
-        for (const std::vector<heatfile::GameValues>& games : stored.games)
-            for (const heatfile::GameValues& game : games)
-                if (const std::optional<int> opponent = opponentIn(game, number))
-                    opponents.insert(*opponent);
-    }
-
     standings::Rebuild rule{standings::LoadStatusTexts(event.m_languageName), standings::PointsOf(event),
                             standings::RowMatch::FirstOnly, standings::QuotientStyle::Cut, "0"};
     rule.rowsWithoutStatus = true;
     rule.keptOut = stored.keptOut;
     rule.deleted = stored.deleted;
+    const CountedGames read{stored.games, stored.keptOut, stored.deleted};
+    std::set<int> opponents;
+    if (row >= 0)
+        opponents = opponentsOf(read, read.Count(event.m_list, rule.status),
+                                event.m_list.GetItemText(row, standings::kColStartNumber));
     deductions::Record deducted = deductions::Record::Load(event, finalsGroups);
     // What the files that cannot be read hold is not known: nothing goes then.
     if (stored.unread.empty())
-        KeepDeductionsToWins(event, finalsGroups, CountedGames{stored.games, stored.keptOut, stored.deleted},
-                             deducted);
+        KeepDeductionsToWins(event, finalsGroups, read, rule.status, deducted);
     // The files read gave the rows the same games before, with the former
     // status; what the others gave them is kept.
     rebuildRows(event, stored.games, stored.unread.empty() ? nullptr : &stored.games, opponents, rule, deducted, row,
@@ -448,8 +433,11 @@ WalkResult ApplyStatusToHeatFiles(CGleitorViewData& event, const WalkOptions& op
     // any others, the lanes it lacks stay missing until entered again.
     stored.NameDamaged(event, damaged);
     std::vector<std::string>& unread = stored.unread;
-    const std::vector<standings::Rebuild::KeptOut> keptOut = stored.keptOut;
-    const CountedGames sides{{}, {}, stored.deleted};
+    const std::vector<standings::KeptOut> keptOut = stored.keptOut;
+    const std::vector<standings::DeletedSide> deleted = stored.deleted;
+    // Whose games are the marked team's: not those of a team deleted before
+    // under its number.
+    const standings::GameCount count(event.m_list, status, keptOut, deleted);
     for (StoredGames::File& h : stored.files)
         visited.push_back(Heat{std::move(h.path), std::move(h.file), h.heat, h.round, {}, {}, {}, false, false, {}});
 
@@ -464,13 +452,10 @@ WalkResult ApplyStatusToHeatFiles(CGleitorViewData& event, const WalkOptions& op
         Heat& h = visited[i];
         h.before = std::move(games[i]);
         for (const heatfile::GameValues& game : h.before) {
-            const std::optional<int> opponent = opponentIn(game, number);
-            // A game of a team deleted before under this number is not the
-            // marked team's.
-            if (!opponent
-                || sides.DeletedSideOf(i, game.position, startnumber::Same(game.starterNumber, number)))
+            const int side = count.Of(i, game).SideOf(number);
+            if (side < 0)
                 continue;
-            opponents.insert(*opponent);
+            opponents.insert(startnumber::TeamOf(side == 0 ? game.opponentNumber : game.starterNumber));
             h.marked.push_back(game.position);
             wantGame(*h.file, game.position, wanted);
         }
@@ -615,7 +600,7 @@ WalkResult ApplyStatusToHeatFiles(CGleitorViewData& event, const WalkOptions& op
     // saved without the team's former mark.)
     deductions::Record deducted = deductions::Record::Load(event, finalsGroups);
     if (!keepUnread)
-        KeepDeductionsToWins(event, finalsGroups, CountedGames{onDisk, keptOut, sides.deleted}, deducted);
+        KeepDeductionsToWins(event, finalsGroups, CountedGames{onDisk, keptOut, deleted}, status, deducted);
     standings::Rebuild rule{status, points, standings::RowMatch::FirstOnly, standings::QuotientStyle::Cut, "0"};
     // Every row without a status is built whole, not only those whose games
     // change now: a row the heat files contradict (a team readmitted, say)
@@ -625,7 +610,7 @@ WalkResult ApplyStatusToHeatFiles(CGleitorViewData& event, const WalkOptions& op
     if (withoutRow)
         rule.gamesLeftOut = number;
     rule.keptOut = keptOut;
-    rule.deleted = sides.deleted;
+    rule.deleted = deleted;
     rebuildRows(event, onDisk, keepUnread ? &read : nullptr, opponents, rule, deducted, marked, previousStatus);
     ranking::RankList(event);
     if (result.outcome == Outcome::Unfinished && event.TellStatusChangeLeft())

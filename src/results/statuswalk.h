@@ -2,8 +2,10 @@
 // A disqualified or excused team's games count for nothing: they are set to
 // "0" in every heat file and the standings are rebuilt from the files.
 #include "event/viewdata.h"
+#include "results/deductions.h"
 #include "results/heatfiles.h"
 #include "results/standings.h"
+#include "results/takenback.h"
 
 #include <map>
 #include <memory>
@@ -14,9 +16,6 @@
 namespace heatfile {
 class DamagedCards;
 }
-namespace deductions {
-class Record;
-}
 
 namespace statuswalk {
 
@@ -26,15 +25,21 @@ namespace statuswalk {
 // wrote, and however many rows are left. Once the tournament is aborted, no
 // heat after the one it was aborted at, as the abort recorded it. None in
 // finals in pairs, nor where a schedule gives no heats.
-struct HeatRange {
-    bool none = true;
-    bool aborted = false;
-    int abortRound = 0, abortHeat = 0; // the last heat counted once aborted
-
-    bool Empty() const { return none; }
+class HeatRange {
+public:
+    bool Empty() const { return m_none; }
     bool Holds(int round, int heat) const;
+    // Whether it ends at a heat the abort counts up to.
+    bool Bounded() const { return m_last.has_value(); }
+
+private:
+    friend HeatRange CountedHeats(CGleitorViewData&, const std::optional<tournament::AbortPoint>&);
+    bool m_none = true;
+    std::optional<std::pair<int, int>> m_last; // round and heat
 };
-HeatRange CountedHeats(CGleitorViewData& event);
+// `upTo`: the heat the abort being evaluated counts up to, in place of the
+// one an abort before it recorded.
+HeatRange CountedHeats(CGleitorViewData& event, const std::optional<tournament::AbortPoint>& upTo = std::nullopt);
 
 // The heat files a rebuild counts (those `range` holds, less `leftOut`,
 // heat files whose games are not in the standings), read: each with its
@@ -52,9 +57,9 @@ struct StoredGames {
     std::vector<std::vector<heatfile::GameValues>> games; // by file
     std::vector<std::vector<int>> damaged;                 // damaged sections by file
     std::vector<std::string> unread;
-    std::vector<standings::Rebuild::KeptOut> keptOut;
+    std::vector<standings::KeptOut> keptOut;
     // The sides whose team's row was deleted, with the status it had then.
-    std::vector<standings::Rebuild::DeletedSide> deleted;
+    std::vector<standings::DeletedSide> deleted;
 
     // The damaged cards of the files, and the lanes a finished heat's file lacks.
     void NameDamaged(const CGleitorViewData& event, heatfile::DamagedCards& damaged) const;
@@ -67,23 +72,22 @@ StoredGames ReadStoredGames(CGleitorViewData& event, const HeatRange& range, boo
 // sides of teams whose rows were deleted since.
 struct CountedGames {
     std::vector<std::vector<heatfile::GameValues>> heats;
-    std::vector<standings::Rebuild::KeptOut> keptOut;
-    std::vector<standings::Rebuild::DeletedSide> deleted;
-    // Whether the game at section `position` of heats[heat] counts for the
-    // team `number` names (the abort did not take it back from that team).
-    bool CountsFor(size_t heat, int position, const std::string& number) const;
-    // The side of that game whose team's row was deleted, if that side is.
-    const standings::Rebuild::DeletedSide* DeletedSideOf(size_t heat, int position, bool starter) const;
+    std::vector<standings::KeptOut> keptOut;
+    std::vector<standings::DeletedSide> deleted;
+    // How each of them counts with the statuses of `list`'s rows now.
+    standings::GameCount Count(const plat::ReportList& list, const standings::StatusTexts& status) const;
 };
 
-// How many of the games counted each team won (or drew) against each other
-// team, by start numbers' teams: (the team that lost, the team that won).
-std::map<std::pair<int, int>, int> WinsAgainst(const CountedGames& counted);
+// How many of the games `count` counts each team won against each team,
+// as against a team that did not appear (a draw is won): what a game taken
+// off for that team stands for.
+deductions::Wins WinsAgainst(const CountedGames& counted, const standings::GameCount& count);
 // The record of games taken off for teams that did not appear, kept to the
-// games `counted` still counts won (deductions::Record::KeepToWins) and
-// written when that changed it. True when it changed.
+// games `counted` still counts won with the event's statuses
+// (deductions::Record::KeepToWins) and written when that changed it. True
+// when it changed.
 bool KeepDeductionsToWins(const CGleitorViewData& event, bool finalsGroups, const CountedGames& counted,
-                          deductions::Record& record);
+                          const standings::StatusTexts& status, deductions::Record& record);
 
 // What became of a status change in the heat files.
 enum class Outcome {

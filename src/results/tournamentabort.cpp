@@ -40,22 +40,6 @@ QWidget* owner()
     return mainframe::MessageOwner();
 }
 
-std::optional<std::string> markerRel(const CGleitorViewData& view)
-{
-    const auto folder = heatfile::HeatFolderName(view.m_Veranstaltungsart, view.m_Datum, false);
-    if (!folder)
-        return std::nullopt;
-    return *folder + "/Turnierabbruch.ini";
-}
-
-std::optional<std::string> markerPath(const CGleitorViewData& view)
-{
-    const auto rel = markerRel(view);
-    if (!rel)
-        return std::nullopt;
-    return heatfile::PathBesideEvent(view.m_eventFilePath, *rel);
-}
-
 // The list as it stood, to be put back when the abort cannot be completed.
 class ListSnapshot {
 public:
@@ -140,52 +124,44 @@ struct FileBefore {
     }
 };
 
-// One game as the evaluation sees it.
+using CountedGame = standings::GameCount::Game;
+
+// One stored game as the evaluation sees it: as every rebuild counts it.
 struct Game {
-    int starter = 0;
-    int opponent = 0;
-    std::string starterNumber, opponentNumber; // as stored
-    int starterNet = 0;
-    int opponentNet = 0;
-    int lane = 0;                 // its section
-    bool counts = false;          // the standings counted it: no disqualified or excused side
-    bool starterHasStatus = false; // any row of that start number carries a status text
-    bool opponentHasStatus = false;
+    CountedGame counted;
+    int lane = 0; // its section
 };
 
 struct StoredHeat {
     int round = 0;
     int heat = 0;
     std::vector<Game> games;
-    size_t index = 0; // among the heats read
 };
 
 struct TakeBack {
     int row = 0;
     int own = 0;
     int other = 0;
+    standings::Result result = standings::Result::Nothing;
+    // Won as against a team that did not appear: what may have been taken
+    // off for the other side goes with it.
+    bool wonAgainstAbsent = false;
     std::string otherNumber; // the other side's start number
     bool otherDeleted = false; // that side is a team deleted since
     tournament::GameTakenBack game;
 };
 
-bool plays(const Game& game, int team)
+// The side the team `team` plays in `game` where the game counts for it,
+// else -1. A game of a team against itself is none of its games.
+int sideOf(const CountedGame& game, int team)
 {
-    return team != 0 && game.counts && game.starter != game.opponent && (game.starter == team || game.opponent == team);
-}
-
-std::optional<std::string> takenBackRel(const CGleitorViewData& view)
-{
-    const auto folder = heatfile::HeatFolderName(view.m_Veranstaltungsart, view.m_Datum, false);
-    if (!folder)
-        return std::nullopt;
-    return *folder + "/" + tournament::kTakenBackFileName;
-}
-
-// Empty where a link or a folder stands in its place.
-std::optional<std::string> takenBackPath(const CGleitorViewData& view)
-{
-    return heatfile::RecordBesideHeats(view, false, tournament::kTakenBackFileName);
+    const auto& [starter, opponent] = game.sides;
+    if (team == 0 || (starter.team == opponent.team && !starter.deleted && !opponent.deleted))
+        return -1;
+    for (const int s : {0, 1})
+        if (game.sides[static_cast<size_t>(s)].team == team && game.CountsFor(s))
+            return s;
+    return -1;
 }
 
 // Every stored game after `point` out of the rows that count it, as a
@@ -195,17 +171,20 @@ bool takeOutLaterHeats(CGleitorViewData& view, const tournament::AbortPoint& poi
                        const standings::StatusTexts& status, deductions::Record& deducted)
 {
     const statuswalk::StoredGames all = statuswalk::ReadStoredGames(view, statuswalk::CountedHeats(view));
-    std::vector<std::vector<heatfile::GameValues>> later;
-    std::vector<standings::Rebuild::DeletedSide> deletedSides;
+    statuswalk::CountedGames later;
     for (size_t i = 0; i < all.files.size(); ++i) {
         if (std::pair(all.files[i].round, all.files[i].heat) <= std::pair(point.round, point.heat))
             continue;
-        for (const standings::Rebuild::DeletedSide& side : all.deleted)
+        const size_t index = later.heats.size();
+        for (const standings::DeletedSide& side : all.deleted)
             if (side.heat == i)
-                deletedSides.push_back({later.size(), side.position, side.starter, side.status});
-        later.push_back(all.games[i]);
+                later.deleted.push_back({index, side.position, side.starter, side.status});
+        for (const standings::KeptOut& kept : all.keptOut)
+            if (kept.heat == i)
+                later.keptOut.push_back({index, kept.position, kept.team});
+        later.heats.push_back(all.games[i]);
     }
-    if (later.empty())
+    if (later.heats.empty())
         return false;
     plat::ReportList given;
     standings::CopyCells(view.m_list, given);
@@ -214,29 +193,28 @@ bool takeOutLaterHeats(CGleitorViewData& view, const tournament::AbortPoint& poi
     standings::Rebuild rule{status, standings::PointsOf(view), standings::RowMatch::FirstOnly,
                             standings::QuotientStyle::Cut, "0"};
     rule.rowsWithoutStatus = true;
-    rule.deleted = deletedSides;
-    standings::AddDifference(view.m_list, standings::RebuildTeams(given, later, {}, rule, deductions::Record{}),
-                             nullptr, given);
+    rule.keptOut = later.keptOut;
+    rule.deleted = later.deleted;
+    standings::AddDifference(view.m_list, standings::RebuildTeams(given, later.heats, {}, rule), nullptr, given);
 
     bool changed = false;
-    const statuswalk::CountedGames counted{later, {}, deletedSides};
-    for (size_t i = 0; i < later.size(); ++i) {
-        for (const heatfile::GameValues& game : later[i]) {
-            for (const bool starter : {true, false}) {
-                const std::string& number = starter ? game.starterNumber : game.opponentNumber;
-                const std::string& against = starter ? game.opponentNumber : game.starterNumber;
-                if (ReadCellInteger(starter ? game.starterNet : game.opponentNet)
-                        < ReadCellInteger(starter ? game.opponentNet : game.starterNet)
-                    || counted.DeletedSideOf(i, game.position, starter)
-                    || counted.DeletedSideOf(i, game.position, !starter))
+    const standings::GameCount count = later.Count(view.m_list, status);
+    for (size_t i = 0; i < later.heats.size(); ++i) {
+        for (const heatfile::GameValues& values : later.heats[i]) {
+            const CountedGame game = count.Of(i, values);
+            for (const int s : {0, 1}) {
+                if (!game.CountsFor(s) || game.ResultAgainstAbsent(s) != standings::Result::Won)
                     continue;
+                const standings::GameCount::Side& winner = game.sides[static_cast<size_t>(s)];
+                const standings::GameCount::Side& loser = game.sides[static_cast<size_t>(1 - s)];
                 int row = -1;
                 for (int r = 0; r < view.m_list.GetItemCount() && row < 0; ++r)
-                    if (startnumber::Same(view.m_list.GetItemText(r, kColStartNumber), number))
+                    if (startnumber::Same(view.m_list.GetItemText(r, kColStartNumber), *winner.number))
                         row = r;
                 int givenBack = 0;
                 if (row >= 0 && !status.IsAny(view.m_list.GetItemText(row, kColStatus))
-                    && deducted.TakeBackOne(view.m_list, status, against, false, number, givenBack)) {
+                    && deducted.TakeBackOne(view.m_list, status, *loser.number, loser.deleted, *winner.number,
+                                            givenBack)) {
                     deductions::GiveBackGame(view.m_list, row, givenBack, standings::QuotientStyle::Cut);
                     changed = true;
                 }
@@ -247,103 +225,6 @@ bool takeOutLaterHeats(CGleitorViewData& view, const tournament::AbortPoint& poi
 }
 
 } // namespace
-
-namespace tournament {
-
-TakenBack TakenBack::Load(const CGleitorViewData& view)
-{
-    TakenBack record;
-    const auto path = takenBackPath(view);
-    if (!path)
-        return record;
-    for (const std::vector<std::string>& values : heatfile::ReadRecordFile(*path, view.m_cipher)) {
-        // Two values are the heat the abort counted up to; a team's section
-        // holds one and three for each game.
-        if (values.size() == 2) {
-            record.SetAbortedAt(ReadCellInteger(values[0]), ReadCellInteger(values[1]));
-            continue;
-        }
-        Team team{values[0], {}};
-        for (size_t k = 1; k + 2 < values.size(); k += 3)
-            team.games.push_back({ReadCellInteger(values[k]), ReadCellInteger(values[k + 1]),
-                                  ReadCellInteger(values[k + 2])});
-        record.m_teams.push_back(std::move(team));
-    }
-    return record;
-}
-
-TakenBack TakenBack::WhileAborted(const CGleitorViewData& view)
-{
-    return IsTournamentAborted(view) ? Load(view) : TakenBack{};
-}
-
-bool TakenBack::Save(const CGleitorViewData& view) const
-{
-    const auto path = takenBackPath(view);
-    if (!path || path->empty())
-        return false;
-    std::vector<heatfile::RecordEntry> entries;
-    if (HasAbortPoint())
-        entries.push_back({{"Runde", std::to_string(m_round)}, {"Durchgang", std::to_string(m_heat)}});
-    for (const Team& team : m_teams) {
-        heatfile::RecordEntry& entry = entries.emplace_back();
-        entry.emplace_back("Startnummer", team.number);
-        for (const GameTakenBack& game : team.games) {
-            entry.emplace_back("Runde", std::to_string(game.round));
-            entry.emplace_back("Durchgang", std::to_string(game.heat));
-            entry.emplace_back("Bahn", std::to_string(game.lane));
-        }
-    }
-    return heatfile::WriteRecordFile(*path, view.m_cipher, "Zurueckgenommen", entries);
-}
-
-void TakenBack::SetAbortedAt(int round, int heat)
-{
-    m_round = round;
-    m_heat = heat;
-}
-
-std::optional<AbortPoint> AbortedAt(const CGleitorViewData& view)
-{
-    if (!view.m_modeTeam || !IsTournamentAborted(view))
-        return std::nullopt;
-    const TakenBack record = TakenBack::Load(view);
-    if (record.HasAbortPoint())
-        return AbortPoint{record.Round(), record.Heat()};
-    AbortPoint point;
-    if (heatfile::ReadRoundPosition(view.m_eventFilePath, view.m_Veranstaltungsart, view.m_Datum,
-                                    heatfile::PositionPlace::Group, view.m_cipher, point.heat, point.round)
-        != heatfile::PositionState::Read)
-        point = {};
-    return point;
-}
-
-void TakenBack::Add(const std::string& team, const GameTakenBack& game)
-{
-    for (Team& t : m_teams) {
-        if (startnumber::Same(t.number, team)) {
-            t.games.push_back(game);
-            return;
-        }
-    }
-    m_teams.push_back(Team{team, {game}});
-}
-
-bool TakenBack::Has(int team, const GameTakenBack& game) const
-{
-    if (team == 0)
-        return false;
-    for (const Team& t : m_teams) {
-        if (startnumber::TeamOf(t.number) != team)
-            continue;
-        for (const GameTakenBack& g : t.games)
-            if (g.round == game.round && g.heat == game.heat && g.lane == game.lane)
-                return true;
-    }
-    return false;
-}
-
-} // namespace tournament
 
 int tournament::TournamentHeatBound(const CGleitorViewData& view)
 {
@@ -361,13 +242,6 @@ bool tournament::TournamentAbortEnabled(CGleitorViewData& view)
     return view.m_currentHeat > bound / 2;
 }
 
-bool tournament::IsTournamentAborted(const CGleitorViewData& view)
-{
-    const auto path = markerPath(view);
-    CIniTextFile marker(4);
-    return path && marker.LoadPathReadOnly(*path, true);
-}
-
 void tournament::OnTournamentAbort(CGleitorViewData& view)
 {
     const int bound = tournament::TournamentHeatBound(view);
@@ -375,7 +249,7 @@ void tournament::OnTournamentAbort(CGleitorViewData& view)
         return;
     // The abort reads the heat files and marks the folder: one that leads
     // elsewhere (or a marker that does) is named, and nothing is changed.
-    if (const auto rel = markerRel(view)) {
+    if (const auto rel = tournament::MarkerRel(view)) {
         if (const auto refused = heatfile::RefusedPath(view.m_eventFilePath, *rel)) {
             heatfile::ReportRefused(view.m_languageName, {*refused}, owner());
             return;
@@ -442,32 +316,20 @@ bool tournament::EvaluateAbortedTournament(CGleitorViewData& view)
 
     const standings::StatusTexts status = standings::LoadStatusTexts(view.m_languageName);
     const int rows = view.m_list.GetItemCount();
-    auto statusOf = [&view, rows](const std::string& number, bool& leavesOut, bool& any, const auto& texts) {
-        for (int r = 0; r < rows; ++r) {
-            if (!startnumber::Same(view.m_list.GetItemText(r, kColStartNumber), number))
-                continue;
-            const std::string state = view.m_list.GetItemText(r, kColStatus);
-            leavesOut = leavesOut || texts.LeavesGameOut(state);
-            any = any || texts.IsAny(state);
-        }
-    };
 
     // Every stored heat of every round up to that heat, as every rebuild
     // counts them, in the order games are taken back: the current round
     // from the current heat down, then the earlier rounds from their last
     // heat down.
-    statuswalk::HeatRange range = statuswalk::CountedHeats(view);
-    range.aborted = true;
-    range.abortRound = point.round;
-    range.abortHeat = point.heat;
-    const statuswalk::StoredGames read = statuswalk::ReadStoredGames(view, range);
+    const statuswalk::StoredGames read = statuswalk::ReadStoredGames(view, statuswalk::CountedHeats(view, point));
     // A heat not played has no file; one that is there must be read.
     if (!read.unread.empty()) {
         reportFailure(view.m_languageName, "Abbruch_Datei_unlesbar", read.unread.front());
         return false;
     }
     // A game a team gave back at an earlier abort is no longer its own.
-    const statuswalk::CountedGames countedBefore{read.games, read.keptOut, read.deleted};
+    const standings::GameCount count =
+        statuswalk::CountedGames{read.games, read.keptOut, read.deleted}.Count(view.m_list, status);
     std::vector<StoredHeat> stored;
     heatfile::DamagedCards damaged;
     // A finished heat's file that lacks lanes was cut: named as the other
@@ -476,34 +338,9 @@ bool tournament::EvaluateAbortedTournament(CGleitorViewData& view)
     const heatfile::FinishedHeats finished = heatfile::FinishedHeats::Of(view);
     for (size_t i = read.files.size(); i-- > 0;) {
         const statuswalk::StoredGames::File& file = read.files[i];
-        StoredHeat entry{file.round, file.heat, {}, i};
-        for (const heatfile::GameValues& values : read.games[i]) {
-            Game game;
-            game.starter = startnumber::TeamOf(values.starterNumber);
-            game.opponent = startnumber::TeamOf(values.opponentNumber);
-            game.starterNumber = values.starterNumber;
-            game.opponentNumber = values.opponentNumber;
-            game.lane = values.position;
-            game.starterNet = ReadCellInteger(values.starterNet);
-            game.opponentNet = ReadCellInteger(values.opponentNet);
-            bool leftOut = false;
-            // A side whose team's row was deleted is no row's team: it keeps
-            // the status the team had then.
-            for (const bool starter : {true, false}) {
-                int& team = starter ? game.starter : game.opponent;
-                bool& hasStatus = starter ? game.starterHasStatus : game.opponentHasStatus;
-                if (const auto* deleted = countedBefore.DeletedSideOf(i, values.position, starter)) {
-                    team = 0;
-                    hasStatus = deleted->status != standings::Status::None;
-                    leftOut = leftOut || deleted->status == standings::Status::Disqualified
-                              || deleted->status == standings::Status::Excused;
-                } else {
-                    statusOf(starter ? values.starterNumber : values.opponentNumber, leftOut, hasStatus, status);
-                }
-            }
-            game.counts = !leftOut;
-            entry.games.push_back(game);
-        }
+        StoredHeat entry{file.round, file.heat, {}};
+        for (const heatfile::GameValues& values : read.games[i])
+            entry.games.push_back({count.Of(i, values), values.position});
         damaged.Add(file.heat, file.round, read.damaged[i]);
         cut.Add(file.heat, file.round, finished.MissingLanes(*file.file, file.heat, file.round));
         stored.push_back(std::move(entry));
@@ -517,12 +354,6 @@ bool tournament::EvaluateAbortedTournament(CGleitorViewData& view)
         return false;
     }
 
-    auto counted = [&countedBefore](const StoredHeat& heat, const Game& game, int team) {
-        return plays(game, team)
-               && countedBefore.CountsFor(heat.index, game.lane,
-                                          game.starter == team ? game.starterNumber : game.opponentNumber);
-    };
-
     // Games of every team without a status, and the fewest of them.
     std::vector<int> teamRows;
     std::vector<int> counts;
@@ -534,12 +365,12 @@ bool tournament::EvaluateAbortedTournament(CGleitorViewData& view)
         const int team = startnumber::TeamOf(view.m_list.GetItemText(r, kColStartNumber));
         if (team == 0)
             continue;
-        int count = 0;
+        int games = 0;
         for (const StoredHeat& heat : stored)
-            count += static_cast<int>(std::count_if(heat.games.begin(), heat.games.end(),
-                                                    [&](const Game& g) { return counted(heat, g, team); }));
+            games += static_cast<int>(std::count_if(heat.games.begin(), heat.games.end(),
+                                                    [&](const Game& g) { return sideOf(g.counted, team) >= 0; }));
         teamRows.push_back(r);
-        counts.push_back(count);
+        counts.push_back(games);
     }
     const int fewest = counts.empty() ? 0 : *std::min_element(counts.begin(), counts.end());
 
@@ -550,18 +381,19 @@ bool tournament::EvaluateAbortedTournament(CGleitorViewData& view)
         int surplus = counts[i] - fewest;
         for (const StoredHeat& heat : stored) {
             for (const Game& game : heat.games) {
-                if (surplus == 0 || !counted(heat, game, team))
+                const int s = sideOf(game.counted, team);
+                if (surplus == 0 || s < 0)
                     continue;
-                const bool starter = game.starter == team;
-                const int own = starter ? game.starterNet : game.opponentNet;
-                const int other = starter ? game.opponentNet : game.starterNet;
-                // A draw against a team with a status counted as a win or not
-                // at all; it stays, and an earlier game goes instead.
-                if (own == other && (starter ? game.opponentHasStatus : game.starterHasStatus))
+                const standings::GameCount::Side& own = game.counted.sides[static_cast<size_t>(s)];
+                const standings::GameCount::Side& other = game.counted.sides[static_cast<size_t>(1 - s)];
+                const standings::Result result = game.counted.ResultFor(s);
+                // A draw counted as won (against a team that did not appear)
+                // stays, and an earlier game goes instead.
+                if (own.net == other.net && result != standings::Result::Drawn)
                     continue;
-                plan.push_back(TakeBack{teamRows[i], own, other, starter ? game.opponentNumber : game.starterNumber,
-                                        countedBefore.DeletedSideOf(heat.index, game.lane, !starter) != nullptr,
-                                        {heat.round, heat.heat, game.lane}});
+                plan.push_back(TakeBack{teamRows[i], own.net, other.net, result,
+                                        game.counted.ResultAgainstAbsent(s) == standings::Result::Won,
+                                        *other.number, other.deleted, {heat.round, heat.heat, game.lane}});
                 --surplus;
             }
         }
@@ -583,11 +415,11 @@ bool tournament::EvaluateAbortedTournament(CGleitorViewData& view)
     taken.SetAbortedAt(point.round, point.heat);
     for (const TakeBack& game : plan) {
         const std::string number = view.m_list.GetItemText(game.row, kColStartNumber);
-        standings::ApplyGame(view.m_list, game.row, game.own, game.other, false, false, -1, points,
-                             standings::QuotientStyle::Cut);
+        standings::ApplyResult(view.m_list, game.row, game.own, game.other, game.result, -1, points,
+                               standings::QuotientStyle::Cut);
         taken.Add(number, game.game);
         int givenBack = 0;
-        if (game.own >= game.other
+        if (game.wonAgainstAbsent
             && deducted.TakeBackOne(view.m_list, status, game.otherNumber, game.otherDeleted, number, givenBack)) {
             deductions::GiveBackGame(view.m_list, game.row, givenBack, standings::QuotientStyle::Cut);
             deductionsChanged = true;
@@ -604,8 +436,8 @@ bool tournament::EvaluateAbortedTournament(CGleitorViewData& view)
     // file is never aborted without both beside it, and a record without
     // the marker counts for nothing. A step that fails puts back the list
     // and every file written before it.
-    const auto marker = markerPath(view);
-    const FileBefore takenFile = FileBefore::Of(takenBackPath(view).value_or(std::string()));
+    const auto marker = tournament::MarkerPath(view);
+    const FileBefore takenFile = FileBefore::Of(tournament::TakenBackPath(view).value_or(std::string()));
     const FileBefore deductedFile = FileBefore::Of(deductions::RecordPath(view, false));
     const FileBefore markerFile = FileBefore::Of(abortedBefore ? std::string() : marker.value_or(std::string()));
     auto fail = [&](const char* key, const std::string& detail) {
@@ -620,7 +452,7 @@ bool tournament::EvaluateAbortedTournament(CGleitorViewData& view)
     };
     if (!taken.Save(view))
         return fail("Abbruch_Markierung_fehlt",
-                    heatfile::DisplayPath(view.m_eventFilePath, takenBackRel(view).value_or(std::string())));
+                    heatfile::DisplayPath(view.m_eventFilePath, tournament::TakenBackRel(view).value_or(std::string())));
     if (deductionsChanged && !deducted.Save(view, false))
         return fail("Abbruch_Markierung_fehlt", deductions::RecordPath(view, false));
     if (!abortedBefore) {
@@ -628,7 +460,7 @@ bool tournament::EvaluateAbortedTournament(CGleitorViewData& view)
             plat::writeFileAtomic(*marker, "");
         if (!tournament::IsTournamentAborted(view))
             return fail("Abbruch_Markierung_fehlt",
-                        heatfile::DisplayPath(view.m_eventFilePath, markerRel(view).value_or(std::string())));
+                        heatfile::DisplayPath(view.m_eventFilePath, tournament::MarkerRel(view).value_or(std::string())));
     }
 
     // Saved as the Data menu's team save does, with a numbered copy of the file before.

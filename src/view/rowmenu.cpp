@@ -881,23 +881,22 @@ void CGleitorView::DeductAbsentTeamGames(int row, const statuswalk::CountedGames
     // What is taken off is written down: the standings built again from the
     // heat files take it off once more, and it is never taken twice.
     deductions::AbsentTeam taken{absent, {}};
+    const standings::GameCount count = counted.Count(list, status);
     for (size_t heat = 0; heat < counted.heats.size(); ++heat) {
-        for (const heatfile::GameValues& game : counted.heats[heat]) {
-            const bool starter = startnumber::Same(game.starterNumber, absent);
-            if (!starter && !startnumber::Same(game.opponentNumber, absent))
+        for (const heatfile::GameValues& values : counted.heats[heat]) {
+            const standings::GameCount::Game game = count.Of(heat, values);
+            // A game of a team deleted before under that number is no game
+            // of this team.
+            const int side = game.SideOf(absent);
+            if (side < 0)
                 continue;
-            // A game of a team deleted before under either number is no
-            // game of this team, nor of a row's opponent.
-            if (counted.DeletedSideOf(heat, game.position, true) || counted.DeletedSideOf(heat, game.position, false))
-                continue;
-            const std::string& opponentNumber = starter ? game.opponentNumber : game.starterNumber;
             // Only a game the opponent counts as won: a win, or a draw
             // against the team that did not appear; not one the tournament
-            // abort took back from it.
-            const int own = ReadCellInteger(starter ? game.opponentNet : game.starterNet);
-            const int other = ReadCellInteger(starter ? game.starterNet : game.opponentNet);
-            if (own < other || !counted.CountsFor(heat, game.position, opponentNumber))
+            // abort took back from it, nor one of a team deleted since.
+            const int other = 1 - side;
+            if (!game.CountsFor(other) || game.ResultAgainstAbsent(other) != standings::Result::Won)
                 continue;
+            const std::string& opponentNumber = *game.sides[static_cast<size_t>(other)].number;
             const int opponent = rowOfStartNumber(list, opponentNumber);
             if (opponent < 0 || status.IsAny(list.GetItemText(opponent, standings::kColStatus)))
                 continue;
@@ -980,13 +979,15 @@ void CGleitorView::OnRowDelete()
                        && deductions::Record::Load(*this, finalsGroups).Has(number);
     if (!startnumber::Digits(number).empty()) {
         const statuswalk::StoredGames stored = statuswalk::ReadStoredGames(*this, statuswalk::CountedHeats(*this));
-        const statuswalk::CountedGames sides{{}, {}, stored.deleted};
+        const standings::GameCount count =
+            statuswalk::CountedGames{stored.games, stored.keptOut, stored.deleted}.Count(list, status);
         for (size_t i = 0; i < stored.files.size(); ++i)
-            for (const heatfile::GameValues& game : stored.games[i])
-                for (const bool starter : {true, false})
-                    if (startnumber::Same(starter ? game.starterNumber : game.opponentNumber, number)
-                        && !sides.DeletedSideOf(i, game.position, starter))
-                        deleted.games.push_back({stored.files[i].round, stored.files[i].heat, game.position});
+            for (const heatfile::GameValues& values : stored.games[i]) {
+                const standings::GameCount::Game game = count.Of(i, values);
+                for (const int side : {0, 1})
+                    if (game.IsTeams(side, number))
+                        deleted.games.push_back({stored.files[i].round, stored.files[i].heat, values.position});
+            }
     }
     if (deleted.games.empty()) {
         list.DeleteItem(row);

@@ -461,6 +461,20 @@ protected:
         deleted.push_back(d);
     }
 
+    // A team entered through the team window under `number`, the event saved.
+    void enterTeam(const std::string& number, const std::string& club)
+    {
+        view->m_saveOnDialogClose = false;
+        CTeamEntryLogic window(*view);
+        window.Fill();
+        window.m_strVereinsname = club;
+        window.m_strStartnummer = number;
+        window.OnUpdateStartnummer();
+        ASSERT_EQ(window.OnOK(), CTeamEntryLogic::Result::Close);
+        ASSERT_GE(rowOf(number), 0);
+        ASSERT_TRUE(eventfile::OnFileSave(*view));
+    }
+
     // The program stopped and started again: the event opened as its file
     // stands, nothing saved.
     void openAgainWithoutSaving()
@@ -1333,15 +1347,7 @@ TEST_F(HeatFileStandings, ATeamEnteredUnderADeletedTeamsNumberPlaysOnlyItsOwnGam
     keyHeats(nets, 1, 2);
     onTeam(Command::Disqualify, "5");
     deleteRow("5");
-    view->m_saveOnDialogClose = false;
-    CTeamEntryLogic window(*view);
-    window.Fill();
-    window.m_strVereinsname = "Verein Neu";
-    window.m_strStartnummer = "5";
-    window.OnUpdateStartnummer();
-    ASSERT_EQ(window.OnOK(), CTeamEntryLogic::Result::Close);
-    ASSERT_GE(rowOf("5"), 0);
-    ASSERT_TRUE(eventfile::OnFileSave(*view));
+    enterTeam("5", "Verein Neu");
     keyHeats(nets, 3, 4);
     expectBuiltFromHeatFiles(*view, "heats 3 and 4 keyed");
     onTeam(Command::Excuse, "1");
@@ -1360,6 +1366,46 @@ TEST_F(HeatFileStandings, ATeamEnteredUnderADeletedTeamsNumberPlaysOnlyItsOwnGam
     expectBuiltFromHeatFiles(*view, "opened again");
 }
 
+
+TEST_F(HeatFileStandings, AWinOverANewTeamUnderADeletedTeamsNumberKeyedAgainAsLostTakesNothingOff)
+{
+    // Team 5 disqualified after round 1 (its games 0 : 0), its row deleted,
+    // a new team entered under number 5. In round 2 team 1 beats it, the new
+    // team does not appear, and that win is taken off team 1. Keyed again as
+    // lost, nothing stays taken off: the 0 : 0 against the deleted team
+    // counts for nobody and is no win over the new one.
+    Nets nets = newEvent(5);
+    keyHeats(nets, 1, 5);
+    onTeam(Command::Disqualify, "5");
+    deleteRow("5");
+    enterTeam("5", "Verein Neu");
+    nets[{1, 5}] = {9, 3};
+    keyRoundTwo(nets, 1, 5);
+    onTeam(Command::NotPresent, "5");
+    auto takenOffTeamOne = [&] {
+        int entries = 0;
+        for (const auto& section : testsupport::decipherValues(path(kHeatFolder + "/Abzug_Nicht_Angetreten.dat")))
+            for (size_t k = 1; !section.empty() && section[0] == "5" && k + 1 < section.size(); k += 2)
+                entries += section[k] == "1" ? 1 : 0;
+        return entries;
+    };
+    ASSERT_EQ(takenOffTeamOne(), 1);
+
+    int heat = 0;
+    for (int h = 1; h <= 5 && heat == 0; ++h)
+        for (const auto& [a, b] : pairing(5, h))
+            if ((a == 1 && b == 5) || (a == 5 && b == 1))
+                heat = h;
+    ASSERT_NE(heat, 0);
+    nets[{1, 5}] = {3, 9};
+    keyHeats(nets, heat, heat, true);
+    keyedAgain(2, heat);
+    EXPECT_EQ(takenOffTeamOne(), 0);
+    expectBuiltFromHeatFiles(*view, "keyed again as lost");
+    saveAndOpenAgain();
+    EXPECT_EQ(takenOffTeamOne(), 0);
+    expectBuiltFromHeatFiles(*view, "opened again");
+}
 
 TEST_F(HeatFileStandings, AWinKeyedAgainAsLostTakesNothingOffAnyMore)
 {

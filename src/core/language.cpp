@@ -247,6 +247,8 @@ const char* writeFailureKey(plat::WriteFailure::Kind kind)
         return "Loeschen";
     case Kind::Rename:
         return "Umbenennen";
+    case Kind::NotReadWhole:
+        return "Nicht_ganz_gelesen";
     }
     return nullptr;
 }

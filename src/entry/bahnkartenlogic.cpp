@@ -1290,7 +1290,9 @@ void CBahnkartenLogic::OnButtonOk()
             const bool finalsGroups = m_view.m_finals3 || m_view.m_finals4;
             deletedteams::Record deleted = deletedteams::Record::Load(m_view, finalsGroups);
             if (deleted.ForgetHeat(m_view.m_currentRound, m_nDurchgang))
-                deleted.Save(m_view, finalsGroups);
+                if (const plat::WriteResult written = deleted.Save(m_view, finalsGroups); !written)
+                    heatfile::ReportNotWritten(m_view.m_languageName, "Auswertung", "Vermerk_nicht_geschrieben",
+                                               written.failure, m_owner);
         }
         plat::markStep("heat in the standings");
     }

@@ -27,6 +27,7 @@ namespace {
 WriteStep g_fault = WriteStep::None;
 std::atomic<int> g_renameStop{0};
 std::atomic<int> g_renamesSeen{0};
+std::string g_refusedName;
 std::vector<std::string>* g_durabilityLog = nullptr;
 
 // The temporary files of the writes under way in this process, by file:
@@ -136,6 +137,11 @@ void setRenameStopForTesting(int nth)
 {
     g_renamesSeen = 0;
     g_renameStop = nth;
+}
+
+void setFileRefusedForTesting(std::string name)
+{
+    g_refusedName = std::move(name);
 }
 
 bool renameStopsForTesting()
@@ -468,6 +474,9 @@ WriteResult AtomicFileWriter::rename()
         return failure(Kind::Replace, m_shown, EBADF);
     if (g_fault == WriteStep::Rename || renameStopsForTesting())
         return abandon(EIO);
+    if (!g_refusedName.empty() && m_target.size() > g_refusedName.size()
+        && m_target.ends_with("/" + g_refusedName))
+        return abandon(EPERM);
     if (::rename(m_temp.c_str(), m_target.c_str()) != 0)
         return abandon(errno);
     m_temp.clear();

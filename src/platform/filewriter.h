@@ -60,6 +60,8 @@ struct WriteFailure {
         HeldBack,      // not put in place: another file of the same write failed
         Remove,        // the file could not be removed
         Rename,        // the file or folder could not be given its new name
+        NotReadWhole,  // the file there could not be read whole: written anew from
+                       // what was read, the rest of it would be lost
     };
     Kind kind = Kind::None;
     // The file or folder concerned (Windows-1252 like every text).
@@ -258,6 +260,10 @@ void setRenameStopForTesting(int nth);
 // For a rename the program makes itself (a folder's): whether that seam
 // stops it, counted with the writer's.
 bool renameStopsForTesting();
+// Test seam: while set, every write of a file named `name` fails where it
+// would take that file's place (EPERM), as for a file that may not be
+// replaced (immutable) or a full disk: the file stays as it is. Empty resets.
+void setFileRefusedForTesting(std::string name);
 
 // Test seam: while set, every step that makes data durable is appended to
 // `log` as "<step> <path>": "flush" (a file's data), "rename" (its final

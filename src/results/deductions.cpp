@@ -21,11 +21,6 @@ namespace deductions {
 
 namespace {
 
-std::optional<std::string> recordPath(const CGleitorViewData& view, bool finalsGroups)
-{
-    return heatfile::RecordBesideHeats(view, finalsGroups, kFileName);
-}
-
 int number(const std::string& text)
 {
     return ReadCellInteger(text);
@@ -33,28 +28,22 @@ int number(const std::string& text)
 
 } // namespace
 
-std::string RecordPath(const CGleitorViewData& view, bool finalsGroups)
+heatfile::RecordFile RecordPlace(const CGleitorViewData& view, bool finalsGroups)
 {
-    return recordPath(view, finalsGroups).value_or(std::string());
+    return heatfile::RecordFile(view, finalsGroups, kFileName);
 }
 
-void ReportNotRecorded(const CGleitorViewData& view, bool finalsGroups, const char* key)
+void ReportNotRecorded(const CGleitorViewData& view, const plat::WriteFailure& failure, const char* key)
 {
-    CIniTextFile texts(4);
-    lang::loadLanguageFile(texts, view.m_languageName);
-    plat::messageBox(texts.GetValue("KONTEXT", key, "") + "\n" + RecordPath(view, finalsGroups),
-                     lang::captionText(texts, lang::Caption::Fehler), plat::MB_OK | plat::MB_ICONSTOP,
-                     eventfile::messageOwner());
+    heatfile::ReportNotWritten(view.m_languageName, "KONTEXT", key, failure, eventfile::messageOwner());
 }
 
 Record Record::Load(const CGleitorViewData& view, bool finalsGroups)
 {
     Record record;
-    const auto path = recordPath(view, finalsGroups);
-    if (!path)
-        return record;
-    const std::vector<std::vector<std::string>> sections = heatfile::ReadRecordFile(*path, view.m_cipher);
-    if (sections.empty())
+    const heatfile::RecordFile::Content content = RecordPlace(view, finalsGroups).Read(view.m_cipher);
+    record.m_damaged = content.damaged;
+    if (content.sections.empty())
         return record;
     // Each team deleted while marked not present, with its games taken off,
     // owns the first section of its start number not owned yet.
@@ -63,7 +52,9 @@ Record Record::Load(const CGleitorViewData& view, bool finalsGroups)
     for (const deletedteams::DeletedTeam& team : deleted.Teams())
         if (team.deducted)
             deletedAbsent.push_back(team.number);
-    for (const std::vector<std::string>& values : sections) {
+    for (const std::vector<std::string>& values : content.sections) {
+        // A start number, then an opponent and its points for each game.
+        record.m_damaged = record.m_damaged || values.size() % 2 == 0;
         AbsentTeam team{values[0], {}};
         for (size_t k = 1; k + 1 < values.size(); k += 2)
             team.games.push_back({values[k], number(values[k + 1])});
@@ -78,11 +69,8 @@ Record Record::Load(const CGleitorViewData& view, bool finalsGroups)
     return record;
 }
 
-bool Record::Save(const CGleitorViewData& view, bool finalsGroups) const
+plat::WriteResult Record::Save(const CGleitorViewData& view, bool finalsGroups) const
 {
-    const auto path = recordPath(view, finalsGroups);
-    if (!path)
-        return false;
     std::vector<heatfile::RecordEntry> entries;
     for (const AbsentTeam& team : m_teams) {
         heatfile::RecordEntry& entry = entries.emplace_back();
@@ -92,7 +80,7 @@ bool Record::Save(const CGleitorViewData& view, bool finalsGroups) const
             entry.emplace_back("Punkte", std::to_string(game.points));
         }
     }
-    return heatfile::WriteRecordFile(*path, view.m_cipher, "Nicht_angetreten", entries);
+    return RecordPlace(view, finalsGroups).Write(view.m_cipher, "Nicht_angetreten", entries, m_damaged);
 }
 
 bool Record::Has(const std::string& absent) const

@@ -7,6 +7,8 @@
 // value is enciphered on its own and read by position: one section per team,
 // its start number first, then each opponent with the points taken off.
 
+#include "results/heatfiles.h"
+
 #include <functional>
 #include <map>
 #include <string>
@@ -54,11 +56,14 @@ struct AbsentTeam {
 class Record {
 public:
     // The record of the event's heat folder (the finals folder for finals in
-    // groups); empty when there is none or it cannot be read.
+    // groups); empty when there is none, as far as it could be read where it
+    // cannot be read whole (Damaged).
     static Record Load(const CGleitorViewData& view, bool finalsGroups);
-    // Writes it back whole; false when the event kind and date name no heat
-    // folder or the file could not be written (the file stays as it was).
-    bool Save(const CGleitorViewData& view, bool finalsGroups) const;
+    // Writes it back whole. Fails, the file as it was, where the event kind
+    // and date name no heat folder, the file cannot be written, or it was
+    // read damaged: what it holds beyond what was read is not written over.
+    plat::WriteResult Save(const CGleitorViewData& view, bool finalsGroups) const;
+    bool Damaged() const { return m_damaged; }
 
     // Whether the games of the team with that start number were taken off
     // (not those of a team deleted before under it).
@@ -107,6 +112,7 @@ public:
 
 private:
     std::vector<AbsentTeam> m_teams;
+    bool m_damaged = false;
 };
 
 // Takes one game against an absent team off `row`: `points`, and 6 off the
@@ -117,11 +123,12 @@ void GiveBackGame(plat::ReportList& list, int row, int points, standings::Quotie
 
 // "<heat folder>/Abzug_Nicht_Angetreten.dat".
 inline constexpr const char* kFileName = "Abzug_Nicht_Angetreten.dat";
-// Where the record of the event's heat folder lies, as messages show it;
-// empty when event kind and date name no heat folder.
-std::string RecordPath(const CGleitorViewData& view, bool finalsGroups);
-// Tells the user that the record could not be written: what was taken off
-// ("Abzug_nicht_vermerkt"), or that it is no longer ("Abzug_nicht_aufgehoben").
-void ReportNotRecorded(const CGleitorViewData& view, bool finalsGroups, const char* key = "Abzug_nicht_vermerkt");
+// Where the record of the event's heat folder lies (heatfile::RecordFile).
+heatfile::RecordFile RecordPlace(const CGleitorViewData& view, bool finalsGroups);
+// Tells the user that the record could not be written (`failure`, with its
+// path): what was taken off ("Abzug_nicht_vermerkt"), or that it is no
+// longer ("Abzug_nicht_aufgehoben").
+void ReportNotRecorded(const CGleitorViewData& view, const plat::WriteFailure& failure,
+                       const char* key = "Abzug_nicht_vermerkt");
 
 } // namespace deductions

@@ -37,20 +37,23 @@ std::string StatusKeyOf(const standings::StatusTexts& status, const std::string&
     return {};
 }
 
-std::string RecordPath(const CGleitorViewData& view, bool finalsGroups)
+heatfile::RecordFile RecordPlace(const CGleitorViewData& view, bool finalsGroups)
 {
-    return heatfile::RecordBesideHeats(view, finalsGroups, kFileName).value_or(std::string());
+    return heatfile::RecordFile(view, finalsGroups, kFileName);
 }
 
 Record Record::Load(const CGleitorViewData& view, bool finalsGroups)
 {
     Record record;
-    const auto path = heatfile::RecordBesideHeats(view, finalsGroups, kFileName);
-    if (!path)
-        return record;
-    for (const std::vector<std::string>& values : heatfile::ReadRecordFile(*path, view.m_cipher)) {
-        if (values.size() < 3)
-            continue;
+    const heatfile::RecordFile::Content content = RecordPlace(view, finalsGroups).Read(view.m_cipher);
+    record.m_damaged = content.damaged;
+    for (const std::vector<std::string>& values : content.sections) {
+        // Start number, status key, "0" or "1", then three values a game.
+        if (values.size() < 3 || (values.size() - 3) % 3 != 0 || (values[2] != "0" && values[2] != "1")) {
+            record.m_damaged = true;
+            if (values.size() < 3)
+                continue;
+        }
         DeletedTeam team{values[0], values[1], values[2] == "1", {}};
         for (size_t k = 3; k + 2 < values.size(); k += 3)
             team.games.push_back(
@@ -60,11 +63,8 @@ Record Record::Load(const CGleitorViewData& view, bool finalsGroups)
     return record;
 }
 
-bool Record::Save(const CGleitorViewData& view, bool finalsGroups) const
+plat::WriteResult Record::Save(const CGleitorViewData& view, bool finalsGroups) const
 {
-    const std::string path = RecordPath(view, finalsGroups);
-    if (path.empty())
-        return false;
     std::vector<heatfile::RecordEntry> entries;
     for (const DeletedTeam& team : m_teams) {
         heatfile::RecordEntry& entry = entries.emplace_back();
@@ -77,7 +77,7 @@ bool Record::Save(const CGleitorViewData& view, bool finalsGroups) const
             entry.emplace_back("Bahn", std::to_string(game.lane));
         }
     }
-    return heatfile::WriteRecordFile(path, view.m_cipher, "Geloescht", entries);
+    return RecordPlace(view, finalsGroups).Write(view.m_cipher, "Geloescht", entries, m_damaged);
 }
 
 void Record::Add(DeletedTeam team)

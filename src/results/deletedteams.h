@@ -44,11 +44,14 @@ struct DeletedTeam {
 class Record {
 public:
     // The record of the event's heat folder (the finals folder for finals in
-    // groups); empty when there is none or it cannot be read.
+    // groups); empty when there is none, as far as it could be read where it
+    // cannot be read whole (Damaged).
     static Record Load(const CGleitorViewData& view, bool finalsGroups);
-    // Writes it whole; false when event kind and date name no heat folder or
-    // the file could not be written (it stays as it was).
-    bool Save(const CGleitorViewData& view, bool finalsGroups) const;
+    // Writes it whole. Fails, the file as it was, where event kind and date
+    // name no heat folder, the file cannot be written, or it was read
+    // damaged: the teams recorded beyond what was read are not lost.
+    plat::WriteResult Save(const CGleitorViewData& view, bool finalsGroups) const;
+    bool Damaged() const { return m_damaged; }
 
     void Add(DeletedTeam team);
     // The games of heat `heat` of round `round` were keyed anew: the deleted
@@ -63,12 +66,13 @@ public:
 
 private:
     std::vector<DeletedTeam> m_teams;
+    bool m_damaged = false;
 };
 
 // The key of section "KONTEXT" whose text `cell` holds, empty for none.
 std::string StatusKeyOf(const standings::StatusTexts& status, const std::string& cell);
 
-// Where the record of the event's heat folder lies, as messages show it.
-std::string RecordPath(const CGleitorViewData& view, bool finalsGroups);
+// Where the record of the event's heat folder lies (heatfile::RecordFile).
+heatfile::RecordFile RecordPlace(const CGleitorViewData& view, bool finalsGroups);
 
 } // namespace deletedteams

@@ -349,20 +349,28 @@ void ReportCutHeatFiles(const CGleitorViewData& event, QWidget* owner)
     damaged.Report(event.m_languageName, owner);
 }
 
-std::optional<std::string> RecordBesideHeats(const CGleitorViewData& event, bool finals, std::string_view name)
+RecordFile::RecordFile(const CGleitorViewData& event, bool finals, std::string_view name)
 {
     const auto folder = HeatFolderName(event.m_Veranstaltungsart, event.m_Datum, finals);
-    if (!folder)
-        return std::nullopt;
-    return PathBesideEvent(event.m_eventFilePath, *folder + "/" + std::string(name));
+    m_named = folder.has_value();
+    if (!m_named)
+        return;
+    const std::string rel = *folder + "/" + std::string(name);
+    m_path = PathBesideEvent(event.m_eventFilePath, rel);
+    m_shown = m_path.empty() ? DisplayPath(event.m_eventFilePath, rel) : m_path;
 }
 
-std::vector<std::vector<std::string>> ReadRecordFile(const std::string& path, const CStringCipher& cipher)
+RecordFile::Content RecordFile::Read(const CStringCipher& cipher) const
 {
-    std::vector<std::vector<std::string>> entries;
+    Content content;
     CIniTextFile file(4);
-    if (path.empty() || !file.LoadPathReadOnly(path, true))
-        return entries;
+    if (m_path.empty())
+        return content;
+    if (!file.LoadPathReadOnly(m_path, true)) {
+        // Not there is no record yet; there and not read, one not read whole.
+        content.damaged = plat::entryKind(m_path) != plat::EntryKind::Missing;
+        return content;
+    }
     std::vector<std::string> names;
     file.GetSectionNames(names);
     for (int position = 1; position <= file.GetSectionCount(); ++position) {
@@ -371,36 +379,86 @@ std::vector<std::vector<std::string>> ReadRecordFile(const std::string& path, co
         const std::string& section = names[static_cast<size_t>(position)];
         std::vector<std::string> keys;
         file.GetKeys(section, keys);
-        if (keys.empty())
+        if (keys.empty()) {
+            content.damaged = true;
             continue;
-        std::vector<std::string>& values = entries.emplace_back();
-        for (const std::string& key : keys)
-            values.push_back(cipher.Decrypt(file.GetValue(section, key, "")));
+        }
+        std::vector<std::string>& values = content.sections.emplace_back();
+        for (const std::string& key : keys) {
+            std::optional<std::string> value = cipher.DecryptChecked(file.GetValue(section, key, ""));
+            content.damaged = content.damaged || !value;
+            values.push_back(value.value_or(std::string()));
+        }
     }
-    return entries;
+    return content;
 }
 
-bool WriteRecordFile(const std::string& path, const CStringCipher& cipher, const std::string& section,
-                     const std::vector<RecordEntry>& entries)
+plat::WriteResult RecordFile::Write(const CStringCipher& cipher, const std::string& section,
+                                    const std::vector<Entry>& entries, bool readDamaged) const
 {
-    if (path.empty())
-        return false;
+    using Kind = plat::WriteFailure::Kind;
+    if (!m_named)
+        return {false, {Kind::NoName, m_shown, 0}};
+    // A link or a folder in its place is not written through.
+    if (m_path.empty())
+        return {false, {Kind::NotRegular, m_shown, 0}};
+    if (readDamaged)
+        return {false, {Kind::NotReadWhole, m_path, 0}};
     // The heat folder, when no heat was entered yet.
-    plat::createFolders(plat::folderOf(path));
+    plat::createFolders(plat::folderOf(m_path));
     CIniTextFile file(4);
-    if (!file.LoadPath(path, false, true, true, false))
-        return false;
+    if (!file.LoadPath(m_path, false, true, true, false)) {
+        const bool there = plat::entryKind(m_path) != plat::EntryKind::Missing;
+        return {false, {there ? Kind::NotReadWhole : Kind::Create, m_path, 0}};
+    }
     file.EmptyAll();
     // Written anew also when no entry is left: emptying alone changes
     // nothing the key file would write.
     file.MarkChanged();
-    for (const RecordEntry& entry : entries) {
+    for (const Entry& entry : entries) {
         const std::string name = cipher.Encrypt(section);
         for (const auto& [key, value] : entry)
             file.SetValue(name, cipher.Encrypt(key), cipher.Encrypt(value));
     }
     file.Save(false);
-    return !file.LastSaveFailed();
+    if (file.LastSaveFailed())
+        return {false, file.LastSaveFailure()};
+    return {true, {}};
+}
+
+FileBefore FileBefore::Of(const std::string& path)
+{
+    FileBefore before;
+    before.m_path = path;
+    if (path.empty())
+        return before;
+    before.m_bytes = plat::readFile(path);
+    before.m_unread = !before.m_bytes && plat::entryKind(path) != plat::EntryKind::Missing;
+    return before;
+}
+
+plat::WriteResult FileBefore::PutBack() const
+{
+    if (m_path.empty())
+        return {true, {}};
+    if (m_unread)
+        return {false, {plat::WriteFailure::Kind::ReadSource, m_path, 0}};
+    if (m_bytes)
+        return plat::writeFileAtomic(m_path, *m_bytes);
+    std::error_code ec;
+    std::filesystem::remove(plat::fsPath(m_path), ec);
+    if (ec)
+        return {false, {plat::WriteFailure::Kind::Remove, m_path, ec.value()}};
+    return {true, {}};
+}
+
+void ReportNotWritten(std::string_view languageName, const char* section, const char* key,
+                      const plat::WriteFailure& failure, QWidget* owner)
+{
+    CIniTextFile language(4);
+    lang::loadLanguageFile(language, languageName);
+    plat::messageBox(language.GetValue(section, key, "") + "\n" + lang::writeFailureText(language, failure),
+                     lang::captionText(language, lang::Caption::Fehler), plat::MB_OK | plat::MB_ICONSTOP, owner);
 }
 
 void ReportError(std::string_view languageName, const char* key, const std::vector<std::string>& lines,

@@ -167,12 +167,6 @@ std::vector<std::pair<int, int>> StoredHeats(std::string_view eventPath, std::st
                                             std::string_view date, bool finals,
                                             std::vector<std::string>* refused = nullptr);
 
-// Where a record of that name lies in the event's heat folder (the finals
-// folder with `finals`); none where event kind and date name no heat
-// folder, empty where the folder or the file is not the event's own
-// (PathBesideEvent).
-std::optional<std::string> RecordBesideHeats(const CGleitorViewData& event, bool finals, std::string_view name);
-
 // A game's place among the heat files: round, heat, and its section (lane) from 1.
 struct GamePlace {
     int round = 0;
@@ -182,16 +176,68 @@ struct GamePlace {
 };
 
 // A record kept beside the heat files, enciphered as they are (every
-// section name, key and value on its own) and so read by position: the
-// deciphered values of each section, in order. Nothing when the file is not
-// there or cannot be read.
-std::vector<std::vector<std::string>> ReadRecordFile(const std::string& path, const CStringCipher& cipher);
-// Writes such a record whole, one section of that name per entry, each
-// entry's keys and values in order (the heat folder made where it is
-// missing). False when it could not be written; the file stays as it was.
-using RecordEntry = std::vector<std::pair<std::string, std::string>>;
-bool WriteRecordFile(const std::string& path, const CStringCipher& cipher, const std::string& section,
-                     const std::vector<RecordEntry>& entries);
+// section name, key and value on its own) and so read by position. The
+// records of the standings (results/deductions.h, results/deletedteams.h,
+// results/takenback.h) are read, written and told of through this one.
+class RecordFile {
+public:
+    // The record `name` in the event's heat folder (the finals folder with
+    // `finals`).
+    RecordFile(const CGleitorViewData& event, bool finals, std::string_view name);
+    // Whether event kind and date name a heat folder at all.
+    bool Named() const { return m_named; }
+    // Its path; empty where the folder or the file is not the event's own
+    // (PathBesideEvent): nothing is read or written through it.
+    const std::string& Path() const { return m_path; }
+    // The path as messages show it.
+    const std::string& Shown() const { return m_shown; }
+
+    // The deciphered values of each section, in order, as far as they could
+    // be read. `damaged`: the file stands there but could not be read whole
+    // (it would not load, a value does not decipher, a section holds no
+    // key); the record's own reader sets it too where a section is cut
+    // short. Such a record is named, and no command writes it anew from
+    // what was read.
+    struct Content {
+        std::vector<std::vector<std::string>> sections;
+        bool damaged = false;
+    };
+    Content Read(const CStringCipher& cipher) const;
+
+    // Writes it whole, one section of that name per entry, each entry's keys
+    // and values in order (the heat folder made where it is missing). The
+    // file stays as it was where this fails; `readDamaged` (the record was
+    // read so) refuses at once.
+    using Entry = std::vector<std::pair<std::string, std::string>>;
+    plat::WriteResult Write(const CStringCipher& cipher, const std::string& section, const std::vector<Entry>& entries,
+                            bool readDamaged) const;
+
+private:
+    bool m_named = false;
+    std::string m_path, m_shown;
+};
+using RecordEntry = RecordFile::Entry;
+
+// A file beside the heat files as it stood before a command wrote it, to be
+// put back should a later step of the command fail.
+class FileBefore {
+public:
+    static FileBefore Of(const std::string& path);
+    const std::string& Path() const { return m_path; }
+    // Back as it stood (removed where it was not there); fails where it stood
+    // there but could not be read.
+    plat::WriteResult PutBack() const;
+
+private:
+    std::string m_path;
+    std::optional<std::string> m_bytes; // none: it was not there
+    bool m_unread = false;              // there, but it could not be read
+};
+
+// Tells the user that a record or note beside the heat files could not be
+// written: the text of `key` in `section`, then what failed with its path.
+void ReportNotWritten(std::string_view languageName, const char* section, const char* key,
+                      const plat::WriteFailure& failure, QWidget* owner = nullptr);
 
 // A message of section "Auswertung" with the error caption: the text of
 // `key`, then each of `lines` on a line of its own.

@@ -286,10 +286,31 @@ bool KeepDeductionsToWins(const CGleitorViewData& event, bool finalsGroups, cons
     if (record.Teams().empty()
         || !record.KeepToWins(WinsAgainst(counted, counted.Count(event.m_list, status)), event.m_list, status))
         return false;
-    // Written again at the next rebuild where this fails: the rows take off
-    // what the record kept either way.
-    record.Save(event, finalsGroups);
+    // The rows take off what the record kept either way; where it could not
+    // be written, the next rebuild keeps it so again. One not read whole was
+    // named at Open and is not written from what was read.
+    if (record.Damaged())
+        return true;
+    if (const plat::WriteResult written = record.Save(event, finalsGroups); !written)
+        heatfile::ReportNotWritten(event.m_languageName, "Auswertung", "Vermerk_nicht_geschrieben", written.failure,
+                                   eventfile::messageOwner());
     return true;
+}
+
+std::vector<std::string> DamagedRecords(const CGleitorViewData& event)
+{
+    const bool finalsGroups = event.m_modeFinals && (event.m_finals3 || event.m_finals4);
+    std::vector<std::string> damaged;
+    // Only the standings of team layouts are built from the heat files.
+    if (!event.m_modeTeam && !finalsGroups)
+        return damaged;
+    if (deductions::Record::Load(event, finalsGroups).Damaged())
+        damaged.push_back(deductions::RecordPlace(event, finalsGroups).Shown());
+    if (deletedteams::Record::Load(event, finalsGroups).Damaged())
+        damaged.push_back(deletedteams::RecordPlace(event, finalsGroups).Shown());
+    if (event.m_modeTeam && tournament::TakenBack::WhileAborted(event).Damaged())
+        damaged.push_back(tournament::TakenBackPlace(event).Shown());
+    return damaged;
 }
 
 bool MakeZerosAhead(const CGleitorViewData& event)

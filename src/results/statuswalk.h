@@ -89,6 +89,12 @@ deductions::Wins WinsAgainst(const CountedGames& counted, const standings::GameC
 bool KeepDeductionsToWins(const CGleitorViewData& event, bool finalsGroups, const CountedGames& counted,
                           const standings::StatusTexts& status, deductions::Record& record);
 
+// The records beside the event's heat files that the standings go by and
+// that stand there but cannot be read whole (cut short or damaged), as
+// messages show them: they count as far as they are read, and no command
+// writes them anew from that.
+std::vector<std::string> DamagedRecords(const CGleitorViewData& event);
+
 // What became of a status change in the heat files.
 enum class Outcome {
     NotWalked,  // no status at the mark, no heat to visit, or a heat folder refused

@@ -24,33 +24,24 @@ std::optional<std::string> MarkerPath(const CGleitorViewData& view)
     return heatfile::PathBesideEvent(view.m_eventFilePath, *rel);
 }
 
-std::optional<std::string> TakenBackRel(const CGleitorViewData& view)
+heatfile::RecordFile TakenBackPlace(const CGleitorViewData& view)
 {
-    const auto folder = heatfile::HeatFolderName(view.m_Veranstaltungsart, view.m_Datum, false);
-    if (!folder)
-        return std::nullopt;
-    return *folder + "/" + kTakenBackFileName;
+    return heatfile::RecordFile(view, false, kTakenBackFileName);
 }
-
-std::optional<std::string> TakenBackPath(const CGleitorViewData& view)
-{
-    return heatfile::RecordBesideHeats(view, false, kTakenBackFileName);
-}
-
 
 TakenBack TakenBack::Load(const CGleitorViewData& view)
 {
     TakenBack record;
-    const auto path = TakenBackPath(view);
-    if (!path)
-        return record;
-    for (const std::vector<std::string>& values : heatfile::ReadRecordFile(*path, view.m_cipher)) {
+    const heatfile::RecordFile::Content content = TakenBackPlace(view).Read(view.m_cipher);
+    record.m_damaged = content.damaged;
+    for (const std::vector<std::string>& values : content.sections) {
         // Two values are the heat the abort counted up to; a team's section
         // holds one and three for each game.
         if (values.size() == 2) {
             record.SetAbortedAt(ReadCellInteger(values[0]), ReadCellInteger(values[1]));
             continue;
         }
+        record.m_damaged = record.m_damaged || (values.size() - 1) % 3 != 0;
         Team team{values[0], {}};
         for (size_t k = 1; k + 2 < values.size(); k += 3)
             team.games.push_back({ReadCellInteger(values[k]), ReadCellInteger(values[k + 1]),
@@ -65,11 +56,8 @@ TakenBack TakenBack::WhileAborted(const CGleitorViewData& view)
     return IsTournamentAborted(view) ? Load(view) : TakenBack{};
 }
 
-bool TakenBack::Save(const CGleitorViewData& view) const
+plat::WriteResult TakenBack::Save(const CGleitorViewData& view) const
 {
-    const auto path = TakenBackPath(view);
-    if (!path || path->empty())
-        return false;
     std::vector<heatfile::RecordEntry> entries;
     if (HasAbortPoint())
         entries.push_back({{"Runde", std::to_string(m_round)}, {"Durchgang", std::to_string(m_heat)}});
@@ -82,7 +70,7 @@ bool TakenBack::Save(const CGleitorViewData& view) const
             entry.emplace_back("Bahn", std::to_string(game.lane));
         }
     }
-    return heatfile::WriteRecordFile(*path, view.m_cipher, "Zurueckgenommen", entries);
+    return TakenBackPlace(view).Write(view.m_cipher, "Zurueckgenommen", entries, m_damaged);
 }
 
 void TakenBack::SetAbortedAt(int round, int heat)

@@ -29,13 +29,16 @@ using GameTakenBack = heatfile::GamePlace;
 class TakenBack {
 public:
     // The record of the event's heat folder as it stands; empty when there
-    // is none or it cannot be read.
+    // is none, as far as it could be read where it cannot be read whole
+    // (Damaged).
     static TakenBack Load(const CGleitorViewData& view);
     // The record the standings go by: the one there while the tournament is
     // aborted, none otherwise.
     static TakenBack WhileAborted(const CGleitorViewData& view);
-    // Writes it whole; false when it could not be written.
-    bool Save(const CGleitorViewData& view) const;
+    // Writes it whole; fails, the file as it was, where it cannot be
+    // written or this record was read damaged.
+    plat::WriteResult Save(const CGleitorViewData& view) const;
+    bool Damaged() const { return m_damaged; }
 
     void Add(const std::string& team, const GameTakenBack& game);
     // Whether the team `team` names (event/startnumber.h) gave that game back.
@@ -57,13 +60,11 @@ public:
 private:
     std::vector<Team> m_teams;
     int m_round = 0, m_heat = 0;
+    bool m_damaged = false;
 };
 
-// Where the record lies beside the event: its name from the event's folder
-// (none where event kind and date name no heat folder), and its path (empty
-// where a link or a folder stands in its place).
-std::optional<std::string> TakenBackRel(const CGleitorViewData& view);
-std::optional<std::string> TakenBackPath(const CGleitorViewData& view);
+// Where the record lies beside the event (heatfile::RecordFile).
+heatfile::RecordFile TakenBackPlace(const CGleitorViewData& view);
 
 // Where the tournament was aborted, as the standings count it: no heat after
 // it counts. The abort's record says; one of an earlier build that does not,

@@ -97,33 +97,6 @@ void reportFailure(const std::string& languageName, const char* key, const std::
     plat::messageBox(message, caption, plat::MB_OK | plat::MB_ICONERROR, owner());
 }
 
-// A file beside the heat files as it stood before the abort wrote it, to
-// be put back when a later step fails.
-struct FileBefore {
-    std::string path;
-    std::optional<std::string> bytes; // none: it was not there
-    bool unread = false;              // there, but it could not be read
-
-    static FileBefore Of(const std::string& path)
-    {
-        FileBefore before{path, path.empty() ? std::nullopt : plat::readFile(path)};
-        before.unread = !before.bytes && !path.empty() && plat::entryKind(path) != plat::EntryKind::Missing;
-        return before;
-    }
-    bool PutBack() const
-    {
-        if (path.empty())
-            return true;
-        if (unread)
-            return false;
-        if (bytes)
-            return plat::writeFileAtomic(path, *bytes).ok;
-        std::error_code ec;
-        std::filesystem::remove(plat::fsPath(path), ec);
-        return !ec;
-    }
-};
-
 using CountedGame = standings::GameCount::Game;
 
 // One stored game as the evaluation sees it: as every rebuild counts it.
@@ -435,32 +408,48 @@ bool tournament::EvaluateAbortedTournament(CGleitorViewData& view)
     // The records first, then the marker, the event file last: the event
     // file is never aborted without both beside it, and a record without
     // the marker counts for nothing. A step that fails puts back the list
-    // and every file written before it.
+    // and every file written before it; the write that failed left its own
+    // file as it was.
+    struct Written {
+        heatfile::FileBefore before;
+        bool changed = false;
+    };
     const auto marker = tournament::MarkerPath(view);
-    const FileBefore takenFile = FileBefore::Of(tournament::TakenBackPath(view).value_or(std::string()));
-    const FileBefore deductedFile = FileBefore::Of(deductions::RecordPath(view, false));
-    const FileBefore markerFile = FileBefore::Of(abortedBefore ? std::string() : marker.value_or(std::string()));
+    Written takenFile{heatfile::FileBefore::Of(tournament::TakenBackPlace(view).Path())};
+    Written deductedFile{heatfile::FileBefore::Of(deductions::RecordPlace(view, false).Path())};
+    Written markerFile{heatfile::FileBefore::Of(abortedBefore ? std::string() : marker.value_or(std::string()))};
     auto fail = [&](const char* key, const std::string& detail) {
         before.Restore(view.m_list);
         std::vector<std::string> notPutBack;
         // The marker first: without it, a record not put back counts for nothing.
-        for (const FileBefore* file : {&markerFile, &deductedFile, &takenFile})
-            if (!file->PutBack())
-                notPutBack.push_back(file->path);
+        for (const Written* file : {&markerFile, &deductedFile, &takenFile})
+            if (file->changed && !file->before.PutBack())
+                notPutBack.push_back(file->before.Path());
         reportFailure(view.m_languageName, key, detail, notPutBack);
         return false;
     };
-    if (!taken.Save(view))
-        return fail("Abbruch_Markierung_fehlt",
-                    heatfile::DisplayPath(view.m_eventFilePath, tournament::TakenBackRel(view).value_or(std::string())));
-    if (deductionsChanged && !deducted.Save(view, false))
-        return fail("Abbruch_Markierung_fehlt", deductions::RecordPath(view, false));
+    auto why = [&view](const plat::WriteResult& written) {
+        return heatfile::WriteFailureLine(view.m_languageName, written.failure);
+    };
+    if (const plat::WriteResult written = taken.Save(view); !written)
+        return fail("Abbruch_Markierung_fehlt", why(written));
+    takenFile.changed = true;
+    if (deductionsChanged) {
+        if (const plat::WriteResult written = deducted.Save(view, false); !written)
+            return fail("Abbruch_Markierung_fehlt", why(written));
+        deductedFile.changed = true;
+    }
     if (!abortedBefore) {
-        if (marker && !plat::fileExists(*marker))
-            plat::writeFileAtomic(*marker, "");
+        plat::WriteResult written{true, {}};
+        if (marker && !plat::fileExists(*marker)) {
+            written = plat::writeFileAtomic(*marker, "");
+            markerFile.changed = written.ok;
+        }
         if (!tournament::IsTournamentAborted(view))
             return fail("Abbruch_Markierung_fehlt",
-                        heatfile::DisplayPath(view.m_eventFilePath, tournament::MarkerRel(view).value_or(std::string())));
+                        written ? heatfile::DisplayPath(view.m_eventFilePath,
+                                                        tournament::MarkerRel(view).value_or(std::string()))
+                                : why(written));
     }
 
     // Saved as the Data menu's team save does, with a numbered copy of the file before.

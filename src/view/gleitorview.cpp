@@ -417,6 +417,9 @@ void CGleitorView::OnEventOpened(const std::string& path)
     // A card the program stopped writing is named, not lost without a word.
     cardnote::ReportCardsNotKept(path, m_Veranstaltungsart, m_Datum, m_languageName, this);
     heatfile::ReportCutHeatFiles(*this, this);
+    // So is a record beside them that cannot be read whole.
+    if (const std::vector<std::string> damaged = statuswalk::DamagedRecords(*this); !damaged.empty())
+        heatfile::ReportError(m_languageName, "Vermerk_beschaedigt", damaged, this);
     // The files are read when the program waits, so after this.
     FinishInterruptedStatusChange();
     CountStoppedEntry();

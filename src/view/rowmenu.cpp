@@ -311,9 +311,9 @@ void CGleitorView::SaveAfterStatusChange()
     // agree, also when the program ends without another save.
     if ((m_modeTeam || finalsGroups) && !eventfile::IsEventModified(*this)) {
         deductions::Record record = deductions::Record::Load(*this, finalsGroups);
-        if (!record.Teams().empty() && record.ForgetLifted(*m_pList, standings::LoadStatusTexts(m_languageName))
-            && !record.Save(*this, finalsGroups))
-            deductions::ReportNotRecorded(*this, finalsGroups, "Abzug_nicht_aufgehoben");
+        if (!record.Teams().empty() && record.ForgetLifted(*m_pList, standings::LoadStatusTexts(m_languageName)))
+            if (const plat::WriteResult written = record.Save(*this, finalsGroups); !written)
+                deductions::ReportNotRecorded(*this, written.failure, "Abzug_nicht_aufgehoben");
     }
     // Heat files changed, the event not saved: its note finishes it later.
     // A failed write said so already.
@@ -818,8 +818,8 @@ void CGleitorView::OnRowNotPresent()
         // written then): it took nothing off since, and the team is asked
         // about as the first time.
         record.Forget(number);
-        if (!record.Save(*this, finalsGroupsMode))
-            deductions::ReportNotRecorded(*this, finalsGroupsMode, "Abzug_nicht_aufgehoben");
+        if (const plat::WriteResult written = record.Save(*this, finalsGroupsMode); !written)
+            deductions::ReportNotRecorded(*this, written.failure, "Abzug_nicht_aufgehoben");
     }
 
     bool anyPoints = false;
@@ -910,8 +910,8 @@ void CGleitorView::DeductAbsentTeamGames(int row, const statuswalk::CountedGames
     deductions::Record record = deductions::Record::Load(*this, finalsGroups);
     record.Forget(absent);
     record.Add(std::move(taken));
-    if (!record.Save(*this, finalsGroups))
-        deductions::ReportNotRecorded(*this, finalsGroups);
+    if (const plat::WriteResult written = record.Save(*this, finalsGroups); !written)
+        deductions::ReportNotRecorded(*this, written.failure);
 }
 
 void CGleitorView::OnRowReadmit()
@@ -993,28 +993,36 @@ void CGleitorView::OnRowDelete()
         list.DeleteItem(row);
         return;
     }
+    // All or nothing: the record first, then the event saved without the
+    // row. A record that cannot be written leaves the row and the event
+    // file as they were; an event that cannot be saved puts back the row and
+    // the record. (Should the program stop between the two, the team's
+    // games count as its deletion records them and its row gets none: it is
+    // deleted again, and nothing counts wrongly meanwhile.)
+    deletedteams::Record record = deletedteams::Record::Load(*this, finalsGroups);
+    const heatfile::FileBefore recordBefore =
+        heatfile::FileBefore::Of(deletedteams::RecordPlace(*this, finalsGroups).Path());
+    record.Add(std::move(deleted));
+    if (const plat::WriteResult written = record.Save(*this, finalsGroups); !written) {
+        heatfile::ReportNotWritten(m_languageName, kMenuSection, "Loeschen_nicht_vermerkt", written.failure, this);
+        return;
+    }
     const plat::ReportRow kept = list.GetRow(row);
     list.DeleteItem(row);
     SaveAfterStatusChange();
-    if (eventfile::IsEventModified(*this)) {
-        // Not saved (told): the row stays, as the event file holds it.
-        list.InsertItem(row, "");
-        for (size_t c = 0; c < kept.cells.size(); ++c)
-            list.SetItemText(row, static_cast<int>(c), kept.cells[c]);
-        list.SetItemData(row, kept.data);
-        list.SetSelected(row, kept.selected);
-        list.SetSelectionMark(row);
+    if (!eventfile::IsEventModified(*this))
         return;
-    }
-    deletedteams::Record record = deletedteams::Record::Load(*this, finalsGroups);
-    record.Add(std::move(deleted));
-    if (!record.Save(*this, finalsGroups)) {
-        CIniTextFile language(4);
-        lang::loadLanguageFile(language, m_languageName);
-        plat::messageBox(language.GetValue(kMenuSection, "Loeschen_nicht_vermerkt", "") + "\n"
-                             + deletedteams::RecordPath(*this, finalsGroups),
-                         lang::captionText(language, lang::Caption::Fehler), plat::MB_OK | plat::MB_ICONSTOP, this);
-    }
+    // Not saved (told): the row stays, as the event file holds it, and so
+    // does the record as it was.
+    list.InsertItem(row, "");
+    for (size_t c = 0; c < kept.cells.size(); ++c)
+        list.SetItemText(row, static_cast<int>(c), kept.cells[c]);
+    list.SetItemData(row, kept.data);
+    list.SetSelected(row, kept.selected);
+    list.SetSelectionMark(row);
+    if (const plat::WriteResult putBack = recordBefore.PutBack(); !putBack)
+        heatfile::ReportNotWritten(m_languageName, kMenuSection, "Loeschen_nicht_zurueckgesetzt", putBack.failure,
+                                   this);
 }
 
 // --------------------------------------------------------------- penalties

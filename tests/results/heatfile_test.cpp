@@ -1,9 +1,14 @@
+#include "results/deductions.h"
+#include "results/deletedteams.h"
 #include "results/lanecardresults.h"
+#include "results/takenback.h"
 #include "results_fixture.h"
 
+#include "platform/filewriter.h"
 #include "platform/paths.h"
 
 #include <filesystem>
+#include <functional>
 
 using resultstest::kFinalsFolder;
 using resultstest::kGroupFolder;
@@ -154,4 +159,74 @@ TEST_F(HeatFileTest, EventKindAndDateMustMakeOneFolderName)
     ASSERT_EQ(ui().messages.size(), 1u);
     EXPECT_NE(ui().messages[0].text.find("kein g\xFCltiger Datei- oder Ordnername"), std::string::npos);
     EXPECT_NE(ui().messages[0].text.find("a/../../out_12.10.2024"), std::string::npos);
+}
+
+TEST_F(HeatFileTest, ARecordBesideTheHeatFilesNotReadWholeIsNeverWrittenAnew)
+{
+    // Each record kept beside the heat files, written whole, then cut short:
+    // inside its last value, or by its last line. Read so, it is damaged and
+    // counts as far as it goes; a save refuses to write it anew from that
+    // (what was recorded beyond would be lost), and the file stays.
+    struct Record {
+        const char* name;
+        std::function<void()> write;
+        std::function<bool()> damaged;
+        std::function<plat::WriteResult()> saveAgain;
+    };
+    const std::vector<Record> records = {
+        {deductions::kFileName,
+         [&] {
+             deductions::Record r;
+             r.Add({"5", {{"1", 2}, {"3", 2}}});
+             r.Add({"4", {{"2", 2}}});
+             ASSERT_TRUE(r.Save(view, false));
+         },
+         [&] { return deductions::Record::Load(view, false).Damaged(); },
+         [&] {
+             deductions::Record r = deductions::Record::Load(view, false);
+             r.Forget("5");
+             return r.Save(view, false);
+         }},
+        {deletedteams::kFileName,
+         [&] {
+             deletedteams::Record r;
+             r.Add({"3", "Disqualifizieren", false, {{1, 1, 2}, {1, 2, 1}}});
+             r.Add({"6", "", false, {{1, 3, 2}}});
+             ASSERT_TRUE(r.Save(view, false));
+         },
+         [&] { return deletedteams::Record::Load(view, false).Damaged(); },
+         [&] {
+             deletedteams::Record r = deletedteams::Record::Load(view, false);
+             r.Add({"4", "Entschuldigt", false, {{1, 1, 1}}});
+             return r.Save(view, false);
+         }},
+        {tournament::kTakenBackFileName,
+         [&] {
+             tournament::TakenBack r;
+             r.SetAbortedAt(1, 3);
+             r.Add("2", {1, 3, 1});
+             r.Add("2", {1, 2, 2});
+             ASSERT_TRUE(r.Save(view));
+         },
+         [&] { return tournament::TakenBack::Load(view).Damaged(); },
+         [&] { return tournament::TakenBack::Load(view).Save(view); }},
+    };
+    for (const Record& record : records) {
+        const std::string rel = kGroupFolder + "/" + record.name;
+        record.write();
+        const std::string whole = *plat::readFile(path(rel));
+        EXPECT_FALSE(record.damaged()) << record.name;
+        const std::string lastLineCut = whole.substr(0, whole.rfind("\r\n", whole.size() - 3) + 2);
+        for (const std::string& cut : {whole.substr(0, whole.size() - 5), lastLineCut}) {
+            SCOPED_TRACE(std::string(record.name) + ", " + std::to_string(whole.size() - cut.size())
+                         + " bytes cut off");
+            ASSERT_TRUE(plat::writeFileAtomic(path(rel), cut));
+            EXPECT_TRUE(record.damaged());
+            const plat::WriteResult saved = record.saveAgain();
+            EXPECT_FALSE(saved.ok);
+            EXPECT_EQ(saved.failure.kind, plat::WriteFailure::Kind::NotReadWhole);
+            EXPECT_EQ(saved.failure.path, path(rel));
+            EXPECT_TRUE(plat::readFile(path(rel)) == cut) << "written anew";
+        }
+    }
 }

@@ -480,25 +480,36 @@ TEST_F(AbortTest, AStepThatFailsPutsBackTheListAndTheFilesWrittenBefore)
 {
     // The take-back record is written first, the deduction record (which
     // the abort changes here) next, then the marker: a folder holding the
-    // name of the first or the last stops the abort there.
+    // name of the first or the last stops the abort there, and so does a
+    // deduction record that refuses every write (an immutable file, a full
+    // disk). A write that failed left its file as it was: only what was
+    // written before it goes back, and nothing is named as not put back.
     const std::string deductionFile = kGroupFolder + "/" + deductions::kFileName;
     const std::string takenFile = kGroupFolder + "/" + tournament::kTakenBackFileName;
     const std::string nothingChanged = "Tabelle und Veranstaltungsdatei bleiben unver\xE4ndert. Das Turnier";
-    for (const std::string& blocked : {takenFile, kMarker}) {
+    for (const std::string& blocked : {takenFile, deductionFile, kMarker}) {
         SCOPED_TRACE(blocked);
         startOver();
         playThreeHeatsWithoutTeam5();
         const std::string deducted = readFile(deductionFile);
         const std::string eventBefore = readFile("ev/x.dat");
         const std::string tableBefore = table();
-        plat::createFolders(path(blocked));
+        if (blocked == deductionFile)
+            plat::setFileRefusedForTesting(deductions::kFileName);
+        else
+            plat::createFolders(path(blocked));
         ui().reset();
 
         EXPECT_FALSE(tournament::EvaluateAbortedTournament(view));
+        plat::setFileRefusedForTesting("");
         EXPECT_EQ(table(), tableBefore);
         EXPECT_EQ(readFile(deductionFile), deducted);
         for (const std::string& name : {takenFile, kMarker})
             EXPECT_EQ(standing(name), name == blocked ? "folder" : "nothing") << name;
+        if (blocked == deductionFile) {
+            ASSERT_FALSE(ui().messages.empty());
+            EXPECT_NE(ui().messages[0].text.find(path(deductionFile)), std::string::npos) << ui().messages[0].text;
+        }
         EXPECT_FALSE(tournament::IsTournamentAborted(view));
         EXPECT_TRUE(readFile("ev/x.dat") == eventBefore) << "the event file was written";
         EXPECT_FALSE(exists("ev/x.dat.001"));

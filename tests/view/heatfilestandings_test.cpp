@@ -1182,6 +1182,88 @@ TEST_F(HeatFileStandings, ADeletedTeamsStatusStaysWithItsGames)
     }
 }
 
+TEST_F(HeatFileStandings, ADeletionThatCannotBeRecordedKeepsTheRowAndTheEventFile)
+{
+    // Team 3 disqualified after heats 1 to 3, its row deleted while the
+    // record of deleted teams cannot be written (a folder in its place): the
+    // row stays, the event file is as it was, and the message says why,
+    // naming the record. Opened again, with team 5 excused, no row counts a
+    // game against team 3 or team 5.
+    Nets nets = newEvent(5);
+    keyHeats(nets, 1, 3);
+    onTeam(Command::Disqualify, "3");
+    const std::string record = kHeatFolder + "/Geloeschte_Mannschaften.dat";
+    plat::createFolders(path(record));
+    const auto eventBefore = plat::readFile(path("ev/liga.dat"));
+    ASSERT_TRUE(eventBefore);
+    ui().reset();
+    select(rowOf("3"));
+    ui().answers.push_back(plat::IDOK);
+    view->OnRowDelete();
+    EXPECT_GE(rowOf("3"), 0);
+    EXPECT_TRUE(plat::readFile(path("ev/liga.dat")) == eventBefore) << "the event file was written";
+    ASSERT_EQ(ui().messages.size(), 2u); // the question, then why not
+    EXPECT_EQ(ui().messages[1].text.rfind(text("KONTEXT", "Loeschen_nicht_vermerkt") + "\n", 0), 0u)
+        << ui().messages[1].text;
+    EXPECT_NE(ui().messages[1].text.find(path(record)), std::string::npos) << ui().messages[1].text;
+
+    openAgainWithoutSaving();
+    onTeam(Command::Excuse, "5");
+    expectBuiltFromHeatFiles(*view, "team 5 excused");
+    // Every game a row counts adds two to its points and lost points.
+    for (int r = 0; r < view->m_list.GetItemCount(); ++r) {
+        const std::string team = cell(r, 1);
+        if (team == "3" || team == "5")
+            continue;
+        int games = 0;
+        for (const CountedGame& game : countedGames(*view))
+            for (int side = 0; side < 2; ++side)
+                if (game.numbers[side] == team && game.numbers[1 - side] != "3" && game.numbers[1 - side] != "5")
+                    ++games;
+        EXPECT_EQ(ReadCellInteger(cell(r, 4)) + ReadCellInteger(cell(r, 5)), 2 * games) << "team " << team;
+    }
+}
+
+TEST_F(HeatFileStandings, ARecordOfDeletedTeamsCutShortIsNamedAndNeverWrittenAnew)
+{
+    // Team 3 disqualified and deleted; then its record beside the heat files
+    // is cut short by its last line. Deleting team 4 adds nothing to it and
+    // loses nothing of it: the row stays, the record stays as it is, and the
+    // message says why. Opened again, the record is named.
+    Nets nets = newEvent(5);
+    keyHeats(nets, 1, 3);
+    onTeam(Command::Disqualify, "3");
+    deleteRow("3");
+    const std::string record = kHeatFolder + "/Geloeschte_Mannschaften.dat";
+    std::string cut = *plat::readFile(path(record));
+    cut.resize(cut.rfind("\r\n", cut.size() - 3) + 2);
+    ASSERT_TRUE(plat::writeFileAtomic(path(record), cut));
+    const auto eventBefore = plat::readFile(path("ev/liga.dat"));
+
+    ui().reset();
+    select(rowOf("4"));
+    ui().answers.push_back(plat::IDOK);
+    view->OnRowDelete();
+    EXPECT_GE(rowOf("4"), 0);
+    EXPECT_TRUE(plat::readFile(path(record)) == cut) << "the record was written anew";
+    EXPECT_TRUE(plat::readFile(path("ev/liga.dat")) == eventBefore) << "the event file was written";
+    ASSERT_EQ(ui().messages.size(), 2u);
+    EXPECT_EQ(ui().messages[1].text.rfind(text("KONTEXT", "Loeschen_nicht_vermerkt"), 0), 0u) << ui().messages[1].text;
+    const std::string notWhole = text("Schreibfehler", "Nicht_ganz_gelesen");
+    EXPECT_NE(ui().messages[1].text.find(notWhole.substr(notWhole.find("%1") + 2, 20)), std::string::npos)
+        << ui().messages[1].text;
+    EXPECT_NE(ui().messages[1].text.find(path(record)), std::string::npos) << ui().messages[1].text;
+
+    ui().reset();
+    openAgainWithoutSaving();
+    bool named = false;
+    for (const auto& m : ui().messages)
+        named = named
+                || (m.text.rfind(text("Auswertung", "Vermerk_beschaedigt"), 0) == 0
+                    && m.text.find(path(record)) != std::string::npos);
+    EXPECT_TRUE(named);
+}
+
 TEST_F(HeatFileStandings, AReadmissionAndTheRecordAgreeWhenTheProgramEndsWithoutASave)
 {
     // Team 2 did not appear, its games were taken off; then it is readmitted

@@ -1103,8 +1103,13 @@ void CBahnkartenLogic::RestoreFile(const HeatSnapshot& heat)
 
 void CBahnkartenLogic::SetNote(const HeatSnapshot& heat, entrynote::State state, bool durable)
 {
-    if (!FinalsInPairs())
-        entrynote::SetState(plat::folderOf(heat.path), {heat.heat, heat.round}, state, durable);
+    if (FinalsInPairs())
+        return;
+    // Told as a card's write is: the cards are stored all the same.
+    if (const plat::WriteResult set = entrynote::SetState(plat::folderOf(heat.path), {heat.heat, heat.round}, state,
+                                                          durable);
+        !set)
+        heatfile::ReportNotWritten(m_view.m_languageName, kSection, "Notiz_nicht_geschrieben", set.failure, m_owner);
 }
 
 void CBahnkartenLogic::ReportRestored(const std::vector<HeatSnapshot>& heats)
@@ -1176,9 +1181,11 @@ void CBahnkartenLogic::GiveBackReenteredHeats(const std::string& storedPath)
     for (const std::vector<HeatSnapshot>* heats : {&restored, &typed}) {
         for (const HeatSnapshot& heat : *heats) {
             CIniTextFile file(4);
-            if (!file.LoadPathReadOnly(heat.path, true))
-                continue;
-            const std::vector<heatfile::GameValues> games = heatfile::ReadGames(file, m_view.m_cipher);
+            const std::vector<heatfile::GameValues> games = file.LoadPathReadOnly(heat.path, true)
+                                                                ? heatfile::ReadGames(file, m_view.m_cipher)
+                                                                : std::vector<heatfile::GameValues>{};
+            // A heat the run only passed through has its note from before
+            // again; one it stored lanes on holds them in part.
             if (heats == &typed)
                 SetNote(heat, games.empty() ? heat.noteBefore : entrynote::State::InPart);
             if (games.empty())

@@ -4,6 +4,7 @@
 #include "platform/paths.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
 #include <optional>
@@ -32,8 +33,11 @@ std::optional<Heat> parse(std::string_view name, std::string_view prefix)
     int* numbers[] = {&heat.heat, &heat.round};
     for (int i = 0; i < 2; ++i) {
         const size_t end = i == 0 ? rest.find('_') : rest.size();
+        // Plain decimals as noteName writes them: a leading zero names
+        // no note.
         if (end == 0 || end == std::string_view::npos || end > 6
-            || rest.substr(0, end).find_first_not_of("0123456789") != std::string_view::npos)
+            || rest.substr(0, end).find_first_not_of("0123456789") != std::string_view::npos
+            || (end > 1 && rest[0] == '0'))
             return std::nullopt;
         *numbers[i] = 0;
         for (char c : rest.substr(0, end))
@@ -48,11 +52,13 @@ bool exists(const std::string& path)
     return plat::entryKind(path) == plat::EntryKind::File;
 }
 
-bool remove(const std::string& path)
+plat::WriteResult remove(const std::string& path)
 {
     std::error_code ec;
     std::filesystem::remove(plat::fsPath(path), ec);
-    return !ec;
+    if (ec)
+        return {false, {plat::WriteFailure::Kind::Remove, path, ec.value()}};
+    return {true, {}};
 }
 
 } // namespace
@@ -68,26 +74,30 @@ State StateOf(const std::string& folder, const Heat& heat)
     return State::None;
 }
 
-bool SetState(const std::string& folder, const Heat& heat, State state, bool durable)
+plat::WriteResult SetState(const std::string& folder, const Heat& heat, State state, bool durable)
 {
     if (folder.empty())
-        return false;
+        return {false, {plat::WriteFailure::Kind::NoName, noteName(kEntering, heat), 0}};
     const std::string entering = plat::joinPath(folder, noteName(kEntering, heat));
     const std::string inPart = plat::joinPath(folder, noteName(kInPart, heat));
     const std::string* wanted = state == State::Entering ? &entering : state == State::InPart ? &inPart : nullptr;
-    bool ok = true;
+    plat::WriteResult result{true, {}};
     if (wanted && !exists(*wanted)) {
         const int fd = plat::openRegularFile(*wanted, O_WRONLY | O_CREAT);
-        ok = fd >= 0;
         if (fd >= 0)
             ::close(fd);
+        else
+            result = {false, {plat::WriteFailure::Kind::Create, *wanted, errno}};
     }
-    for (const std::string* other : {&entering, &inPart})
-        if (other != wanted && exists(*other))
-            ok = remove(*other) && ok;
+    for (const std::string* other : {&entering, &inPart}) {
+        if (other == wanted || !exists(*other))
+            continue;
+        if (plat::WriteResult removed = remove(*other); !removed && result)
+            result = removed;
+    }
     if (durable)
         plat::syncFolder(folder);
-    return ok;
+    return result;
 }
 
 bool Notes::Has(const Heat& heat) const
@@ -103,6 +113,10 @@ Notes Read(const std::string& folder)
         return notes;
     std::error_code ec;
     for (std::filesystem::directory_iterator it(plat::fsPath(folder), ec), end; !ec && it != end; it.increment(ec)) {
+        // Only what setting a state makes and removes: no folder, no link.
+        std::error_code typeError;
+        if (it->symlink_status(typeError).type() != std::filesystem::file_type::regular)
+            continue;
         const std::string name = plat::fromFsPath(it->path().filename());
         if (const auto heat = parse(name, kEntering))
             notes.entering.push_back(*heat);

@@ -9,6 +9,8 @@
 // only some of its lanes keeps "Teilweise_<heat>_<round>.offen": its lanes
 // never stored are no damaged cards.
 
+#include "platform/filewriter.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,11 +29,17 @@ struct Heat {
     bool operator==(const Heat&) const = default;
 };
 
+// A note is a regular file of exactly the name this writes (heat and round
+// in plain decimals): reading, setting and removing agree on that, so a
+// name that only looks like a note ("Eingabe_03_1.offen", a folder) is
+// none, and every note read is one that setting the state removes.
+
 // The state of a heat of the heat folder `folder` (a path).
 State StateOf(const std::string& folder, const Heat& heat);
 // Sets it: the note of the other state goes. `durable`: the folder is
-// synced, so the note outlives a stop.
-bool SetState(const std::string& folder, const Heat& heat, State state, bool durable = false);
+// synced, so the note outlives a stop. What failed, with its path, where a
+// note could not be made or removed.
+plat::WriteResult SetState(const std::string& folder, const Heat& heat, State state, bool durable = false);
 
 // The heats of the folder with a note, each with its state.
 struct Notes {

@@ -742,20 +742,35 @@ void CGleitorView::CountStoppedEntry()
             && file.GetSectionCount() > 0)
             holding.push_back(heat);
     }
+    // Counted once: rows that hold these cards already (an Open before this
+    // one counted them and could not remove a note) leave nothing to save or
+    // to tell.
+    bool counted = false;
     if (!holding.empty()) {
+        const plat::ReportList& list = *m_pList;
+        std::vector<std::vector<std::string>> before;
+        for (int r = 0; r < list.GetItemCount(); ++r)
+            before.push_back(list.GetRow(r).cells);
         statuswalk::RebuildAll(*this);
         ranking::RankList(*this);
-        SaveAfterStatusChange();
-        // Not saved (told): the notes stay, and the next Open counts again.
-        if (eventfile::IsEventModified(*this))
-            return;
+        for (int r = 0; r < list.GetItemCount() && !counted; ++r)
+            counted = list.GetRow(r).cells != before[static_cast<size_t>(r)];
+        if (counted) {
+            SaveAfterStatusChange();
+            // Not saved (told): the notes stay, and the next Open counts again.
+            if (eventfile::IsEventModified(*this))
+                return;
+        }
     }
-    for (const entrynote::Heat& heat : notes.entering)
-        entrynote::SetState(folder, heat,
-                            std::find(holding.begin(), holding.end(), heat) != holding.end()
-                                ? entrynote::State::InPart
-                                : entrynote::State::None);
-    if (holding.empty())
+    std::vector<plat::WriteFailure> notSettled;
+    for (const entrynote::Heat& heat : notes.entering) {
+        const bool held = std::find(holding.begin(), holding.end(), heat) != holding.end();
+        if (const plat::WriteResult set =
+                entrynote::SetState(folder, heat, held ? entrynote::State::InPart : entrynote::State::None);
+            !set)
+            notSettled.push_back(set.failure);
+    }
+    if (!counted)
         return;
     CIniTextFile language(4);
     lang::loadLanguageFile(language, m_languageName);
@@ -766,6 +781,8 @@ void CGleitorView::CountStoppedEntry()
                 + std::to_string(heat.round);
     plat::messageBox(text, lang::captionText(language, lang::Caption::Information),
                      plat::MB_OK | plat::MB_ICONINFORMATION, this);
+    for (const plat::WriteFailure& failure : notSettled)
+        heatfile::ReportNotWritten(m_languageName, "Auswertung", "Notiz_nicht_entfernt", failure, this);
 }
 
 void CGleitorView::OnRowDisqualify()

@@ -255,5 +255,44 @@ TEST_F(CardWritesTest, AnOpenWhileACardIsBeingWrittenLeavesItsNoteAlone)
     EXPECT_EQ(decipher(heatFile(1)).size(), 1u);
 }
 
+TEST_F(CardWritesTest, AnEntryNoteThatCannotBeWrittenIsToldWithItsPath)
+{
+    // The heat's note cannot be made (a folder holds its name): the user is
+    // told as of a card's write, and the cards are stored all the same.
+    const std::string note = kGroupFolder + "/Eingabe_1_1.offen";
+    plat::createFolders(path(note));
+    auto logic = open();
+    EXPECT_TRUE(messageShown(text("Bahnkarten eingeben", "Notiz_nicht_geschrieben") + "\n"));
+    EXPECT_TRUE(messageShown(path(note)));
+    typeNets(*logic, "8", "6");
+    logic->OnWeiter();
+    EXPECT_EQ(decipher(heatFile(1)).size(), 1u);
+}
+
+TEST_F(CardWritesTest, ARunThatEndsTakesTheNotesOfTheHeatsItPassedThrough)
+{
+    // The window opens on heat 1 and is moved on to heat 3, which is keyed
+    // and OK'd, or the run is left with "Abbrechen": no heat it only passed
+    // through keeps a note of being entered.
+    for (const bool ok : {true, false}) {
+        SCOPED_TRACE(ok ? "OK" : "Abbrechen");
+        restoreEvent();
+        auto logic = open();
+        ASSERT_EQ(logic->m_nDurchgang, 1);
+        logic->OnSelchangeDurchgang(2);
+        ASSERT_EQ(logic->m_nDurchgang, 3);
+        if (ok) {
+            keyLanesAndOk(*logic, {{"8", "6"}, {"5", "3"}, {"4", "4"}});
+            ASSERT_EQ(logic->m_end, L::End::Accepted);
+        } else {
+            logic->OnButtonCancel();
+            ASSERT_EQ(logic->m_end, L::End::Cancelled);
+        }
+        const entrynote::Notes notes = entrynote::Read(path(kGroupFolder));
+        EXPECT_TRUE(notes.entering.empty() && notes.inPart.empty())
+            << testsupport::namesInFolder(path(kGroupFolder)).size() << " names";
+    }
+}
+
 } // namespace
 } // namespace lanecardtest

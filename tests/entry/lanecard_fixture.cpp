@@ -183,6 +183,13 @@ std::string LaneCardTest::msg(int number) const
     return lang::messageText(language, number);
 }
 
+std::string LaneCardTest::text(const char* section, const char* key) const
+{
+    CIniTextFile language(4);
+    lang::loadLanguageFile(language, "deutsch");
+    return language.GetValue(section, key, "");
+}
+
 void LaneCardTest::keepEvent()
 {
     m_keptRows.clear();

@@ -79,6 +79,8 @@ protected:
     void restoreEvent();
     // Message "msgFehler<number>" of the German language file.
     std::string msg(int number) const;
+    // A text of the German language file.
+    std::string text(const char* section, const char* key) const;
 
     CGleitorViewData view;
     CStringCipher cipher;

@@ -1530,6 +1530,43 @@ TEST_F(HeatFileStandings, AWinKeyedAgainAsLostTakesNothingOffAnyMore)
 }
 
 
+TEST_F(HeatFileStandings, AnOpenCountsAStoppedEntryOnceAndTakesNoOtherNameForANote)
+{
+    // Heats 1 to 3 keyed, lanes of heat 4 stored before the program stopped:
+    // the next Open counts them and says so. A note of that entry left in
+    // place (as where it could not be removed), and names that only look
+    // like notes (a leading zero, a folder), bring back neither the message
+    // nor a save at any later Open.
+    Nets nets = newEvent(5);
+    keyHeats(nets, 1, 3);
+    storeLanesOfNextHeat(nets, 0);
+    const std::string stopped = text("Auswertung", "Eingabe_nicht_beendet");
+    ASSERT_FALSE(stopped.empty());
+    auto timesTold = [&] {
+        return std::count_if(ui().messages.begin(), ui().messages.end(),
+                             [&](const auto& m) { return m.text.rfind(stopped, 0) == 0; });
+    };
+    ui().reset();
+    openAgainWithoutSaving();
+    EXPECT_EQ(timesTold(), 1);
+    expectBuiltFromHeatFiles(*view, "opened after the stop");
+
+    for (const char* name : {"Eingabe_4_1.offen", "Eingabe_03_1.offen"})
+        ASSERT_TRUE(plat::writeFileAtomic(path(kHeatFolder + "/" + name), ""));
+    plat::createFolders(path(kHeatFolder + "/Eingabe_2_1.offen"));
+    const auto event = plat::readFile(path("ev/liga.dat"));
+    const std::vector<std::string> files = testsupport::namesInFolder(path("ev"));
+    for (int open = 1; open <= 2; ++open) {
+        SCOPED_TRACE("opened again, " + std::to_string(open));
+        ui().reset();
+        openAgainWithoutSaving();
+        EXPECT_EQ(timesTold(), 0);
+        EXPECT_TRUE(plat::readFile(path("ev/liga.dat")) == event) << "saved again";
+        EXPECT_EQ(testsupport::namesInFolder(path("ev")), files);
+        expectBuiltFromHeatFiles(*view, "opened again");
+    }
+}
+
 TEST_F(HeatFileStandings, LanesStoredBeforeAStopAreNoDamagedCards)
 {
     // Heats 1 to 3 keyed, lanes of heat 4 stored before the program

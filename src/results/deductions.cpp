@@ -101,6 +101,17 @@ bool Record::Forget(const std::string& absent)
            }) > 0;
 }
 
+bool Record::ForgetOpponent(const std::string& opponent)
+{
+    bool forgot = false;
+    for (AbsentTeam& team : m_teams)
+        forgot = std::erase_if(team.games, [&](const Deduction& game) {
+                     return startnumber::Same(game.opponent, opponent);
+                 }) > 0
+                 || forgot;
+    return forgot;
+}
+
 bool Record::StillTakenOff(const plat::ReportList& list, const AbsentTeam& absent,
                            const standings::StatusTexts& status)
 {

@@ -75,6 +75,9 @@ public:
     // under its start number stays).
     bool Forget(const std::string& absent);
     const std::vector<AbsentTeam>& Teams() const { return m_teams; }
+    // The team `opponent` names is gone (its row deleted): what was taken
+    // off it for its wins goes, in every section. True when any went.
+    bool ForgetOpponent(const std::string& opponent);
 
     // Whether what was taken off for the team `absent` is still taken off:
     // while a row of it is marked not present, or no row shows it any more;

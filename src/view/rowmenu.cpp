@@ -1010,18 +1010,41 @@ void CGleitorView::OnRowDelete()
         list.DeleteItem(row);
         return;
     }
-    // All or nothing: the record first, then the event saved without the
-    // row. A record that cannot be written leaves the row and the event
-    // file as they were; an event that cannot be saved puts back the row and
-    // the record. (Should the program stop between the two, the team's
-    // games count as its deletion records them and its row gets none: it is
-    // deleted again, and nothing counts wrongly meanwhile.)
+    // What was taken off the team for its wins over teams that did not
+    // appear goes with it: those games count for no row now, and a team
+    // entered later under its number has nothing taken off for them.
+    deductions::Record deducted = deductions::Record::Load(*this, finalsGroups);
+    const bool deductionsChanged = deducted.ForgetOpponent(number);
+
+    // All or nothing: the records first, then the event saved without the
+    // row. A record that cannot be written leaves the row, the event file
+    // and the records as they were; an event that cannot be saved puts back
+    // the row and the records. (Should the program stop between the two,
+    // the team's games count as its deletion records them and its row gets
+    // none: it is deleted again, and nothing counts wrongly meanwhile.)
     deletedteams::Record record = deletedteams::Record::Load(*this, finalsGroups);
-    const heatfile::FileBefore recordBefore =
-        heatfile::FileBefore::Of(deletedteams::RecordPlace(*this, finalsGroups).Path());
+    std::vector<heatfile::FileBefore> written;
+    auto putBack = [&] {
+        for (const heatfile::FileBefore& file : written)
+            if (const plat::WriteResult back = file.PutBack(); !back)
+                heatfile::ReportNotWritten(m_languageName, kMenuSection, "Loeschen_nicht_zurueckgesetzt",
+                                           back.failure, this);
+    };
+    auto write = [&](const heatfile::RecordFile& place, const std::function<plat::WriteResult()>& save) {
+        heatfile::FileBefore before = heatfile::FileBefore::Of(place.Path());
+        const plat::WriteResult saved = save();
+        if (saved)
+            written.push_back(std::move(before));
+        else
+            heatfile::ReportNotWritten(m_languageName, kMenuSection, "Loeschen_nicht_vermerkt", saved.failure, this);
+        return saved.ok;
+    };
     record.Add(std::move(deleted));
-    if (const plat::WriteResult written = record.Save(*this, finalsGroups); !written) {
-        heatfile::ReportNotWritten(m_languageName, kMenuSection, "Loeschen_nicht_vermerkt", written.failure, this);
+    if (!write(deletedteams::RecordPlace(*this, finalsGroups), [&] { return record.Save(*this, finalsGroups); }))
+        return;
+    if (deductionsChanged
+        && !write(deductions::RecordPlace(*this, finalsGroups), [&] { return deducted.Save(*this, finalsGroups); })) {
+        putBack();
         return;
     }
     const plat::ReportRow kept = list.GetRow(row);
@@ -1030,16 +1053,14 @@ void CGleitorView::OnRowDelete()
     if (!eventfile::IsEventModified(*this))
         return;
     // Not saved (told): the row stays, as the event file holds it, and so
-    // does the record as it was.
+    // do the records as they were.
     list.InsertItem(row, "");
     for (size_t c = 0; c < kept.cells.size(); ++c)
         list.SetItemText(row, static_cast<int>(c), kept.cells[c]);
     list.SetItemData(row, kept.data);
     list.SetSelected(row, kept.selected);
     list.SetSelectionMark(row);
-    if (const plat::WriteResult putBack = recordBefore.PutBack(); !putBack)
-        heatfile::ReportNotWritten(m_languageName, kMenuSection, "Loeschen_nicht_zurueckgesetzt", putBack.failure,
-                                   this);
+    putBack();
 }
 
 // --------------------------------------------------------------- penalties

@@ -58,6 +58,9 @@ protected:
         std::string number;
         standings::Status status = standings::Status::None;
         std::set<std::tuple<int, int, int>> games;
+        // Deleted while not present, with games taken off for it: a section
+        // of the record of that is its own, whatever team has its number.
+        bool deducted = false;
     };
     std::vector<Deleted> deleted;
 
@@ -144,21 +147,75 @@ protected:
                 return r;
         return -1;
     }
-    // The records of games taken off for a team that did not appear, while
-    // it is still marked so or its row is gone.
-    std::vector<std::vector<std::string>> recordsTakenOff(const CGleitorView& v) const
+    // A section of the record of games taken off for teams that did not
+    // appear (its start number, then opponent and points of each game), and
+    // whose it is: a team deleted while not present owns the first section
+    // of its number not owned yet; any other is the team's of that number.
+    struct RecordSection {
+        std::vector<std::string> values;
+        const Deleted* deleted = nullptr;
+    };
+    std::vector<RecordSection> recordSections() const
+    {
+        std::vector<const Deleted*> owners;
+        for (const Deleted& d : deleted)
+            if (d.deducted)
+                owners.push_back(&d);
+        std::vector<RecordSection> sections;
+        for (const std::vector<std::string>& values :
+             testsupport::decipherValues(path(kHeatFolder + "/Abzug_Nicht_Angetreten.dat"))) {
+            if (values.empty())
+                continue;
+            RecordSection section{values, nullptr};
+            const auto owner = std::find_if(owners.begin(), owners.end(), [&](const Deleted* d) {
+                return startnumber::Same(d->number, values[0]);
+            });
+            if (owner != owners.end()) {
+                section.deleted = *owner;
+                owners.erase(owner);
+            }
+            sections.push_back(std::move(section));
+        }
+        return sections;
+    }
+    // The sections still taken off: a deleted team's, and those of a team
+    // still marked not present or without a row.
+    std::vector<RecordSection> sectionsTakenOff(const CGleitorView& v) const
     {
         const standings::StatusTexts status = standings::LoadStatusTexts(v.m_languageName);
-        std::vector<std::vector<std::string>> out;
-        for (const std::vector<std::string>& team :
-             testsupport::decipherValues(path(kHeatFolder + "/Abzug_Nicht_Angetreten.dat"))) {
-            if (team.empty())
-                continue;
-            const bool marked = anyRow(v, team[0], [&](const std::string& s) { return status.IsAbsent(s); });
-            if (marked || firstRow(v, team[0]) < 0)
-                out.push_back(team);
+        std::vector<RecordSection> out;
+        for (const RecordSection& section : recordSections()) {
+            const std::string& number = section.values[0];
+            const bool marked = anyRow(v, number, [&](const std::string& s) { return status.IsAbsent(s); });
+            if (section.deleted || marked || firstRow(v, number) < 0)
+                out.push_back(section);
         }
         return out;
+    }
+    std::vector<std::vector<std::string>> recordsTakenOff(const CGleitorView& v) const
+    {
+        std::vector<std::vector<std::string>> out;
+        for (const RecordSection& section : sectionsTakenOff(v))
+            out.push_back(section.values);
+        return out;
+    }
+
+    // Whether a side's status leaves the game out (disqualified, excused),
+    // and whether it did not appear: a deleted team's side keeps the status
+    // the team had.
+    bool sideLeavesOut(const CGleitorView& v, const CountedGame& g, int side) const
+    {
+        if (const Deleted* d = g.deletedSide[side])
+            return d->status == standings::Status::Disqualified || d->status == standings::Status::Excused;
+        const standings::StatusTexts status = standings::LoadStatusTexts(v.m_languageName);
+        return anyRow(v, g.numbers[side], [&](const std::string& s) { return status.LeavesGameOut(s); });
+    }
+    bool sideAbsent(const CGleitorView& v, const CountedGame& g, int side) const
+    {
+        if (const Deleted* d = g.deletedSide[side])
+            return d->status == standings::Status::Absent;
+        const standings::StatusTexts status = standings::LoadStatusTexts(v.m_languageName);
+        return anyRow(v, g.numbers[side], [&](const std::string& s) { return status.IsAbsent(s); });
     }
 
     // What a rebuild of the whole list from the heat files gives each row
@@ -168,30 +225,14 @@ protected:
         const standings::StatusTexts status = standings::LoadStatusTexts(v.m_languageName);
         const plat::ReportList& list = v.m_list;
         const int rows = list.GetItemCount();
-        auto leavesOut = [&](const std::string& n) {
-            return anyRow(v, n, [&](const std::string& s) { return status.LeavesGameOut(s); });
-        };
-        auto absent = [&](const std::string& n) {
-            return anyRow(v, n, [&](const std::string& s) { return status.IsAbsent(s); });
-        };
         std::map<int, Sums> out;
         for (int r = 0; r < rows; ++r)
             if (!status.IsAny(list.GetItemText(r, 9)))
                 out[r];
 
         const standings::Points points = standings::PointsOf(v);
-        // A deleted team's side keeps the status the team had.
-        auto sideLeavesOut = [&](const CountedGame& g, int side) {
-            const Deleted* d = g.deletedSide[side];
-            return d ? d->status == standings::Status::Disqualified || d->status == standings::Status::Excused
-                     : leavesOut(g.numbers[side]);
-        };
-        auto sideAbsent = [&](const CountedGame& g, int side) {
-            const Deleted* d = g.deletedSide[side];
-            return d ? d->status == standings::Status::Absent : absent(g.numbers[side]);
-        };
         for (const CountedGame& game : countedGames(v)) {
-            if (sideLeavesOut(game, 0) || sideLeavesOut(game, 1))
+            if (sideLeavesOut(v, game, 0) || sideLeavesOut(v, game, 1))
                 continue;
             for (int side = 0; side < 2; ++side) {
                 if (game.deletedSide[side])
@@ -201,9 +242,9 @@ protected:
                     continue;
                 const int own = game.nets[side], opp = game.nets[1 - side];
                 Sums& s = out[row];
-                if (own == opp && sideAbsent(game, side))
+                if (own == opp && sideAbsent(v, game, side))
                     continue;
-                const bool won = own > opp || (own == opp && sideAbsent(game, 1 - side));
+                const bool won = own > opp || (own == opp && sideAbsent(v, game, 1 - side));
                 const bool drawn = own == opp && !won;
                 s.points += won ? points.win : drawn ? points.draw : points.loss;
                 s.lost += won ? points.loss : drawn ? points.draw : points.win;
@@ -226,23 +267,28 @@ protected:
         return out;
     }
 
-    // The wins counted against the team `against`: the games its opponents
-    // without a status count as won against it (a draw against a team that
-    // did not appear is won), by the opponent's team.
+    // The wins counted against the team of a section: the games its
+    // opponents without a status count as won against it (a draw against a
+    // team that did not appear is won), by the opponent's team. A game
+    // whose status leaves it out counts for nobody.
     std::multiset<int> winsAgainst(const CGleitorView& v, const std::vector<CountedGame>& games,
-                                   const std::string& against) const
+                                   const RecordSection& section) const
     {
         const standings::StatusTexts status = standings::LoadStatusTexts(v.m_languageName);
         std::multiset<int> won;
         for (const CountedGame& game : games) {
             for (int side = 0; side < 2; ++side) {
-                if (!startnumber::Same(game.numbers[1 - side], against) || game.keptOut[side]
-                    || game.deletedSide[side])
+                const int loser = 1 - side;
+                const bool against = section.deleted ? game.deletedSide[loser] == section.deleted
+                                                     : !game.deletedSide[loser]
+                                                           && startnumber::Same(game.numbers[loser], section.values[0]);
+                if (!against || game.keptOut[side] || game.deletedSide[side] || sideLeavesOut(v, game, 0)
+                    || sideLeavesOut(v, game, 1))
                     continue;
                 const int row = firstRow(v, game.numbers[side]);
                 if (row < 0 || status.IsAny(v.m_list.GetItemText(row, 9)))
                     continue;
-                if (game.nets[side] >= game.nets[1 - side])
+                if (game.nets[side] >= game.nets[loser])
                     won.insert(startnumber::TeamOf(game.numbers[side]));
             }
         }
@@ -258,16 +304,15 @@ protected:
     {
         const standings::StatusTexts status = standings::LoadStatusTexts(v.m_languageName);
         const std::vector<CountedGame> games = countedGames(v);
-        std::map<int, std::multiset<int>> recorded;
-        for (const std::vector<std::string>& team : recordsTakenOff(v))
-            for (size_t k = 1; k + 1 < team.size(); k += 2) {
-                const int row = firstRow(v, team[k]);
+        for (const RecordSection& section : sectionsTakenOff(v)) {
+            std::multiset<int> entries;
+            for (size_t k = 1; k + 1 < section.values.size(); k += 2) {
+                const int row = firstRow(v, section.values[k]);
                 if (row >= 0 && !status.IsAny(v.m_list.GetItemText(row, 9)))
-                    recorded[startnumber::TeamOf(team[0])].insert(startnumber::TeamOf(team[k]));
+                    entries.insert(startnumber::TeamOf(section.values[k]));
             }
-        for (const auto& [team, entries] : recorded) {
-            SCOPED_TRACE(when + ", the record of team " + std::to_string(team));
-            const std::multiset<int> won = winsAgainst(v, games, std::to_string(team));
+            SCOPED_TRACE(when + ", the record of team " + section.values[0] + (section.deleted ? " (deleted)" : ""));
+            const std::multiset<int> won = winsAgainst(v, games, section);
             EXPECT_TRUE(std::includes(won.begin(), won.end(), entries.begin(), entries.end()))
                 << ::testing::PrintToString(entries) << " taken off, won " << ::testing::PrintToString(won);
         }
@@ -279,12 +324,12 @@ protected:
     void expectRecordsHoldTheWins(const CGleitorView& v, const std::string& when) const
     {
         const std::vector<CountedGame> games = countedGames(v);
-        for (const std::vector<std::string>& team : recordsTakenOff(v)) {
-            SCOPED_TRACE(when + ", the record of team " + team[0]);
+        for (const RecordSection& section : sectionsTakenOff(v)) {
+            SCOPED_TRACE(when + ", the record of team " + section.values[0]);
             std::multiset<int> recorded;
-            for (size_t k = 1; k + 1 < team.size(); k += 2)
-                recorded.insert(startnumber::TeamOf(team[k]));
-            EXPECT_EQ(recorded, winsAgainst(v, games, team[0]));
+            for (size_t k = 1; k + 1 < section.values.size(); k += 2)
+                recorded.insert(startnumber::TeamOf(section.values[k]));
+            EXPECT_EQ(recorded, winsAgainst(v, games, section));
         }
     }
 
@@ -353,6 +398,12 @@ protected:
     {
         CBahnkartenLogic logic(*view);
         ASSERT_TRUE(logic.OnInitDialog());
+        storeLanes(logic, nets, team);
+    }
+    // Lanes of the heat the window shows stored with "Weiter": up to the
+    // lane of team `team` (none: -1), or all but the last.
+    void storeLanes(CBahnkartenLogic& logic, const Nets& nets, int team = -1)
+    {
         const int lanes = view->m_list.GetItemCount() / 2;
         for (int lane = 1; lane < lanes; ++lane) {
             const int a = logic.m_nStartNrAnspieler, b = logic.m_nStartNrGegner;
@@ -441,6 +492,8 @@ protected:
     {
         for (Deleted& d : deleted)
             std::erase_if(d.games, [&](const auto& g) { return std::get<0>(g) == round && std::get<1>(g) == heat; });
+        // The record drops a deleted team without games left.
+        std::erase_if(deleted, [](const Deleted& d) { return d.games.empty(); });
     }
 
     // The row of `team` deleted ("Löschen", confirmed), its status and its
@@ -450,6 +503,10 @@ protected:
         const int row = rowOf(team);
         ASSERT_GE(row, 0);
         Deleted d{team, standings::LoadStatusTexts(view->m_languageName).StatusOf(cell(row, 9)), {}};
+        for (const RecordSection& section : recordSections())
+            d.deducted = d.deducted
+                         || (d.status == standings::Status::Absent && !section.deleted
+                             && startnumber::Same(section.values[0], team));
         for (const CountedGame& game : countedGames(*view))
             for (int side = 0; side < 2; ++side)
                 if (!game.deletedSide[side] && startnumber::Same(game.numbers[side], team))
@@ -458,7 +515,9 @@ protected:
         ui().answers.push_back(plat::IDOK);
         view->OnRowDelete();
         ASSERT_EQ(rowOf(team), -1);
-        deleted.push_back(d);
+        // A team without stored games leaves no record.
+        if (!d.games.empty())
+            deleted.push_back(d);
     }
 
     // A team entered through the team window under `number`, the event saved.
@@ -566,9 +625,11 @@ TEST_F(HeatFileStandings, RandomCommandsKeepEveryRowWithoutAStatusAsTheHeatFiles
 {
     // Five teams over two rounds: heats keyed in order, an earlier heat
     // (of either round) keyed again, the window's round and heat chosen and
-    // left with "Abbrechen", the status commands, penalties, a row deleted
-    // with whatever status it has, lanes of the next heat stored before the
-    // program stopped (the event opened again unsaved), and the abort.
+    // left with "Abbrechen", the status commands, penalties, rows deleted
+    // with whatever status they have and new teams entered under their
+    // numbers, lanes of the next heat stored before the program stopped (the
+    // event opened again unsaved) or before the window was left with
+    // "Abbrechen", and the abort.
     constexpr int kTeams = 5;
     for (unsigned seed = 1; seed <= 12; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
@@ -612,13 +673,25 @@ TEST_F(HeatFileStandings, RandomCommandsKeepEveryRowWithoutAStatusAsTheHeatFiles
             if (held)
                 keyedAgain(round, heat);
         };
+        // The window opened on heat `heat` of round `round` (every heat
+        // holding cards: gone on with, only looked at).
+        auto openOn = [&](CBahnkartenLogic& logic, int round, int heat) {
+            ui().answers = {plat::IDOK, plat::IDCANCEL};
+            ASSERT_TRUE(logic.OnInitDialog());
+            ui().answers = {plat::IDCANCEL};
+            if (view->m_currentRound != round)
+                logic.OnSelchangeRunde(round - 1);
+            if (logic.m_nDurchgang != heat)
+                logic.OnSelchangeDurchgang(heat - 1);
+            ui().answers.clear();
+        };
         int round = 1;
         std::map<int, int> keyed; // heats keyed in order, by round
-        bool deletedOne = false;
+        int deletions = 0;
         std::string done;
         for (int step = 0; step < 30; ++step) {
             const std::string team = cell(below(view->m_list.GetItemCount()), 1);
-            const int choice = below(14);
+            const int choice = below(16);
             // Once aborted, no lane card is keyed any more.
             const bool open = !aborted();
             if (choice <= 2 && open) {
@@ -655,36 +728,38 @@ TEST_F(HeatFileStandings, RandomCommandsKeepEveryRowWithoutAStatusAsTheHeatFiles
                     continue;
                 onTeam(command, team);
                 done += std::string(" ") + kCommandNames[static_cast<int>(command)] + " " + team;
-            } else if (choice == 9 && !deletedOne) {
-                deletedOne = true;
+            } else if (choice == 9 && deletions < 2) {
+                ++deletions;
                 deleteRow(team);
                 done += " deleted " + team;
-            } else if (choice == 10 && open && keyed[round] < heatsOfRound()) {
-                // The next heat's lanes stored, the program stopped.
+            } else if (choice == 14 && open) {
+                // A new team under the number of a team deleted before.
+                std::string number;
+                for (const Deleted& d : deleted)
+                    if (rowOf(d.number) < 0)
+                        number = d.number;
+                if (number.empty())
+                    continue;
+                enterTeam(number, "Verein Neu " + number);
+                done += " new team " + number;
+            } else if ((choice == 10 || choice == 15) && open && keyed[round] < heatsOfRound()) {
+                // The next heat's lanes stored; the program stopped, or the
+                // window left with "Abbrechen" and the cards discarded.
                 const int heat = keyed[round] + 1;
                 if (holdsCards(round, heat))
                     continue;
                 CBahnkartenLogic logic(*view);
-                ui().answers = {plat::IDOK, plat::IDCANCEL};
-                ASSERT_TRUE(logic.OnInitDialog());
-                ui().answers = {plat::IDCANCEL};
-                if (view->m_currentRound != round)
-                    logic.OnSelchangeRunde(round - 1);
-                if (logic.m_nDurchgang != heat)
-                    logic.OnSelchangeDurchgang(heat - 1);
-                ui().answers.clear();
-                const Nets nets = randomNets();
-                for (int lane = 1; lane < view->m_list.GetItemCount() / 2; ++lane) {
-                    const int a = logic.m_nStartNrAnspieler, b = logic.m_nStartNrGegner;
-                    if (a != 0 || b != 0) {
-                        const auto [low, high] = nets.at({std::min(a, b), std::max(a, b)});
-                        logic.OnCellUpdate(CBahnkartenLogic::kStarterNet, std::to_string(a < b ? low : high));
-                        logic.OnCellUpdate(CBahnkartenLogic::kOpponentNet, std::to_string(a < b ? high : low));
-                    }
-                    logic.OnWeiter();
+                openOn(logic, round, heat);
+                storeLanes(logic, randomNets());
+                if (choice == 10) {
+                    openAgainWithoutSaving();
+                    done += " stopped in " + std::to_string(heat) + "/" + std::to_string(round);
+                } else {
+                    ui().answers = {plat::IDYES};
+                    logic.OnButtonCancel();
+                    ASSERT_EQ(logic.m_end, CBahnkartenLogic::End::Cancelled);
+                    done += " stored and left in " + std::to_string(heat) + "/" + std::to_string(round);
                 }
-                openAgainWithoutSaving();
-                done += " stopped in " + std::to_string(heat) + "/" + std::to_string(round);
             } else if (choice == 11) {
                 // Allowed past half of the heats, before the last.
                 ui().answers.push_back(plat::IDOK);
@@ -1448,6 +1523,44 @@ TEST_F(HeatFileStandings, ATeamEnteredUnderADeletedTeamsNumberPlaysOnlyItsOwnGam
     expectBuiltFromHeatFiles(*view, "opened again");
 }
 
+
+TEST_F(HeatFileStandings, WhatWasTakenOffADeletedTeamIsTakenOffNoNewTeamUnderItsNumber)
+{
+    // Team 1 beat a team that then did not appear: that win is taken off
+    // team 1. Team 1's row deleted, what was taken off it goes with it, and
+    // a new team entered under number 1 has nothing taken off, whatever
+    // command comes next.
+    Nets nets = newEvent(5);
+    std::string beaten;
+    for (int heat = 1; heat <= 3 && beaten.empty(); ++heat)
+        for (const auto& [a, b] : pairing(5, heat))
+            if (a == 1 || b == 1) {
+                const int other = a == 1 ? b : a;
+                nets[{1, other}] = {9, 2};
+                beaten = std::to_string(other);
+            }
+    ASSERT_FALSE(beaten.empty());
+    keyHeats(nets, 1, 3);
+    onTeam(Command::NotPresent, beaten);
+    auto entriesOfTeamOne = [&] {
+        int entries = 0;
+        for (const auto& section : testsupport::decipherValues(path(kHeatFolder + "/Abzug_Nicht_Angetreten.dat")))
+            for (size_t k = 1; k + 1 < section.size(); k += 2)
+                entries += section[k] == "1" ? 1 : 0;
+        return entries;
+    };
+    ASSERT_EQ(entriesOfTeamOne(), 1);
+    deleteRow("1");
+    EXPECT_EQ(entriesOfTeamOne(), 0);
+    enterTeam("1", "Verein Neu");
+    expectBuiltFromHeatFiles(*view, "a new team 1");
+    keyHeats(nets, 4, 5);
+    expectBuiltFromHeatFiles(*view, "heats 4 and 5 keyed");
+    onTeam(Command::Excuse, beaten == "2" ? "3" : "2");
+    expectBuiltFromHeatFiles(*view, "another team excused");
+    saveAndOpenAgain();
+    expectBuiltFromHeatFiles(*view, "opened again");
+}
 
 TEST_F(HeatFileStandings, AWinOverANewTeamUnderADeletedTeamsNumberKeyedAgainAsLostTakesNothingOff)
 {

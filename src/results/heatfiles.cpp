@@ -452,6 +452,19 @@ plat::WriteResult FileBefore::PutBack() const
     return {true, {}};
 }
 
+void ReportDamagedRecords(std::string_view languageName, const std::vector<std::string>& paths, QWidget* owner)
+{
+    if (paths.empty())
+        return;
+    CIniTextFile language(4);
+    lang::loadLanguageFile(language, languageName);
+    std::string text = language.GetValue("Auswertung", "Vermerk_beschaedigt", "");
+    for (const std::string& path : paths)
+        text += "\n" + path;
+    plat::messageBox(text, lang::captionText(language, lang::Caption::Warnung), plat::MB_OK | plat::MB_ICONEXCLAMATION,
+                     owner);
+}
+
 void ReportNotWritten(std::string_view languageName, const char* section, const char* key,
                       const plat::WriteFailure& failure, QWidget* owner)
 {

@@ -234,6 +234,12 @@ private:
     bool m_unread = false;              // there, but it could not be read
 };
 
+// Names the records beside the heat files that cannot be read whole, as
+// damaged cards are named (a warning): the text of "Vermerk_beschaedigt" in
+// section "Auswertung", then each path. Nothing when there is none.
+void ReportDamagedRecords(std::string_view languageName, const std::vector<std::string>& paths,
+                          QWidget* owner = nullptr);
+
 // Tells the user that a record or note beside the heat files could not be
 // written: the text of `key` in `section`, then what failed with its path.
 void ReportNotWritten(std::string_view languageName, const char* section, const char* key,

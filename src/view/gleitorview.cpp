@@ -418,8 +418,7 @@ void CGleitorView::OnEventOpened(const std::string& path)
     cardnote::ReportCardsNotKept(path, m_Veranstaltungsart, m_Datum, m_languageName, this);
     heatfile::ReportCutHeatFiles(*this, this);
     // So is a record beside them that cannot be read whole.
-    if (const std::vector<std::string> damaged = statuswalk::DamagedRecords(*this); !damaged.empty())
-        heatfile::ReportError(m_languageName, "Vermerk_beschaedigt", damaged, this);
+    heatfile::ReportDamagedRecords(m_languageName, statuswalk::DamagedRecords(*this), this);
     // The files are read when the program waits, so after this.
     FinishInterruptedStatusChange();
     CountStoppedEntry();

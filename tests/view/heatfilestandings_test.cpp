@@ -1323,6 +1323,86 @@ TEST_F(HeatFileStandings, AfterTheAbortOnlyTheGamesItLeftCount)
 }
 
 
+TEST_F(HeatFileStandings, LanesStoredBeforeAStopCountAtTheNextOpenAfterAnOpenWhoseSaveFailed)
+{
+    // Heats 1 to 3 keyed, lanes of heat 4 stored before the program
+    // stopped. The Open that counts them cannot save the event: the next
+    // Open counts them again, and the rows hold every stored game.
+    Nets nets = newEvent(5);
+    keyHeats(nets, 1, 3);
+    storeLanesOfNextHeat(nets, 0);
+    bool stored = false;
+    for (const std::vector<std::string>& values : testsupport::decipherValues(heatFile(4, 1)))
+        stored = stored || values[0] != "0";
+    ASSERT_TRUE(stored);
+    plat::setRenameStopForTesting(1);
+    openAgainWithoutSaving();
+    plat::setRenameStopForTesting(0);
+    ASSERT_TRUE(eventfile::IsEventModified(*view));
+    openAgainWithoutSaving();
+    expectBuiltFromHeatFiles(*view, "opened again");
+}
+
+TEST_F(HeatFileStandings, ADeletionWhoseSaveFailsKeepsTheRow)
+{
+    // Team 3 disqualified; deleting its row cannot save the event. The row
+    // stays as the event file holds it, no deleted team is recorded, and
+    // its games still count for nobody.
+    Nets nets = newEvent(5);
+    keyHeats(nets, 1, 3);
+    onTeam(Command::Disqualify, "3");
+    const int row = rowOf("3");
+    const std::vector<std::string> cells = view->m_list.GetRow(row).cells;
+    select(row);
+    ui().answers.push_back(plat::IDOK);
+    plat::setRenameStopForTesting(1);
+    view->OnRowDelete();
+    plat::setRenameStopForTesting(0);
+    ASSERT_EQ(rowOf("3"), row);
+    EXPECT_EQ(view->m_list.GetRow(row).cells, cells);
+    EXPECT_FALSE(eventfile::IsEventModified(*view));
+    EXPECT_FALSE(plat::fileExists(path(kHeatFolder + "/Geloeschte_Mannschaften.dat")));
+    onTeam(Command::Excuse, "1");
+    expectBuiltFromHeatFiles(*view, "team 1 excused");
+}
+
+TEST_F(HeatFileStandings, TheAbortGivesBackWhatWasTakenOffForAWinAfterTheHeatItCountsTo)
+{
+    // Six teams, heats 1 to 4 keyed, lanes of heat 5 stored before the
+    // program stopped (the next Open counts them). The loser of a game
+    // stored there did not appear, so that win was taken off; the abort at
+    // heat 4 takes heat 5 out of the rows, and what was taken off for it.
+    constexpr int kTeams = 6;
+    Nets nets = newEvent(kTeams);
+    const std::vector<std::pair<int, int>> fifth = pairing(kTeams, 5);
+    // A lane stored (all but the last) that holds a game.
+    const auto game = std::find_if(fifth.begin(), fifth.end() - 1,
+                                   [](const auto& pair) { return pair.first != pair.second; });
+    ASSERT_NE(game, fifth.end() - 1);
+    const auto [a, b] = *game;
+    nets[{std::min(a, b), std::max(a, b)}] = {9, 2};
+    const std::string winner = std::to_string(std::min(a, b)), loser = std::to_string(std::max(a, b));
+    keyHeats(nets, 1, 4);
+    storeLanesOfNextHeat(nets, std::max(a, b));
+    openAgainWithoutSaving();
+    onTeam(Command::NotPresent, loser);
+    bool takenOff = false;
+    for (const auto& team : recordsTakenOff(*view))
+        for (size_t k = 1; team[0] == loser && k < team.size(); k += 2)
+            takenOff = takenOff || team[k] == winner;
+    ASSERT_TRUE(takenOff);
+    expectRecordsHoldTheWins(*view, "not present");
+
+    ui().reset();
+    ui().answers.push_back(plat::IDOK);
+    tournament::OnTournamentAbort(*view);
+    ASSERT_TRUE(tournament::IsTournamentAborted(*view));
+    expectBuiltFromHeatFiles(*view, "aborted");
+    expectRecordsHoldTheWins(*view, "aborted");
+    saveAndOpenAgain();
+    expectBuiltFromHeatFiles(*view, "opened again");
+}
+
 TEST_F(HeatFileStandings, ATeamEnteredUnderADeletedTeamsNumberPlaysOnlyItsOwnGames)
 {
     // Team 5 disqualified after heats 1 and 2, its row deleted; a new team

@@ -461,6 +461,20 @@ protected:
         deleted.push_back(d);
     }
 
+    // A new team entered under `number` through the team window, the event saved.
+    void enterTeam(const std::string& number)
+    {
+        view->m_saveOnDialogClose = false;
+        CTeamEntryLogic window(*view);
+        window.Fill();
+        window.m_strVereinsname = "Verein Neu";
+        window.m_strStartnummer = number;
+        window.OnUpdateStartnummer();
+        ASSERT_EQ(window.OnOK(), CTeamEntryLogic::Result::Close);
+        ASSERT_GE(rowOf(number), 0);
+        ASSERT_TRUE(eventfile::OnFileSave(*view));
+    }
+
     // The program stopped and started again: the event opened as its file
     // stands, nothing saved.
     void openAgainWithoutSaving()
@@ -1405,41 +1419,163 @@ TEST_F(HeatFileStandings, TheAbortGivesBackWhatWasTakenOffForAWinAfterTheHeatItC
 
 TEST_F(HeatFileStandings, ATeamEnteredUnderADeletedTeamsNumberPlaysOnlyItsOwnGames)
 {
-    // Team 5 disqualified after heats 1 and 2, its row deleted; a new team
-    // entered under number 5 plays heats 3 and 4. Its row counts those
-    // games only; the deleted team's games still count for nobody, also
-    // once another team's status is changed, and after save and Open.
+    // Team 5 disqualified (or without a status) after heats 1 and 2, its row
+    // deleted; a new team entered under number 5 plays heats 3 and 4. Its
+    // row counts those games only; the deleted team's games count as they
+    // did while its row was there, also once another team's status or the
+    // new team's is changed (the deleted team's games stay as stored), and
+    // after save and Open.
+    using C = Command;
+    struct Case {
+        const char* name;
+        std::optional<C> deletedStatus;
+        C later;
+        const char* on;
+    };
+    const Case cases[] = {
+        {"deleted disqualified; team 1 excused", C::Disqualify, C::Excuse, "1"},
+        {"deleted without a status; team 1 excused", std::nullopt, C::Excuse, "1"},
+        {"deleted without a status; the new team disqualified", std::nullopt, C::Disqualify, "5"},
+        {"deleted without a status; the new team excused", std::nullopt, C::Excuse, "5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Nets nets = newEvent(5);
+        keyHeats(nets, 1, 2);
+        if (c.deletedStatus)
+            onTeam(*c.deletedStatus, "5");
+        deleteRow("5");
+        enterTeam("5");
+        keyHeats(nets, 3, 4);
+        expectBuiltFromHeatFiles(*view, "heats 3 and 4 keyed");
+        const auto heat1 = testsupport::decipherValues(heatFile(1, 1));
+        const auto heat2 = testsupport::decipherValues(heatFile(2, 1));
+        onTeam(c.later, c.on);
+        expectBuiltFromHeatFiles(*view, "then");
+        if (std::string(c.on) == "5") {
+            EXPECT_EQ(testsupport::decipherValues(heatFile(1, 1)), heat1);
+            EXPECT_EQ(testsupport::decipherValues(heatFile(2, 1)), heat2);
+        }
+        // The new team has played heats 3 and 4 but where it paused, not the
+        // old team's games against teams 1 to 4.
+        int played = 0;
+        for (const CountedGame& game : countedGames(*view))
+            for (int side = 0; side < 2; ++side)
+                if (game.numbers[side] == "5" && !game.deletedSide[side]) {
+                    EXPECT_GE(game.heat, 3);
+                    ++played;
+                }
+        EXPECT_GT(played, 0);
+        saveAndOpenAgain();
+        expectBuiltFromHeatFiles(*view, "opened again");
+        if (HasFailure())
+            return;
+    }
+}
+
+TEST_F(HeatFileStandings, ADrawAgainstATeamDeletedWhileNotPresentCountsAsWon)
+{
+    // Team 5 did not appear and its row was deleted: its first draw still
+    // counts as a win for its opponent, as it did while the row was there,
+    // when another team's status changes and after save and Open.
     Nets nets = newEvent(5);
-    keyHeats(nets, 1, 2);
-    onTeam(Command::Disqualify, "5");
+    int opponent = 0;
+    for (int heat = 1; heat <= 3 && opponent == 0; ++heat)
+        for (const auto& [a, b] : pairing(5, heat))
+            if (a != b && (a == 5 || b == 5))
+                opponent = a == 5 ? b : a;
+    ASSERT_NE(opponent, 0);
+    nets[{opponent, 5}] = {6, 6};
+    keyHeats(nets, 1, 3);
+    onTeam(Command::NotPresent, "5");
     deleteRow("5");
-    view->m_saveOnDialogClose = false;
-    CTeamEntryLogic window(*view);
-    window.Fill();
-    window.m_strVereinsname = "Verein Neu";
-    window.m_strStartnummer = "5";
-    window.OnUpdateStartnummer();
-    ASSERT_EQ(window.OnOK(), CTeamEntryLogic::Result::Close);
-    ASSERT_GE(rowOf("5"), 0);
-    ASSERT_TRUE(eventfile::OnFileSave(*view));
-    keyHeats(nets, 3, 4);
-    expectBuiltFromHeatFiles(*view, "heats 3 and 4 keyed");
-    onTeam(Command::Excuse, "1");
-    expectBuiltFromHeatFiles(*view, "team 1 excused");
-    // The new team has played heats 3 and 4 but where it paused, not the
-    // old team's games against teams 1 to 4.
-    int played = 0;
-    for (const CountedGame& game : countedGames(*view))
-        for (int side = 0; side < 2; ++side)
-            if (game.numbers[side] == "5" && !game.deletedSide[side]) {
-                EXPECT_GE(game.heat, 3);
-                ++played;
-            }
-    EXPECT_GT(played, 0);
+    std::string other = "1";
+    while (std::stoi(other) == opponent)
+        other = std::to_string(std::stoi(other) + 1);
+    onTeam(Command::Excuse, other);
+    expectBuiltFromHeatFiles(*view, "another team excused");
     saveAndOpenAgain();
     expectBuiltFromHeatFiles(*view, "opened again");
 }
 
+TEST_F(HeatFileStandings, ADeletedTeamsGamesOfAnotherRoundStayWhenAHeatIsKeyedAgain)
+{
+    // Five teams, round 1 keyed whole and heats 1 and 2 of round 2; a team
+    // of heat 1 disqualified and its row deleted. Heat 1 of round 2 keyed
+    // again holds none of its games any more; its game of heat 1 of round 1
+    // still counts for nobody.
+    constexpr int kTeams = 5;
+    Nets nets = newEvent(kTeams);
+    keyHeats(nets, 1, kTeams);
+    keyRoundTwo(nets, 1, 2);
+    ASSERT_FALSE(HasFailure());
+    // The team deleted, and a team that did not meet it in heat 1.
+    std::pair<int, int> game;
+    for (const auto& [a, b] : pairing(kTeams, 1))
+        if (a != b && game.first == 0)
+            game = {a, b};
+    int free = 1;
+    while (free == game.first || free == game.second)
+        ++free;
+    const std::string team = std::to_string(game.first), other = std::to_string(free);
+    onTeam(Command::Disqualify, team);
+    deleteRow(team);
+    keyHeats(nets, 1, 1, true);
+    keyedAgain(2, 1);
+    ASSERT_EQ(view->m_currentRound, 2);
+    onTeam(Command::Excuse, other);
+    expectBuiltFromHeatFiles(*view, "team " + other + " excused");
+    saveAndOpenAgain();
+    expectBuiltFromHeatFiles(*view, "opened again");
+}
+
+TEST_F(HeatFileStandings, ANewTeamUnderTheNumberOfATeamDeletedWithoutAMarkTakesNothingOff)
+{
+    // Team 2 did not appear and was readmitted; its section of the record
+    // stayed (the lifting could not be written). Its row deleted without a
+    // mark, that section is no deleted team's: a new team entered under
+    // number 2, marked not present and readmitted, takes nothing off.
+    Nets nets = newEvent(5);
+    keyHeats(nets, 1, 3);
+    const std::string record = kHeatFolder + "/Abzug_Nicht_Angetreten.dat";
+    onTeam(Command::NotPresent, "2");
+    const std::string kept = readFile(record);
+    ASSERT_GT(testsupport::decipherValues(path(record)).at(0).size(), 1u);
+    onTeam(Command::Readmit, "2");
+    writeFile(record, kept);
+    deleteRow("2");
+    enterTeam("2");
+    onTeam(Command::NotPresent, "2");
+    onTeam(Command::Readmit, "2");
+    expectBuiltFromHeatFiles(*view, "the new team readmitted");
+    saveAndOpenAgain();
+    expectBuiltFromHeatFiles(*view, "opened again");
+}
+
+TEST_F(HeatFileStandings, WhatWasTakenOffForADeletedTeamWhoseHeatsWereKeyedAgainFollowsTheNewTeam)
+{
+    // Team 5 did not appear (the wins against it were taken off) and its
+    // row was deleted; a new team entered under number 5, and heats 1 and 2,
+    // every game of the deleted team, keyed again. No game is the deleted
+    // team's any more: what was taken off for it is taken off only while a
+    // team of number 5 is marked not present.
+    Nets nets = newEvent(5);
+    for (int team = 1; team < 5; ++team)
+        nets[{team, 5}] = {9, 2};
+    keyHeats(nets, 1, 2);
+    onTeam(Command::NotPresent, "5");
+    ASSERT_GT(testsupport::decipherValues(path(kHeatFolder + "/Abzug_Nicht_Angetreten.dat")).at(0).size(), 1u);
+    deleteRow("5");
+    enterTeam("5");
+    keyHeats(nets, 1, 2, true);
+    keyedAgain(1, 1);
+    keyedAgain(1, 2);
+    expectBuiltFromHeatFiles(*view, "heats 1 and 2 keyed again");
+    onTeam(Command::Excuse, "1");
+    expectBuiltFromHeatFiles(*view, "team 1 excused");
+    saveAndOpenAgain();
+    expectBuiltFromHeatFiles(*view, "opened again");
+}
 
 TEST_F(HeatFileStandings, AWinKeyedAgainAsLostTakesNothingOffAnyMore)
 {

@@ -14,6 +14,7 @@
 #include "eventfile/eventfiles.h"
 #include "platform/filewriter.h"
 #include "platform/paths.h"
+#include "results/entrynote.h"
 #include "results/pairing.h"
 #include "results/standings.h"
 #include "results/tournamentabort.h"
@@ -1648,6 +1649,32 @@ TEST_F(HeatFileStandings, LanesStoredBeforeAStopAreNoDamagedCards)
     saveAndOpenAgain();
     noDamagedCard("opened again");
     expectBuiltFromHeatFiles(*view, "opened again");
+}
+
+TEST_F(HeatFileStandings, AHeatKeyedWholeAfterAStopInItIsFinished)
+{
+    // Lanes of heat 4 stored before the program stopped: the Open that
+    // counts them notes the heat as held in part. Keyed again whole with
+    // OK, it is a finished heat again, a lane its file lacks a damaged card.
+    Nets nets = newEvent(5);
+    keyHeats(nets, 1, 3);
+    storeLanesOfNextHeat(nets, 0);
+    openAgainWithoutSaving();
+    ASSERT_EQ(entrynote::StateOf(path(kHeatFolder), {4, 1}), entrynote::State::InPart);
+    keyHeats(nets, 4, 4, true);
+    EXPECT_EQ(entrynote::StateOf(path(kHeatFolder), {4, 1}), entrynote::State::None);
+    expectBuiltFromHeatFiles(*view, "heat 4 keyed again");
+
+    // Its file cut to its first lane: Open names the lane it lacks.
+    auto cards = testsupport::decipherValues(heatFile(4, 1));
+    ASSERT_EQ(cards.size(), 2u);
+    cards.pop_back();
+    writeEnciphered(kHeatFolder + "/Durchgang_Liga_4_1.dat", cards);
+    ui().reset();
+    openAgainWithoutSaving();
+    const std::string named = text("Auswertung", "Karte_beschaedigt") + "\nDurchgang 4, Runde 1, Bahn 2";
+    EXPECT_TRUE(std::any_of(ui().messages.begin(), ui().messages.end(),
+                            [&](const auto& m) { return m.text == named; }));
 }
 
 } // namespace

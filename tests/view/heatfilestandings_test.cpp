@@ -1188,21 +1188,35 @@ TEST_F(HeatFileStandings, AReadmissionAndTheRecordAgreeWhenTheProgramEndsWithout
     // Team 2 did not appear, its games were taken off; then it is readmitted
     // and the program ends without another save. The event file and the
     // record tell the same: readmitted and forgotten, or (where the
-    // readmission could not be saved) still not present and taken off.
-    for (const bool saveFails : {false, true}) {
-        SCOPED_TRACE(saveFails ? "the readmission's save fails" : "saved");
+    // readmission could not be saved, also when the record could be
+    // written) still not present and taken off.
+    enum class Save { Done, NothingWritten, EventFileNotWritten };
+    const char* const names[] = {"saved", "no file written", "the event file not written"};
+    const std::string eventFile = "ev/liga.dat";
+    for (const Save save : {Save::Done, Save::NothingWritten, Save::EventFileNotWritten}) {
+        SCOPED_TRACE(names[static_cast<int>(save)]);
         Nets nets = newEvent(5);
         keyHeats(nets, 1, 3);
         onTeam(Command::NotPresent, "2");
         ASSERT_FALSE(recordsTakenOff(*view).empty());
-        if (saveFails)
+        const std::string saved = readFile(eventFile);
+        if (save == Save::NothingWritten)
             plat::setRenameStopForTesting(1);
+        if (save == Save::EventFileNotWritten) {
+            // A folder holds the event file's name while the readmission saves.
+            std::filesystem::remove(plat::fsPath(path(eventFile)));
+            plat::createFolders(path(eventFile));
+        }
         onTeam(Command::Readmit, "2");
         plat::setRenameStopForTesting(0);
+        if (save == Save::EventFileNotWritten) {
+            std::filesystem::remove_all(plat::fsPath(path(eventFile)));
+            writeFile(eventFile, saved);
+        }
 
         openAgainWithoutSaving();
         const bool marked = !cell(rowOf("2"), 9).empty();
-        EXPECT_EQ(marked, saveFails);
+        EXPECT_EQ(marked, save != Save::Done);
         bool recorded = false;
         for (const auto& team : testsupport::decipherValues(path(kHeatFolder + "/Abzug_Nicht_Angetreten.dat")))
             recorded = recorded || (!team.empty() && team[0] == "2");

@@ -1513,6 +1513,34 @@ TEST_F(HeatFileStandings, ADrawAgainstATeamDeletedWhileNotPresentCountsAsWon)
     expectBuiltFromHeatFiles(*view, "opened again");
 }
 
+TEST_F(HeatFileStandings, AHeatKeyedAgainCountsADeletedTeamsOtherGamesAsTheyCounted)
+{
+    // Team 3 disqualified after heats 1 to 3 and its row deleted; then the
+    // heat it sat out keyed again. The teams of that heat met it in the
+    // other heats: while the heat is out of the rows, and once it is in
+    // again, the deleted team's games count for none of them.
+    Nets nets = newEvent(5);
+    keyHeats(nets, 1, 3);
+    int pause = 0;
+    for (int heat = 1; heat <= 3 && pause == 0; ++heat) {
+        const auto games = pairing(5, heat);
+        if (std::none_of(games.begin(), games.end(),
+                         [](const auto& g) { return g.first != g.second && (g.first == 3 || g.second == 3); }))
+            pause = heat;
+    }
+    ASSERT_NE(pause, 0);
+    onTeam(Command::Disqualify, "3");
+    deleteRow("3");
+    CBahnkartenLogic logic(*view);
+    ASSERT_TRUE(logic.OnInitDialog());
+    ui().answers.push_back(plat::IDOK);
+    logic.OnSelchangeDurchgang(pause - 1);
+    ASSERT_TRUE(testsupport::decipherValues(heatFile(pause, 1)).empty());
+    expectBuiltFromHeatFiles(*view, "heat " + std::to_string(pause) + " taken out");
+    keyLanes(logic, nets);
+    expectBuiltFromHeatFiles(*view, "heat " + std::to_string(pause) + " keyed again");
+}
+
 TEST_F(HeatFileStandings, ADeletedTeamsGamesOfAnotherRoundStayWhenAHeatIsKeyedAgain)
 {
     // Five teams, round 1 keyed whole and heats 1 and 2 of round 2; a team

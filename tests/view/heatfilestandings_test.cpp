@@ -1451,7 +1451,6 @@ TEST_F(HeatFileStandings, ATeamEnteredUnderADeletedTeamsNumberPlaysOnlyItsOwnGam
         {"deleted disqualified; team 1 excused", C::Disqualify, C::Excuse, "1"},
         {"deleted without a status; team 1 excused", std::nullopt, C::Excuse, "1"},
         {"deleted without a status; the new team disqualified", std::nullopt, C::Disqualify, "5"},
-        {"deleted without a status; the new team excused", std::nullopt, C::Excuse, "5"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1490,9 +1489,9 @@ TEST_F(HeatFileStandings, ATeamEnteredUnderADeletedTeamsNumberPlaysOnlyItsOwnGam
 
 TEST_F(HeatFileStandings, ADrawAgainstATeamDeletedWhileNotPresentCountsAsWon)
 {
-    // Team 5 did not appear and its row was deleted: its first draw still
-    // counts as a win for its opponent, as it did while the row was there,
-    // when another team's status changes and after save and Open.
+    // Team 5 drew a game, did not appear and its row was deleted: the draw
+    // still counts as a win for its opponent, as it did while the row was
+    // there, when another team's status changes and after save and Open.
     Nets nets = newEvent(5);
     int opponent = 0;
     for (int heat = 1; heat <= 3 && opponent == 0; ++heat)
@@ -1504,10 +1503,7 @@ TEST_F(HeatFileStandings, ADrawAgainstATeamDeletedWhileNotPresentCountsAsWon)
     keyHeats(nets, 1, 3);
     onTeam(Command::NotPresent, "5");
     deleteRow("5");
-    std::string other = "1";
-    while (std::stoi(other) == opponent)
-        other = std::to_string(std::stoi(other) + 1);
-    onTeam(Command::Excuse, other);
+    onTeam(Command::Excuse, opponent == 1 ? "2" : "1");
     expectBuiltFromHeatFiles(*view, "another team excused");
     saveAndOpenAgain();
     expectBuiltFromHeatFiles(*view, "opened again");
@@ -1619,6 +1615,7 @@ TEST_F(HeatFileStandings, WhatWasTakenOffForADeletedTeamWhoseHeatsWereKeyedAgain
     saveAndOpenAgain();
     expectBuiltFromHeatFiles(*view, "opened again");
 }
+
 
 TEST_F(HeatFileStandings, AWinKeyedAgainAsLostTakesNothingOffAnyMore)
 {

@@ -5,7 +5,9 @@
 #include "lanecard_fixture.h"
 
 #include "platform/filewriter.h"
+#include "platform/paths.h"
 #include "platform/ui.h"
+#include "results/entrynote.h"
 #include "results/heatfiles.h"
 #include "results/standings.h"
 
@@ -21,8 +23,16 @@ protected:
     // Columns 4 to 8 of every team as the stored heats 1..`heats` give them.
     std::map<int, std::string> standingsFromHeatFiles(int heats) const
     {
-        std::vector<std::pair<int, int>> stored;
+        std::vector<int> stored;
         for (int heat = 1; heat <= heats; ++heat)
+            stored.push_back(heat);
+        return standingsFromHeatFiles(stored);
+    }
+    // The same for the heats of round 1 named.
+    std::map<int, std::string> standingsFromHeatFiles(const std::vector<int>& heats) const
+    {
+        std::vector<std::pair<int, int>> stored;
+        for (const int heat : heats)
             stored.emplace_back(heat, 1);
         std::map<int, std::string> out;
         for (const auto& [team, s] : sumsOfHeatFiles(stored))
@@ -38,6 +48,25 @@ protected:
         for (int team = 1; team <= view.m_list.GetItemCount(); ++team)
             out[team] = standingsOf(team);
         return out;
+    }
+    entrynote::State note(int heat) const { return entrynote::StateOf(path(kGroupFolder), {heat, 1}); }
+    // Six teams, heats 1 and 2 keyed.
+    void keyTwoHeatsOfSix()
+    {
+        makeTeamList(6);
+        keyLanesAndOk(*open(), {{"10", "4"}, {"7", "7"}, {"2", "5"}});
+        keyLanesAndOk(*open(), {{"3", "8"}, {"6", "1"}, {"4", "4"}});
+    }
+    // Lanes 1 and 2 of the heat shown stored with weiter; a game among them.
+    void storeTwoLanes(CBahnkartenLogic& logic)
+    {
+        bool game = false;
+        for (const auto& [starter, opponent] : {std::pair("9", "2"), std::pair("5", "6")}) {
+            game = game || (logic.m_nStartNrAnspieler != 0 && logic.m_nStartNrGegner != 0);
+            typeNets(logic, starter, opponent);
+            logic.OnWeiter();
+        }
+        EXPECT_TRUE(game) << "heat " << logic.m_nDurchgang;
     }
     std::string restoredMessage(int heat) const
     {
@@ -208,6 +237,67 @@ TEST_F(LeavingTest, AStoredCardGoesThroughTheRulesOfItsCells)
     EXPECT_EQ(logic->Cell(L::SumCell(0, 0)), "12");
     EXPECT_EQ(logic->Cell(L::kStarterNet), "");
     EXPECT_EQ(logic->Cell(L::kOpponentNet), "4");
+}
+
+TEST_F(LeavingTest, LanesStoredOnANewHeatCountOnceTheRunEndsAndNotBefore)
+{
+    // Lanes of heat 3 stored, then heat 1 entered again: the rows count
+    // heat 2 alone while the run goes on. OK on heat 1 counts every stored
+    // lane once.
+    keyTwoHeatsOfSix();
+    auto logic = open();
+    ASSERT_EQ(logic->m_nDurchgang, 3);
+    storeTwoLanes(*logic);
+    ui().answers = {plat::IDOK};
+    logic->OnSelchangeDurchgang(0);
+    ASSERT_TRUE(decipher(heatFile(1)).empty());
+    EXPECT_EQ(standingsShown(), standingsFromHeatFiles({2}));
+
+    keyLanesAndOk(*logic, {{"5", "5"}, {"8", "0"}, {"1", "3"}});
+    ASSERT_EQ(logic->m_end, L::End::Accepted);
+    EXPECT_EQ(standingsShown(), standingsFromHeatFiles(3));
+}
+
+TEST_F(LeavingTest, LeftWithoutOkOrDiscardTheLanesStoredOnANewHeatCount)
+{
+    // Lanes of heat 3 stored, then the dialog left through the emptied heat
+    // field's question: nothing was discarded, so the lanes count, and the
+    // heat holds some of its lanes only.
+    keyTwoHeatsOfSix();
+    auto logic = open();
+    ASSERT_EQ(logic->m_nDurchgang, 3);
+    storeTwoLanes(*logic);
+    ui().answers = {plat::IDCANCEL};
+    logic->m_heatText.clear();
+    logic->OnEditchangeDurchgang();
+    ASSERT_EQ(logic->m_end, L::End::Cancelled);
+    ASSERT_EQ(decipher(heatFile(3)).size(), 2u);
+    EXPECT_EQ(standingsShown(), standingsFromHeatFiles(3));
+    EXPECT_EQ(note(3), entrynote::State::InPart);
+}
+
+TEST_F(LeavingTest, CancelPutsBackEveryHeatTheRunEntered)
+{
+    // Lanes of heat 3 stored, heat 4 chosen and lanes of it stored too;
+    // then Cancel, discarding: neither heat holds a card, nor is it noted
+    // as being entered.
+    keyTwoHeatsOfSix();
+    const auto standings = standingsShown();
+    auto logic = open();
+    ASSERT_EQ(logic->m_nDurchgang, 3);
+    storeTwoLanes(*logic);
+    logic->OnSelchangeDurchgang(3);
+    ASSERT_EQ(logic->m_nDurchgang, 4);
+    storeTwoLanes(*logic);
+    ui().answers = {plat::IDYES};
+    logic->OnButtonCancel();
+    ASSERT_EQ(logic->m_end, L::End::Cancelled);
+    for (const int heat : {3, 4}) {
+        SCOPED_TRACE("heat " + std::to_string(heat));
+        EXPECT_FALSE(exists(heatFile(heat)));
+        EXPECT_EQ(note(heat), entrynote::State::None);
+    }
+    EXPECT_EQ(standingsShown(), standings);
 }
 
 } // namespace

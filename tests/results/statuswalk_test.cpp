@@ -1,7 +1,10 @@
 #include "results_fixture.h"
 
 #include "platform/paths.h"
+#include "results/deductions.h"
 #include "results/statuswalk.h"
+
+#include <functional>
 
 using resultstest::kFinalsFolder;
 using resultstest::kGroupFolder;
@@ -155,4 +158,44 @@ TEST_F(StatusWalkTest, ARebuildUpdatesOnlyTheUpperRowOfAStartNumber)
     EXPECT_EQ(cell(0, 1) + cell(1, 1) + cell(2, 1) + cell(3, 1), "1312");
     EXPECT_EQ(cell(2, 6), "");
     EXPECT_EQ(standings(3), "0, 2, 5 : 13, 0.384, -8");
+}
+
+TEST_F(StatusWalkTest, EveryRebuildKeepsTheDeductionsToTheWinsTheGamesCount)
+{
+    // Team 2 did not appear: team 1's win (heat 1) and team 4's (heat 2)
+    // against it were taken off. Heat 2 was stored anew since, team 2 the
+    // winner, and the record could not be written then. The next rebuild,
+    // the status walk's or one without a walk, writes it again with only
+    // the wins the games count: team 4 has nothing taken off any more.
+    struct Case {
+        const char* name;
+        std::function<void()> rebuild;
+        const char* team4;
+    };
+    const Case cases[] = {
+        {"team 3 excused, its games walked",
+         [this] {
+             mark(3, "Entschuldigt");
+             statuswalk::ApplyStatusToHeatFiles(view);
+         },
+         "0, 2, 3 : 5, 0.600, -2"},
+        {"every row built again without a walk", [this] { statuswalk::RebuildAll(view); },
+         "1, 5, 12 : 16, 0.750, -4"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeHeat(1, 1, {record(1, 2, "13", "5"), record(3, 4, "6", "4")});
+        writeHeat(2, 1, {record(3, 1, "7", "7"), record(2, 4, "5", "3")});
+        writeHeat(3, 1, {record(3, 4, "5", "5")});
+        view.m_list.SetItemText(rowOf(3), 9, "");
+        view.m_list.SetItemText(rowOf(2), 9, "Nicht angetreten");
+        deductions::Record absent;
+        absent.Add({"2", {{"1", 2}, {"4", 2}}});
+        ASSERT_TRUE(absent.Save(view, false));
+
+        c.rebuild();
+        EXPECT_EQ(decipher(kGroupFolder + "/" + deductions::kFileName),
+                  (std::vector<std::vector<std::string>>{{"2", "1", "2"}}));
+        EXPECT_EQ(standings(rowOf(4)), c.team4);
+    }
 }

@@ -684,3 +684,36 @@ TEST_F(AbortTest, AGameTakenBackAgainstANewTeamLeavesWhatWasTakenOffForTheDelete
     EXPECT_EQ(standings(rowOf(1)), "0, 0, 2 : 2, 1.000, 0");
     EXPECT_EQ(decipher(kGroupFolder + "/" + deductions::kFileName), recorded);
 }
+
+TEST_F(AbortTest, AGameTakenBackAgainstADeletedTeamLeavesWhatWasTakenOffForTheNewOne)
+{
+    // Team 5 did not appear from heat 1 on (team 2's win against it was
+    // taken off; its heat-2 game, keyed after the mark, took nothing off)
+    // and its row was deleted after heat 2. A new team entered under number
+    // 5 did not appear in heat 3 either: team 1's draw against it counts as
+    // won, and was taken off. The abort takes back team 1's heat-2 game
+    // against the deleted team (the draw stays): the deleted team's section
+    // holds nothing for it, and the new team's deduction stays.
+    makeTeamList(5);
+    view.m_list.SetItemText(rowOf(5), 9, "Nicht angetreten");
+    writeHeat(1, 1, {record(1, 3, "6", "5"), record(2, 5, "7", "3")});
+    writeHeat(2, 1, {record(1, 5, "8", "2"), record(3, 4, "5", "5")});
+    writeHeat(3, 1, {record(1, 5, "4", "4"), record(2, 4, "6", "3")});
+    writePosition(3, 1);
+    deletedteams::Record deleted;
+    deleted.Add({"5", "Nicht_Angetreten", true, {{1, 1, 2}, {1, 2, 1}}});
+    ASSERT_TRUE(deleted.Save(view, false));
+    deductions::Record absent;
+    absent.Add({"5", {{"2", 2}}});
+    absent.Add({"5", {{"1", 2}}});
+    ASSERT_TRUE(absent.Save(view, false));
+    const std::vector<std::vector<std::string>> recorded = decipher(kGroupFolder + "/" + deductions::kFileName);
+    // Team 1: three wins, the one against the new team taken off again.
+    for (const auto& [column, value] : std::vector<std::pair<int, const char*>>{
+             {4, "4"}, {5, "0"}, {6, "12 : 11"}, {7, "1.090"}, {8, "1"}})
+        view.m_list.SetItemText(rowOf(1), column, value);
+
+    ASSERT_TRUE(tournament::EvaluateAbortedTournament(view));
+    EXPECT_EQ(standings(rowOf(1)), "2, 0, 4 : 9, 0.444, -5");
+    EXPECT_EQ(decipher(kGroupFolder + "/" + deductions::kFileName), recorded);
+}

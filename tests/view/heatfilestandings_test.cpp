@@ -14,6 +14,7 @@
 #include "eventfile/eventfiles.h"
 #include "platform/filewriter.h"
 #include "platform/paths.h"
+#include "results/entrynote.h"
 #include "results/pairing.h"
 #include "results/standings.h"
 #include "results/tournamentabort.h"
@@ -521,7 +522,7 @@ protected:
     }
 
     // A team entered through the team window under `number`, the event saved.
-    void enterTeam(const std::string& number, const std::string& club)
+    void enterTeam(const std::string& number, const std::string& club = "Verein Neu")
     {
         view->m_saveOnDialogClose = false;
         CTeamEntryLogic window(*view);
@@ -1344,21 +1345,35 @@ TEST_F(HeatFileStandings, AReadmissionAndTheRecordAgreeWhenTheProgramEndsWithout
     // Team 2 did not appear, its games were taken off; then it is readmitted
     // and the program ends without another save. The event file and the
     // record tell the same: readmitted and forgotten, or (where the
-    // readmission could not be saved) still not present and taken off.
-    for (const bool saveFails : {false, true}) {
-        SCOPED_TRACE(saveFails ? "the readmission's save fails" : "saved");
+    // readmission could not be saved, also when the record could be
+    // written) still not present and taken off.
+    enum class Save { Done, NothingWritten, EventFileNotWritten };
+    const char* const names[] = {"saved", "no file written", "the event file not written"};
+    const std::string eventFile = "ev/liga.dat";
+    for (const Save save : {Save::Done, Save::NothingWritten, Save::EventFileNotWritten}) {
+        SCOPED_TRACE(names[static_cast<int>(save)]);
         Nets nets = newEvent(5);
         keyHeats(nets, 1, 3);
         onTeam(Command::NotPresent, "2");
         ASSERT_FALSE(recordsTakenOff(*view).empty());
-        if (saveFails)
+        const std::string saved = readFile(eventFile);
+        if (save == Save::NothingWritten)
             plat::setRenameStopForTesting(1);
+        if (save == Save::EventFileNotWritten) {
+            // A folder holds the event file's name while the readmission saves.
+            std::filesystem::remove(plat::fsPath(path(eventFile)));
+            plat::createFolders(path(eventFile));
+        }
         onTeam(Command::Readmit, "2");
         plat::setRenameStopForTesting(0);
+        if (save == Save::EventFileNotWritten) {
+            std::filesystem::remove_all(plat::fsPath(path(eventFile)));
+            writeFile(eventFile, saved);
+        }
 
         openAgainWithoutSaving();
         const bool marked = !cell(rowOf("2"), 9).empty();
-        EXPECT_EQ(marked, saveFails);
+        EXPECT_EQ(marked, save != Save::Done);
         bool recorded = false;
         for (const auto& team : testsupport::decipherValues(path(kHeatFolder + "/Abzug_Nicht_Angetreten.dat")))
             recorded = recorded || (!team.empty() && team[0] == "2");
@@ -1494,31 +1509,267 @@ TEST_F(HeatFileStandings, AfterTheAbortOnlyTheGamesItLeftCount)
 }
 
 
-TEST_F(HeatFileStandings, ATeamEnteredUnderADeletedTeamsNumberPlaysOnlyItsOwnGames)
+TEST_F(HeatFileStandings, LanesStoredBeforeAStopCountAtTheNextOpenAfterAnOpenWhoseSaveFailed)
 {
-    // Team 5 disqualified after heats 1 and 2, its row deleted; a new team
-    // entered under number 5 plays heats 3 and 4. Its row counts those
-    // games only; the deleted team's games still count for nobody, also
-    // once another team's status is changed, and after save and Open.
+    // Heats 1 to 3 keyed, lanes of heat 4 stored before the program
+    // stopped. The Open that counts them cannot save the event: the next
+    // Open counts them again, and the rows hold every stored game.
     Nets nets = newEvent(5);
-    keyHeats(nets, 1, 2);
-    onTeam(Command::Disqualify, "5");
-    deleteRow("5");
-    enterTeam("5", "Verein Neu");
-    keyHeats(nets, 3, 4);
-    expectBuiltFromHeatFiles(*view, "heats 3 and 4 keyed");
+    keyHeats(nets, 1, 3);
+    storeLanesOfNextHeat(nets, 0);
+    bool stored = false;
+    for (const std::vector<std::string>& values : testsupport::decipherValues(heatFile(4, 1)))
+        stored = stored || values[0] != "0";
+    ASSERT_TRUE(stored);
+    plat::setRenameStopForTesting(1);
+    openAgainWithoutSaving();
+    plat::setRenameStopForTesting(0);
+    ASSERT_TRUE(eventfile::IsEventModified(*view));
+    openAgainWithoutSaving();
+    expectBuiltFromHeatFiles(*view, "opened again");
+}
+
+TEST_F(HeatFileStandings, ADeletionWhoseSaveFailsKeepsTheRow)
+{
+    // Team 3 disqualified; deleting its row cannot save the event (its
+    // record written first). The row stays as the event file holds it, the
+    // record is put back (no deleted team recorded), and its games still
+    // count for nobody.
+    Nets nets = newEvent(5);
+    keyHeats(nets, 1, 3);
+    onTeam(Command::Disqualify, "3");
+    const int row = rowOf("3");
+    const std::vector<std::string> cells = view->m_list.GetRow(row).cells;
+    select(row);
+    ui().answers.push_back(plat::IDOK);
+    plat::setFileRefusedForTesting("liga.dat");
+    view->OnRowDelete();
+    plat::setFileRefusedForTesting("");
+    ASSERT_EQ(rowOf("3"), row);
+    EXPECT_EQ(view->m_list.GetRow(row).cells, cells);
+    EXPECT_FALSE(eventfile::IsEventModified(*view));
+    EXPECT_FALSE(plat::fileExists(path(kHeatFolder + "/Geloeschte_Mannschaften.dat")));
     onTeam(Command::Excuse, "1");
     expectBuiltFromHeatFiles(*view, "team 1 excused");
-    // The new team has played heats 3 and 4 but where it paused, not the
-    // old team's games against teams 1 to 4.
-    int played = 0;
-    for (const CountedGame& game : countedGames(*view))
-        for (int side = 0; side < 2; ++side)
-            if (game.numbers[side] == "5" && !game.deletedSide[side]) {
-                EXPECT_GE(game.heat, 3);
-                ++played;
-            }
-    EXPECT_GT(played, 0);
+}
+
+TEST_F(HeatFileStandings, TheAbortGivesBackWhatWasTakenOffForAWinAfterTheHeatItCountsTo)
+{
+    // Six teams, heats 1 to 4 keyed, lanes of heat 5 stored before the
+    // program stopped (the next Open counts them). The loser of a game
+    // stored there did not appear, so that win was taken off; the abort at
+    // heat 4 takes heat 5 out of the rows, and what was taken off for it.
+    constexpr int kTeams = 6;
+    Nets nets = newEvent(kTeams);
+    const std::vector<std::pair<int, int>> fifth = pairing(kTeams, 5);
+    // A lane stored (all but the last) that holds a game.
+    const auto game = std::find_if(fifth.begin(), fifth.end() - 1,
+                                   [](const auto& pair) { return pair.first != pair.second; });
+    ASSERT_NE(game, fifth.end() - 1);
+    const auto [a, b] = *game;
+    nets[{std::min(a, b), std::max(a, b)}] = {9, 2};
+    const std::string winner = std::to_string(std::min(a, b)), loser = std::to_string(std::max(a, b));
+    keyHeats(nets, 1, 4);
+    storeLanesOfNextHeat(nets, std::max(a, b));
+    openAgainWithoutSaving();
+    onTeam(Command::NotPresent, loser);
+    bool takenOff = false;
+    for (const auto& team : recordsTakenOff(*view))
+        for (size_t k = 1; team[0] == loser && k < team.size(); k += 2)
+            takenOff = takenOff || team[k] == winner;
+    ASSERT_TRUE(takenOff);
+    expectRecordsHoldTheWins(*view, "not present");
+
+    ui().reset();
+    ui().answers.push_back(plat::IDOK);
+    tournament::OnTournamentAbort(*view);
+    ASSERT_TRUE(tournament::IsTournamentAborted(*view));
+    expectBuiltFromHeatFiles(*view, "aborted");
+    expectRecordsHoldTheWins(*view, "aborted");
+    saveAndOpenAgain();
+    expectBuiltFromHeatFiles(*view, "opened again");
+}
+
+TEST_F(HeatFileStandings, ATeamEnteredUnderADeletedTeamsNumberPlaysOnlyItsOwnGames)
+{
+    // Team 5 disqualified (or without a status) after heats 1 and 2, its row
+    // deleted; a new team entered under number 5 plays heats 3 and 4. Its
+    // row counts those games only; the deleted team's games count as they
+    // did while its row was there, also once another team's status or the
+    // new team's is changed (the deleted team's games stay as stored), and
+    // after save and Open.
+    using C = Command;
+    struct Case {
+        const char* name;
+        std::optional<C> deletedStatus;
+        C later;
+        const char* on;
+    };
+    const Case cases[] = {
+        {"deleted disqualified; team 1 excused", C::Disqualify, C::Excuse, "1"},
+        {"deleted without a status; team 1 excused", std::nullopt, C::Excuse, "1"},
+        {"deleted without a status; the new team disqualified", std::nullopt, C::Disqualify, "5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Nets nets = newEvent(5);
+        keyHeats(nets, 1, 2);
+        if (c.deletedStatus)
+            onTeam(*c.deletedStatus, "5");
+        deleteRow("5");
+        enterTeam("5");
+        keyHeats(nets, 3, 4);
+        expectBuiltFromHeatFiles(*view, "heats 3 and 4 keyed");
+        const auto heat1 = testsupport::decipherValues(heatFile(1, 1));
+        const auto heat2 = testsupport::decipherValues(heatFile(2, 1));
+        onTeam(c.later, c.on);
+        expectBuiltFromHeatFiles(*view, "then");
+        if (std::string(c.on) == "5") {
+            EXPECT_EQ(testsupport::decipherValues(heatFile(1, 1)), heat1);
+            EXPECT_EQ(testsupport::decipherValues(heatFile(2, 1)), heat2);
+        }
+        // The new team has played heats 3 and 4 but where it paused, not the
+        // old team's games against teams 1 to 4.
+        int played = 0;
+        for (const CountedGame& game : countedGames(*view))
+            for (int side = 0; side < 2; ++side)
+                if (game.numbers[side] == "5" && !game.deletedSide[side]) {
+                    EXPECT_GE(game.heat, 3);
+                    ++played;
+                }
+        EXPECT_GT(played, 0);
+        saveAndOpenAgain();
+        expectBuiltFromHeatFiles(*view, "opened again");
+        if (HasFailure())
+            return;
+    }
+}
+
+TEST_F(HeatFileStandings, ADrawAgainstATeamDeletedWhileNotPresentCountsAsWon)
+{
+    // Team 5 drew a game, did not appear and its row was deleted: the draw
+    // still counts as a win for its opponent, as it did while the row was
+    // there, when another team's status changes and after save and Open.
+    Nets nets = newEvent(5);
+    int opponent = 0;
+    for (int heat = 1; heat <= 3 && opponent == 0; ++heat)
+        for (const auto& [a, b] : pairing(5, heat))
+            if (a != b && (a == 5 || b == 5))
+                opponent = a == 5 ? b : a;
+    ASSERT_NE(opponent, 0);
+    nets[{opponent, 5}] = {6, 6};
+    keyHeats(nets, 1, 3);
+    onTeam(Command::NotPresent, "5");
+    deleteRow("5");
+    onTeam(Command::Excuse, opponent == 1 ? "2" : "1");
+    expectBuiltFromHeatFiles(*view, "another team excused");
+    saveAndOpenAgain();
+    expectBuiltFromHeatFiles(*view, "opened again");
+}
+
+TEST_F(HeatFileStandings, AHeatKeyedAgainCountsADeletedTeamsOtherGamesAsTheyCounted)
+{
+    // Team 3 disqualified after heats 1 to 3 and its row deleted; then the
+    // heat it sat out keyed again. The teams of that heat met it in the
+    // other heats: while the heat is out of the rows, and once it is in
+    // again, the deleted team's games count for none of them.
+    Nets nets = newEvent(5);
+    keyHeats(nets, 1, 3);
+    int pause = 0;
+    for (int heat = 1; heat <= 3 && pause == 0; ++heat) {
+        const auto games = pairing(5, heat);
+        if (std::none_of(games.begin(), games.end(),
+                         [](const auto& g) { return g.first != g.second && (g.first == 3 || g.second == 3); }))
+            pause = heat;
+    }
+    ASSERT_NE(pause, 0);
+    onTeam(Command::Disqualify, "3");
+    deleteRow("3");
+    CBahnkartenLogic logic(*view);
+    ASSERT_TRUE(logic.OnInitDialog());
+    ui().answers.push_back(plat::IDOK);
+    logic.OnSelchangeDurchgang(pause - 1);
+    ASSERT_TRUE(testsupport::decipherValues(heatFile(pause, 1)).empty());
+    expectBuiltFromHeatFiles(*view, "heat " + std::to_string(pause) + " taken out");
+    keyLanes(logic, nets);
+    expectBuiltFromHeatFiles(*view, "heat " + std::to_string(pause) + " keyed again");
+}
+
+TEST_F(HeatFileStandings, ADeletedTeamsGamesOfAnotherRoundStayWhenAHeatIsKeyedAgain)
+{
+    // Five teams, round 1 keyed whole and heats 1 and 2 of round 2; a team
+    // of heat 1 disqualified and its row deleted. Heat 1 of round 2 keyed
+    // again holds none of its games any more; its game of heat 1 of round 1
+    // still counts for nobody.
+    constexpr int kTeams = 5;
+    Nets nets = newEvent(kTeams);
+    keyHeats(nets, 1, kTeams);
+    keyRoundTwo(nets, 1, 2);
+    ASSERT_FALSE(HasFailure());
+    // The team deleted, and a team that did not meet it in heat 1.
+    std::pair<int, int> game;
+    for (const auto& [a, b] : pairing(kTeams, 1))
+        if (a != b && game.first == 0)
+            game = {a, b};
+    int free = 1;
+    while (free == game.first || free == game.second)
+        ++free;
+    const std::string team = std::to_string(game.first), other = std::to_string(free);
+    onTeam(Command::Disqualify, team);
+    deleteRow(team);
+    keyHeats(nets, 1, 1, true);
+    keyedAgain(2, 1);
+    ASSERT_EQ(view->m_currentRound, 2);
+    onTeam(Command::Excuse, other);
+    expectBuiltFromHeatFiles(*view, "team " + other + " excused");
+    saveAndOpenAgain();
+    expectBuiltFromHeatFiles(*view, "opened again");
+}
+
+TEST_F(HeatFileStandings, ANewTeamUnderTheNumberOfATeamDeletedWithoutAMarkTakesNothingOff)
+{
+    // Team 2 did not appear and was readmitted; its section of the record
+    // stayed (the lifting could not be written). Its row deleted without a
+    // mark, that section is no deleted team's: a new team entered under
+    // number 2, marked not present and readmitted, takes nothing off.
+    Nets nets = newEvent(5);
+    keyHeats(nets, 1, 3);
+    const std::string record = kHeatFolder + "/Abzug_Nicht_Angetreten.dat";
+    onTeam(Command::NotPresent, "2");
+    const std::string kept = readFile(record);
+    ASSERT_GT(testsupport::decipherValues(path(record)).at(0).size(), 1u);
+    onTeam(Command::Readmit, "2");
+    writeFile(record, kept);
+    deleteRow("2");
+    enterTeam("2");
+    onTeam(Command::NotPresent, "2");
+    onTeam(Command::Readmit, "2");
+    expectBuiltFromHeatFiles(*view, "the new team readmitted");
+    saveAndOpenAgain();
+    expectBuiltFromHeatFiles(*view, "opened again");
+}
+
+TEST_F(HeatFileStandings, WhatWasTakenOffForADeletedTeamWhoseHeatsWereKeyedAgainFollowsTheNewTeam)
+{
+    // Team 5 did not appear (the wins against it were taken off) and its
+    // row was deleted; a new team entered under number 5, and heats 1 and 2,
+    // every game of the deleted team, keyed again. No game is the deleted
+    // team's any more: what was taken off for it is taken off only while a
+    // team of number 5 is marked not present.
+    Nets nets = newEvent(5);
+    for (int team = 1; team < 5; ++team)
+        nets[{team, 5}] = {9, 2};
+    keyHeats(nets, 1, 2);
+    onTeam(Command::NotPresent, "5");
+    ASSERT_GT(testsupport::decipherValues(path(kHeatFolder + "/Abzug_Nicht_Angetreten.dat")).at(0).size(), 1u);
+    deleteRow("5");
+    enterTeam("5");
+    keyHeats(nets, 1, 2, true);
+    keyedAgain(1, 1);
+    keyedAgain(1, 2);
+    expectBuiltFromHeatFiles(*view, "heats 1 and 2 keyed again");
+    onTeam(Command::Excuse, "1");
+    expectBuiltFromHeatFiles(*view, "team 1 excused");
     saveAndOpenAgain();
     expectBuiltFromHeatFiles(*view, "opened again");
 }
@@ -1552,7 +1803,7 @@ TEST_F(HeatFileStandings, WhatWasTakenOffADeletedTeamIsTakenOffNoNewTeamUnderIts
     ASSERT_EQ(entriesOfTeamOne(), 1);
     deleteRow("1");
     EXPECT_EQ(entriesOfTeamOne(), 0);
-    enterTeam("1", "Verein Neu");
+    enterTeam("1");
     expectBuiltFromHeatFiles(*view, "a new team 1");
     keyHeats(nets, 4, 5);
     expectBuiltFromHeatFiles(*view, "heats 4 and 5 keyed");
@@ -1573,7 +1824,7 @@ TEST_F(HeatFileStandings, AWinOverANewTeamUnderADeletedTeamsNumberKeyedAgainAsLo
     keyHeats(nets, 1, 5);
     onTeam(Command::Disqualify, "5");
     deleteRow("5");
-    enterTeam("5", "Verein Neu");
+    enterTeam("5");
     nets[{1, 5}] = {9, 3};
     keyRoundTwo(nets, 1, 5);
     onTeam(Command::NotPresent, "5");
@@ -1710,6 +1961,32 @@ TEST_F(HeatFileStandings, LanesStoredBeforeAStopAreNoDamagedCards)
     saveAndOpenAgain();
     noDamagedCard("opened again");
     expectBuiltFromHeatFiles(*view, "opened again");
+}
+
+TEST_F(HeatFileStandings, AHeatKeyedWholeAfterAStopInItIsFinished)
+{
+    // Lanes of heat 4 stored before the program stopped: the Open that
+    // counts them notes the heat as held in part. Keyed again whole with
+    // OK, it is a finished heat again, a lane its file lacks a damaged card.
+    Nets nets = newEvent(5);
+    keyHeats(nets, 1, 3);
+    storeLanesOfNextHeat(nets, 0);
+    openAgainWithoutSaving();
+    ASSERT_EQ(entrynote::StateOf(path(kHeatFolder), {4, 1}), entrynote::State::InPart);
+    keyHeats(nets, 4, 4, true);
+    EXPECT_EQ(entrynote::StateOf(path(kHeatFolder), {4, 1}), entrynote::State::None);
+    expectBuiltFromHeatFiles(*view, "heat 4 keyed again");
+
+    // Its file cut to its first lane: Open names the lane it lacks.
+    auto cards = testsupport::decipherValues(heatFile(4, 1));
+    ASSERT_EQ(cards.size(), 2u);
+    cards.pop_back();
+    writeEnciphered(kHeatFolder + "/Durchgang_Liga_4_1.dat", cards);
+    ui().reset();
+    openAgainWithoutSaving();
+    const std::string named = text("Auswertung", "Karte_beschaedigt") + "\nDurchgang 4, Runde 1, Bahn 2";
+    EXPECT_TRUE(std::any_of(ui().messages.begin(), ui().messages.end(),
+                            [&](const auto& m) { return m.text == named; }));
 }
 
 } // namespace

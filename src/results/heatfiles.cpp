@@ -406,11 +406,10 @@ plat::WriteResult RecordFile::Write(const CStringCipher& cipher, const std::stri
         return {false, {Kind::NotReadWhole, m_path, 0}};
     // The heat folder, when no heat was entered yet.
     plat::createFolders(plat::folderOf(m_path));
+    const bool wasThere = plat::entryKind(m_path) != plat::EntryKind::Missing;
     CIniTextFile file(4);
-    if (!file.LoadPath(m_path, false, true, true, false)) {
-        const bool there = plat::entryKind(m_path) != plat::EntryKind::Missing;
-        return {false, {there ? Kind::NotReadWhole : Kind::Create, m_path, 0}};
-    }
+    if (!file.LoadPath(m_path, false, true, true, false))
+        return {false, {wasThere ? Kind::NotReadWhole : Kind::Create, m_path, 0}};
     file.EmptyAll();
     // Written anew also when no entry is left: emptying alone changes
     // nothing the key file would write.
@@ -421,9 +420,15 @@ plat::WriteResult RecordFile::Write(const CStringCipher& cipher, const std::stri
             file.SetValue(name, cipher.Encrypt(key), cipher.Encrypt(value));
     }
     file.Save(false);
-    if (file.LastSaveFailed())
-        return {false, file.LastSaveFailure()};
-    return {true, {}};
+    if (!file.LastSaveFailed())
+        return {true, {}};
+    // The load made the file it did not find: a write that failed leaves
+    // none behind, as it found none.
+    std::error_code ec;
+    if (!wasThere && plat::entryKind(m_path) == plat::EntryKind::File
+        && std::filesystem::file_size(plat::fsPath(m_path), ec) == 0 && !ec)
+        std::filesystem::remove(plat::fsPath(m_path), ec);
+    return {false, file.LastSaveFailure()};
 }
 
 FileBefore FileBefore::Of(const std::string& path)

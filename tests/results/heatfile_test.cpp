@@ -230,3 +230,16 @@ TEST_F(HeatFileTest, ARecordBesideTheHeatFilesNotReadWholeIsNeverWrittenAnew)
         }
     }
 }
+
+TEST_F(HeatFileTest, ARecordWriteThatFailsLeavesNoFileWhereThereWasNone)
+{
+    deductions::Record record;
+    record.Add({"5", {{"1", 2}}});
+    plat::setRenameStopForTesting(1);
+    const plat::WriteResult saved = record.Save(view, false);
+    plat::setRenameStopForTesting(0);
+    const std::string rel = kGroupFolder + "/" + deductions::kFileName;
+    EXPECT_FALSE(saved.ok);
+    EXPECT_EQ(saved.failure.path, path(rel));
+    EXPECT_EQ(plat::entryKind(path(rel)), plat::EntryKind::Missing);
+}

@@ -431,30 +431,38 @@ plat::WriteResult RecordFile::Write(const CStringCipher& cipher, const std::stri
     return {false, file.LastSaveFailure()};
 }
 
-FileBefore FileBefore::Of(const std::string& path)
+plat::WriteResult WritesTogether::Write(const std::string& path, const std::function<plat::WriteResult()>& write)
 {
-    FileBefore before;
-    before.m_path = path;
-    if (path.empty())
-        return before;
-    before.m_bytes = plat::readFile(path);
-    before.m_unread = !before.m_bytes && plat::entryKind(path) != plat::EntryKind::Missing;
-    return before;
+    Before before{path, std::nullopt, false};
+    if (!path.empty()) {
+        before.bytes = plat::readFile(path);
+        before.unread = !before.bytes && plat::entryKind(path) != plat::EntryKind::Missing;
+    }
+    plat::WriteResult written = write();
+    if (written && !path.empty())
+        m_written.push_back(std::move(before));
+    return written;
 }
 
-plat::WriteResult FileBefore::PutBack() const
+std::vector<plat::WriteFailure> WritesTogether::PutBack() const
 {
-    if (m_path.empty())
-        return {true, {}};
-    if (m_unread)
-        return {false, {plat::WriteFailure::Kind::ReadSource, m_path, 0}};
-    if (m_bytes)
-        return plat::writeFileAtomic(m_path, *m_bytes);
-    std::error_code ec;
-    std::filesystem::remove(plat::fsPath(m_path), ec);
-    if (ec)
-        return {false, {plat::WriteFailure::Kind::Remove, m_path, ec.value()}};
-    return {true, {}};
+    std::vector<plat::WriteFailure> failed;
+    for (auto file = m_written.rbegin(); file != m_written.rend(); ++file) {
+        plat::WriteResult back{true, {}};
+        if (file->unread) {
+            back = {false, {plat::WriteFailure::Kind::ReadSource, file->path, 0}};
+        } else if (file->bytes) {
+            back = plat::writeFileAtomic(file->path, *file->bytes);
+        } else {
+            std::error_code ec;
+            std::filesystem::remove(plat::fsPath(file->path), ec);
+            if (ec)
+                back = {false, {plat::WriteFailure::Kind::Remove, file->path, ec.value()}};
+        }
+        if (!back)
+            failed.push_back(back.failure);
+    }
+    return failed;
 }
 
 void ReportDamagedRecords(std::string_view languageName, const std::vector<std::string>& paths, QWidget* owner)

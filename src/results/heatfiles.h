@@ -10,6 +10,7 @@
 #include "event/heatfolder.h"
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -218,20 +219,25 @@ private:
 };
 using RecordEntry = RecordFile::Entry;
 
-// A file beside the heat files as it stood before a command wrote it, to be
-// put back should a later step of the command fail.
-class FileBefore {
+// The files one command writes beside the heat files, all or nothing: each
+// file is kept as it stood before its write, once that write succeeded, so
+// that a later step that fails can put back every file changed. A write that
+// failed left its own file as it was.
+class WritesTogether {
 public:
-    static FileBefore Of(const std::string& path);
-    const std::string& Path() const { return m_path; }
-    // Back as it stood (removed where it was not there); fails where it stood
-    // there but could not be read.
-    plat::WriteResult PutBack() const;
+    // Runs `write`, which writes the file at `path`, and returns what it gave.
+    plat::WriteResult Write(const std::string& path, const std::function<plat::WriteResult()>& write);
+    // Every file written put back as it stood (removed where it was not
+    // there), the last written first; what failed for those that could not be.
+    std::vector<plat::WriteFailure> PutBack() const;
 
 private:
-    std::string m_path;
-    std::optional<std::string> m_bytes; // none: it was not there
-    bool m_unread = false;              // there, but it could not be read
+    struct Before {
+        std::string path;
+        std::optional<std::string> bytes; // none: it was not there
+        bool unread = false;              // there, but it could not be read
+    };
+    std::vector<Before> m_written;
 };
 
 // Names the records beside the heat files that cannot be read whole, as

@@ -410,41 +410,35 @@ bool tournament::EvaluateAbortedTournament(CGleitorViewData& view)
     // the marker counts for nothing. A step that fails puts back the list
     // and every file written before it; the write that failed left its own
     // file as it was.
-    struct Written {
-        heatfile::FileBefore before;
-        bool changed = false;
-    };
     const auto marker = tournament::MarkerPath(view);
-    Written takenFile{heatfile::FileBefore::Of(tournament::TakenBackPlace(view).Path())};
-    Written deductedFile{heatfile::FileBefore::Of(deductions::RecordPlace(view, false).Path())};
-    Written markerFile{heatfile::FileBefore::Of(abortedBefore ? std::string() : marker.value_or(std::string()))};
+    heatfile::WritesTogether writes;
     auto fail = [&](const char* key, const std::string& detail) {
         before.Restore(view.m_list);
+        // The marker first (it was written last): without it, a record not
+        // put back counts for nothing.
         std::vector<std::string> notPutBack;
-        // The marker first: without it, a record not put back counts for nothing.
-        for (const Written* file : {&markerFile, &deductedFile, &takenFile})
-            if (file->changed && !file->before.PutBack())
-                notPutBack.push_back(file->before.Path());
+        for (const plat::WriteFailure& failure : writes.PutBack())
+            notPutBack.push_back(failure.path);
         reportFailure(view.m_languageName, key, detail, notPutBack);
         return false;
     };
     auto why = [&view](const plat::WriteResult& written) {
         return heatfile::WriteFailureLine(view.m_languageName, written.failure);
     };
-    if (const plat::WriteResult written = taken.Save(view); !written)
+    if (const plat::WriteResult written =
+            writes.Write(tournament::TakenBackPlace(view).Path(), [&] { return taken.Save(view); });
+        !written)
         return fail("Abbruch_Markierung_fehlt", why(written));
-    takenFile.changed = true;
     if (deductionsChanged) {
-        if (const plat::WriteResult written = deducted.Save(view, false); !written)
+        if (const plat::WriteResult written =
+                writes.Write(deductions::RecordPlace(view, false).Path(), [&] { return deducted.Save(view, false); });
+            !written)
             return fail("Abbruch_Markierung_fehlt", why(written));
-        deductedFile.changed = true;
     }
     if (!abortedBefore) {
         plat::WriteResult written{true, {}};
-        if (marker && !plat::fileExists(*marker)) {
-            written = plat::writeFileAtomic(*marker, "");
-            markerFile.changed = written.ok;
-        }
+        if (marker && !plat::fileExists(*marker))
+            written = writes.Write(*marker, [&] { return plat::writeFileAtomic(*marker, ""); });
         if (!tournament::IsTournamentAborted(view))
             return fail("Abbruch_Markierung_fehlt",
                         written ? heatfile::DisplayPath(view.m_eventFilePath,

@@ -1023,19 +1023,14 @@ void CGleitorView::OnRowDelete()
     // the team's games count as its deletion records them and its row gets
     // none: it is deleted again, and nothing counts wrongly meanwhile.)
     deletedteams::Record record = deletedteams::Record::Load(*this, finalsGroups);
-    std::vector<heatfile::FileBefore> written;
+    heatfile::WritesTogether writes;
     auto putBack = [&] {
-        for (const heatfile::FileBefore& file : written)
-            if (const plat::WriteResult back = file.PutBack(); !back)
-                heatfile::ReportNotWritten(m_languageName, kMenuSection, "Loeschen_nicht_zurueckgesetzt",
-                                           back.failure, this);
+        for (const plat::WriteFailure& failure : writes.PutBack())
+            heatfile::ReportNotWritten(m_languageName, kMenuSection, "Loeschen_nicht_zurueckgesetzt", failure, this);
     };
     auto write = [&](const heatfile::RecordFile& place, const std::function<plat::WriteResult()>& save) {
-        heatfile::FileBefore before = heatfile::FileBefore::Of(place.Path());
-        const plat::WriteResult saved = save();
-        if (saved)
-            written.push_back(std::move(before));
-        else
+        const plat::WriteResult saved = writes.Write(place.Path(), save);
+        if (!saved)
             heatfile::ReportNotWritten(m_languageName, kMenuSection, "Loeschen_nicht_vermerkt", saved.failure, this);
         return saved.ok;
     };

@@ -32,15 +32,16 @@ void CGleitorViewData::EventReplaced()
         m_eventLock.ReleaseAll();
 }
 
-void CGleitorViewData::StatusChangeSaved()
+plat::WriteResult CGleitorViewData::StatusChangeSaved()
 {
     if (m_statusChangeNote.empty())
-        return;
-    std::error_code ec;
-    std::filesystem::remove(plat::fsPath(m_statusChangeNote), ec);
-    plat::syncFolder(plat::folderOf(m_statusChangeNote));
+        return {true, {}};
+    // A note that stays (a read-only folder) tells the next Open that only
+    // the note was left.
+    const plat::WriteResult removed = plat::removeFile(m_statusChangeNote);
     m_statusChangeNote.clear();
     m_statusChangeFilesLeft.reset();
+    return removed;
 }
 
 bool CGleitorViewData::TellEventWriteFailure(const std::string& path)
@@ -59,6 +60,11 @@ bool CGleitorViewData::TellStatusChangeLeft()
     if (!m_saveTroubleTold)
         return true;
     return !std::exchange(m_saveTroubleTold->statusChange, true);
+}
+
+std::string CGleitorViewData::UnchangedKey(const char* key) const
+{
+    return EventSavedInCommand() ? std::string(key) + "_Abschluss" : std::string(key);
 }
 
 void CGleitorViewData::QuestionAnswered()

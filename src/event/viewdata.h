@@ -11,6 +11,7 @@
 #include "core/stringcipher.h"
 #include "event/heatfolder.h"
 #include "event/pairingtable.h"
+#include "platform/filewriter.h"
 #include "platform/eventlock.h"
 #include "platform/reportlist.h"
 
@@ -249,7 +250,8 @@ public:
     // successful write of the event removes it (StatusChangeSaved); another
     // event in its place leaves it for its next Open.
     std::string m_statusChangeNote;
-    void StatusChangeSaved();
+    // The change is saved: its note goes. What failed where it stays.
+    plat::WriteResult StatusChangeSaved();
     // Some heat files of that change do not hold it yet: the team's start
     // number and its status (the key of section "KONTEXT") stand here,
     // whatever becomes of the note, and the event is not saved with that
@@ -276,12 +278,22 @@ public:
     struct SaveTroubleTold {
         std::vector<std::string> eventFiles; // whose failed write was told
         bool statusChange = false;           // that a status change is not finished
+        // The event was saved: a later failure of the command cannot say it
+        // is unchanged (the commands that fail after a save are those that
+        // finish a status change waiting from before first).
+        bool eventSaved = false;
     };
     // Whether to tell it now; each marks it told.
     bool TellEventWriteFailure(const std::string& path);
     bool TellStatusChangeLeft();
     // Whether the command under way has told that already.
     bool StatusChangeLeftTold() const { return m_saveTroubleTold && m_saveTroubleTold->statusChange; }
+    // Whether the command under way saved the event already.
+    bool EventSavedInCommand() const { return m_saveTroubleTold && m_saveTroubleTold->eventSaved; }
+    // The key of a failure message that says the event is unchanged, or,
+    // where the command saved the event first with a status change that
+    // waited, of the one that says so ("<key>_Abschluss").
+    std::string UnchangedKey(const char* key) const;
     // The user answered a question of the command: a write that fails in
     // what the answer asked for is told again, though it failed before.
     void QuestionAnswered();

@@ -38,15 +38,15 @@ bool writeEventOrReport(CGleitorViewData& view, const std::string& name, const W
     const WriteOutcome outcome = writeEventFile(path, cipher, view, options, backup);
     if (!outcome.ok) {
         if (view.TellEventWriteFailure(path)) {
-            // A status change waiting for this save is told with it.
-            const bool changeWaits = !view.m_statusChangeNote.empty();
-            if (changeWaits)
-                view.TellStatusChangeLeft();
+            // A status change waiting for this save is told with it, once.
+            const bool changeWaits = !view.m_statusChangeNote.empty() && view.TellStatusChangeLeft();
             reportSaveFailure(view.m_languageName, path, outcome.failure, changeWaits);
         }
         return false;
     }
     eventfile::MarkEventSaved(view);
+    if (view.m_saveTroubleTold)
+        view.m_saveTroubleTold->eventSaved = true;
     // The event holds the status change now: it needs finishing no more.
     view.StatusChangeSaved();
     return true;

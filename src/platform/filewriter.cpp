@@ -28,6 +28,8 @@ WriteStep g_fault = WriteStep::None;
 std::atomic<int> g_renameStop{0};
 std::atomic<int> g_renamesSeen{0};
 std::string g_refusedName;
+int g_refusedError = EPERM;
+bool g_refusedAtOpen = false;
 std::vector<std::string>* g_durabilityLog = nullptr;
 
 // The temporary files of the writes under way in this process, by file:
@@ -139,9 +141,19 @@ void setRenameStopForTesting(int nth)
     g_renameStop = nth;
 }
 
-void setFileRefusedForTesting(std::string name)
+void setFileRefusedForTesting(std::string name, int error, bool atOpen)
 {
     g_refusedName = std::move(name);
+    g_refusedError = error;
+    g_refusedAtOpen = atOpen;
+}
+
+int refusedForTesting(std::string_view path, bool opening)
+{
+    if (g_refusedName.empty() || (opening && !g_refusedAtOpen))
+        return 0;
+    const std::string_view name = path.substr(path.find_last_of("/\\") + 1);
+    return name == g_refusedName && name.size() < path.size() ? g_refusedError : 0;
 }
 
 bool renameStopsForTesting()
@@ -151,6 +163,12 @@ bool renameStopsForTesting()
 
 int openRegularFile(std::string_view path, int flags, unsigned mode)
 {
+    if (flags & (O_WRONLY | O_RDWR)) {
+        if (const int refused = refusedForTesting(path, true)) {
+            errno = refused;
+            return -1;
+        }
+    }
     // Not blocking: a named pipe would wait for a writer at the open.
     const int fd = ::open(nativePath(path).c_str(), flags | O_CLOEXEC | O_NONBLOCK, static_cast<mode_t>(mode));
     if (fd < 0)
@@ -165,6 +183,20 @@ int openRegularFile(std::string_view path, int flags, unsigned mode)
     if (!(flags & O_NONBLOCK))
         ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return fd;
+}
+
+WriteResult removeFile(std::string_view path)
+{
+    const int refused = entryKind(path) == EntryKind::Missing ? 0 : refusedForTesting(path, true);
+    std::error_code ec;
+    if (refused)
+        ec = std::error_code(refused, std::generic_category());
+    else
+        std::filesystem::remove(fsPath(path), ec);
+    if (ec)
+        return {false, {WriteFailure::Kind::Remove, std::string(path), ec.value()}};
+    syncFolder(folderOf(path));
+    return {true, {}};
 }
 
 void removeLeftoverTemporaryFiles(std::string_view folder)
@@ -474,9 +506,8 @@ WriteResult AtomicFileWriter::rename()
         return failure(Kind::Replace, m_shown, EBADF);
     if (g_fault == WriteStep::Rename || renameStopsForTesting())
         return abandon(EIO);
-    if (!g_refusedName.empty() && m_target.size() > g_refusedName.size()
-        && m_target.ends_with("/" + g_refusedName))
-        return abandon(EPERM);
+    if (const int refused = refusedForTesting(m_target, false))
+        return abandon(refused);
     if (::rename(m_temp.c_str(), m_target.c_str()) != 0)
         return abandon(errno);
     m_temp.clear();

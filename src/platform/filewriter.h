@@ -6,6 +6,7 @@
 
 #include "platform/filelimits.h"
 
+#include <cerrno>
 #include <functional>
 #include <optional>
 #include <set>
@@ -244,6 +245,11 @@ int openRegularFile(std::string_view path, int flags, unsigned mode = 0666);
 // process or another. Nothing else is touched, links and folders neither.
 void removeLeftoverTemporaryFiles(std::string_view folder);
 
+// Removes the file at `path` (a link itself, never what it names) and
+// makes that durable. Nothing to do where it is not there; where it stays,
+// what failed with the system's reason (Kind::Remove).
+WriteResult removeFile(std::string_view path);
+
 // Makes the folder's entries (a file renamed or made in it) durable. A file
 // system that cannot sync a folder is no error: the entries are written anyway.
 void syncFolder(std::string_view folder);
@@ -261,9 +267,15 @@ void setRenameStopForTesting(int nth);
 // stops it, counted with the writer's.
 bool renameStopsForTesting();
 // Test seam: while set, every write of a file named `name` fails where it
-// would take that file's place (EPERM), as for a file that may not be
-// replaced (immutable) or a full disk: the file stays as it is. Empty resets.
-void setFileRefusedForTesting(std::string name);
+// would take that file's place with `error`, as for a file that may not be
+// replaced (immutable) or a full disk: the file stays as it is. With
+// `atOpen`, its opening for writing (or its making, where it is missing)
+// and its removal fail with `error` too, as for a read-only file or folder
+// (EACCES), an immutable file (EPERM) or a write-protected card (EROFS).
+// Empty resets.
+void setFileRefusedForTesting(std::string name, int error = EPERM, bool atOpen = false);
+// Whether that seam refuses `path` now, and with which error (0: not).
+int refusedForTesting(std::string_view path, bool opening);
 
 // Test seam: while set, every step that makes data durable is appended to
 // `log` as "<step> <path>": "flush" (a file's data), "rename" (its final

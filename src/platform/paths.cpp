@@ -3,6 +3,7 @@
 #include "platform/text.h"
 
 #include <QCoreApplication>
+#include <cerrno>
 #include <system_error>
 
 #include <sys/stat.h>
@@ -146,7 +147,7 @@ bool folderExists(std::string_view path)
     return std::filesystem::is_directory(fsPath(path), ec);
 }
 
-bool createFolders(std::string_view path)
+bool createFolders(std::string_view path, int* error)
 {
     // Nearly always there already.
     struct stat st {};
@@ -155,7 +156,12 @@ bool createFolders(std::string_view path)
     std::error_code ec;
     const auto p = fsPath(path);
     std::filesystem::create_directories(p, ec);
-    return std::filesystem::is_directory(p, ec);
+    const std::error_code made = ec;
+    if (std::filesystem::is_directory(p, ec))
+        return true;
+    if (error)
+        *error = made ? made.value() : (ec ? ec.value() : ENOTDIR);
+    return false;
 }
 
 namespace {

@@ -41,7 +41,8 @@ bool folderExists(std::string_view path);
 // File; anything else (a link, a named pipe, a device) is none of its own.
 enum class EntryKind { Missing, File, Folder, Other };
 EntryKind entryKind(std::string_view path);
-bool createFolders(std::string_view path);
+// `error`, when given, gets the system's error number where it fails.
+bool createFolders(std::string_view path, int* error = nullptr);
 // Makes one folder level. True when it was made; false with `ec` clear when
 // something of that name is there already; false with the cause in `ec`
 // when it could not be made.

@@ -12,6 +12,7 @@
 #include "results/schedulexml.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 
@@ -358,6 +359,8 @@ RecordFile::RecordFile(const CGleitorViewData& event, bool finals, std::string_v
     const std::string rel = *folder + "/" + std::string(name);
     m_path = PathBesideEvent(event.m_eventFilePath, rel);
     m_shown = m_path.empty() ? DisplayPath(event.m_eventFilePath, rel) : m_path;
+    if (m_path.empty())
+        m_refused = RefusedPath(event.m_eventFilePath, rel).value_or(std::string());
 }
 
 RecordFile::Content RecordFile::Read(const CStringCipher& cipher) const
@@ -405,12 +408,19 @@ plat::WriteResult RecordFile::Write(const CStringCipher& cipher, const std::stri
     if (readDamaged)
         return {false, {Kind::NotReadWhole, m_path, 0}};
     // The heat folder, when no heat was entered yet.
-    plat::createFolders(plat::folderOf(m_path));
+    const std::string folder = plat::folderOf(m_path);
+    if (int error = 0; !plat::createFolders(folder, &error))
+        return {false, {Kind::Create, folder, error}};
     const bool wasThere = plat::entryKind(m_path) != plat::EntryKind::Missing;
+    // Opened for writing first, so that a file the user may not write (read
+    // only, or on a write-protected card) is refused with the system's reason.
     CIniTextFile file(4);
-    if (!file.LoadPath(m_path, false, true, true, false))
-        return {false, {wasThere ? Kind::NotReadWhole : Kind::Create, m_path, 0}};
-    file.EmptyAll();
+    if (!file.LoadPathEmptied(m_path, true, true)) {
+        const int error = errno;
+        if (error == EISDIR || error == EINVAL)
+            return {false, {Kind::NotRegular, m_path, 0}};
+        return {false, {wasThere ? Kind::Open : Kind::Create, m_path, error}};
+    }
     // Written anew also when no entry is left: emptying alone changes
     // nothing the key file would write.
     file.MarkChanged();
@@ -476,6 +486,18 @@ void ReportDamagedRecords(std::string_view languageName, const std::vector<std::
         text += "\n" + path;
     plat::messageBox(text, lang::captionText(language, lang::Caption::Warnung), plat::MB_OK | plat::MB_ICONEXCLAMATION,
                      owner);
+}
+
+bool ReportRefusedRecords(std::string_view languageName, const std::vector<const RecordFile*>& records,
+                          QWidget* owner)
+{
+    std::vector<std::string> refused;
+    for (const RecordFile* record : records)
+        if (!record->Refused().empty()
+            && std::find(refused.begin(), refused.end(), record->Refused()) == refused.end())
+            refused.push_back(record->Refused());
+    ReportRefused(languageName, refused, owner);
+    return !refused.empty();
 }
 
 void ReportNotWritten(std::string_view languageName, const char* section, const char* key,

@@ -192,6 +192,9 @@ public:
     const std::string& Path() const { return m_path; }
     // The path as messages show it.
     const std::string& Shown() const { return m_shown; }
+    // What stands in its place or its folder's and is not the event's own
+    // (a link, a folder, a device); empty where there is none.
+    const std::string& Refused() const { return m_refused; }
 
     // The deciphered values of each section, in order, as far as they could
     // be read. `damaged`: the file stands there but could not be read whole
@@ -215,7 +218,7 @@ public:
 
 private:
     bool m_named = false;
-    std::string m_path, m_shown;
+    std::string m_path, m_shown, m_refused;
 };
 using RecordEntry = RecordFile::Entry;
 
@@ -244,6 +247,12 @@ private:
 // damaged cards are named (a warning): the text of "Vermerk_beschaedigt" in
 // section "Auswertung", then each path. Nothing when there is none.
 void ReportDamagedRecords(std::string_view languageName, const std::vector<std::string>& paths,
+                          QWidget* owner = nullptr);
+
+// Names what stands in the place of these records and is not the event's
+// own (RecordFile::Refused), as ReportRefused does. True when there was
+// any: a command that would write them changes nothing.
+bool ReportRefusedRecords(std::string_view languageName, const std::vector<const RecordFile*>& records,
                           QWidget* owner = nullptr);
 
 // Tells the user that a record or note beside the heat files could not be

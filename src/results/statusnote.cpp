@@ -58,12 +58,7 @@ plat::WriteResult Write(const std::string& path, const Note& note)
 
 bool Remove(const std::string& path)
 {
-    std::error_code ec;
-    std::filesystem::remove(plat::fsPath(path), ec);
-    if (ec)
-        return false;
-    plat::syncFolder(plat::folderOf(path));
-    return true;
+    return plat::removeFile(path).ok;
 }
 
 FoundNote Find(const std::string& path)

@@ -591,7 +591,8 @@ WalkResult ApplyStatusToHeatFiles(CGleitorViewData& event, const WalkOptions& op
             for (size_t c = 0; c < options.formerRow.size(); ++c)
                 event.m_list.SetItemText(marked, static_cast<int>(c), options.formerRow[c]);
         }
-        heatfile::ReportError(event.m_languageName, "Status_nicht_geaendert", {why}, eventfile::messageOwner());
+        heatfile::ReportError(event.m_languageName, event.UnchangedKey("Status_nicht_geaendert").c_str(), {why},
+                              eventfile::messageOwner());
         return result;
     } else {
         result.outcome = Outcome::Unfinished;

@@ -71,13 +71,13 @@ private:
 
 // The failure messages of the evaluation, each ending in the note that
 // nothing was changed; or, where a file beside the heat files could not be
-// put back as it was, in the files that were not.
-void reportFailure(const std::string& languageName, const char* key, const std::string& detail,
+// put back as it was, in the files that were not, each with its cause.
+void reportFailure(const CGleitorViewData& view, const char* key, const std::string& detail,
                    const std::vector<std::string>& notPutBack = {})
 {
     CIniTextFile language(4);
-    lang::loadLanguageFile(language, languageName);
-    auto text = [&language](const char* k, const char* builtIn) {
+    lang::loadLanguageFile(language, view.m_languageName);
+    auto text = [&language](const std::string& k, const char* builtIn) {
         const std::string value = language.GetValue("Auswertung", k, "");
         return value.empty() ? std::string(builtIn) : value;
     };
@@ -85,9 +85,9 @@ void reportFailure(const std::string& languageName, const char* key, const std::
     if (!detail.empty())
         message += "\n" + detail;
     if (notPutBack.empty()) {
-        message += "\n" + text("Abbruch_nichts_geaendert", "Nothing was changed.");
+        message += "\n" + text(view.UnchangedKey("Abbruch_nichts_geaendert"), "Nothing was changed.");
     } else {
-        message += "\n" + text("Abbruch_nicht_zurueckgesetzt", "These files could not be put back:");
+        message += "\n" + text(view.UnchangedKey("Abbruch_nicht_zurueckgesetzt"), "These files could not be put back:");
         for (const std::string& path : notPutBack)
             message += "\n" + path;
     }
@@ -247,7 +247,8 @@ void tournament::OnTournamentAbort(CGleitorViewData& view)
 
     // The games taken back are counted from the heat files, and the save
     // would finish a status change by building its teams again from them:
-    // one left unfinished is finished before.
+    // one left unfinished is finished before (and a failure after it says so).
+    const SaveTroubleOnce once(view);
     if (!view.FinishStatusChangeFirst())
         return;
 
@@ -277,6 +278,12 @@ bool tournament::EvaluateAbortedTournament(CGleitorViewData& view)
         heatfile::ReportUnsafeEventName(view.m_Veranstaltungsart, view.m_Datum, view.m_languageName);
         return false;
     }
+    // The records it reads and writes: one whose place is not the event's
+    // own is named, and nothing is changed.
+    const heatfile::RecordFile takenPlace = tournament::TakenBackPlace(view);
+    const heatfile::RecordFile deductionsPlace = deductions::RecordPlace(view, false);
+    if (heatfile::ReportRefusedRecords(view.m_languageName, {&takenPlace, &deductionsPlace}, owner()))
+        return false;
 
     // The heat the games are counted up to: the heat reached, or where an
     // earlier abort stopped the counting. A record of take-backs without
@@ -297,7 +304,7 @@ bool tournament::EvaluateAbortedTournament(CGleitorViewData& view)
     const statuswalk::StoredGames read = statuswalk::ReadStoredGames(view, statuswalk::CountedHeats(view, point));
     // A heat not played has no file; one that is there must be read.
     if (!read.unread.empty()) {
-        reportFailure(view.m_languageName, "Abbruch_Datei_unlesbar", read.unread.front());
+        reportFailure(view, "Abbruch_Datei_unlesbar", read.unread.front());
         return false;
     }
     // A game a team gave back at an earlier abort is no longer its own.
@@ -323,7 +330,7 @@ bool tournament::EvaluateAbortedTournament(CGleitorViewData& view)
     if (!damaged.Empty()) {
         CIniTextFile language(4);
         lang::loadLanguageFile(language, view.m_languageName);
-        reportFailure(view.m_languageName, "Abbruch_Karten_beschaedigt", damaged.Lines(language));
+        reportFailure(view, "Abbruch_Karten_beschaedigt", damaged.Lines(language));
         return false;
     }
 
@@ -371,7 +378,7 @@ bool tournament::EvaluateAbortedTournament(CGleitorViewData& view)
             }
         }
         if (surplus > 0) {
-            reportFailure(view.m_languageName, "Abbruch_Spiele_fehlen",
+            reportFailure(view, "Abbruch_Spiele_fehlen",
                           view.m_list.GetItemText(teamRows[i], kColStartNumber));
             return false;
         }
@@ -418,20 +425,20 @@ bool tournament::EvaluateAbortedTournament(CGleitorViewData& view)
         // put back counts for nothing.
         std::vector<std::string> notPutBack;
         for (const plat::WriteFailure& failure : writes.PutBack())
-            notPutBack.push_back(failure.path);
-        reportFailure(view.m_languageName, key, detail, notPutBack);
+            notPutBack.push_back(heatfile::WriteFailureLine(view.m_languageName, failure));
+        reportFailure(view, key, detail, notPutBack);
         return false;
     };
     auto why = [&view](const plat::WriteResult& written) {
         return heatfile::WriteFailureLine(view.m_languageName, written.failure);
     };
     if (const plat::WriteResult written =
-            writes.Write(tournament::TakenBackPlace(view).Path(), [&] { return taken.Save(view); });
+            writes.Write(takenPlace.Path(), [&] { return taken.Save(view); });
         !written)
         return fail("Abbruch_Markierung_fehlt", why(written));
     if (deductionsChanged) {
         if (const plat::WriteResult written =
-                writes.Write(deductions::RecordPlace(view, false).Path(), [&] { return deducted.Save(view, false); });
+                writes.Write(deductionsPlace.Path(), [&] { return deducted.Save(view, false); });
             !written)
             return fail("Abbruch_Markierung_fehlt", why(written));
     }

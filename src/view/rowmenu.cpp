@@ -309,11 +309,23 @@ void CGleitorView::SaveAfterStatusChange()
     // What was taken off for a team readmitted, disqualified or excused is
     // forgotten once the event is saved so: the event file and the record
     // agree, also when the program ends without another save.
-    if ((m_modeTeam || finalsGroups) && !eventfile::IsEventModified(*this)) {
+    if (m_modeTeam || finalsGroups) {
         deductions::Record record = deductions::Record::Load(*this, finalsGroups);
-        if (!record.Teams().empty() && record.ForgetLifted(*m_pList, standings::LoadStatusTexts(m_languageName)))
-            if (const plat::WriteResult written = record.Save(*this, finalsGroups); !written)
+        const bool saved = !eventfile::IsEventModified(*this);
+        if (!record.Teams().empty() && record.ForgetLifted(*m_pList, standings::LoadStatusTexts(m_languageName))) {
+            // Unsaved, the event file still holds the marks the record
+            // keeps: it waits for the save, and the user hears of it.
+            if (!saved) {
+                CIniTextFile texts(4);
+                lang::loadLanguageFile(texts, m_languageName);
+                plat::messageBox(texts.GetValue(kMenuSection, "Abzug_Aufhebung_wartet", "") + "\n"
+                                     + deductions::RecordPlace(*this, finalsGroups).Shown(),
+                                 lang::captionText(texts, lang::Caption::Fehler), plat::MB_OK | plat::MB_ICONSTOP,
+                                 this);
+            } else if (const plat::WriteResult written = record.Save(*this, finalsGroups); !written) {
                 deductions::ReportNotRecorded(*this, written.failure, "Abzug_nicht_aufgehoben");
+            }
+        }
     }
     // Heat files changed, the event not saved: its note finishes it later.
     // A failed write said so already.
@@ -662,12 +674,16 @@ void CGleitorView::FinishInterruptedStatusChange()
     const int row = rowOfStartNumber(list, note.startNumber);
     // The team's club as it stands before the walk ranks the list.
     const std::string club = list.GetItemText(row, 2);
-    auto tell = [&](const char* what) {
+    // `noteLeft`: the note could not be removed (why), and stays.
+    auto tell = [&](const char* what, const plat::WriteResult& noteLeft = {true, {}}) {
         CIniTextFile language(4);
         lang::loadLanguageFile(language, m_languageName);
-        plat::messageBox(language.GetValue("Auswertung", what, "") + "\n" + note.startNumber + " " + club,
-                         lang::captionText(language, lang::Caption::Information),
-                         plat::MB_OK | plat::MB_ICONINFORMATION, this);
+        std::string text = language.GetValue("Auswertung", noteLeft ? what : "Statusaenderung_Notiz_bleibt", "")
+                           + "\n" + note.startNumber + " " + club;
+        if (!noteLeft)
+            text += "\n" + lang::writeFailureText(language, noteLeft.failure);
+        plat::messageBox(text, lang::captionText(language, lang::Caption::Information),
+                         plat::MB_OK | (noteLeft ? plat::MB_ICONINFORMATION : plat::MB_ICONEXCLAMATION), this);
     };
     if (row < 0 || (note.statusKey != "Disqualifizieren" && note.statusKey != "Entschuldigt")) {
         StatusChangeSaved();
@@ -676,8 +692,7 @@ void CGleitorView::FinishInterruptedStatusChange()
     // Saved since, the event is as the user left it: a team readmitted or
     // renumbered since is not marked from the note.
     if (savedAfterNote(m_eventFilePath, note, notePath)) {
-        StatusChangeSaved();
-        tell("Statusaenderung_nur_Notiz");
+        tell("Statusaenderung_nur_Notiz", StatusChangeSaved());
         return;
     }
     const std::optional<StatusTextSet> texts = StatusTextsOrRefuse();
@@ -709,14 +724,13 @@ void CGleitorView::FinishInterruptedStatusChange()
         what = "Statusaenderung_Dateien_beendet";
     if (eventHoldsIt && walked.filesWritten == 0) {
         // Only the note was left.
-        what = "Statusaenderung_nur_Notiz";
-        StatusChangeSaved();
-    } else {
-        SaveAfterStatusChange();
-        // Unsaved, the note stays for the next save or Open; that was told.
-        if (!m_statusChangeNote.empty())
-            return;
+        tell("Statusaenderung_nur_Notiz", StatusChangeSaved());
+        return;
     }
+    SaveAfterStatusChange();
+    // Unsaved, the note stays for the next save or Open; that was told.
+    if (!m_statusChangeNote.empty())
+        return;
     tell(what);
 }
 
@@ -887,13 +901,9 @@ void CGleitorView::DeductAbsentTeamGames(int row, const statuswalk::CountedGames
     const bool finalsGroups = m_modeFinals && (m_finals3 || m_finals4);
     // A heat folder or record that leads elsewhere is neither read nor
     // written: nothing is taken off, and the row keeps its mark alone.
-    const auto folder = heatfile::HeatFolderName(m_Veranstaltungsart, m_Datum, finalsGroups);
-    if (!folder)
+    const heatfile::RecordFile place = deductions::RecordPlace(*this, finalsGroups);
+    if (!place.Named() || heatfile::ReportRefusedRecords(m_languageName, {&place}, this))
         return;
-    if (const auto refused = heatfile::RefusedPath(m_eventFilePath, *folder + "/" + deductions::kFileName)) {
-        heatfile::ReportRefused(m_languageName, {*refused}, this);
-        return;
-    }
     const standings::StatusTexts status = standings::LoadStatusTexts(m_languageName);
     // What is taken off is written down: the standings built again from the
     // heat files take it off once more, and it is never taken twice.
@@ -963,6 +973,7 @@ void CGleitorView::OnRowReadmit()
 
 void CGleitorView::OnRowDelete()
 {
+    const SaveTroubleOnce once(*this);
     if (!FinishStatusChangeFirst())
         return;
     const int row = CommandRow();
@@ -1010,6 +1021,12 @@ void CGleitorView::OnRowDelete()
         list.DeleteItem(row);
         return;
     }
+    // A record whose place is not the event's own (a folder, a link) is
+    // neither read nor written: the row stays.
+    const heatfile::RecordFile deletedPlace = deletedteams::RecordPlace(*this, finalsGroups);
+    const heatfile::RecordFile deductionsPlace = deductions::RecordPlace(*this, finalsGroups);
+    if (heatfile::ReportRefusedRecords(m_languageName, {&deletedPlace, &deductionsPlace}, this))
+        return;
     // What was taken off the team for its wins over teams that did not
     // appear goes with it: those games count for no row now, and a team
     // entered later under its number has nothing taken off for them.
@@ -1024,26 +1041,39 @@ void CGleitorView::OnRowDelete()
     // none: it is deleted again, and nothing counts wrongly meanwhile.)
     deletedteams::Record record = deletedteams::Record::Load(*this, finalsGroups);
     heatfile::WritesTogether writes;
-    auto putBack = [&] {
-        for (const plat::WriteFailure& failure : writes.PutBack())
-            heatfile::ReportNotWritten(m_languageName, kMenuSection, "Loeschen_nicht_zurueckgesetzt", failure, this);
+    // Why the row stays, then each record that could not be put back, with
+    // its own cause.
+    auto notDeleted = [&](const std::string& key, std::vector<std::string> lines) {
+        const std::vector<plat::WriteFailure> notPutBack = writes.PutBack();
+        if (!notPutBack.empty()) {
+            lines.push_back(texts.GetValue(kMenuSection, "Loeschen_nicht_zurueckgesetzt", ""));
+            for (const plat::WriteFailure& failure : notPutBack)
+                lines.push_back(lang::writeFailureText(texts, failure));
+        }
+        std::string message = texts.GetValue(kMenuSection, key.c_str(), "");
+        for (const std::string& line : lines)
+            message += "\n" + line;
+        plat::messageBox(message, lang::captionText(texts, lang::Caption::Fehler), plat::MB_OK | plat::MB_ICONSTOP,
+                         this);
     };
-    auto write = [&](const heatfile::RecordFile& place, const std::function<plat::WriteResult()>& save) {
+    auto write = [&](const heatfile::RecordFile& place, const char* key,
+                     const std::function<plat::WriteResult()>& save) {
         const plat::WriteResult saved = writes.Write(place.Path(), save);
         if (!saved)
-            heatfile::ReportNotWritten(m_languageName, kMenuSection, "Loeschen_nicht_vermerkt", saved.failure, this);
+            notDeleted(UnchangedKey(key), {lang::writeFailureText(texts, saved.failure)});
         return saved.ok;
     };
     record.Add(std::move(deleted));
-    if (!write(deletedteams::RecordPlace(*this, finalsGroups), [&] { return record.Save(*this, finalsGroups); }))
+    if (!write(deletedPlace, "Loeschen_nicht_vermerkt", [&] { return record.Save(*this, finalsGroups); }))
         return;
     if (deductionsChanged
-        && !write(deductions::RecordPlace(*this, finalsGroups), [&] { return deducted.Save(*this, finalsGroups); })) {
-        putBack();
+        && !write(deductionsPlace, "Loeschen_Abzug_nicht_vermerkt", [&] { return deducted.Save(*this, finalsGroups); }))
         return;
-    }
     const plat::ReportRow kept = list.GetRow(row);
     list.DeleteItem(row);
+    // A status change that still waits for the event's save was told when
+    // it was made: the message of this command says what became of the row.
+    TellStatusChangeLeft();
     SaveAfterStatusChange();
     if (!eventfile::IsEventModified(*this))
         return;
@@ -1055,7 +1085,7 @@ void CGleitorView::OnRowDelete()
     list.SetItemData(row, kept.data);
     list.SetSelected(row, kept.selected);
     list.SetSelectionMark(row);
-    putBack();
+    notDeleted("Loeschen_nicht_gespeichert", {});
 }
 
 // --------------------------------------------------------------- penalties

@@ -479,44 +479,72 @@ TEST_F(AbortTest, ACutHeatFileOfAFinishedHeatIsNamedAndItsGamesCount)
 TEST_F(AbortTest, AStepThatFailsPutsBackTheListAndTheFilesWrittenBefore)
 {
     // The take-back record is written first, the deduction record (which
-    // the abort changes here) next, then the marker: a folder holding the
-    // name of the first or the last stops the abort there, and so does a
-    // deduction record that refuses every write (an immutable file, a full
-    // disk). A write that failed left its file as it was: only what was
-    // written before it goes back, and nothing is named as not put back.
+    // the abort changes here) next, then the marker. A folder in the place
+    // of a record is no file of the event's: the abort refuses before it
+    // changes anything, as "Nicht angetreten" does. A record that refuses
+    // its write (an immutable file, a full disk, a read-only file) or a
+    // folder where the marker goes stops the abort there, told with the
+    // system's reason. A write that failed left its file as it was: only
+    // what was written before it goes back, and nothing is named as not
+    // put back.
     const std::string deductionFile = kGroupFolder + "/" + deductions::kFileName;
     const std::string takenFile = kGroupFolder + "/" + tournament::kTakenBackFileName;
     const std::string nothingChanged = "Tabelle und Veranstaltungsdatei bleiben unver\xE4ndert. Das Turnier";
-    for (const std::string& blocked : {takenFile, deductionFile, kMarker}) {
-        SCOPED_TRACE(blocked);
+    const std::string notRecorded = "Der Turnierabbruch konnte nicht vermerkt werden:";
+    const std::string refused = "Diese Durchgangsordner oder -dateien sind keine gew\xF6hnlichen";
+    enum class Block { Folder, Replace, Open };
+    struct Case {
+        std::string blocked;
+        Block how;
+        int error;
+        std::string told;   // the message begins so
+        std::string reason; // and holds this
+    };
+    const std::vector<Case> cases = {
+        {takenFile, Block::Folder, 0, refused, ""},
+        {deductionFile, Block::Folder, 0, refused, ""},
+        {kMarker, Block::Folder, 0, notRecorded, nothingChanged},
+        {deductionFile, Block::Replace, EPERM, notRecorded, plat::systemErrorText(EPERM)},
+        {deductionFile, Block::Open, EACCES, notRecorded, plat::systemErrorText(EACCES)},
+        {takenFile, Block::Open, EROFS, notRecorded, plat::systemErrorText(EROFS)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.blocked + " " + std::to_string(static_cast<int>(c.how)));
         startOver();
         playThreeHeatsWithoutTeam5();
         const std::string deducted = readFile(deductionFile);
         const std::string eventBefore = readFile("ev/x.dat");
         const std::string tableBefore = table();
-        if (blocked == deductionFile)
-            plat::setFileRefusedForTesting(deductions::kFileName);
-        else
-            plat::createFolders(path(blocked));
+        const std::string name = plat::fileNameOf(c.blocked);
+        if (c.how == Block::Folder) {
+            std::filesystem::remove(plat::fsPath(path(c.blocked)));
+            plat::createFolders(path(c.blocked));
+        } else {
+            plat::setFileRefusedForTesting(name, c.error, c.how == Block::Open);
+        }
         ui().reset();
 
         EXPECT_FALSE(tournament::EvaluateAbortedTournament(view));
         plat::setFileRefusedForTesting("");
         EXPECT_EQ(table(), tableBefore);
-        EXPECT_EQ(readFile(deductionFile), deducted);
-        for (const std::string& name : {takenFile, kMarker})
-            EXPECT_EQ(standing(name), name == blocked ? "folder" : "nothing") << name;
-        if (blocked == deductionFile) {
-            ASSERT_FALSE(ui().messages.empty());
-            EXPECT_NE(ui().messages[0].text.find(path(deductionFile)), std::string::npos) << ui().messages[0].text;
+        if (c.blocked != deductionFile || c.how != Block::Folder) {
+            EXPECT_EQ(readFile(deductionFile), deducted);
         }
+        for (const std::string& file : {takenFile, kMarker})
+            EXPECT_EQ(standing(file), file == c.blocked && c.how == Block::Folder ? "folder" : "nothing") << file;
         EXPECT_FALSE(tournament::IsTournamentAborted(view));
         EXPECT_TRUE(readFile("ev/x.dat") == eventBefore) << "the event file was written";
         EXPECT_FALSE(exists("ev/x.dat.001"));
         ASSERT_EQ(ui().messages.size(), 1u);
-        EXPECT_EQ(ui().messages[0].text.rfind("Der Turnierabbruch konnte nicht vermerkt werden:", 0), 0u)
-            << ui().messages[0].text;
-        EXPECT_NE(ui().messages[0].text.find(nothingChanged), std::string::npos) << ui().messages[0].text;
+        const std::string& told = ui().messages[0].text;
+        EXPECT_EQ(told.rfind(c.told, 0), 0u) << told;
+        EXPECT_NE(told.find(c.reason), std::string::npos) << told;
+        if (c.how != Block::Folder) {
+            EXPECT_NE(told.find(path(c.blocked)), std::string::npos) << told;
+            EXPECT_NE(told.find(nothingChanged), std::string::npos) << told;
+        }
+        // A record that stands there whole is never called damaged.
+        EXPECT_EQ(told.find("nicht ganz lesen"), std::string::npos) << told;
     }
 }
 

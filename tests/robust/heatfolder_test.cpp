@@ -577,6 +577,32 @@ TEST_F(HeatFolder, AChangeSavedWhoseNoteWasLeftOnlyLosesItsNoteAtTheNextOpen)
     EXPECT_TRUE(copies.size() == 1u) << "no numbered copy of the event beyond the change's own";
 }
 
+TEST_F(HeatFolder, ANoteLeftThatCannotBeRemovedIsNotToldAsRemoved)
+{
+    // The same, on a file system that cannot be written: the note stays,
+    // and Open says so with the system's reason, not that it was removed.
+    {
+        CGleitorView view;
+        open(view);
+        disqualify(view);
+    }
+    const std::string event = readProg(kEventFile);
+    const std::string noteRel = kGroupFolder + "/" + statusnote::kFileName;
+    ASSERT_TRUE(statusnote::Write(prog(noteRel), {"x.dat", std::to_string(kMarked), "Disqualifizieren"}).ok);
+    ui().reset();
+    plat::setFileRefusedForTesting(statusnote::kFileName, EROFS, true);
+    {
+        CGleitorView view;
+        open(view);
+    }
+    plat::setFileRefusedForTesting("");
+    EXPECT_TRUE(existsProg(noteRel));
+    EXPECT_FALSE(told("Statusaenderung_nur_Notiz", std::to_string(kMarked))) << toldTexts();
+    EXPECT_TRUE(told("Statusaenderung_Notiz_bleibt", std::to_string(kMarked))) << toldTexts();
+    EXPECT_TRUE(told("Statusaenderung_Notiz_bleibt", plat::systemErrorText(EROFS))) << toldTexts();
+    EXPECT_EQ(readProg(kEventFile), event);
+}
+
 TEST_F(HeatFolder, AStatusChangeThatCannotWriteAFileIsUndoneOrFinishedLater)
 {
     // At each write of the change that can fail (a file or copy written

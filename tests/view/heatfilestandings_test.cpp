@@ -14,6 +14,7 @@
 #include "eventfile/eventfiles.h"
 #include "platform/filewriter.h"
 #include "platform/paths.h"
+#include "results/deductions.h"
 #include "results/entrynote.h"
 #include "results/pairing.h"
 #include "results/standings.h"
@@ -1260,10 +1261,10 @@ TEST_F(HeatFileStandings, ADeletedTeamsStatusStaysWithItsGames)
 
 TEST_F(HeatFileStandings, ADeletionThatCannotBeRecordedKeepsTheRowAndTheEventFile)
 {
-    // Team 3 disqualified after heats 1 to 3, its row deleted while the
-    // record of deleted teams cannot be written (a folder in its place): the
-    // row stays, the event file is as it was, and the message says why,
-    // naming the record. Opened again, with team 5 excused, no row counts a
+    // Team 3 disqualified after heats 1 to 3, its row deleted while a folder
+    // stands in the place of the record of deleted teams: the row stays,
+    // the event file is as it was, and the message names the folder as no
+    // file of the event's. Opened again, with team 5 excused, no row counts a
     // game against team 3 or team 5.
     Nets nets = newEvent(5);
     keyHeats(nets, 1, 3);
@@ -1279,7 +1280,7 @@ TEST_F(HeatFileStandings, ADeletionThatCannotBeRecordedKeepsTheRowAndTheEventFil
     EXPECT_GE(rowOf("3"), 0);
     EXPECT_TRUE(plat::readFile(path("ev/liga.dat")) == eventBefore) << "the event file was written";
     ASSERT_EQ(ui().messages.size(), 2u); // the question, then why not
-    EXPECT_EQ(ui().messages[1].text.rfind(text("KONTEXT", "Loeschen_nicht_vermerkt") + "\n", 0), 0u)
+    EXPECT_EQ(ui().messages[1].text.rfind(text("Auswertung", "Keine_eigene_Datei") + "\n", 0), 0u)
         << ui().messages[1].text;
     EXPECT_NE(ui().messages[1].text.find(path(record)), std::string::npos) << ui().messages[1].text;
 
@@ -1559,35 +1560,42 @@ TEST_F(HeatFileStandings, TheAbortGivesBackWhatWasTakenOffForAWinAfterTheHeatItC
     // program stopped (the next Open counts them). The loser of a game
     // stored there did not appear, so that win was taken off; the abort at
     // heat 4 takes heat 5 out of the rows, and what was taken off for it.
-    constexpr int kTeams = 6;
-    Nets nets = newEvent(kTeams);
-    const std::vector<std::pair<int, int>> fifth = pairing(kTeams, 5);
-    // A lane stored (all but the last) that holds a game.
-    const auto game = std::find_if(fifth.begin(), fifth.end() - 1,
-                                   [](const auto& pair) { return pair.first != pair.second; });
-    ASSERT_NE(game, fifth.end() - 1);
-    const auto [a, b] = *game;
-    nets[{std::min(a, b), std::max(a, b)}] = {9, 2};
-    const std::string winner = std::to_string(std::min(a, b)), loser = std::to_string(std::max(a, b));
-    keyHeats(nets, 1, 4);
-    storeLanesOfNextHeat(nets, std::max(a, b));
-    openAgainWithoutSaving();
-    onTeam(Command::NotPresent, loser);
-    bool takenOff = false;
-    for (const auto& team : recordsTakenOff(*view))
-        for (size_t k = 1; team[0] == loser && k < team.size(); k += 2)
-            takenOff = takenOff || team[k] == winner;
-    ASSERT_TRUE(takenOff);
-    expectRecordsHoldTheWins(*view, "not present");
+    // So too where the loser's row was deleted since (what was taken off
+    // for it is its deleted section's).
+    for (const bool loserDeleted : {false, true}) {
+        SCOPED_TRACE(loserDeleted ? "loser deleted" : "loser in the list");
+        constexpr int kTeams = 6;
+        Nets nets = newEvent(kTeams);
+        const std::vector<std::pair<int, int>> fifth = pairing(kTeams, 5);
+        // A lane stored (all but the last) that holds a game.
+        const auto game = std::find_if(fifth.begin(), fifth.end() - 1,
+                                       [](const auto& pair) { return pair.first != pair.second; });
+        ASSERT_NE(game, fifth.end() - 1);
+        const auto [a, b] = *game;
+        nets[{std::min(a, b), std::max(a, b)}] = {9, 2};
+        const std::string winner = std::to_string(std::min(a, b)), loser = std::to_string(std::max(a, b));
+        keyHeats(nets, 1, 4);
+        storeLanesOfNextHeat(nets, std::max(a, b));
+        openAgainWithoutSaving();
+        onTeam(Command::NotPresent, loser);
+        bool takenOff = false;
+        for (const auto& team : recordsTakenOff(*view))
+            for (size_t k = 1; team[0] == loser && k < team.size(); k += 2)
+                takenOff = takenOff || team[k] == winner;
+        ASSERT_TRUE(takenOff);
+        expectRecordsHoldTheWins(*view, "not present");
+        if (loserDeleted)
+            deleteRow(loser);
 
-    ui().reset();
-    ui().answers.push_back(plat::IDOK);
-    tournament::OnTournamentAbort(*view);
-    ASSERT_TRUE(tournament::IsTournamentAborted(*view));
-    expectBuiltFromHeatFiles(*view, "aborted");
-    expectRecordsHoldTheWins(*view, "aborted");
-    saveAndOpenAgain();
-    expectBuiltFromHeatFiles(*view, "opened again");
+        ui().reset();
+        ui().answers.push_back(plat::IDOK);
+        tournament::OnTournamentAbort(*view);
+        ASSERT_TRUE(tournament::IsTournamentAborted(*view));
+        expectBuiltFromHeatFiles(*view, "aborted");
+        expectRecordsHoldTheWins(*view, "aborted");
+        saveAndOpenAgain();
+        expectBuiltFromHeatFiles(*view, "opened again");
+    }
 }
 
 TEST_F(HeatFileStandings, ATeamEnteredUnderADeletedTeamsNumberPlaysOnlyItsOwnGames)
@@ -1990,3 +1998,196 @@ TEST_F(HeatFileStandings, AHeatKeyedWholeAfterAStopInItIsFinished)
 }
 
 } // namespace
+
+TEST_F(HeatFileStandings, ADeletionAfterAStatusChangeThatCouldNotBeSavedChangesNothing)
+{
+    // As the window runs it: the status change in steps. Team 2 did not
+    // appear; then the event file cannot be written (read only): team 1
+    // excused waits to be saved. Deleting team 3 (which beat team 2) then
+    // cannot save the event either: the row stays, both records are as they
+    // were, and the message says the row was not deleted, not that a change
+    // will be finished later.
+    Nets nets = newEvent(4);
+    keyHeats(nets, 1, 3);
+    onTeam(Command::NotPresent, "2");
+    const std::string deductionsRecord = path(kHeatFolder + "/Abzug_Nicht_Angetreten.dat");
+    const std::string deletedRecord = path(kHeatFolder + "/Geloeschte_Mannschaften.dat");
+    view->SetStatusChangeInSteps(true);
+    plat::setFileRefusedForTesting("liga.dat", EACCES, true);
+    onTeam(Command::Excuse, "1");
+    while (view->StepStatusChange()) {
+    }
+    const auto deductionsBefore = plat::readFile(deductionsRecord);
+    ASSERT_TRUE(deductionsBefore);
+    const int row = rowOf("3");
+    const std::vector<std::string> cells = view->m_list.GetRow(row).cells;
+    ui().reset();
+    select(row);
+    ui().answers.push_back(plat::IDOK);
+    view->OnRowDelete();
+    plat::setFileRefusedForTesting("");
+    ASSERT_EQ(rowOf("3"), row);
+    EXPECT_EQ(view->m_list.GetRow(row).cells, cells);
+    EXPECT_TRUE(plat::readFile(deductionsRecord) == deductionsBefore) << "the deductions record changed";
+    EXPECT_FALSE(plat::fileExists(deletedRecord));
+    bool notDeleted = false;
+    for (const auto& m : ui().messages) {
+        EXPECT_EQ(m.text.find(text("Auswertung", "Status_Veranstaltung_nicht_gespeichert")), std::string::npos)
+            << m.text;
+        notDeleted = notDeleted || m.text.find(text("KONTEXT", "Loeschen_nicht_gespeichert")) != std::string::npos;
+    }
+    EXPECT_TRUE(notDeleted);
+}
+
+TEST_F(HeatFileStandings, ADeletionWhoseRecordsCannotBeWrittenChangesNothingAndTellsTheSystemsReason)
+{
+    // Team 2 did not appear, and team 4 was deleted before (so both records
+    // stand). Deleting a team that beat team 2 writes the record of deleted
+    // teams, then the deductions record, then saves the event. Whichever
+    // write is refused, the row stays, the event file is as it was, every
+    // record is as it was or is named with the cause it could not be put
+    // back for, and the message names the refused write with the system's
+    // reason: a record that stands whole is never called damaged.
+    const std::string deductionsRel = kHeatFolder + "/Abzug_Nicht_Angetreten.dat";
+    const std::string deletedRel = kHeatFolder + "/Geloeschte_Mannschaften.dat";
+    enum class Block { Folder, Open, RenameStop };
+    struct Case {
+        const char* name;
+        std::string blocked; // the record refused
+        Block how;
+        int error;
+        const char* section;
+        const char* key;       // the message begins with its text
+        bool deletedPutBack;   // the record of deleted teams is as it was
+    };
+    const std::vector<Case> cases = {
+        {"deductions record immutable", deductionsRel, Block::Open, EPERM, "KONTEXT", "Loeschen_Abzug_nicht_vermerkt",
+         true},
+        {"deductions record read only", deductionsRel, Block::Open, EACCES, "KONTEXT",
+         "Loeschen_Abzug_nicht_vermerkt", true},
+        {"a folder in the deductions record's place", deductionsRel, Block::Folder, 0, "Auswertung",
+         "Keine_eigene_Datei", true},
+        {"record of deleted teams on a write-protected card", deletedRel, Block::Open, EROFS, "KONTEXT",
+         "Loeschen_nicht_vermerkt", true},
+        {"deductions record not written, nor the other put back", deductionsRel, Block::RenameStop, EIO, "KONTEXT",
+         "Loeschen_Abzug_nicht_vermerkt", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Nets nets = newEvent(5);
+        keyHeats(nets, 1, 3);
+        onTeam(Command::Disqualify, "4");
+        deleteRow("4");
+        onTeam(Command::NotPresent, "2");
+        const deductions::Record record = deductions::Record::Load(*view, false);
+        ASSERT_EQ(record.Teams().size(), 1u);
+        ASSERT_FALSE(record.Teams()[0].games.empty()) << "nobody beat team 2";
+        const std::string team = record.Teams()[0].games[0].opponent;
+        const auto eventBefore = plat::readFile(path("ev/liga.dat"));
+        const auto deductionsBefore = plat::readFile(path(deductionsRel));
+        const auto deletedBefore = plat::readFile(path(deletedRel));
+        ASSERT_TRUE(eventBefore && deductionsBefore && deletedBefore);
+        const int row = rowOf(team);
+        const std::vector<std::string> cells = view->m_list.GetRow(row).cells;
+        if (c.how == Block::Folder) {
+            std::filesystem::remove(plat::fsPath(path(c.blocked)));
+            plat::createFolders(path(c.blocked));
+        } else if (c.how == Block::Open) {
+            plat::setFileRefusedForTesting(plat::fileNameOf(c.blocked), c.error, true);
+        } else {
+            plat::setRenameStopForTesting(2); // the second record, and the put-back
+        }
+        ui().reset();
+        select(row);
+        ui().answers.push_back(plat::IDOK);
+        view->OnRowDelete();
+        plat::setFileRefusedForTesting("");
+        plat::setRenameStopForTesting(0);
+
+        ASSERT_EQ(rowOf(team), row);
+        EXPECT_EQ(view->m_list.GetRow(row).cells, cells);
+        EXPECT_TRUE(plat::readFile(path("ev/liga.dat")) == eventBefore) << "the event file was written";
+        if (c.how != Block::Folder) {
+            EXPECT_TRUE(plat::readFile(path(deductionsRel)) == deductionsBefore) << "the deductions record changed";
+        }
+        EXPECT_EQ(plat::readFile(path(deletedRel)) == deletedBefore, c.deletedPutBack);
+        ASSERT_EQ(ui().messages.size(), 2u); // the question, then why not
+        const std::string& told = ui().messages[1].text;
+        EXPECT_EQ(told.rfind(text(c.section, c.key), 0), 0u) << told;
+        EXPECT_NE(told.find(path(c.blocked)), std::string::npos) << told;
+        if (c.error != 0) {
+            EXPECT_NE(told.find(plat::systemErrorText(c.error)), std::string::npos) << told;
+        }
+        EXPECT_EQ(told.find("nicht ganz lesen"), std::string::npos) << told;
+        // A put-back that failed is told with its own cause.
+        const bool putBackTold = told.find(text("KONTEXT", "Loeschen_nicht_zurueckgesetzt")) != std::string::npos;
+        EXPECT_EQ(putBackTold, !c.deletedPutBack) << told;
+        if (!c.deletedPutBack) {
+            EXPECT_NE(told.find(path(deletedRel)), std::string::npos) << told;
+        }
+        std::filesystem::remove_all(plat::fsPath(path(c.blocked)));
+    }
+}
+
+TEST_F(HeatFileStandings, AReadmissionWhoseDeductionsRecordCannotBeWrittenSaysSo)
+{
+    // Team 2 did not appear; readmitted while its deductions record cannot
+    // be opened for writing (an immutable file, a read-only file): the event
+    // is saved, and the message says the lifting could not be recorded,
+    // with the system's reason, not that the record cannot be read whole.
+    // On a write-protected card the event cannot be saved either: the record
+    // waits for the save, and the user hears that too.
+    struct Case {
+        const char* refused;
+        int error;
+        bool saved;
+        const char* key; // the last message begins with its text
+    };
+    const std::vector<Case> cases = {
+        {"Abzug_Nicht_Angetreten.dat", EPERM, true, "Abzug_nicht_aufgehoben"},
+        {"Abzug_Nicht_Angetreten.dat", EACCES, true, "Abzug_nicht_aufgehoben"},
+        {"liga.dat", EROFS, false, "Abzug_Aufhebung_wartet"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.refused) + " " + std::to_string(c.error));
+        Nets nets = newEvent(5);
+        keyHeats(nets, 1, 3);
+        onTeam(Command::NotPresent, "2");
+        const std::string record = path(kHeatFolder + "/Abzug_Nicht_Angetreten.dat");
+        const auto before = plat::readFile(record);
+        ui().reset();
+        plat::setFileRefusedForTesting(c.refused, c.error, true);
+        onTeam(Command::Readmit, "2");
+        plat::setFileRefusedForTesting("");
+        EXPECT_EQ(eventfile::IsEventModified(*view), !c.saved);
+        EXPECT_TRUE(plat::readFile(record) == before);
+        ASSERT_EQ(ui().messages.size(), c.saved ? 1u : 2u) << ui().messages.front().text;
+        const std::string& told = ui().messages.back().text;
+        EXPECT_EQ(told.rfind(text("KONTEXT", c.key), 0), 0u) << told;
+        EXPECT_NE(told.find(record), std::string::npos) << told;
+        if (c.saved) {
+            EXPECT_NE(told.find(plat::systemErrorText(c.error)), std::string::npos) << told;
+        }
+        EXPECT_EQ(told.find("nicht ganz lesen"), std::string::npos) << told;
+    }
+}
+
+TEST_F(HeatFileStandings, AWinTakenOffStaysTakenOffThroughTheWinnersDisqualificationAndReadmission)
+{
+    // Team 2 did not appear; a team that beat it is disqualified (its games
+    // count for nobody, nor is anything taken off it, and they stay 0 : 0)
+    // and readmitted: its 0 : 0 against team 2 counts as won again, and so
+    // what was taken off for it is taken off again.
+    Nets nets = newEvent(5);
+    keyHeats(nets, 1, 3);
+    onTeam(Command::NotPresent, "2");
+    const deductions::Record record = deductions::Record::Load(*view, false);
+    ASSERT_EQ(record.Teams().size(), 1u);
+    ASSERT_FALSE(record.Teams()[0].games.empty()) << "nobody beat team 2";
+    const std::string team = record.Teams()[0].games[0].opponent;
+    onTeam(Command::Disqualify, team);
+    expectRecordsHoldOnlyWins(*view, "disqualified");
+    onTeam(Command::Readmit, team);
+    expectBuiltFromHeatFiles(*view, "readmitted");
+    expectRecordsHoldTheWins(*view, "readmitted");
+}

@@ -13,6 +13,7 @@
 #include "platform/paths.h"
 #include "platform/reportlistmodel.h"
 #include "results/heatfiles.h"
+#include "results/statusnote.h"
 #include "results/statuswalk.h"
 #include "support/enciphered.h"
 #include "support/scripted_ui.h"
@@ -341,6 +342,44 @@ TEST_F(StatusSteps, TheRowShowsItsMarkAtOnceTheHeatFilesChangeWithTheWalkAndTheE
     EXPECT_GE(steps, 4) << "a step a heat file at least, and the walk";
     EXPECT_NE(readFile("ev/liga.dat"), event);
     EXPECT_TRUE(plat::fileExists(path(kHeatFolder + "/Durchgang_Liga_1_1.dat.001")));
+}
+
+TEST_F(StatusSteps, ACommandThatFinishesAWaitingChangeFirstAndThenFailsSaysWhatItSaved)
+{
+    // Team 1's disqualification has walked the heat files; its last step,
+    // the event's save, is still to come. Then no status note can be
+    // written or removed (a read-only folder). Excusing team 2 finishes the
+    // first change, the event saved with it, and then fails at its own
+    // note: the message says the event holds the change that waited, not
+    // that it stays as it was.
+    fs::copy(plat::fsPath(path("saved")), plat::fsPath(path("ev")),
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    view->SetStatusChangeInSteps(true);
+    ASSERT_TRUE(eventfile::OpenEventFile(*view, path("ev/liga.dat")));
+    const std::string heat1 = readFile(kHeatFolder + "/Durchgang_Liga_1_1.dat");
+    select(rowOf("1"));
+    view->OnRowDisqualify();
+    while (readFile(kHeatFolder + "/Durchgang_Liga_1_1.dat") == heat1)
+        ASSERT_TRUE(view->StepStatusChange());
+    ASSERT_TRUE(view->StatusChangePending());
+    const std::string event = readFile("ev/liga.dat");
+
+    view->SetStatusChangeInSteps(false);
+    plat::setFileRefusedForTesting(statusnote::kFileName, EACCES, true);
+    ui().reset();
+    select(rowOf("2"));
+    view->OnRowExcused();
+    plat::setFileRefusedForTesting("");
+    EXPECT_NE(readFile("ev/liga.dat"), event) << "the change that waited was not saved";
+    EXPECT_EQ(cell(rowOf("1"), 9), text("KONTEXT", "Disqualifizieren"));
+    EXPECT_EQ(cell(rowOf("2"), 9), "");
+    bool toldSaved = false;
+    for (const auto& m : ui().messages) {
+        EXPECT_EQ(m.text.find(text("Auswertung", "Status_nicht_geaendert")), std::string::npos) << m.text;
+        toldSaved = toldSaved
+                    || m.text.rfind(text("Auswertung", "Status_nicht_geaendert_Abschluss"), 0) == 0;
+    }
+    EXPECT_TRUE(toldSaved);
 }
 
 TEST_F(StatusSteps, APressDuringTheStepsActsOnTheTeamItWasAimedAtOrOnNothing)

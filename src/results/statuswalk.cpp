@@ -156,6 +156,43 @@ std::set<int> opponentsOf(const statuswalk::CountedGames& counted, const standin
     return opponents;
 }
 
+// The games of `games` (those of the file at round and heat `places[i]`
+// at index i) that the abort took back from a team while it is aborted
+// (`aborted`), and their sides whose team's row was deleted since, with
+// the status it had then.
+void sidesApart(const CGleitorViewData& event, bool finalsGroups, bool aborted,
+                const std::vector<std::pair<int, int>>& places,
+                const std::vector<std::vector<heatfile::GameValues>>& games, std::vector<standings::KeptOut>& keptOut,
+                std::vector<standings::DeletedSide>& deleted)
+{
+    // The games the abort took back from a team: kept out for that team.
+    if (aborted) {
+        const tournament::TakenBack taken = tournament::TakenBack::WhileAborted(event);
+        for (const tournament::TakenBack::Team& team : taken.Teams()) {
+            const int number = startnumber::TeamOf(team.number);
+            if (number == 0)
+                continue;
+            for (const tournament::GameTakenBack& game : team.games)
+                for (size_t i = 0; i < places.size(); ++i)
+                    if (places[i].first == game.round && places[i].second == game.heat)
+                        keptOut.push_back({i, game.lane, number});
+        }
+    }
+    // The games of teams whose rows were deleted keep the status they had.
+    const deletedteams::Record record = deletedteams::Record::Load(event, finalsGroups);
+    if (!record.Empty()) {
+        for (size_t i = 0; i < places.size(); ++i) {
+            for (const heatfile::GameValues& game : games[i]) {
+                const deletedteams::Game place{places[i].first, places[i].second, game.position};
+                for (const bool starter : {true, false})
+                    if (const deletedteams::DeletedTeam* team =
+                            record.TeamAt(place, starter ? game.starterNumber : game.opponentNumber))
+                        deleted.push_back({i, game.position, starter, team->Status()});
+            }
+        }
+    }
+}
+
 // The enciphered "0"s a status change writes, made while the program waits.
 cipherengine::EncipheredStock& zeroStock()
 {
@@ -217,33 +254,23 @@ StoredGames ReadStoredGames(CGleitorViewData& event, const HeatRange& range, boo
         files.push_back(f.file.get());
     stored.games = heatfile::ReadGamesOf(files, event.m_cipher, &stored.damaged);
 
-    // The games the abort took back from a team: kept out for that team.
-    if (range.Bounded()) {
-        const tournament::TakenBack taken = tournament::TakenBack::WhileAborted(event);
-        for (const tournament::TakenBack::Team& team : taken.Teams()) {
-            const int number = startnumber::TeamOf(team.number);
-            if (number == 0)
-                continue;
-            for (const tournament::GameTakenBack& game : team.games)
-                for (size_t i = 0; i < stored.files.size(); ++i)
-                    if (stored.files[i].round == game.round && stored.files[i].heat == game.heat)
-                        stored.keptOut.push_back({i, game.lane, number});
-        }
-    }
-    // The games of teams whose rows were deleted keep the status they had.
-    const deletedteams::Record deleted = deletedteams::Record::Load(event, finalsGroups);
-    if (!deleted.Empty()) {
-        for (size_t i = 0; i < stored.files.size(); ++i) {
-            for (const heatfile::GameValues& game : stored.games[i]) {
-                const deletedteams::Game place{stored.files[i].round, stored.files[i].heat, game.position};
-                for (const bool starter : {true, false})
-                    if (const deletedteams::DeletedTeam* team =
-                            deleted.TeamAt(place, starter ? game.starterNumber : game.opponentNumber))
-                        stored.deleted.push_back({i, game.position, starter, team->Status()});
-            }
-        }
-    }
+    std::vector<std::pair<int, int>> places;
+    for (const StoredGames::File& f : stored.files)
+        places.emplace_back(f.round, f.heat);
+    sidesApart(event, finalsGroups, range.Bounded(), places, stored.games, stored.keptOut, stored.deleted);
     return stored;
+}
+
+standings::GameCount CountOneHeat(const CGleitorViewData& event, int round, int heat,
+                                  const std::vector<heatfile::GameValues>& games,
+                                  const standings::StatusTexts& status)
+{
+    const bool finalsGroups = event.m_modeFinals && (event.m_finals3 || event.m_finals4);
+    std::vector<standings::KeptOut> keptOut;
+    std::vector<standings::DeletedSide> deleted;
+    sidesApart(event, finalsGroups, tournament::AbortedAt(event).has_value(), {{round, heat}}, {games}, keptOut,
+               deleted);
+    return standings::GameCount(event.m_list, status, keptOut, deleted);
 }
 
 void StoredGames::NameDamaged(const CGleitorViewData& event, heatfile::DamagedCards& damaged) const

@@ -67,6 +67,14 @@ struct StoredGames {
 StoredGames ReadStoredGames(CGleitorViewData& event, const HeatRange& range, bool toWrite = false,
                             const std::vector<std::string>& leftOut = {});
 
+// How the games `games` of heat `heat` of round `round`, read alone (the
+// printouts), count with the statuses of the event's rows now: the games
+// the abort took back and the sides of teams deleted since kept apart as
+// for every rebuild. They are heat 0 of it.
+standings::GameCount CountOneHeat(const CGleitorViewData& event, int round, int heat,
+                                  const std::vector<heatfile::GameValues>& games,
+                                  const standings::StatusTexts& status);
+
 // The games a rebuild counted: those of each heat file read, in order, the
 // games the tournament abort took back from one of their teams, and the
 // sides of teams whose rows were deleted since.

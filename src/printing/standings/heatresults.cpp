@@ -9,6 +9,7 @@
 #include "printing/standings/printouts.h"
 #include "results/heatfiles.h"
 #include "results/pairing.h"
+#include "results/statuswalk.h"
 #include "results/teamrow.h"
 
 #include <algorithm>
@@ -40,29 +41,6 @@ std::string ResultText(const std::string& starter, const std::string& opponent)
 std::string PointsText(int starter, int opponent)
 {
     return std::to_string(starter) + " : " + std::to_string(opponent);
-}
-
-// How a team stands in the competition: its status, or none.
-using Standing = standings::Status;
-
-// The game points of a drawn game (equal net points) as the statuses decide
-// them; nothing when the other team's status takes the decision elsewhere.
-std::optional<std::string> DrawPoints(Standing starter, Standing opponent, const standings::Points& p)
-{
-    if (starter == Standing::Disqualified || starter == Standing::Excused)
-        return PointsText(p.loss, p.loss);
-    if (starter == Standing::Absent)
-        return opponent == Standing::None ? PointsText(p.loss, p.win) : PointsText(p.loss, p.loss);
-    switch (opponent) {
-    case Standing::None:
-        return PointsText(p.draw, p.draw);
-    case Standing::Absent:
-        return PointsText(p.win, p.loss);
-    case Standing::Disqualified:
-    case Standing::Excused:
-        return PointsText(p.loss, p.loss);
-    }
-    return std::nullopt;
 }
 
 } // namespace
@@ -152,8 +130,13 @@ bool CHeatResultsBlock::Open()
     m_noGame = plat::toUpperCp1252(m_texts.GetValue("Drucken_Mannschaft_Bahnkarten", "kein_spiel", ""));
     m_noResult = m_texts.GetValue("Drucken_Mannschaft_Bahnkarten", "kein_ergebnis", "");
     m_missing = m_texts.GetValue("Drucken_Mannschaft_Bahnkarten", "Ergebnis_fehlt", "");
-    m_status = standings::ReadStatusTexts(m_texts);
     m_points = standings::PointsOf(v);
+    std::vector<heatfile::GameValues> stored;
+    for (const Lane& shown : m_lanes)
+        if (shown.game)
+            stored.push_back(*shown.game);
+    m_count.emplace(
+        statuswalk::CountOneHeat(v, m_context.round, heat, stored, standings::ReadStatusTexts(m_texts)));
     return true;
 }
 
@@ -211,8 +194,22 @@ void CHeatResultsBlock::DrawLane(CPrintLayout& page, double row, int lane) const
         cell(kPointsCell, PT_CENTER, m_noGame);
         return;
     }
-    const auto starterRow = standings::TeamRowOf(m_view.m_list, shown.starter);
-    const auto opponentRow = standings::TeamRowOf(m_view.m_list, shown.opponent);
+    // A stored game names its sides as the rule of the standings takes them:
+    // a side whose team's row was deleted since is no row's, whoever holds
+    // its start number now.
+    std::optional<standings::GameCount::Game> counted;
+    if (shown.game)
+        counted = m_count->Of(0, *shown.game);
+    auto rowOf = [&](int s, int number) -> std::optional<int> {
+        if (!counted)
+            return standings::TeamRowOf(m_view.m_list, number);
+        const standings::GameCount::Side& side = counted->sides[static_cast<size_t>(s)];
+        if (side.deleted || side.team == 0)
+            return std::nullopt;
+        return standings::TeamRowOf(m_view.m_list, side.team);
+    };
+    const auto starterRow = rowOf(0, shown.starter);
+    const auto opponentRow = rowOf(1, shown.opponent);
     if (starterRow)
         DrawTeam(page, row, kStarterCell.left, kStarterCell.right, *starterRow);
     if (opponentRow)
@@ -230,25 +227,26 @@ void CHeatResultsBlock::DrawLane(CPrintLayout& page, double row, int lane) const
         cell(kNoResultCell, PT_PLAIN, m_noResult);
         return;
     }
-    if (!starterRow)
-        return;
     cell(kResultCell, PT_CENTER, ResultText(game->starterNet, game->opponentNet));
-    const int a = ReadCellInteger(game->starterNet);
-    const int b = ReadCellInteger(game->opponentNet);
-    std::optional<std::string> points;
-    if (a > b) {
-        points = PointsText(m_points.win, m_points.loss);
-    } else if (a < b) {
-        if (opponentRow)
-            points = PointsText(m_points.loss, m_points.win);
-    } else {
-        const Standing own = m_status.StatusOf(m_view.m_list.GetItemText(*starterRow, 9));
-        const Standing other = opponentRow ? m_status.StatusOf(m_view.m_list.GetItemText(*opponentRow, 9))
-                                           : Standing::None;
-        points = DrawPoints(own, other, m_points);
+    cell(kPointsCell, PT_CENTER,
+         PointsText(PointsOf(*counted, 0, starterRow.has_value()), PointsOf(*counted, 1, opponentRow.has_value())));
+}
+
+int CHeatResultsBlock::PointsOf(const standings::GameCount::Game& game, int s, bool hasRow) const
+{
+    if (!hasRow || !game.CountsFor(s))
+        return 0;
+    switch (game.ResultFor(s)) {
+    case standings::Result::Won:
+        return m_points.win;
+    case standings::Result::Drawn:
+        return m_points.draw;
+    case standings::Result::Lost:
+        return m_points.loss;
+    case standings::Result::Nothing:
+        break;
     }
-    if (points)
-        cell(kPointsCell, PT_CENTER, *points);
+    return 0;
 }
 
 double standings::PrintHeatResults(const CGleitorViewData& event, const PrintContext& context, CPrintLayout& page,

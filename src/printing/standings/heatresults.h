@@ -1,7 +1,9 @@
 #pragma once
 // The games of the heat last worked on, under the team standings: one row
 // per lane with the two teams, the result in net stock points and the game
-// points each team earned. Everything comes from the event shown and the
+// points each team's row counts for it (standings::GameCount: a game of a
+// team whose row was deleted is no game of a team entered later under its
+// number). Everything comes from the event shown and the
 // job's context: the heat file of the heat and round the job read, and for a
 // lane without a card the pairing of that heat in the event's own schedule.
 // A heat file that stands there but cannot be read, and cards of it that
@@ -44,6 +46,9 @@ private:
     };
     // The team of list row `listRow` in its cell from `left` to `right`.
     void DrawTeam(CPrintLayout& page, double row, double left, double right, int listRow) const;
+    // The game points the rows of side `s` count for `game`: none where no
+    // row is that side's team.
+    int PointsOf(const standings::GameCount::Game& game, int s, bool hasRow) const;
 
     const CGleitorViewData& m_view;
     const PrintContext& m_context;
@@ -54,6 +59,7 @@ private:
     std::string m_missing;             // a damaged card's result cell
     std::vector<std::string> m_notice; // the lines under the title
     bool m_unreadable = false;
-    standings::StatusTexts m_status;
     standings::Points m_points;
+    // How the heat's stored games count, as the rows count them.
+    std::optional<standings::GameCount> m_count;
 };

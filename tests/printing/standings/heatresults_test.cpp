@@ -8,7 +8,10 @@
 #include "printing/standings/printouts.h"
 #include "platform/filelimits.h"
 #include "platform/paths.h"
+#include "results/deletedteams.h"
 #include "results/pairing.h"
+#include "results/statuswalk.h"
+#include "results/takenback.h"
 #include "support/enciphered.h"
 
 #include <gtest/gtest.h>
@@ -62,6 +65,16 @@ protected:
         return result;
     }
     std::string status(const char* key) const { return german("KONTEXT", key); }
+    // The event as SetUp leaves it, without heat files or records.
+    void startOver()
+    {
+        std::filesystem::remove_all(plat::fsPath(path(resultstest::kGroupFolder)));
+        while (view.m_list.GetColumnCount() > 0)
+            view.m_list.DeleteColumn(0);
+        view.m_list.DeleteAllItems();
+        makeTeamList(8);
+        view.m_pointsLoss = 0;
+    }
     std::string heading(const char* key) const { return german("Ergebnisliste", key); }
 };
 
@@ -199,6 +212,110 @@ TEST_F(HeatResults, ADrawnGameScoresAsTheStatusesSay)
     }
 }
 
+// Mended: the game of a deleted team was printed under the team entered
+// later under its number, with that team's status deciding the points,
+// while that team's row did not count it.
+TEST_F(HeatResults, ADeletedTeamsGameIsNoGameOfTheTeamEnteredLaterUnderItsNumber)
+{
+    // Team 4's row was deleted after heat 3 with the status it had then; its
+    // game against team 1 on lane 1 keeps that status. Points 3/1/0.
+    struct Case {
+        const char* what;
+        std::string deletedStatus; // key in "KONTEXT", empty for none
+        std::string net1, net4;
+        bool entered;         // the new team "Nachgemeldet" holds number 4, else 9
+        std::string newState; // its status
+        std::string result, points; // lane 1, team 1 first
+    };
+    const std::string absent = status("Nicht_Angetreten");
+    const Case cases[] = {
+        // A draw against a team that did not appear is won; the new team
+        // without a status would make it a draw.
+        {"deleted absent, drawn", "Nicht_Angetreten", "10", "10", true, "", "10 : 10", "3 : 0"},
+        // Its games were set to 0 and count for nobody.
+        {"deleted disqualified", "Disqualifizieren", "0", "0", true, "", "  0 : 0  ", "0 : 0"},
+        // The new team did not appear; the deleted one played: a draw.
+        {"new team absent, drawn", "", "10", "10", true, absent, "10 : 10", "1 : 0"},
+        {"deleted team won", "", "7", "12", true, "", "  7 : 12", "0 : 0"},
+        // Nobody holds number 4 now: the deleted team's status decides all
+        // the same.
+        {"no team under its number", "Nicht_Angetreten", "10", "10", false, "", "10 : 10", "3 : 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        startOver();
+        const int row4 = rowOf(4);
+        view.m_list.SetItemText(row4, 1, c.entered ? "4" : "9");
+        view.m_list.SetItemText(row4, 2, "Nachgemeldet");
+        view.m_list.SetItemText(row4, 9, c.newState);
+        writeHeat(3, 1, {record(1, 4, c.net1, c.net4), record(3, 2, "10", "9"), record(5, 6, "10", "10"),
+                         record(7, 8, "10", "10")});
+        deletedteams::Record deleted;
+        deleted.Add({"4", c.deletedStatus, false, {{1, 3, 1}}});
+        ASSERT_TRUE(deleted.Save(view, false));
+
+        print();
+        EXPECT_EQ(column(3.5), (std::vector<std::string>{heading("Spalte4"), "Verein 2", "Verein 6", "Verein 8"}));
+        for (const Text& t : surface->texts())
+            EXPECT_EQ(t.text.find("Nachgemeldet"), std::string::npos) << t.text;
+        EXPECT_EQ(column(5.6).at(1), c.result);
+        EXPECT_EQ(column(6.5).at(1), c.points);
+
+        // Team 1's row, built from the heat file, counts what is printed.
+        statuswalk::RebuildAll(view);
+        EXPECT_EQ(cell(rowOf(1), 4), c.points.substr(0, 1));
+    }
+}
+
+// Mended: the block decided who won by the net points alone (the statuses
+// only for a draw), where the standings leave a game out or give it back.
+TEST_F(HeatResults, TheGamePointsAreThoseTheRowsCount)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        std::string net1, net4;
+        std::string points; // lane 1, team 1 first
+        std::string row1;   // team 1's points built from the heat file
+    };
+    const Case cases[] = {
+        // Keyed after team 4 was disqualified: it counts for neither side.
+        {"against a disqualified team", [&] { view.m_list.SetItemText(rowOf(4), 9, status("Disqualifizieren")); },
+         "10", "5", "0 : 0", "0"},
+        // The abort took team 1's win back.
+        {"won and given back at the abort",
+         [&] {
+             writeFile(resultstest::kGroupFolder + "/Turnierabbruch.ini", "");
+             tournament::TakenBack taken;
+             taken.SetAbortedAt(1, 3);
+             taken.Add("1", {1, 3, 1});
+             ASSERT_TRUE(taken.Save(view));
+         },
+         "10", "5", "0 : 0", "0"},
+        // A draw is nothing for a team that did not appear, not a loss.
+        {"a draw of a team that did not appear, a loss worth 1",
+         [&] {
+             view.m_pointsLoss = 1;
+             view.m_list.SetItemText(rowOf(4), 9, status("Nicht_Angetreten"));
+         },
+         "10", "10", "3 : 0", "3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        startOver();
+        writeHeat(3, 1, {record(1, 4, c.net1, c.net4), record(3, 2, "10", "9"), record(5, 6, "10", "10"),
+                         record(7, 8, "10", "10")});
+        writePosition(3, 1);
+        c.make();
+
+        print();
+        EXPECT_EQ(column(1.4).at(1), "Verein 1");
+        EXPECT_EQ(column(6.5).at(1), c.points);
+        statuswalk::RebuildAll(view);
+        EXPECT_EQ(cell(rowOf(1), 4), c.row1);
+    }
+}
+
 TEST_F(HeatResults, ALongTeamTextStaysOnItsLaneCutAtItsCellsEdge)
 {
     // A club name with its status is wider than the cell: it must not wrap
@@ -238,17 +355,18 @@ TEST_F(HeatResults, LongClubsOfALaneShowWholeOrCutVisiblyAndToldApart)
         // What the two cells read: whole names set smaller, or names cut
         // before the start number.
         std::string starterShown, opponentShown;
+        std::string points; // a disqualified team's game counts for nobody
     };
     const Case cases[] = {
         {"ESC Tauernblick-Oberhollenstein Sektion Eisstock", "", "ESC Tauernblick-Oberhollenstein Sektion Eisstock II",
          "", "ESC Tauernblick-Oberhollenstein Sektion Eisstock",
-         "ESC Tauernblick-Oberhollenstein Sektion Eis" + e + " (4)"},
+         "ESC Tauernblick-Oberhollenstein Sektion Eis" + e + " (4)", "0 : 3"},
         {"ESC Tauernblick-Oberhollenstein Sektion Eisstock", disqualified,
          "ESC Tauernblick-Oberhollenstein Sektion Eisstock II", "",
          "ESC Tauernblick-Oberholl" + e + " (1) (" + disqualified + " )",
-         "ESC Tauernblick-Oberhollenstein Sektion Eis" + e + " (4)"},
+         "ESC Tauernblick-Oberhollenstein Sektion Eis" + e + " (4)", "0 : 0"},
         {"ESC Tauernblick-Oberhollensteiner", "", "ESC Tauernblick-Oberhollensteiner 2", "",
-         "ESC Tauernblick-Oberhollensteiner", "ESC Tauernblick-Oberhollensteiner 2"},
+         "ESC Tauernblick-Oberhollensteiner", "ESC Tauernblick-Oberhollensteiner 2", "0 : 3"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.starterShown + " / " + c.opponentShown);
@@ -262,7 +380,7 @@ TEST_F(HeatResults, LongClubsOfALaneShowWholeOrCutVisiblyAndToldApart)
         EXPECT_EQ(column(1.4).at(1), c.starterShown);
         EXPECT_EQ(column(3.5).at(1), c.opponentShown);
         EXPECT_EQ(column(5.6).at(1), "13 : 14");
-        EXPECT_EQ(column(6.5).at(1), "0 : 3");
+        EXPECT_EQ(column(6.5).at(1), c.points);
         for (const std::string& fault : testsupport::textsCutByTheirBox(*surface))
             ADD_FAILURE() << fault;
     }

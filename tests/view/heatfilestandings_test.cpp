@@ -2006,37 +2006,49 @@ TEST_F(HeatFileStandings, ADeletionAfterAStatusChangeThatCouldNotBeSavedChangesN
     // excused waits to be saved. Deleting team 3 (which beat team 2) then
     // cannot save the event either: the row stays, both records are as they
     // were, and the message says the row was not deleted, not that a change
-    // will be finished later.
-    Nets nets = newEvent(4);
-    keyHeats(nets, 1, 3);
-    onTeam(Command::NotPresent, "2");
-    const std::string deductionsRecord = path(kHeatFolder + "/Abzug_Nicht_Angetreten.dat");
-    const std::string deletedRecord = path(kHeatFolder + "/Geloeschte_Mannschaften.dat");
-    view->SetStatusChangeInSteps(true);
-    plat::setFileRefusedForTesting("liga.dat", EACCES, true);
-    onTeam(Command::Excuse, "1");
-    while (view->StepStatusChange()) {
+    // will be finished later. The deletion comes after the steps of the
+    // change, or in their midst (it finishes the change first, which tells
+    // of itself before the deletion's question).
+    std::vector<std::string> excused; // team 3's row once team 1 is excused
+    for (const bool stepped : {true, false}) {
+        SCOPED_TRACE(stepped ? "after the steps" : "while the steps run");
+        Nets nets = newEvent(4);
+        keyHeats(nets, 1, 3);
+        onTeam(Command::NotPresent, "2");
+        const std::string deductionsRecord = path(kHeatFolder + "/Abzug_Nicht_Angetreten.dat");
+        const std::string deletedRecord = path(kHeatFolder + "/Geloeschte_Mannschaften.dat");
+        view->SetStatusChangeInSteps(true);
+        plat::setFileRefusedForTesting("liga.dat", EACCES, true);
+        onTeam(Command::Excuse, "1");
+        while (stepped && view->StepStatusChange()) {
+        }
+        const auto deductionsBefore = plat::readFile(deductionsRecord);
+        ASSERT_TRUE(deductionsBefore);
+        const int row = rowOf("3");
+        const std::vector<std::string> cells = view->m_list.GetRow(row).cells;
+        ui().reset();
+        select(row);
+        ui().answers.push_back(plat::IDOK);
+        view->OnRowDelete();
+        plat::setFileRefusedForTesting("");
+        ASSERT_EQ(rowOf("3"), row);
+        EXPECT_EQ(view->m_list.GetRow(row).cells, stepped ? cells : excused);
+        excused = cells;
+        EXPECT_TRUE(plat::readFile(deductionsRecord) == deductionsBefore) << "the deductions record changed";
+        EXPECT_FALSE(plat::fileExists(deletedRecord));
+        bool asked = false, notDeleted = false;
+        for (const auto& m : ui().messages) {
+            asked = asked || m.text.find(text("Message_Mannschaft_Kontext", "Meldung1")) != std::string::npos;
+            if (asked) {
+                EXPECT_EQ(m.text.find(text("Auswertung", "Status_Veranstaltung_nicht_gespeichert")), std::string::npos)
+                    << m.text;
+            }
+            notDeleted = notDeleted
+                         || (asked && m.text.find(text("KONTEXT", "Loeschen_nicht_gespeichert")) != std::string::npos);
+        }
+        EXPECT_TRUE(notDeleted);
+        view->SetStatusChangeInSteps(false);
     }
-    const auto deductionsBefore = plat::readFile(deductionsRecord);
-    ASSERT_TRUE(deductionsBefore);
-    const int row = rowOf("3");
-    const std::vector<std::string> cells = view->m_list.GetRow(row).cells;
-    ui().reset();
-    select(row);
-    ui().answers.push_back(plat::IDOK);
-    view->OnRowDelete();
-    plat::setFileRefusedForTesting("");
-    ASSERT_EQ(rowOf("3"), row);
-    EXPECT_EQ(view->m_list.GetRow(row).cells, cells);
-    EXPECT_TRUE(plat::readFile(deductionsRecord) == deductionsBefore) << "the deductions record changed";
-    EXPECT_FALSE(plat::fileExists(deletedRecord));
-    bool notDeleted = false;
-    for (const auto& m : ui().messages) {
-        EXPECT_EQ(m.text.find(text("Auswertung", "Status_Veranstaltung_nicht_gespeichert")), std::string::npos)
-            << m.text;
-        notDeleted = notDeleted || m.text.find(text("KONTEXT", "Loeschen_nicht_gespeichert")) != std::string::npos;
-    }
-    EXPECT_TRUE(notDeleted);
 }
 
 TEST_F(HeatFileStandings, ADeletionWhoseRecordsCannotBeWrittenChangesNothingAndTellsTheSystemsReason)

@@ -166,11 +166,13 @@ TEST_F(HeatFileTest, EventKindAndDateMustMakeOneFolderName)
 
 TEST_F(HeatFileTest, ARecordBesideTheHeatFilesNotReadWholeIsNeverWrittenAnew)
 {
-    // Each record kept beside the heat files, written whole, then cut short:
-    // inside its last value, by its last line, or down to its last section's
-    // header. Read so, it is damaged, named as Open names it, and counts as
-    // far as it goes; a save refuses to write it anew from that (what was
-    // recorded beyond would be lost), and the file stays.
+    // Each record kept beside the heat files, written whole, then cut short
+    // (inside its last value, by its last line, down to its last section's
+    // header) or changed by hand (a line before its first section, its first
+    // section repeated under the same stored name). Read so, it is damaged,
+    // named as Open names it, and counts as far as it goes; a save refuses
+    // to write it anew from that (what was recorded beyond would be lost),
+    // and the file stays.
     view.m_modeTeam = true;
     writeFile(kGroupFolder + "/Turnierabbruch.ini", ""); // the take-back record counts while aborted
     struct Record {
@@ -223,11 +225,19 @@ TEST_F(HeatFileTest, ARecordBesideTheHeatFilesNotReadWholeIsNeverWrittenAnew)
         const std::string whole = *plat::readFile(path(rel));
         EXPECT_FALSE(record.damaged()) << record.name;
         EXPECT_TRUE(statuswalk::DamagedRecords(view).empty()) << record.name;
-        const std::string lastLineCut = whole.substr(0, whole.rfind("\r\n", whole.size() - 3) + 2);
-        const std::string lastHeaderOnly = whole.substr(0, whole.find("\r\n", whole.rfind("\r\n[") + 2) + 2);
-        for (const std::string& cut : {whole.substr(0, whole.size() - 5), lastLineCut, lastHeaderOnly}) {
-            SCOPED_TRACE(std::string(record.name) + ", " + std::to_string(whole.size() - cut.size())
-                         + " bytes cut off");
+        const size_t firstLine = whole.find("\r\n") + 2;
+        const size_t secondSection = whole.find("\r\n[") + 2;
+        const std::vector<std::pair<const char*, std::string>> changed = {
+            {"cut inside its last value", whole.substr(0, whole.size() - 5)},
+            {"cut by its last line", whole.substr(0, whole.rfind("\r\n", whole.size() - 3) + 2)},
+            {"cut down to its last section's header",
+             whole.substr(0, whole.find("\r\n", whole.rfind("\r\n[") + 2) + 2)},
+            {"a line before its first section",
+             whole.substr(firstLine, whole.find("\r\n", firstLine) + 2 - firstLine) + whole},
+            {"its first section repeated", whole + whole.substr(0, secondSection)},
+        };
+        for (const auto& [how, cut] : changed) {
+            SCOPED_TRACE(std::string(record.name) + ", " + how);
             ASSERT_TRUE(plat::writeFileAtomic(path(rel), cut));
             EXPECT_TRUE(record.damaged());
             EXPECT_EQ(statuswalk::DamagedRecords(view), std::vector<std::string>{path(rel)});

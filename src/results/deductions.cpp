@@ -52,12 +52,16 @@ Record Record::Load(const CGleitorViewData& view, bool finalsGroups)
     for (const deletedteams::DeletedTeam& team : deleted.Teams())
         if (team.deducted)
             deletedAbsent.push_back(team.number);
-    for (const std::vector<std::string>& values : content.sections) {
+    for (const heatfile::RecordEntry& section : content.sections) {
         // A start number, then an opponent and its points for each game.
-        record.m_damaged = record.m_damaged || values.size() % 2 == 0;
-        AbsentTeam team{values[0], {}};
-        for (size_t k = 1; k + 1 < values.size(); k += 2)
-            team.games.push_back({values[k], number(values[k + 1])});
+        const size_t whole =
+            heatfile::RecordFile::Content::KeysAsWritten(section, {"Startnummer"}, {"Gegner", "Punkte"});
+        record.m_damaged = record.m_damaged || whole != section.size();
+        if (whole == 0)
+            continue;
+        AbsentTeam team{section[0].second, {}};
+        for (size_t k = 1; k + 1 < whole; k += 2)
+            team.games.push_back({section[k].second, number(section[k + 1].second)});
         const auto owner = std::find_if(deletedAbsent.begin(), deletedAbsent.end(),
                                         [&](const std::string& n) { return startnumber::Same(n, team.number); });
         if (owner != deletedAbsent.end()) {

@@ -4,8 +4,9 @@
 // ("Abzug_Nicht_Angetreten.dat" in the event's heat folder): the standings
 // built again from the heat files take them off once more, and a team's games
 // are taken off only once. Like the heat files, every section name, key and
-// value is enciphered on its own and read by position: one section per team,
-// its start number first, then each opponent with the points taken off.
+// value is enciphered on its own; it is read by its keys: one section per
+// team, its start number ("Startnummer") first, then each opponent
+// ("Gegner") with the points taken off ("Punkte").
 
 #include "results/heatfiles.h"
 
@@ -57,7 +58,8 @@ class Record {
 public:
     // The record of the event's heat folder (the finals folder for finals in
     // groups); empty when there is none, as far as it could be read where it
-    // cannot be read whole (Damaged).
+    // cannot be read whole (Damaged: also a section whose keys are not those
+    // Save writes).
     static Record Load(const CGleitorViewData& view, bool finalsGroups);
     // Writes it back whole. Fails, the file as it was, where the event kind
     // and date name no heat folder, the file cannot be written, or it was

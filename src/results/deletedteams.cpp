@@ -47,17 +47,19 @@ Record Record::Load(const CGleitorViewData& view, bool finalsGroups)
     Record record;
     const heatfile::RecordFile::Content content = RecordPlace(view, finalsGroups).Read(view.m_cipher);
     record.m_damaged = content.damaged;
-    for (const std::vector<std::string>& values : content.sections) {
-        // Start number, status key, "0" or "1", then three values a game.
-        if (values.size() < 3 || (values.size() - 3) % 3 != 0 || (values[2] != "0" && values[2] != "1")) {
-            record.m_damaged = true;
-            if (values.size() < 3)
-                continue;
-        }
-        DeletedTeam team{values[0], values[1], values[2] == "1", {}};
-        for (size_t k = 3; k + 2 < values.size(); k += 3)
-            team.games.push_back(
-                {ReadCellInteger(values[k]), ReadCellInteger(values[k + 1]), ReadCellInteger(values[k + 2])});
+    for (const heatfile::RecordEntry& section : content.sections) {
+        // Start number, status key, "0" or "1", then round, heat and lane
+        // of each game (a team is recorded with one at least).
+        const size_t whole = heatfile::RecordFile::Content::KeysAsWritten(
+            section, {"Startnummer", "Status", "Abzug"}, {"Runde", "Durchgang", "Bahn"});
+        const bool flag = whole > 0 && (section[2].second == "0" || section[2].second == "1");
+        record.m_damaged = record.m_damaged || whole != section.size() || whole < 6 || !flag;
+        if (whole == 0)
+            continue;
+        DeletedTeam team{section[0].second, section[1].second, section[2].second == "1", {}};
+        for (size_t k = 3; k + 2 < whole; k += 3)
+            team.games.push_back({ReadCellInteger(section[k].second), ReadCellInteger(section[k + 1].second),
+                                  ReadCellInteger(section[k + 2].second)});
         record.m_teams.push_back(std::move(team));
     }
     return record;

@@ -7,11 +7,11 @@
 // not appear as plain games. The record keeps the status with the games: a
 // rebuild of the standings takes each such game as it did while the row was
 // there, and a team entered later under the same start number plays only
-// the games keyed after. Enciphered and read by position as the heat files
-// are: one section per team, its start number, the key of its status in
-// section "KONTEXT" (empty for none), "1" when games were taken off for it
-// as a team that did not appear (else "0"), then round, heat and lane of
-// each game.
+// the games keyed after. Enciphered as the heat files are, and read by its
+// keys: one section per team, its start number ("Startnummer"), the key of
+// its status in section "KONTEXT" ("Status", empty for none), "1" when games
+// were taken off for it as a team that did not appear, else "0" ("Abzug"),
+// then round, heat and lane ("Runde", "Durchgang", "Bahn") of each game.
 
 #include "results/heatfiles.h"
 
@@ -45,7 +45,8 @@ class Record {
 public:
     // The record of the event's heat folder (the finals folder for finals in
     // groups); empty when there is none, as far as it could be read where it
-    // cannot be read whole (Damaged).
+    // cannot be read whole (Damaged: also a section whose keys are not those
+    // Save writes, or a team without a game).
     static Record Load(const CGleitorViewData& view, bool finalsGroups);
     // Writes it whole. Fails, the file as it was, where event kind and date
     // name no heat folder, the file cannot be written, or it was read

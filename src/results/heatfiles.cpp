@@ -374,26 +374,56 @@ RecordFile::Content RecordFile::Read(const CStringCipher& cipher) const
         content.damaged = plat::entryKind(m_path) != plat::EntryKind::Missing;
         return content;
     }
-    std::vector<std::string> names;
-    file.GetSectionNames(names);
+    // The writer puts nothing before the first section, no section without
+    // a key, and a name enciphered anew for each section.
+    content.damaged = file.KeyLineCountAt(0) > 0;
+    std::vector<std::pair<std::string_view, int>> sections; // stored name, key count
+    std::vector<CIniTextFile::WantedValue> wanted;
     for (int position = 1; position <= file.GetSectionCount(); ++position) {
-        if (static_cast<size_t>(position) >= names.size() || names[static_cast<size_t>(position)].empty())
-            continue;
-        const std::string& section = names[static_cast<size_t>(position)];
-        std::vector<std::string> keys;
-        file.GetKeys(section, keys);
-        if (keys.empty()) {
+        const std::string_view name = file.SectionNameAt(position);
+        const int keys = file.KeyLineCountAt(position);
+        if (name.empty() || keys == 0 || file.SectionNumberOf(name) != position) {
             content.damaged = true;
             continue;
         }
-        std::vector<std::string>& values = content.sections.emplace_back();
-        for (const std::string& key : keys) {
-            std::optional<std::string> value = cipher.DecryptChecked(file.GetValue(section, key, ""));
-            content.damaged = content.damaged || !value;
-            values.push_back(value.value_or(std::string()));
+        sections.emplace_back(name, keys);
+        for (int k = 0; k < keys; ++k)
+            wanted.push_back({&file, name, k});
+    }
+    // Keys and values deciphered together, and kept with the file's content:
+    // a record read again unchanged is not deciphered again.
+    CIniTextFile::DecipherKeys(wanted, cipher);
+    CIniTextFile::DecipherValues(wanted, cipher);
+    for (const auto& [name, keys] : sections) {
+        Entry& entry = content.sections.emplace_back();
+        entry.reserve(static_cast<size_t>(keys));
+        for (int k = 0; k < keys; ++k) {
+            cipherengine::Deciphered key = file.DecipherKeyAt(name, k, cipher);
+            cipherengine::Deciphered value = file.DecipherValueAt(name, k, cipher);
+            content.damaged = content.damaged || !key.ok || !value.ok;
+            entry.emplace_back(std::move(key.text), std::move(value.text));
         }
     }
     return content;
+}
+
+size_t RecordFile::Content::KeysAsWritten(const Entry& section, std::initializer_list<std::string_view> head,
+                                          std::initializer_list<std::string_view> each)
+{
+    auto fits = [&](size_t at, std::initializer_list<std::string_view> keys) {
+        if (section.size() - at < keys.size())
+            return false;
+        for (const std::string_view key : keys)
+            if (section[at++].first != key)
+                return false;
+        return true;
+    };
+    if (!fits(0, head))
+        return 0;
+    size_t found = head.size();
+    while (each.size() > 0 && fits(found, each))
+        found += each.size();
+    return found;
 }
 
 plat::WriteResult RecordFile::Write(const CStringCipher& cipher, const std::string& section,

@@ -3,14 +3,15 @@
 // and the lane-card record each section holds. Section names, keys and
 // values are each enciphered on their own with a fresh salt, so everything
 // is found by position: the k-th named section is lane k (or finals pair
-// k), and a section's record is its last 46 keys. Only values are ever
-// deciphered.
+// k), and a section's record is its last 46 keys. Of a heat file only the
+// values are deciphered; the records beside it are read by their keys too.
 
 #include "core/inifile.h"
 #include "event/heatfolder.h"
 
 #include <array>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -177,7 +178,8 @@ struct GamePlace {
 };
 
 // A record kept beside the heat files, enciphered as they are (every
-// section name, key and value on its own) and so read by position. The
+// section name, key and value on its own) and so read by position, each
+// section by its keys in the order they were written. The
 // records of the standings (results/deductions.h, results/deletedteams.h,
 // results/takenback.h) are read, written and told of through this one.
 class RecordFile {
@@ -196,15 +198,26 @@ public:
     // (a link, a folder, a device); empty where there is none.
     const std::string& Refused() const { return m_refused; }
 
-    // The deciphered values of each section, in order, as far as they could
-    // be read. `damaged`: the file stands there but could not be read whole
-    // (it would not load, a value does not decipher, a section holds no
-    // key); the record's own reader sets it too where a section is cut
-    // short. Such a record is named, and no command writes it anew from
-    // what was read.
+    // One section's keys and values, in order.
+    using Entry = std::vector<std::pair<std::string, std::string>>;
+
+    // Each section's keys and values deciphered, in order, as far as they
+    // could be read. `damaged`: the file stands there but could not be read
+    // whole (it would not load, a key or value does not decipher, a section
+    // holds no key, a line stands before the first section, a section
+    // repeats the stored name of one before); the record's own reader sets
+    // it too where a section's keys are not those it writes. Such a record
+    // is named, and no command writes it anew from what was read.
     struct Content {
-        std::vector<std::vector<std::string>> sections;
+        std::vector<Entry> sections;
         bool damaged = false;
+
+        // How many of the section's first keys are those a writer puts
+        // there: every key of `head`, then of `each` again and again, counted
+        // as far as the last `each` found whole (0 where `head` is not all
+        // there). The section's size where it is as written.
+        static size_t KeysAsWritten(const Entry& section, std::initializer_list<std::string_view> head,
+                                    std::initializer_list<std::string_view> each = {});
     };
     Content Read(const CStringCipher& cipher) const;
 
@@ -212,7 +225,6 @@ public:
     // and values in order (the heat folder made where it is missing). The
     // file stays as it was where this fails; `readDamaged` (the record was
     // read so) refuses at once.
-    using Entry = std::vector<std::pair<std::string, std::string>>;
     plat::WriteResult Write(const CStringCipher& cipher, const std::string& section, const std::vector<Entry>& entries,
                             bool readDamaged) const;
 

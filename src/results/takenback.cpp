@@ -31,21 +31,31 @@ heatfile::RecordFile TakenBackPlace(const CGleitorViewData& view)
 
 TakenBack TakenBack::Load(const CGleitorViewData& view)
 {
+    using Content = heatfile::RecordFile::Content;
     TakenBack record;
-    const heatfile::RecordFile::Content content = TakenBackPlace(view).Read(view.m_cipher);
+    const Content content = TakenBackPlace(view).Read(view.m_cipher);
     record.m_damaged = content.damaged;
-    for (const std::vector<std::string>& values : content.sections) {
-        // Two values are the heat the abort counted up to; a team's section
-        // holds one and three for each game.
-        if (values.size() == 2) {
-            record.SetAbortedAt(ReadCellInteger(values[0]), ReadCellInteger(values[1]));
+    for (size_t i = 0; i < content.sections.size(); ++i) {
+        const heatfile::RecordEntry& section = content.sections[i];
+        // The heat the abort counted up to is the first entry, where there
+        // is one (a record of an earlier build has none).
+        if (Content::KeysAsWritten(section, {"Runde", "Durchgang"}) == section.size()) {
+            if (i == 0)
+                record.SetAbortedAt(ReadCellInteger(section[0].second), ReadCellInteger(section[1].second));
+            else
+                record.m_damaged = true;
             continue;
         }
-        record.m_damaged = record.m_damaged || (values.size() - 1) % 3 != 0;
-        Team team{values[0], {}};
-        for (size_t k = 1; k + 2 < values.size(); k += 3)
-            team.games.push_back({ReadCellInteger(values[k]), ReadCellInteger(values[k + 1]),
-                                  ReadCellInteger(values[k + 2])});
+        // A team: its start number, then round, heat and lane of each game
+        // it gave back (a team gave back one at least).
+        const size_t whole = Content::KeysAsWritten(section, {"Startnummer"}, {"Runde", "Durchgang", "Bahn"});
+        record.m_damaged = record.m_damaged || whole != section.size() || whole < 4;
+        if (whole == 0)
+            continue;
+        Team team{section[0].second, {}};
+        for (size_t k = 1; k + 2 < whole; k += 3)
+            team.games.push_back({ReadCellInteger(section[k].second), ReadCellInteger(section[k + 1].second),
+                                  ReadCellInteger(section[k + 2].second)});
         record.m_teams.push_back(std::move(team));
     }
     return record;

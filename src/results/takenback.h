@@ -17,11 +17,12 @@ namespace tournament {
 // ("Abbruch_Zurueckgenommen.dat" in the heat folder): they live in the
 // list's cells alone, and every later rebuild of the standings from the
 // heat files keeps them out as the abort decided, as it keeps out every
-// heat after the one the tournament was aborted at. Enciphered and read by
-// position as the heat files are: first a section of two values, the round
-// and heat the abort counted up to; then one section per team, its start
-// number first, then round, heat and lane of each game it gave back. A
-// record without the abort's marker beside it counts for nothing.
+// heat after the one the tournament was aborted at. Enciphered as the heat
+// files are, and read by its keys: first a section of the round and heat
+// the abort counted up to ("Runde", "Durchgang"); then one section per team,
+// its start number ("Startnummer") first, then round, heat and lane
+// ("Runde", "Durchgang", "Bahn") of each game it gave back. A record
+// without the abort's marker beside it counts for nothing.
 inline constexpr const char* kTakenBackFileName = "Abbruch_Zurueckgenommen.dat";
 
 using GameTakenBack = heatfile::GamePlace;
@@ -30,7 +31,8 @@ class TakenBack {
 public:
     // The record of the event's heat folder as it stands; empty when there
     // is none, as far as it could be read where it cannot be read whole
-    // (Damaged).
+    // (Damaged: also a section whose keys are not those Save writes, a team
+    // without a game, or the heat counted up to anywhere but first).
     static TakenBack Load(const CGleitorViewData& view);
     // The record the standings go by: the one there while the tournament is
     // aborted, none otherwise.

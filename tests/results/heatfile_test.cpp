@@ -1,14 +1,17 @@
 #include "results/deductions.h"
 #include "results/deletedteams.h"
 #include "results/lanecardresults.h"
+#include "results/statuswalk.h"
 #include "results/takenback.h"
 #include "results_fixture.h"
 
 #include "platform/filewriter.h"
 #include "platform/paths.h"
+#include "support/enciphered.h"
 
 #include <filesystem>
 #include <functional>
+#include <map>
 
 using resultstest::kFinalsFolder;
 using resultstest::kGroupFolder;
@@ -163,10 +166,15 @@ TEST_F(HeatFileTest, EventKindAndDateMustMakeOneFolderName)
 
 TEST_F(HeatFileTest, ARecordBesideTheHeatFilesNotReadWholeIsNeverWrittenAnew)
 {
-    // Each record kept beside the heat files, written whole, then cut short:
-    // inside its last value, or by its last line. Read so, it is damaged and
-    // counts as far as it goes; a save refuses to write it anew from that
-    // (what was recorded beyond would be lost), and the file stays.
+    // Each record kept beside the heat files, written whole, then cut short
+    // (inside its last value, by its last line, down to its last section's
+    // header) or changed by hand (a line before its first section, its first
+    // section repeated under the same stored name). Read so, it is damaged,
+    // named as Open names it, and counts as far as it goes; a save refuses
+    // to write it anew from that (what was recorded beyond would be lost),
+    // and the file stays.
+    view.m_modeTeam = true;
+    writeFile(kGroupFolder + "/Turnierabbruch.ini", ""); // the take-back record counts while aborted
     struct Record {
         const char* name;
         std::function<void()> write;
@@ -216,18 +224,203 @@ TEST_F(HeatFileTest, ARecordBesideTheHeatFilesNotReadWholeIsNeverWrittenAnew)
         record.write();
         const std::string whole = *plat::readFile(path(rel));
         EXPECT_FALSE(record.damaged()) << record.name;
-        const std::string lastLineCut = whole.substr(0, whole.rfind("\r\n", whole.size() - 3) + 2);
-        for (const std::string& cut : {whole.substr(0, whole.size() - 5), lastLineCut}) {
-            SCOPED_TRACE(std::string(record.name) + ", " + std::to_string(whole.size() - cut.size())
-                         + " bytes cut off");
+        EXPECT_TRUE(statuswalk::DamagedRecords(view).empty()) << record.name;
+        const size_t firstLine = whole.find("\r\n") + 2;
+        const size_t secondSection = whole.find("\r\n[") + 2;
+        const std::vector<std::pair<const char*, std::string>> changed = {
+            {"cut inside its last value", whole.substr(0, whole.size() - 5)},
+            {"cut by its last line", whole.substr(0, whole.rfind("\r\n", whole.size() - 3) + 2)},
+            {"cut down to its last section's header",
+             whole.substr(0, whole.find("\r\n", whole.rfind("\r\n[") + 2) + 2)},
+            {"a line before its first section",
+             whole.substr(firstLine, whole.find("\r\n", firstLine) + 2 - firstLine) + whole},
+            {"its first section repeated", whole + whole.substr(0, secondSection)},
+        };
+        for (const auto& [how, cut] : changed) {
+            SCOPED_TRACE(std::string(record.name) + ", " + how);
             ASSERT_TRUE(plat::writeFileAtomic(path(rel), cut));
             EXPECT_TRUE(record.damaged());
+            EXPECT_EQ(statuswalk::DamagedRecords(view), std::vector<std::string>{path(rel)});
             const plat::WriteResult saved = record.saveAgain();
             EXPECT_FALSE(saved.ok);
             EXPECT_EQ(saved.failure.kind, plat::WriteFailure::Kind::NotReadWhole);
             EXPECT_EQ(saved.failure.path, path(rel));
             EXPECT_TRUE(plat::readFile(path(rel)) == cut) << "written anew";
         }
+        std::filesystem::remove(plat::fsPath(path(rel)));
+    }
+}
+
+TEST_F(HeatFileTest, ARecordIsReadByTheKeysItWritesInTheirOrder)
+{
+    // Each record as its Save writes it, or as an earlier build wrote it,
+    // reads whole and is written again alike. A section whose keys are not
+    // those it writes (another record's, in another order, a game cut short,
+    // a team without the game it is recorded for, the heat the abort counted
+    // up to anywhere but first) leaves it not read whole: named as Open names
+    // it, read as far as its keys go, and never written anew from that.
+    view.m_modeTeam = true;
+    writeFile(kGroupFolder + "/Turnierabbruch.ini", "");
+    using Entries = std::vector<heatfile::RecordEntry>;
+    struct Case {
+        const char* what;
+        const char* file;
+        Entries entries;
+        bool whole;
+        const char* readAs;
+    };
+    const heatfile::RecordEntry at13{{"Runde", "1"}, {"Durchgang", "3"}};
+    const heatfile::RecordEntry team2{{"Startnummer", "2"}, {"Runde", "1"}, {"Durchgang", "3"}, {"Bahn", "1"}};
+    const char* const absent = deductions::kFileName;
+    const char* const deleted = deletedteams::kFileName;
+    const char* const taken = tournament::kTakenBackFileName;
+    const std::vector<Case> cases = {
+        {"deductions as written, a team without a game too", absent,
+         {{{"Startnummer", "5"}, {"Gegner", "1"}, {"Punkte", "2"}, {"Gegner", "3"}, {"Punkte", "2"}},
+          {{"Startnummer", "4"}}},
+         true, "5: 1/2 3/2; 4:"},
+        {"deductions with a section of take-back keys", absent,
+         {{{"Startnummer", "5"}, {"Gegner", "1"}, {"Punkte", "2"}},
+          {{"Startnummer", "6"}, {"Runde", "1"}, {"Durchgang", "2"}}},
+         false, "5: 1/2; 6:"},
+        {"deductions with a game's keys in another order", absent,
+         {{{"Startnummer", "5"}, {"Punkte", "2"}, {"Gegner", "1"}}}, false, "5:"},
+        {"deleted teams as written", deleted,
+         {{{"Startnummer", "3"}, {"Status", "Disqualifizieren"}, {"Abzug", "0"}, {"Runde", "1"}, {"Durchgang", "1"},
+           {"Bahn", "2"}, {"Runde", "1"}, {"Durchgang", "2"}, {"Bahn", "1"}},
+          {{"Startnummer", "6"}, {"Status", ""}, {"Abzug", "1"}, {"Runde", "1"}, {"Durchgang", "3"}, {"Bahn", "2"}}},
+         true, "3 Disqualifizieren 0: 1/1/2 1/2/1; 6 - 1: 1/3/2"},
+        {"a deleted team without a game", deleted,
+         {{{"Startnummer", "3"}, {"Status", "Disqualifizieren"}, {"Abzug", "0"}}}, false, "3 Disqualifizieren 0:"},
+        {"deleted teams with a section of deduction keys", deleted,
+         {{{"Startnummer", "3"}, {"Status", "Entschuldigt"}, {"Abzug", "0"}, {"Runde", "1"}, {"Durchgang", "1"},
+           {"Bahn", "2"}},
+          {{"Startnummer", "6"}, {"Gegner", "1"}, {"Punkte", "0"}}},
+         false, "3 Entschuldigt 0: 1/1/2"},
+        {"games taken back as written", taken,
+         {at13, team2, {{"Startnummer", "1"}, {"Runde", "1"}, {"Durchgang", "3"}, {"Bahn", "2"}}}, true,
+         "at 1/3; 2: 1/3/1; 1: 1/3/2"},
+        {"games taken back as an earlier build wrote them, without the heat counted up to", taken, {team2}, true,
+         "at -; 2: 1/3/1"},
+        {"the heat counted up to after a team", taken, {team2, at13}, false, "at -; 2: 1/3/1"},
+        {"the last team's game cut to its round", taken, {at13, team2, {{"Startnummer", "1"}, {"Runde", "1"}}},
+         false, "at 1/3; 2: 1/3/1; 1:"},
+        {"a team that gave back no game", taken, {at13, {{"Startnummer", "2"}}}, false, "at 1/3; 2:"},
+        {"games taken back with a deleted team's keys", taken,
+         {at13, {{"Startnummer", "2"}, {"Status", ""}, {"Abzug", "0"}, {"Runde", "1"}}}, false, "at 1/3; 2:"},
+    };
+    const std::map<std::string, const char*> sectionOf = {
+        {absent, "Nicht_angetreten"}, {deleted, "Geloescht"}, {taken, "Zurueckgenommen"}};
+    auto games = [](const auto& list, auto text) {
+        std::string out = ":";
+        for (const auto& game : list)
+            out += " " + text(game);
+        return out;
+    };
+    auto place = [](const heatfile::GamePlace& g) {
+        return std::to_string(g.round) + "/" + std::to_string(g.heat) + "/" + std::to_string(g.lane);
+    };
+    // What the record's own reader makes of it, and a save of that.
+    auto read = [&](const std::string& file) {
+        std::vector<std::string> teams;
+        const deductions::Record deductions = deductions::Record::Load(view, false);
+        const deletedteams::Record deletions = deletedteams::Record::Load(view, false);
+        if (file == absent)
+            for (const deductions::AbsentTeam& t : deductions.Teams())
+                teams.push_back(t.number + games(t.games, [](const deductions::Deduction& d) {
+                                    return d.opponent + "/" + std::to_string(d.points);
+                                }));
+        if (file == deleted)
+            for (const deletedteams::DeletedTeam& t : deletions.Teams())
+                teams.push_back(t.number + " " + (t.statusKey.empty() ? "-" : t.statusKey) + " "
+                                + (t.deducted ? "1" : "0") + games(t.games, place));
+        if (file == taken) {
+            const tournament::TakenBack r = tournament::TakenBack::Load(view);
+            teams.push_back(r.HasAbortPoint() ? "at " + std::to_string(r.Round()) + "/" + std::to_string(r.Heat())
+                                              : "at -");
+            for (const tournament::TakenBack::Team& t : r.Teams())
+                teams.push_back(t.number + games(t.games, place));
+        }
+        std::string out;
+        for (const std::string& team : teams)
+            out += (out.empty() ? "" : "; ") + team;
+        return out;
+    };
+    auto saveAgain = [&](const std::string& file) {
+        if (file == absent)
+            return deductions::Record::Load(view, false).Save(view, false);
+        if (file == deleted)
+            return deletedteams::Record::Load(view, false).Save(view, false);
+        return tournament::TakenBack::Load(view).Save(view);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string rel = kGroupFolder + "/" + c.file;
+        ASSERT_TRUE(heatfile::RecordFile(view, false, c.file).Write(cipher, sectionOf.at(c.file), c.entries, false));
+        const std::string written = readFile(rel);
+        EXPECT_EQ(read(c.file), c.readAs);
+        const std::vector<std::string> named = statuswalk::DamagedRecords(view);
+        EXPECT_EQ(named, c.whole ? std::vector<std::string>{} : std::vector<std::string>{path(rel)});
+        const plat::WriteResult saved = saveAgain(c.file);
+        EXPECT_EQ(saved.ok, c.whole);
+        if (c.whole) {
+            Entries again;
+            for (const testsupport::PlainSection& section : testsupport::decipherFile(path(rel)))
+                again.push_back(section.entries);
+            EXPECT_EQ(again, c.entries);
+        } else {
+            EXPECT_EQ(saved.failure.kind, plat::WriteFailure::Kind::NotReadWhole);
+            EXPECT_TRUE(readFile(rel) == written) << "written anew";
+        }
+        std::filesystem::remove(plat::fsPath(path(rel)));
+    }
+}
+
+TEST_F(HeatFileTest, WhatARecordForgetsGoesFromItsFileAndNothingElse)
+{
+    // A deleted team's row: what was taken off it for its wins goes from
+    // every section, also from that of a team deleted while not present. A
+    // heat keyed anew: the deleted teams' games there go, and a team left
+    // without a game goes with them.
+    struct Case {
+        const char* what;
+        std::function<void()> forget;
+        const char* file;
+        std::vector<std::vector<std::string>> left;
+    };
+    const std::vector<Case> cases = {
+        {"team 2 deleted",
+         [&] {
+             deletedteams::Record gone;
+             gone.Add({"5", "Nicht_Angetreten", true, {{1, 1, 1}}});
+             ASSERT_TRUE(gone.Save(view, false));
+             deductions::Record r;
+             r.Add({"5", {{"2", 2}, {"1", 2}}});
+             r.Add({"5", {{"2", 2}}});
+             r.Add({"4", {{"2", 2}, {"3", 2}}});
+             ASSERT_TRUE(r.Save(view, false));
+             r = deductions::Record::Load(view, false);
+             ASSERT_TRUE(r.Teams()[0].deleted);
+             EXPECT_TRUE(r.ForgetOpponent("2"));
+             ASSERT_TRUE(r.Save(view, false));
+         },
+         deductions::kFileName, {{"5", "1", "2"}, {"5"}, {"4", "3", "2"}}},
+        {"heat 2 of round 1 keyed anew",
+         [&] {
+             deletedteams::Record r;
+             r.Add({"3", "Disqualifizieren", false, {{1, 2, 1}}});
+             r.Add({"6", "", false, {{1, 2, 2}, {1, 3, 1}}});
+             ASSERT_TRUE(r.Save(view, false));
+             r = deletedteams::Record::Load(view, false);
+             EXPECT_TRUE(r.ForgetHeat(1, 2));
+             ASSERT_TRUE(r.Save(view, false));
+         },
+         deletedteams::kFileName, {{"6", "", "0", "1", "3", "1"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.forget();
+        EXPECT_EQ(decipher(kGroupFolder + "/" + c.file), c.left);
     }
 }
 

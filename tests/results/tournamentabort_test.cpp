@@ -476,6 +476,38 @@ TEST_F(AbortTest, ACutHeatFileOfAFinishedHeatIsNamedAndItsGamesCount)
     EXPECT_EQ(decipher(kGroupFolder + "/Durchgang_Liga_1_1.dat").size(), 1u);
 }
 
+TEST_F(AbortTest, ATakeBackRecordCutByItsLastLinesIsNamedAndCountsTheSameHeats)
+{
+    // The worked abort counts up to heat 3 of round 1; teams 1 and 2 gave
+    // back a game each. Cut by its last two lines, the record's last team
+    // keeps its start number and its game's round, two values as the heat
+    // counted up to has: Open names the record, and the same heats count.
+    playThreeHeats();
+    ASSERT_TRUE(tournament::EvaluateAbortedTournament(view));
+    const std::string takenFile = kGroupFolder + "/" + tournament::kTakenBackFileName;
+    auto counted = [&] {
+        const statuswalk::HeatRange range = statuswalk::CountedHeats(view);
+        std::string heats;
+        for (int round = 1; round <= 2; ++round)
+            for (int heat = 1; heat <= 3; ++heat)
+                heats += range.Holds(round, heat) ? "1" : "0";
+        return heats;
+    };
+    ASSERT_EQ(decipher(takenFile).size(), 3u);
+    ASSERT_EQ(decipher(takenFile).back().size(), 4u);
+    EXPECT_EQ(counted(), "111000");
+    EXPECT_TRUE(statuswalk::DamagedRecords(view).empty());
+
+    std::string cut = readFile(takenFile);
+    for (int line = 0; line < 2; ++line)
+        cut.resize(cut.rfind("\r\n", cut.size() - 3) + 2);
+    ASSERT_TRUE(plat::writeFileAtomic(path(takenFile), cut));
+    ASSERT_EQ(decipher(takenFile).back().size(), 2u);
+
+    EXPECT_EQ(statuswalk::DamagedRecords(view), std::vector<std::string>{path(takenFile)});
+    EXPECT_EQ(counted(), "111000");
+}
+
 TEST_F(AbortTest, AStepThatFailsPutsBackTheListAndTheFilesWrittenBefore)
 {
     // The take-back record is written first, the deduction record (which

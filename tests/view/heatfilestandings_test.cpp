@@ -1902,7 +1902,7 @@ TEST_F(HeatFileStandings, AnOpenCountsAStoppedEntryOnceAndTakesNoOtherNameForANo
     // the next Open counts them and says so. A note of that entry left in
     // place (as where it could not be removed), and names that only look
     // like notes (a leading zero, a folder), bring back neither the message
-    // nor a save at any later Open.
+    // nor a save at any later Open, and leave the heats they name finished.
     Nets nets = newEvent(5);
     keyHeats(nets, 1, 3);
     storeLanesOfNextHeat(nets, 0);

@@ -29,6 +29,7 @@ std::atomic<int> g_renameStop{0};
 std::atomic<int> g_renamesSeen{0};
 std::string g_refusedName;
 int g_refusedError = EPERM;
+std::string g_removeRefused;
 bool g_refusedAtOpen = false;
 std::vector<std::string>* g_durabilityLog = nullptr;
 
@@ -148,6 +149,11 @@ void setFileRefusedForTesting(std::string name, int error, bool atOpen)
     g_refusedAtOpen = atOpen;
 }
 
+void setRemoveRefusedForTesting(std::string name)
+{
+    g_removeRefused = std::move(name);
+}
+
 int refusedForTesting(std::string_view path, bool opening)
 {
     if (g_refusedName.empty() || (opening && !g_refusedAtOpen))
@@ -187,7 +193,10 @@ int openRegularFile(std::string_view path, int flags, unsigned mode)
 
 WriteResult removeFile(std::string_view path)
 {
-    const int refused = entryKind(path) == EntryKind::Missing ? 0 : refusedForTesting(path, true);
+    int refused = entryKind(path) == EntryKind::Missing ? 0 : refusedForTesting(path, true);
+    if (!refused && !g_removeRefused.empty() && entryKind(path) != EntryKind::Missing
+        && path.ends_with("/" + g_removeRefused))
+        refused = EPERM;
     std::error_code ec;
     if (refused)
         ec = std::error_code(refused, std::generic_category());

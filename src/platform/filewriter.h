@@ -274,6 +274,9 @@ bool renameStopsForTesting();
 // (EACCES), an immutable file (EPERM) or a write-protected card (EROFS).
 // Empty resets.
 void setFileRefusedForTesting(std::string name, int error = EPERM, bool atOpen = false);
+// Test seam: while set, only the removal of a file named `name` fails
+// (EPERM), and the file stays. Empty resets.
+void setRemoveRefusedForTesting(std::string name);
 // Whether that seam refuses `path` now, and with which error (0: not).
 int refusedForTesting(std::string_view path, bool opening);
 

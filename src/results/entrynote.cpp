@@ -52,15 +52,6 @@ bool exists(const std::string& path)
     return plat::entryKind(path) == plat::EntryKind::File;
 }
 
-plat::WriteResult remove(const std::string& path)
-{
-    std::error_code ec;
-    std::filesystem::remove(plat::fsPath(path), ec);
-    if (ec)
-        return {false, {plat::WriteFailure::Kind::Remove, path, ec.value()}};
-    return {true, {}};
-}
-
 } // namespace
 
 State StateOf(const std::string& folder, const Heat& heat)
@@ -92,7 +83,7 @@ plat::WriteResult SetState(const std::string& folder, const Heat& heat, State st
     for (const std::string* other : {&entering, &inPart}) {
         if (other == wanted || !exists(*other))
             continue;
-        if (plat::WriteResult removed = remove(*other); !removed && result)
+        if (plat::WriteResult removed = plat::removeFile(*other); !removed && result)
             result = removed;
     }
     if (durable)

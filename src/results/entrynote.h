@@ -5,9 +5,11 @@
 // says so, made durable before the dialog writes the heat's file. The run
 // ends with every stored card counted (OK) or put back (Cancel) and takes
 // its notes away; a program stopped before leaves them, and the next Open
-// counts those heats' cards in the standings. A heat left holding cards on
-// only some of its lanes keeps "Teilweise_<heat>_<round>.offen": its lanes
-// never stored are no damaged cards.
+// counts those heats' cards in the standings where the rows lack them (a
+// note OK could not remove is no stopped entry then). A heat left holding
+// cards on only some of its lanes keeps "Teilweise_<heat>_<round>.offen":
+// its lanes never stored are no damaged cards. One holding every lane was
+// stored whole by OK and keeps no note.
 
 #include "platform/filewriter.h"
 

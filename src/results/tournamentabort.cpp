@@ -10,6 +10,7 @@
 #include "eventfile/eventfilesupport.h"
 #include "platform/filewriter.h"
 #include "platform/paths.h"
+#include "platform/reportlistsnapshot.h"
 #include "platform/ui.h"
 #include "results/deductions.h"
 #include "results/heatfiles.h"
@@ -39,35 +40,6 @@ QWidget* owner()
 {
     return mainframe::MessageOwner();
 }
-
-// The list as it stood, to be put back when the abort cannot be completed.
-class ListSnapshot {
-public:
-    explicit ListSnapshot(const plat::ReportList& list)
-    {
-        for (int r = 0; r < list.GetItemCount(); ++r)
-            m_rows.push_back(list.GetRow(r));
-        for (int c = 0; c < list.GetColumnCount(); ++c)
-            m_marks.push_back(list.HasSortMark(c));
-    }
-
-    void Restore(plat::ReportList& list) const
-    {
-        for (size_t r = 0; r < m_rows.size(); ++r) {
-            const int row = static_cast<int>(r);
-            for (size_t c = 0; c < m_rows[r].cells.size(); ++c)
-                list.SetItemText(row, static_cast<int>(c), m_rows[r].cells[c]);
-            list.SetItemData(row, m_rows[r].data);
-            list.SetSelected(row, m_rows[r].selected);
-        }
-        for (size_t c = 0; c < m_marks.size(); ++c)
-            list.SetSortMark(static_cast<int>(c), m_marks[c]);
-    }
-
-private:
-    std::vector<plat::ReportRow> m_rows;
-    std::vector<bool> m_marks;
-};
 
 // The failure messages of the evaluation, each ending in the note that
 // nothing was changed; or, where a file beside the heat files could not be
@@ -384,7 +356,8 @@ bool tournament::EvaluateAbortedTournament(CGleitorViewData& view)
         }
     }
 
-    const ListSnapshot before(view.m_list);
+    // The list as it stood, to be put back when the abort cannot be completed.
+    const plat::ReportListSnapshot before(view.m_list);
     const standings::Points points = standings::PointsOf(view);
     // What was taken off for a team that did not appear goes with the won
     // (or drawn: a draw against it counts as won) game taken back: the game

@@ -12,6 +12,7 @@
 #include "platform/inputguard.h"
 #include "platform/paths.h"
 #include "platform/reportlistmodel.h"
+#include "platform/reportlistsnapshot.h"
 #include "platform/steptimes.h"
 #include "platform/text.h"
 #include "platform/ui.h"
@@ -747,29 +748,49 @@ void CGleitorView::CountStoppedEntry()
     const entrynote::Notes notes = entrynote::Read(folder);
     if (notes.entering.empty())
         return;
-    // The heats of the stopped entry that hold cards: the standings lack them.
-    std::vector<entrynote::Heat> holding;
+    // The heats of the stopped entry that hold cards: the standings may lack
+    // them. One that holds every lane was stored whole by OK.
+    const int lanes = heatfile::FinishedHeats::Of(*this).lanes;
+    std::vector<entrynote::Heat> holding, whole;
     for (const entrynote::Heat& heat : notes.entering) {
         const auto rel = heatfile::HeatFileName(m_Veranstaltungsart, m_Datum, finalsGroups, heat.heat, heat.round);
         CIniTextFile file(4);
-        if (rel && file.LoadPathReadOnly(heatfile::PathBesideEvent(m_eventFilePath, *rel), true)
-            && file.GetSectionCount() > 0)
-            holding.push_back(heat);
+        if (!rel || !file.LoadPathReadOnly(heatfile::PathBesideEvent(m_eventFilePath, *rel), true)
+            || file.GetSectionCount() == 0)
+            continue;
+        holding.push_back(heat);
+        if (lanes > 0 && file.GetSectionCount() >= lanes)
+            whole.push_back(heat);
     }
-    // Counted once: rows that hold these cards already (an Open before this
-    // one counted them and could not remove a note) leave nothing to save or
-    // to tell.
+    // Counted once: rows that count these cards already (OK stored the heat
+    // and its note stayed, or an Open before this one counted them) leave
+    // nothing to save or to tell, and stay as the event file holds them. Only
+    // what the rows count is compared: the lane-card window rounds the
+    // quotient, a rebuild cuts it.
     bool counted = false;
     if (!holding.empty()) {
-        const plat::ReportList& list = *m_pList;
-        std::vector<std::vector<std::string>> before;
-        for (int r = 0; r < list.GetItemCount(); ++r)
-            before.push_back(list.GetRow(r).cells);
+        using Counted = std::tuple<std::string, int, int, int, int>;
+        auto countedBy = [](const std::vector<std::string>& cells) {
+            auto at = [&](int c) { return c < static_cast<int>(cells.size()) ? cells[static_cast<size_t>(c)] : ""; };
+            int plus = 0, minus = 0;
+            standings::SplitPair(at(standings::kColStockPoints), plus, minus);
+            return Counted{at(standings::kColStartNumber), ReadCellInteger(at(standings::kColPoints)),
+                           ReadCellInteger(at(standings::kColLostPoints)), plus, minus};
+        };
+        const plat::ReportListSnapshot before(*m_pList);
+        std::vector<Counted> was, is;
+        for (const plat::ReportRow& row : before.Rows())
+            was.push_back(countedBy(row.cells));
         statuswalk::RebuildAll(*this);
         ranking::RankList(*this);
-        for (int r = 0; r < list.GetItemCount() && !counted; ++r)
-            counted = list.GetRow(r).cells != before[static_cast<size_t>(r)];
-        if (counted) {
+        for (int r = 0; r < m_pList->GetItemCount(); ++r)
+            is.push_back(countedBy(m_pList->GetRow(r).cells));
+        std::sort(was.begin(), was.end());
+        std::sort(is.begin(), is.end());
+        counted = was != is;
+        if (!counted) {
+            before.Restore(*m_pList);
+        } else {
             SaveAfterStatusChange();
             // Not saved (told): the notes stay, and the next Open counts again.
             if (eventfile::IsEventModified(*this))
@@ -778,25 +799,32 @@ void CGleitorView::CountStoppedEntry()
     }
     std::vector<plat::WriteFailure> notSettled;
     for (const entrynote::Heat& heat : notes.entering) {
-        const bool held = std::find(holding.begin(), holding.end(), heat) != holding.end();
+        const bool inPart = std::find(holding.begin(), holding.end(), heat) != holding.end()
+                            && std::find(whole.begin(), whole.end(), heat) == whole.end();
         if (const plat::WriteResult set =
-                entrynote::SetState(folder, heat, held ? entrynote::State::InPart : entrynote::State::None);
+                entrynote::SetState(folder, heat, inPart ? entrynote::State::InPart : entrynote::State::None);
             !set)
             notSettled.push_back(set.failure);
     }
-    if (!counted)
-        return;
-    CIniTextFile language(4);
-    lang::loadLanguageFile(language, m_languageName);
-    auto word = [&](const char* key) { return language.GetValue("Bahnkarten eingeben", key, ""); };
-    std::string text = language.GetValue("Auswertung", "Eingabe_nicht_beendet", "");
-    for (const entrynote::Heat& heat : holding)
-        text += "\n" + word("StaticDurchgang") + " " + std::to_string(heat.heat) + ", " + word("StaticRunde") + " "
-                + std::to_string(heat.round);
-    plat::messageBox(text, lang::captionText(language, lang::Caption::Information),
-                     plat::MB_OK | plat::MB_ICONINFORMATION, this);
+    if (counted) {
+        CIniTextFile language(4);
+        lang::loadLanguageFile(language, m_languageName);
+        auto word = [&](const char* key) { return language.GetValue("Bahnkarten eingeben", key, ""); };
+        std::string text = language.GetValue("Auswertung", "Eingabe_nicht_beendet", "");
+        for (const entrynote::Heat& heat : holding)
+            text += "\n" + word("StaticDurchgang") + " " + std::to_string(heat.heat) + ", " + word("StaticRunde")
+                    + " " + std::to_string(heat.round);
+        plat::messageBox(text, lang::captionText(language, lang::Caption::Information),
+                         plat::MB_OK | plat::MB_ICONINFORMATION, this);
+    }
+    // Told whether this Open counted anything or not: a note that stays
+    // keeps a lane its heat lacks from being named, one not made has a lane
+    // never stored named as a damaged card.
     for (const plat::WriteFailure& failure : notSettled)
-        heatfile::ReportNotWritten(m_languageName, "Auswertung", "Notiz_nicht_entfernt", failure, this);
+        heatfile::ReportNotWritten(m_languageName, "Auswertung",
+                                   failure.kind == plat::WriteFailure::Kind::Remove ? "Notiz_nicht_entfernt"
+                                                                                    : "Notiz_nicht_angelegt",
+                                   failure, this);
 }
 
 void CGleitorView::OnRowDisqualify()

@@ -23,6 +23,7 @@
 #include "support/scripted_ui.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -1908,7 +1909,7 @@ TEST_F(HeatFileStandings, AnOpenCountsAStoppedEntryOnceAndTakesNoOtherNameForANo
     // the next Open counts them and says so. A note of that entry left in
     // place (as where it could not be removed), and names that only look
     // like notes (a leading zero, a folder), bring back neither the message
-    // nor a save at any later Open.
+    // nor a save at any later Open, and leave the heats they name finished.
     Nets nets = newEvent(5);
     keyHeats(nets, 1, 3);
     storeLanesOfNextHeat(nets, 0);
@@ -1935,6 +1936,119 @@ TEST_F(HeatFileStandings, AnOpenCountsAStoppedEntryOnceAndTakesNoOtherNameForANo
         EXPECT_EQ(timesTold(), 0);
         EXPECT_TRUE(plat::readFile(path("ev/liga.dat")) == event) << "saved again";
         EXPECT_EQ(testsupport::namesInFolder(path("ev")), files);
+        expectBuiltFromHeatFiles(*view, "opened again");
+    }
+
+    // Heats 2 and 3 stay finished: their files cut to the first lane, Open
+    // names the lanes they lack.
+    for (int heat : {2, 3}) {
+        auto cards = testsupport::decipherValues(heatFile(heat, 1));
+        ASSERT_EQ(cards.size(), 2u);
+        cards.pop_back();
+        writeEnciphered(kHeatFolder + "/Durchgang_Liga_" + std::to_string(heat) + "_1.dat", cards);
+    }
+    ui().reset();
+    openAgainWithoutSaving();
+    const std::string named =
+        text("Auswertung", "Karte_beschaedigt") + "\nDurchgang 2, Runde 1, Bahn 2\nDurchgang 3, Runde 1, Bahn 2";
+    EXPECT_TRUE(std::any_of(ui().messages.begin(), ui().messages.end(),
+                            [&](const auto& m) { return m.text == named; }));
+}
+
+TEST_F(HeatFileStandings, AHeatFinishedWithOkWhoseNoteStayedIsNoStoppedEntryAtTheNextOpen)
+{
+    // Heat 3 keyed to its OK while its entry note cannot be removed: told at
+    // OK. The rows hold the heat, so the next Open says nothing, saves
+    // nothing and leaves the rows as the event file holds them; the heat
+    // holds every lane and is finished, without a note.
+    Nets nets = newEvent(5);
+    keyHeats(nets, 1, 2);
+    const std::string note = path(kHeatFolder + "/Eingabe_3_1.offen");
+    plat::setRemoveRefusedForTesting("Eingabe_3_1.offen");
+    ui().reset();
+    keyHeats(nets, 3, 3);
+    plat::setRemoveRefusedForTesting("");
+    std::vector<std::string> told;
+    for (const auto& m : ui().messages)
+        told.push_back(m.text);
+    EXPECT_EQ(told, std::vector<std::string>{text("Bahnkarten eingeben", "Notiz_nicht_geschrieben") + "\nDie Datei "
+                                             + note + " l\xE4sst sich nicht l\xF6schen: "
+                                             + plat::systemErrorText(EPERM)});
+    ASSERT_EQ(entrynote::StateOf(path(kHeatFolder), {3, 1}), entrynote::State::Entering);
+    const auto event = plat::readFile(path("ev/liga.dat"));
+    std::vector<std::vector<std::string>> rows;
+    for (int r = 0; r < view->m_list.GetItemCount(); ++r)
+        rows.push_back(view->m_list.GetRow(r).cells);
+
+    ui().reset();
+    openAgainWithoutSaving();
+    for (const auto& m : ui().messages)
+        ADD_FAILURE() << "told at Open: " << m.text;
+    EXPECT_TRUE(plat::readFile(path("ev/liga.dat")) == event) << "saved at Open";
+    for (int r = 0; r < view->m_list.GetItemCount(); ++r)
+        EXPECT_EQ(view->m_list.GetRow(r).cells, rows.at(static_cast<size_t>(r))) << "row " << r;
+    EXPECT_FALSE(eventfile::IsEventModified(*view));
+    EXPECT_EQ(entrynote::StateOf(path(kHeatFolder), {3, 1}), entrynote::State::None);
+    expectBuiltFromHeatFiles(*view, "opened again");
+}
+
+TEST_F(HeatFileStandings, ANoteOpenCannotRemoveOrMakeIsToldOnce)
+{
+    // Whether Open counts a stopped entry or nothing, a note it cannot
+    // remove (refused) or make (a folder has its name) is told once, with
+    // its path and the system's reason, after the count's own message.
+    const std::string stopped = text("Auswertung", "Eingabe_nicht_beendet") + "\nDurchgang 4, Runde 1";
+    const std::string notRemoved = text("Auswertung", "Notiz_nicht_entfernt") + "\nDie Datei ";
+    const std::string notMade = text("Auswertung", "Notiz_nicht_angelegt") + "\n";
+    ASSERT_NE(notMade, "\n");
+    const std::string removal = " l\xE4sst sich nicht l\xF6schen: " + plat::systemErrorText(EPERM);
+    const std::string making = " l\xE4sst sich nicht anlegen: " + plat::systemErrorText(EISDIR);
+    const std::string entering4 = path(kHeatFolder + "/Eingabe_4_1.offen");
+    const std::string inPart4 = path(kHeatFolder + "/Teilweise_4_1.offen");
+    const std::string entering3 = path(kHeatFolder + "/Eingabe_3_1.offen");
+    enum class Before { HeatsKeyed, LanesOfHeat4Stored, LanesOfHeat4Counted };
+    const struct {
+        const char* what;
+        Before before;
+        std::string leftNote; // made again by hand, as a note a removal left
+        bool removalRefused;  // of the note of the stopped entry, or of the one left
+        std::vector<std::string> told;
+    } cases[] = {
+        {"nothing counted, the note left after OK not removed", Before::HeatsKeyed, entering3, true,
+         {notRemoved + entering3 + removal}},
+        {"nothing counted, the part note not made", Before::LanesOfHeat4Counted, entering4, false,
+         {notMade + inPart4 + making}},
+        {"a stopped entry counted, its note not removed", Before::LanesOfHeat4Stored, "", true,
+         {stopped, notRemoved + entering4 + removal}},
+        {"a stopped entry counted, its part note not made", Before::LanesOfHeat4Stored, "", false,
+         {stopped, notMade + inPart4 + making}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Nets nets = newEvent(5);
+        keyHeats(nets, 1, 3);
+        if (c.before != Before::HeatsKeyed)
+            storeLanesOfNextHeat(nets, 0);
+        if (c.before == Before::LanesOfHeat4Counted) {
+            openAgainWithoutSaving();
+            ASSERT_EQ(entrynote::StateOf(path(kHeatFolder), {4, 1}), entrynote::State::InPart);
+        }
+        if (!c.leftNote.empty()) {
+            ASSERT_TRUE(plat::writeFileAtomic(c.leftNote, ""));
+        }
+        if (c.removalRefused) {
+            plat::setRemoveRefusedForTesting(plat::fileNameOf(c.leftNote.empty() ? entering4 : c.leftNote));
+        } else {
+            std::filesystem::remove(plat::fsPath(inPart4));
+            ASSERT_TRUE(plat::createFolders(inPart4));
+        }
+        ui().reset();
+        openAgainWithoutSaving();
+        plat::setRemoveRefusedForTesting("");
+        std::vector<std::string> told;
+        for (const auto& m : ui().messages)
+            told.push_back(m.text);
+        EXPECT_EQ(told, c.told);
         expectBuiltFromHeatFiles(*view, "opened again");
     }
 }

@@ -158,13 +158,13 @@ Standing Standing::Of(Status status)
 Result ResultOf(int own, int opp, const Standing& self, const Standing& other)
 {
     if (self.leavesGameOut || other.leavesGameOut)
-        return Result::Nothing;
+        return Result::LeftOut;
     if (own > opp)
         return Result::Won;
     if (own < opp)
         return Result::Lost;
     if (self.absent)
-        return Result::Nothing;
+        return Result::AbsentDraw;
     return other.absent ? Result::Won : Result::Drawn;
 }
 
@@ -185,7 +185,8 @@ void ApplyResult(plat::ReportList& list, int row, int own, int opp, Result resul
         won = points.draw;
         lost = points.draw;
         break;
-    case Result::Nothing:
+    case Result::LeftOut:
+    case Result::AbsentDraw:
         return;
     }
 
@@ -214,7 +215,7 @@ void ApplyGame(plat::ReportList& list, int row, int own, int opp, bool selfAbsen
                 sign, points, style);
 }
 
-GameCount::GameCount(const plat::ReportList& list, const StatusTexts& status, const std::vector<KeptOut>& keptOut,
+GameRule::GameRule(const plat::ReportList& list, const StatusTexts& status, const std::vector<KeptOut>& keptOut,
                      const std::vector<DeletedSide>& deleted)
 {
     // A team's status counts from any of its rows.
@@ -233,19 +234,19 @@ GameCount::GameCount(const plat::ReportList& list, const StatusTexts& status, co
         m_deleted[{d.heat, d.position, d.starter}] = d.status;
 }
 
-void GameCount::LeaveGamesOut(std::string_view number)
+void GameRule::LeaveGamesOut(std::string_view number)
 {
     if (const int team = startnumber::TeamOf(number))
         m_standing[team].leavesGameOut = true;
 }
 
-Standing GameCount::StandingOf(std::string_view number) const
+Standing GameRule::StandingOf(std::string_view number) const
 {
     const auto it = m_standing.find(startnumber::TeamOf(number));
     return it == m_standing.end() ? Standing{} : it->second;
 }
 
-GameCount::Game GameCount::Of(size_t heat, const heatfile::GameValues& game) const
+GameRule::Game GameRule::Of(size_t heat, const heatfile::GameValues& game) const
 {
     Game counted;
     const auto gaveBack = m_gaveBack.find({heat, game.position});
@@ -267,33 +268,33 @@ GameCount::Game GameCount::Of(size_t heat, const heatfile::GameValues& game) con
     return counted;
 }
 
-bool GameCount::Game::CountsFor(int s) const
+bool GameRule::Game::CountsFor(int s) const
 {
     const Side& side = sides[static_cast<size_t>(s)];
     return !sides[0].standing.leavesGameOut && !sides[1].standing.leavesGameOut && !side.deleted && !side.gaveBack;
 }
 
-Result GameCount::Game::ResultFor(int s) const
+Result GameRule::Game::ResultFor(int s) const
 {
     const Side& self = sides[static_cast<size_t>(s)];
     const Side& other = sides[static_cast<size_t>(1 - s)];
     return ResultOf(self.net, other.net, self.standing, other.standing);
 }
 
-Result GameCount::Game::ResultAgainstAbsent(int s) const
+Result GameRule::Game::ResultAgainstAbsent(int s) const
 {
     const Side& self = sides[static_cast<size_t>(s)];
     const Side& other = sides[static_cast<size_t>(1 - s)];
     return ResultOf(self.net, other.net, self.standing, Standing{other.standing.leavesGameOut, true});
 }
 
-bool GameCount::Game::IsTeams(int s, std::string_view number) const
+bool GameRule::Game::IsTeams(int s, std::string_view number) const
 {
     const Side& side = sides[static_cast<size_t>(s)];
     return !side.deleted && startnumber::Same(*side.number, number);
 }
 
-int GameCount::Game::SideOf(std::string_view number) const
+int GameRule::Game::SideOf(std::string_view number) const
 {
     return IsTeams(0, number) ? 0 : IsTeams(1, number) ? 1 : -1;
 }
@@ -303,7 +304,7 @@ namespace {
 // Adds the games of heat `heat` as `count` counts them: each side to the
 // rows of its team (every one, or the first), the starting team's first
 // where one row is both.
-void addCounted(plat::ReportList& list, const GameCount& count, size_t heat,
+void addCounted(plat::ReportList& list, const GameRule& count, size_t heat,
                 const std::vector<heatfile::GameValues>& games, const Points& points, RowMatch match,
                 QuotientStyle style, const std::function<bool(int row)>& include)
 {
@@ -316,11 +317,11 @@ void addCounted(plat::ReportList& list, const GameCount& count, size_t heat,
         if (const int team = startnumber::TeamOf(list.GetItemText(r, kColStartNumber)))
             rowsOf[team].push_back(r);
     for (const heatfile::GameValues& values : games) {
-        const GameCount::Game game = count.Of(heat, values);
+        const GameRule::Game game = count.Of(heat, values);
         for (const int s : {0, 1}) {
             if (!game.CountsFor(s))
                 continue;
-            const GameCount::Side& side = game.sides[static_cast<size_t>(s)];
+            const GameRule::Side& side = game.sides[static_cast<size_t>(s)];
             const auto found = rowsOf.find(side.team);
             if (found == rowsOf.end())
                 continue;
@@ -341,7 +342,7 @@ void addCounted(plat::ReportList& list, const GameCount& count, size_t heat,
 void AddGames(plat::ReportList& list, const std::vector<heatfile::GameValues>& games, const StatusTexts& status,
               const Points& points, RowMatch match, QuotientStyle style, const std::function<bool(int row)>& include)
 {
-    addCounted(list, GameCount(list, status), 0, games, points, match, style, include);
+    addCounted(list, GameRule(list, status), 0, games, points, match, style, include);
 }
 
 namespace {
@@ -373,7 +374,7 @@ std::vector<bool> RebuildTeams(plat::ReportList& list, const std::vector<std::ve
                                const std::function<void(plat::ReportList&, int row)>& takeOffAgain)
 {
     // The statuses as they stand before any row is reset.
-    GameCount count(list, rule.status, rule.keptOut, rule.deleted);
+    GameRule count(list, rule.status, rule.keptOut, rule.deleted);
     if (!rule.gamesLeftOut.empty())
         count.LeaveGamesOut(rule.gamesLeftOut);
     std::vector<bool> rebuilt(static_cast<size_t>(list.GetItemCount()), false);

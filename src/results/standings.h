@@ -92,17 +92,19 @@ struct Standing {
     static Standing Of(Status status);
 };
 
-// What one game is for one side of it, as the standings count it.
-enum class Result { Won, Drawn, Lost, Nothing };
+// What one game is for one side of it, as the standings count it: won,
+// drawn or lost; left out (either side's status leaves the game out); or,
+// for a team that did not appear, a draw, which is nothing for it.
+enum class Result { Won, Drawn, Lost, LeftOut, AbsentDraw };
 // The one rule of who won: the higher net value wins; a draw against a team
 // that did not appear is won, a draw of a team that did not appear is
-// nothing for it; nothing at all when either side's status leaves the game
-// out.
+// nothing for it (AbsentDraw); nothing at all when either side's status
+// leaves the game out (LeftOut).
 Result ResultOf(int own, int opp, const Standing& self, const Standing& other);
 
 // Adds (sign +1) or takes out (sign -1) one game of result `result` in
-// `row`: `own` is this team's net value, `opp` the opponent's; Nothing
-// leaves the row alone.
+// `row`: `own` is this team's net value, `opp` the opponent's; LeftOut and
+// AbsentDraw leave the row alone.
 void ApplyResult(plat::ReportList& list, int row, int own, int opp, Result result, int sign, const Points& points,
                  QuotientStyle style = QuotientStyle::Rounded);
 // The same with the result ResultOf gives sides that are absent or not.
@@ -141,15 +143,15 @@ struct DeletedSide {
 // the status walk, the lane-card window and the abort). A side stands as
 // the rows of its team stand (a status in any of them counts), or, where
 // its team's row was deleted since, as the status recorded with it.
-class GameCount {
+class GameRule {
 public:
     // The standings of the rows of `list` as they are now; `keptOut` and
     // `deleted` index the heats counted.
-    GameCount(const plat::ReportList& list, const StatusTexts& status, const std::vector<KeptOut>& keptOut = {},
+    GameRule(const plat::ReportList& list, const StatusTexts& status, const std::vector<KeptOut>& keptOut = {},
               const std::vector<DeletedSide>& deleted = {});
 
     struct Side {
-        const std::string* number = nullptr; // as stored
+        const std::string* number = nullptr; // as stored (in the values Of was given)
         int team = 0;                        // the team it names (event/startnumber.h); 0: none
         int net = 0;
         bool deleted = false;  // its team's row was deleted since: no row's side
@@ -171,7 +173,8 @@ public:
         // The side of that team, or -1 (the starting team's where both are).
         int SideOf(std::string_view number) const;
     };
-    // The game `game` of heat `heat` among those counted.
+    // The game `game` of heat `heat` among those counted. Its sides'
+    // `number` point into `game`, which must outlive what this gives.
     Game Of(size_t heat, const heatfile::GameValues& game) const;
     // How the rows of the team `number` names stand.
     Standing StandingOf(std::string_view number) const;
@@ -188,7 +191,7 @@ private:
 
 // Adds the games of one heat file to the team rows, each side's rows found
 // by the team their start number names (event/startnumber.h), each game as
-// GameCount counts it with the rows' statuses. With `include`, only the rows
+// GameRule counts it with the rows' statuses. With `include`, only the rows
 // it accepts are found and changed.
 void AddGames(plat::ReportList& list, const std::vector<heatfile::GameValues>& games, const StatusTexts& status,
               const Points& points, RowMatch match, QuotientStyle style,
@@ -211,7 +214,7 @@ struct Rebuild {
     // Every row without a status is built too, besides the rows of `teams`.
     bool rowsWithoutStatus = false;
     // The games given back at the abort, and the sides of teams deleted
-    // since, among the heats rebuilt (GameCount).
+    // since, among the heats rebuilt (GameRule).
     std::vector<KeptOut> keptOut = {};
     std::vector<DeletedSide> deleted = {};
 };
@@ -219,7 +222,7 @@ struct Rebuild {
 // The standings of the teams in `teams` (start numbers; with
 // `rule.rowsWithoutStatus` every row without a status as well) summed again
 // from `heats`, every heat in the standings, with the statuses and points of
-// now, each game as GameCount counts it; then the penalty points are taken
+// now, each game as GameRule counts it; then the penalty points are taken
 // off again, and `takeOffAgain` takes off each row built what else lives in
 // the list alone (the games taken off for teams that did not appear). Every
 // other row keeps every cell, and so do the rows of disqualified and excused

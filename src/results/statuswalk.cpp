@@ -145,7 +145,7 @@ void rebuildRows(CGleitorViewData& event, const std::vector<std::vector<heatfile
 
 // The teams that played the team `number` names (not a team deleted before
 // under that number) in the games counted.
-std::set<int> opponentsOf(const statuswalk::CountedGames& counted, const standings::GameCount& count,
+std::set<int> opponentsOf(const statuswalk::CountedGames& counted, const standings::GameRule& count,
                           const std::string& number)
 {
     std::set<int> opponents;
@@ -261,7 +261,7 @@ StoredGames ReadStoredGames(CGleitorViewData& event, const HeatRange& range, boo
     return stored;
 }
 
-standings::GameCount CountOneHeat(const CGleitorViewData& event, int round, int heat,
+standings::GameRule CountOneHeat(const CGleitorViewData& event, int round, int heat,
                                   const std::vector<heatfile::GameValues>& games,
                                   const standings::StatusTexts& status)
 {
@@ -270,7 +270,7 @@ standings::GameCount CountOneHeat(const CGleitorViewData& event, int round, int 
     std::vector<standings::DeletedSide> deleted;
     sidesApart(event, finalsGroups, tournament::AbortedAt(event).has_value(), {{round, heat}}, {games}, keptOut,
                deleted);
-    return standings::GameCount(event.m_list, status, keptOut, deleted);
+    return standings::GameRule(event.m_list, status, keptOut, deleted);
 }
 
 void StoredGames::NameDamaged(const CGleitorViewData& event, heatfile::DamagedCards& damaged) const
@@ -283,20 +283,20 @@ void StoredGames::NameDamaged(const CGleitorViewData& event, heatfile::DamagedCa
     }
 }
 
-standings::GameCount CountedGames::Count(const plat::ReportList& list, const standings::StatusTexts& status) const
+standings::GameRule CountedGames::Rule(const plat::ReportList& list, const standings::StatusTexts& status) const
 {
-    return standings::GameCount(list, status, keptOut, deleted);
+    return standings::GameRule(list, status, keptOut, deleted);
 }
 
-deductions::Wins WinsAgainst(const CountedGames& counted, const standings::GameCount& count)
+deductions::Wins WinsAgainst(const CountedGames& counted, const standings::GameRule& rule)
 {
     deductions::Wins wins;
     for (size_t i = 0; i < counted.heats.size(); ++i) {
         for (const heatfile::GameValues& values : counted.heats[i]) {
-            const standings::GameCount::Game game = count.Of(i, values);
+            const standings::GameRule::Game game = rule.Of(i, values);
             for (const int s : {0, 1}) {
-                const standings::GameCount::Side& winner = game.sides[static_cast<size_t>(s)];
-                const standings::GameCount::Side& loser = game.sides[static_cast<size_t>(1 - s)];
+                const standings::GameRule::Side& winner = game.sides[static_cast<size_t>(s)];
+                const standings::GameRule::Side& loser = game.sides[static_cast<size_t>(1 - s)];
                 if (winner.team == 0 || loser.team == 0 || !game.CountsFor(s)
                     || game.ResultAgainstAbsent(s) != standings::Result::Won)
                     continue;
@@ -311,7 +311,7 @@ bool KeepDeductionsToWins(const CGleitorViewData& event, bool finalsGroups, cons
                           const standings::StatusTexts& status, deductions::Record& record)
 {
     if (record.Teams().empty()
-        || !record.KeepToWins(WinsAgainst(counted, counted.Count(event.m_list, status)), event.m_list, status))
+        || !record.KeepToWins(WinsAgainst(counted, counted.Rule(event.m_list, status)), event.m_list, status))
         return false;
     // The rows take off what the record kept either way; where it could not
     // be written, the next rebuild keeps it so again. One not read whole was
@@ -399,7 +399,7 @@ void RebuildAfterStatus(CGleitorViewData& event, int row, const std::string& for
     const CountedGames read{stored.games, stored.keptOut, stored.deleted};
     std::set<int> opponents;
     if (row >= 0)
-        opponents = opponentsOf(read, read.Count(event.m_list, rule.status),
+        opponents = opponentsOf(read, read.Rule(event.m_list, rule.status),
                                 event.m_list.GetItemText(row, standings::kColStartNumber));
     deductions::Record deducted = deductions::Record::Load(event, finalsGroups);
     // What the files that cannot be read hold is not known: nothing goes then.
@@ -485,7 +485,7 @@ WalkResult ApplyStatusToHeatFiles(CGleitorViewData& event, const WalkOptions& op
     const std::vector<standings::DeletedSide> deleted = stored.deleted;
     // Whose games are the marked team's: not those of a team deleted before
     // under its number.
-    const standings::GameCount count(event.m_list, status, keptOut, deleted);
+    const standings::GameRule count(event.m_list, status, keptOut, deleted);
     for (StoredGames::File& h : stored.files)
         visited.push_back(Heat{std::move(h.path), std::move(h.file), h.heat, h.round, {}, {}, {}, false, false, {}});
 

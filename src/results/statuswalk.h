@@ -71,7 +71,7 @@ StoredGames ReadStoredGames(CGleitorViewData& event, const HeatRange& range, boo
 // printouts), count with the statuses of the event's rows now: the games
 // the abort took back and the sides of teams deleted since kept apart as
 // for every rebuild. They are heat 0 of it.
-standings::GameCount CountOneHeat(const CGleitorViewData& event, int round, int heat,
+standings::GameRule CountOneHeat(const CGleitorViewData& event, int round, int heat,
                                   const std::vector<heatfile::GameValues>& games,
                                   const standings::StatusTexts& status);
 
@@ -83,13 +83,13 @@ struct CountedGames {
     std::vector<standings::KeptOut> keptOut;
     std::vector<standings::DeletedSide> deleted;
     // How each of them counts with the statuses of `list`'s rows now.
-    standings::GameCount Count(const plat::ReportList& list, const standings::StatusTexts& status) const;
+    standings::GameRule Rule(const plat::ReportList& list, const standings::StatusTexts& status) const;
 };
 
 // How many of the games `count` counts each team won against each team,
 // as against a team that did not appear (a draw is won): what a game taken
 // off for that team stands for.
-deductions::Wins WinsAgainst(const CountedGames& counted, const standings::GameCount& count);
+deductions::Wins WinsAgainst(const CountedGames& counted, const standings::GameRule& rule);
 // The record of games taken off for teams that did not appear, kept to the
 // games `counted` still counts won with the event's statuses
 // (deductions::Record::KeepToWins) and written when that changed it. True

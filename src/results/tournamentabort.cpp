@@ -69,7 +69,7 @@ void reportFailure(const CGleitorViewData& view, const char* key, const std::str
     plat::messageBox(message, caption, plat::MB_OK | plat::MB_ICONERROR, owner());
 }
 
-using CountedGame = standings::GameCount::Game;
+using CountedGame = standings::GameRule::Game;
 
 // One stored game as the evaluation sees it: as every rebuild counts it.
 struct Game {
@@ -87,7 +87,7 @@ struct TakeBack {
     int row = 0;
     int own = 0;
     int other = 0;
-    standings::Result result = standings::Result::Nothing;
+    standings::Result result = standings::Result::LeftOut;
     // Won as against a team that did not appear: what may have been taken
     // off for the other side goes with it.
     bool wonAgainstAbsent = false;
@@ -143,15 +143,15 @@ bool takeOutLaterHeats(CGleitorViewData& view, const tournament::AbortPoint& poi
     standings::AddDifference(view.m_list, standings::RebuildTeams(given, later.heats, {}, rule), nullptr, given);
 
     bool changed = false;
-    const standings::GameCount count = later.Count(view.m_list, status);
+    const standings::GameRule count = later.Rule(view.m_list, status);
     for (size_t i = 0; i < later.heats.size(); ++i) {
         for (const heatfile::GameValues& values : later.heats[i]) {
             const CountedGame game = count.Of(i, values);
             for (const int s : {0, 1}) {
                 if (!game.CountsFor(s) || game.ResultAgainstAbsent(s) != standings::Result::Won)
                     continue;
-                const standings::GameCount::Side& winner = game.sides[static_cast<size_t>(s)];
-                const standings::GameCount::Side& loser = game.sides[static_cast<size_t>(1 - s)];
+                const standings::GameRule::Side& winner = game.sides[static_cast<size_t>(s)];
+                const standings::GameRule::Side& loser = game.sides[static_cast<size_t>(1 - s)];
                 int row = -1;
                 for (int r = 0; r < view.m_list.GetItemCount() && row < 0; ++r)
                     if (startnumber::Same(view.m_list.GetItemText(r, kColStartNumber), *winner.number))
@@ -280,8 +280,8 @@ bool tournament::EvaluateAbortedTournament(CGleitorViewData& view)
         return false;
     }
     // A game a team gave back at an earlier abort is no longer its own.
-    const standings::GameCount count =
-        statuswalk::CountedGames{read.games, read.keptOut, read.deleted}.Count(view.m_list, status);
+    const standings::GameRule count =
+        statuswalk::CountedGames{read.games, read.keptOut, read.deleted}.Rule(view.m_list, status);
     std::vector<StoredHeat> stored;
     heatfile::DamagedCards damaged;
     // A finished heat's file that lacks lanes was cut: named as the other
@@ -336,8 +336,8 @@ bool tournament::EvaluateAbortedTournament(CGleitorViewData& view)
                 const int s = sideOf(game.counted, team);
                 if (surplus == 0 || s < 0)
                     continue;
-                const standings::GameCount::Side& own = game.counted.sides[static_cast<size_t>(s)];
-                const standings::GameCount::Side& other = game.counted.sides[static_cast<size_t>(1 - s)];
+                const standings::GameRule::Side& own = game.counted.sides[static_cast<size_t>(s)];
+                const standings::GameRule::Side& other = game.counted.sides[static_cast<size_t>(1 - s)];
                 const standings::Result result = game.counted.ResultFor(s);
                 // A draw counted as won (against a team that did not appear)
                 // stays, and an earlier game goes instead.

@@ -936,10 +936,10 @@ void CGleitorView::DeductAbsentTeamGames(int row, const statuswalk::CountedGames
     // What is taken off is written down: the standings built again from the
     // heat files take it off once more, and it is never taken twice.
     deductions::AbsentTeam taken{absent, {}};
-    const standings::GameCount count = counted.Count(list, status);
+    const standings::GameRule count = counted.Rule(list, status);
     for (size_t heat = 0; heat < counted.heats.size(); ++heat) {
         for (const heatfile::GameValues& values : counted.heats[heat]) {
-            const standings::GameCount::Game game = count.Of(heat, values);
+            const standings::GameRule::Game game = count.Of(heat, values);
             // A game of a team deleted before under that number is no game
             // of this team.
             const int side = game.SideOf(absent);
@@ -1035,11 +1035,11 @@ void CGleitorView::OnRowDelete()
                        && deductions::Record::Load(*this, finalsGroups).Has(number);
     if (!startnumber::Digits(number).empty()) {
         const statuswalk::StoredGames stored = statuswalk::ReadStoredGames(*this, statuswalk::CountedHeats(*this));
-        const standings::GameCount count =
-            statuswalk::CountedGames{stored.games, stored.keptOut, stored.deleted}.Count(list, status);
+        const standings::GameRule count =
+            statuswalk::CountedGames{stored.games, stored.keptOut, stored.deleted}.Rule(list, status);
         for (size_t i = 0; i < stored.files.size(); ++i)
             for (const heatfile::GameValues& values : stored.games[i]) {
-                const standings::GameCount::Game game = count.Of(i, values);
+                const standings::GameRule::Game game = count.Of(i, values);
                 for (const int side : {0, 1})
                     if (game.IsTeams(side, number))
                         deleted.games.push_back({stored.files[i].round, stored.files[i].heat, values.position});

@@ -197,13 +197,13 @@ void CHeatResultsBlock::DrawLane(CPrintLayout& page, double row, int lane) const
     // A stored game names its sides as the rule of the standings takes them:
     // a side whose team's row was deleted since is no row's, whoever holds
     // its start number now.
-    std::optional<standings::GameCount::Game> counted;
+    std::optional<standings::GameRule::Game> counted;
     if (shown.game)
         counted = m_count->Of(0, *shown.game);
     auto rowOf = [&](int s, int number) -> std::optional<int> {
         if (!counted)
             return standings::TeamRowOf(m_view.m_list, number);
-        const standings::GameCount::Side& side = counted->sides[static_cast<size_t>(s)];
+        const standings::GameRule::Side& side = counted->sides[static_cast<size_t>(s)];
         if (side.deleted || side.team == 0)
             return std::nullopt;
         return standings::TeamRowOf(m_view.m_list, side.team);
@@ -232,7 +232,7 @@ void CHeatResultsBlock::DrawLane(CPrintLayout& page, double row, int lane) const
          PointsText(PointsOf(*counted, 0, starterRow.has_value()), PointsOf(*counted, 1, opponentRow.has_value())));
 }
 
-int CHeatResultsBlock::PointsOf(const standings::GameCount::Game& game, int s, bool hasRow) const
+int CHeatResultsBlock::PointsOf(const standings::GameRule::Game& game, int s, bool hasRow) const
 {
     if (!hasRow || !game.CountsFor(s))
         return 0;
@@ -243,7 +243,8 @@ int CHeatResultsBlock::PointsOf(const standings::GameCount::Game& game, int s, b
         return m_points.draw;
     case standings::Result::Lost:
         return m_points.loss;
-    case standings::Result::Nothing:
+    case standings::Result::LeftOut:
+    case standings::Result::AbsentDraw:
         break;
     }
     return 0;

@@ -1,7 +1,7 @@
 #pragma once
 // The games of the heat last worked on, under the team standings: one row
 // per lane with the two teams, the result in net stock points and the game
-// points each team's row counts for it (standings::GameCount: a game of a
+// points each team's row counts for it (standings::GameRule: a game of a
 // team whose row was deleted is no game of a team entered later under its
 // number). Everything comes from the event shown and the
 // job's context: the heat file of the heat and round the job read, and for a
@@ -48,7 +48,7 @@ private:
     void DrawTeam(CPrintLayout& page, double row, double left, double right, int listRow) const;
     // The game points the rows of side `s` count for `game`: none where no
     // row is that side's team.
-    int PointsOf(const standings::GameCount::Game& game, int s, bool hasRow) const;
+    int PointsOf(const standings::GameRule::Game& game, int s, bool hasRow) const;
 
     const CGleitorViewData& m_view;
     const PrintContext& m_context;
@@ -61,5 +61,5 @@ private:
     bool m_unreadable = false;
     standings::Points m_points;
     // How the heat's stored games count, as the rows count them.
-    std::optional<standings::GameCount> m_count;
+    std::optional<standings::GameRule> m_count;
 };

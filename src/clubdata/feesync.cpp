@@ -6,6 +6,7 @@
 #include "core/dataxmlfile.h"
 #include "core/xmlplains.h"
 #include "platform/busywork.h"
+#include "platform/filerights.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/ui.h"
@@ -191,6 +192,11 @@ bool CDatenManagerLogic::SyncFeesFile(std::shared_ptr<DataXmlFile>* synced)
                 *synced = known;
             return true;
         }
+    }
+    // A fee file that may not be written is neither put aside nor made anew.
+    if (const plat::WriteFailure refused = plat::writeRefusedByRights(feePath); refused.failed()) {
+        FeeFailure("Abgleich_Speichern_fehlgeschlagen", refused);
+        return false;
     }
     if (const plat::WriteFailure failed = renameFile(feePath, workPath, FeeFileStep::RenameToWork); failed.failed()) {
         FeeFailure("Abgleich_Umbenennen_fehlgeschlagen", failed);

@@ -41,7 +41,7 @@ CNewEntryLogic::TakeOverResult CNewEntryLogic::TakeOver(const ClubForm& form)
                          plat::MB_OK | plat::MB_ICONINFORMATION, m_owner.m_owner);
         return TakeOverResult::Refused;
     }
-    clubdata::AddNewSalutations(form.fields[5], form.fields[6]);
+    clubdata::AddNewSalutations(form.fields[5], form.fields[6], m_owner);
 
     plat::ReportList& list = m_owner.m_list;
     const bool edit = IsEditMode();

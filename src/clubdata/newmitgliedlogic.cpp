@@ -187,7 +187,7 @@ CNewMitgliedLogic::TakeOverResult CNewMitgliedLogic::TakeOver(const MemberForm& 
                          plat::MB_OK | plat::MB_ICONINFORMATION, m_owner.m_owner);
         return TakeOverResult::Refused;
     }
-    AddNewSalutations(form.anrede, form.titel);
+    AddNewSalutations(form.anrede, form.titel, m_owner);
 
     const std::vector<std::string> cells = RowTexts(form);
     plat::ReportList& list = m_owner.m_list;

@@ -1,6 +1,12 @@
 #include "clubdata/salutations.h"
 
+#include "clubdata/clubfields.h"
+#include "clubdata/datenmanagerlogic.h"
 #include "core/inifile.h"
+#include "core/language.h"
+#include "platform/ui.h"
+
+#include <cerrno>
 
 namespace clubdata {
 
@@ -42,11 +48,19 @@ SalutationLists LoadSalutationLists()
     return lists;
 }
 
-void AddNewSalutations(const std::string& anrede, const std::string& titel)
+plat::WriteFailure AddNewSalutations(const std::string& anrede, const std::string& titel)
 {
     CIniTextFile file(4);
-    if (!file.Load(kSalutationFile, true, true, true, false))
-        return;
+    const std::string path = CIniTextFile::PathForName(kSalutationFile);
+    errno = 0;
+    const bool writable = file.Load(kSalutationFile, false, true, true, false);
+    plat::WriteFailure notOpened;
+    if (!writable) {
+        // A file that may only be read tells whether anything new was typed.
+        notOpened = ini::LoadFailure(path, errno);
+        file.LoadPathReadOnly(path, true);
+    }
+    bool added = false;
     const std::string* typed[2] = {&anrede, &titel};
     for (std::size_t i = 0; i < 2; ++i) {
         std::string name;
@@ -58,10 +72,25 @@ void AddNewSalutations(const std::string& anrede, const std::string& titel)
         bool known = false;
         for (std::size_t k = 1; k <= count + 1 && !known; ++k)
             known = file.GetValue(kListSections[i], std::to_string(k), "") == *typed[i];
-        if (!known)
+        if (!known) {
             file.SetValue(name, std::to_string(count + 1), *typed[i]);
+            added = true;
+        }
     }
-    // The key file writes itself back on release when something was added.
+    if (!added)
+        return {};
+    if (!writable)
+        return notOpened;
+    file.Save(false);
+    return file.LastSaveFailure();
+}
+
+void AddNewSalutations(const std::string& anrede, const std::string& titel, const CDatenManagerLogic& owner)
+{
+    if (const plat::WriteFailure failure = AddNewSalutations(anrede, titel); failure.failed())
+        plat::messageBox(owner.SaveFailureText(kManagerSection, "Anreden_nicht_gespeichert", failure),
+                         owner.Text(lang::kCaptionSection, "Titel_Fehler"), plat::MB_OK | plat::MB_ICONERROR,
+                         owner.m_owner);
 }
 
 } // namespace clubdata

@@ -4,8 +4,12 @@
 // "Anrede" first and "Titel" second, entries under the keys "1", "2", ...
 // The dialogs offer the entries in their boxes and add what is typed anew.
 
+#include "platform/filewriter.h"
+
 #include <string>
 #include <vector>
+
+class CDatenManagerLogic;
 
 namespace clubdata {
 
@@ -20,7 +24,12 @@ struct SalutationLists {
 SalutationLists LoadSalutationLists();
 // Adds a salutation or title not yet in its list (compared exactly) under
 // the next number. Empty texts are never added; a missing file is created
-// empty and gets no entry.
-void AddNewSalutations(const std::string& anrede, const std::string& titel);
+// empty and gets no entry. What failed where a new entry could not be
+// written (the file may not be written, say); nothing when none was to be.
+plat::WriteFailure AddNewSalutations(const std::string& anrede, const std::string& titel);
+
+// The same from a take-over of the manager's dialogs, which tells a failure
+// (the row is taken over all the same).
+void AddNewSalutations(const std::string& anrede, const std::string& titel, const CDatenManagerLogic& owner);
 
 } // namespace clubdata

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <system_error>
 
@@ -403,12 +404,17 @@ bool CBahnkartenLogic::EnsureHeatFolder()
                  plat::MB_OK | plat::MB_ICONINFORMATION);
         return true;
     }
-    int reason = 35;
+    // The missing rights and the missing path in their own words; any other
+    // reason (a read-only file system, say) as the system gives it.
+    std::string reason;
     if (ec == std::errc::permission_denied)
-        reason = 33;
+        reason = Msg(33);
     else if (ec == std::errc::no_such_file_or_directory)
-        reason = 34;
-    Show(Msg(30) + "\n" + folder + "\n" + Msg(32) + "\n" + Msg(reason), lang::Caption::Fehler,
+        reason = Msg(34);
+    else
+        reason = heatfile::WriteFailureLine(m_view.m_languageName,
+                                            {plat::WriteFailure::Kind::Create, folder, ec.value()});
+    Show(Msg(30) + "\n" + folder + "\n" + Msg(32) + "\n" + reason, lang::Caption::Fehler,
          plat::MB_OK | plat::MB_ICONERROR);
     EndWithoutSteps();
     return false;
@@ -1085,9 +1091,15 @@ void CBahnkartenLogic::RestoreFile(const HeatSnapshot& heat)
     m_IniFile.Save(false);
     m_IniFile.Clear();
     plat::WriteResult written{true, {}};
-    if (heat.existed) {
+    // A heat file that holds what it held (its writes failed meanwhile, on a
+    // read-only file system, say) needs nothing put back, and no failure to
+    // put it back is told of it.
+    const std::optional<std::string> now = plat::readFile(heat.path, plat::FileKind::HeatFile);
+    const bool asBefore = heat.existed ? now && *now == heat.bytes
+                                       : plat::entryKind(heat.path) == plat::EntryKind::Missing;
+    if (!asBefore && heat.existed) {
         written = plat::writeFileAtomic(heat.path, heat.bytes);
-    } else {
+    } else if (!asBefore) {
         std::error_code ec;
         std::filesystem::remove(plat::fsPath(heat.path), ec);
         if (ec)

@@ -7,6 +7,7 @@
 #include "event/viewdata.h"
 #include "platform/text.h"
 #include "platform/ui.h"
+#include "settings/cipheredsettings.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -98,9 +99,15 @@ void CAcrobatReader::OnBrowse()
 void CAcrobatReader::OnOK()
 {
     CIniTextFile file(4);
-    if (file.Load(kReaderFile, false, true, true, false)) {
+    bool existed = false;
+    plat::WriteFailure failure;
+    if (settings::OpenForWriting(file, kReaderFile, existed, &failure)) {
         file.SetValue(kSection, "Pfad", plat::fromQString(m_editPath->text()));
-        file.Save(false);
+        if (settings::SaveWritten(file, existed, &failure) == settings::WriteOutcome::Written) {
+            accept();
+            return;
+        }
     }
-    accept();
+    // The path typed stays in the dialog: Cancel leaves it, as it leaves the file.
+    settings::ReportWriteFailure(m_view.m_languageName, kReaderFile, 37, false, failure, this);
 }

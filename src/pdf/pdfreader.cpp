@@ -7,6 +7,7 @@
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/ui.h"
+#include "settings/cipheredsettings.h"
 
 #include <QStandardPaths>
 #include <algorithm>
@@ -88,9 +89,11 @@ void pdf::OpenPdfInReader(CGleitorViewData& view, const std::string& file)
         return;
     }
 
-    CIniTextFile settings(4);
-    settings.Load(kReaderFile, true, true, true, false);
-    std::string reader = settings.GetValue(kReaderSection, "Pfad", "");
+    CIniTextFile readerFile(4);
+    bool existed = false;
+    plat::WriteFailure notOpened;
+    const bool opened = settings::OpenForWriting(readerFile, kReaderFile, existed, &notOpened);
+    std::string reader = readerFile.GetValue(kReaderSection, "Pfad", "");
     if (!reader.empty() && !plat::fileExists(reader))
         reader.clear();
     bool opener = false;
@@ -115,8 +118,11 @@ void pdf::OpenPdfInReader(CGleitorViewData& view, const std::string& file)
         if (!chosen || chosen->empty())
             return;
         reader = *chosen;
-        settings.SetValue(kReaderSection, "Pfad", reader);
-        settings.Save(false);
+        readerFile.SetValue(kReaderSection, "Pfad", reader);
+        // Started all the same; only the next PDF asks again.
+        plat::WriteFailure failure = notOpened;
+        if (!opened || settings::SaveWritten(readerFile, existed, &failure) != settings::WriteOutcome::Written)
+            settings::ReportWriteFailure(view.m_languageName, kReaderFile, 37, false, failure);
     }
     view.m_externalProgramPath = reader;
     // The desktop's opener ends without success when it finds no reader; a

@@ -401,8 +401,9 @@ void CUrkundeDlg::SaveSettings()
     v[Res2048x1536] = flag(m_res[2]);
     // A file that cannot be written keeps its old content; the certificates
     // are made with what was chosen all the same.
-    if (Write(v) != settings::WriteOutcome::Written)
-        settings::ReportWriteFailure(m_view.m_languageName, kFileName, 33, true, this);
+    plat::WriteFailure failure;
+    if (Write(v, &failure) != settings::WriteOutcome::Written)
+        settings::ReportWriteFailure(m_view.m_languageName, kFileName, 33, true, failure, this);
 }
 
 void CUrkundeDlg::LoadSettings()

@@ -53,11 +53,11 @@ Reading Read()
     return reading;
 }
 
-settings::WriteOutcome Write(const Values& values)
+settings::WriteOutcome Write(const Values& values, plat::WriteFailure* failure)
 {
     bool existed = false;
     CIniTextFile file(4);
-    if (!settings::OpenForWriting(file, kFileName, existed))
+    if (!settings::OpenForWriting(file, kFileName, existed, failure))
         return settings::WriteOutcome::OpenFailed;
     const CStringCipher cipher;
     if (const int position = settingsSection(file)) {
@@ -73,7 +73,7 @@ settings::WriteOutcome Write(const Values& values)
         settings::AppendSection(file, cipher, "Daten_Urkunde", std::vector<const char*>(kKeys.begin(), kKeys.end()),
                                 std::vector<std::string>(values.begin(), values.end()));
     }
-    return settings::SaveWritten(file, existed);
+    return settings::SaveWritten(file, existed, failure);
 }
 
 } // namespace urkundefile

@@ -53,6 +53,6 @@ struct Reading {
 Reading Read();
 
 // Replaces the first section's keys (or appends "Daten_Urkunde") by the 22.
-settings::WriteOutcome Write(const Values& values);
+settings::WriteOutcome Write(const Values& values, plat::WriteFailure* failure = nullptr);
 
 } // namespace urkundefile

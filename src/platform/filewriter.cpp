@@ -1,4 +1,5 @@
 #include "platform/filewriter.h"
+#include "platform/filerights.h"
 
 #include "platform/parallel.h"
 #include "platform/paths.h"
@@ -360,6 +361,8 @@ WriteResult AtomicFileWriter::aim(std::string_view path)
     struct stat st {};
     if (::stat(m_target.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
         return failure(Kind::NotRegular, m_shown, S_ISDIR(st.st_mode) ? EISDIR : 0);
+    if (const WriteFailure refused = writeRefusedByRights(m_shown); refused.failed())
+        return failure(refused.kind, m_shown, refused.error);
     WriteResult ok;
     ok.ok = true;
     return ok;
@@ -550,6 +553,15 @@ WriteResult AtomicFileWriter::commit()
     // not survive a power loss.
     syncFolder(m_folder);
     return renamed;
+}
+
+WriteFailure writeRefusedByRights(std::string_view path)
+{
+    const std::string native = nativePath(path);
+    if (!native.empty() && ::faccessat(AT_FDCWD, native.c_str(), W_OK, AT_EACCESS) != 0
+        && (errno == EACCES || errno == EPERM || errno == EROFS))
+        return {Kind::Open, std::string(path), errno};
+    return {};
 }
 
 WriteResult writeFileAtomic(std::string_view path, std::string_view data)

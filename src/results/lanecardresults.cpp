@@ -11,6 +11,7 @@
 #include "results/ranking.h"
 #include "results/standings.h"
 
+#include <cerrno>
 #include <set>
 #include <vector>
 
@@ -66,6 +67,7 @@ bool CLaneCardResults::AppendCardSection(bool heatFileOpen)
         return false;
     }
     if (!heatFileOpen && !OpenHeatFile(finals)) {
+        const int openError = errno;
         // One that leads elsewhere is named as such.
         if (const auto refused = heatfile::RefusedPath(m_view.m_eventFilePath, *rel)) {
             heatfile::ReportRefused(m_view.m_languageName, {*refused}, m_owner);
@@ -75,9 +77,11 @@ bool CLaneCardResults::AppendCardSection(bool heatFileOpen)
         CIniTextFile language(4);
         lang::loadLanguageFile(language, m_view.m_languageName);
         const std::string shown = heatfile::DisplayPath(m_view.m_eventFilePath, *rel);
+        const std::string heatPath = heatfile::PathBesideEvent(m_view.m_eventFilePath, *rel);
         const std::string text = lang::messageText(language, 19) + "\n" + lang::messageText(language, 20) + "\n" +
                                  shown + " (" + std::to_string(shown.size()) + " " +
-                                 lang::messageText(language, 21) + "\n" + lang::messageText(language, 22);
+                                 lang::messageText(language, 21) + "\n" + lang::messageText(language, 22) + "\n"
+                                 + lang::writeFailureText(language, ini::LoadFailure(heatPath, openError));
         plat::messageBox(text, lang::captionText(language, lang::Caption::Fehler),
                          plat::MB_OK | plat::MB_ICONERROR, m_owner);
         return false;

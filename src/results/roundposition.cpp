@@ -5,6 +5,7 @@
 #include "results/heatfiles.h"
 #include "results/lanecardresults.h"
 
+#include <cerrno>
 #include <filesystem>
 
 bool CLaneCardResults::HeatFileExists(int heat, int round, bool finals) const
@@ -28,9 +29,18 @@ bool CLaneCardResults::WriteRoundPosition(const std::string& heatText, const std
     // file as the program knows it lends the texts that stay the same).
     CIniTextFile previous(4);
     const bool known = existed && previous.LoadPathKnown(path, true);
-    // A heat folder that is missing records no position, without a word.
-    if (!rel || !file.LoadPathEmptied(path, true, true))
+    if (!rel)
         return true;
+    errno = 0;
+    if (!file.LoadPathEmptied(path, true, true)) {
+        // A heat folder that is missing records no position, without a
+        // word; a position file or folder that may not be written is told.
+        if (!plat::folderExists(plat::folderOf(path)))
+            return true;
+        ReportError("Position_nicht_gespeichert",
+                    path + "\n" + heatfile::WriteFailureLine(m_view.m_languageName, ini::LoadFailure(path, errno)));
+        return false;
+    }
 
     const CStringCipher& cipher = m_view.m_cipher;
     const int heat = ReadCellInteger(heatText), round = ReadCellInteger(roundText);

@@ -35,10 +35,13 @@ std::optional<std::string> ReadTitle()
     return (*reading.association)[0];
 }
 
-settings::WriteOutcome Write(const std::vector<std::string>& association, const std::vector<std::string>& sponsors)
+settings::WriteOutcome Write(const std::vector<std::string>& association, const std::vector<std::string>& sponsors,
+                             plat::WriteFailure* failure)
 {
-    return settings::WriteAnew(kFileName, {{"Landesverband", kAssociationKeyNames, association},
-                                           {"Sponsoren", kSponsorKeyNames, sponsors}});
+    return settings::WriteAnew(kFileName,
+                               {{"Landesverband", kAssociationKeyNames, association},
+                                {"Sponsoren", kSponsorKeyNames, sponsors}},
+                               failure);
 }
 
 } // namespace associationfile

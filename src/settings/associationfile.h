@@ -32,6 +32,7 @@ Reading Read();
 std::optional<std::string> ReadTitle();
 
 // Replaces the file with the two sections.
-settings::WriteOutcome Write(const std::vector<std::string>& association, const std::vector<std::string>& sponsors);
+settings::WriteOutcome Write(const std::vector<std::string>& association, const std::vector<std::string>& sponsors,
+                             plat::WriteFailure* failure = nullptr);
 
 } // namespace associationfile

@@ -119,17 +119,25 @@ double DecimalValue(std::string_view text)
     return std::isfinite(value) ? value : 0.0;
 }
 
-bool OpenForWriting(CIniTextFile& file, std::string_view relName, bool& existedBefore)
+bool OpenForWriting(CIniTextFile& file, std::string_view relName, bool& existedBefore, plat::WriteFailure* failure)
 {
-    existedBefore = plat::fileExists(CIniTextFile::PathForName(relName));
-    return file.Load(relName, false, true, true, false);
+    const std::string path = CIniTextFile::PathForName(relName);
+    existedBefore = plat::fileExists(path);
+    errno = 0;
+    if (file.Load(relName, false, true, true, false))
+        return true;
+    if (failure)
+        *failure = ini::LoadFailure(path, errno);
+    return false;
 }
 
-WriteOutcome SaveWritten(CIniTextFile& file, bool existedBefore)
+WriteOutcome SaveWritten(CIniTextFile& file, bool existedBefore, plat::WriteFailure* failure)
 {
     file.Save(false);
     if (!file.LastSaveFailed())
         return WriteOutcome::Written;
+    if (failure)
+        *failure = file.LastSaveFailure();
     // Opening created the file empty; the failed write leaves it so.
     if (!existedBefore) {
         std::error_code ignored;
@@ -138,28 +146,33 @@ WriteOutcome SaveWritten(CIniTextFile& file, bool existedBefore)
     return WriteOutcome::WriteFailed;
 }
 
-WriteOutcome WriteAnew(std::string_view relName, const std::vector<PlainSection>& sections)
+WriteOutcome WriteAnew(std::string_view relName, const std::vector<PlainSection>& sections,
+                       plat::WriteFailure* failure)
 {
     bool existed = false;
     CIniTextFile file(4);
-    if (!OpenForWriting(file, relName, existed))
+    if (!OpenForWriting(file, relName, existed, failure))
         return WriteOutcome::OpenFailed;
     if (file.GetSectionCount() > 0)
         file.EmptyAll();
     const CStringCipher cipher;
     for (const PlainSection& section : sections)
         AppendSection(file, cipher, section.name, section.keys, section.values);
-    return SaveWritten(file, existed);
+    return SaveWritten(file, existed, failure);
 }
 
 void ReportWriteFailure(std::string_view languageName, std::string_view relName, int reasonNumber,
-                        bool finalBreak, QWidget* owner)
+                        bool finalBreak, const plat::WriteFailure& failure, QWidget* owner)
 {
     CIniTextFile texts(4);
     lang::loadLanguageFile(texts, languageName);
+    // "The rights are missing" only where the system says so (not for a
+    // read-only file system, a full disk or a missing folder).
+    if (reasonNumber == 33 && failure.error != EACCES && failure.error != EPERM)
+        reasonNumber = 37;
     // The name as the file system shows it.
     std::string text = lang::messageText(texts, 24) + "\n" + plat::normalizeSeparators(relName) + "\n"
-                       + lang::messageText(texts, reasonNumber);
+                       + lang::messageText(texts, reasonNumber) + "\n" + lang::writeFailureText(texts, failure);
     if (finalBreak)
         text += "\n";
     plat::messageBox(text, lang::captionText(texts, lang::Caption::Fehler), plat::MB_OK | plat::MB_ICONSTOP, owner);

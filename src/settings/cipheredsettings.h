@@ -74,8 +74,9 @@ inline std::string FlagText(bool set)
 
 // Opens `relName` to be written, created empty when missing (names compared
 // without regard to case); `existedBefore` tells whether it was there. False
-// when it can be neither opened nor created.
-bool OpenForWriting(CIniTextFile& file, std::string_view relName, bool& existedBefore);
+// when it can be neither opened nor created, with what failed in `failure`.
+bool OpenForWriting(CIniTextFile& file, std::string_view relName, bool& existedBefore,
+                    plat::WriteFailure* failure = nullptr);
 
 // How a writer ended.
 enum class WriteOutcome { Written, OpenFailed, WriteFailed };
@@ -89,18 +90,22 @@ struct PlainSection {
 // Writes the file anew with the sections in order, nothing of the old
 // content kept (a file without any named section keeps its loose lines
 // above them).
-WriteOutcome WriteAnew(std::string_view relName, const std::vector<PlainSection>& sections);
+WriteOutcome WriteAnew(std::string_view relName, const std::vector<PlainSection>& sections,
+                       plat::WriteFailure* failure = nullptr);
 
 // Writes the changed file without a backup copy. A file that this save
 // created (`existedBefore` false) is removed again when the write failed, so
-// that no empty file is left behind.
-WriteOutcome SaveWritten(CIniTextFile& file, bool existedBefore);
+// that no empty file is left behind. What failed goes to `failure`.
+WriteOutcome SaveWritten(CIniTextFile& file, bool existedBefore, plat::WriteFailure* failure = nullptr);
 
 // The box for a settings file that could not be written: "msgFehler24", the
-// file's name, then message `reasonNumber` (each on a line of its own, and
-// a final line break with `finalBreak`), captioned "Titel_Fehler", from the
-// language file of `languageName`. Without that file the texts are empty.
+// file's name, message `reasonNumber`, then the line of `failure` with the
+// system's reason (each on a line of its own, and a final line break with
+// `finalBreak`), captioned "Titel_Fehler", from the language file of
+// `languageName`. Message 33 says the rights are missing: where the system
+// gave another reason, message 37 stands in its place. Without the language
+// file the texts are empty; the path and the reason still show.
 void ReportWriteFailure(std::string_view languageName, std::string_view relName, int reasonNumber,
-                        bool finalBreak, QWidget* owner = nullptr);
+                        bool finalBreak, const plat::WriteFailure& failure, QWidget* owner = nullptr);
 
 } // namespace settings

@@ -268,8 +268,9 @@ bool CLEVSponsorDlg::SaveSettings()
     std::vector<std::string> sponsors(m_strSponsor.begin(), m_strSponsor.end());
     sponsors.push_back(settings::FlagText(m_checkShowSponsors->isChecked()));
     sponsors.push_back(settings::FlagText(m_checkPreview->isChecked()));
-    if (associationfile::Write(association, sponsors) != settings::WriteOutcome::Written) {
-        settings::ReportWriteFailure(m_pView->m_languageName, associationfile::kFileName, 37, false, this);
+    plat::WriteFailure failure;
+    if (associationfile::Write(association, sponsors, &failure) != settings::WriteOutcome::Written) {
+        settings::ReportWriteFailure(m_pView->m_languageName, associationfile::kFileName, 37, false, failure, this);
         return false;
     }
     LoadSettings();

@@ -238,8 +238,9 @@ picturesettings::Values CLEVSponsorenNeuDlg::ChosenValues() const
 bool CLEVSponsorenNeuDlg::SaveSettings()
 {
     const picturesettings::Values values = ChosenValues();
-    if (picturesettings::Write(values) != settings::WriteOutcome::Written) {
-        settings::ReportWriteFailure(m_pView->m_languageName, picturesettings::kFileName, 37, false, this);
+    plat::WriteFailure failure;
+    if (picturesettings::Write(values, &failure) != settings::WriteOutcome::Written) {
+        settings::ReportWriteFailure(m_pView->m_languageName, picturesettings::kFileName, 37, false, failure, this);
         return false;
     }
     LoadSettings();

@@ -109,7 +109,7 @@ void ApplyToView(const Reading& reading, CGleitorViewData& view)
         view.m_sponsorShow[i] = reading.FlagSet(i);
 }
 
-settings::WriteOutcome Write(const Values& values)
+settings::WriteOutcome Write(const Values& values, plat::WriteFailure* failure)
 {
     std::vector<std::string> plain;
     for (size_t i = 0; i < kPictureCount; ++i) {
@@ -117,7 +117,7 @@ settings::WriteOutcome Write(const Values& values)
         plain.push_back(values.flags[i]);
     }
     plain.push_back(values.topMargin);
-    return settings::WriteAnew(kFileName, {{"Landesverband", kKeys, std::move(plain)}});
+    return settings::WriteAnew(kFileName, {{"Landesverband", kKeys, std::move(plain)}}, failure);
 }
 
 } // namespace picturesettings

@@ -70,6 +70,6 @@ double LargestTopMargin(const Values& values);
 double TopMarginOnPaper(const Values& values, bool& cut);
 
 // Empties the file and writes the one section anew.
-settings::WriteOutcome Write(const Values& values);
+settings::WriteOutcome Write(const Values& values, plat::WriteFailure* failure = nullptr);
 
 } // namespace picturesettings

@@ -197,8 +197,9 @@ void CPropPageFont::SaveSettings(int n)
     if (m_pListPage && m_pListPage->HasWindow())
         writes.push_back({settingsfile::kListView, m_pListPage->Values()});
 
-    if (settingsfile::Write(writes) != settings::WriteOutcome::Written)
-        settings::ReportWriteFailure(m_pView->m_languageName, settingsfile::kFileName, 33, true, this);
+    plat::WriteFailure failure;
+    if (settingsfile::Write(writes, &failure) != settings::WriteOutcome::Written)
+        settings::ReportWriteFailure(m_pView->m_languageName, settingsfile::kFileName, 33, true, failure, this);
 }
 
 void CPropPageFont::OnFontRange(int range)

@@ -188,11 +188,11 @@ SectionRead ReadSection(int position)
     return section;
 }
 
-settings::WriteOutcome Write(const std::vector<SectionWrite>& sections)
+settings::WriteOutcome Write(const std::vector<SectionWrite>& sections, plat::WriteFailure* failure)
 {
     bool existed = false;
     CIniTextFile file(4);
-    if (!settings::OpenForWriting(file, kFileName, existed))
+    if (!settings::OpenForWriting(file, kFileName, existed, failure))
         return settings::WriteOutcome::OpenFailed;
     const CStringCipher cipher;
     if (!existed)
@@ -217,6 +217,8 @@ settings::WriteOutcome Write(const std::vector<SectionWrite>& sections)
         rebuild(file, cipher, writes);
     // What the next reading would not find is not written.
     if (!file.ReadsBackAsHeld()) {
+        if (failure)
+            *failure = {plat::WriteFailure::Kind::ReadBack, file.FilePath(), 0};
         file.Clear();
         if (!existed) {
             std::error_code ignored;
@@ -224,7 +226,7 @@ settings::WriteOutcome Write(const std::vector<SectionWrite>& sections)
         }
         return settings::WriteOutcome::WriteFailed;
     }
-    return settings::SaveWritten(file, existed);
+    return settings::SaveWritten(file, existed, failure);
 }
 
 } // namespace settingsfile

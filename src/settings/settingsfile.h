@@ -54,6 +54,6 @@ struct SectionWrite {
 // its keys replaced; a file that lacks sections before it first gets them
 // with their new-file values, so every section stays at its position. A new
 // file starts with all six sections' new-file values.
-settings::WriteOutcome Write(const std::vector<SectionWrite>& sections);
+settings::WriteOutcome Write(const std::vector<SectionWrite>& sections, plat::WriteFailure* failure = nullptr);
 
 } // namespace settingsfile

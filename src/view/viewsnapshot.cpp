@@ -21,13 +21,14 @@ void loadActiveLanguage(CIniTextFile& texts)
     lang::loadLanguageFile(texts, lang::readLanguageName(lang::SysFileMode::ReadOnly));
 }
 
-void showSnapshotError(int message, QWidget* owner, const std::string& detail = {})
+void showSnapshotError(int message, QWidget* owner, const plat::WriteFailure* failure = nullptr)
 {
     CIniTextFile texts(4);
     loadActiveLanguage(texts);
     std::string text = lang::messageText(texts, message);
-    if (!detail.empty())
-        text += "\n" + detail;
+    // The file or folder the write failed at, and why.
+    if (failure)
+        text += "\n" + lang::writeFailureText(texts, *failure);
     plat::messageBox(text, lang::captionText(texts, lang::Caption::Fehler), plat::MB_OK | plat::MB_ICONERROR, owner);
 }
 
@@ -121,6 +122,6 @@ void CGleitorView::SaveSnapshotAs()
         showSnapshotError(46, this);
         return;
     }
-    if (!plat::writeFileAtomic(path, file))
-        showSnapshotError(47, this, path);
+    if (const plat::WriteResult written = plat::writeFileAtomic(path, file); !written)
+        showSnapshotError(47, this, &written.failure);
 }

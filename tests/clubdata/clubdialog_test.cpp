@@ -5,11 +5,14 @@
 #include "clubdata/newentrydlg.h"
 #include "clubdata/salutations.h"
 #include "controls/hoverbutton.h"
+#include "platform/filewriter.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
+#include <optional>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -112,6 +115,52 @@ TEST_F(ClubDialog, ASalutationOrTitleNotInItsListIsAddedOnce)
     EXPECT_TRUE(exists("Sonstiges/ZT_Daten_Manager_Dialog.ini"));
     EXPECT_EQ(salutationFile(), "");
     EXPECT_TRUE(clubdata::LoadSalutationLists().anrede.empty());
+}
+
+TEST_F(ClubDialog, ASalutationThatCannotBeAddedToItsListIsToldAndTheClubTakenOver)
+{
+    const std::string list = "Sonstiges/ZT_Daten_Manager_Dialog.ini";
+    writeFile(list, "[Anrede]\r\n1=Herr\r\n[Titel]\r\n1=Dr.\r\n");
+    const std::string before = salutationFile();
+    auto dlg = open();
+    showClubs(*dlg);
+    CNewEntryLogic logic(*dlg);
+    auto why = [&](const char* key, int error) {
+        std::string line = text("Schreibfehler", key);
+        return text("ZT_DATEN_MANAGER", "Anreden_nicht_gespeichert") + "\n"
+               + line.replace(line.find("%1"), 2, sonstiges("ZT_Daten_Manager_Dialog.ini")) + ": "
+               + plat::systemErrorText(error);
+    };
+    // The file that may not be replaced, and the one that may not even be
+    // opened for writing; a salutation already in the list needs neither.
+    for (const bool immutable : {false, true}) {
+        SCOPED_TRACE(immutable ? "immutable" : "refused");
+        std::optional<testsupport::ImmutableFile> locked;
+        if (immutable) {
+            locked.emplace(path(list));
+            if (!locked->active())
+                GTEST_SKIP() << "the immutable flag cannot be set here";
+        } else {
+            plat::setFileRefusedForTesting("ZT_Daten_Manager_Dialog.ini");
+        }
+        const int rows = dlg->m_list.GetItemCount();
+        ui().reset();
+        ClubForm known = form("EC Alt", "Nord", "Tirol");
+        known.fields[5] = "Herr";
+        EXPECT_EQ(logic.TakeOver(known), CNewEntryLogic::TakeOverResult::Appended);
+        EXPECT_TRUE(ui().messages.empty());
+
+        ClubForm typed = form("EC Neu", "Nord", "Tirol");
+        typed.fields[5] = "Frau";
+        EXPECT_EQ(logic.TakeOver(typed), CNewEntryLogic::TakeOverResult::Appended);
+        plat::setFileRefusedForTesting({});
+        locked.reset();
+        EXPECT_EQ(dlg->m_list.GetItemCount(), rows + 2);
+        ASSERT_EQ(ui().messages.size(), 1u);
+        EXPECT_EQ(ui().messages[0].text, immutable ? why("Oeffnen", EPERM) : why("Ersetzen", EPERM));
+        EXPECT_EQ(ui().messages[0].caption, caption("Titel_Fehler"));
+        EXPECT_EQ(salutationFile(), before);
+    }
 }
 
 TEST_F(ClubDialog, ASalutationOrTitleWithASemicolonIsOfferedWholeAndAddedOnce)

@@ -12,6 +12,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <functional>
 #include <map>
 
@@ -315,6 +316,28 @@ TEST_F(FeeSync, AStepThatFailsIsReportedAndLosesNoFee)
     EXPECT_TRUE(exists(std::string("Sonstiges/") + kWork + ".001"));
     EXPECT_THAT(ui().messages[0].text, testing::StartsWith(text("BEITRAG", "Arbeitsdatei_beiseite")));
     EXPECT_EQ(names(), std::vector<std::string>{"Huber/Anna/"});
+}
+
+TEST_F(FeeSync, AFeeFileThatMayNotBeWrittenIsNeitherPutAsideNorMadeAnew)
+{
+    // Its folder would let it be renamed and a new one take its name; its
+    // own rights say no.
+    auto dlg = membersWithFees({member("Hofer", "Anna", "")}, {fee("Huber", "Anna", "", {{"Year2003", "x"}})});
+    const std::string file = std::string("Sonstiges/") + kFees;
+    const std::string before = readFile(file);
+    {
+        testsupport::ImmutableFile locked(path(file));
+        if (!locked.active())
+            GTEST_SKIP() << "the immutable flag cannot be set here";
+        EXPECT_FALSE(dlg->SyncFeesFile());
+    }
+    std::string line = text("Schreibfehler", "Oeffnen");
+    line.replace(line.find("%1"), 2, path(file));
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_EQ(ui().messages[0].text, text("BEITRAG", "Abgleich_Speichern_fehlgeschlagen") + "\n" + line + ": "
+                                         + plat::systemErrorText(EPERM));
+    EXPECT_EQ(readFile(file), before);
+    EXPECT_FALSE(exists(std::string("Sonstiges/") + kWork));
 }
 
 TEST_F(FeeSync, AWorkFileLeftWithoutItsFeeFileBecomesTheFeeFile)

@@ -276,6 +276,28 @@ TEST_F(LeavingTest, LeftWithoutOkOrDiscardTheLanesStoredOnANewHeatCount)
     EXPECT_EQ(note(3), entrynote::State::InPart);
 }
 
+TEST_F(LeavingTest, AHeatThatWritesLeftAsItWasNeedsNothingPutBackAndNothingIsSaidOfIt)
+{
+    // Heat 1 entered again while no file can be written (a full disk, a
+    // read-only file system): it is not emptied, so Cancel finds it as it
+    // was and tells of no failure to put it back.
+    keyTwoHeatsOfSix();
+    const std::string heat1 = readFile(heatFile(1));
+    auto logic = open();
+    plat::setWriteFaultForTesting(plat::WriteStep::CreateTemp);
+    ui().answers = {plat::IDOK};
+    logic->OnSelchangeDurchgang(0);
+    ui().reset();
+    ui().answers = {plat::IDYES};
+    logic->OnButtonCancel();
+    plat::setWriteFaultForTesting(plat::WriteStep::None);
+    ASSERT_EQ(logic->m_end, L::End::Cancelled);
+    EXPECT_EQ(readFile(heatFile(1)), heat1);
+    for (const auto& m : ui().messages)
+        EXPECT_EQ(m.text.find(text("Bahnkarten eingeben", "Wiederherstellen_fehlgeschlagen")), std::string::npos)
+            << m.text;
+}
+
 TEST_F(LeavingTest, CancelPutsBackEveryHeatTheRunEntered)
 {
     // Lanes of heat 3 stored, heat 4 chosen and lanes of it stored too;

@@ -1,6 +1,9 @@
 #include "lanecard_fixture.h"
 
+#include "platform/filewriter.h"
 #include "platform/paths.h"
+
+#include <cerrno>
 
 using namespace lanecardtest;
 
@@ -54,6 +57,23 @@ TEST_F(SetupTest, TheFirstEntryCreatesTheHeatFolderAndSaysSo)
     ui().reset();
     open();
     EXPECT_TRUE(ui().messages.empty());
+}
+
+TEST_F(SetupTest, AHeatFolderThatCannotBeMadeIsToldWithTheSystemsReason)
+{
+    // The event's folder is a file: no folder can be made in it, for a
+    // reason that is neither missing rights nor a missing path.
+    makeTeamList(4);
+    writeFile("ev2", "a file");
+    view.m_eventFilePath = path("ev2/x.dat");
+    const std::string folder = path("ev2/Durchg\xE4nge_Liga_12.10.2024");
+    auto logic = open();
+    EXPECT_EQ(logic->m_end, CBahnkartenLogic::End::Cancelled);
+    std::string line = text("Schreibfehler", "Anlegen");
+    line.replace(line.find("%1"), 2, folder);
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_EQ(ui().messages[0].text, msg(30) + "\n" + folder + "\n" + msg(32) + "\n" + line + ": "
+                                         + plat::systemErrorText(ENOTDIR));
 }
 
 TEST_F(SetupTest, ItOpensOnTheFirstHeatWithoutCards)

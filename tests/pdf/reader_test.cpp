@@ -6,6 +6,7 @@
 #include "core/language.h"
 #include "pdf/acrobatreader.h"
 #include "pdf/pdfreader.h"
+#include "platform/filewriter.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTest>
+#include <cerrno>
 #include <filesystem>
 
 using pdftest::PdfTest;
@@ -32,6 +34,16 @@ std::string msg(int number)
     CIniTextFile texts(4);
     lang::loadLanguageFile(texts, "deutsch");
     return lang::messageText(texts, number);
+}
+
+// The box of a reader path that could not be stored: the file, the general
+// message and why, as the rename that a refused file meets fails.
+std::string readerNotStored(const std::string& programFolder)
+{
+    const std::string file = plat::joinPath(programFolder, "Sonstiges/acrobat_reader.ini");
+    std::string line = languageText("Schreibfehler", "Ersetzen");
+    line.replace(line.find("%1"), 2, file);
+    return msg(24) + "\nSonstiges/acrobat_reader.ini\n" + msg(37) + "\n" + line + ": " + plat::systemErrorText(EPERM);
 }
 
 // The scripted boxes and dialogs, with programs started for real.
@@ -362,6 +374,42 @@ TEST_F(ReaderDialog, ShowsTheStoredPathAndOkStoresWhatIsTyped)
     CIniTextFile file(4);
     file.LoadPathReadOnly(path("Sonstiges/acrobat_reader.ini"), true);
     EXPECT_EQ(file.GetValue("Acrobat_Reader", "Pfad", ""), "/opt/mein leser/bin/leser");
+}
+
+TEST_F(ReaderDialog, APathThatCannotBeStoredIsToldAndStaysInTheDialog)
+{
+    writeFile("Sonstiges/acrobat_reader.ini", "[Acrobat_Reader]\r\nPfad=/usr/bin/evince\r\n");
+    const std::string before = readFile("Sonstiges/acrobat_reader.ini");
+    CAcrobatReader dialog(view);
+    dialog.OnInitDialog();
+    dialog.m_editPath->setText(QStringLiteral("/opt/leser"));
+    dialog.setResult(-1);
+    plat::setFileRefusedForTesting("acrobat_reader.ini");
+    const auto reset = qScopeGuard([] { plat::setFileRefusedForTesting({}); });
+    dialog.OnOK();
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_EQ(ui().messages[0].text, readerNotStored(folder()));
+    EXPECT_EQ(ui().messages[0].caption, languageText("MESSAGE_BOX", "Titel_Fehler"));
+    EXPECT_EQ(dialog.result(), -1) << "not closed: Cancel leaves it";
+    EXPECT_EQ(dialog.m_editPath->text(), QStringLiteral("/opt/leser"));
+    EXPECT_EQ(readFile("Sonstiges/acrobat_reader.ini"), before);
+}
+
+TEST_F(Reader, AReaderChosenThatCannotBeStoredIsStartedAndTold)
+{
+    emptyPath();
+    writeFile("leser/evince", "x");
+    writeFile("Sonstiges/acrobat_reader.ini", "");
+    ui().answers = {plat::IDOK, plat::IDOK};
+    ui().fileAnswers = {path("leser/evince")};
+    plat::setFileRefusedForTesting("acrobat_reader.ini");
+    const auto reset = qScopeGuard([] { plat::setFileRefusedForTesting({}); });
+    pdf::OpenPdfInReader(view, "/tmp/a.pdf");
+    ASSERT_EQ(ui().processes.size(), 1u);
+    EXPECT_EQ(ui().processes[0].program, path("leser/evince"));
+    ASSERT_EQ(ui().messages.size(), 3u);
+    EXPECT_EQ(ui().messages[2].text, readerNotStored(folder()));
+    EXPECT_EQ(readFile("Sonstiges/acrobat_reader.ini"), "");
 }
 
 TEST_F(ReaderDialog, AReaderWhosePathHoldsASemicolonIsStartedByItsWholePath)

@@ -20,7 +20,9 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
 #include <clocale>
+#include <functional>
 
 using pdftest::PdfTest;
 
@@ -82,6 +84,7 @@ protected:
     void TearDown() override
     {
         plat::setWriteFaultForTesting(plat::WriteStep::None);
+        plat::setFileRefusedForTesting({});
         CUrkundeDlg::SetColourChooser({});
         PdfTest::TearDown();
     }
@@ -223,17 +226,35 @@ TEST_F(CertificateDialog, PairsAndWordingsExcludeEachOtherAndColoursFallBackOnCa
     EXPECT_EQ(dialog.m_nTextRed, 0);
 }
 
-TEST_F(CertificateDialog, ASettingsFileThatCannotBeWrittenIsReportedAndTheDialogStillConfirms)
+TEST_F(CertificateDialog, ASettingsFileThatCannotBeWrittenIsReportedWithItsReasonAndTheDialogStillConfirms)
 {
-    CUrkundeDlg dialog(view);
-    dialog.OnInitDialog();
-    plat::setWriteFaultForTesting(plat::WriteStep::Write);
-    dialog.OnClickedOk();
-    plat::setWriteFaultForTesting(plat::WriteStep::None);
-    EXPECT_TRUE(dialog.m_bConfirmed);
-    ASSERT_EQ(ui().messages.size(), 1u);
-    EXPECT_EQ(ui().messages[0].text, lang::messageText(texts, 24) + "\nSonstiges/Urkunde.ini\n"
-                                         + lang::messageText(texts, 33) + "\n");
+    // The missing rights are said only where the system refused for them.
+    struct Fault {
+        std::function<void()> set;
+        int message;
+        const char* key;
+        int error;
+    };
+    const Fault faults[] = {
+        {[] { plat::setWriteFaultForTesting(plat::WriteStep::Write); }, 37, "Schreiben", EIO},
+        {[] { plat::setFileRefusedForTesting("Urkunde.ini"); }, 33, "Ersetzen", EPERM},
+    };
+    for (const Fault& fault : faults) {
+        ui().reset();
+        CUrkundeDlg dialog(view);
+        dialog.OnInitDialog();
+        fault.set();
+        dialog.OnClickedOk();
+        plat::setWriteFaultForTesting(plat::WriteStep::None);
+        plat::setFileRefusedForTesting({});
+        EXPECT_TRUE(dialog.m_bConfirmed);
+        ASSERT_EQ(ui().messages.size(), 1u);
+        std::string line = texts.GetValue("Schreibfehler", fault.key, "");
+        line.replace(line.find("%1"), 2, path("Sonstiges/Urkunde.ini"));
+        EXPECT_EQ(ui().messages[0].text, lang::messageText(texts, 24) + "\nSonstiges/Urkunde.ini\n"
+                                             + lang::messageText(texts, fault.message) + "\n" + line + ": "
+                                             + plat::systemErrorText(fault.error) + "\n");
+    }
 }
 
 TEST_F(CertificateDialog, ASettingsFileWithAnEmptyFirstSectionTakesTheChoicesWhereTheyAreReadBack)

@@ -67,6 +67,26 @@ TEST_F(AtomicWriter, FailureLeavesTheOldFileAndIsReported)
     EXPECT_TRUE(plat::folderExists(path("adir/sub")));
 }
 
+TEST_F(AtomicWriter, AFileThatMayNotBeWrittenIsNotReplacedThoughItsFolderMayBe)
+{
+    // The folder would take the new file under the old name; the file's own
+    // rights say no, and nothing is made beside it.
+    writeFile("locked.xml", "old");
+    plat::WriteResult written;
+    {
+        testsupport::ImmutableFile locked(path("locked.xml"));
+        if (!locked.active())
+            GTEST_SKIP() << "the immutable flag cannot be set here";
+        written = plat::writeFileAtomic(path("locked.xml"), "new");
+    }
+    EXPECT_FALSE(written.ok);
+    EXPECT_EQ(written.failure.kind, plat::WriteFailure::Kind::Open);
+    EXPECT_EQ(written.failure.path, path("locked.xml"));
+    EXPECT_EQ(written.failure.error, EPERM);
+    EXPECT_EQ(readFile("locked.xml"), "old");
+    EXPECT_EQ(testsupport::namesInFolder(folder()), (std::vector<std::string>{"locked.xml"}));
+}
+
 TEST_F(AtomicWriter, InjectedFailuresAtEveryStepKeepTheOldFile)
 {
     const std::string file = path("keep.dat");

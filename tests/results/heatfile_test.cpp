@@ -9,6 +9,7 @@
 #include "platform/paths.h"
 #include "support/enciphered.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -145,7 +146,8 @@ TEST_F(HeatFileTest, AMissingHeatFolderIsReportedWithThePathAndItsLength)
                                      "Sie l\xE4sst sich weder \xF6" "ffnen noch anlegen.\n" +
                                          shown + " (" + std::to_string(shown.size()) + " Zeichen)\n"
                                          "Bitte pr\xFC" "fen Sie, ob ihr Ordner vorhanden ist und der Pfad "
-                                         "h\xF6" "chstens 260 Zeichen lang ist.");
+                                         "h\xF6" "chstens 260 Zeichen lang ist.\n" + shown
+                                         + " l\xE4sst sich nicht zum Schreiben \xF6" "ffnen: " + plat::systemErrorText(ENOENT));
     EXPECT_EQ(ui().messages[0].caption, "Fehler");
     EXPECT_EQ(ui().messages[0].flags, plat::MB_OK | plat::MB_ICONERROR);
 }

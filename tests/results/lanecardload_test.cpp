@@ -1,8 +1,11 @@
 #include "results/lanecardresults.h"
 #include "results_fixture.h"
 
+#include "core/inifile.h"
 #include "platform/filewriter.h"
 #include "platform/paths.h"
+
+#include <cerrno>
 
 using resultstest::kFinalsFolder;
 using resultstest::kGroupFolder;
@@ -280,6 +283,27 @@ TEST_F(LaneCardTest, DamagedCardsAreNamedOnceAndAStoredCardReplacesThem)
     card.m_nBahn = 3;
     EXPECT_TRUE(card.LoadCard().found);
     EXPECT_TRUE(ui().messages.empty());
+}
+
+TEST_F(LaneCardTest, AHeatFileThatMayNotBeWrittenIsToldWithTheSystemsReason)
+{
+    makeTeamList(4);
+    const std::string file = kGroupFolder + "/Durchgang_Liga_1_1.dat";
+    writeHeat(1, 1, {record(1, 2, "7", "3")});
+    const std::string before = readFile(file);
+    setCard(1, 1, 1, 2, "8", "3");
+    {
+        testsupport::ImmutableFile locked(path(file));
+        if (!locked.active())
+            GTEST_SKIP() << "the immutable flag cannot be set here";
+        EXPECT_FALSE(card.AddHeatToStandings("Bahn").close);
+    }
+    EXPECT_EQ(readFile(file), before);
+    ASSERT_EQ(ui().messages.size(), 1u);
+    const std::string& text = ui().messages[0].text;
+    const std::string reason = failureLine("Oeffnen", file, EPERM);
+    ASSERT_GE(text.size(), reason.size());
+    EXPECT_EQ(text.substr(text.size() - reason.size()), reason) << text;
 }
 
 TEST_F(LaneCardTest, AReadOnlyHeatFileShowsItsCards)

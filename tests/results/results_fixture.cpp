@@ -1,6 +1,8 @@
 #include "results_fixture.h"
 #include "support/enciphered.h"
 
+#include "core/inifile.h"
+#include "platform/filewriter.h"
 #include "platform/paths.h"
 
 namespace resultstest {
@@ -117,6 +119,14 @@ void ResultsTest::makeTeamList(int rows)
     view.m_rowCount = rows;
     view.m_modeTeam = true;
     view.m_teamColumnCount = 11;
+}
+
+std::string ResultsTest::failureLine(const char* key, const std::string& rel, int error) const
+{
+    CIniTextFile german(4);
+    german.LoadPathReadOnly(path("Sprachen/deutsch.dll"), false);
+    std::string line = german.GetValue("Schreibfehler", key, "");
+    return line.replace(line.find("%1"), 2, path(rel)) + ": " + plat::systemErrorText(error);
 }
 
 std::string ResultsTest::standings(int row) const

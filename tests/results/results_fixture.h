@@ -52,6 +52,9 @@ protected:
     void makePairList(int rows, int games);
     // Columns 4..8 of a team row joined by ", ".
     std::string standings(int row) const;
+    // The line a failed write of `rel` shows in German: the words of key
+    // `key` of "Schreibfehler" with the file's path, and the system's reason.
+    std::string failureLine(const char* key, const std::string& rel, int error) const;
 
     CGleitorViewData view;
     CStringCipher cipher;

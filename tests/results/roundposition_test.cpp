@@ -1,7 +1,11 @@
 #include "results/lanecardresults.h"
 #include "results_fixture.h"
 
+#include "core/inifile.h"
+#include "platform/filewriter.h"
 #include "platform/paths.h"
+
+#include <cerrno>
 
 using resultstest::kFinalsFolder;
 using resultstest::kGroupFolder;
@@ -162,6 +166,28 @@ TEST_F(RoundPositionWriteTest, AViewedHeatOrAMissingFolderRecordsNothing)
     view.m_Datum = "13.10.2024";
     ok("4", "1", "4", "1");
     EXPECT_TRUE(ui().messages.empty());
+}
+
+TEST_F(RoundPositionWriteTest, APositionFileThatMayNotBeWrittenIsToldAndStays)
+{
+    const std::string file = kGroupFolder + "/Durchgang_Runde.dat";
+    ok("3", "1", "3", "1");
+    const std::string before = readFile(file);
+    ui().reset();
+    {
+        testsupport::ImmutableFile locked(path(file));
+        if (!locked.active())
+            GTEST_SKIP() << "the immutable flag cannot be set here";
+        card.m_strStartDurchgang = "4";
+        card.m_strStartRunde = "1";
+        EXPECT_FALSE(card.WriteRoundPosition("4", "1"));
+    }
+    EXPECT_EQ(readFile(file), before);
+    CIniTextFile german(4);
+    german.LoadPathReadOnly(path("Sprachen/deutsch.dll"), false);
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_EQ(ui().messages[0].text, german.GetValue("Auswertung", "Position_nicht_gespeichert", "") + "\n" + path(file)
+                                         + "\n" + failureLine("Oeffnen", file, EPERM));
 }
 
 TEST_F(RoundPositionWriteTest, FinalsRecordInTheFinalsFolderInPairsToo)

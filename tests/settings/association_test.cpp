@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <cerrno>
 #include <filesystem>
 
 using settingstest::SettingsTest;
@@ -141,9 +142,7 @@ TEST_F(Association, AFailedSaveIsReportedAndTheDialogStaysOpen)
     EXPECT_EQ(closed, 0);
     EXPECT_FALSE(exists(kFile));
     ASSERT_EQ(ui().messages.size(), 1u);
-    EXPECT_EQ(ui().messages[0].text, text("Meldung_Fehler_Veranstaltung", "msgFehler24")
-                                         + "\nSonstiges/Landesverband_Sponsoren.ini\n"
-                                         + text("Meldung_Fehler_Veranstaltung", "msgFehler37"));
+    EXPECT_EQ(ui().messages[0].text, notWritten(kFile, 37, "Ersetzen", EIO));
     EXPECT_EQ(dialog->m_editParticulars[0]->text(), "Verband");
 
     dialog->OnButtonCancel();

@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QImage>
 #include <QTimer>
+#include <cerrno>
 #include <filesystem>
 
 using settingstest::SettingsTest;
@@ -307,9 +308,8 @@ TEST_F(Pictures, AFailedSaveIsReportedAndTheDialogStaysOpenWithTheChoices)
         EXPECT_TRUE(dialog.m_checkShowAssocHeader->isChecked());
         EXPECT_FALSE(exists(kFile));
         ASSERT_EQ(ui().messages.size(), 1u);
-        EXPECT_EQ(ui().messages[0].text, text("Meldung_Fehler_Veranstaltung", "msgFehler24")
-                                             + "\nSonstiges/Landesverband_Sponsoren_neu.ini\n"
-                                             + text("Meldung_Fehler_Veranstaltung", "msgFehler37"));
+        EXPECT_EQ(ui().messages[0].text,
+                  opens ? notWritten(kFile, 37, "Sichern", EIO) : notWritten(kFile, 37, "Oeffnen", ENOENT));
         EXPECT_EQ(ui().messages[0].flags, plat::MB_OK | plat::MB_ICONSTOP);
         std::filesystem::create_directory(plat::fsPath(path("Sonstiges")));
     }

@@ -2,6 +2,7 @@
 
 #include "core/inifile.h"
 #include "core/stringcipher.h"
+#include "platform/filewriter.h"
 
 namespace settingstest {
 
@@ -25,6 +26,19 @@ std::string SettingsTest::text(const std::string& section, const std::string& ke
     CIniTextFile file(4);
     EXPECT_TRUE(file.Load("Sprachen\\" + language + ".dll", false, false, false, false));
     return file.GetValue(section, key, "");
+}
+
+std::string SettingsTest::failureLine(const char* key, const std::string& rel, int error)
+{
+    std::string line = text("Schreibfehler", key);
+    return line.replace(line.find("%1"), 2, path(rel)) + ": " + plat::systemErrorText(error);
+}
+
+std::string SettingsTest::notWritten(const std::string& rel, int reason, const char* key, int error)
+{
+    const std::string section = "Meldung_Fehler_Veranstaltung";
+    return text(section, "msgFehler24") + "\n" + rel + "\n" + text(section, "msgFehler" + std::to_string(reason)) + "\n"
+           + failureLine(key, rel, error);
 }
 
 void SettingsTest::writeEnciphered(const std::string& rel, const std::vector<std::vector<std::string>>& sections)

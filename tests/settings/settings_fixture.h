@@ -21,6 +21,12 @@ protected:
 
     // The text of a key in a shipped language file.
     std::string text(const std::string& section, const std::string& key, const std::string& language = "deutsch");
+    // The line a failed write of `rel` shows (German): the words of key
+    // `key` of "Schreibfehler" with the file's path, and the system's reason.
+    std::string failureLine(const char* key, const std::string& rel, int error);
+    // The box of a settings file `rel` that could not be written: "msgFehler24",
+    // the file, message `reason` and the failure's line.
+    std::string notWritten(const std::string& rel, int reason, const char* key, int error);
     // A key file below the program folder whose section names, keys and
     // values are all enciphered, one section per entry.
     void writeEnciphered(const std::string& rel, const std::vector<std::vector<std::string>>& sections);

@@ -23,7 +23,9 @@
 #include <QProcess>
 #include <QPushButton>
 #include <filesystem>
+#include <cerrno>
 #include <functional>
+#include <utility>
 
 using settingstest::SettingsTest;
 
@@ -307,33 +309,41 @@ TEST_F(SettingsSheet, TheStandardSettingsBoxResetsTheListFontAtOk)
     EXPECT_EQ(view->GetListView()->font().family(), "Arial");
 }
 
-TEST_F(SettingsSheet, AFileThatCannotBeWrittenIsReported)
+TEST_F(SettingsSheet, AFileThatCannotBeWrittenIsReportedWithItsReason)
 {
     std::filesystem::remove_all(plat::fsPath(path("Sonstiges")));
     run({}, true);
     ASSERT_EQ(ui().messages.size(), 1u);
-    const std::string expected = text("Meldung_Fehler_Veranstaltung", "msgFehler24") + "\nSonstiges/Eigenschafts_Werte.ini\n"
-                                 + text("Meldung_Fehler_Veranstaltung", "msgFehler33") + "\n";
-    EXPECT_EQ(ui().messages[0].text, expected);
+    // No folder is no missing right: the general message, and the system's reason.
+    EXPECT_EQ(ui().messages[0].text, notWritten(kFile, 37, "Oeffnen", ENOENT) + "\n");
     EXPECT_EQ(ui().messages[0].caption, text("MESSAGE_BOX", "Titel_Fehler"));
     EXPECT_EQ(ui().messages[0].flags, plat::MB_OK | plat::MB_ICONSTOP);
 
-    // A write that fails after the file was opened is reported as well.
+    // A write that fails after the file was opened is reported as well; the
+    // missing rights are said only where the system refused for them.
     std::filesystem::create_directory(plat::fsPath(path("Sonstiges")));
     ASSERT_EQ(settingsfile::Write({{settingsfile::kPoints, {"5", "1", "0"}}}), settings::WriteOutcome::Written);
     const std::string before = readFile(kFile);
-    ui().reset();
-    plat::setWriteFaultForTesting(plat::WriteStep::Rename);
-    run(
-        [&](Pages& p) {
-            showPage(p, 1);
-            p.points.m_editWin->setText("3");
-        },
-        true);
-    plat::setWriteFaultForTesting(plat::WriteStep::None);
-    EXPECT_EQ(ui().messages.size(), 1u);
-    EXPECT_EQ(readFile(kFile), before);
-    EXPECT_EQ(view->m_pointsWin, 5);
+    const std::pair<std::function<void()>, std::string> faults[] = {
+        {[] { plat::setWriteFaultForTesting(plat::WriteStep::Rename); }, notWritten(kFile, 37, "Ersetzen", EIO)},
+        {[] { plat::setFileRefusedForTesting("Eigenschafts_Werte.ini"); }, notWritten(kFile, 33, "Ersetzen", EPERM)},
+    };
+    for (const auto& [fault, expected] : faults) {
+        ui().reset();
+        fault();
+        run(
+            [&](Pages& p) {
+                showPage(p, 1);
+                p.points.m_editWin->setText("3");
+            },
+            true);
+        plat::setWriteFaultForTesting(plat::WriteStep::None);
+        plat::setFileRefusedForTesting({});
+        ASSERT_EQ(ui().messages.size(), 1u);
+        EXPECT_EQ(ui().messages[0].text, expected + "\n");
+        EXPECT_EQ(readFile(kFile), before);
+        EXPECT_EQ(view->m_pointsWin, 5);
+    }
 }
 
 TEST_F(SettingsSheet, TheSheetTakesItsTextsFromTheLanguageFile)

@@ -23,6 +23,8 @@
 #include <cstring>
 #include <fcntl.h>
 #include <linux/capability.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -197,6 +199,38 @@ FileModesEnforced::~FileModesEnforced()
 {
     if (m_dropped)
         setFileOverride(true);
+}
+
+namespace {
+
+// Sets or clears the immutable flag of the regular file `path`, never through a link.
+bool setImmutable(const std::string& path, bool on)
+{
+    const int fd = ::open(plat::fsPath(path).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (done) {
+        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ::close(fd);
+    return done;
+}
+
+} // namespace
+
+ImmutableFile::ImmutableFile(const std::string& path)
+    : m_path(path)
+    , m_active(setImmutable(path, true))
+{
+}
+
+ImmutableFile::~ImmutableFile()
+{
+    if (m_active && !setImmutable(m_path, false))
+        ADD_FAILURE() << "the immutable flag of " << m_path << " stays set";
 }
 
 bool setMode(const std::string& path, unsigned mode)

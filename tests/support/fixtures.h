@@ -87,6 +87,24 @@ private:
 // test changes nothing beyond its own folders.
 bool setMode(const std::string& path, unsigned mode);
 
+// For its scope, the file `path` (Windows-1252) carries the immutable flag:
+// it can be neither opened for writing, replaced nor removed, also by root,
+// as a file the user may not write. Taken off again when the scope ends,
+// whatever happened meanwhile. A file system or a user that cannot set the
+// flag leaves it off: active() says so (the test then skips).
+class ImmutableFile {
+public:
+    explicit ImmutableFile(const std::string& path);
+    ~ImmutableFile();
+    ImmutableFile(const ImmutableFile&) = delete;
+    ImmutableFile& operator=(const ImmutableFile&) = delete;
+    bool active() const { return m_active; }
+
+private:
+    std::string m_path;
+    bool m_active = false;
+};
+
 class ProgramFolderTest : public ::testing::Test {
 protected:
     void SetUp() override;

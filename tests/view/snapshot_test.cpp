@@ -9,6 +9,9 @@
 #include <QImage>
 #include <QPushButton>
 #include <QScreen>
+#include <cerrno>
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -34,6 +37,7 @@ protected:
     void TearDown() override
     {
         plat::setWriteFaultForTesting(plat::WriteStep::None);
+        plat::setFileRefusedForTesting({});
         ViewTest::TearDown();
     }
     std::string message(const char* key) { return text("Meldung_Fehler_Veranstaltung", key); }
@@ -103,15 +107,30 @@ TEST_F(Snapshot, AFailedSnapshotSavesNothingNotEvenThePictureBefore)
     EXPECT_FALSE(exists("Seite1.bmp"));
 }
 
-TEST_F(Snapshot, AFailedWriteIsReportedAndKeepsTheFileThere)
+TEST_F(Snapshot, AFailedWriteIsReportedWithItsReasonAndKeepsTheFileThere)
 {
     writeFile("Seite1.bmp", "old picture");
-    plat::setWriteFaultForTesting(plat::WriteStep::Write);
-    ui().fileAnswers.push_back(path("Seite1.bmp"));
-    view->SnapshotPreview();
-    ASSERT_EQ(ui().messages.size(), 1u);
-    EXPECT_EQ(ui().messages[0].text, message("msgFehler47") + "\n" + path("Seite1.bmp"));
-    EXPECT_EQ(readFile("Seite1.bmp"), "old picture");
+    // The words of the writer's step with the path, then the system's reason.
+    auto why = [&](const char* key, const std::string& what, int error) {
+        std::string line = text("Schreibfehler", key);
+        return line.replace(line.find("%1"), 2, what) + ": " + plat::systemErrorText(error);
+    };
+    const std::pair<std::function<void()>, std::string> faults[] = {
+        {[] { plat::setWriteFaultForTesting(plat::WriteStep::Write); }, why("Schreiben", path("Seite1.bmp"), EIO)},
+        // As for a picture that may not be replaced.
+        {[] { plat::setFileRefusedForTesting("Seite1.bmp"); }, why("Ersetzen", path("Seite1.bmp"), EPERM)},
+    };
+    for (const auto& [fault, reason] : faults) {
+        ui().reset();
+        fault();
+        ui().fileAnswers.push_back(path("Seite1.bmp"));
+        view->SnapshotPreview();
+        plat::setWriteFaultForTesting(plat::WriteStep::None);
+        plat::setFileRefusedForTesting({});
+        ASSERT_EQ(ui().messages.size(), 1u);
+        EXPECT_EQ(ui().messages[0].text, message("msgFehler47") + "\n" + reason);
+        EXPECT_EQ(readFile("Seite1.bmp"), "old picture");
+    }
 
     // A cancelled file dialog writes nothing.
     plat::setWriteFaultForTesting(plat::WriteStep::None);

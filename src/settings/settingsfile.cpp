@@ -217,10 +217,11 @@ settings::WriteOutcome Write(const std::vector<SectionWrite>& sections)
         rebuild(file, cipher, writes);
     // What the next reading would not find is not written.
     if (!file.ReadsBackAsHeld()) {
+        const std::string made = file.FilePath();
         file.Clear();
         if (!existed) {
             std::error_code ignored;
-            std::filesystem::remove(plat::fsPath(CIniTextFile::PathForName(kFileName)), ignored);
+            std::filesystem::remove(plat::fsPath(made), ignored);
         }
         return settings::WriteOutcome::WriteFailed;
     }

@@ -198,15 +198,19 @@ TEST_F(ClubFiles, APathOfTwoHundredSixtyCharactersIsTheLongestThatLoads)
     writeRecords("RURuvovUzudava_Vereine.xml", {{{"Vereinsname", "EC Nord"}}});
     plat::writeFileAtomic(base + "/Sonstiges/RURuvovUzudava_Vereine.xml", readFile("Sonstiges/RURuvovUzudava_Vereine.xml"));
 
+    // The manager's texts come from the test's program folder; its files
+    // from the one named here.
     auto dlg = open();
-    dlg->m_programFolder = base;
+    plat::setProgramFolder(base);
     showClubs(*dlg);
+    plat::setProgramFolder(folder());
     EXPECT_EQ(column(*dlg, 0), std::vector<std::string>{"EC Nord"});
 
     // One more character: one box, nothing loaded, the flag stays clear.
     auto longer = open();
-    longer->m_programFolder = base + "b";
+    plat::setProgramFolder(base + "b");
     tree(*longer, "Vereine", "Uebersicht");
+    plat::setProgramFolder(folder());
     ASSERT_EQ(ui().messages.size(), 1u);
     const std::string shown = base + "b/Sonstiges/RURuvovUzudava_Vereine.xml";
     EXPECT_EQ(ui().messages[0].text,

@@ -23,6 +23,8 @@
 #include <cstring>
 #include <fcntl.h>
 #include <linux/capability.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -199,6 +201,59 @@ FileModesEnforced::~FileModesEnforced()
         setFileOverride(true);
 }
 
+namespace {
+
+// Whether the entry open at `fd` lies in the temporary folder, wherever
+// links among the folders of its path lead.
+bool inTemporaryFolder(int fd)
+{
+    const std::string handle = "/proc/self/fd/" + std::to_string(fd);
+    char real[PATH_MAX];
+    const ssize_t n = ::readlink(handle.c_str(), real, sizeof real - 1);
+    const QString temp = QDir(QDir::tempPath()).canonicalPath() + QLatin1Char('/');
+    return n > 0 && QString::fromLocal8Bit(real, n).startsWith(temp);
+}
+
+} // namespace
+
+ImmutableFlag::ImmutableFlag(const std::string& path)
+{
+    const int fd = ::open(plat::fsPath(path).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        ADD_FAILURE() << "cannot open " << path << ": " << std::strerror(errno);
+        return;
+    }
+    if (!inTemporaryFolder(fd)) {
+        ADD_FAILURE() << path << " lies outside the temporary folder: no flag is set on it";
+        ::close(fd);
+        return;
+    }
+    int flags = 0;
+    if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0) {
+        ::close(fd);
+        return;
+    }
+    flags |= FS_IMMUTABLE_FL;
+    if (::ioctl(fd, FS_IOC_SETFLAGS, &flags) != 0) {
+        ::close(fd);
+        return;
+    }
+    m_fd = fd;
+}
+
+ImmutableFlag::~ImmutableFlag()
+{
+    if (m_fd < 0)
+        return;
+    int flags = 0;
+    if (::ioctl(m_fd, FS_IOC_GETFLAGS, &flags) == 0) {
+        flags &= ~FS_IMMUTABLE_FL;
+        if (::ioctl(m_fd, FS_IOC_SETFLAGS, &flags) != 0)
+            ADD_FAILURE() << "the immutable flag stays: " << std::strerror(errno);
+    }
+    ::close(m_fd);
+}
+
 bool setMode(const std::string& path, unsigned mode)
 {
     // The entry itself, not what a link in its place points to.
@@ -216,15 +271,11 @@ bool setMode(const std::string& path, unsigned mode)
         ADD_FAILURE() << path << " is a link: no mode is set through it";
         return false;
     }
-    // Where it really is, whatever links the folders of the path are.
-    const std::string handle = "/proc/self/fd/" + std::to_string(fd);
-    char real[PATH_MAX];
-    const ssize_t n = ::readlink(handle.c_str(), real, sizeof real - 1);
-    const QString temp = QDir(QDir::tempPath()).canonicalPath() + QLatin1Char('/');
-    if (n <= 0 || !QString::fromLocal8Bit(real, n).startsWith(temp)) {
+    if (!inTemporaryFolder(fd)) {
         ADD_FAILURE() << path << " lies outside the temporary folder: its mode is not set";
         return false;
     }
+    const std::string handle = "/proc/self/fd/" + std::to_string(fd);
     if (::chmod(handle.c_str(), mode) != 0) {
         ADD_FAILURE() << "cannot set the mode of " << path << ": " << std::strerror(errno);
         return false;

@@ -87,6 +87,24 @@ private:
 // test changes nothing beyond its own folders.
 bool setMode(const std::string& path, unsigned mode);
 
+// For its scope, the immutable flag (chattr +i) on the file or folder `path`
+// (Windows-1252) in the temporary folder: nobody, root included, writes the
+// file, or makes, renames or removes a name in the folder. The flag goes
+// again at the end of the scope, also when the test fails. active() is false
+// where the flag cannot be set (no such flag on that file system, or no right
+// to set it); the test then skips.
+class ImmutableFlag {
+public:
+    explicit ImmutableFlag(const std::string& path);
+    ~ImmutableFlag();
+    ImmutableFlag(const ImmutableFlag&) = delete;
+    ImmutableFlag& operator=(const ImmutableFlag&) = delete;
+    bool active() const { return m_fd >= 0; }
+
+private:
+    int m_fd = -1;
+};
+
 class ProgramFolderTest : public ::testing::Test {
 protected:
     void SetUp() override;

@@ -114,6 +114,26 @@ TEST_F(ClubDialog, ASalutationOrTitleNotInItsListIsAddedOnce)
     EXPECT_TRUE(clubdata::LoadSalutationLists().anrede.empty());
 }
 
+// Installed by the administrator, the file is the user's to read only: its
+// lists are offered, and what the user adds goes to the user's own copy.
+TEST_F(ClubDialog, ASalutationFileTheUserCannotWriteIsReadAndAddedToInTheUsersCopy)
+{
+    const std::string installed = "[Anrede]\r\n1=Herr\r\n2=Frau\r\n[Titel]\r\n1=Dr.\r\n";
+    writeFile("Sonstiges/ZT_Daten_Manager_Dialog.ini", installed);
+    testsupport::ImmutableFlag file(sonstiges("ZT_Daten_Manager_Dialog.ini"));
+    testsupport::ImmutableFlag folder(path("Sonstiges"));
+    if (!file.active() || !folder.active())
+        GTEST_SKIP() << "no immutable flag here";
+    EXPECT_EQ(clubdata::LoadSalutationLists().anrede, (std::vector<std::string>{"Herr", "Frau"}));
+
+    clubdata::AddNewSalutations("Herr", "Mag.");
+    EXPECT_EQ(salutationFile(), installed);
+    const clubdata::SalutationLists lists = clubdata::LoadSalutationLists();
+    EXPECT_EQ(lists.anrede, (std::vector<std::string>{"Herr", "Frau"}));
+    EXPECT_EQ(lists.titel, (std::vector<std::string>{"Dr.", "Mag."}));
+    EXPECT_TRUE(exists(".settings/Sonstiges/ZT_Daten_Manager_Dialog.ini"));
+}
+
 TEST_F(ClubDialog, ASalutationOrTitleWithASemicolonIsOfferedWholeAndAddedOnce)
 {
     writeFile("Sonstiges/ZT_Daten_Manager_Dialog.ini", "[Anrede]\r\n1=Herr\r\n[Titel]\r\n1=Dr.\r\n");

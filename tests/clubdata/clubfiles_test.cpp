@@ -268,6 +268,33 @@ TEST_F(ClubFiles, AFileThatDoesNotLoadIsNeverSavedOver)
     EXPECT_EQ(readRecords("RURuvovUzudava_Mitglieder.xml").size(), 1u);
 }
 
+// Installed by the administrator, "Sonstiges" is the user's to read only: the
+// club list is shown from it, saved into the user's own copy, and shown from
+// that copy from then on.
+TEST_F(ClubFiles, AClubListTheUserCannotWriteBesideTheProgramIsSavedInTheUsersCopy)
+{
+    writeRecords("RURuvovUzudava_Vereine.xml", {{{"Vereinsname", "EC Nord"}}});
+    const std::string installed = readFile("Sonstiges/RURuvovUzudava_Vereine.xml");
+    testsupport::ImmutableFlag locked(path("Sonstiges"));
+    if (!locked.active())
+        GTEST_SKIP() << "no immutable flag here";
+    auto dlg = open();
+    showClubs(*dlg);
+    EXPECT_EQ(column(*dlg, 0), std::vector<std::string>{"EC Nord"});
+    addRow(*dlg, {"EC Sued"});
+    ui().reset();
+    dlg->MarkUnsaved();
+    dlg->OnSaveList();
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_EQ(ui().messages[0].text, msg(76));
+    EXPECT_EQ(readFile("Sonstiges/RURuvovUzudava_Vereine.xml"), installed);
+    EXPECT_EQ(readRecords("../.settings/Sonstiges/RURuvovUzudava_Vereine.xml").size(), 2u);
+
+    auto again = open();
+    showClubs(*again);
+    EXPECT_EQ(again->m_list.GetItemCount(), 2);
+}
+
 TEST_F(ClubFiles, ASearchOfClubsNeverRunsOverTheMemberFile)
 {
     writeRecords("RURuvovUzudava_Mitglieder.xml", {member("Huber", "Anna", "")});

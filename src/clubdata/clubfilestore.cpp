@@ -125,7 +125,8 @@ std::vector<int> CDatenManagerLogic::RowsInFileOrder()
 
 std::string CDatenManagerLogic::BuildDataFilePath(const std::string& fileName)
 {
-    const std::string path = plat::joinPath(m_programFolder, "Sonstiges/" + fileName);
+    // The files are read and written where the user can keep them.
+    const std::string path = plat::programFileToWrite("Sonstiges/" + fileName);
     if (path.size() > kLongestPath) {
         ShowError(Message(24) + "\n" + path + "\n" + Message(32) + "\n" + Message(20) + "\n" + Message(22));
         return {};

@@ -41,7 +41,6 @@ CDatenManagerLogic::~CDatenManagerLogic()
 bool CDatenManagerLogic::OnInitDialog()
 {
     m_hasWindow = true;
-    m_programFolder = plat::programFolder();
 
     // Without its texts the window has no columns to read a list into, so
     // nothing it could write is offered: only Cancel stays.
@@ -52,7 +51,7 @@ bool CDatenManagerLogic::OnInitDialog()
         return false;
     };
     CIniTextFile sys(4);
-    if (!sys.Load(lang::kLanguageSysFile, false, false, false, false)) {
+    if (!sys.LoadPathReadOnly(CIniTextFile::PathForName(lang::kLanguageSysFile), false)) {
         lang::showMissingLanguageFile(CIniTextFile::PathForName(lang::kLanguageSysFile), m_owner);
         return withoutLanguage();
     }

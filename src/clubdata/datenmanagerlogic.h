@@ -282,7 +282,6 @@ public:
     plat::ReportList m_list;
     CIniTextFile m_language{4};
     CStringCipher m_cipher;
-    std::string m_programFolder;
     int m_selectedRow = -1;
     std::vector<std::string> m_editRowTexts;
     std::string m_searchText;

@@ -51,7 +51,7 @@ std::string HttpDownloadSession::FileNameOf(const std::string& object)
 
 std::string HttpDownloadSession::DownloadFolder()
 {
-    return plat::joinPath(plat::programFolder(), "Sonstiges/Internetdateien");
+    return plat::programFileToWrite("Sonstiges/Internetdateien");
 }
 
 int HttpDownloadSession::DownloadWebFile(const char* /*agentName*/, const std::string& server, int port,

@@ -33,7 +33,8 @@ SalutationLists LoadSalutationLists()
 {
     SalutationLists lists;
     CIniTextFile file(4);
-    if (!file.Load(kSalutationFile, false, false, false, false))
+    // Only read: installed by the administrator, the file is not the user's to write.
+    if (!file.LoadPathReadOnly(CIniTextFile::PathForName(kSalutationFile), false))
         return lists;
     std::vector<std::string>* out[2] = {&lists.anrede, &lists.titel};
     for (std::size_t i = 0; i < 2; ++i) {

@@ -601,16 +601,19 @@ CIniTextFile::~CIniTextFile()
 
 std::string CIniTextFile::PathForName(std::string_view name)
 {
-    // The folder of the running program. (A program path without any folder,
-    // which elsewhere means the current directory, does not occur here: the
-    // folder is always known.)
-    return plat::joinPath(plat::programFolder(), name);
+    // Below the folder of the running program. (A program path without any
+    // folder, which elsewhere means the current directory, does not occur
+    // here: the folder is always known.)
+    return plat::programFileToRead(name);
 }
 
 bool CIniTextFile::Load(std::string_view name, bool autoSave, bool createIfMissing, bool caseInsensitive,
                         bool backupOnSave)
 {
-    return LoadPath(PathForName(name), autoSave, createIfMissing, caseInsensitive, backupOnSave);
+    // A file loaded to be kept goes where the user can write it.
+    const bool keeps = autoSave || createIfMissing;
+    return LoadPath(keeps ? plat::programFileToWrite(name) : PathForName(name), autoSave, createIfMissing,
+                    caseInsensitive, backupOnSave);
 }
 
 void CIniTextFile::StartLoad(bool autoSave, bool caseInsensitive, bool backupOnSave)

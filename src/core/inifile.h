@@ -34,6 +34,8 @@ public:
     CIniTextFile& operator=(const CIniTextFile&) = delete;
 
     // `name` is relative to the program folder and may use '\' ("Sprachen\deutsch.dll").
+    // Loaded with autoSave or createIfMissing, it is the file where the user
+    // can keep it (plat::programFileToWrite); else the one PathForName gives.
     bool Load(std::string_view name, bool autoSave, bool createIfMissing, bool caseInsensitive,
               bool backupOnSave);
     // `path` is used as given. Returns false when the file cannot be opened for
@@ -229,7 +231,8 @@ public:
     // position with its lines (not when a section has no name, for one).
     bool ReadsBackAsHeld() const;
 
-    // The path Load uses for a name relative to the program folder.
+    // Where a file named relative to the program folder is read: the user's
+    // copy when there is one (plat::programFileToRead).
     static std::string PathForName(std::string_view name);
 
     // The name of the next numbered copy of `filePath`, its folder holding `names`.

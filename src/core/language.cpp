@@ -22,11 +22,20 @@ std::string& chosenLanguage()
     return name;
 }
 
+// The language chosen in this run could not be recorded: what
+// "languageSys.dat" says is not the language of this run.
+bool& choiceNotRecorded()
+{
+    static bool notRecorded = false;
+    return notRecorded;
+}
+
 } // namespace
 
 void setChosenLanguage(std::string_view name)
 {
     chosenLanguage() = std::string(name);
+    choiceNotRecorded() = false;
 }
 
 bool isListedLanguage(std::string_view name)
@@ -52,7 +61,9 @@ std::string readLanguageName(CIniTextFile& file, SysFileMode mode)
 {
     switch (mode) {
     case SysFileMode::CreateAndKeep:
-        file.Load(kLanguageSysFile, true, true, true, false);
+        // Where nothing can be kept, the choice recorded is still read.
+        if (!file.Load(kLanguageSysFile, true, true, true, false))
+            file.LoadPathReadOnly(CIniTextFile::PathForName(kLanguageSysFile), true);
         break;
     case SysFileMode::ReadOnly:
         file.Load(kLanguageSysFile, false, false, false, false);
@@ -61,6 +72,9 @@ std::string readLanguageName(CIniTextFile& file, SysFileMode mode)
         file.Load(kLanguageSysFile, false, false, true, false);
         break;
     }
+    // The language chosen holds for the run, recorded or not.
+    if (choiceNotRecorded())
+        return chosenLanguage();
     // The name becomes part of a path: one that names no language file of
     // "Sprachen" ("../../outside/evil") is not used.
     const std::string name = file.GetValue(kChosenSection, kLanguageKey, "");
@@ -82,11 +96,17 @@ plat::WriteFailure recordLanguageName(CIniTextFile& file, std::string_view name)
 {
     setChosenLanguage(name);
     errno = 0;
-    if (!file.Load(kLanguageSysFile, true, true, true, false))
-        return ini::LoadFailure(CIniTextFile::PathForName(kLanguageSysFile), errno);
-    file.SetValue(kChosenSection, kLanguageKey, name);
-    file.Save(false);
-    return file.LastSaveFailure();
+    plat::WriteFailure failure;
+    if (!file.Load(kLanguageSysFile, true, true, true, false)) {
+        const int err = errno;
+        failure = ini::LoadFailure(plat::programFileToWrite(kLanguageSysFile), err);
+    } else {
+        file.SetValue(kChosenSection, kLanguageKey, name);
+        file.Save(false);
+        failure = file.LastSaveFailure();
+    }
+    choiceNotRecorded() = failure.failed();
+    return failure;
 }
 
 } // namespace

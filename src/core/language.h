@@ -36,8 +36,10 @@ enum class SysFileMode {
 // Loads "languageSys.dat" into `file` and returns the active language's name,
 // the empty text when the file, section or key is missing. A name that the
 // language chooser could not have listed is not used: the language chosen in
-// this run takes its place (the empty text when none was chosen). The caller may
-// load the language file into the same key file afterwards.
+// this run takes its place (the empty text when none was chosen). A language
+// chosen in this run that could not be recorded is the one given, whatever
+// the file says: it holds until the program ends. The caller may load the
+// language file into the same key file afterwards.
 std::string readLanguageName(CIniTextFile& file, SysFileMode mode = SysFileMode::CreateAndKeep);
 // The same with a key file of its own.
 std::string readLanguageName(SysFileMode mode = SysFileMode::CreateAndKeep);
@@ -48,7 +50,8 @@ bool isListedLanguage(std::string_view name);
 // The language chosen in this run; writeLanguageName records it too.
 void setChosenLanguage(std::string_view name);
 
-// Records `name` as the active language in "languageSys.dat" (created when
+// Records `name` as the active language in "languageSys.dat" (where the user
+// can keep it: plat::programFileToWrite; created when
 // missing; rewritten only when the name differs other than in letter case) and
 // saves at once. False when the file could not be opened or written.
 bool writeLanguageName(CIniTextFile& file, std::string_view name);

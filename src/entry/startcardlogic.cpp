@@ -23,7 +23,7 @@ std::vector<std::string> sortedList(const history::CHistoryFile& file, const cha
 
 std::string MemberFilePath()
 {
-    return plat::programFolder() + "/Sonstiges/RURuvovUzudava_Mitglieder.xml";
+    return plat::programFileToRead("Sonstiges/RURuvovUzudava_Mitglieder.xml");
 }
 
 std::vector<CSpielerDaten> LoadMemberList(const std::string& path)

@@ -1,12 +1,16 @@
 #include "platform/paths.h"
 
+#include "platform/filewriter.h"
+#include "platform/settingsstore.h"
 #include "platform/text.h"
 
 #include <QCoreApplication>
 #include <cerrno>
 #include <system_error>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace plat {
 
@@ -37,6 +41,79 @@ void setProgramFolder(const std::string& folder)
         programFolderOverride().reset();
     else
         programFolderOverride() = normalizeSeparators(folder);
+}
+
+namespace {
+
+bool standsThere(const std::string& path)
+{
+    struct stat st {};
+    return ::stat(nativePath(path).c_str(), &st) == 0;
+}
+
+bool mayWrite(const std::string& path, int mode)
+{
+    // The rights of the running user; the immutable flag and a read-only
+    // file system refuse root too.
+    return ::faccessat(AT_FDCWD, nativePath(path).c_str(), mode, AT_EACCESS) == 0;
+}
+
+// Whether the user can write `path` in the program folder: a file there is
+// replaced through a temporary file beside it, so its folder must take
+// one; what is not there yet is made in the nearest folder above it that is.
+bool canWriteInProgramFolder(const std::string& path)
+{
+    struct stat st {};
+    if (::stat(nativePath(path).c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode))
+            return mayWrite(path, W_OK | X_OK);
+        if (!mayWrite(path, W_OK))
+            return false;
+    }
+    std::string folder = folderOf(path);
+    while (!folder.empty() && !standsThere(folder)) {
+        std::string up = folderOf(folder);
+        if (up == folder)
+            return false;
+        folder = std::move(up);
+    }
+    return !folder.empty() && mayWrite(folder, W_OK | X_OK);
+}
+
+} // namespace
+
+std::string programFileToRead(std::string_view rel)
+{
+    const std::string folder = settingsFolder();
+    if (!folder.empty()) {
+        std::string user = joinPath(folder, rel);
+        if (standsThere(user))
+            return user;
+    }
+    return joinPath(programFolder(), rel);
+}
+
+std::string programFileToWrite(std::string_view rel)
+{
+    const std::string folder = settingsFolder();
+    std::string own = joinPath(programFolder(), rel);
+    if (folder.empty())
+        return own;
+    std::string user = joinPath(folder, rel);
+    if (standsThere(user) || !canWriteInProgramFolder(own)) {
+        if (!standsThere(user)) {
+            if (entryKind(own) == EntryKind::Folder) {
+                createFolders(user);
+            } else {
+                createFolders(folderOf(user));
+                if (entryKind(own) == EntryKind::File)
+                    if (const std::optional<std::string> bytes = readFile(own))
+                        writeFileAtomic(user, *bytes);
+            }
+        }
+        return user;
+    }
+    return own;
 }
 
 namespace {

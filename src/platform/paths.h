@@ -16,6 +16,22 @@ std::string programFolder();
 // Tests point the program folder at a temporary folder.
 void setProgramFolder(const std::string& folder);
 
+// A file or folder the program keeps in its own folder for the next start
+// (`rel` below it: "languageSys.dat", "Sonstiges\Eigenschafts_Werte.ini").
+// Where the user cannot write the program folder (installed by the
+// administrator), the same name below the user's settings folder
+// (settingsFolder()) takes its place; once the user has that copy, it is
+// the one read and written, wherever the program folder stands.
+// Where it is read: the user's copy when there is one, else the program
+// folder's.
+std::string programFileToRead(std::string_view rel);
+// Where it is written: the user's copy when there is one; else the program
+// folder's when that can be written there; else the user's copy, its
+// folders made, and for a file the program folder has, that file copied
+// there first, so that a writer that changes a part of it starts from what
+// was read.
+std::string programFileToWrite(std::string_view rel);
+
 // Both '\' and '/' become '/'; runs of separators collapse.
 std::string normalizeSeparators(std::string_view path);
 

@@ -150,7 +150,8 @@ const std::vector<int>& PrintContext::ScheduleGames(int heat) const
 void PrintContext::ReadPaymentTexts(const CGleitorViewData& event)
 {
     CIniTextFile file(4);
-    if (!file.Load(kPaymentFile, false, false, true, false))
+    // Only read: installed by the administrator, the file is not the user's to write.
+    if (!file.LoadPathReadOnly(CIniTextFile::PathForName(kPaymentFile), true))
         return;
     const std::string section =
         ((event.m_modeTarget1 || event.m_modeTarget2) ? "Zielschiessen_" : "Mannschaftsschiessen_") + languageName;

@@ -88,8 +88,10 @@ plat::WriteFailure ReplaceFirstSection(std::string_view relName, const CStringCi
 {
     CIniTextFile file(4);
     errno = 0;
-    if (!file.Load(relName, false, true, true, false))
-        return ini::LoadFailure(CIniTextFile::PathForName(relName), errno);
+    if (!file.Load(relName, false, true, true, false)) {
+        const int err = errno;
+        return ini::LoadFailure(plat::programFileToWrite(relName), err);
+    }
     std::string section;
     std::vector<std::string> old;
     if (ini::SectionKeys(file, 1, section, old)) {

@@ -219,10 +219,11 @@ settings::WriteOutcome Write(const std::vector<SectionWrite>& sections, plat::Wr
     if (!file.ReadsBackAsHeld()) {
         if (failure)
             *failure = {plat::WriteFailure::Kind::ReadBack, file.FilePath(), 0};
+        const std::string made = file.FilePath();
         file.Clear();
         if (!existed) {
             std::error_code ignored;
-            std::filesystem::remove(plat::fsPath(CIniTextFile::PathForName(kFileName)), ignored);
+            std::filesystem::remove(plat::fsPath(made), ignored);
         }
         return settings::WriteOutcome::WriteFailed;
     }

@@ -133,7 +133,9 @@ TEST_F(Startup, TitleMenuAndBannerComeFromTheChosenLanguage)
     auto app = start("deutsch");
     ASSERT_TRUE(started);
     CMainFrame& frame = *app->GetMainFrame();
+    // A program folder the user can write keeps the choice.
     EXPECT_EQ(readFile("languageSys.dat"), "[choosen]\r\nlanguage=deutsch\r\n");
+    EXPECT_FALSE(exists(".settings/languageSys.dat"));
     EXPECT_EQ(frame.windowTitle(), QStringLiteral("Velmora - Eisstock-Turnierverwaltung"));
     EXPECT_TRUE(frame.isVisible());
     EXPECT_EQ(MainFrameAccess(), &frame);
@@ -168,6 +170,78 @@ TEST_F(Startup, TitleMenuAndBannerComeFromTheChosenLanguage)
     EXPECT_EQ(view->m_languageName, "deutsch");
     EXPECT_FALSE(frame.StartDirectory().empty());
     EXPECT_TRUE(ui().messages.empty());
+}
+
+// Installed by the administrator: the user cannot write the program folder.
+// The language chosen holds for the run all the same, and it is kept in the
+// user's settings folder, which the next start reads first; where that
+// cannot be written either, the run still speaks the language chosen.
+TEST_F(Startup, AProgramFolderTheUserCannotWriteStillGivesTheChosenLanguage)
+{
+    const std::string userCopy = ".settings/languageSys.dat";
+    // The administrator's own choice, which the user cannot change.
+    writeFile("languageSys.dat", "[choosen]\r\nlanguage=englisch\r\n");
+    plat::createFolders(path(".settings"));
+    testsupport::ImmutableFlag programFolder(folder());
+    if (!programFolder.active())
+        GTEST_SKIP() << "no immutable flag here";
+
+    CIniTextFile german(4);
+    ASSERT_TRUE(lang::loadLanguageFile(german, "deutsch"));
+    const std::string notStored = german.GetValue("Sprachauswahl", "Speichern_fehlgeschlagen", "");
+    ASSERT_FALSE(notStored.empty());
+
+    for (const bool userFolderWritable : {false, true}) {
+        SCOPED_TRACE(userFolderWritable ? "the user's settings folder writable" : "nothing writable");
+        std::optional<testsupport::ImmutableFlag> userFolder;
+        if (!userFolderWritable)
+            userFolder.emplace(path(".settings"));
+        ui().reset();
+        lang::setChosenLanguage({});
+
+        auto app = start("deutsch");
+        ASSERT_TRUE(started);
+        CMainFrame& frame = *app->GetMainFrame();
+        EXPECT_EQ(frame.windowTitle(), QStringLiteral("Velmora - Eisstock-Turnierverwaltung"));
+        expectMenuTranslatedFrom(frame, "Sprachen\\deutsch.dll");
+        EXPECT_EQ(frame.GetBannerBar()->GetText(), "Willkommen bei Velmora - Eisstock-Turniere leicht gemacht");
+        EXPECT_EQ(frame.GetHeaderBar()->GetText(),
+                  "Bitte w\xE4hlen Sie im Men\xFC Veranstaltung die Art des Bewerbs.");
+        EXPECT_TRUE(frame.GetLanguageMenu()->actions()[0]->isChecked());
+        EXPECT_EQ(app->GetView()->m_languageName, "deutsch");
+        QStringList buttons;
+        testsupport::inspectRealDialog(
+            [&] { plat::messageBox("?", "Frage", plat::MB_YESNOCANCEL | plat::MB_ICONQUESTION, &frame); },
+            [&](QWidget* box) { buttons = testsupport::buttonTexts(box); });
+        EXPECT_EQ(buttons, (QStringList{"Ja", "Nein", "Abbrechen"}));
+        ASSERT_TRUE(frame.Execute(cmd::TeamGroupA));
+        EXPECT_EQ(app->GetView()->m_list.GetColumnCaption(2), "Verein");
+        EXPECT_EQ(readFile("languageSys.dat"), "[choosen]\r\nlanguage=englisch\r\n");
+
+        if (userFolderWritable) {
+            // Kept for the next start without a word.
+            EXPECT_TRUE(ui().messages.empty());
+            EXPECT_EQ(readFile(userCopy), "[choosen]\r\nlanguage=deutsch\r\n");
+        } else {
+            // Told, in the language chosen, that the choice was not kept.
+            ASSERT_EQ(ui().messages.size(), 1u);
+            EXPECT_EQ(ui().messages[0].text.rfind(notStored + "\n", 0), 0u) << ui().messages[0].text;
+        }
+        app.reset();
+
+        // The next start, before any choice: the user's copy comes first;
+        // without one, the former choice holds, as the message says.
+        lang::setChosenLanguage({});
+        EXPECT_EQ(lang::readLanguageName(), userFolderWritable ? "deutsch" : "englisch");
+        auto next = startWith([](CSprachenDlg& dlg) {
+            dlg.accept();
+            return dlg.result();
+        });
+        ASSERT_TRUE(started);
+        EXPECT_EQ(next->GetMainFrame()->windowTitle(), userFolderWritable
+                                                           ? QStringLiteral("Velmora - Eisstock-Turnierverwaltung")
+                                                           : QStringLiteral("Velmora - Ice Stock Tournament Manager"));
+    }
 }
 
 TEST_F(Startup, CancelInTheChooserEndsBeforeAnyWindow)

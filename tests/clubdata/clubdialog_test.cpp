@@ -131,18 +131,11 @@ TEST_F(ClubDialog, ASalutationThatCannotBeAddedToItsListIsToldAndTheClubTakenOve
                + line.replace(line.find("%1"), 2, sonstiges("ZT_Daten_Manager_Dialog.ini")) + ": "
                + plat::systemErrorText(error);
     };
-    // The file that may not be replaced, and the one that may not even be
-    // opened for writing; a salutation already in the list needs neither.
-    for (const bool immutable : {false, true}) {
-        SCOPED_TRACE(immutable ? "immutable" : "refused");
-        std::optional<testsupport::ImmutableFile> locked;
-        if (immutable) {
-            locked.emplace(path(list));
-            if (!locked->active())
-                GTEST_SKIP() << "the immutable flag cannot be set here";
-        } else {
-            plat::setFileRefusedForTesting("ZT_Daten_Manager_Dialog.ini");
-        }
+    // The file that may not be replaced (a full disk); a salutation already
+    // in the list needs no write. (One the user may not write at all goes to
+    // the user's own copy: the test below.)
+    {
+        plat::setFileRefusedForTesting("ZT_Daten_Manager_Dialog.ini");
         const int rows = dlg->m_list.GetItemCount();
         ui().reset();
         ClubForm known = form("EC Alt", "Nord", "Tirol");
@@ -154,13 +147,32 @@ TEST_F(ClubDialog, ASalutationThatCannotBeAddedToItsListIsToldAndTheClubTakenOve
         typed.fields[5] = "Frau";
         EXPECT_EQ(logic.TakeOver(typed), CNewEntryLogic::TakeOverResult::Appended);
         plat::setFileRefusedForTesting({});
-        locked.reset();
         EXPECT_EQ(dlg->m_list.GetItemCount(), rows + 2);
         ASSERT_EQ(ui().messages.size(), 1u);
-        EXPECT_EQ(ui().messages[0].text, immutable ? why("Oeffnen", EPERM) : why("Ersetzen", EPERM));
+        EXPECT_EQ(ui().messages[0].text, why("Ersetzen", EPERM));
         EXPECT_EQ(ui().messages[0].caption, caption("Titel_Fehler"));
         EXPECT_EQ(salutationFile(), before);
     }
+}
+
+// Installed by the administrator, the file is the user's to read only: its
+// lists are offered, and what the user adds goes to the user's own copy.
+TEST_F(ClubDialog, ASalutationFileTheUserCannotWriteIsReadAndAddedToInTheUsersCopy)
+{
+    const std::string installed = "[Anrede]\r\n1=Herr\r\n2=Frau\r\n[Titel]\r\n1=Dr.\r\n";
+    writeFile("Sonstiges/ZT_Daten_Manager_Dialog.ini", installed);
+    testsupport::ImmutableFlag file(sonstiges("ZT_Daten_Manager_Dialog.ini"));
+    testsupport::ImmutableFlag folder(path("Sonstiges"));
+    if (!file.active() || !folder.active())
+        GTEST_SKIP() << "no immutable flag here";
+    EXPECT_EQ(clubdata::LoadSalutationLists().anrede, (std::vector<std::string>{"Herr", "Frau"}));
+
+    clubdata::AddNewSalutations("Herr", "Mag.");
+    EXPECT_EQ(salutationFile(), installed);
+    const clubdata::SalutationLists lists = clubdata::LoadSalutationLists();
+    EXPECT_EQ(lists.anrede, (std::vector<std::string>{"Herr", "Frau"}));
+    EXPECT_EQ(lists.titel, (std::vector<std::string>{"Dr.", "Mag."}));
+    EXPECT_TRUE(exists(".settings/Sonstiges/ZT_Daten_Manager_Dialog.ini"));
 }
 
 TEST_F(ClubDialog, ASalutationOrTitleWithASemicolonIsOfferedWholeAndAddedOnce)

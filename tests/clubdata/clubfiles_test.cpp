@@ -198,15 +198,19 @@ TEST_F(ClubFiles, APathOfTwoHundredSixtyCharactersIsTheLongestThatLoads)
     writeRecords("RURuvovUzudava_Vereine.xml", {{{"Vereinsname", "EC Nord"}}});
     plat::writeFileAtomic(base + "/Sonstiges/RURuvovUzudava_Vereine.xml", readFile("Sonstiges/RURuvovUzudava_Vereine.xml"));
 
+    // The manager's texts come from the test's program folder; its files
+    // from the one named here.
     auto dlg = open();
-    dlg->m_programFolder = base;
+    plat::setProgramFolder(base);
     showClubs(*dlg);
+    plat::setProgramFolder(folder());
     EXPECT_EQ(column(*dlg, 0), std::vector<std::string>{"EC Nord"});
 
     // One more character: one box, nothing loaded, the flag stays clear.
     auto longer = open();
-    longer->m_programFolder = base + "b";
+    plat::setProgramFolder(base + "b");
     tree(*longer, "Vereine", "Uebersicht");
+    plat::setProgramFolder(folder());
     ASSERT_EQ(ui().messages.size(), 1u);
     const std::string shown = base + "b/Sonstiges/RURuvovUzudava_Vereine.xml";
     EXPECT_EQ(ui().messages[0].text,
@@ -262,6 +266,33 @@ TEST_F(ClubFiles, AFileThatDoesNotLoadIsNeverSavedOver)
     addRow(*fresh, {"Frau", "", "Neu", "Nina"});
     fresh->OnSaveList();
     EXPECT_EQ(readRecords("RURuvovUzudava_Mitglieder.xml").size(), 1u);
+}
+
+// Installed by the administrator, "Sonstiges" is the user's to read only: the
+// club list is shown from it, saved into the user's own copy, and shown from
+// that copy from then on.
+TEST_F(ClubFiles, AClubListTheUserCannotWriteBesideTheProgramIsSavedInTheUsersCopy)
+{
+    writeRecords("RURuvovUzudava_Vereine.xml", {{{"Vereinsname", "EC Nord"}}});
+    const std::string installed = readFile("Sonstiges/RURuvovUzudava_Vereine.xml");
+    testsupport::ImmutableFlag locked(path("Sonstiges"));
+    if (!locked.active())
+        GTEST_SKIP() << "no immutable flag here";
+    auto dlg = open();
+    showClubs(*dlg);
+    EXPECT_EQ(column(*dlg, 0), std::vector<std::string>{"EC Nord"});
+    addRow(*dlg, {"EC Sued"});
+    ui().reset();
+    dlg->MarkUnsaved();
+    dlg->OnSaveList();
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_EQ(ui().messages[0].text, msg(76));
+    EXPECT_EQ(readFile("Sonstiges/RURuvovUzudava_Vereine.xml"), installed);
+    EXPECT_EQ(readRecords("../.settings/Sonstiges/RURuvovUzudava_Vereine.xml").size(), 2u);
+
+    auto again = open();
+    showClubs(*again);
+    EXPECT_EQ(again->m_list.GetItemCount(), 2);
 }
 
 TEST_F(ClubFiles, ASearchOfClubsNeverRunsOverTheMemberFile)

@@ -326,7 +326,7 @@ TEST_F(FeeSync, AFeeFileThatMayNotBeWrittenIsNeitherPutAsideNorMadeAnew)
     const std::string file = std::string("Sonstiges/") + kFees;
     const std::string before = readFile(file);
     {
-        testsupport::ImmutableFile locked(path(file));
+        testsupport::ImmutableFlag locked(path(file));
         if (!locked.active())
             GTEST_SKIP() << "the immutable flag cannot be set here";
         EXPECT_FALSE(dlg->SyncFeesFile());

@@ -7,6 +7,7 @@
 #include "controls/datefield.h"
 #include "entry/mannschaftsstartkartedlg.h"
 #include "entry/zielbewerbdlg.h"
+#include "platform/paths.h"
 #include "platform/text.h"
 
 #include "entry_fixture.h"
@@ -29,8 +30,10 @@ protected:
         const char* birth;
     };
     // The member file as the club-data manager writes it: enciphered values.
-    void writeMembers(const std::vector<Member>& members)
+    void writeMembers(const std::vector<Member>& members,
+                      const std::string& rel = "Sonstiges/RURuvovUzudava_Mitglieder.xml")
     {
+        plat::createFolders(plat::folderOf(path(rel)));
         const CStringCipher cipher;
         DataXmlFile file("RURUVOVUZUDAVA", "");
         for (const Member& m : members) {
@@ -40,7 +43,7 @@ protected:
             task->AddItem("Passnummer", cipher.Encrypt(m.pass));
             task->AddItem("GebDat", cipher.Encrypt(m.birth));
         }
-        ASSERT_TRUE(file.Save(path("Sonstiges/RURuvovUzudava_Mitglieder.xml"), CXmlFile::kAttributeLimit));
+        ASSERT_TRUE(file.Save(path(rel), CXmlFile::kAttributeLimit));
     }
     QComboBox* combo(const QWidget* dialog, int id) { return qobject_cast<QComboBox*>(FindDlgItem(dialog, id)); }
     std::string text(const QWidget* dialog, int id) { return plat::fromQString(combo(dialog, id)->currentText()); }
@@ -175,6 +178,17 @@ TEST_F(StartCardDialog, OkCompletesTheFines)
     EXPECT_EQ(dialog.m_rows[1].fine, "7,5  \x80");
     EXPECT_EQ(dialog.m_rows[2].fine, ",00  \x80");
     EXPECT_EQ(dialog.m_rows[3].fine, "00,00  \x80");
+}
+
+// The member list the club-data manager kept in the user's settings folder
+// (the program folder not the user's to write) is the one offered.
+TEST_F(StartCardDialog, MembersComeFromTheUsersCopyWhenThereIsOne)
+{
+    writeMembers({{"Zeh", "Ida", "Z-1", "01.02.1990"}});
+    writeMembers({{"Berg", "Eva", "B-3", "24.12.1979"}}, ".settings/Sonstiges/RURuvovUzudava_Mitglieder.xml");
+    CMannschaftsstartkarteDlg dialog(view);
+    dialog.OnInitDialog();
+    EXPECT_EQ(items(&dialog, 1253), std::vector<std::string>{"Berg"});
 }
 
 TEST_F(StartCardDialog, MembersAreListedByNameAndTypingCompletesAndFillsTheRow)

@@ -74,7 +74,7 @@ TEST_F(AtomicWriter, AFileThatMayNotBeWrittenIsNotReplacedThoughItsFolderMayBe)
     writeFile("locked.xml", "old");
     plat::WriteResult written;
     {
-        testsupport::ImmutableFile locked(path("locked.xml"));
+        testsupport::ImmutableFlag locked(path("locked.xml"));
         if (!locked.active())
             GTEST_SKIP() << "the immutable flag cannot be set here";
         written = plat::writeFileAtomic(path("locked.xml"), "new");

@@ -293,7 +293,7 @@ TEST_F(LaneCardTest, AHeatFileThatMayNotBeWrittenIsToldWithTheSystemsReason)
     const std::string before = readFile(file);
     setCard(1, 1, 1, 2, "8", "3");
     {
-        testsupport::ImmutableFile locked(path(file));
+        testsupport::ImmutableFlag locked(path(file));
         if (!locked.active())
             GTEST_SKIP() << "the immutable flag cannot be set here";
         EXPECT_FALSE(card.AddHeatToStandings("Bahn").close);

@@ -175,7 +175,7 @@ TEST_F(RoundPositionWriteTest, APositionFileThatMayNotBeWrittenIsToldAndStays)
     const std::string before = readFile(file);
     ui().reset();
     {
-        testsupport::ImmutableFile locked(path(file));
+        testsupport::ImmutableFlag locked(path(file));
         if (!locked.active())
             GTEST_SKIP() << "the immutable flag cannot be set here";
         card.m_strStartDurchgang = "4";

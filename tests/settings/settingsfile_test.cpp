@@ -142,6 +142,39 @@ TEST_F(SettingsFile, AWriteThatFailsLeavesTheFileAsItWas)
     EXPECT_EQ(readFile(kFile), before);
 }
 
+// Installed by the administrator, "Sonstiges" cannot be written by the user:
+// the settings go to the user's copy, which starts from what the program
+// folder's file holds and is the one read and written from then on.
+TEST_F(SettingsFile, SettingsTheUserCannotWriteBesideTheProgramAreKeptInTheUsersFolder)
+{
+    const std::string userCopy = std::string(".settings/") + kFile;
+    ASSERT_EQ(settingsfile::Write({{settingsfile::kPoints, {"3", "1", "0"}}}), settings::WriteOutcome::Written);
+    EXPECT_FALSE(exists(userCopy));
+    const std::string installed = readFile(kFile);
+    const std::vector<std::string> font = {"Courier", "125", "1", "0", "1", "0", "10", "20", "30", "1"};
+    {
+        testsupport::ImmutableFlag locked(path("Sonstiges"));
+        if (!locked.active())
+            GTEST_SKIP() << "no immutable flag here";
+        ASSERT_EQ(settingsfile::Write({{settingsfile::kFontRange2, font}}), settings::WriteOutcome::Written);
+        EXPECT_EQ(readFile(kFile), installed);
+        const auto sections = deciphered(userCopy);
+        ASSERT_EQ(sections.size(), 6u);
+        EXPECT_EQ(sections[2].values(), font);
+        EXPECT_EQ(sections[4].values(), (std::vector<std::string>{"3", "1", "0"}));
+        EXPECT_EQ(settingsfile::ReadSection(settingsfile::kFontRange2).values, font);
+        view->ReadPoints();
+        EXPECT_EQ(view->m_pointsWin, 3);
+    }
+    // The folder writable again: the user's copy stays the one.
+    ASSERT_EQ(settingsfile::Write({{settingsfile::kPoints, {"4", "1", "0"}}}), settings::WriteOutcome::Written);
+    EXPECT_EQ(readFile(kFile), installed);
+    EXPECT_EQ(deciphered(userCopy)[4].values(), (std::vector<std::string>{"4", "1", "0"}));
+    view->ReadPoints();
+    EXPECT_EQ(view->m_pointsWin, 4);
+    EXPECT_EQ(settingsfile::ReadSection(settingsfile::kFontRange2).values, font);
+}
+
 // A section line may hold a carriage return inside its name (a file edited
 // by hand, or damaged). It reads back as it stands, but names are written
 // without line breaks, so the writer must not set keys by that name: they

@@ -203,34 +203,55 @@ FileModesEnforced::~FileModesEnforced()
 
 namespace {
 
-// Sets or clears the immutable flag of the regular file `path`, never through a link.
-bool setImmutable(const std::string& path, bool on)
+// Whether the entry open at `fd` lies in the temporary folder, wherever
+// links among the folders of its path lead.
+bool inTemporaryFolder(int fd)
 {
-    const int fd = ::open(plat::fsPath(path).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    int flags = 0;
-    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-    if (done) {
-        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-        done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-    }
-    ::close(fd);
-    return done;
+    const std::string handle = "/proc/self/fd/" + std::to_string(fd);
+    char real[PATH_MAX];
+    const ssize_t n = ::readlink(handle.c_str(), real, sizeof real - 1);
+    const QString temp = QDir(QDir::tempPath()).canonicalPath() + QLatin1Char('/');
+    return n > 0 && QString::fromLocal8Bit(real, n).startsWith(temp);
 }
 
 } // namespace
 
-ImmutableFile::ImmutableFile(const std::string& path)
-    : m_path(path)
-    , m_active(setImmutable(path, true))
+ImmutableFlag::ImmutableFlag(const std::string& path)
 {
+    const int fd = ::open(plat::fsPath(path).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        ADD_FAILURE() << "cannot open " << path << ": " << std::strerror(errno);
+        return;
+    }
+    if (!inTemporaryFolder(fd)) {
+        ADD_FAILURE() << path << " lies outside the temporary folder: no flag is set on it";
+        ::close(fd);
+        return;
+    }
+    int flags = 0;
+    if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0) {
+        ::close(fd);
+        return;
+    }
+    flags |= FS_IMMUTABLE_FL;
+    if (::ioctl(fd, FS_IOC_SETFLAGS, &flags) != 0) {
+        ::close(fd);
+        return;
+    }
+    m_fd = fd;
 }
 
-ImmutableFile::~ImmutableFile()
+ImmutableFlag::~ImmutableFlag()
 {
-    if (m_active && !setImmutable(m_path, false))
-        ADD_FAILURE() << "the immutable flag of " << m_path << " stays set";
+    if (m_fd < 0)
+        return;
+    int flags = 0;
+    if (::ioctl(m_fd, FS_IOC_GETFLAGS, &flags) == 0) {
+        flags &= ~FS_IMMUTABLE_FL;
+        if (::ioctl(m_fd, FS_IOC_SETFLAGS, &flags) != 0)
+            ADD_FAILURE() << "the immutable flag stays: " << std::strerror(errno);
+    }
+    ::close(m_fd);
 }
 
 bool setMode(const std::string& path, unsigned mode)
@@ -250,15 +271,11 @@ bool setMode(const std::string& path, unsigned mode)
         ADD_FAILURE() << path << " is a link: no mode is set through it";
         return false;
     }
-    // Where it really is, whatever links the folders of the path are.
-    const std::string handle = "/proc/self/fd/" + std::to_string(fd);
-    char real[PATH_MAX];
-    const ssize_t n = ::readlink(handle.c_str(), real, sizeof real - 1);
-    const QString temp = QDir(QDir::tempPath()).canonicalPath() + QLatin1Char('/');
-    if (n <= 0 || !QString::fromLocal8Bit(real, n).startsWith(temp)) {
+    if (!inTemporaryFolder(fd)) {
         ADD_FAILURE() << path << " lies outside the temporary folder: its mode is not set";
         return false;
     }
+    const std::string handle = "/proc/self/fd/" + std::to_string(fd);
     if (::chmod(handle.c_str(), mode) != 0) {
         ADD_FAILURE() << "cannot set the mode of " << path << ": " << std::strerror(errno);
         return false;

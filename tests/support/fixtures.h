@@ -87,22 +87,22 @@ private:
 // test changes nothing beyond its own folders.
 bool setMode(const std::string& path, unsigned mode);
 
-// For its scope, the file `path` (Windows-1252) carries the immutable flag:
-// it can be neither opened for writing, replaced nor removed, also by root,
-// as a file the user may not write. Taken off again when the scope ends,
-// whatever happened meanwhile. A file system or a user that cannot set the
-// flag leaves it off: active() says so (the test then skips).
-class ImmutableFile {
+// For its scope, the immutable flag (chattr +i) on the file or folder `path`
+// (Windows-1252) in the temporary folder: nobody, root included, writes the
+// file, or makes, renames or removes a name in the folder. The flag goes
+// again at the end of the scope, also when the test fails. active() is false
+// where the flag cannot be set (no such flag on that file system, or no right
+// to set it); the test then skips.
+class ImmutableFlag {
 public:
-    explicit ImmutableFile(const std::string& path);
-    ~ImmutableFile();
-    ImmutableFile(const ImmutableFile&) = delete;
-    ImmutableFile& operator=(const ImmutableFile&) = delete;
-    bool active() const { return m_active; }
+    explicit ImmutableFlag(const std::string& path);
+    ~ImmutableFlag();
+    ImmutableFlag(const ImmutableFlag&) = delete;
+    ImmutableFlag& operator=(const ImmutableFlag&) = delete;
+    bool active() const { return m_fd >= 0; }
 
 private:
-    std::string m_path;
-    bool m_active = false;
+    int m_fd = -1;
 };
 
 class ProgramFolderTest : public ::testing::Test {

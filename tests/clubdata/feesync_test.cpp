@@ -321,9 +321,11 @@ TEST_F(FeeSync, AStepThatFailsIsReportedAndLosesNoFee)
 TEST_F(FeeSync, AFeeFileThatMayNotBeWrittenIsNeitherPutAsideNorMadeAnew)
 {
     // Its folder would let it be renamed and a new one take its name; its
-    // own rights say no.
+    // own rights say no. (A fee file beside the program that the user may
+    // not write is kept in the user's own copy: this is that copy.)
     auto dlg = membersWithFees({member("Hofer", "Anna", "")}, {fee("Huber", "Anna", "", {{"Year2003", "x"}})});
-    const std::string file = std::string("Sonstiges/") + kFees;
+    const std::string file = std::string(".settings/Sonstiges/") + kFees;
+    writeFile(file, readFile(std::string("Sonstiges/") + kFees));
     const std::string before = readFile(file);
     {
         testsupport::ImmutableFlag locked(path(file));
@@ -337,6 +339,7 @@ TEST_F(FeeSync, AFeeFileThatMayNotBeWrittenIsNeitherPutAsideNorMadeAnew)
     EXPECT_EQ(ui().messages[0].text, text("BEITRAG", "Abgleich_Speichern_fehlgeschlagen") + "\n" + line + ": "
                                          + plat::systemErrorText(EPERM));
     EXPECT_EQ(readFile(file), before);
+    EXPECT_FALSE(exists(std::string(".settings/Sonstiges/") + kWork));
     EXPECT_FALSE(exists(std::string("Sonstiges/") + kWork));
 }
 

@@ -5,6 +5,7 @@
 #include "event/startnumber.h"
 #include "event/viewdata.h"
 #include "eventfile/lanecardwriters.h"
+#include "platform/filerights.h"
 #include "platform/filewriter.h"
 #include "platform/paths.h"
 #include "platform/steptimes.h"
@@ -941,7 +942,16 @@ void CBahnkartenLogic::ChooseCommon(bool pairs)
     if (held) {
         const int answer =
             Show(Msg(7) + "\n" + Msg(8), lang::Caption::Frage, plat::MB_OKCANCEL | plat::MB_ICONQUESTION);
-        if (answer != plat::IDOK) {
+        // Entered again, the heat leaves the standings and the event is
+        // saved before its file is emptied: a file or folder that may not
+        // be written (read only, a write-protected card) would leave the
+        // event without games its file still holds. It is only looked at.
+        const plat::WriteFailure refused = answer == plat::IDOK ? HeatFileRefused() : plat::WriteFailure{};
+        if (refused.failed())
+            Show(Text(kSection, "Leeren_nicht_moeglich") + "\n"
+                     + heatfile::WriteFailureLine(m_view.m_languageName, refused),
+                 lang::Caption::Fehler, plat::MB_OK | plat::MB_ICONSTOP);
+        if (answer != plat::IDOK || refused.failed()) {
             m_bReadOnly = true;
             m_buttons.ergebnisse = true;
             ViewStoredHeat(pairs);
@@ -950,6 +960,18 @@ void CBahnkartenLogic::ChooseCommon(bool pairs)
     }
     m_bReadOnly = false;
     EnterHeat(pairs, held);
+}
+
+plat::WriteFailure CBahnkartenLogic::HeatFileRefused() const
+{
+    const std::string path = HeatFilePath();
+    if (const plat::WriteFailure file = plat::writeRefusedByRights(path); file.failed())
+        return file;
+    // The new file is written beside it and renamed over it.
+    const std::string folder = plat::folderOf(path);
+    if (const plat::WriteFailure inFolder = plat::writeRefusedByRights(folder); inFolder.failed())
+        return {plat::WriteFailure::Kind::TemporaryFile, path, inFolder.error};
+    return {};
 }
 
 void CBahnkartenLogic::ViewStoredHeat(bool /*pairs*/)

@@ -216,6 +216,8 @@ private:
     bool TakeHeatFromCombo();
     std::optional<int> ValidHeat(const std::string& text) const;
     std::string HeatFilePath() const;
+    // Why the heat's file, or its folder, may not be written; none where it may.
+    plat::WriteFailure HeatFileRefused() const;
 
     // Heat and round choice.
     void ChooseCommon(bool pairs);

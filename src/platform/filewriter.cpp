@@ -557,6 +557,8 @@ WriteResult AtomicFileWriter::commit()
 
 WriteFailure writeRefusedByRights(std::string_view path)
 {
+    if (const int refused = entryKind(path) == EntryKind::Missing ? 0 : refusedForTesting(path, true))
+        return {Kind::Open, std::string(path), refused};
     const std::string native = nativePath(path);
     if (!native.empty() && ::faccessat(AT_FDCWD, native.c_str(), W_OK, AT_EACCESS) != 0
         && (errno == EACCES || errno == EPERM || errno == EROFS))

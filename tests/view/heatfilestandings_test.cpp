@@ -2317,3 +2317,45 @@ TEST_F(HeatFileStandings, AWinTakenOffStaysTakenOffThroughTheWinnersDisqualifica
     expectBuiltFromHeatFiles(*view, "readmitted");
     expectRecordsHoldTheWins(*view, "readmitted");
 }
+
+TEST_F(HeatFileStandings, AStoredHeatWhoseFileOrFolderMayNotBeWrittenIsOnlyShown)
+{
+    // Entering a stored heat again takes it out of the standings and saves
+    // the event before its file is emptied. Where the file or its folder may
+    // not be written (read only, a write-protected card), the heat is only
+    // shown: the rows, the event file and the heat file stay as they were,
+    // and the user hears why.
+    const std::vector<std::pair<std::string, int>> cases = {
+        {"Durchgang_Liga_2_1.dat", EACCES},
+        {"Durchg\xE4nge_Liga_12.10.2024", EROFS},
+    };
+    for (const auto& [refused, error] : cases) {
+        SCOPED_TRACE(refused);
+        Nets nets = newEvent(6);
+        keyHeats(nets, 1, 3);
+        const auto event = plat::readFile(path("ev/liga.dat"));
+        const auto heat = plat::readFile(heatFile(2, 1));
+        std::vector<std::vector<std::string>> rows;
+        for (int r = 0; r < view->m_list.GetItemCount(); ++r)
+            rows.push_back(view->m_list.GetRow(r).cells);
+        {
+            CBahnkartenLogic logic(*view);
+            ASSERT_TRUE(logic.OnInitDialog());
+            ui().reset();
+            plat::setFileRefusedForTesting(refused, error, true);
+            ui().answers.push_back(plat::IDOK); // enter it again
+            logic.OnSelchangeDurchgang(1);
+            plat::setFileRefusedForTesting("");
+            EXPECT_TRUE(logic.m_bReadOnly);
+            ASSERT_EQ(ui().messages.size(), 2u); // the question, then why not
+            const std::string& told = ui().messages[1].text;
+            EXPECT_EQ(told.rfind(text("Bahnkarten eingeben", "Leeren_nicht_moeglich"), 0), 0u) << told;
+            EXPECT_NE(told.find(plat::systemErrorText(error)), std::string::npos) << told;
+            logic.OnButtonCancel();
+        }
+        EXPECT_TRUE(plat::readFile(path("ev/liga.dat")) == event) << "the event file was written";
+        EXPECT_TRUE(plat::readFile(heatFile(2, 1)) == heat) << "the heat file was written";
+        for (int r = 0; r < view->m_list.GetItemCount(); ++r)
+            EXPECT_EQ(view->m_list.GetRow(r).cells, rows[static_cast<size_t>(r)]) << "row " << r;
+    }
+}

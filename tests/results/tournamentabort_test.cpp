@@ -421,6 +421,8 @@ TEST_F(AbortTest, AnEventThatCannotBeSavedKeepsItsTableAndIsNotMarked)
                 EXPECT_NE(told.find("konnten aber nicht wieder in ihren Stand vor dem Abbruch gebracht werden:"),
                           std::string::npos)
                     << told;
+                // Each with the cause it could not be put back for.
+                EXPECT_NE(told.find(plat::systemErrorText(EIO)), std::string::npos) << told;
                 // The marker went first: the record left counts for nothing.
                 EXPECT_FALSE(tournament::IsTournamentAborted(view));
             }

@@ -50,13 +50,12 @@ bool CDatenManagerLogic::OnInitDialog()
         Notify();
         return false;
     };
-    CIniTextFile sys(4);
-    if (!sys.LoadPathReadOnly(CIniTextFile::PathForName(lang::kLanguageSysFile), false)) {
+    const std::string languageName = lang::readLanguageName(lang::SysFileMode::ReadOnly);
+    if (languageName.empty()) {
         lang::showMissingLanguageFile(CIniTextFile::PathForName(lang::kLanguageSysFile), m_owner);
         return withoutLanguage();
     }
-    if (!lang::loadLanguageFileOrReport(m_language, sys.GetValue(lang::kChosenSection, lang::kLanguageKey, ""),
-                                        false, m_owner))
+    if (!lang::loadLanguageFileOrReport(m_language, languageName, false, m_owner))
         return withoutLanguage();
 
     m_windowText = PlainTitle();

@@ -610,10 +610,25 @@ std::string CIniTextFile::PathForName(std::string_view name)
 bool CIniTextFile::Load(std::string_view name, bool autoSave, bool createIfMissing, bool caseInsensitive,
                         bool backupOnSave)
 {
-    // A file loaded to be kept goes where the user can write it.
+    // A file loaded to be kept goes where the user keeps it.
     const bool keeps = autoSave || createIfMissing;
-    return LoadPath(keeps ? plat::programFileToWrite(name) : PathForName(name), autoSave, createIfMissing,
-                    caseInsensitive, backupOnSave);
+    if (!keeps)
+        return LoadPath(PathForName(name), autoSave, createIfMissing, caseInsensitive, backupOnSave);
+    const std::string target = plat::programFileToWrite(name);
+    const std::string source = PathForName(name);
+    if (source == target || plat::entryKind(target) != plat::EntryKind::Missing)
+        return LoadPath(target, autoSave, createIfMissing, caseInsensitive, backupOnSave);
+    // Read where it stands; no copy is made for reading.
+    StartLoad(autoSave, caseInsensitive, backupOnSave);
+    const int fd = openForLoad(source, false, true);
+    if (fd >= 0) {
+        if (!LoadFrom(fd, source, caseInsensitive, true, false))
+            return false;
+    } else if (!createIfMissing || plat::entryKind(source) != plat::EntryKind::Missing) {
+        return false;
+    }
+    m_keepAt = target;
+    return true;
 }
 
 void CIniTextFile::StartLoad(bool autoSave, bool caseInsensitive, bool backupOnSave)
@@ -1643,6 +1658,17 @@ std::string CIniTextFile::Save(bool backup, plat::AtomicWriteBatch& batch,
     m_lastSaveFailure = {};
     if (!m_changed)
         return {};
+    if (!m_keepAt.empty()) {
+        // The user's own copy, made by its first write.
+        int error = 0;
+        if (!plat::createFolders(plat::folderOf(m_keepAt), &error)) {
+            m_lastSaveFailed = true;
+            m_lastSaveFailure = {plat::WriteFailure::Kind::Create, plat::folderOf(m_keepAt), error};
+            return {};
+        }
+        m_filePath = std::move(m_keepAt);
+        m_keepAt.clear();
+    }
     if (m_filePath.empty()) {
         m_lastSaveFailed = true;
         m_lastSaveFailure = {plat::WriteFailure::Kind::NoName, {}, 0};
@@ -1705,6 +1731,7 @@ void CIniTextFile::Clear()
     m_content->fold = m_caseInsensitive;
     EnsureSection(0);
     m_filePath.clear();
+    m_keepAt.clear();
     m_changed = false;
     m_written = false;
     m_readOnly = false;

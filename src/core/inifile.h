@@ -35,7 +35,9 @@ public:
 
     // `name` is relative to the program folder and may use '\' ("Sprachen\deutsch.dll").
     // Loaded with autoSave or createIfMissing, it is the file where the user
-    // can keep it (plat::programFileToWrite); else the one PathForName gives.
+    // keeps it (plat::programFileToWrite); one the user has no copy of yet
+    // is read where it stands (PathForName) and made there only by the first
+    // Save that writes it. Else the one PathForName gives.
     bool Load(std::string_view name, bool autoSave, bool createIfMissing, bool caseInsensitive,
               bool backupOnSave);
     // `path` is used as given. Returns false when the file cannot be opened for
@@ -302,6 +304,9 @@ private:
     // nothing changed since (the loads and the destructor need not write it again).
     bool m_written = false;
     bool m_readOnly = false; // loaded by LoadPathReadOnly
+    // Read where it stands and kept elsewhere (the user's own folder): the
+    // first Save writes it there, its folders made.
+    std::string m_keepAt;
 
     bool m_lastSaveFailed = false;
     plat::WriteFailure m_lastSaveFailure;

@@ -66,19 +66,19 @@ std::string readLanguageName(CIniTextFile& file, SysFileMode mode)
             file.LoadPathReadOnly(CIniTextFile::PathForName(kLanguageSysFile), true);
         break;
     case SysFileMode::ReadOnly:
-        file.Load(kLanguageSysFile, false, false, false, false);
-        break;
     case SysFileMode::ReadOnlyNoCase:
-        file.Load(kLanguageSysFile, false, false, true, false);
+        // Read only: a file this user may not write is read all the same.
+        file.LoadPathReadOnly(CIniTextFile::PathForName(kLanguageSysFile), mode == SysFileMode::ReadOnlyNoCase);
         break;
     }
     // The language chosen holds for the run, recorded or not.
     if (choiceNotRecorded())
         return chosenLanguage();
     // The name becomes part of a path: one that names no language file of
-    // "Sprachen" ("../../outside/evil") is not used.
+    // "Sprachen" ("../../outside/evil") is not used. A file that cannot be
+    // read leaves the language chosen in this run.
     const std::string name = file.GetValue(kChosenSection, kLanguageKey, "");
-    if (name.empty() || isListedLanguage(name))
+    if (name.empty() ? chosenLanguage().empty() : isListedLanguage(name))
         return name;
     return chosenLanguage();
 }

@@ -29,12 +29,13 @@ inline constexpr const char* kWriteFailureSection = "Schreibfehler";
 // The ways windows load "languageSys.dat" to read the name.
 enum class SysFileMode {
     CreateAndKeep,  // autoSave, createIfMissing, caseInsensitive: a missing file is created empty
-    ReadOnly,       // every flag clear
-    ReadOnlyNoCase, // only caseInsensitive
+    ReadOnly,       // read only, names compared exactly
+    ReadOnlyNoCase, // read only, names compared in any letter case
 };
 
-// Loads "languageSys.dat" into `file` and returns the active language's name,
-// the empty text when the file, section or key is missing. A name that the
+// Loads "languageSys.dat" into `file` and returns the active language's name;
+// where the file, section or key is missing or cannot be read, the language
+// chosen in this run (the empty text when none was chosen). A name that the
 // language chooser could not have listed is not used: the language chosen in
 // this run takes its place (the empty text when none was chosen). A language
 // chosen in this run that could not be recorded is the one given, whatever

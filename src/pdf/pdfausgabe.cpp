@@ -123,9 +123,9 @@ bool CPdfAusgabe::LoadLanguageOrReport(CIniTextFile& texts)
         plat::messageBox("File \n" + name + "\ndoesn't exist!", "Error", plat::MB_OK | plat::MB_ICONSTOP);
         return false;
     };
-    if (!texts.LoadPathReadOnly(CIniTextFile::PathForName(lang::kLanguageSysFile), false))
+    const std::string name = lang::readLanguageName(texts, lang::SysFileMode::ReadOnly);
+    if (name.empty())
         return missing(lang::kLanguageSysFile);
-    const std::string name = texts.GetValue(lang::kChosenSection, lang::kLanguageKey, "");
     if (!lang::loadLanguageFile(texts, name))
         return missing(lang::languageFileName(name));
     return true;

@@ -1,11 +1,13 @@
 #include "platform/paths.h"
 
+#include "platform/filerights.h"
 #include "platform/filewriter.h"
 #include "platform/settingsstore.h"
 #include "platform/text.h"
 
 #include <QCoreApplication>
 #include <cerrno>
+#include <mutex>
 #include <system_error>
 
 #include <fcntl.h>
@@ -41,6 +43,7 @@ void setProgramFolder(const std::string& folder)
         programFolderOverride().reset();
     else
         programFolderOverride() = normalizeSeparators(folder);
+    decideWriteFolderAnew();
 }
 
 namespace {
@@ -51,42 +54,70 @@ bool standsThere(const std::string& path)
     return ::stat(nativePath(path).c_str(), &st) == 0;
 }
 
-bool mayWrite(const std::string& path, int mode)
+// Whether this user may make and replace files in `folder`, and replace
+// each of its files there, by their own rights too: what the writers do.
+bool canWriteFolderAndFiles(const std::string& folder)
 {
-    // The rights of the running user; the immutable flag and a read-only
-    // file system refuse root too.
-    return ::faccessat(AT_FDCWD, nativePath(path).c_str(), mode, AT_EACCESS) == 0;
+    if (writeRefusedByRights(folder).failed()
+        || ::faccessat(AT_FDCWD, nativePath(folder).c_str(), W_OK | X_OK, AT_EACCESS) != 0)
+        return false;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(fsPath(folder), ec)) {
+        std::error_code typeError;
+        if (entry.is_regular_file(typeError) && writeRefusedByRights(fromFsPath(entry.path())).failed())
+            return false;
+    }
+    return true;
 }
 
-// Whether the user can write `path` in the program folder: a file there is
-// replaced through a temporary file beside it, so its folder must take
-// one; what is not there yet is made in the nearest folder above it that is.
-bool canWriteInProgramFolder(const std::string& path)
+// What the program keeps beside itself; one of them in the user's folder
+// means the user has kept things there before.
+constexpr const char* kKeptBesideProgram[] = {"languageSys.dat", "Sonstiges", "Dokumente"};
+
+std::string decideWriteFolder()
 {
-    struct stat st {};
-    if (::stat(nativePath(path).c_str(), &st) == 0) {
-        if (S_ISDIR(st.st_mode))
-            return mayWrite(path, W_OK | X_OK);
-        if (!mayWrite(path, W_OK))
-            return false;
-    }
-    std::string folder = folderOf(path);
-    while (!folder.empty() && !standsThere(folder)) {
-        std::string up = folderOf(folder);
-        if (up == folder)
-            return false;
-        folder = std::move(up);
-    }
-    return !folder.empty() && mayWrite(folder, W_OK | X_OK);
+    const std::string program = programFolder();
+    const std::string user = settingsFolder();
+    if (user.empty() || user == program)
+        return program;
+    for (const char* kept : kKeptBesideProgram)
+        if (entryKind(joinPath(user, kept)) != EntryKind::Missing)
+            return user;
+    const std::string sonstiges = joinPath(program, "Sonstiges");
+    if (!program.empty() && canWriteFolderAndFiles(program)
+        && (entryKind(sonstiges) != EntryKind::Folder || canWriteFolderAndFiles(sonstiges)))
+        return program;
+    return user;
 }
+
+std::mutex g_writeFolderLock;
+std::optional<std::string> g_writeFolder;
 
 } // namespace
 
+void decideWriteFolderAnew()
+{
+    std::lock_guard lock(g_writeFolderLock);
+    g_writeFolder.reset();
+}
+
+std::string writeFolder()
+{
+    std::lock_guard lock(g_writeFolderLock);
+    if (!g_writeFolder)
+        g_writeFolder = decideWriteFolder();
+    return *g_writeFolder;
+}
+
+bool writesBesideProgram()
+{
+    return writeFolder() == programFolder();
+}
+
 std::string programFileToRead(std::string_view rel)
 {
-    const std::string folder = settingsFolder();
-    if (!folder.empty()) {
-        std::string user = joinPath(folder, rel);
+    if (!writesBesideProgram()) {
+        std::string user = joinPath(writeFolder(), rel);
         if (standsThere(user))
             return user;
     }
@@ -95,25 +126,38 @@ std::string programFileToRead(std::string_view rel)
 
 std::string programFileToWrite(std::string_view rel)
 {
-    const std::string folder = settingsFolder();
-    std::string own = joinPath(programFolder(), rel);
-    if (folder.empty())
-        return own;
-    std::string user = joinPath(folder, rel);
-    if (standsThere(user) || !canWriteInProgramFolder(own)) {
-        if (!standsThere(user)) {
-            if (entryKind(own) == EntryKind::Folder) {
-                createFolders(user);
-            } else {
-                createFolders(folderOf(user));
-                if (entryKind(own) == EntryKind::File)
-                    if (const std::optional<std::string> bytes = readFile(own))
-                        writeFileAtomic(user, *bytes);
-            }
-        }
-        return user;
-    }
-    return own;
+    return joinPath(writeFolder(), rel);
+}
+
+WriteFailure prepareProgramFolder(std::string_view rel)
+{
+    const std::string folder = programFileToWrite(rel);
+    int error = 0;
+    if (!createFolders(folder, &error))
+        return {WriteFailure::Kind::Create, folder, error};
+    return {};
+}
+
+WriteFailure prepareProgramFile(std::string_view rel)
+{
+    const std::string target = programFileToWrite(rel);
+    if (writesBesideProgram() || standsThere(target))
+        return {};
+    int error = 0;
+    const std::string folder = folderOf(target);
+    if (!createFolders(folder, &error))
+        return {WriteFailure::Kind::Create, folder, error};
+    const std::string installed = joinPath(programFolder(), rel);
+    if (entryKind(installed) != EntryKind::File)
+        return {};
+    // The first write starts from what was read.
+    errno = 0;
+    const std::optional<std::string> bytes = readFile(installed);
+    if (!bytes)
+        return {WriteFailure::Kind::ReadSource, installed, errno};
+    if (const WriteResult written = writeFileAtomic(target, *bytes); !written)
+        return written.failure;
+    return {};
 }
 
 namespace {

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "platform/filewriter.h"
+
 namespace plat {
 
 // The folder of the running executable, without a trailing separator.
@@ -16,21 +18,35 @@ std::string programFolder();
 // Tests point the program folder at a temporary folder.
 void setProgramFolder(const std::string& folder);
 
-// A file or folder the program keeps in its own folder for the next start
-// (`rel` below it: "languageSys.dat", "Sonstiges\Eigenschafts_Werte.ini").
-// Where the user cannot write the program folder (installed by the
-// administrator), the same name below the user's settings folder
-// (settingsFolder()) takes its place; once the user has that copy, it is
-// the one read and written, wherever the program folder stands.
-// Where it is read: the user's copy when there is one, else the program
-// folder's.
+// Where this user keeps what the program makes or writes beside itself
+// ("languageSys.dat", "Sonstiges", "Dokumente", a new event's file): decided
+// once a run, at the first ask. The program folder where this user can
+// write it and its "Sonstiges" (the folder and its files) and has kept
+// nothing in a folder of the user's own before; else the user's settings
+// folder (settingsFolder()), the folder that also holds the user's settings.
+// A file and its work files and copies always lie in the one folder.
+std::string writeFolder();
+// Whether writeFolder() is the program folder.
+bool writesBesideProgram();
+// The next ask decides anew, as a new start of the program would (tests;
+// setProgramFolder and setSettingsFolder do it too).
+void decideWriteFolderAnew();
+
+// A file or folder the program keeps beside itself (`rel` below it:
+// "languageSys.dat", "Sonstiges/Eigenschafts_Werte.ini").
+// Where it is read: the user's copy where the program writes in the user's
+// folder and the copy is there; else the program folder's, as it stands.
+// Reading makes no copy.
 std::string programFileToRead(std::string_view rel);
-// Where it is written: the user's copy when there is one; else the program
-// folder's when that can be written there; else the user's copy, its
-// folders made, and for a file the program folder has, that file copied
-// there first, so that a writer that changes a part of it starts from what
-// was read.
+// Where it is written: below writeFolder(). Nothing is made here.
 std::string programFileToWrite(std::string_view rel);
+// Makes `rel` ready to be written below writeFolder(): its folders made,
+// and a file this user has no copy of yet copied there from the program
+// folder, so that a writer that changes a part of it in place starts from
+// what was read. What failed (a folder, the copy), with the system's reason.
+WriteFailure prepareProgramFile(std::string_view rel);
+// The same for a folder (the downloads): it and its parents made.
+WriteFailure prepareProgramFolder(std::string_view rel);
 
 // Both '\' and '/' become '/'; runs of separators collapse.
 std::string normalizeSeparators(std::string_view path);

@@ -258,6 +258,7 @@ void setSettingsFolder(const std::string& folder)
         folderOverride().reset();
     else
         folderOverride() = normalizeSeparators(folder);
+    decideWriteFolderAnew();
 }
 
 namespace {

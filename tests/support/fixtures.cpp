@@ -239,6 +239,9 @@ ImmutableFlag::ImmutableFlag(const std::string& path)
         return;
     }
     m_fd = fd;
+    // The program decides at its start where it writes: a flag set stands
+    // for a start with it.
+    plat::decideWriteFolderAnew();
 }
 
 ImmutableFlag::~ImmutableFlag()
@@ -252,6 +255,7 @@ ImmutableFlag::~ImmutableFlag()
             ADD_FAILURE() << "the immutable flag stays: " << std::strerror(errno);
     }
     ::close(m_fd);
+    plat::decideWriteFolderAnew();
 }
 
 bool setMode(const std::string& path, unsigned mode)

@@ -93,6 +93,8 @@ bool setMode(const std::string& path, unsigned mode);
 // again at the end of the scope, also when the test fails. active() is false
 // where the flag cannot be set (no such flag on that file system, or no right
 // to set it); the test then skips.
+// Setting and clearing it stands for a new start of the program, which
+// decides anew where it writes (plat::decideWriteFolderAnew).
 class ImmutableFlag {
 public:
     explicit ImmutableFlag(const std::string& path);

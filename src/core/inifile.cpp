@@ -1546,6 +1546,15 @@ void CIniTextFile::EmptyAll()
     ForgetLookups();
 }
 
+void CIniTextFile::StartAnew()
+{
+    m_content = std::make_shared<Content>();
+    m_content->fold = m_caseInsensitive;
+    EnsureSection(0);
+    m_changed = true;
+    m_written = false;
+}
+
 std::string CIniTextFile::Serialize() const
 {
     return Serialize(*m_content);

@@ -131,6 +131,10 @@ public:
     int LineOfValueAt(std::string_view section, int index) const;
 
     void EmptyAll();
+    // Nothing held any more, not even the emptied sections' numbers, for a
+    // file written anew from its first section on; where it is written
+    // (its path, or the user's folder it is first kept in) stays.
+    void StartAnew();
     // Writes the file when it is marked changed, after a numbered backup copy
     // when `backup` is set. Returns the backup path (empty when nothing was
     // written or no backup was ever made). The changed mark stays set.

@@ -59,26 +59,28 @@ bool isListedLanguage(std::string_view name)
 
 std::string readLanguageName(CIniTextFile& file, SysFileMode mode)
 {
+    bool read = false;
     switch (mode) {
     case SysFileMode::CreateAndKeep:
         // Where nothing can be kept, the choice recorded is still read.
-        if (!file.Load(kLanguageSysFile, true, true, true, false))
-            file.LoadPathReadOnly(CIniTextFile::PathForName(kLanguageSysFile), true);
+        read = file.Load(kLanguageSysFile, true, true, true, false)
+               || file.LoadPathReadOnly(CIniTextFile::PathForName(kLanguageSysFile), true);
         break;
     case SysFileMode::ReadOnly:
     case SysFileMode::ReadOnlyNoCase:
         // Read only: a file this user may not write is read all the same.
-        file.LoadPathReadOnly(CIniTextFile::PathForName(kLanguageSysFile), mode == SysFileMode::ReadOnlyNoCase);
+        read = file.LoadPathReadOnly(CIniTextFile::PathForName(kLanguageSysFile),
+                                     mode == SysFileMode::ReadOnlyNoCase);
         break;
     }
-    // The language chosen holds for the run, recorded or not.
-    if (choiceNotRecorded())
+    // The language chosen holds for the run, recorded or not, and where the
+    // record cannot be read.
+    if (choiceNotRecorded() || !read)
         return chosenLanguage();
     // The name becomes part of a path: one that names no language file of
-    // "Sprachen" ("../../outside/evil") is not used. A file that cannot be
-    // read leaves the language chosen in this run.
+    // "Sprachen" ("../../outside/evil") is not used.
     const std::string name = file.GetValue(kChosenSection, kLanguageKey, "");
-    if (name.empty() ? chosenLanguage().empty() : isListedLanguage(name))
+    if (name.empty() || isListedLanguage(name))
         return name;
     return chosenLanguage();
 }

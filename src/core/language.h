@@ -33,9 +33,10 @@ enum class SysFileMode {
     ReadOnlyNoCase, // read only, names compared in any letter case
 };
 
-// Loads "languageSys.dat" into `file` and returns the active language's name;
-// where the file, section or key is missing or cannot be read, the language
-// chosen in this run (the empty text when none was chosen). A name that the
+// Loads "languageSys.dat" into `file` and returns the active language's name,
+// the empty text when the section or key is missing; where the file is
+// missing or cannot be read, the language chosen in this run (the empty
+// text when none was chosen). A name that the
 // language chooser could not have listed is not used: the language chosen in
 // this run takes its place (the empty text when none was chosen). A language
 // chosen in this run that could not be recorded is the one given, whatever

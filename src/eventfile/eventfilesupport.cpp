@@ -15,7 +15,9 @@ std::string resolveEventPath(const std::string& name)
         return {};
     if (name.find('/') != std::string::npos || name.find('\\') != std::string::npos)
         return name;
-    return plat::joinPath(plat::programFolder(), name);
+    // A name without a folder (the offered name of a new event) lies where
+    // the program writes.
+    return plat::joinPath(plat::writeFolder(), name);
 }
 
 std::string defaultEventFileName(const std::string& stem, const std::string& date)

@@ -12,8 +12,8 @@ class QWidget;
 
 namespace eventfile {
 
-// A name without a folder (a default event file name) lies in the program
-// folder; a path is used as given. Every writer and reader resolves names so.
+// A name without a folder (a default event file name) lies in the folder
+// the program writes in (plat::writeFolder); a path is used as given. Every writer and reader resolves names so.
 std::string resolveEventPath(const std::string& name);
 
 // A default event file name: the stem, "-" and the date when there is one,

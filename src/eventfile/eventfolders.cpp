@@ -44,9 +44,9 @@ struct FolderCarrier::Item {
 std::string eventFolderOf(const std::string& eventFilePath)
 {
     if (eventFilePath.empty())
-        return plat::programFolder();
+        return plat::writeFolder();
     const std::string folder = plat::folderOf(eventFilePath);
-    return folder.empty() ? plat::programFolder() : folder;
+    return folder.empty() ? plat::writeFolder() : folder;
 }
 
 std::vector<std::string> eventFolderNames(const CGleitorViewData& view)

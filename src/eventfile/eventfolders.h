@@ -12,7 +12,8 @@ class CGleitorViewData;
 
 namespace eventfile {
 
-// The folder of an event file; the program folder while the event has none.
+// The folder of an event file; while the event has none, the folder the
+// program writes in (plat::writeFolder).
 std::string eventFolderOf(const std::string& eventFilePath);
 
 // "Durchgänge_<kind>_<date>", "Durchgänge_Finale_<kind>_<date>", "Spieler_<kind>_<date>".

@@ -72,7 +72,10 @@ std::string eventfile::BuildEventFileName(CGleitorViewData& view)
         reportUnsafeName(view.m_languageName, fileName);
         return {};
     }
-    const std::string shown = view.m_Datum.empty() ? stem : stem + "-" + view.m_Datum;
+    std::string shown = view.m_Datum.empty() ? stem : stem + "-" + view.m_Datum;
+    // Outside the program folder the offer names the folder too.
+    if (!plat::writesBesideProgram())
+        shown = plat::joinPath(plat::writeFolder(), shown);
     // Another event of the same mode and date may have saved there.
     const std::string path = resolveEventPath(fileName);
     if (eventfile::ConfirmEventFileName(view, shown, plat::fileExists(path) ? path : std::string()) != plat::IDOK) {

@@ -59,11 +59,13 @@ bool isFormName(const std::string& name)
 
 std::string pdf::GetDocumentsFolder(const CGleitorViewData& view)
 {
-    const std::string program = plat::programFolder();
-    const std::string folder = plat::joinPath(program, "Dokumente");
+    // Beside the program, or in the user's own folder where the program
+    // writes there.
+    const std::string base = plat::writeFolder();
+    const std::string folder = plat::joinPath(base, "Dokumente");
     if (!lang::makeFolderOrReport(view.m_languageName, folder, folder))
         return {};
-    return program;
+    return base;
 }
 
 void pdf::OpenPdfInReader(CGleitorViewData& view, const std::string& file)

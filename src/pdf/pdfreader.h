@@ -8,8 +8,9 @@ class CGleitorViewData;
 
 namespace pdf {
 
-// Makes sure "Dokumente" exists beside the program (telling the user
-// once when it was made) and returns the program folder, in which the
+// Makes sure "Dokumente" exists in the folder the program writes in
+// (plat::writeFolder: beside the program, or the user's own), telling the
+// user once when it was made, and returns that folder, in which the
 // documents go to "Dokumente"; empty, after an error box, when the folder
 // cannot be made.
 std::string GetDocumentsFolder(const CGleitorViewData& view);

@@ -54,13 +54,16 @@ bool standsThere(const std::string& path)
     return ::stat(nativePath(path).c_str(), &st) == 0;
 }
 
-// Whether this user may make and replace files in `folder`, and replace
-// each of its files there, by their own rights too: what the writers do.
-bool canWriteFolderAndFiles(const std::string& folder)
+// Whether this user may make and replace files in `folder` (the writers
+// put a temporary file beside the one they replace) and, where `allFiles`,
+// replace each of its files by their own rights too.
+bool canWriteIn(const std::string& folder, bool allFiles)
 {
     if (writeRefusedByRights(folder).failed()
         || ::faccessat(AT_FDCWD, nativePath(folder).c_str(), W_OK | X_OK, AT_EACCESS) != 0)
         return false;
+    if (!allFiles)
+        return true;
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(fsPath(folder), ec)) {
         std::error_code typeError;
@@ -83,10 +86,16 @@ std::string decideWriteFolder()
     for (const char* kept : kKeptBesideProgram)
         if (entryKind(joinPath(user, kept)) != EntryKind::Missing)
             return user;
+    // The program folder takes "languageSys.dat" and "Dokumente"; every
+    // file of "Sonstiges" may be written.
     const std::string sonstiges = joinPath(program, "Sonstiges");
-    if (!program.empty() && canWriteFolderAndFiles(program)
-        && (entryKind(sonstiges) != EntryKind::Folder || canWriteFolderAndFiles(sonstiges)))
+    if (!program.empty() && canWriteIn(program, false)
+        && !writeRefusedByRights(joinPath(program, "languageSys.dat")).failed()
+        && (entryKind(sonstiges) != EntryKind::Folder || canWriteIn(sonstiges, true)))
         return program;
+    // Made now, so that a file named without a folder (a new event's) can
+    // be written there; what cannot be made is told by the write.
+    createFolders(user);
     return user;
 }
 
@@ -141,12 +150,14 @@ WriteFailure prepareProgramFolder(std::string_view rel)
 WriteFailure prepareProgramFile(std::string_view rel)
 {
     const std::string target = programFileToWrite(rel);
-    if (writesBesideProgram() || standsThere(target))
+    if (standsThere(target))
         return {};
     int error = 0;
     const std::string folder = folderOf(target);
     if (!createFolders(folder, &error))
         return {WriteFailure::Kind::Create, folder, error};
+    if (writesBesideProgram())
+        return {};
     const std::string installed = joinPath(programFolder(), rel);
     if (entryKind(installed) != EntryKind::File)
         return {};

@@ -172,9 +172,15 @@ void ReportWriteFailure(std::string_view languageName, std::string_view relName,
     // read-only file system, a full disk or a missing folder).
     if (reasonNumber == 33 && failure.error != EACCES && failure.error != EPERM)
         reasonNumber = 37;
-    // The name as the file system shows it.
-    std::string text = lang::messageText(texts, 24) + "\n" + plat::normalizeSeparators(relName) + "\n"
-                       + lang::messageText(texts, reasonNumber) + "\n" + lang::writeFailureText(texts, failure);
+    // The name as the file system shows it; outside the program folder its
+    // whole path, and no word of the program's "Sonstiges".
+    const bool beside = plat::writesBesideProgram();
+    const std::string shown = beside ? plat::normalizeSeparators(relName) : plat::programFileToWrite(relName);
+    const std::string reason = reasonNumber == 37 && !beside
+                                   ? texts.GetValue(lang::kMessageSection, "msgFehler37_eigener_Ordner", "")
+                                   : lang::messageText(texts, reasonNumber);
+    std::string text = lang::messageText(texts, 24) + "\n" + shown + "\n" + reason + "\n"
+                       + lang::writeFailureText(texts, failure);
     if (finalBreak)
         text += "\n";
     plat::messageBox(text, lang::captionText(texts, lang::Caption::Fehler), plat::MB_OK | plat::MB_ICONSTOP, owner);

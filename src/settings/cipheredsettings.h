@@ -103,8 +103,11 @@ WriteOutcome SaveWritten(CIniTextFile& file, bool existedBefore, plat::WriteFail
 // system's reason (each on a line of its own, and a final line break with
 // `finalBreak`), captioned "Titel_Fehler", from the language file of
 // `languageName`. Message 33 says the rights are missing: where the system
-// gave another reason, message 37 stands in its place. Without the language
-// file the texts are empty; the path and the reason still show.
+// gave another reason, message 37 stands in its place. Where the program
+// writes outside its folder, the file's whole path is shown, and message 37
+// gives way to "msgFehler37_eigener_Ordner", which speaks of that folder.
+// Without the language file the texts are empty; the path and the reason
+// still show.
 void ReportWriteFailure(std::string_view languageName, std::string_view relName, int reasonNumber,
                         bool finalBreak, const plat::WriteFailure& failure, QWidget* owner = nullptr);
 

@@ -1,5 +1,6 @@
 // The PDF commands of the menu "Drucken_": each writes one document into
-// "Dokumente" beside the program and shows it in the external reader.
+// "Dokumente" (beside the program, or in the user's own folder where the
+// program writes there) and shows it in the external reader.
 #include "pdf/pdfausgabe.h"
 #include "pdf/pdfreader.h"
 #include "view/gleitorview.h"

@@ -12,6 +12,7 @@
 #include "core/language.h"
 #include "entry/teamentrylogic.h"
 #include "eventfile/eventfiles.h"
+#include "eventfile/eventfolders.h"
 #include "pdf/pdfreader.h"
 #include "platform/filewriter.h"
 #include "platform/paths.h"
@@ -242,6 +243,34 @@ TEST_F(Startup, AProgramFolderTheUserCannotWriteStillGivesTheChosenLanguage)
                                                            ? QStringLiteral("Velmora - Eisstock-Turnierverwaltung")
                                                            : QStringLiteral("Velmora - Ice Stock Tournament Manager"));
     }
+}
+
+// A new event's first Save offers its name in the user's own folder where the
+// user cannot write the program folder, and saves it there; the heat folders
+// of an event without a file lie there too.
+TEST_F(Startup, ANewEventIsSavedUnderTheOfferedNameInTheUsersOwnFolder)
+{
+    plat::createFolders(path(".settings"));
+    testsupport::ImmutableFlag programFolder(folder());
+    if (!programFolder.active())
+        GTEST_SKIP() << "no immutable flag here";
+    auto app = start("deutsch");
+    ASSERT_TRUE(started);
+    CMainFrame& frame = *app->GetMainFrame();
+    CGleitorView& view = *app->GetView();
+    ASSERT_TRUE(frame.Execute(cmd::TeamGroupA));
+    EXPECT_EQ(eventfile::eventFolderOf(view.m_eventFilePath), path(".settings"));
+    CIniTextFile texts(4);
+    ASSERT_TRUE(lang::loadLanguageFile(texts, "deutsch"));
+    ui().reset();
+    ui().answers = {plat::IDOK};
+    ASSERT_TRUE(eventfile::OnFileSave(view)) << (ui().messages.empty() ? "" : ui().messages.back().text);
+    ASSERT_FALSE(ui().messages.empty());
+    EXPECT_EQ(ui().messages[0].text, texts.GetValue("Meldung_Fehler_Veranstaltung", "msgFehler1", "") + " "
+                                         + path(".settings/mannschaft") + ".dat "
+                                         + texts.GetValue("Meldung_Fehler_Veranstaltung", "msgFehler2", ""));
+    EXPECT_TRUE(exists(".settings/mannschaft.dat"));
+    EXPECT_FALSE(exists("mannschaft.dat"));
 }
 
 TEST_F(Startup, CancelInTheChooserEndsBeforeAnyWindow)

@@ -2,6 +2,7 @@
 
 #include "platform/filewriter.h"
 #include "platform/paths.h"
+#include "platform/settingsstore.h"
 #include "platform/text.h"
 
 #include "support/fixtures.h"
@@ -489,6 +490,57 @@ TEST_F(KeyFile, LoadIsRelativeToTheProgramFolder)
     EXPECT_EQ(f.GetValue("MESSAGE_BOX", "Titel_Fehler", ""), "Fehler");
     ASSERT_TRUE(f.Load("\\Sprachen\\deutsch.dll", false, false, false, false));
     ASSERT_TRUE(f.LoadPath(path("Sprachen/deutsch.dll"), false, false, false, false));
+}
+
+// Where the program writes in the user's own folder, a file loaded to be kept
+// is read where it stands; only its first save makes the user's copy, from
+// what was read. A copy whose folder cannot be made is told, nothing made.
+TEST_F(KeyFile, AFileKeptInTheUsersFolderIsReadWhereItStandsAndMadeThereByItsFirstSave)
+{
+    writeFile("Sonstiges/a.ini", "[A]\r\nx=1\r\n");
+    const std::string user = plat::settingsFolder();
+    const std::string copy = plat::joinPath(user, "Sonstiges/a.ini");
+    testsupport::ImmutableFlag locked(path("Sonstiges"));
+    if (!locked.active())
+        GTEST_SKIP() << "no immutable flag here";
+    ASSERT_EQ(plat::writeFolder(), user);
+    {
+        CIniTextFile f(4);
+        ASSERT_TRUE(f.Load("Sonstiges\\a.ini", true, true, true, false));
+        EXPECT_EQ(f.GetValue("A", "x", ""), "1");
+        // A file not there at all loads empty with createIfMissing, and is not made.
+        CIniTextFile missing(4);
+        EXPECT_TRUE(missing.Load("Sonstiges\\neu.ini", true, true, true, false));
+        EXPECT_FALSE(missing.Load("Sonstiges\\fehlt.ini", true, false, true, false));
+    }
+    EXPECT_FALSE(plat::folderExists(plat::joinPath(user, "Sonstiges")));
+    {
+        testsupport::ImmutableFlag own(user);
+        ASSERT_TRUE(own.active());
+        plat::decideWriteFolderAnew();
+        CIniTextFile f(4);
+        ASSERT_TRUE(f.Load("Sonstiges\\a.ini", false, true, true, false));
+        f.SetValue("A", "y", "2");
+        f.Save(false);
+        ASSERT_TRUE(f.LastSaveFailed());
+        EXPECT_EQ(f.LastSaveFailure().kind, plat::WriteFailure::Kind::Create);
+        EXPECT_EQ(f.LastSaveFailure().path, plat::joinPath(user, "Sonstiges"));
+        EXPECT_EQ(f.LastSaveFailure().error, EPERM);
+    }
+    plat::decideWriteFolderAnew();
+    CIniTextFile f(4);
+    ASSERT_TRUE(f.Load("Sonstiges\\a.ini", false, true, true, false));
+    f.SetValue("A", "y", "2");
+    f.Save(false);
+    EXPECT_FALSE(f.LastSaveFailed());
+    EXPECT_EQ(f.FilePath(), copy);
+    EXPECT_EQ(plat::readFile(copy), "[A]\r\nx=1\r\ny=2\r\n");
+    EXPECT_EQ(readFile("Sonstiges/a.ini"), "[A]\r\nx=1\r\n");
+    // From then on the copy is the one read and written.
+    CIniTextFile again(4);
+    ASSERT_TRUE(again.Load("Sonstiges\\a.ini", false, false, true, false));
+    EXPECT_EQ(again.FilePath(), copy);
+    EXPECT_EQ(again.GetValue("A", "y", ""), "2");
 }
 
 TEST_F(KeyFile, EmptyAllKeepsNumbersAndWritesOnlyWhatFollows)

@@ -64,6 +64,29 @@ TEST_F(Language, ANameNoChooserCouldListIsNotUsed)
     EXPECT_EQ(readFile("languageSys.dat"), "[choosen]\r\nlanguage=../x\r\n");
 }
 
+// Every window reads the choice for reading only: a "languageSys.dat" the
+// user may not write (the user's folder mounted read-only, or the one beside
+// the program) gives its name, and one that cannot be read at all gives the
+// language chosen in this run.
+TEST_F(Language, TheChoiceIsReadWhereItCannotBeWritten)
+{
+    writeFile("Sprachen/englisch.dll", "[PROGRAM_HEADER]\r\nMainHeader=Title\r\n");
+    writeFile("Sprachen/deutsch.dll", "[PROGRAM_HEADER]\r\nMainHeader=Titel\r\n");
+    writeFile("languageSys.dat", "[choosen]\r\nlanguage=englisch\r\n");
+    lang::setChosenLanguage("deutsch");
+    {
+        testsupport::ImmutableFlag locked(path("languageSys.dat"));
+        if (!locked.active())
+            GTEST_SKIP() << "no immutable flag here";
+        for (const lang::SysFileMode mode :
+             {lang::SysFileMode::ReadOnly, lang::SysFileMode::ReadOnlyNoCase, lang::SysFileMode::CreateAndKeep})
+            EXPECT_EQ(lang::readLanguageName(mode), "englisch");
+    }
+    std::filesystem::remove(plat::fsPath(path("languageSys.dat")));
+    std::filesystem::create_directory(plat::fsPath(path("languageSys.dat")));
+    EXPECT_EQ(lang::readLanguageName(lang::SysFileMode::ReadOnly), "deutsch");
+}
+
 TEST_F(Language, LanguageFilesAreOpenedForReadingOnlyWhateverTheExtensionsCase)
 {
     const struct {

@@ -544,6 +544,7 @@ TEST_F(TargetCards, ARangeWithoutCardsAndMissingLanguageWriteNothing)
 
     ui().reset();
     std::filesystem::remove(plat::fsPath(path("languageSys.dat")));
+    lang::setChosenLanguage("");
     EXPECT_EQ(write(), "");
     EXPECT_EQ(targetRuns, 2);
     ASSERT_EQ(ui().messages.size(), 1u);

@@ -114,8 +114,16 @@ TEST_F(PdfWriter, ErrorBoxWithoutLanguageNamesTheMissingFile)
     EXPECT_EQ(ui().messages[0].text, "File \nSprachen\\klingonisch.dll\ndoesn't exist!");
     EXPECT_EQ(ui().messages[0].caption, "Error");
 
+    // Without "languageSys.dat" the language chosen in this run speaks; with
+    // none chosen either, the box names the missing file.
     ui().reset();
     std::filesystem::remove(plat::fsPath(path("languageSys.dat")));
+    lang::setChosenLanguage("deutsch");
+    CPdfAusgabe(nullptr).ReportError(3, "");
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_EQ(ui().messages[0].caption, "Fehler");
+    ui().reset();
+    lang::setChosenLanguage("");
     CPdfAusgabe(nullptr).ReportError(3, "");
     ASSERT_EQ(ui().messages.size(), 1u);
     EXPECT_EQ(ui().messages[0].text, "File \nlanguageSys.dat\ndoesn't exist!");

@@ -71,43 +71,111 @@ TEST_F(PathsOnDisk, ProgramFolderAndCaseInsensitiveLookup)
     EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(folder()) / "Durchg\xC3\xA4nge_Liga" / "a.dat"));
 }
 
-// What the program keeps beside itself goes to the user's settings folder
-// where the user cannot write the program folder, and stays there.
-TEST_F(PathsOnDisk, AFileTheUserCannotWriteBesideTheProgramIsKeptInTheUsersSettingsFolder)
+// Where the program writes is decided once a start: beside itself where the
+// user can write its folder and "Sonstiges" and keeps nothing of it in a
+// folder of the user's own; else the user's settings folder, which it keeps
+// from then on. Reading makes no copy; the first write starts from the
+// program folder's file.
+TEST_F(PathsOnDisk, TheProgramWritesBesideItselfOrWhollyInTheUsersOwnFolder)
 {
     const std::string user = plat::settingsFolder();
     writeFile("Sonstiges/a.ini", "installed");
     writeFile("languageSys.dat", "x");
-    plat::createFolders(path("Ablage"));
+    EXPECT_TRUE(plat::writesBesideProgram());
     EXPECT_EQ(plat::programFileToWrite("languageSys.dat"), path("languageSys.dat"));
     EXPECT_EQ(plat::programFileToWrite("Sonstiges\\a.ini"), path("Sonstiges/a.ini"));
-    EXPECT_EQ(plat::programFileToWrite("Sonstiges/b.ini"), path("Sonstiges/b.ini"));
-    EXPECT_EQ(plat::programFileToWrite("Neu/c.ini"), path("Neu/c.ini"));
+    EXPECT_FALSE(plat::prepareProgramFile("Sonstiges/Neu/c.ini").failed());
+    EXPECT_TRUE(plat::folderExists(path("Sonstiges/Neu")));
     EXPECT_FALSE(plat::folderExists(user));
     {
         testsupport::ImmutableFlag sonstiges(path("Sonstiges"));
-        testsupport::ImmutableFlag ablage(path("Ablage"));
-        if (!sonstiges.active() || !ablage.active())
+        if (!sonstiges.active())
             GTEST_SKIP() << "no immutable flag here";
+        EXPECT_EQ(plat::writeFolder(), user);
         const std::string copy = plat::joinPath(user, "Sonstiges/a.ini");
         EXPECT_EQ(plat::programFileToRead("Sonstiges/a.ini"), path("Sonstiges/a.ini"));
-        // The copy starts from what the program folder holds.
         EXPECT_EQ(plat::programFileToWrite("Sonstiges/a.ini"), copy);
+        // Everything beside the program goes there, languageSys.dat too.
+        EXPECT_EQ(plat::programFileToWrite("languageSys.dat"), plat::joinPath(user, "languageSys.dat"));
+        EXPECT_FALSE(plat::fileExists(copy));
+        EXPECT_FALSE(plat::folderExists(plat::joinPath(user, "Sonstiges")));
+        // The first write starts from what the program folder holds.
+        EXPECT_FALSE(plat::prepareProgramFile("Sonstiges/a.ini").failed());
         EXPECT_EQ(plat::readFile(copy), "installed");
         EXPECT_EQ(plat::programFileToRead("Sonstiges/a.ini"), copy);
         // A file not there yet, in a folder not there yet, and a folder.
-        EXPECT_EQ(plat::programFileToWrite("Sonstiges/b.ini"), plat::joinPath(user, "Sonstiges/b.ini"));
-        EXPECT_FALSE(plat::fileExists(plat::joinPath(user, "Sonstiges/b.ini")));
+        EXPECT_FALSE(plat::prepareProgramFile("Sonstiges/Neu/c.ini").failed());
+        EXPECT_TRUE(plat::folderExists(plat::joinPath(user, "Sonstiges/Neu")));
+        EXPECT_FALSE(plat::fileExists(plat::joinPath(user, "Sonstiges/Neu/c.ini")));
         EXPECT_EQ(plat::programFileToRead("Sonstiges/b.ini"), path("Sonstiges/b.ini"));
-        EXPECT_EQ(plat::programFileToWrite("Sonstiges/Neu/c.ini"), plat::joinPath(user, "Sonstiges/Neu/c.ini"));
-        EXPECT_EQ(plat::programFileToWrite("Ablage"), plat::joinPath(user, "Ablage"));
+        EXPECT_FALSE(plat::prepareProgramFolder("Ablage").failed());
         EXPECT_TRUE(plat::folderExists(plat::joinPath(user, "Ablage")));
-        // What can be written stays where it is.
-        EXPECT_EQ(plat::programFileToWrite("languageSys.dat"), path("languageSys.dat"));
     }
-    // Writable again: the user's copy stays the one read and written.
-    EXPECT_EQ(plat::programFileToWrite("Sonstiges/a.ini"), plat::joinPath(user, "Sonstiges/a.ini"));
-    EXPECT_EQ(plat::programFileToRead("Ablage"), plat::joinPath(user, "Ablage"));
-    EXPECT_EQ(plat::programFileToWrite("Sonstiges/b.ini"), path("Sonstiges/b.ini"));
+    // Writable again: what the user keeps stays the one read and written.
+    EXPECT_EQ(plat::writeFolder(), user);
+    EXPECT_EQ(plat::programFileToRead("Sonstiges/a.ini"), plat::joinPath(user, "Sonstiges/a.ini"));
+    EXPECT_EQ(plat::programFileToWrite("Sonstiges/b.ini"), plat::joinPath(user, "Sonstiges/b.ini"));
+    EXPECT_EQ(readFile("Sonstiges/a.ini"), "installed");
+}
+
+// What decides: the program folder, "Sonstiges" and each of its files by its
+// own rights; and whether the user keeps something of the program already.
+TEST_F(PathsOnDisk, WhereTheProgramWritesIsDecidedByTheFoldersAndFilesItKeepsBesideItself)
+{
+    writeFile("Sonstiges/a.ini", "installed");
+    writeFile("languageSys.dat", "x");
+    const std::string user = plat::settingsFolder();
+    struct Case {
+        const char* what;
+        std::string locked;   // given the immutable flag ("": none)
+        std::string userHas;  // made in the user's folder first ("": nothing)
+        bool beside;
+    };
+    const std::vector<Case> cases = {
+        {"all writable", "", "", true},
+        {"the program folder locked", folder(), "", false},
+        {"an installed file locked", path("Sonstiges/a.ini"), "", false},
+        {"languageSys.dat locked", path("languageSys.dat"), "", false},
+        {"the user keeps documents", "", "Dokumente", false},
+        {"the user keeps settings files", "", "Sonstiges", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(plat::fsPath(user));
+        if (!c.userHas.empty()) {
+            ASSERT_TRUE(plat::createFolders(plat::joinPath(user, c.userHas)));
+        }
+        std::optional<testsupport::ImmutableFlag> flag;
+        if (!c.locked.empty()) {
+            flag.emplace(c.locked);
+            if (!flag->active())
+                GTEST_SKIP() << "no immutable flag here";
+        }
+        plat::decideWriteFolderAnew();
+        EXPECT_EQ(plat::writesBesideProgram(), c.beside);
+        EXPECT_EQ(plat::writeFolder(), c.beside ? folder() : user);
+    }
+}
+
+// A copy or folder that cannot be made in the user's folder is told with its
+// path and the system's reason, and nothing is made.
+TEST_F(PathsOnDisk, ACopyThatCannotBeMadeIsToldWithItsPathAndReason)
+{
+    writeFile("Sonstiges/a.ini", "installed");
+    const std::string user = plat::settingsFolder();
+    ASSERT_TRUE(plat::createFolders(user));
+    testsupport::ImmutableFlag sonstiges(path("Sonstiges"));
+    testsupport::ImmutableFlag own(user);
+    if (!sonstiges.active() || !own.active())
+        GTEST_SKIP() << "no immutable flag here";
+    ASSERT_EQ(plat::writeFolder(), user);
+    const plat::WriteFailure copy = plat::prepareProgramFile("Sonstiges/a.ini");
+    EXPECT_EQ(copy.kind, plat::WriteFailure::Kind::Create);
+    EXPECT_EQ(copy.path, plat::joinPath(user, "Sonstiges"));
+    EXPECT_EQ(copy.error, EPERM);
+    const plat::WriteFailure documents = plat::prepareProgramFolder("Dokumente");
+    EXPECT_EQ(documents.kind, plat::WriteFailure::Kind::Create);
+    EXPECT_EQ(documents.error, EPERM);
+    EXPECT_TRUE(std::filesystem::is_empty(plat::fsPath(user)));
     EXPECT_EQ(readFile("Sonstiges/a.ini"), "installed");
 }

@@ -6,11 +6,13 @@
 #include "entry/zielbewerbdlg.h"
 #include "pdf/pdfausgabe.h"
 #include "platform/paths.h"
+#include "platform/settingsstore.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QTimer>
 #include <filesystem>
+#include <functional>
 
 using viewtest::ViewTest;
 
@@ -154,4 +156,48 @@ TEST_F(PdfCommands, TheProgramsOwnDialogsAskForTheDocuments)
     }
     // The report is uncompressed: the host club preset in the dialog is in it.
     EXPECT_NE(readFile("Dokumente/Spielbericht_Schiedsrichter.pdf").find("(EV Testdorf)"), std::string::npos);
+}
+
+// A user who cannot write the program folder gets the documents in "Dokumente"
+// of the user's own folder, and the reader is handed that file.
+TEST_F(PdfCommands, DocumentsGoToTheUsersOwnFolderWhereTheProgramFolderCannotBeWritten)
+{
+    view->m_modeTeam = true;
+    view->m_list.InsertColumn(0, "Platz");
+    view->m_list.InsertColumn(1, "Nr");
+    view->m_list.InsertColumn(2, "Name");
+    view->m_list.InsertItem(0, "1");
+    CPdfAusgabe::SetDialogRunners(
+        [](CGleitorViewData&, const std::string&, const std::string&) {
+            return std::optional<RefereeReportInput>(RefereeReportInput{});
+        },
+        [](CGleitorViewData&, const std::string&, const std::string&) {
+            TargetCardsInput input;
+            input.fromNumber = input.toNumber = "0";
+            return std::optional<TargetCardsInput>(input);
+        });
+    plat::createFolders(plat::settingsFolder());
+    testsupport::ImmutableFlag locked(folder());
+    if (!locked.active())
+        GTEST_SKIP() << "no immutable flag here";
+    const std::string own = plat::joinPath(plat::settingsFolder(), "Dokumente");
+    struct Case {
+        std::function<void()> run;
+        const char* file;
+    };
+    const Case cases[] = {
+        {[&] { router.Execute(cmd::PdfRefereeReport); }, "Spielbericht_Schiedsrichter.pdf"},
+        {[&] { router.Execute(cmd::PdfTargetStartCards); }, "Zielbewerb.pdf"},
+        {[&] { answerNextDialog([&] { router.Execute(cmd::PdfCertificates); }, plat::IDOK); }, "Urkunde.pdf"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        ui().reset();
+        c.run();
+        const std::string file = plat::joinPath(own, c.file);
+        EXPECT_TRUE(plat::fileExists(file));
+        EXPECT_FALSE(exists(std::string("Dokumente/") + c.file));
+        ASSERT_EQ(ui().processes.size(), 1u);
+        EXPECT_EQ(ui().processes[0].arguments, std::vector<std::string>{file});
+    }
 }

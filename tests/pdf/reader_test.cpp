@@ -8,6 +8,7 @@
 #include "pdf/pdfreader.h"
 #include "platform/filewriter.h"
 #include "platform/paths.h"
+#include "platform/settingsstore.h"
 #include "platform/text.h"
 
 #include <QFile>
@@ -17,6 +18,7 @@
 #include <QTest>
 #include <cerrno>
 #include <filesystem>
+#include <optional>
 
 using pdftest::PdfTest;
 
@@ -393,6 +395,50 @@ TEST_F(ReaderDialog, APathThatCannotBeStoredIsToldAndStaysInTheDialog)
     EXPECT_EQ(dialog.result(), -1) << "not closed: Cancel leaves it";
     EXPECT_EQ(dialog.m_editPath->text(), QStringLiteral("/opt/leser"));
     EXPECT_EQ(readFile("Sonstiges/acrobat_reader.ini"), before);
+}
+
+// A user who cannot write "Sonstiges" keeps the reader's path in a copy of
+// the user's own, which the program folder's file starts it from; where
+// that copy cannot be made either, the box names the copy's whole path and
+// its folder's reason, and nothing speaks of the folder beside the program.
+TEST_F(ReaderDialog, APathKeptInTheUsersOwnFolderIsStoredThereOrToldWithThatFolder)
+{
+    writeFile("Sonstiges/acrobat_reader.ini", "[Acrobat_Reader]\r\nPfad=/usr/bin/evince\r\n");
+    const std::string before = readFile("Sonstiges/acrobat_reader.ini");
+    const std::string user = plat::settingsFolder();
+    plat::createFolders(user);
+    testsupport::ImmutableFlag sonstiges(path("Sonstiges"));
+    if (!sonstiges.active())
+        GTEST_SKIP() << "no immutable flag here";
+    const std::string copy = plat::joinPath(user, "Sonstiges/acrobat_reader.ini");
+    for (const bool ownFolderWritable : {false, true}) {
+        SCOPED_TRACE(ownFolderWritable ? "the user's folder writable" : "the user's folder locked");
+        ui().reset();
+        std::optional<testsupport::ImmutableFlag> own;
+        if (!ownFolderWritable)
+            own.emplace(user);
+        CAcrobatReader dialog(view);
+        dialog.OnInitDialog();
+        EXPECT_EQ(dialog.m_editPath->text(), QStringLiteral("/usr/bin/evince"));
+        dialog.m_editPath->setText(QStringLiteral("/opt/leser"));
+        dialog.setResult(-1);
+        dialog.OnOK();
+        if (ownFolderWritable) {
+            EXPECT_TRUE(ui().messages.empty());
+            EXPECT_NE(plat::readFile(copy).value_or("").find("Pfad=/opt/leser"), std::string::npos);
+        } else {
+            std::string line = languageText("Schreibfehler", "Anlegen");
+            line.replace(line.find("%1"), 2, plat::joinPath(user, "Sonstiges"));
+            ASSERT_EQ(ui().messages.size(), 1u);
+            EXPECT_EQ(ui().messages[0].text, msg(24) + "\n" + copy + "\n"
+                                                 + languageText("Meldung_Fehler_Veranstaltung",
+                                                                "msgFehler37_eigener_Ordner")
+                                                 + "\n" + line + ": " + plat::systemErrorText(EPERM));
+            EXPECT_EQ(ui().messages[0].text.find("neben dem Programm"), std::string::npos);
+            EXPECT_FALSE(plat::folderExists(plat::joinPath(user, "Sonstiges")));
+        }
+        EXPECT_EQ(readFile("Sonstiges/acrobat_reader.ini"), before);
+    }
 }
 
 TEST_F(Reader, AReaderChosenThatCannotBeStoredIsStartedAndTold)

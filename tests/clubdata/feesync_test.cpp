@@ -451,7 +451,9 @@ TEST_F(FeeSync, TheUsersFeesGoToTheUsersOwnFilesAndTheInstallStaysAsItIs)
         enter(*dlg, 1, "2004", "7");
         EXPECT_TRUE(ui().messages.empty());
     }
-    EXPECT_EQ(readRecords(own + kFees)[1].at("Year2004"), kEuro + "7.-");
+    const auto entered = readRecords(own + kFees);
+    ASSERT_EQ(entered.size(), 2u);
+    EXPECT_EQ(entered[1].at("Year2004"), kEuro + "7.-");
 
     // "Sonstiges" writable again: this user still writes in the own folder.
     auto dlg = open();
@@ -466,7 +468,7 @@ TEST_F(FeeSync, TheUsersFeesGoToTheUsersOwnFilesAndTheInstallStaysAsItIs)
     EXPECT_EQ(fees[0].at("Year2003"), "x");
     EXPECT_EQ(fees[0].at("Year2005"), kEuro + "9.-");
     EXPECT_EQ(fees[1].at("Year2004"), kEuro + "7.-");
-    EXPECT_EQ(readRecords(own + "RURuvovUzudava_Mitglieder.xml")[0].at("Nachname"), "Hofer");
+    EXPECT_EQ(readRecords(own + "RURuvovUzudava_Mitglieder.xml").at(0).at("Nachname"), "Hofer");
     EXPECT_EQ(readFile("Sonstiges/RURuvovUzudava_Mitglieder.xml"), installedMembers);
     EXPECT_EQ(readFile(std::string("Sonstiges/") + kFees), installedFees);
     EXPECT_FALSE(exists(std::string("Sonstiges/") + kWork));

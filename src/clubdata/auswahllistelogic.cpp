@@ -5,6 +5,7 @@
 #include "core/language.h"
 #include "event/columnsorter.h"
 #include "pdf/pdfausgabe.h"
+#include "platform/paths.h"
 #include "platform/ui.h"
 #include "settings/cipheredsettings.h"
 
@@ -184,7 +185,10 @@ void CAuswahlListeZTLogic::SaveLinesPerPage()
     CIniTextFile file(4);
     // Without the file the lines typed would go nowhere and the list would
     // print its own 20: the whole record is written, with the font as shown.
-    if (!file.Load(kSettingsFile, false, false, true, false)) {
+    // Read where it stands; saved where this run writes (the user's copy
+    // made by this save).
+    if (!plat::fileExists(CIniTextFile::PathForName(kSettingsFile))
+        || !file.Load(kSettingsFile, false, true, true, false)) {
         SavePrintFontSettings();
         return;
     }

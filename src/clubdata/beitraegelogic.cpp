@@ -270,7 +270,7 @@ void CMitgliedsBeitraegeLogic::OnApply()
 bool CMitgliedsBeitraegeLogic::SaveFees()
 {
     FinishGridFill();
-    const std::string path = m_owner.BuildDataFilePath(kFeeFile);
+    const std::string path = m_owner.BuildDataFileWritePath(kFeeFile);
     if (path.empty())
         return false;
     const plat::WaitCursor waiting;
@@ -308,7 +308,7 @@ bool CMitgliedsBeitraegeLogic::SaveFees()
             add(name, value);
     }
     plat::markStep("document built", kFeeFile);
-    if (const plat::WriteResult written = SaveEnciphered(document, fields, path); !written) {
+    if (const plat::WriteResult written = m_owner.SaveDataFile(document, fields, path); !written) {
         plat::messageBox(m_owner.SaveFailureText(kManagerSection, "Speichern_fehlgeschlagen", written.failure),
                          m_owner.Text(lang::kCaptionSection, "Titel_Fehler"), plat::MB_OK | plat::MB_ICONERROR,
                          m_window);

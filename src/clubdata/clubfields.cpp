@@ -6,6 +6,7 @@
 #include "core/xmlitem.h"
 #include "core/xmlplains.h"
 #include "platform/busywork.h"
+#include "platform/paths.h"
 #include "platform/reportlist.h"
 
 #include <algorithm>
@@ -86,6 +87,11 @@ plat::WriteResult SaveEnciphered(DataXmlFile& document, xmlplains::EncipheredFie
         document.Save(path, CXmlFile::kAttributeLimit);
     });
     return document.GetLastWriteResult();
+}
+
+plat::WriteFailure PrepareDataFolder(std::string_view rel)
+{
+    return plat::writesBesideProgram() ? plat::WriteFailure{} : plat::prepareProgramFolder(rel);
 }
 
 const std::array<ColumnSpec, kClubColumnCount> kClubColumns = {{

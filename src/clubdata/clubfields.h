@@ -36,6 +36,17 @@ inline constexpr const char* kClubFile = "RURuvovUzudava_Vereine.xml";
 inline constexpr const char* kMemberFile = "RURuvovUzudava_Mitglieder.xml";
 inline constexpr const char* kFeeFile = "RURuvovUzudava_Beitraege.xml";
 inline constexpr const char* kFeeWorkFile = "RURuvovUzudava_Beitraege_new.xml";
+// The folder of the club data, below the program folder or the user's own.
+inline constexpr const char* kDataFolder = "Sonstiges";
+// A club data file's name below that folder's parent.
+inline std::string DataFileRel(std::string_view fileName)
+{
+    return std::string(kDataFolder) + "/" + std::string(fileName);
+}
+// Makes the folder `rel` (below the program folder) before a write where
+// the program writes in the user's own folder. Beside the program it is the
+// install's own, and one missing is told by the write.
+plat::WriteFailure PrepareDataFolder(std::string_view rel);
 
 // Loads a club, member or fee file (decrypted after the load) and deciphers
 // the values `wanted` takes (every one without it), reading and deciphering

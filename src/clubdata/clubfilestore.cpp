@@ -123,15 +123,31 @@ std::vector<int> CDatenManagerLogic::RowsInFileOrder()
 
 // --- Paths and messages
 
-std::string CDatenManagerLogic::BuildDataFilePath(const std::string& fileName)
+std::string CDatenManagerLogic::CheckedDataPath(std::string path)
 {
-    // The files are read and written where the user can keep them.
-    const std::string path = plat::programFileToWrite("Sonstiges/" + fileName);
     if (path.size() > kLongestPath) {
         ShowError(Message(24) + "\n" + path + "\n" + Message(32) + "\n" + Message(20) + "\n" + Message(22));
         return {};
     }
     return path;
+}
+
+std::string CDatenManagerLogic::BuildDataFilePath(const std::string& fileName)
+{
+    return CheckedDataPath(plat::programFileToRead(DataFileRel(fileName)));
+}
+
+std::string CDatenManagerLogic::BuildDataFileWritePath(const std::string& fileName)
+{
+    return CheckedDataPath(plat::programFileToWrite(DataFileRel(fileName)));
+}
+
+plat::WriteResult CDatenManagerLogic::SaveDataFile(DataXmlFile& document, xmlplains::EncipheredFields& fields,
+                                                   const std::string& path)
+{
+    if (const plat::WriteFailure unmade = PrepareDataFolder(kDataFolder); unmade.failed())
+        return {false, unmade};
+    return SaveEnciphered(document, fields, path);
 }
 
 void CDatenManagerLogic::ShowError(const std::string& text)
@@ -454,10 +470,10 @@ void CDatenManagerLogic::StepWhileWaiting(std::function<bool()> step)
 bool CDatenManagerLogic::SaveListFile(DataXmlFile& document, xmlplains::EncipheredFields& fields,
                                       const std::vector<XmlItem*>& tasks, const char* fileName)
 {
-    const std::string path = BuildDataFilePath(fileName);
+    const std::string path = BuildDataFileWritePath(fileName);
     if (path.empty())
         return false;
-    if (const plat::WriteResult written = SaveEnciphered(document, fields, path); !written) {
+    if (const plat::WriteResult written = SaveDataFile(document, fields, path); !written) {
         ShowError(SaveFailureText(kManagerSection, "Speichern_fehlgeschlagen", written.failure));
         return false;
     }

@@ -159,7 +159,16 @@ public:
     void ShowList(bool show);
 
     // --- Files (club and member lists)
+    // Where a club data file is read: the user's copy where the program
+    // writes in the user's folder and the copy is there, else the program
+    // folder's. Makes nothing; empty after the box for an over-long path.
     std::string BuildDataFilePath(const std::string& fileName);
+    // Where it is written: below the folder this run writes in. Makes nothing.
+    std::string BuildDataFileWritePath(const std::string& fileName);
+    // Writes a whole club data file at `path` (from BuildDataFileWritePath),
+    // its folder in the user's own folder made first (PrepareDataFolder).
+    plat::WriteResult SaveDataFile(DataXmlFile& document, xmlplains::EncipheredFields& fields,
+                                   const std::string& path);
     void LoadDataFile();
     // Whether the last LoadDataFile read a file that exists but did not load.
     bool LastLoadFailed() const { return m_lastLoadFailed; }
@@ -367,6 +376,10 @@ private:
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 
     enum class RewriteResult { Written, Unchanged, NoRecords, NotLoaded, SaveFailed };
+    // The fee file at `path` read (into `read`) and made anew for the list
+    // (into `made`): Written where the two differ, nothing written yet.
+    RewriteResult RemakeFeesFile(const std::string& path, std::shared_ptr<DataXmlFile>& read,
+                                 std::shared_ptr<DataXmlFile>& made);
     // The fee file made anew from the work file; `result` gets the document
     // that stands when it is Written or Unchanged, `failure` why it was not
     // written when SaveFailed.
@@ -404,6 +417,8 @@ private:
     void Notify();
     int ShowMessage(const std::string& text, const char* captionKey, unsigned flags);
     void ShowError(const std::string& text);
+    // `path`, or empty after the box that tells it is too long.
+    std::string CheckedDataPath(std::string path);
     void ShowMessages(std::initializer_list<int> numbers);
 
     bool m_initialised = false;

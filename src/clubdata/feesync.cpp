@@ -53,11 +53,10 @@ plat::WriteFailure removeFile(const std::string& path)
 {
     if (fault() == FeeFileStep::DeleteWork)
         return {Kind::Remove, path, EIO};
-    std::error_code ec;
-    if (std::filesystem::remove(plat::fsPath(path), ec))
-        return {};
     // Not there to remove is no error to the file system, but the work file was.
-    return {Kind::Remove, path, ec ? ec.value() : ENOENT};
+    if (!exists(path))
+        return {Kind::Remove, path, ENOENT};
+    return plat::removeFile(path).failure;
 }
 
 // "<work file>.001", the first number not taken.
@@ -145,10 +144,12 @@ void CDatenManagerLogic::AdoptCurrentIdentities()
 bool CDatenManagerLogic::SyncFeesFile(std::shared_ptr<DataXmlFile>* synced)
 {
     FinishListFill();
-    const std::string workPath = BuildDataFilePath(kFeeWorkFile);
+    // The fee file, its work file and the names put aside all lie in the
+    // folder this run writes in: no rename leaves it.
+    const std::string workPath = BuildDataFileWritePath(kFeeWorkFile);
     if (workPath.empty())
         return false;
-    const std::string feePath = BuildDataFilePath(kFeeFile);
+    const std::string feePath = BuildDataFileWritePath(kFeeFile);
     if (feePath.empty())
         return false;
 
@@ -174,7 +175,11 @@ bool CDatenManagerLogic::SyncFeesFile(std::shared_ptr<DataXmlFile>* synced)
         }
     }
 
-    if (!exists(feePath)) {
+    // Where this user has no copy yet, the program folder's fee file.
+    const std::string readPath = BuildDataFilePath(kFeeFile);
+    if (readPath.empty())
+        return false;
+    if (!exists(readPath)) {
         // No fees kept yet: nothing to bring into line, and nothing is created.
         AdoptCurrentIdentities();
         return true;
@@ -182,7 +187,7 @@ bool CDatenManagerLogic::SyncFeesFile(std::shared_ptr<DataXmlFile>* synced)
     // The fee file as it was read ahead, while it stands as it was: it need
     // not be read again, and when the members' names and the years leave it
     // as it is, nothing is renamed or written.
-    if (const std::shared_ptr<DataXmlFile> known = KnownFeeFile(feePath)) {
+    if (const std::shared_ptr<DataXmlFile> known = KnownFeeFile(readPath)) {
         const plat::WaitCursor waiting;
         m_editRowTexts.clear();
         const std::shared_ptr<DataXmlFile> made = MakeFeesFile(*known);
@@ -192,6 +197,32 @@ bool CDatenManagerLogic::SyncFeesFile(std::shared_ptr<DataXmlFile>* synced)
                 *synced = known;
             return true;
         }
+    }
+    if (readPath != feePath) {
+        // Only the program folder's so far: read where it stands, and copied
+        // only when the list asks for another fee file.
+        const plat::WaitCursor waiting;
+        const long long takenAt = plat::fileClockNow();
+        const std::optional<plat::FileStamp> stamp = plat::fileStamp(readPath);
+        std::shared_ptr<DataXmlFile> read, made;
+        switch (RemakeFeesFile(readPath, read, made)) {
+        case RewriteResult::NotLoaded:
+            FeeMessage("Abgleich_nicht_lesbar", readPath);
+            return false;
+        case RewriteResult::Written:
+            break;
+        default:
+            AdoptCurrentIdentities();
+            KnowFeeFile(read, readPath, stamp, takenAt);
+            if (synced)
+                *synced = std::move(read);
+            return true;
+        }
+    }
+    // The user's copy, made from the program folder's on this first write.
+    if (const plat::WriteFailure unmade = plat::prepareProgramFile(DataFileRel(kFeeFile)); unmade.failed()) {
+        FeeFailure("Abgleich_Speichern_fehlgeschlagen", unmade);
+        return false;
     }
     // A fee file that may not be written is neither put aside nor made anew.
     if (const plat::WriteFailure refused = plat::writeRefusedByRights(feePath); refused.failed()) {
@@ -243,31 +274,40 @@ bool CDatenManagerLogic::SyncFeesFile(std::shared_ptr<DataXmlFile>* synced)
 }
 
 
+CDatenManagerLogic::RewriteResult CDatenManagerLogic::RemakeFeesFile(const std::string& path,
+                                                                    std::shared_ptr<DataXmlFile>& read,
+                                                                    std::shared_ptr<DataXmlFile>& made)
+{
+    read = std::make_shared<DataXmlFile>(kRootName, "");
+    // A file without our root element is no fee file, however it parses; one
+    // cut short holds fewer records than it had, which must not be taken
+    // for members that left. Only the names are looked at; the fees go over
+    // as they stand.
+    const bool loaded = LoadWholeFile(*read, path, m_cipher, IsFeeNameField);
+    m_editRowTexts.clear();
+    if (!loaded)
+        return RewriteResult::NotLoaded;
+    made = MakeFeesFile(*read);
+    if (!made)
+        return RewriteResult::NoRecords;
+    // A save that changed no member's names, nor the years, leaves the fee
+    // file as it is.
+    return SameContent(read->m_root, made->m_root) ? RewriteResult::Unchanged : RewriteResult::Written;
+}
+
 CDatenManagerLogic::RewriteResult CDatenManagerLogic::RewriteFeesFile(const std::string& workPath,
                                                                      std::shared_ptr<DataXmlFile>& result,
                                                                      plat::WriteFailure& failure)
 {
     const plat::WaitCursor waiting;
-    auto read = std::make_shared<DataXmlFile>(kRootName, "");
-    // A file without our root element is no fee file, however it parses; one
-    // cut short holds fewer records than it had, which must not be taken
-    // for members that left. Only the names are looked at; the fees go over
-    // as they stand.
-    const bool loaded = LoadWholeFile(*read, workPath, m_cipher, IsFeeNameField);
-    m_editRowTexts.clear();
-    if (!loaded)
-        return RewriteResult::NotLoaded;
-    const std::shared_ptr<DataXmlFile> made = MakeFeesFile(*read);
-    if (!made)
-        return RewriteResult::NoRecords;
-    // A save that changed no member's names, nor the years, leaves the fee
-    // file as it is.
-    if (SameContent(read->m_root, made->m_root)) {
+    std::shared_ptr<DataXmlFile> read, made;
+    const RewriteResult remade = RemakeFeesFile(workPath, read, made);
+    if (remade == RewriteResult::Unchanged)
         result = std::move(read);
-        return RewriteResult::Unchanged;
-    }
+    if (remade != RewriteResult::Written)
+        return remade;
     xmlplains::EncipheredFields none(m_cipher);
-    const std::string feePath = BuildDataFilePath(kFeeFile);
+    const std::string feePath = BuildDataFileWritePath(kFeeFile);
     if (feePath.empty())
         return RewriteResult::SaveFailed;
     if (const plat::WriteResult written = SaveEnciphered(*made, none, feePath); !written) {

@@ -1,5 +1,6 @@
 #include "clubdata/httpdownload.h"
 
+#include "clubdata/clubfields.h"
 #include "core/language.h"
 #include "platform/filewriter.h"
 #include "platform/http.h"
@@ -10,6 +11,8 @@
 #include <string_view>
 
 namespace {
+
+constexpr const char* kDownloadFolder = "Sonstiges/Internetdateien";
 
 // The headers of the request, in their order.
 const char* const kAccept = "audio/x-aiff, audio/basic, audio/midi, audio/mpeg, audio/wav, image/jpeg, image/gif, "
@@ -51,7 +54,12 @@ std::string HttpDownloadSession::FileNameOf(const std::string& object)
 
 std::string HttpDownloadSession::DownloadFolder()
 {
-    return plat::programFileToWrite("Sonstiges/Internetdateien");
+    return plat::programFileToWrite(kDownloadFolder);
+}
+
+std::string HttpDownloadSession::DownloadedFile(const std::string& name)
+{
+    return plat::programFileToRead(plat::joinPath(kDownloadFolder, name));
 }
 
 int HttpDownloadSession::DownloadWebFile(const char* /*agentName*/, const std::string& server, int port,
@@ -132,8 +140,9 @@ int HttpDownloadSession::DownloadWebFile(const char* /*agentName*/, const std::s
             return kNotCreated;
         };
         // Received beside the old copy; only a whole file replaces it, and
-        // a list to be imported only when it is one. A missing folder fails
-        // the temporary file, which names the reason.
+        // a list to be imported only when it is one.
+        if (const plat::WriteFailure unmade = clubdata::PrepareDataFolder(kDownloadFolder); unmade.failed())
+            return notCreated(unmade);
         plat::AtomicFileWriter file;
         if (const plat::WriteResult opened = file.open(path); !opened)
             return notCreated(opened.failure);

@@ -1,7 +1,8 @@
 #pragma once
 // The association's address list: fetched over HTTP into
-// "Sonstiges\Internetdateien" beside the program and merged into the
-// manager's club list, or read from the copy there. No window: the download
+// "Sonstiges\Internetdateien" (beside the program, or in the user's own
+// folder where the program writes there) and merged into the manager's club
+// list, or read from the copy there. No window: the download
 // dialog passes itself as the progress display, tests pass their own.
 
 #include <string>
@@ -110,8 +111,12 @@ public:
     // The file name of an object path or a typed name: the part after the
     // last backslash, else after the last slash, without a query.
     static std::string FileNameOf(const std::string& object);
-    // "<program folder>/Sonstiges/Internetdateien".
+    // "Sonstiges/Internetdateien" below the folder this run writes in,
+    // where a download goes.
     static std::string DownloadFolder();
+    // Where the downloaded file `name` is read: the user's own where there
+    // is one, else the program folder's.
+    static std::string DownloadedFile(const std::string& name);
 
 private:
     // Whether the file at `path` is one the import reads.

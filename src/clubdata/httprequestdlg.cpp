@@ -164,10 +164,14 @@ std::string CHttpRequestDlg::StatusTextFor(int result) const
     static const std::pair<int, const char*> keys[] = {
         {200, "Status_OK"},         {400, "Status_Syntax"},    {401, "Status_keine_Berechtigung"},
         {404, "Status_nicht_gefunden"}, {407, "Status_Proxy"}, {408, "Status_Zeit"},
-        {410, "Status_Datei_weg"},  {415, "Status_Dateiformat"}, {-1, "Status_Verzeichnis"},
+        {410, "Status_Datei_weg"},  {415, "Status_Dateiformat"},
         {-2, "Status_ungueltiges_Dateiformat"}, {HttpDownloadSession::kNotAList, "Status_keine_Adressliste"},
-        {HttpDownloadSession::kSavedNotRead, "Status_nicht_eingelesen"},
     };
+    // Where the file went, or would have gone: the folder named in full.
+    if (result == HttpDownloadSession::kNotCreated || result == HttpDownloadSession::kSavedNotRead)
+        return Text(kStatusSection, result == HttpDownloadSession::kNotCreated ? "Status_Verzeichnis"
+                                                                                : "Status_nicht_eingelesen")
+               + " " + HttpDownloadSession::DownloadFolder();
     for (const auto& [code, key] : keys)
         if (code == result)
             return Text(kStatusSection, key);
@@ -188,7 +192,7 @@ void CHttpRequestDlg::OnLocalImport()
         SetStatusText(Text(kStatusSection, "Status_ungueltiges_Dateiformat"));
         return;
     }
-    const std::string path = plat::joinPath(HttpDownloadSession::DownloadFolder(), name);
+    const std::string path = HttpDownloadSession::DownloadedFile(name);
     m_waitLine->setFont(m_waitFont);
     SetBusy(true);
     const bool ok = m_session.ImportAddressListCsv(path, m_owner.m_list, this, m_waitText);

@@ -628,7 +628,8 @@ TEST_F(DownloadWindow, ADownloadThatReadsNothingNeverSaysItWasRead)
         window.m_fileName->setText(QString::fromLatin1(c.name));
         server.answer({ok(c.body)});
         window.OnDownload();
-        EXPECT_EQ(status(window), text("HTTP_MELDUNGEN", "Status_nicht_eingelesen")) << c.name;
+        EXPECT_EQ(status(window), text("HTTP_MELDUNGEN", "Status_nicht_eingelesen") + " "
+                                      + path("Sonstiges/Internetdateien")) << c.name;
         EXPECT_FALSE(window.m_bImported) << c.name;
         EXPECT_EQ(dlg->m_list.GetItemCount(), 0) << c.name;
         EXPECT_EQ(readFile(std::string("Sonstiges/Internetdateien/") + c.name), c.body) << c.name;

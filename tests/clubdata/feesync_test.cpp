@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <filesystem>
 #include <functional>
 #include <map>
 
@@ -316,6 +317,20 @@ TEST_F(FeeSync, AStepThatFailsIsReportedAndLosesNoFee)
     EXPECT_TRUE(exists(std::string("Sonstiges/") + kWork + ".001"));
     EXPECT_THAT(ui().messages[0].text, testing::StartsWith(text("BEITRAG", "Arbeitsdatei_beiseite")));
     EXPECT_EQ(names(), std::vector<std::string>{"Huber/Anna/"});
+
+    // Refused by the file system: said with its reason, the fees brought along all the same.
+    ui().reset();
+    rename(*dlg, 0, "Hofer");
+    plat::setRemoveRefusedForTesting(kWork);
+    EXPECT_TRUE(dlg->SyncFeesFile());
+    plat::setRemoveRefusedForTesting({});
+    std::string line = text("Schreibfehler", "Loeschen");
+    line.replace(line.find("%1"), 2, sonstiges(kWork));
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_EQ(ui().messages[0].text, text("BEITRAG", "Abgleich_Loeschen_fehlgeschlagen") + "\n" + line + ": "
+                                         + plat::systemErrorText(EPERM));
+    EXPECT_EQ(names(), std::vector<std::string>{"Hofer/Anna/"});
+    EXPECT_TRUE(exists(std::string("Sonstiges/") + kWork));
 }
 
 TEST_F(FeeSync, AFeeFileThatMayNotBeWrittenIsNeitherPutAsideNorMadeAnew)
@@ -351,6 +366,113 @@ TEST_F(FeeSync, AWorkFileLeftWithoutItsFeeFileBecomesTheFeeFile)
     EXPECT_TRUE(ui().messages.empty());
     EXPECT_EQ(readRecords(kFees)[0].at("Year2004"), "y");
     EXPECT_FALSE(exists(std::string("Sonstiges/") + kWork));
+}
+
+// On an install the user may only read, the lists, a search and the fee
+// window read the files where they stand: nothing is made in the user's
+// folder, and what the administrator adds afterwards is seen.
+TEST_F(FeeSync, AnInstallTheUserMayOnlyReadIsReadWhereItStands)
+{
+    writeRecords("RURuvovUzudava_Vereine.xml", {{{"Vereinsname", "EC Nord"}}});
+    writeRecords(kFees, {fee("Huber", "Anna", "", {{"Year2004", "x"}})});
+    std::filesystem::create_directory(plat::fsPath(path(".settings")));
+    std::vector<Record> members;
+    std::vector<std::string> listed;
+    for (const char* nachname : {"Huber", "Maier"}) {
+        // The administrator adds a member, and the fee file follows.
+        members.push_back(member(nachname, "Anna", ""));
+        listed.push_back(nachname);
+        writeRecords("RURuvovUzudava_Mitglieder.xml", members);
+        ASSERT_TRUE(plat::writesBesideProgram());
+        auto admin = open();
+        showMembers(*admin);
+        ASSERT_TRUE(admin->SyncFeesFile());
+        const std::string installed = readFile(std::string("Sonstiges/") + kFees);
+
+        testsupport::ImmutableFlag sonstiges(path("Sonstiges"));
+        testsupport::ImmutableFlag program(folder());
+        if (!sonstiges.active() || !program.active())
+            GTEST_SKIP() << "no immutable flag here";
+        ASSERT_FALSE(plat::writesBesideProgram());
+        auto dlg = open();
+        showMembers(*dlg);
+        EXPECT_EQ(column(*dlg, 2), listed) << nachname;
+        dlg->SearchMembers(nachname);
+        EXPECT_EQ(column(*dlg, 2), std::vector<std::string>{nachname});
+        showMembers(*dlg);
+        feeWindow(*dlg, [&](CMitgliedsBeitraegeLogic& fees) {
+            std::vector<std::string> rows;
+            for (int r = 0; r < fees.m_grid.GetItemCount(); ++r)
+                rows.push_back(fees.m_grid.GetItemText(r, 0));
+            EXPECT_EQ(rows, listed);
+            EXPECT_EQ(fees.m_grid.GetItemText(0, 4), "x");
+        });
+        showClubs(*dlg);
+        dlg->SearchClubs(CDatenManagerLogic::ClubSearchField::Vereinsname, "EC*");
+        EXPECT_EQ(column(*dlg, 0), std::vector<std::string>{"EC Nord"});
+        EXPECT_TRUE(ui().messages.empty());
+        EXPECT_FALSE(exists(".settings/Sonstiges")) << nachname;
+        EXPECT_EQ(readFile(std::string("Sonstiges/") + kFees), installed);
+    }
+}
+
+// Once the user keeps copies of their own, the program writes there at each
+// start, "Sonstiges" writable or not: a fee entered goes to the user's fee
+// file, the member list and the fees brought along stay there, and the
+// administrator's files stay byte for byte.
+TEST_F(FeeSync, TheUsersFeesGoToTheUsersOwnFilesAndTheInstallStaysAsItIs)
+{
+    {
+        auto admin = membersWithFees({member("Huber", "Anna", ""), member("Maier", "Max", "")},
+                                     {fee("Huber", "Anna", "", {{"Year2003", "x"}}), fee("Maier", "Max", "")});
+        ASSERT_TRUE(admin->SyncFeesFile());
+    }
+    const std::string installedMembers = readFile("Sonstiges/RURuvovUzudava_Mitglieder.xml");
+    const std::string installedFees = readFile(std::string("Sonstiges/") + kFees);
+    std::filesystem::create_directory(plat::fsPath(path(".settings")));
+    const std::string own = "../.settings/Sonstiges/";
+    auto enter = [](CDatenManagerLogic& dlg, int row, const char* year, const char* amount) {
+        feeWindow(dlg, [&](CMitgliedsBeitraegeLogic& fees) {
+            fees.m_grid.SetSelected(row, true);
+            fees.m_grid.SetSelectionMark(row);
+            fees.m_yearText = year;
+            fees.m_amountText = amount;
+            fees.OnApply();
+            EXPECT_TRUE(fees.SaveFees());
+        });
+    };
+    {
+        testsupport::ImmutableFlag sonstiges(path("Sonstiges"));
+        testsupport::ImmutableFlag program(folder());
+        if (!sonstiges.active() || !program.active())
+            GTEST_SKIP() << "no immutable flag here";
+        auto dlg = open();
+        showMembers(*dlg);
+        enter(*dlg, 1, "2004", "7");
+        EXPECT_TRUE(ui().messages.empty());
+    }
+    const auto entered = readRecords(own + kFees);
+    ASSERT_EQ(entered.size(), 2u);
+    EXPECT_EQ(entered[1].at("Year2004"), kEuro + "7.-");
+
+    // "Sonstiges" writable again: this user still writes in the own folder.
+    auto dlg = open();
+    ASSERT_FALSE(plat::writesBesideProgram());
+    showMembers(*dlg);
+    rename(*dlg, 0, "Hofer");
+    dlg->OnSaveList();
+    enter(*dlg, 0, "2005", "9");
+    const auto fees = readRecords(own + kFees);
+    ASSERT_EQ(fees.size(), 2u);
+    EXPECT_EQ(fees[0].at("Nachname"), "Hofer");
+    EXPECT_EQ(fees[0].at("Year2003"), "x");
+    EXPECT_EQ(fees[0].at("Year2005"), kEuro + "9.-");
+    EXPECT_EQ(fees[1].at("Year2004"), kEuro + "7.-");
+    EXPECT_EQ(readRecords(own + "RURuvovUzudava_Mitglieder.xml").at(0).at("Nachname"), "Hofer");
+    EXPECT_EQ(readFile("Sonstiges/RURuvovUzudava_Mitglieder.xml"), installedMembers);
+    EXPECT_EQ(readFile(std::string("Sonstiges/") + kFees), installedFees);
+    EXPECT_FALSE(exists(std::string("Sonstiges/") + kWork));
+    EXPECT_FALSE(exists(std::string(".settings/Sonstiges/") + kWork));
 }
 
 TEST_F(FeeSync, ACutFeeFileIsNeitherShortenedNorDeleted)

@@ -30,10 +30,10 @@ protected:
         dlg = open();
     }
     // The plain values of the settings file's first section, in order.
-    std::vector<std::string> storedRecord() const
+    std::vector<std::string> storedRecord(const std::string& folder = "Sonstiges") const
     {
         CIniTextFile file(4);
-        file.LoadPathReadOnly(sonstiges("ZT_Daten_Manager_Schrift.ini"), true);
+        file.LoadPathReadOnly(path(folder + "/ZT_Daten_Manager_Schrift.ini"), true);
         std::string section;
         std::vector<std::string> keys, values;
         if (!ini::SectionKeys(file, 1, section, keys))
@@ -128,6 +128,31 @@ TEST_F(PrintSetup, TheLinesMustReadAsANumberAndAreStoredAsTyped)
     EXPECT_TRUE(again.m_font.m_bItalic);
     EXPECT_FALSE(again.m_font.m_bBold);
     EXPECT_EQ(storedRecord().size(), 10u);
+}
+
+// A user who keeps files of their own: the lines go to the user's copy,
+// made from the program folder's, which stays as it is.
+TEST_F(PrintSetup, TheLinesOfAUserWithFilesOfTheirOwnGoToTheUsersCopy)
+{
+    CAuswahlListeZTLogic setup(*dlg, dlg->m_list, dlg->m_printColumns);
+    setup.OnInitDialog();
+    setup.m_linesText = "20";
+    ASSERT_TRUE(setup.OnOk());
+    const std::string installed = readFile("Sonstiges/ZT_Daten_Manager_Schrift.ini");
+
+    ASSERT_TRUE(plat::createFolders(path(".settings/Sonstiges")));
+    plat::decideWriteFolderAnew();
+    CAuswahlListeZTLogic own(*dlg, dlg->m_list, dlg->m_printColumns);
+    own.OnInitDialog();
+    EXPECT_EQ(own.m_linesText, "20");
+    own.m_linesText = "7";
+    ASSERT_TRUE(own.OnOk());
+    EXPECT_TRUE(ui().messages.empty());
+    EXPECT_EQ(readFile("Sonstiges/ZT_Daten_Manager_Schrift.ini"), installed);
+    const auto record = storedRecord(".settings/Sonstiges");
+    ASSERT_EQ(record.size(), 10u);
+    EXPECT_EQ(record.front(), "Facename=Arial");
+    EXPECT_EQ(record.back(), "AnzahlZeilen=7");
 }
 
 TEST_F(PrintSetup, ASectionOfFewerThanTenKeysGetsTheWholeRecordOnOk)

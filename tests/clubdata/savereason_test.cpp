@@ -22,6 +22,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 using namespace clubtest;
 
@@ -32,20 +33,23 @@ const char* kClubs = "RURuvovUzudava_Vereine.xml";
 const char* kFees = "RURuvovUzudava_Beitraege.xml";
 const char* kWork = "RURuvovUzudava_Beitraege_new.xml";
 
-// How a save is made to fail: a step of the writer, or the refusal of a
-// content that would not read back.
+// How a save is made to fail: a step of the writer, the refusal of a
+// content that would not read back, or a program folder the user may only
+// read while the user's own folder refuses the copy's folder.
 struct Fault {
     const char* name;
     plat::WriteStep step;
     bool readBack;
     const char* key; // of section "Schreibfehler"
     int error;
+    bool ownFolderRefused = false;
 };
 const Fault kFaults[] = {
     {"temporary file", plat::WriteStep::CreateTemp, false, "Temporaere_Datei", EIO},
     {"write", plat::WriteStep::Write, false, "Schreiben", EIO},
     {"rename", plat::WriteStep::Rename, false, "Ersetzen", EIO},
     {"read back", plat::WriteStep::None, true, "Nicht_zuruecklesbar", 0},
+    {"the user's own folder refused", plat::WriteStep::None, false, "Anlegen", EPERM, true},
 };
 
 void setFault(const Fault& fault)
@@ -175,16 +179,29 @@ TEST_F(SaveReason, AFailedSaveOfEveryListSaysWhyInTheLanguageChosenAndKeepsFileA
                 list.change(*dlg);
                 ui().reset();
 
-                setFault(fault);
-                list.save(*dlg);
-                clearFault();
+                {
+                    std::optional<testsupport::ImmutableFlag> own, sonstiges, program;
+                    if (fault.ownFolderRefused) {
+                        std::filesystem::create_directory(plat::fsPath(path(".settings")));
+                        own.emplace(path(".settings"));
+                        sonstiges.emplace(path("Sonstiges"));
+                        program.emplace(folder());
+                        if (!own->active() || !sonstiges->active() || !program->active())
+                            continue;
+                    }
+                    setFault(fault);
+                    list.save(*dlg);
+                    clearFault();
+                }
 
                 EXPECT_EQ(readFile(std::string("Sonstiges/") + list.file), before);
+                EXPECT_FALSE(exists(".settings/Sonstiges"));
                 EXPECT_TRUE(list.changeKept(*dlg));
                 ASSERT_EQ(ui().messages.size(), 1u);
                 const std::string& text = ui().messages[0].text;
                 EXPECT_EQ(text, words(language, list.section, list.key) + "\n"
-                                    + why(language, fault, sonstiges(list.file)));
+                                    + why(language, fault,
+                                          fault.ownFolderRefused ? path(".settings/Sonstiges") : sonstiges(list.file)));
                 EXPECT_EQ(ui().messages[0].caption, words(language, "MESSAGE_BOX", "Titel_Fehler"));
                 if (std::string(language) == "deutsch") {
                     EXPECT_EQ(testsupport::writerEnglishIn(text), "") << text;

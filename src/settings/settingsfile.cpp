@@ -106,7 +106,7 @@ void rebuild(CIniTextFile& file, const CStringCipher& cipher, const std::vector<
     // keeps a number (an emptied one would still count in the file held).
     const std::string path = file.FilePath();
     file.Clear();
-    file.LoadPathEmptied(path, true, true);
+    file.StartAnew(path, true);
     for (int p = 1; p <= std::max<int>(count, kSectionCount); ++p) {
         const auto written = std::find_if(writes.begin(), writes.end(),
                                           [p](const SectionWrite& w) { return w.position == p; });

@@ -5,7 +5,6 @@
 #include "results/heatfiles.h"
 #include "results/lanecardresults.h"
 
-
 bool CLaneCardResults::HeatFileExists(int heat, int round, bool finals) const
 {
     const auto rel = heatfile::HeatFileName(m_view.m_Veranstaltungsart, m_view.m_Datum, finals, heat, round);

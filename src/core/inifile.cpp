@@ -668,17 +668,30 @@ bool CIniTextFile::LoadPath(std::string_view path, bool autoSave, bool createIfM
     StartLoad(autoSave, caseInsensitive, backupOnSave);
     const std::string file(path);
     const int fd = openForLoad(file, createIfMissing, false);
+    NoteWriteOpen(file, fd);
     return fd >= 0 && LoadFrom(fd, file, caseInsensitive, true, false);
+}
+
+void CIniTextFile::NoteWriteOpen(const std::string& path, int fd)
+{
+    const int err = errno;
+    m_writeOpenRefusedPath = fd < 0 ? path : std::string();
+    m_writeOpenRefusedError = fd < 0 ? err : 0;
+    errno = err;
 }
 
 bool CIniTextFile::LoadPathReadOnly(std::string_view path, bool caseInsensitive)
 {
+    // Read where the opening for writing just failed: a Save tells why.
+    const int refused = m_writeOpenRefusedPath == path ? m_writeOpenRefusedError : 0;
+    m_writeOpenRefusedPath.clear();
     StartLoad(false, caseInsensitive, false);
     const std::string file(path);
     const int fd = openForLoad(file, false, true);
     if (fd < 0 || !LoadFrom(fd, file, caseInsensitive, true, false))
         return false;
     m_readOnly = true;
+    m_readOnlyError = refused;
     return true;
 }
 
@@ -706,6 +719,7 @@ bool CIniTextFile::LoadPathEmptied(std::string_view path, bool createIfMissing, 
     StartLoad(false, caseInsensitive, false);
     const std::string file(path);
     const int fd = openForLoad(file, createIfMissing, false);
+    NoteWriteOpen(file, fd);
     if (fd < 0)
         return false;
     // What is written anew is mostly as large as what it replaces.
@@ -715,6 +729,12 @@ bool CIniTextFile::LoadPathEmptied(std::string_view path, bool createIfMissing, 
     ::close(fd);
     m_filePath = file;
     return true;
+}
+
+void CIniTextFile::StartAnew(std::string_view path, bool caseInsensitive)
+{
+    StartLoad(false, caseInsensitive, false);
+    m_filePath = path;
 }
 
 bool CIniTextFile::FileHoldsSection(std::string_view path)
@@ -1684,10 +1704,10 @@ std::string CIniTextFile::Save(bool backup, plat::AtomicWriteBatch& batch,
         return {};
     }
     if (m_readOnly) {
-        // Loaded only to be read, often because it may not be written.
+        // Loaded only to be read, often because its opening for writing
+        // failed: that call's reason, not a later look at the file.
         m_lastSaveFailed = true;
-        m_lastSaveFailure = {plat::WriteFailure::Kind::ReadOnly, m_filePath,
-                             ::access(plat::fsPath(m_filePath).c_str(), W_OK) != 0 ? errno : 0};
+        m_lastSaveFailure = {plat::WriteFailure::Kind::ReadOnly, m_filePath, m_readOnlyError};
         return {};
     }
 
@@ -1744,6 +1764,7 @@ void CIniTextFile::Clear()
     m_changed = false;
     m_written = false;
     m_readOnly = false;
+    m_readOnlyError = 0;
 }
 
 namespace ini {

@@ -54,6 +54,12 @@ public:
     // whole: opened (and created when missing) as LoadPath does, so a file
     // that cannot be opened for writing gives false, but nothing of it is read.
     bool LoadPathEmptied(std::string_view path, bool createIfMissing, bool caseInsensitive);
+    // A key file holding nothing, to be written whole to `path` at Save:
+    // nothing is opened or made now, so nothing is left behind where the
+    // Save fails. Whether the file may be written is the writer's check at
+    // the Save (a file not there that cannot be made, one that stands and
+    // may not be written, a folder in its place).
+    void StartAnew(std::string_view path, bool caseInsensitive);
     // LoadPathReadOnly for a file the program reads one window after another
     // (the language files): what was read of the file is shared with the
     // other key files that loaded it unchanged this way, so it is read and
@@ -247,6 +253,9 @@ public:
 private:
     struct Content;
 
+    // Notes the outcome of an opening for writing (`fd` -1: refused, errno
+    // its reason), errno kept.
+    void NoteWriteOpen(const std::string& path, int fd);
     // What every load does first: the file held so far saved and forgotten.
     void StartLoad(bool autoSave, bool caseInsensitive, bool backupOnSave);
     static void ParseInto(Content& content, std::string bytes, int growBy);
@@ -311,6 +320,14 @@ private:
     // Read where it stands and kept elsewhere (the user's own folder): the
     // first Save writes it there, its folders made.
     std::string m_keepAt;
+    // Why the file may not be written, as the opening for writing that
+    // failed just before the read-only load of the same file said (0: none
+    // failed): a Save tells that call's own reason.
+    int m_readOnlyError = 0;
+    // The last opening for writing that failed, its file and errno; kept
+    // through the next load, which may read that file for reading only.
+    std::string m_writeOpenRefusedPath;
+    int m_writeOpenRefusedError = 0;
 
     bool m_lastSaveFailed = false;
     plat::WriteFailure m_lastSaveFailure;

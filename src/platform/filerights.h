@@ -1,6 +1,7 @@
 #pragma once
-// Whether a file's own rights refuse a write, where its folder would still
-// let a new file take its name (the rename the writers make).
+// The one answer to "may this file be written (replaced, or made)", asked
+// before anything is written: by the writers for the file's own rights, and
+// by a command that must know before it changes anything.
 
 #include "platform/filewriter.h"
 
@@ -8,10 +9,34 @@
 
 namespace plat {
 
-// The file at `path` (links followed) refuses to be written by its own
-// rights: read-only for this user, immutable, or on a read-only file system
-// (Kind::Open with the system's error). Nothing when it may be written or
-// is not there. The writers refuse such a file instead of replacing it.
-WriteFailure writeRefusedByRights(std::string_view path);
+// What is asked of the place at `path`.
+enum class RightsAsked {
+    // The file's own rights only: what the writers ask before they write (a
+    // refused folder is told by the writer's own call there).
+    File,
+    // Also whether its folder takes what a write makes there: the temporary
+    // file the new version is written to beside a file that stands, or the
+    // new file where none stands.
+    FileAndFolder,
+    // The same, where the missing folders on the way are made first: the
+    // nearest folder above that stands must take them.
+    FileAndFoldersMade,
+};
+
+// Whether a write of `path` (links followed) is refused by rights, and why,
+// with the system's error (errno of the check itself; a test seam of
+// setFileRefusedForTesting with `atOpen` stands for it):
+// - a file that stands whose own rights refuse a write: read-only for this
+//   user, immutable, or on a read-only file system (Kind::Open). A folder at
+//   `path` is asked the same of itself. The writers refuse such a file
+//   instead of replacing it, though its folder would let a new file take
+//   its name;
+// - with a folder asked: a file that stands whose folder will not take the
+//   temporary file (Kind::TemporaryFile); a file not there that cannot be
+//   made, its folder refusing or missing (Kind::Create); a folder at `path`
+//   that will not take a new file (Kind::Create).
+// Nothing when it may be written. Rights only: a full disk or a name too
+// long are told by the write itself.
+WriteFailure writeRefusedByRights(std::string_view path, RightsAsked asked = RightsAsked::File);
 
 } // namespace plat

@@ -182,7 +182,7 @@ int openRegularFile(std::string_view path, int flags, unsigned mode)
         return -1;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        const int err = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        const int err = st.st_mode == 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
         ::close(fd);
         errno = err;
         return -1;
@@ -192,17 +192,17 @@ int openRegularFile(std::string_view path, int flags, unsigned mode)
     return fd;
 }
 
-WriteResult removeFile(std::string_view path)
+WriteResult removeFile(std::string_view path, bool mustStand)
 {
-    int refused = entryKind(path) == EntryKind::Missing ? 0 : refusedForTesting(path, true);
-    if (!refused && !g_removeRefused.empty() && entryKind(path) != EntryKind::Missing
-        && path.ends_with("/" + g_removeRefused))
+    const bool missing = entryKind(path) == EntryKind::Missing;
+    int refused = missing ? 0 : refusedForTesting(path, true);
+    if (!refused && !g_removeRefused.empty() && !missing && path.ends_with("/" + g_removeRefused))
         refused = EPERM;
     std::error_code ec;
     if (refused)
         ec = std::error_code(refused, std::generic_category());
-    else
-        std::filesystem::remove(fsPath(path), ec);
+    else if (!std::filesystem::remove(fsPath(path), ec) && !ec && mustStand)
+        ec = std::error_code(ENOENT, std::generic_category());
     if (ec)
         return {false, {WriteFailure::Kind::Remove, std::string(path), ec.value()}};
     syncFolder(folderOf(path));
@@ -412,14 +412,20 @@ WriteResult AtomicFileWriter::open(std::string_view path)
         return r;
     std::string tmpl = m_nativeFolder + "/.velmora-XXXXXX";
 
-    // Named by the file it is made beside (through a link: the file the link names).
+    // Named by the file it is made beside (through a link: the file the
+    // link names); where none stands yet, that file cannot be made.
+    const auto refusedTemp = [this](int err) {
+        struct stat target {};
+        const bool stands = ::lstat(m_target.c_str(), &target) == 0;
+        return failure(stands ? Kind::TemporaryFile : Kind::Create, m_targetShown, err);
+    };
     if (g_fault == WriteStep::CreateTemp)
         return failure(Kind::TemporaryFile, m_targetShown, EIO);
     {
         std::lock_guard lock(g_temporaryFiles);
         const int fd = mkstemp(tmpl.data());
         if (fd < 0)
-            return failure(Kind::TemporaryFile, m_targetShown, errno);
+            return refusedTemp(errno);
         m_fd = fd;
         m_temp = tmpl;
         // Locked as long as the write lasts: a clean-up in another process
@@ -555,14 +561,55 @@ WriteResult AtomicFileWriter::commit()
     return renamed;
 }
 
-WriteFailure writeRefusedByRights(std::string_view path)
+namespace {
+
+// The errno with which the user's rights (the immutable flag and a
+// read-only file system refuse root too), or the test seam, refuse `mode`
+// on `path`; 0 when they grant it.
+int rightsRefuse(std::string_view path, int mode)
 {
-    if (const int refused = entryKind(path) == EntryKind::Missing ? 0 : refusedForTesting(path, true))
-        return {Kind::Open, std::string(path), refused};
+    if (const int refused = refusedForTesting(path, true))
+        return refused;
     const std::string native = nativePath(path);
-    if (!native.empty() && ::faccessat(AT_FDCWD, native.c_str(), W_OK, AT_EACCESS) != 0
-        && (errno == EACCES || errno == EPERM || errno == EROFS))
-        return {Kind::Open, std::string(path), errno};
+    return native.empty() || ::faccessat(AT_FDCWD, native.c_str(), mode, AT_EACCESS) == 0 ? 0 : errno;
+}
+
+} // namespace
+
+WriteFailure writeRefusedByRights(std::string_view path, RightsAsked asked)
+{
+    const EntryKind kind = entryKind(path);
+    if (kind != EntryKind::Missing) {
+        if (const int refused = refusedForTesting(path, true))
+            return {Kind::Open, std::string(path), refused};
+        // Only what the rights say: a file gone meanwhile is no refusal.
+        if (const int refused = rightsRefuse(path, W_OK); refused == EACCES || refused == EPERM || refused == EROFS)
+            return {Kind::Open, std::string(path), refused};
+    }
+    // The test seam stands for a folder that will not take the file too.
+    if (const int refused = kind == EntryKind::Missing ? refusedForTesting(path, true) : 0)
+        return {Kind::Create, std::string(path), refused};
+    if (asked == RightsAsked::File)
+        return {};
+    if (kind == EntryKind::Folder) {
+        if (const int refused = rightsRefuse(path, W_OK | X_OK))
+            return {Kind::Create, std::string(path), refused};
+        return {};
+    }
+    const Kind refusedAs = kind == EntryKind::Missing ? Kind::Create : Kind::TemporaryFile;
+    std::string folder = folderOf(path);
+    if (folder.empty())
+        folder = ".";
+    if (asked == RightsAsked::FileAndFoldersMade) {
+        while (entryKind(folder) == EntryKind::Missing) {
+            std::string up = folderOf(folder);
+            if (up.empty() || up == folder)
+                break;
+            folder = std::move(up);
+        }
+    }
+    if (const int refused = rightsRefuse(folder, W_OK | X_OK))
+        return {refusedAs, std::string(path), refused};
     return {};
 }
 
@@ -587,6 +634,7 @@ struct AtomicWriteBatch::Entry {
     std::shared_ptr<const std::string> data;
     std::function<std::string()> make;
     std::string linkFrom;
+    std::string copyOf; // of a copy: the path it copies
     bool isWrite = false;
     bool replaced = false; // a later Write of the same path took its place
     std::function<void(const WriteResult&)> written;
@@ -670,6 +718,7 @@ void AtomicWriteBatch::Copy(std::string_view path, std::string_view copyPath)
 {
     Entry entry;
     entry.path = std::string(copyPath);
+    entry.copyOf = std::string(path);
     for (const Entry& e : m_entries) {
         if (e.isWrite && !e.replaced && e.path == path) {
             entry.data = e.data;
@@ -776,6 +825,22 @@ std::vector<std::string> AtomicWriteBatch::Commit(const std::function<bool()>& b
     // The new names live in their folders: each folder synced once.
     for (const std::string& folder : folders)
         syncFolder(folder);
+    // A copy of a file whose new content did not take its place holds what
+    // the file still holds, or what it never held: it goes again, so that a
+    // write that changed nothing leaves nothing new behind.
+    // (A program stopped by the test seam removes nothing any more.)
+    const bool stopped = g_renameStop > 0 && g_renamesSeen >= g_renameStop;
+    for (std::size_t i = 0; i < live.size() && !failed.empty() && !stopped; ++i) {
+        if (live[i]->isWrite || !results[i])
+            continue;
+        const auto write = std::find_if(live.begin(), live.end(), [&](const Entry* e) {
+            return e->isWrite && e->path == live[i]->copyOf;
+        });
+        if (write == live.end() || results[static_cast<std::size_t>(write - live.begin())])
+            continue;
+        if (const WriteResult removed = removeFile(live[i]->path); !removed)
+            m_failures.push_back({live[i]->path, removed.failure});
+    }
     for (std::size_t i = 0; i < live.size(); ++i)
         if (live[i]->written)
             live[i]->written(results[i]);
@@ -794,7 +859,9 @@ std::optional<std::string> readWhole(std::string_view path, std::optional<FileKi
         return std::nullopt;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || (kind && refuseIfTooLarge(fd, path, *kind))) {
+        const int err = st.st_mode == 0 ? errno : EFBIG;
         ::close(fd);
+        errno = err;
         return std::nullopt;
     }
     // In one piece of the size the file system gives, grown when the file
@@ -808,7 +875,9 @@ std::optional<std::string> readWhole(std::string_view path, std::optional<FileKi
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
+            const int err = errno;
             ::close(fd);
+            errno = err;
             return std::nullopt;
         }
         if (n == 0)

@@ -191,7 +191,9 @@ public:
                std::function<void(const WriteResult&)> written = {});
     // What `path` holds at this point of the batch (the data last given for
     // it, else the file on disk) is to stand under `copyPath` as well. A copy
-    // that cannot be made leaves the rest of the batch as it is.
+    // that cannot be made leaves the rest of the batch as it is. Where a
+    // Write of `path` in the batch does not take its place, the copy is
+    // removed again once the names have changed.
     void Copy(std::string_view path, std::string_view copyPath);
     // The names in `folder`: what it held when the batch first looked, and
     // the files the batch will put there. The folder is listed once per
@@ -209,7 +211,8 @@ public:
     // was, and `beforeRenames` does not run.
     void SetWholeOrNothing(bool whole) { m_whole = whole; }
     // The files and copies of the last Commit that failed by themselves (not
-    // those a failure of another held back): the path given, and what failed.
+    // those a failure of another held back), and the copies that could not be
+    // removed again: the path given, and what failed.
     struct Failure {
         std::string path;
         WriteFailure failure;
@@ -246,9 +249,10 @@ int openRegularFile(std::string_view path, int flags, unsigned mode = 0666);
 void removeLeftoverTemporaryFiles(std::string_view folder);
 
 // Removes the file at `path` (a link itself, never what it names) and
-// makes that durable. Nothing to do where it is not there; where it stays,
-// what failed with the system's reason (Kind::Remove).
-WriteResult removeFile(std::string_view path);
+// makes that durable. Nothing to do where it is not there, unless it
+// `mustStand` (then that fails with ENOENT); where it stays, what failed
+// with the system's reason (Kind::Remove).
+WriteResult removeFile(std::string_view path, bool mustStand = false);
 
 // Makes the folder's entries (a file renamed or made in it) durable. A file
 // system that cannot sync a folder is no error: the entries are written anyway.

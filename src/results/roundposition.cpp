@@ -5,9 +5,6 @@
 #include "results/heatfiles.h"
 #include "results/lanecardresults.h"
 
-#include <cerrno>
-#include <filesystem>
-
 bool CLaneCardResults::HeatFileExists(int heat, int round, bool finals) const
 {
     const auto rel = heatfile::HeatFileName(m_view.m_Veranstaltungsart, m_view.m_Datum, finals, heat, round);
@@ -29,18 +26,12 @@ bool CLaneCardResults::WriteRoundPosition(const std::string& heatText, const std
     // file as the program knows it lends the texts that stay the same).
     CIniTextFile previous(4);
     const bool known = existed && previous.LoadPathKnown(path, true);
-    if (!rel)
+    // A heat folder that is missing records no position, without a word.
+    if (!rel || !plat::folderExists(plat::folderOf(path)))
         return true;
-    errno = 0;
-    if (!file.LoadPathEmptied(path, true, true)) {
-        // A heat folder that is missing records no position, without a
-        // word; a position file or folder that may not be written is told.
-        if (!plat::folderExists(plat::folderOf(path)))
-            return true;
-        ReportError("Position_nicht_gespeichert",
-                    path + "\n" + heatfile::WriteFailureLine(m_view.m_languageName, ini::LoadFailure(path, errno)));
-        return false;
-    }
+    // Nothing is opened or made before the write: a position file or folder
+    // that may not be written is told by the writer, and leaves nothing.
+    file.StartAnew(path, true);
 
     const CStringCipher& cipher = m_view.m_cipher;
     const int heat = ReadCellInteger(heatText), round = ReadCellInteger(roundText);
@@ -68,14 +59,9 @@ bool CLaneCardResults::WriteRoundPosition(const std::string& heatText, const std
     file.Save(false);
     if (!file.LastSaveFailed())
         return true;
-    // The position on disk stays as it was; one that opening created empty
-    // would read as no position at all, so it goes again.
+    // The position on disk stays as it was.
     const plat::WriteFailure failure = file.LastSaveFailure();
     file.Clear();
-    if (!existed) {
-        std::error_code ec;
-        std::filesystem::remove(plat::fsPath(path), ec);
-    }
     ReportError("Position_nicht_gespeichert", path + "\n" + heatfile::WriteFailureLine(m_view.m_languageName, failure));
     return false;
 }

@@ -7,6 +7,7 @@
 
 #include "support/fixtures.h"
 
+#include <cerrno>
 #include <csignal>
 #include <fstream>
 #include <functional>
@@ -870,6 +871,45 @@ TEST_F(KeyFile, ReadOnlyLoadReadsButNeverWrites)
     EXPECT_FALSE(f.LoadPathReadOnly(path("missing.ini"), false));
     EXPECT_FALSE(exists("missing.ini"));
     EXPECT_EQ(f.GetSectionCount(), 0);
+}
+
+// Mended: a file read for reading only told its reason from a second look
+// at the file (access()), not from the opening for writing that failed: the
+// reason could differ, and as root it was none.
+TEST_F(KeyFile, AReadOnlyLoadsSaveTellsWhyItsOpeningForWritingFailed)
+{
+    using Kind = plat::WriteFailure::Kind;
+    writeFile("ro.ini", "[S]\r\nk=v\r\n");
+    writeFile("other.ini", "[S]\r\nk=v\r\n");
+    for (const int error : {EACCES, EPERM, EROFS}) {
+        SCOPED_TRACE(error);
+        CIniTextFile f(4);
+        plat::setFileRefusedForTesting("ro.ini", error, true);
+        EXPECT_FALSE(f.LoadPath(path("ro.ini"), false, false, true, false));
+        EXPECT_EQ(errno, error);
+        ASSERT_TRUE(f.LoadPathReadOnly(path("ro.ini"), true));
+        plat::setFileRefusedForTesting("");
+        f.SetValue("S", "k", "w");
+        f.Save(false);
+        ASSERT_TRUE(f.LastSaveFailed());
+        EXPECT_EQ(f.LastSaveFailure().kind, Kind::ReadOnly);
+        EXPECT_EQ(f.LastSaveFailure().path, path("ro.ini"));
+        EXPECT_EQ(f.LastSaveFailure().error, error);
+
+        // Another file read for reading only borrows no reason, nor does
+        // the same file read so once more without a try to write it.
+        plat::setFileRefusedForTesting("ro.ini", error, true);
+        EXPECT_FALSE(f.LoadPath(path("ro.ini"), false, false, true, false));
+        plat::setFileRefusedForTesting("");
+        for (const char* name : {"other.ini", "ro.ini"}) {
+            ASSERT_TRUE(f.LoadPathReadOnly(path(name), true));
+            f.SetValue("S", "k", "w");
+            f.Save(false);
+            ASSERT_TRUE(f.LastSaveFailed()) << name;
+            EXPECT_EQ(f.LastSaveFailure().error, 0) << name;
+        }
+    }
+    EXPECT_EQ(readFile("ro.ini"), "[S]\r\nk=v\r\n");
 }
 
 TEST_F(KeyFile, WhetherAFileHoldsASectionIsReadOnlyAsFarAsItsFirstOne)

@@ -1,3 +1,4 @@
+#include "platform/filerights.h"
 #include "platform/filewriter.h"
 #include "platform/foldercopy.h"
 #include "platform/paths.h"
@@ -56,7 +57,7 @@ TEST_F(AtomicWriter, FailureLeavesTheOldFileAndIsReported)
     writeFile("blocker", "i am a file");
     const auto r = plat::writeFileAtomic(path("blocker/inner.dat"), "new");
     EXPECT_FALSE(r.ok);
-    EXPECT_EQ(r.failure.kind, plat::WriteFailure::Kind::TemporaryFile);
+    EXPECT_EQ(r.failure.kind, plat::WriteFailure::Kind::Create);
     EXPECT_EQ(r.failure.path, path("blocker/inner.dat"));
     EXPECT_EQ(r.failure.error, ENOTDIR);
     EXPECT_EQ(readFile("blocker"), "i am a file");
@@ -326,7 +327,8 @@ TEST_F(AtomicWriter, ABatchWholeOrNothingChangesNoFileWhenOneCannotBeWrittenAsid
         EXPECT_EQ(exists("a.dat.001"), !whole);
         ASSERT_EQ(batch.Failures().size(), 1u);
         EXPECT_EQ(batch.Failures()[0].path, path("missing/b.dat"));
-        EXPECT_EQ(batch.Failures()[0].failure.kind, plat::WriteFailure::Kind::TemporaryFile);
+        // Not there, it cannot be made.
+        EXPECT_EQ(batch.Failures()[0].failure.kind, plat::WriteFailure::Kind::Create);
         EXPECT_EQ(batch.Failures()[0].failure.path, path("missing/b.dat"));
         EXPECT_EQ(batch.Failures()[0].failure.error, ENOENT);
         std::filesystem::remove(plat::fsPath(path("a.dat.001")));
@@ -471,11 +473,8 @@ TEST_F(AtomicWriter, AFileOfABatchThatCannotBeWrittenKeepsItsOldContent)
         EXPECT_EQ(told->failure.path, path("keep.dat"));
         EXPECT_EQ(told->failure.error, EIO);
         EXPECT_EQ(readFile("keep.dat"), "old");
-        // A copy made before the write failed is a copy of the old file.
-        if (exists("keep.dat.001")) {
-            EXPECT_EQ(readFile("keep.dat.001"), "old");
-            std::filesystem::remove(plat::fsPath(path("keep.dat.001")));
-        }
+        // A write that changed nothing leaves no copy behind.
+        EXPECT_FALSE(exists("keep.dat.001")) << static_cast<int>(step);
     }
     // A batch let go without Commit writes nothing.
     {
@@ -487,6 +486,127 @@ TEST_F(AtomicWriter, AFileOfABatchThatCannotBeWrittenKeepsItsOldContent)
     for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(plat::fsPath(folder())))
         ++count;
     EXPECT_EQ(count, 1);
+}
+
+// Mended: a copy made before a file whose replace was then refused stayed
+// beside it, new, though the write was told as having changed nothing.
+TEST_F(AtomicWriter, ACopyMadeBeforeAFileThatDidNotTakeItsPlaceGoesAgain)
+{
+    using Kind = plat::WriteFailure::Kind;
+    struct Case {
+        const char* name;
+        std::string removeRefused; // the copy may not be removed either
+    };
+    for (const Case& c : {Case{"removed", ""}, Case{"its removal refused", "a.dat.001"}}) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(plat::fsPath(path("h")));
+        writeFile("h/a.dat", "a0");
+        writeFile("h/b.dat", "b0");
+        plat::AtomicWriteBatch batch;
+        for (const char* name : {"h/a.dat", "h/b.dat"}) {
+            batch.Copy(path(name), path(std::string(name) + ".001"));
+            batch.Write(path(name), std::string(name) + "1");
+        }
+        plat::setFileRefusedForTesting("a.dat", EPERM);
+        plat::setRemoveRefusedForTesting(c.removeRefused);
+        EXPECT_EQ(batch.Commit(), (std::vector<std::string>{path("h/a.dat")}));
+        plat::setFileRefusedForTesting("");
+        plat::setRemoveRefusedForTesting("");
+        EXPECT_EQ(readFile("h/a.dat"), "a0");
+        EXPECT_EQ(readFile("h/b.dat"), "h/b.dat1");
+        EXPECT_EQ(readFile("h/b.dat.001"), "b0") << "the copy of a file put in place stays";
+        const bool kept = !c.removeRefused.empty();
+        EXPECT_EQ(exists("h/a.dat.001"), kept);
+        ASSERT_EQ(batch.Failures().size(), kept ? 2u : 1u);
+        EXPECT_EQ(batch.Failures()[0].failure.kind, Kind::Replace);
+        if (kept) {
+            EXPECT_EQ(batch.Failures()[1].path, path("h/a.dat.001"));
+            EXPECT_EQ(batch.Failures()[1].failure.kind, Kind::Remove);
+            EXPECT_EQ(batch.Failures()[1].failure.error, EPERM);
+        }
+    }
+}
+
+TEST_F(AtomicWriter, RemovingAFileThatIsNotThereFailsOnlyWhereItMustStand)
+{
+    const auto missing = plat::removeFile(path("gone.dat"));
+    EXPECT_TRUE(missing.ok);
+    const auto mustStand = plat::removeFile(path("gone.dat"), true);
+    EXPECT_FALSE(mustStand.ok);
+    EXPECT_EQ(mustStand.failure.kind, plat::WriteFailure::Kind::Remove);
+    EXPECT_EQ(mustStand.failure.path, path("gone.dat"));
+    EXPECT_EQ(mustStand.failure.error, ENOENT);
+    writeFile("there.dat", "x");
+    EXPECT_TRUE(plat::removeFile(path("there.dat"), true).ok);
+    EXPECT_FALSE(exists("there.dat"));
+}
+
+// One answer to whether a file may be written: its own rights, and with its
+// folder asked, whether the folder takes the temporary file beside a file
+// that stands or the new file where none stands. The seam stands for the
+// rights of the place it names.
+TEST_F(AtomicWriter, WhetherAFileMayBeWrittenIsToldWithTheKindAndTheReason)
+{
+    using Kind = plat::WriteFailure::Kind;
+    using Asked = plat::RightsAsked;
+    writeFile("f/there.dat", "x");
+    ASSERT_TRUE(plat::createFolders(path("f/sub")));
+    struct Case {
+        const char* name;
+        std::string rel;     // asked of
+        std::string refused; // the name the seam refuses
+        Asked asked;
+        Kind kind; // None: may be written
+        int error;
+    };
+    const Case cases[] = {
+        {"a file that stands, its own rights", "f/there.dat", "there.dat", Asked::File, Kind::Open, EACCES},
+        {"a file that stands, its folder not asked", "f/there.dat", "f", Asked::File, Kind::None, 0},
+        {"a file that stands, its folder refuses", "f/there.dat", "f", Asked::FileAndFolder, Kind::TemporaryFile,
+         EACCES},
+        {"a file not there that may not be made", "f/new.dat", "new.dat", Asked::File, Kind::Create, EACCES},
+        {"a file not there, its folder refuses", "f/new.dat", "f", Asked::FileAndFolder, Kind::Create, EACCES},
+        {"a file not there, its folder not there", "f/none/new.dat", "", Asked::FileAndFolder, Kind::Create, ENOENT},
+        {"its folder made in one that takes it", "f/none/new.dat", "", Asked::FileAndFoldersMade, Kind::None, 0},
+        {"its folder made in one that refuses", "f/none/new.dat", "f", Asked::FileAndFoldersMade, Kind::Create,
+         EACCES},
+        {"a folder that refuses a new file", "f/sub", "sub", Asked::FileAndFolder, Kind::Open, EACCES},
+        {"a folder that takes one", "f/sub", "", Asked::FileAndFolder, Kind::None, 0},
+        {"everything allowed", "f/there.dat", "", Asked::FileAndFolder, Kind::None, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        plat::setFileRefusedForTesting(c.refused, c.error, true);
+        const plat::WriteFailure refused = plat::writeRefusedByRights(path(c.rel), c.asked);
+        plat::setFileRefusedForTesting("");
+        EXPECT_EQ(refused.kind, c.kind);
+        EXPECT_EQ(refused.error, c.error);
+        if (c.kind != Kind::None) {
+            EXPECT_EQ(refused.path, path(c.rel));
+        }
+    }
+    // The rights themselves: an immutable file, and a file in an immutable folder.
+    {
+        testsupport::ImmutableFlag locked(path("f/there.dat"));
+        if (!locked.active())
+            GTEST_SKIP() << "the immutable flag cannot be set here";
+        const plat::WriteFailure refused = plat::writeRefusedByRights(path("f/there.dat"));
+        EXPECT_EQ(refused.kind, Kind::Open);
+        EXPECT_EQ(refused.error, EPERM);
+    }
+    testsupport::ImmutableFlag locked(path("f"));
+    for (const auto& [rel, kind] : {std::pair{"f/there.dat", Kind::TemporaryFile}, std::pair{"f/new.dat", Kind::Create}}) {
+        EXPECT_TRUE(plat::writeRefusedByRights(path(rel)).kind == Kind::None) << rel;
+        const plat::WriteFailure refused = plat::writeRefusedByRights(path(rel), Asked::FileAndFolder);
+        EXPECT_EQ(refused.kind, kind) << rel;
+        EXPECT_EQ(refused.error, EPERM) << rel;
+        // The writer says the same of the file not there.
+        if (kind == Kind::Create) {
+            const plat::WriteResult written = plat::writeFileAtomic(path(rel), "new");
+            EXPECT_EQ(written.failure.kind, Kind::Create);
+            EXPECT_EQ(written.failure.error, EPERM);
+        }
+    }
 }
 
 TEST_F(AtomicWriter, AWrittenFileIsToldWithItsStampAndAStampShowsAChange)

@@ -6,6 +6,8 @@
 #include "platform/paths.h"
 
 #include <cerrno>
+#include <filesystem>
+#include <optional>
 
 using resultstest::kFinalsFolder;
 using resultstest::kGroupFolder;
@@ -188,6 +190,47 @@ TEST_F(RoundPositionWriteTest, APositionFileThatMayNotBeWrittenIsToldAndStays)
     ASSERT_EQ(ui().messages.size(), 1u);
     EXPECT_EQ(ui().messages[0].text, german.GetValue("Auswertung", "Position_nicht_gespeichert", "") + "\n" + path(file)
                                          + "\n" + failureLine("Oeffnen", file, EPERM));
+}
+
+// Mended: the position file was made empty by its opening before the write
+// (and removed again after a failed one), and one that could not be made was
+// told as one that could not be opened for writing.
+TEST_F(RoundPositionWriteTest, APositionThatCannotBeWrittenIsToldByWhatFailedAndLeavesNothing)
+{
+    const std::string file = kGroupFolder + "/Durchgang_Runde.dat";
+    struct Case {
+        const char* name;
+        bool stands;
+        bool atOpen;
+        int error;
+        const char* key;
+    };
+    const Case cases[] = {
+        {"not there, may not be made", false, true, EACCES, "Anlegen"},
+        {"there, may not be written", true, true, EROFS, "Oeffnen"},
+        {"there, may not be replaced", true, false, EPERM, "Ersetzen"},
+    };
+    CIniTextFile german(4);
+    german.LoadPathReadOnly(path("Sprachen/deutsch.dll"), false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ok("3", "1", "3", "1");
+        if (!c.stands)
+            std::filesystem::remove(plat::fsPath(path(file)));
+        const std::vector<std::string> names = testsupport::namesInFolder(path(kGroupFolder));
+        const std::optional<std::string> before = plat::readFile(path(file));
+        ui().reset();
+        plat::setFileRefusedForTesting("Durchgang_Runde.dat", c.error, c.atOpen);
+        card.m_strStartDurchgang = "4";
+        card.m_strStartRunde = "1";
+        EXPECT_FALSE(card.WriteRoundPosition("4", "1"));
+        plat::setFileRefusedForTesting("");
+        EXPECT_TRUE(plat::readFile(path(file)) == before);
+        EXPECT_EQ(testsupport::namesInFolder(path(kGroupFolder)), names);
+        ASSERT_EQ(ui().messages.size(), 1u);
+        EXPECT_EQ(ui().messages[0].text, german.GetValue("Auswertung", "Position_nicht_gespeichert", "") + "\n"
+                                             + path(file) + "\n" + failureLine(c.key, file, c.error));
+    }
 }
 
 TEST_F(RoundPositionWriteTest, FinalsRecordInTheFinalsFolderInPairsToo)

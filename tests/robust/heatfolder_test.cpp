@@ -381,6 +381,7 @@ TEST_F(HeatFolder, AHeatFileThatCannotBeWrittenIsNamedAndItsGamesCount)
         const char* name;
         std::function<void()> damage;
         bool needsModes;
+        bool readOnly; // read, not written: the change undone
     };
     const Case cases[] = {
         {"a folder in its place",
@@ -388,8 +389,12 @@ TEST_F(HeatFolder, AHeatFileThatCannotBeWrittenIsNamedAndItsGamesCount)
              fs::remove(plat::fsPath(heat2));
              fs::create_directory(plat::fsPath(heat2));
          },
-         false},
-        {"read-only", [&] { testsupport::setMode(heat2, 0444); }, true},
+         false, false},
+        {"read-only", [&] { testsupport::setMode(heat2, 0444); }, true, true},
+        // Told with the reason its opening for writing gave (mended: it came
+        // from a later look at the file, which said nothing as root).
+        {"refused at its opening for writing", [&] { plat::setFileRefusedForTesting(plat::fileNameOf(heat2), EROFS, true); },
+         false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -403,8 +408,12 @@ TEST_F(HeatFolder, AHeatFileThatCannotBeWrittenIsNamedAndItsGamesCount)
         c.damage();
         const std::string event = readProg(kEventFile);
         disqualify(view);
-        if (c.needsModes) {
+        plat::setFileRefusedForTesting("");
+        if (c.readOnly) {
             EXPECT_TRUE(told("Status_nicht_geaendert", heat2));
+            if (!c.needsModes) {
+                EXPECT_TRUE(told("Status_nicht_geaendert", plat::systemErrorText(EROFS))) << toldTexts();
+            }
             EXPECT_EQ(rows(view), rowsBefore);
             EXPECT_EQ(heats(), heatsBefore);
             EXPECT_EQ(readProg(heatRel(2)), stored);

@@ -2359,3 +2359,40 @@ TEST_F(HeatFileStandings, AStoredHeatWhoseFileOrFolderMayNotBeWrittenIsOnlyShown
             EXPECT_EQ(view->m_list.GetRow(r).cells, rows[static_cast<size_t>(r)]) << "row " << r;
     }
 }
+
+// A status change told as having changed nothing leaves nothing new beside
+// the heat files: the numbered copy made before a heat file that then could
+// not be replaced goes again.
+TEST_F(HeatFileStandings, AStatusChangeRefusedAtAHeatFilesReplaceLeavesNoCopyBehind)
+{
+    Nets nets = newEvent(5);
+    keyHeats(nets, 1, 1);
+    const std::string heat = heatFile(1, 1);
+    const auto stored = plat::readFile(heat);
+    const std::vector<std::string> names = testsupport::namesInFolder(path(kHeatFolder));
+    std::vector<std::vector<std::string>> rows;
+    for (int r = 0; r < view->m_list.GetItemCount(); ++r)
+        rows.push_back(view->m_list.GetRow(r).cells);
+    ui().reset();
+    plat::setFileRefusedForTesting(plat::fileNameOf(heat), EPERM);
+    onTeam(Command::Disqualify, "1");
+    plat::setFileRefusedForTesting("");
+    ASSERT_EQ(ui().messages.size(), 1u);
+    const std::string& told = ui().messages[0].text;
+    EXPECT_NE(told.find(heat), std::string::npos) << told;
+    EXPECT_NE(told.find(plat::systemErrorText(EPERM)), std::string::npos) << told;
+    EXPECT_EQ(testsupport::namesInFolder(path(kHeatFolder)), names);
+    EXPECT_TRUE(plat::readFile(heat) == stored);
+    for (int r = 0; r < view->m_list.GetItemCount(); ++r)
+        EXPECT_EQ(view->m_list.GetRow(r).cells, rows[static_cast<size_t>(r)]) << "row " << r;
+
+    // Given again once the file may be replaced, the change makes the first
+    // copy, holding what the file held.
+    onTeam(Command::Disqualify, "1");
+    std::vector<std::string> copies;
+    for (const std::string& name : testsupport::namesInFolder(path(kHeatFolder)))
+        if (name.starts_with(plat::fileNameOf(heat) + "."))
+            copies.push_back(name);
+    EXPECT_EQ(copies, std::vector<std::string>{plat::fileNameOf(heat) + ".001"});
+    EXPECT_TRUE(plat::readFile(heat + ".001") == stored);
+}

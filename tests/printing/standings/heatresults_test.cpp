@@ -299,6 +299,9 @@ TEST_F(HeatResults, TheGamePointsAreThoseTheRowsCount)
              view.m_list.SetItemText(rowOf(4), 9, status("Nicht_Angetreten"));
          },
          "10", "10", "3 : 0", "3"},
+        // Team 4 won, but no row holds its number (its row gone without a
+        // record): its win is no row's points.
+        {"won by a number no row holds", [&] { view.m_list.DeleteItem(rowOf(4)); }, "7", "12", "0 : 0", "0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

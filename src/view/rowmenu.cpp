@@ -1089,11 +1089,11 @@ void CGleitorView::OnRowDelete()
         list.DeleteItem(row);
         return;
     }
-    // A record whose place is not the event's own (a folder, a link) is
-    // neither read nor written: the row stays.
+    // A record whose place is not the event's own (a folder, a link), or
+    // that cannot be read, is neither read nor written: the row stays.
     const heatfile::RecordFile deletedPlace = deletedteams::RecordPlace(*this, finalsGroups);
     const heatfile::RecordFile deductionsPlace = deductions::RecordPlace(*this, finalsGroups);
-    if (heatfile::ReportRefusedRecords(m_languageName, {&deletedPlace, &deductionsPlace}, this))
+    if (statuswalk::ReportRecordsNotRead(*this, this))
         return;
     // What was taken off the team for its wins over teams that did not
     // appear goes with it: those games count for no row now, and a team

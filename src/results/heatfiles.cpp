@@ -398,7 +398,6 @@ RecordFile::Content RecordFile::Read(const CStringCipher& cipher) const
         // Not there is no record yet; there and not read, one not read whole,
         // or not at all.
         content.damaged = plat::entryKind(m_path) != plat::EntryKind::Missing;
-        content.unread = content.damaged && ReadRefusal().failed();
         return content;
     }
     // The writer puts nothing before the first section, no section without
@@ -495,9 +494,9 @@ plat::WriteResult RecordFile::Write(const CStringCipher& cipher, const std::stri
     // decide, and what fails is that it cannot be made. One that stands is
     // refused by its own rights where the writer opens it (Kind::Open).
     const bool wasThere = plat::entryKind(m_path) != plat::EntryKind::Missing;
-    if (!wasThere)
-        if (const plat::WriteFailure refused = plat::writeRefusedByRights(folder); refused.failed())
-            return {false, {Kind::Create, m_path, refused.error}};
+    if (const plat::WriteFailure refused = wasThere ? plat::WriteFailure{} : plat::writeRefusedByRights(folder);
+        refused.failed())
+        return {false, {Kind::Create, m_path, refused.error}};
     CIniTextFile file(4);
     for (const Entry& entry : entries) {
         const std::string name = cipher.Encrypt(section);

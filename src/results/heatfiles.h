@@ -208,12 +208,11 @@ public:
     // holds no key, a line stands before the first section, a section
     // repeats the stored name of one before); the record's own reader sets
     // it too where a section's keys are not those it writes. Such a record
-    // is named, and no command writes it anew from what was read. `unread`:
-    // it stands there but could not be read at all (ReadRefusal).
+    // is named, and no command writes it anew from what was read (one not
+    // read at all is told apart by ReadRefusal).
     struct Content {
         std::vector<Entry> sections;
         bool damaged = false;
-        bool unread = false;
 
         // How many of the section's first keys are those a writer puts
         // there: every key of `head`, then of `each` again and again, counted

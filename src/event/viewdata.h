@@ -219,6 +219,8 @@ public:
     virtual void OnEventReplaced() {}
     // The event at `path` was opened and is shown.
     virtual void OnEventOpened(const std::string& /*path*/) {}
+    // The event was written to its file.
+    virtual void OnEventSaved() {}
 
     // The list's column count (every user asks the list, not a kept count).
     int GetColumnCount() const { return m_list.GetColumnCount(); }

@@ -6,6 +6,8 @@
 #include "event/startnumber.h"
 #include "event/viewdata.h"
 #include "eventfile/eventfilesupport.h"
+#include "platform/filerights.h"
+#include "platform/filewriter.h"
 #include "platform/paths.h"
 #include "platform/ui.h"
 #include "results/entrynote.h"
@@ -14,7 +16,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
+#include <unistd.h>
 
 namespace heatfile {
 
@@ -363,14 +367,36 @@ RecordFile::RecordFile(const CGleitorViewData& event, bool finals, std::string_v
         m_refused = RefusedPath(event.m_eventFilePath, rel).value_or(std::string());
 }
 
+namespace {
+
+std::string g_unreadableName;
+int g_unreadableError = EACCES;
+
+int unreadableForTesting(std::string_view path)
+{
+    return !g_unreadableName.empty() && plat::fileNameOf(path) == g_unreadableName
+                   && plat::entryKind(path) != plat::EntryKind::Missing
+               ? g_unreadableError
+               : 0;
+}
+
+} // namespace
+
+void setRecordUnreadableForTesting(std::string name, int error)
+{
+    g_unreadableName = std::move(name);
+    g_unreadableError = error;
+}
+
 RecordFile::Content RecordFile::Read(const CStringCipher& cipher) const
 {
     Content content;
     CIniTextFile file(4);
     if (m_path.empty())
         return content;
-    if (!file.LoadPathReadOnly(m_path, true)) {
-        // Not there is no record yet; there and not read, one not read whole.
+    if (unreadableForTesting(m_path) || !file.LoadPathReadOnly(m_path, true)) {
+        // Not there is no record yet; there and not read, one not read whole,
+        // or not at all.
         content.damaged = plat::entryKind(m_path) != plat::EntryKind::Missing;
         return content;
     }
@@ -407,6 +433,29 @@ RecordFile::Content RecordFile::Read(const CStringCipher& cipher) const
     return content;
 }
 
+plat::WriteFailure RecordFile::ReadRefusal() const
+{
+    using Kind = plat::WriteFailure::Kind;
+    if (!m_refused.empty())
+        return {Kind::NotRegular, m_refused, 0};
+    if (m_path.empty())
+        return {};
+    if (const int error = unreadableForTesting(m_path))
+        return {Kind::ReadSource, m_path, error};
+    const int fd = plat::openRegularFile(m_path, O_RDONLY);
+    if (fd >= 0) {
+        ::close(fd);
+        return {};
+    }
+    const int error = errno;
+    if (error == ENOENT)
+        return {};
+    // Something came in its place since it was looked at.
+    if (error == EISDIR || error == EINVAL)
+        return {Kind::NotRegular, m_path, 0};
+    return {Kind::ReadSource, m_path, error};
+}
+
 size_t RecordFile::Content::KeysAsWritten(const Entry& section, std::initializer_list<std::string_view> head,
                                           std::initializer_list<std::string_view> each)
 {
@@ -441,34 +490,25 @@ plat::WriteResult RecordFile::Write(const CStringCipher& cipher, const std::stri
     const std::string folder = plat::folderOf(m_path);
     if (int error = 0; !plat::createFolders(folder, &error))
         return {false, {Kind::Create, folder, error}};
+    // A record not there is made in the heat folder: the folder's rights
+    // decide, and what fails is that it cannot be made. One that stands is
+    // refused by its own rights where the writer opens it (Kind::Open).
     const bool wasThere = plat::entryKind(m_path) != plat::EntryKind::Missing;
-    // Opened for writing first, so that a file the user may not write (read
-    // only, or on a write-protected card) is refused with the system's reason.
+    if (const plat::WriteFailure refused = wasThere ? plat::WriteFailure{} : plat::writeRefusedByRights(folder);
+        refused.failed())
+        return {false, {Kind::Create, m_path, refused.error}};
     CIniTextFile file(4);
-    if (!file.LoadPathEmptied(m_path, true, true)) {
-        const int error = errno;
-        if (error == EISDIR || error == EINVAL)
-            return {false, {Kind::NotRegular, m_path, 0}};
-        return {false, {wasThere ? Kind::Open : Kind::Create, m_path, error}};
-    }
-    // Written anew also when no entry is left: emptying alone changes
-    // nothing the key file would write.
-    file.MarkChanged();
     for (const Entry& entry : entries) {
         const std::string name = cipher.Encrypt(section);
         for (const auto& [key, value] : entry)
             file.SetValue(name, cipher.Encrypt(key), cipher.Encrypt(value));
     }
-    file.Save(false);
-    if (!file.LastSaveFailed())
-        return {true, {}};
-    // The load made the file it did not find: a write that failed leaves
-    // none behind, as it found none.
-    std::error_code ec;
-    if (!wasThere && plat::entryKind(m_path) == plat::EntryKind::File
-        && std::filesystem::file_size(plat::fsPath(m_path), ec) == 0 && !ec)
-        std::filesystem::remove(plat::fsPath(m_path), ec);
-    return {false, file.LastSaveFailure()};
+    // Written anew also when no entry is left.
+    plat::WriteResult written = plat::writeFileAtomic(m_path, file.SaveByCaller().bytes);
+    if (!written && !wasThere
+        && (written.failure.kind == Kind::TemporaryFile || written.failure.kind == Kind::Replace))
+        written.failure = {Kind::Create, m_path, written.failure.error};
+    return written;
 }
 
 plat::WriteResult WritesTogether::Write(const std::string& path, const std::function<plat::WriteResult()>& write)
@@ -484,23 +524,21 @@ plat::WriteResult WritesTogether::Write(const std::string& path, const std::func
     return written;
 }
 
-std::vector<plat::WriteFailure> WritesTogether::PutBack() const
+std::vector<plat::WriteFailure> WritesTogether::PutBack(std::vector<std::string>* putBack) const
 {
     std::vector<plat::WriteFailure> failed;
     for (auto file = m_written.rbegin(); file != m_written.rend(); ++file) {
         plat::WriteResult back{true, {}};
-        if (file->unread) {
+        if (file->unread)
             back = {false, {plat::WriteFailure::Kind::ReadSource, file->path, 0}};
-        } else if (file->bytes) {
+        else if (file->bytes)
             back = plat::writeFileAtomic(file->path, *file->bytes);
-        } else {
-            std::error_code ec;
-            std::filesystem::remove(plat::fsPath(file->path), ec);
-            if (ec)
-                back = {false, {plat::WriteFailure::Kind::Remove, file->path, ec.value()}};
-        }
+        else
+            back = plat::removeFile(file->path);
         if (!back)
             failed.push_back(back.failure);
+        else if (putBack)
+            putBack->push_back(file->path);
     }
     return failed;
 }
@@ -521,13 +559,20 @@ void ReportDamagedRecords(std::string_view languageName, const std::vector<std::
 bool ReportRefusedRecords(std::string_view languageName, const std::vector<const RecordFile*>& records,
                           QWidget* owner)
 {
-    std::vector<std::string> refused;
-    for (const RecordFile* record : records)
-        if (!record->Refused().empty()
-            && std::find(refused.begin(), refused.end(), record->Refused()) == refused.end())
-            refused.push_back(record->Refused());
+    std::vector<std::string> refused, unreadable;
+    for (const RecordFile* record : records) {
+        const plat::WriteFailure why = record->ReadRefusal();
+        if (!why.failed())
+            continue;
+        std::vector<std::string>& lines = why.kind == plat::WriteFailure::Kind::ReadSource ? unreadable : refused;
+        const std::string line = &lines == &refused ? why.path : WriteFailureLine(languageName, why);
+        if (std::find(lines.begin(), lines.end(), line) == lines.end())
+            lines.push_back(line);
+    }
     ReportRefused(languageName, refused, owner);
-    return !refused.empty();
+    if (!unreadable.empty())
+        ReportError(languageName, "Vermerk_unlesbar", unreadable, owner);
+    return !refused.empty() || !unreadable.empty();
 }
 
 void ReportNotWritten(std::string_view languageName, const char* section, const char* key,

@@ -10,6 +10,7 @@
 #include "event/heatfolder.h"
 
 #include <array>
+#include <cerrno>
 #include <functional>
 #include <initializer_list>
 #include <optional>
@@ -207,7 +208,8 @@ public:
     // holds no key, a line stands before the first section, a section
     // repeats the stored name of one before); the record's own reader sets
     // it too where a section's keys are not those it writes. Such a record
-    // is named, and no command writes it anew from what was read.
+    // is named, and no command writes it anew from what was read (one not
+    // read at all is told apart by ReadRefusal).
     struct Content {
         std::vector<Entry> sections;
         bool damaged = false;
@@ -220,11 +222,18 @@ public:
                                     std::initializer_list<std::string_view> each = {});
     };
     Content Read(const CStringCipher& cipher) const;
+    // What keeps the record from being read at all, though something stands
+    // there: what is not the event's own in its place (Kind::NotRegular,
+    // Refused), or a file that will not open for reading (Kind::ReadSource,
+    // with the system's reason). None where it is missing or can be read.
+    plat::WriteFailure ReadRefusal() const;
 
     // Writes it whole, one section of that name per entry, each entry's keys
     // and values in order (the heat folder made where it is missing). The
-    // file stays as it was where this fails; `readDamaged` (the record was
-    // read so) refuses at once.
+    // file stays as it was where this fails, and none is left where there
+    // was none; `readDamaged` (the record was read so) refuses at once. A
+    // record not there that cannot be made fails as Kind::Create, one there
+    // that its rights keep from being written as Kind::Open.
     plat::WriteResult Write(const CStringCipher& cipher, const std::string& section, const std::vector<Entry>& entries,
                             bool readDamaged) const;
 
@@ -243,8 +252,9 @@ public:
     // Runs `write`, which writes the file at `path`, and returns what it gave.
     plat::WriteResult Write(const std::string& path, const std::function<plat::WriteResult()>& write);
     // Every file written put back as it stood (removed where it was not
-    // there), the last written first; what failed for those that could not be.
-    std::vector<plat::WriteFailure> PutBack() const;
+    // there), the last written first; what failed for those that could not
+    // be. The paths of those put back go to `putBack` when given.
+    std::vector<plat::WriteFailure> PutBack(std::vector<std::string>* putBack = nullptr) const;
 
 private:
     struct Before {
@@ -261,11 +271,19 @@ private:
 void ReportDamagedRecords(std::string_view languageName, const std::vector<std::string>& paths,
                           QWidget* owner = nullptr);
 
-// Names what stands in the place of these records and is not the event's
-// own (RecordFile::Refused), as ReportRefused does. True when there was
-// any: a command that would write them changes nothing.
+// Names what keeps these records from being read at all
+// (RecordFile::ReadRefusal): what stands in their place and is not the
+// event's own, as ReportRefused does; a file that will not open for reading
+// with the system's reason, after the text of "Vermerk_unlesbar" in section
+// "Auswertung". True when there was any: a command that would read or write
+// them changes nothing.
 bool ReportRefusedRecords(std::string_view languageName, const std::vector<const RecordFile*>& records,
                           QWidget* owner = nullptr);
+
+// Test seam: while set, a record named `name` that stands there will not
+// open for reading, with `error` (as one without the right to read it).
+// Empty resets.
+void setRecordUnreadableForTesting(std::string name, int error = EACCES);
 
 // Tells the user that a record or note beside the heat files could not be
 // written: the text of `key` in `section`, then what failed with its path.

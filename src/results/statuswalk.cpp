@@ -308,7 +308,7 @@ deductions::Wins WinsAgainst(const CountedGames& counted, const standings::GameR
 }
 
 bool KeepDeductionsToWins(const CGleitorViewData& event, bool finalsGroups, const CountedGames& counted,
-                          const standings::StatusTexts& status, deductions::Record& record)
+                          const standings::StatusTexts& status, deductions::Record& record, bool write)
 {
     if (record.Teams().empty()
         || !record.KeepToWins(WinsAgainst(counted, counted.Rule(event.m_list, status)), event.m_list, status))
@@ -316,13 +316,33 @@ bool KeepDeductionsToWins(const CGleitorViewData& event, bool finalsGroups, cons
     // The rows take off what the record kept either way; where it could not
     // be written, the next rebuild keeps it so again. One not read whole was
     // named at Open and is not written from what was read.
-    if (record.Damaged())
+    if (!write || record.Damaged())
         return true;
     if (const plat::WriteResult written = record.Save(event, finalsGroups); !written)
         heatfile::ReportNotWritten(event.m_languageName, "Auswertung", "Vermerk_nicht_geschrieben", written.failure,
                                    eventfile::messageOwner());
     return true;
 }
+
+namespace {
+
+// The records the standings of the event go by: none where they are not
+// built from the heat files (finals in pairs, the target layouts); the
+// record of games taken back only while the tournament is aborted.
+std::vector<heatfile::RecordFile> countedRecords(const CGleitorViewData& event)
+{
+    const bool finalsGroups = event.m_modeFinals && (event.m_finals3 || event.m_finals4);
+    std::vector<heatfile::RecordFile> records;
+    if (!event.m_modeTeam && !finalsGroups)
+        return records;
+    records.push_back(deductions::RecordPlace(event, finalsGroups));
+    records.push_back(deletedteams::RecordPlace(event, finalsGroups));
+    if (event.m_modeTeam && tournament::IsTournamentAborted(event))
+        records.push_back(tournament::TakenBackPlace(event));
+    return records;
+}
+
+} // namespace
 
 std::vector<std::string> DamagedRecords(const CGleitorViewData& event)
 {
@@ -331,13 +351,25 @@ std::vector<std::string> DamagedRecords(const CGleitorViewData& event)
     // Only the standings of team layouts are built from the heat files.
     if (!event.m_modeTeam && !finalsGroups)
         return damaged;
-    if (deductions::Record::Load(event, finalsGroups).Damaged())
-        damaged.push_back(deductions::RecordPlace(event, finalsGroups).Shown());
-    if (deletedteams::Record::Load(event, finalsGroups).Damaged())
-        damaged.push_back(deletedteams::RecordPlace(event, finalsGroups).Shown());
-    if (event.m_modeTeam && tournament::TakenBack::WhileAborted(event).Damaged())
-        damaged.push_back(tournament::TakenBackPlace(event).Shown());
+    // One not read at all is named as such (ReportRecordsNotRead).
+    auto add = [&damaged](const heatfile::RecordFile& place, bool notWhole) {
+        if (notWhole && !place.ReadRefusal().failed())
+            damaged.push_back(place.Shown());
+    };
+    add(deductions::RecordPlace(event, finalsGroups), deductions::Record::Load(event, finalsGroups).Damaged());
+    add(deletedteams::RecordPlace(event, finalsGroups), deletedteams::Record::Load(event, finalsGroups).Damaged());
+    if (event.m_modeTeam)
+        add(tournament::TakenBackPlace(event), tournament::TakenBack::WhileAborted(event).Damaged());
     return damaged;
+}
+
+bool ReportRecordsNotRead(const CGleitorViewData& event, QWidget* owner)
+{
+    const std::vector<heatfile::RecordFile> records = countedRecords(event);
+    std::vector<const heatfile::RecordFile*> places;
+    for (const heatfile::RecordFile& record : records)
+        places.push_back(&record);
+    return heatfile::ReportRefusedRecords(event.m_languageName, places, owner);
 }
 
 bool MakeZerosAhead(const CGleitorViewData& event)
@@ -374,7 +406,7 @@ void RebuildAll(CGleitorViewData& event)
 }
 
 void RebuildAfterStatus(CGleitorViewData& event, int row, const std::string& formerStatus,
-                        heatfile::DamagedCards* damaged, CountedGames* counted)
+                        heatfile::DamagedCards* damaged, CountedGames* counted, deductions::Record* kept)
 {
     if (row < -1 || row >= event.m_list.GetItemCount())
         return;
@@ -404,13 +436,15 @@ void RebuildAfterStatus(CGleitorViewData& event, int row, const std::string& for
     deductions::Record deducted = deductions::Record::Load(event, finalsGroups);
     // What the files that cannot be read hold is not known: nothing goes then.
     if (stored.unread.empty())
-        KeepDeductionsToWins(event, finalsGroups, read, rule.status, deducted);
+        KeepDeductionsToWins(event, finalsGroups, read, rule.status, deducted, !kept);
     // The files read gave the rows the same games before, with the former
     // status; what the others gave them is kept.
     rebuildRows(event, stored.games, stored.unread.empty() ? nullptr : &stored.games, opponents, rule, deducted, row,
                 formerStatus);
     if (counted)
         *counted = CountedGames{stored.games, rule.keptOut, rule.deleted};
+    if (kept)
+        *kept = std::move(deducted);
     if (!damaged)
         found.Report(event.m_languageName, eventfile::messageOwner());
     if (!stored.unread.empty())

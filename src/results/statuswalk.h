@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+class QWidget;
+
 namespace heatfile {
 class DamagedCards;
 }
@@ -92,16 +94,22 @@ struct CountedGames {
 deductions::Wins WinsAgainst(const CountedGames& counted, const standings::GameRule& rule);
 // The record of games taken off for teams that did not appear, kept to the
 // games `counted` still counts won with the event's statuses
-// (deductions::Record::KeepToWins) and written when that changed it. True
-// when it changed.
+// (deductions::Record::KeepToWins) and written when that changed it (with
+// `write`; else the caller writes it). True when it changed.
 bool KeepDeductionsToWins(const CGleitorViewData& event, bool finalsGroups, const CountedGames& counted,
-                          const standings::StatusTexts& status, deductions::Record& record);
+                          const standings::StatusTexts& status, deductions::Record& record, bool write = true);
 
 // The records beside the event's heat files that the standings go by and
 // that stand there but cannot be read whole (cut short or damaged), as
 // messages show them: they count as far as they are read, and no command
-// writes them anew from that.
+// writes them anew from that. Those not read at all are left to
+// ReportRecordsNotRead.
 std::vector<std::string> DamagedRecords(const CGleitorViewData& event);
+// Names those of these records that stand there but cannot be read at all
+// (heatfile::ReportRefusedRecords), as Open does. True when there is any:
+// a command that counts from them would count without what they hold, and
+// changes nothing.
+bool ReportRecordsNotRead(const CGleitorViewData& event, QWidget* owner);
 
 // What became of a status change in the heat files.
 enum class Outcome {
@@ -163,9 +171,12 @@ WalkResult ApplyStatusToHeatFiles(CGleitorViewData& event, const WalkOptions& op
 // before. Damaged cards go to `damaged` when given, else the user is told
 // of them; heat files that cannot be read are named, and what they gave
 // each row is kept. Nothing is built where no heat file is to be visited.
-// The games counted go to `counted` when given.
+// The games counted go to `counted` when given. With `kept`, the record of
+// games taken off is kept to the games counted there and not written: the
+// caller writes it (it is left as it is where nothing is built).
 void RebuildAfterStatus(CGleitorViewData& event, int row, const std::string& formerStatus,
-                        heatfile::DamagedCards* damaged = nullptr, CountedGames* counted = nullptr);
+                        heatfile::DamagedCards* damaged = nullptr, CountedGames* counted = nullptr,
+                        deductions::Record* kept = nullptr);
 // Every row without a status built again from the heat files as above (no
 // row's status changed); the caller ranks the list.
 void RebuildAll(CGleitorViewData& event);

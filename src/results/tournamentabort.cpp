@@ -13,6 +13,7 @@
 #include "platform/reportlistsnapshot.h"
 #include "platform/ui.h"
 #include "results/deductions.h"
+#include "results/deletedteams.h"
 #include "results/heatfiles.h"
 #include "results/ranking.h"
 #include "results/schedulexml.h"
@@ -44,6 +45,8 @@ QWidget* owner()
 // The failure messages of the evaluation, each ending in the note that
 // nothing was changed; or, where a file beside the heat files could not be
 // put back as it was, in the files that were not, each with its cause.
+// That the tournament does not count as aborted is said only where no
+// abort stands (an earlier one's marker, or one not put back).
 void reportFailure(const CGleitorViewData& view, const char* key, const std::string& detail,
                    const std::vector<std::string>& notPutBack = {})
 {
@@ -56,6 +59,8 @@ void reportFailure(const CGleitorViewData& view, const char* key, const std::str
     std::string message = text(key, "The tournament cannot be aborted.");
     if (!detail.empty())
         message += "\n" + detail;
+    if (!tournament::IsTournamentAborted(view))
+        message += "\n" + text("Abbruch_gilt_nicht", "The tournament does not count as aborted.");
     if (notPutBack.empty()) {
         message += "\n" + text(view.UnchangedKey("Abbruch_nichts_geaendert"), "Nothing was changed.");
     } else {
@@ -254,7 +259,8 @@ bool tournament::EvaluateAbortedTournament(CGleitorViewData& view)
     // own is named, and nothing is changed.
     const heatfile::RecordFile takenPlace = tournament::TakenBackPlace(view);
     const heatfile::RecordFile deductionsPlace = deductions::RecordPlace(view, false);
-    if (heatfile::ReportRefusedRecords(view.m_languageName, {&takenPlace, &deductionsPlace}, owner()))
+    const heatfile::RecordFile deletedPlace = deletedteams::RecordPlace(view, false);
+    if (heatfile::ReportRefusedRecords(view.m_languageName, {&takenPlace, &deductionsPlace, &deletedPlace}, owner()))
         return false;
 
     // The heat the games are counted up to: the heat reached, or where an

@@ -417,7 +417,8 @@ void CGleitorView::OnEventOpened(const std::string& path)
     // A card the program stopped writing is named, not lost without a word.
     cardnote::ReportCardsNotKept(path, m_Veranstaltungsart, m_Datum, m_languageName, this);
     heatfile::ReportCutHeatFiles(*this, this);
-    // So is a record beside them that cannot be read whole.
+    // So is a record beside them that cannot be read whole, or at all.
+    statuswalk::ReportRecordsNotRead(*this, this);
     heatfile::ReportDamagedRecords(m_languageName, statuswalk::DamagedRecords(*this), this);
     // The files are read when the program waits, so after this.
     FinishInterruptedStatusChange();

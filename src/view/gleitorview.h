@@ -41,6 +41,10 @@ namespace plat {
 class ReportListView;
 }
 
+namespace deductions {
+class Record;
+}
+
 namespace statuswalk {
 struct CountedGames;
 }
@@ -165,8 +169,11 @@ public:
     bool FinishStatusChange();
     // Takes the games won against the absent team of `row` off its
     // opponents: each game of `counted` (the games the rows were just built
-    // from) that an opponent without a status won, or drew, against it.
-    void DeductAbsentTeamGames(int row, const statuswalk::CountedGames& counted);
+    // from) that an opponent without a status won, or drew, against it, and
+    // writes that down in `record` (what the rebuild kept of the record).
+    // What failed where it cannot be written: the caller puts the rows back.
+    plat::WriteResult DeductAbsentTeamGames(int row, const statuswalk::CountedGames& counted,
+                                            deductions::Record& record);
     void OnRowSmallPenalty();
     void OnRowBigPenalty();
     void OnRowLiftSmallPenalty();
@@ -537,6 +544,13 @@ private:
     // Saves after a status change: the team save, or Save in finals groups.
     // An event left unsaved with a status change's note is told.
     void SaveAfterStatusChange();
+    // What was taken off for teams readmitted, disqualified or excused is
+    // forgotten in its record once the event is saved so, by the save that
+    // saves it (told where it cannot be written): the event file and the
+    // record agree.
+    void OnEventSaved() override;
+    void ForgetLiftedDeductions();
+    bool m_liftedDeductionsWait = false;
     // The heat files a status change could not all write are written before
     // the event is; false (told) while they cannot be.
     bool FinishStatusChangeBeforeSave() override;

@@ -310,22 +310,19 @@ void CGleitorView::SaveAfterStatusChange()
     // What was taken off for a team readmitted, disqualified or excused is
     // forgotten once the event is saved so: the event file and the record
     // agree, also when the program ends without another save.
-    if (m_modeTeam || finalsGroups) {
+    if (!eventfile::IsEventModified(*this)) {
+        ForgetLiftedDeductions();
+    } else if (m_modeTeam || finalsGroups) {
+        // Unsaved, the event file still holds the marks the record keeps: it
+        // waits for the next save that succeeds, and the user hears of it.
         deductions::Record record = deductions::Record::Load(*this, finalsGroups);
-        const bool saved = !eventfile::IsEventModified(*this);
         if (!record.Teams().empty() && record.ForgetLifted(*m_pList, standings::LoadStatusTexts(m_languageName))) {
-            // Unsaved, the event file still holds the marks the record
-            // keeps: it waits for the save, and the user hears of it.
-            if (!saved) {
-                CIniTextFile texts(4);
-                lang::loadLanguageFile(texts, m_languageName);
-                plat::messageBox(texts.GetValue(kMenuSection, "Abzug_Aufhebung_wartet", "") + "\n"
-                                     + deductions::RecordPlace(*this, finalsGroups).Shown(),
-                                 lang::captionText(texts, lang::Caption::Fehler), plat::MB_OK | plat::MB_ICONSTOP,
-                                 this);
-            } else if (const plat::WriteResult written = record.Save(*this, finalsGroups); !written) {
-                deductions::ReportNotRecorded(*this, written.failure, "Abzug_nicht_aufgehoben");
-            }
+            m_liftedDeductionsWait = true;
+            CIniTextFile texts(4);
+            lang::loadLanguageFile(texts, m_languageName);
+            plat::messageBox(texts.GetValue(kMenuSection, "Abzug_Aufhebung_wartet", "") + "\n"
+                                 + deductions::RecordPlace(*this, finalsGroups).Shown(),
+                             lang::captionText(texts, lang::Caption::Fehler), plat::MB_OK | plat::MB_ICONSTOP, this);
         }
     }
     // Heat files changed, the event not saved: its note finishes it later.
@@ -336,6 +333,26 @@ void CGleitorView::SaveAfterStatusChange()
         plat::messageBox(texts.GetValue("Auswertung", "Status_Veranstaltung_nicht_gespeichert", ""),
                          lang::captionText(texts, lang::Caption::Fehler), plat::MB_OK | plat::MB_ICONERROR, this);
     }
+}
+
+void CGleitorView::ForgetLiftedDeductions()
+{
+    const bool finalsGroups = m_modeFinals && (m_finals3 || m_finals4);
+    if (!m_modeTeam && !finalsGroups)
+        return;
+    deductions::Record record = deductions::Record::Load(*this, finalsGroups);
+    if (record.Teams().empty() || !record.ForgetLifted(*m_pList, standings::LoadStatusTexts(m_languageName)))
+        return;
+    if (const plat::WriteResult written = record.Save(*this, finalsGroups); !written)
+        deductions::ReportNotRecorded(*this, written.failure, "Abzug_nicht_aufgehoben");
+}
+
+void CGleitorView::OnEventSaved()
+{
+    if (!m_liftedDeductionsWait)
+        return;
+    m_liftedDeductionsWait = false;
+    ForgetLiftedDeductions();
 }
 
 bool CGleitorView::FinishStatusChangeBeforeSave()
@@ -486,6 +503,10 @@ void CGleitorView::MarkAndRecompute(RowStatus status, bool inSteps)
             return;
         row = CommandRow();
     }
+    // The standings are built again from the heat files and the records
+    // beside them: one that cannot be read would be counted as empty.
+    if (layout == RowLayout::Team && statuswalk::ReportRecordsNotRead(*this, this))
+        return;
     const std::vector<std::string> former = m_pList->GetRow(row).cells;
     MarkRow(layout, row, status, status == RowStatus::Disqualified ? texts->disqualified : texts->excused);
     if (layout != RowLayout::Team)
@@ -548,7 +569,9 @@ void CGleitorView::CompleteStatusChange(const std::vector<std::string>& formerRo
     {
         const QScopedValueRollback walking(m_walkingStatusChange, true);
         walked = statuswalk::ApplyStatusToHeatFiles(*this, {formerRow, false});
-        ranking::RankList(*this);
+        // Undone, every row is as it was: so are the ranks shown.
+        if (walked.outcome != statuswalk::Outcome::Undone)
+            ranking::RankList(*this);
     }
     // Undone, or not all heat files written: the event is not saved (told).
     if (walked.SavesEvent())
@@ -567,8 +590,10 @@ bool CGleitorView::WalkStatusChange(PendingStatusChange& pending)
     const int formerMark = list.SetSelectionMark(row);
     {
         const QScopedValueRollback walking(m_walkingStatusChange, true);
-        pending.save = statuswalk::ApplyStatusToHeatFiles(*this, {pending.formerRow, false}).SavesEvent();
-        ranking::RankList(*this);
+        const statuswalk::WalkResult walked = statuswalk::ApplyStatusToHeatFiles(*this, {pending.formerRow, false});
+        pending.save = walked.SavesEvent();
+        if (walked.outcome != statuswalk::Outcome::Undone)
+            ranking::RankList(*this);
     }
     list.SetSelectionMark(formerMark < list.GetItemCount() ? formerMark : -1);
     markShown(this, "status change: the standings");
@@ -853,6 +878,11 @@ void CGleitorView::OnRowNotPresent()
         MarkRow(layout, row, RowStatus::Absent, texts->absent);
         return;
     }
+    // The rows are built again from the heat files and the records beside
+    // them, and what is taken off is recorded: a record that cannot be read
+    // would be counted as empty, and written over.
+    if (statuswalk::ReportRecordsNotRead(*this, this))
+        return;
     // The games against this team are taken off its opponents once: a
     // question cancelled before took nothing off, so it is asked again.
     plat::ReportList& list = *m_pList;
@@ -860,6 +890,11 @@ void CGleitorView::OnRowNotPresent()
     const std::string number = list.GetItemText(row, standings::kColStartNumber);
     const bool finalsGroupsMode = m_modeFinals && (m_finals3 || m_finals4);
     deductions::Record record = deductions::Record::Load(*this, finalsGroupsMode);
+    // All or nothing: where the record cannot be written, the rows, the heat
+    // files and the event stay as they were, and the user hears why.
+    auto notRecorded = [this](const plat::WriteFailure& failure) {
+        deductions::ReportNotRecorded(*this, failure, UnchangedKey("Abzug_nicht_vermerkt").c_str());
+    };
     if (record.Has(number)) {
         if (texts->IsAbsent(formerStatus)) {
             MarkRow(layout, row, RowStatus::Absent, texts->absent);
@@ -877,8 +912,10 @@ void CGleitorView::OnRowNotPresent()
         // written then): it took nothing off since, and the team is asked
         // about as the first time.
         record.Forget(number);
-        if (const plat::WriteResult written = record.Save(*this, finalsGroupsMode); !written)
-            deductions::ReportNotRecorded(*this, written.failure, "Abzug_nicht_aufgehoben");
+        if (const plat::WriteResult written = record.Save(*this, finalsGroupsMode); !written) {
+            notRecorded(written.failure);
+            return;
+        }
     }
 
     bool anyPoints = false;
@@ -888,6 +925,7 @@ void CGleitorView::OnRowNotPresent()
     // the mark comes first: the question only decides the deduction.
     const bool finalsGroups = !m_modeTeam;
     const bool markedFirst = finalsGroups || !anyPoints;
+    const plat::ReportListSnapshot before(list);
     if (markedFirst)
         MarkRow(layout, row, RowStatus::Absent, texts->absent);
 
@@ -911,27 +949,28 @@ void CGleitorView::OnRowNotPresent()
     // them from now on (a draw against it is a win) before the games won
     // against it are taken off, from the very games the rows were built of:
     // the standings built again from the heat files later give the same rows.
+    // The record is written once, with what the rebuild kept of it.
     statuswalk::CountedGames counted;
-    statuswalk::RebuildAfterStatus(*this, row, formerStatus, nullptr, &counted);
-    DeductAbsentTeamGames(row, counted);
+    statuswalk::RebuildAfterStatus(*this, row, formerStatus, nullptr, &counted, &record);
+    if (const plat::WriteResult written = DeductAbsentTeamGames(row, counted, record); !written) {
+        before.Restore(list);
+        notRecorded(written.failure);
+        return;
+    }
     ranking::RankList(*this);
     SaveAfterStatusChange();
 }
 
-void CGleitorView::DeductAbsentTeamGames(int row, const statuswalk::CountedGames& counted)
+plat::WriteResult CGleitorView::DeductAbsentTeamGames(int row, const statuswalk::CountedGames& counted,
+                                                      deductions::Record& record)
 {
     plat::ReportList& list = *m_pList;
     const std::string absent = list.GetItemText(row, standings::kColStartNumber);
     // A row without a team number played no game: nothing is taken off for
-    // it, nor recorded.
-    if (startnumber::Digits(absent).empty())
-        return;
+    // it, nor recorded; nor where event kind and date name no heat folder.
     const bool finalsGroups = m_modeFinals && (m_finals3 || m_finals4);
-    // A heat folder or record that leads elsewhere is neither read nor
-    // written: nothing is taken off, and the row keeps its mark alone.
-    const heatfile::RecordFile place = deductions::RecordPlace(*this, finalsGroups);
-    if (!place.Named() || heatfile::ReportRefusedRecords(m_languageName, {&place}, this))
-        return;
+    if (startnumber::Digits(absent).empty() || !deductions::RecordPlace(*this, finalsGroups).Named())
+        return {true, {}};
     const standings::StatusTexts status = standings::LoadStatusTexts(m_languageName);
     // What is taken off is written down: the standings built again from the
     // heat files take it off once more, and it is never taken twice.
@@ -961,12 +1000,9 @@ void CGleitorView::DeductAbsentTeamGames(int row, const statuswalk::CountedGames
             taken.games.push_back({opponentNumber, m_pointsWin});
         }
     }
-
-    deductions::Record record = deductions::Record::Load(*this, finalsGroups);
     record.Forget(absent);
     record.Add(std::move(taken));
-    if (const plat::WriteResult written = record.Save(*this, finalsGroups); !written)
-        deductions::ReportNotRecorded(*this, written.failure);
+    return record.Save(*this, finalsGroups);
 }
 
 void CGleitorView::OnRowReadmit()
@@ -978,6 +1014,10 @@ void CGleitorView::OnRowReadmit()
     const int row = CommandRow();
     const RowLayout layout = CurrentRowLayout();
     if (row < 0 || layout == RowLayout::None)
+        return;
+    // The rows are built again from the heat files and the records beside
+    // them: one that cannot be read would be counted as empty.
+    if (layout == RowLayout::Team && statuswalk::ReportRecordsNotRead(*this, this))
         return;
     const std::string formerStatus = m_pList->GetItemText(row, standings::kColStatus);
     const std::string number = m_pList->GetItemText(row, standings::kColStartNumber);
@@ -1049,11 +1089,11 @@ void CGleitorView::OnRowDelete()
         list.DeleteItem(row);
         return;
     }
-    // A record whose place is not the event's own (a folder, a link) is
-    // neither read nor written: the row stays.
+    // A record whose place is not the event's own (a folder, a link), or
+    // that cannot be read, is neither read nor written: the row stays.
     const heatfile::RecordFile deletedPlace = deletedteams::RecordPlace(*this, finalsGroups);
     const heatfile::RecordFile deductionsPlace = deductions::RecordPlace(*this, finalsGroups);
-    if (heatfile::ReportRefusedRecords(m_languageName, {&deletedPlace, &deductionsPlace}, this))
+    if (statuswalk::ReportRecordsNotRead(*this, this))
         return;
     // What was taken off the team for its wins over teams that did not
     // appear goes with it: those games count for no row now, and a team
@@ -1069,12 +1109,21 @@ void CGleitorView::OnRowDelete()
     // none: it is deleted again, and nothing counts wrongly meanwhile.)
     deletedteams::Record record = deletedteams::Record::Load(*this, finalsGroups);
     heatfile::WritesTogether writes;
-    // Why the row stays, then each record that could not be put back, with
-    // its own cause.
+    // Why the row stays, then each record written before, once: put back
+    // as it was, or named with the cause it could not be put back for.
     auto notDeleted = [&](const std::string& key, std::vector<std::string> lines) {
-        const std::vector<plat::WriteFailure> notPutBack = writes.PutBack();
+        std::vector<std::string> putBack;
+        const std::vector<plat::WriteFailure> notPutBack = writes.PutBack(&putBack);
+        if (!putBack.empty()) {
+            lines.push_back(texts.GetValue(
+                kMenuSection, putBack.size() == 1 ? "Loeschen_zurueckgesetzt" : "Loeschen_zurueckgesetzt_mehrere", ""));
+            lines.insert(lines.end(), putBack.begin(), putBack.end());
+        }
         if (!notPutBack.empty()) {
-            lines.push_back(texts.GetValue(kMenuSection, "Loeschen_nicht_zurueckgesetzt", ""));
+            lines.push_back(texts.GetValue(kMenuSection,
+                                           notPutBack.size() == 1 ? "Loeschen_nicht_zurueckgesetzt"
+                                                                  : "Loeschen_nicht_zurueckgesetzt_mehrere",
+                                           ""));
             for (const plat::WriteFailure& failure : notPutBack)
                 lines.push_back(lang::writeFailureText(texts, failure));
         }

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 
 using resultstest::kFinalsFolder;
 using resultstest::kGroupFolder;
@@ -294,6 +295,14 @@ TEST_F(HeatFileTest, ARecordIsReadByTheKeysItWritesInTheirOrder)
          true, "3 Disqualifizieren 0: 1/1/2 1/2/1; 6 - 1: 1/3/2"},
         {"a deleted team without a game", deleted,
          {{{"Startnummer", "3"}, {"Status", "Disqualifizieren"}, {"Abzug", "0"}}}, false, "3 Disqualifizieren 0:"},
+        {"a deleted team whose \"Abzug\" is neither 0 nor 1", deleted,
+         {{{"Startnummer", "3"}, {"Status", "Entschuldigt"}, {"Abzug", "2"}, {"Runde", "1"}, {"Durchgang", "1"},
+           {"Bahn", "2"}}},
+         false, "3 Entschuldigt 0: 1/1/2"},
+        {"keys after a deleted team's last whole game", deleted,
+         {{{"Startnummer", "3"}, {"Status", "Disqualifizieren"}, {"Abzug", "0"}, {"Runde", "1"}, {"Durchgang", "1"},
+           {"Bahn", "2"}, {"Gegner", "1"}, {"Punkte", "2"}, {"Runde", "1"}}},
+         false, "3 Disqualifizieren 0: 1/1/2"},
         {"deleted teams with a section of deduction keys", deleted,
          {{{"Startnummer", "3"}, {"Status", "Entschuldigt"}, {"Abzug", "0"}, {"Runde", "1"}, {"Durchgang", "1"},
            {"Bahn", "2"}},
@@ -426,15 +435,55 @@ TEST_F(HeatFileTest, WhatARecordForgetsGoesFromItsFileAndNothingElse)
     }
 }
 
-TEST_F(HeatFileTest, ARecordWriteThatFailsLeavesNoFileWhereThereWasNone)
+TEST_F(HeatFileTest, ARecordWriteThatFailsLeavesNoFileWhereThereWasNoneAndSaysWhy)
 {
-    deductions::Record record;
-    record.Add({"5", {{"1", 2}}});
-    plat::setRenameStopForTesting(1);
-    const plat::WriteResult saved = record.Save(view, false);
-    plat::setRenameStopForTesting(0);
+    // A record not there that cannot be made (its heat folder immutable, its
+    // making refused, a stop at its rename) fails as one that cannot be
+    // made, and leaves no file; one that stands and may not be written (read
+    // only) as one that will not open for writing, and one refused at its
+    // replace as such: each stays as it was, with the system's reason.
+    using Kind = plat::WriteFailure::Kind;
     const std::string rel = kGroupFolder + "/" + deductions::kFileName;
-    EXPECT_FALSE(saved.ok);
-    EXPECT_EQ(saved.failure.path, path(rel));
-    EXPECT_EQ(plat::entryKind(path(rel)), plat::EntryKind::Missing);
+    struct Case {
+        const char* what;
+        bool stands;
+        std::function<void()> refuse;
+        Kind kind;
+        int error;
+    };
+    const std::vector<Case> cases = {
+        {"the heat folder immutable", false,
+         [] { plat::setFileRefusedForTesting("Durchg\xE4nge_Liga_12.10.2024", EPERM, true); }, Kind::Create, EPERM},
+        {"its making refused", false, [] { plat::setFileRefusedForTesting(deductions::kFileName, EACCES, true); },
+         Kind::Create, EACCES},
+        {"stopped at its rename", false, [] { plat::setRenameStopForTesting(1); }, Kind::Create, EIO},
+        {"read only", true, [] { plat::setFileRefusedForTesting(deductions::kFileName, EACCES, true); }, Kind::Open,
+         EACCES},
+        {"immutable, refused at its replace", true,
+         [] { plat::setFileRefusedForTesting(deductions::kFileName, EPERM, false); }, Kind::Replace, EPERM},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        plat::createFolders(path(kGroupFolder));
+        std::filesystem::remove(plat::fsPath(path(rel)));
+        if (c.stands) {
+            deductions::Record before;
+            before.Add({"4", {{"2", 2}}});
+            ASSERT_TRUE(before.Save(view, false));
+        }
+        const std::optional<std::string> bytes = plat::readFile(path(rel));
+        const auto names = testsupport::namesInFolder(path(kGroupFolder));
+        deductions::Record record;
+        record.Add({"5", {{"1", 2}}});
+        c.refuse();
+        const plat::WriteResult saved = record.Save(view, false);
+        plat::setFileRefusedForTesting("");
+        plat::setRenameStopForTesting(0);
+        EXPECT_FALSE(saved.ok);
+        EXPECT_EQ(saved.failure.kind, c.kind);
+        EXPECT_EQ(saved.failure.path, path(rel));
+        EXPECT_EQ(saved.failure.error, c.error);
+        EXPECT_TRUE(plat::readFile(path(rel)) == bytes);
+        EXPECT_EQ(testsupport::namesInFolder(path(kGroupFolder)), names);
+    }
 }

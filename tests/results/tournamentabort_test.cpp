@@ -383,7 +383,8 @@ TEST_F(AbortTest, AnEventThatCannotBeSavedKeepsItsTableAndIsNotMarked)
     // back with that game.
     const std::string deductionFile = kGroupFolder + "/" + deductions::kFileName;
     const std::string takenFile = kGroupFolder + "/" + tournament::kTakenBackFileName;
-    const std::string nothingChanged = "Tabelle und Veranstaltungsdatei bleiben unver\xE4ndert. Das Turnier";
+    const std::string nothingChanged =
+        "Das Turnier gilt nicht als abgebrochen.\nTabelle und Veranstaltungsdatei bleiben unver\xE4ndert.";
     for (const bool putBackFails : {false, true}) {
         SCOPED_TRACE(putBackFails ? "a record cannot be put back" : "every file put back");
         bool seen = false;
@@ -417,7 +418,7 @@ TEST_F(AbortTest, AnEventThatCannotBeSavedKeepsItsTableAndIsNotMarked)
                 EXPECT_EQ(readFile(deductionFile), deducted);
             } else if (told.find(path(deductionFile)) != std::string::npos) {
                 seen = true;
-                EXPECT_EQ(told.find(nothingChanged), std::string::npos) << told;
+                EXPECT_FALSE(told.ends_with(nothingChanged)) << told;
                 EXPECT_NE(told.find("konnten aber nicht wieder in ihren Stand vor dem Abbruch gebracht werden:"),
                           std::string::npos)
                     << told;
@@ -508,6 +509,19 @@ TEST_F(AbortTest, ATakeBackRecordCutByItsLastLinesIsNamedAndCountsTheSameHeats)
 
     EXPECT_EQ(statuswalk::DamagedRecords(view), std::vector<std::string>{path(takenFile)});
     EXPECT_EQ(counted(), "111000");
+
+    // Run again, the abort cannot write the record anew from what was read:
+    // the first abort stands, and the message does not say otherwise.
+    const std::string tableBefore = table();
+    ui().reset();
+    EXPECT_FALSE(tournament::EvaluateAbortedTournament(view));
+    EXPECT_TRUE(tournament::IsTournamentAborted(view));
+    EXPECT_EQ(table(), tableBefore);
+    ASSERT_EQ(ui().messages.size(), 1u);
+    const std::string& told = ui().messages[0].text;
+    EXPECT_EQ(told.rfind("Der Turnierabbruch konnte nicht vermerkt werden:", 0), 0u) << told;
+    EXPECT_EQ(told.find("gilt nicht als abgebrochen"), std::string::npos) << told;
+    EXPECT_NE(told.find("\nTabelle und Veranstaltungsdatei bleiben unver\xE4ndert."), std::string::npos) << told;
 }
 
 TEST_F(AbortTest, AStepThatFailsPutsBackTheListAndTheFilesWrittenBefore)
@@ -523,7 +537,8 @@ TEST_F(AbortTest, AStepThatFailsPutsBackTheListAndTheFilesWrittenBefore)
     // put back.
     const std::string deductionFile = kGroupFolder + "/" + deductions::kFileName;
     const std::string takenFile = kGroupFolder + "/" + tournament::kTakenBackFileName;
-    const std::string nothingChanged = "Tabelle und Veranstaltungsdatei bleiben unver\xE4ndert. Das Turnier";
+    const std::string nothingChanged =
+        "Das Turnier gilt nicht als abgebrochen.\nTabelle und Veranstaltungsdatei bleiben unver\xE4ndert.";
     const std::string notRecorded = "Der Turnierabbruch konnte nicht vermerkt werden:";
     const std::string refused = "Diese Durchgangsordner oder -dateien sind keine gew\xF6hnlichen";
     enum class Block { Folder, Replace, Open };

@@ -1487,17 +1487,19 @@ TEST_F(HeatFolder, ASaveThatFailedIsToldAgainAfterAQuestionAnswered)
     // A command finishes the change left waiting: every heat file takes it,
     // the event's file does not (told). The command then asks (Save As for a
     // file); what the answer asks for saves once more, and that failure is
-    // told as well. The abort writes its record before the event, so its
-    // failure to record is told in place of the second.
+    // told as well. The abort and the absent team's deduction write their
+    // record before the event, so the failure to record is told in place of
+    // the second.
     const std::string saveFailed = languageText("Veranstaltungsdatei", "Speichern_fehlgeschlagen");
     ASSERT_FALSE(saveFailed.empty());
-    const std::string notRecorded = languageText("Auswertung", "Abbruch_Markierung_fehlt");
-    ASSERT_FALSE(notRecorded.empty());
+    const std::string abortNotRecorded = languageText("Auswertung", "Abbruch_Markierung_fehlt");
+    const std::string deductionNotRecorded = languageText("KONTEXT", "Abzug_nicht_vermerkt");
+    ASSERT_FALSE(abortNotRecorded.empty() || deductionNotRecorded.empty());
     const struct {
         const char* name;
         int heatsLeft;
         std::function<void(CGleitorView&)> run;
-        bool recordsFirst = false;
+        std::string notRecorded = {}; // the record is written first: the message of its failure
     } commands[] = {
         {"finals set-up, Yes to saving first", 0,
          [this](CGleitorView& view) {
@@ -1509,13 +1511,14 @@ TEST_F(HeatFolder, ASaveThatFailedIsToldAgainAfterAQuestionAnswered)
              view.m_list.SetSelectionMark(rowOf(view, 5));
              ui().answers.push_back(plat::IDOK);
              view.GetCommandMap().Run(cmd::RowNotPresent);
-         }},
+         },
+         deductionNotRecorded},
         {"the tournament abort, OK", 1,
          [this](CGleitorView& view) {
              ui().answers.push_back(plat::IDOK);
              view.GetCommandMap().Run(cmd::TournamentAbort);
          },
-         true},
+         abortNotRecorded},
         {"Save As, the event's own file chosen", 0,
          [this](CGleitorView& view) {
              ui().fileAnswers.push_back(prog(kEventFile));
@@ -1528,10 +1531,10 @@ TEST_F(HeatFolder, ASaveThatFailedIsToldAgainAfterAQuestionAnswered)
             const auto failures = std::count_if(ui().messages.begin(), ui().messages.end(), [&](const auto& m) {
                 return m.text.find(saveFailed) != std::string::npos && m.text.find(prog(kEventFile)) != std::string::npos;
             });
-            EXPECT_EQ(failures, command.recordsFirst ? 1 : 2) << toldTexts();
-            if (command.recordsFirst) {
+            EXPECT_EQ(failures, command.notRecorded.empty() ? 2 : 1) << toldTexts();
+            if (!command.notRecorded.empty()) {
                 EXPECT_TRUE(std::any_of(ui().messages.begin(), ui().messages.end(),
-                                        [&](const auto& m) { return m.text.rfind(notRecorded, 0) == 0; }))
+                                        [&](const auto& m) { return m.text.rfind(command.notRecorded, 0) == 0; }))
                     << toldTexts();
             }
             EXPECT_TRUE(ui().answers.empty());

@@ -559,6 +559,38 @@ protected:
         return rows;
     }
 
+    // Every row's cells, in the order shown, ranks too.
+    std::vector<std::vector<std::string>> shownRows() const
+    {
+        std::vector<std::vector<std::string>> rows;
+        for (int r = 0; r < view->m_list.GetItemCount(); ++r)
+            rows.push_back(view->m_list.GetRow(r).cells);
+        return rows;
+    }
+    // Every file beside the event and in its heat folder, with its bytes (a
+    // folder in a file's place as "folder"): a command that changes nothing
+    // leaves them all as they were, and no new one.
+    std::map<std::string, std::string> filesOfEvent() const
+    {
+        std::map<std::string, std::string> files;
+        for (const std::string& folder : {std::string("ev"), kHeatFolder})
+            for (const std::string& name : testsupport::namesInFolder(path(folder))) {
+                const std::string at = path(folder + "/" + name);
+                files[folder + "/" + name] = plat::entryKind(at) == plat::EntryKind::File
+                                                 ? plat::readFile(at).value_or("not read")
+                                                 : "folder";
+            }
+        return files;
+    }
+    // A refused write as a message tells it: the text of `kind` in section
+    // "Schreibfehler" with the path, then the system's reason.
+    std::string failureText(const char* kind, const std::string& file, int error)
+    {
+        std::string line = text("Schreibfehler", kind);
+        line.replace(line.find("%1"), 2, file);
+        return line + ": " + plat::systemErrorText(error);
+    }
+
     // The games of heat `heat` of the computed round robin of `teams`.
     static std::vector<std::pair<int, int>> pairing(int teams, int heat)
     {
@@ -1285,7 +1317,14 @@ TEST_F(HeatFileStandings, ADeletionThatCannotBeRecordedKeepsTheRowAndTheEventFil
         << ui().messages[1].text;
     EXPECT_NE(ui().messages[1].text.find(path(record)), std::string::npos) << ui().messages[1].text;
 
+    // Opened again, the folder is named; while it stands, no status
+    // command counts without the record. Gone, team 5 is excused.
+    ui().reset();
     openAgainWithoutSaving();
+    const std::string named = text("Auswertung", "Keine_eigene_Datei") + "\n" + path(record);
+    EXPECT_TRUE(std::any_of(ui().messages.begin(), ui().messages.end(),
+                            [&](const auto& m) { return m.text == named; }));
+    std::filesystem::remove_all(plat::fsPath(path(record)));
     onTeam(Command::Excuse, "5");
     expectBuiltFromHeatFiles(*view, "team 5 excused");
     // Every game a row counts adds two to its points and lost points.
@@ -2295,6 +2334,13 @@ TEST_F(HeatFileStandings, AReadmissionWhoseDeductionsRecordCannotBeWrittenSaysSo
             EXPECT_NE(told.find(plat::systemErrorText(c.error)), std::string::npos) << told;
         }
         EXPECT_EQ(told.find("nicht ganz lesen"), std::string::npos) << told;
+        // As promised, the next save that succeeds records the lifting.
+        if (!c.saved) {
+            ui().reset();
+            ASSERT_TRUE(eventfile::OnFileSave(*view));
+            EXPECT_TRUE(ui().messages.empty());
+            EXPECT_TRUE(testsupport::decipherValues(record).empty()) << "team 2 still taken off";
+        }
     }
 }
 
@@ -2395,4 +2441,249 @@ TEST_F(HeatFileStandings, AStatusChangeRefusedAtAHeatFilesReplaceLeavesNoCopyBeh
             copies.push_back(name);
     EXPECT_EQ(copies, std::vector<std::string>{plat::fileNameOf(heat) + ".001"});
     EXPECT_TRUE(plat::readFile(heat + ".001") == stored);
+}
+
+TEST_F(HeatFileStandings, NotPresentWhoseRecordCannotBeWrittenChangesNothing)
+{
+    // Team 2 did not appear, after heats 1 to 3: the teams that beat it have
+    // its games taken off, and that is recorded beside the heat files. Where
+    // the record cannot be made (the heat folder immutable, its making
+    // refused) or, standing with team 4's section, cannot be opened for
+    // writing or replaced, nothing changes: every row, ranks too, every file
+    // beside the event and in its heat folder as it was, no new one; the
+    // message names the record with the system's reason, as one not there
+    // ("anlegen") or one that stands.
+    const std::string record = kHeatFolder + "/Abzug_Nicht_Angetreten.dat";
+    struct Case {
+        const char* name;
+        bool recordStands;
+        std::string refused;
+        int error;
+        bool atOpen;
+        const char* kind; // of section "Schreibfehler"
+    };
+    const std::vector<Case> cases = {
+        {"the heat folder immutable", false, "Durchg\xE4nge_Liga_12.10.2024", EPERM, true, "Anlegen"},
+        {"its making refused", false, "Abzug_Nicht_Angetreten.dat", EACCES, true, "Anlegen"},
+        {"read only", true, "Abzug_Nicht_Angetreten.dat", EACCES, true, "Oeffnen"},
+        {"immutable, refused at its replace", true, "Abzug_Nicht_Angetreten.dat", EPERM, false, "Ersetzen"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Nets nets = newEvent(5);
+        keyHeats(nets, 1, 3);
+        if (c.recordStands)
+            onTeam(Command::NotPresent, "4");
+        ASSERT_EQ(plat::fileExists(path(record)), c.recordStands);
+        const auto rows = shownRows();
+        const auto files = filesOfEvent();
+        ui().reset();
+        plat::setFileRefusedForTesting(c.refused, c.error, c.atOpen);
+        onTeam(Command::NotPresent, "2");
+        plat::setFileRefusedForTesting("");
+        EXPECT_EQ(shownRows(), rows);
+        EXPECT_EQ(filesOfEvent(), files);
+        EXPECT_FALSE(eventfile::IsEventModified(*view));
+        ASSERT_EQ(ui().messages.size(), 2u); // the question, then why not
+        const std::string& told = ui().messages[1].text;
+        EXPECT_EQ(told.rfind(text("KONTEXT", "Abzug_nicht_vermerkt"), 0), 0u) << told;
+        EXPECT_NE(told.find(failureText(c.kind, path(record), c.error)), std::string::npos) << told;
+        // Opened again, nothing of it counts.
+        openAgainWithoutSaving();
+        EXPECT_EQ(cell(rowOf("2"), 9), "");
+        expectBuiltFromHeatFiles(*view, "opened again");
+    }
+}
+
+TEST_F(HeatFileStandings, ARecordThatCannotBeReadIsNamedAtOpenAndEveryCommandCountingFromItRefuses)
+{
+    // Team 4 did not appear and team 5 was excused after heats 1 to 3; team 3
+    // was disqualified and deleted: both records beside the heat files
+    // stand. Then a folder stands in the place of one, or one may not be
+    // read. Open names it. Disqualifying or excusing team 1, marking team 2
+    // not present, readmitting team 5 and the abort would count without what
+    // it holds: each refuses before it changes anything (every row, ranks
+    // too, every file as it was, no new one) and names the record.
+    const std::string deductionsRel = kHeatFolder + "/Abzug_Nicht_Angetreten.dat";
+    const std::string deletedRel = kHeatFolder + "/Geloeschte_Mannschaften.dat";
+    struct Case {
+        const char* name;
+        std::string record;
+        bool folder; // else it may not be read
+    };
+    const std::vector<Case> cases = {
+        {"a folder in the deductions record's place", deductionsRel, true},
+        {"a folder in the place of the record of deleted teams", deletedRel, true},
+        {"the deductions record may not be read", deductionsRel, false},
+        {"the record of deleted teams may not be read", deletedRel, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Nets nets = newEvent(5);
+        keyHeats(nets, 1, 3);
+        onTeam(Command::NotPresent, "4");
+        onTeam(Command::Excuse, "5");
+        onTeam(Command::Disqualify, "3");
+        deleteRow("3");
+        ASSERT_TRUE(plat::fileExists(path(deductionsRel)) && plat::fileExists(path(deletedRel)));
+        if (c.folder) {
+            std::filesystem::remove(plat::fsPath(path(c.record)));
+            plat::createFolders(path(c.record));
+        } else {
+            heatfile::setRecordUnreadableForTesting(plat::fileNameOf(c.record), EACCES);
+        }
+        const std::string named = c.folder ? text("Auswertung", "Keine_eigene_Datei") + "\n" + path(c.record)
+                                           : text("Auswertung", "Vermerk_unlesbar") + "\n"
+                                                 + failureText("Nicht_lesbar", path(c.record), EACCES);
+        auto toldOnce = [&] {
+            return std::count_if(ui().messages.begin(), ui().messages.end(),
+                                 [&](const auto& m) { return m.text == named; });
+        };
+        ui().reset();
+        openAgainWithoutSaving();
+        EXPECT_EQ(toldOnce(), 1) << "at Open";
+        const auto rows = shownRows();
+        const auto files = filesOfEvent();
+        const std::vector<std::pair<const char*, std::function<void()>>> commands = {
+            {"disqualified", [&] { onTeam(Command::Disqualify, "1"); }},
+            {"excused", [&] { onTeam(Command::Excuse, "1"); }},
+            {"not present", [&] { onTeam(Command::NotPresent, "2"); }},
+            {"readmitted", [&] { onTeam(Command::Readmit, "5"); }},
+            {"the abort", [&] { tournament::OnTournamentAbort(*view); }},
+        };
+        for (const auto& [what, command] : commands) {
+            SCOPED_TRACE(what);
+            ui().reset();
+            command();
+            EXPECT_EQ(shownRows(), rows);
+            EXPECT_EQ(filesOfEvent(), files);
+            EXPECT_EQ(toldOnce(), 1);
+            EXPECT_FALSE(aborted());
+        }
+        heatfile::setRecordUnreadableForTesting("");
+    }
+}
+
+TEST_F(HeatFileStandings, AStatusChangeUndoneLeavesTheScreenAsItWas)
+{
+    // The list sorted by club, the ranks stale after a penalty; then team 2's
+    // disqualification cannot write a heat file (read only) and is undone:
+    // every row stands where it stood, its rank as shown before.
+    Nets nets = newEvent(5);
+    keyHeats(nets, 1, 3);
+    select(rowOf("3"));
+    view->OnRowBigPenalty();
+    std::vector<plat::ReportRow> byClub;
+    for (int r = view->m_list.GetItemCount(); r-- > 0;)
+        byClub.push_back(view->m_list.GetRow(r));
+    for (int r = 0; r < static_cast<int>(byClub.size()); ++r)
+        for (size_t c = 0; c < byClub[static_cast<size_t>(r)].cells.size(); ++c)
+            view->m_list.SetItemText(r, static_cast<int>(c), byClub[static_cast<size_t>(r)].cells[c]);
+    const auto rows = shownRows();
+    const auto files = filesOfEvent();
+    ui().reset();
+    plat::setFileRefusedForTesting("Durchgang_Liga_1_1.dat", EACCES, true);
+    onTeam(Command::Disqualify, "2");
+    plat::setFileRefusedForTesting("");
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_EQ(ui().messages[0].text.rfind(text("Auswertung", "Status_nicht_geaendert"), 0), 0u)
+        << ui().messages[0].text;
+    EXPECT_EQ(shownRows(), rows);
+    EXPECT_EQ(filesOfEvent(), files);
+}
+
+TEST_F(HeatFileStandings, ADeletionWhoseEventCannotBeSavedTellsEachRecordOnce)
+{
+    // Team 4 was disqualified and deleted, so the record of deleted teams
+    // stands; with team 2 not present, deleting a team that beat it writes
+    // that record and the deductions record, else the first alone; then the
+    // event cannot be saved (refused at its replace, or a stop at a rename
+    // that the put-backs meet too). The row stays, and each record written
+    // is told once: as it was before, or not put back with its cause, in the
+    // singular for one and the plural for two.
+    const std::string deductionsRel = kHeatFolder + "/Abzug_Nicht_Angetreten.dat";
+    const std::string deletedRel = kHeatFolder + "/Geloeschte_Mannschaften.dat";
+    const char* const keys[] = {"Loeschen_zurueckgesetzt", "Loeschen_zurueckgesetzt_mehrere",
+                                "Loeschen_nicht_zurueckgesetzt", "Loeschen_nicht_zurueckgesetzt_mehrere"};
+    struct Case {
+        const char* name;
+        bool absent; // team 2 not present: both records are written
+        int renameStop;
+        const char* key;
+    };
+    const std::vector<Case> cases = {
+        {"one record, put back", false, 0, keys[0]},
+        {"two records, put back", true, 0, keys[1]},
+        {"one record, not put back", false, 2, keys[2]},
+        {"two records, neither put back", true, 3, keys[3]},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Nets nets = newEvent(5);
+        keyHeats(nets, 1, 3);
+        onTeam(Command::Disqualify, "4");
+        deleteRow("4");
+        std::string team = "1";
+        if (c.absent) {
+            onTeam(Command::NotPresent, "2");
+            const deductions::Record record = deductions::Record::Load(*view, false);
+            ASSERT_FALSE(record.Teams().empty() || record.Teams()[0].games.empty()) << "nobody beat team 2";
+            team = record.Teams()[0].games[0].opponent;
+        }
+        const int row = rowOf(team);
+        const auto rows = shownRows();
+        const auto deductionsBefore = plat::readFile(path(deductionsRel));
+        const auto deletedBefore = plat::readFile(path(deletedRel));
+        ui().reset();
+        select(row);
+        if (c.renameStop)
+            plat::setRenameStopForTesting(c.renameStop);
+        else
+            plat::setFileRefusedForTesting("liga.dat", EPERM, false);
+        view->OnRowDelete();
+        plat::setRenameStopForTesting(0);
+        plat::setFileRefusedForTesting("");
+        EXPECT_EQ(shownRows(), rows);
+        if (!c.renameStop) {
+            EXPECT_TRUE(plat::readFile(path(deductionsRel)) == deductionsBefore);
+            EXPECT_TRUE(plat::readFile(path(deletedRel)) == deletedBefore);
+        }
+        ASSERT_EQ(ui().messages.size(), 3u); // the question, the save that failed, then what became of the records
+        const std::string& told = ui().messages[2].text;
+        EXPECT_EQ(told.rfind(text("KONTEXT", "Loeschen_nicht_gespeichert") + "\n", 0), 0u) << told;
+        for (const char* key : keys)
+            EXPECT_EQ(told.find(text("KONTEXT", key)) != std::string::npos, key == c.key) << key << "\n" << told;
+        EXPECT_NE(told.find(path(deletedRel)), std::string::npos) << told;
+        EXPECT_EQ(told.find(path(deductionsRel)) != std::string::npos, c.absent) << told;
+        if (c.renameStop) {
+            EXPECT_NE(told.find(plat::systemErrorText(EIO)), std::string::npos) << told;
+        }
+    }
+}
+
+TEST_F(HeatFileStandings, ADeletionAfterAWaitingChangeSavedFirstSaysSo)
+{
+    // Team 1's disqualification could not replace one heat file: it waits,
+    // and the event is not saved. Deleting team 3 while its record cannot be
+    // written finishes the change first and saves the event with it; the
+    // row stays, and the message says the event holds the change that
+    // waited, not that it stays as it was.
+    Nets nets = newEvent(5);
+    keyHeats(nets, 1, 3);
+    plat::setFileRefusedForTesting("Durchgang_Liga_3_1.dat", EPERM, false);
+    onTeam(Command::Disqualify, "1");
+    plat::setFileRefusedForTesting("");
+    ASSERT_TRUE(view->m_statusChangeFilesLeft.has_value());
+    const auto event = plat::readFile(path("ev/liga.dat"));
+    ui().reset();
+    select(rowOf("3"));
+    plat::setFileRefusedForTesting("Geloeschte_Mannschaften.dat", EACCES, true);
+    view->OnRowDelete();
+    plat::setFileRefusedForTesting("");
+    EXPECT_GE(rowOf("3"), 0);
+    EXPECT_FALSE(view->m_statusChangeFilesLeft.has_value());
+    EXPECT_FALSE(plat::readFile(path("ev/liga.dat")) == event) << "the change that waited was not saved";
+    ASSERT_FALSE(ui().messages.empty());
+    const std::string& told = ui().messages.back().text;
+    EXPECT_EQ(told.rfind(text("KONTEXT", "Loeschen_nicht_vermerkt_Abschluss"), 0), 0u) << told;
 }

@@ -4,6 +4,7 @@
 #include "event/eventframe.h"
 #include "event/startnumber.h"
 #include "event/viewdata.h"
+#include "eventfile/eventfiles.h"
 #include "eventfile/lanecardwriters.h"
 #include "platform/filerights.h"
 #include "platform/filewriter.h"
@@ -15,6 +16,7 @@
 #include "results/deletedteams.h"
 #include "results/ranking.h"
 #include "results/standings.h"
+#include "results/takenback.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -946,12 +948,14 @@ void CBahnkartenLogic::ChooseCommon(bool pairs)
         // saved before its file is emptied: a file or folder that may not
         // be written (read only, a write-protected card) would leave the
         // event without games its file still holds. It is only looked at.
-        const plat::WriteFailure refused = answer == plat::IDOK ? HeatFileRefused() : plat::WriteFailure{};
+        const plat::WriteFailure refused = answer == plat::IDOK ? HeatFileRefused(HeatFilePath()) : plat::WriteFailure{};
         if (refused.failed())
             Show(Text(kSection, "Leeren_nicht_moeglich") + "\n"
                      + heatfile::WriteFailureLine(m_view.m_languageName, refused),
                  lang::Caption::Fehler, plat::MB_OK | plat::MB_ICONSTOP);
-        if (answer != plat::IDOK || refused.failed()) {
+        // Nor is a heat whose games the rows would be counted without from
+        // a record that cannot be read (told).
+        if (answer != plat::IDOK || refused.failed() || RecordsRefused()) {
             m_bReadOnly = true;
             m_buttons.ergebnisse = true;
             ViewStoredHeat(pairs);
@@ -962,9 +966,8 @@ void CBahnkartenLogic::ChooseCommon(bool pairs)
     EnterHeat(pairs, held);
 }
 
-plat::WriteFailure CBahnkartenLogic::HeatFileRefused() const
+plat::WriteFailure CBahnkartenLogic::HeatFileRefused(const std::string& path)
 {
-    const std::string path = HeatFilePath();
     if (const plat::WriteFailure file = plat::writeRefusedByRights(path); file.failed())
         return file;
     // The new file is written beside it and renamed over it.
@@ -1095,16 +1098,8 @@ void CBahnkartenLogic::RememberHeat(bool reentered)
     // Its cards are not in the standings until the run ends: a program
     // stopped before finds them counted at the next Open.
     SetNote(m_heatsBefore.back(), entrynote::State::Entering, true);
-    if (!reentered || m_standingsSaved)
-        return;
-    const plat::ReportList& list = m_view.m_list;
-    m_rowsBefore.clear();
-    for (int r = 0; r < list.GetItemCount(); ++r)
-        m_rowsBefore.push_back(list.GetRow(r));
-    m_sortMarksBefore.clear();
-    for (int c = 0; c < list.GetColumnCount(); ++c)
-        m_sortMarksBefore.push_back(list.HasSortMark(c));
-    m_standingsSaved = true;
+    if (reentered && !m_rowsBefore)
+        m_rowsBefore.emplace(m_view.m_list);
 }
 
 void CBahnkartenLogic::RestoreFile(const HeatSnapshot& heat)
@@ -1122,10 +1117,7 @@ void CBahnkartenLogic::RestoreFile(const HeatSnapshot& heat)
     if (!asBefore && heat.existed) {
         written = plat::writeFileAtomic(heat.path, heat.bytes);
     } else if (!asBefore) {
-        std::error_code ec;
-        std::filesystem::remove(plat::fsPath(heat.path), ec);
-        if (ec)
-            written = {false, {plat::WriteFailure::Kind::Remove, heat.path, ec.value()}};
+        written = plat::removeFile(heat.path);
     }
     if (!written.ok)
         Show(Text(kSection, "Wiederherstellen_fehlgeschlagen") + "\n" + heat.path + "\n"
@@ -1135,15 +1127,21 @@ void CBahnkartenLogic::RestoreFile(const HeatSnapshot& heat)
         SetNote(heat, heat.noteBefore);
 }
 
-void CBahnkartenLogic::SetNote(const HeatSnapshot& heat, entrynote::State state, bool durable)
+void CBahnkartenLogic::SetNote(const HeatSnapshot& heat, entrynote::State state, bool starting)
 {
     if (FinalsInPairs())
         return;
-    // Told as a card's write is: the cards are stored all the same.
-    if (const plat::WriteResult set = entrynote::SetState(plat::folderOf(heat.path), {heat.heat, heat.round}, state,
-                                                          durable);
-        !set)
-        heatfile::ReportNotWritten(m_view.m_languageName, kSection, "Notiz_nicht_geschrieben", set.failure, m_owner);
+    const plat::WriteResult set =
+        entrynote::SetState(plat::folderOf(heat.path), {heat.heat, heat.round}, state, starting);
+    if (set)
+        return;
+    // Told for the moment it fails in: as the entry starts, the cards are
+    // stored all the same where the heat's file may be written; as it ends,
+    // they count already.
+    const char* key = !starting                         ? "Notiz_nicht_geaendert"
+                      : HeatFileRefused(heat.path).failed() ? "Notiz_nicht_schreibbar"
+                                                        : "Notiz_nicht_geschrieben";
+    heatfile::ReportNotWritten(m_view.m_languageName, kSection, key, set.failure, m_owner);
 }
 
 void CBahnkartenLogic::ReportRestored(const std::vector<HeatSnapshot>& heats)
@@ -1163,23 +1161,14 @@ void CBahnkartenLogic::RestoreReenteredHeats()
     for (const HeatSnapshot& heat : m_heatsBefore)
         if (heat.reentered)
             restored.push_back(heat);
-    if (restored.empty() && !m_standingsSaved)
+    if (restored.empty() && !m_rowsBefore)
         return;
     for (const HeatSnapshot& heat : restored)
         RestoreFile(heat);
     std::erase_if(m_heatsBefore, [](const HeatSnapshot& h) { return h.reentered; });
-    if (m_standingsSaved) {
-        plat::ReportList& list = m_view.m_list;
-        const int rows = std::min(list.GetItemCount(), static_cast<int>(m_rowsBefore.size()));
-        for (int r = 0; r < rows; ++r) {
-            const plat::ReportRow& row = m_rowsBefore[static_cast<size_t>(r)];
-            for (int c = 0; c < static_cast<int>(row.cells.size()); ++c)
-                list.SetItemText(r, c, row.cells[static_cast<size_t>(c)]);
-            list.SetItemData(r, row.data);
-        }
-        for (int c = 0; c < std::min(list.GetColumnCount(), static_cast<int>(m_sortMarksBefore.size())); ++c)
-            list.SetSortMark(c, m_sortMarksBefore[static_cast<size_t>(c)]);
-        m_standingsSaved = false;
+    if (m_rowsBefore) {
+        m_rowsBefore->Restore(m_view.m_list);
+        m_rowsBefore.reset();
         if (m_view.m_modeFinals)
             eventfile::SaveFinalsEventForLaneCard(m_view);
         else
@@ -1191,18 +1180,18 @@ void CBahnkartenLogic::RestoreReenteredHeats()
 void CBahnkartenLogic::GiveBackReenteredHeats(const std::string& storedPath)
 {
     std::vector<HeatSnapshot> restored, typed;
-    bool storedAgain = false;
+    std::optional<HeatSnapshot> stored;
     for (const HeatSnapshot& heat : m_heatsBefore) {
         // Stored whole by OK.
         if (heat.path == storedPath) {
-            SetNote(heat, entrynote::State::None);
-            storedAgain = heat.reentered;
+            stored = heat;
             continue;
         }
         (heat.reentered ? restored : typed).push_back(heat);
     }
+    const bool storedAgain = stored && stored->reentered;
     m_heatsBefore.clear();
-    m_standingsSaved = false;
+    m_rowsBefore.reset();
     m_results.m_heatsNotCounted.clear();
 
     // The games of the heats given back count again, with those stored by
@@ -1210,6 +1199,7 @@ void CBahnkartenLogic::GiveBackReenteredHeats(const std::string& storedPath)
     // count, whichever heat OK ended on.
     std::set<int> teams;
     bool any = false;
+    std::vector<const HeatSnapshot*> typedWithGames;
     for (const HeatSnapshot& heat : restored)
         RestoreFile(heat);
     for (const std::vector<HeatSnapshot>* heats : {&restored, &typed}) {
@@ -1220,8 +1210,10 @@ void CBahnkartenLogic::GiveBackReenteredHeats(const std::string& storedPath)
                                                                 : std::vector<heatfile::GameValues>{};
             // A heat the run only passed through has its note from before
             // again; one it stored lanes on holds them in part.
-            if (heats == &typed)
-                SetNote(heat, games.empty() ? heat.noteBefore : entrynote::State::InPart);
+            if (heats == &typed && games.empty())
+                SetNote(heat, heat.noteBefore);
+            else if (heats == &typed)
+                typedWithGames.push_back(&heat);
             if (games.empty())
                 continue;
             any = true;
@@ -1253,6 +1245,15 @@ void CBahnkartenLogic::GiveBackReenteredHeats(const std::string& storedPath)
             else
                 eventfile::SaveTeamEventForLaneCard(m_view);
         }
+    }
+    // The cards stored count in the event file once it is saved: until then
+    // their notes stay, and a program ended without a save counts them at
+    // the next Open, as after a stop in the middle of a heat.
+    if (FinalsInPairs() || !eventfile::IsEventModified(m_view)) {
+        if (stored)
+            SetNote(*stored, entrynote::State::None);
+        for (const HeatSnapshot* heat : typedWithGames)
+            SetNote(*heat, entrynote::State::InPart);
     }
     ReportRestored(restored);
 }
@@ -1286,14 +1287,60 @@ void CBahnkartenLogic::Leave(End end)
 
 // ---------------------------------------------------------------- OK and Cancel
 
+bool CBahnkartenLogic::RecordsRefused() const
+{
+    // Finals in pairs build no standings from the heat files.
+    if (FinalsInPairs())
+        return false;
+    const bool finalsGroups = m_view.m_finals3 || m_view.m_finals4;
+    const heatfile::RecordFile deducted = deductions::RecordPlace(m_view, finalsGroups);
+    const heatfile::RecordFile deleted = deletedteams::RecordPlace(m_view, finalsGroups);
+    std::vector<const heatfile::RecordFile*> records{&deducted, &deleted};
+    std::optional<heatfile::RecordFile> takenBack;
+    if (m_view.m_modeTeam)
+        records.push_back(&takenBack.emplace(tournament::TakenBackPlace(m_view)));
+    return heatfile::ReportRefusedRecords(m_view.m_languageName, records, m_owner);
+}
+
+bool CBahnkartenLogic::RecordKeyedAnew(std::optional<deletedteams::Record>& before, bool changeFinished)
+{
+    // A heat keyed anew holds new games: a team deleted before played none
+    // of them. (Should the record keep them, they only count as it says
+    // where a team entered since under a deleted team's number played on
+    // the same lane.) Written before the rows count the heat: they never
+    // count what the record does not hold.
+    const HeatSnapshot* entered = EnteredHeat(HeatFilePath());
+    if (!entered || !entered->reentered)
+        return true;
+    const bool finalsGroups = m_view.m_finals3 || m_view.m_finals4;
+    deletedteams::Record deleted = deletedteams::Record::Load(m_view, finalsGroups);
+    const deletedteams::Record was = deleted;
+    if (!deleted.ForgetHeat(m_view.m_currentRound, m_nDurchgang))
+        return true;
+    if (const plat::WriteResult written = deleted.Save(m_view, finalsGroups); !written) {
+        heatfile::ReportNotWritten(m_view.m_languageName, kSection,
+                                   changeFinished ? "Neu_eingegeben_nicht_vermerkt_Abschluss"
+                                                  : "Neu_eingegeben_nicht_vermerkt",
+                                   written.failure, m_owner);
+        return false;
+    }
+    before = was;
+    return true;
+}
+
 void CBahnkartenLogic::OnButtonOk()
 {
     if (m_end != End::None)
         return;
     const SaveTroubleOnce once(m_view);
+    // What the rows are counted from is read whole, or nothing changes.
+    if (!m_bReadOnly && RecordsRefused())
+        return;
     // The card counts on the event as it stands: a status change left
     // unfinished is finished first, and while it cannot be the card stays
-    // in the dialog.
+    // in the dialog. Finished here, it built rows from every stored heat,
+    // the lanes stored of this one too.
+    const bool changeWaited = m_view.m_statusChangeFilesLeft.has_value();
     if (!m_view.FinishStatusChangeFirst())
         return;
     FinishRemoval();
@@ -1305,35 +1352,40 @@ void CBahnkartenLogic::OnButtonOk()
     };
     if (!m_bReadOnly) {
         SyncResults();
+        auto stay = [&](const CLaneCardResults::Outcome& outcome) {
+            if (outcome.focus == CLaneCardResults::Focus::StarterNet)
+                m_focus = Focus::StarterPenaltyLabel;
+            else if (outcome.focus == CLaneCardResults::Focus::OpponentNet)
+                m_focus = Focus::OpponentPenaltyLabel;
+        };
         CLaneCardResults::Outcome outcome;
+        std::optional<deletedteams::Record> deletedBefore;
         if (!FinalsInPairs()) {
-            outcome = m_results.AddHeatToStandings(m_banner.title);
+            if (!m_results.CheckCard(m_banner.title, outcome)) {
+                stay(outcome);
+                return;
+            }
+            if (!RecordKeyedAnew(deletedBefore, changeWaited))
+                return;
+            outcome = m_results.AddHeatToStandings(m_banner.title, changeWaited);
             copyPairing();
         } else {
             outcome = m_results.AddFinalHeatToStandings(m_banner.title);
         }
         if (!outcome.close) {
-            if (outcome.focus == CLaneCardResults::Focus::StarterNet)
-                m_focus = Focus::StarterPenaltyLabel;
-            else if (outcome.focus == CLaneCardResults::Focus::OpponentNet)
-                m_focus = Focus::OpponentPenaltyLabel;
+            // The card stays in the dialog, and so does the heat: the record
+            // holds its deleted teams' games again.
+            const bool finalsGroups = m_view.m_finals3 || m_view.m_finals4;
+            if (deletedBefore)
+                if (const plat::WriteResult written = deletedBefore->Save(m_view, finalsGroups); !written)
+                    heatfile::ReportNotWritten(m_view.m_languageName, "Auswertung", "Vermerk_nicht_geschrieben",
+                                               written.failure, m_owner);
+            stay(outcome);
             return;
         }
         if (!outcome.headerText.empty()) {
             mainframe::SetHeaderBarCentred();
             mainframe::SetHeaderBarText(outcome.headerText);
-        }
-        // A heat keyed anew holds new games: a team deleted before played
-        // none of them. (Should the record keep them, they only count as it
-        // says where a team entered since under a deleted team's number
-        // played on the same lane.)
-        if (const HeatSnapshot* entered = EnteredHeat(HeatFilePath()); entered && entered->reentered) {
-            const bool finalsGroups = m_view.m_finals3 || m_view.m_finals4;
-            deletedteams::Record deleted = deletedteams::Record::Load(m_view, finalsGroups);
-            if (deleted.ForgetHeat(m_view.m_currentRound, m_nDurchgang))
-                if (const plat::WriteResult written = deleted.Save(m_view, finalsGroups); !written)
-                    heatfile::ReportNotWritten(m_view.m_languageName, "Auswertung", "Vermerk_nicht_geschrieben",
-                                               written.failure, m_owner);
         }
         plat::markStep("heat in the standings");
     }

@@ -12,6 +12,8 @@
 #include "core/inifile.h"
 #include "core/language.h"
 #include "platform/reportlist.h"
+#include "platform/reportlistsnapshot.h"
+#include "results/deletedteams.h"
 #include "results/entrynote.h"
 #include "results/heatfiles.h"
 #include "results/lanecardresults.h"
@@ -216,8 +218,9 @@ private:
     bool TakeHeatFromCombo();
     std::optional<int> ValidHeat(const std::string& text) const;
     std::string HeatFilePath() const;
-    // Why the heat's file, or its folder, may not be written; none where it may.
-    plat::WriteFailure HeatFileRefused() const;
+    // Why the heat file at `path`, or its folder, may not be written; none
+    // where it may.
+    static plat::WriteFailure HeatFileRefused(const std::string& path);
 
     // Heat and round choice.
     void ChooseCommon(bool pairs);
@@ -251,8 +254,9 @@ private:
     // its note as it was.
     void RestoreFile(const HeatSnapshot& heat);
     // The note of the heat's entry (not in finals in pairs, whose standings
-    // are not built from the heat files).
-    void SetNote(const HeatSnapshot& heat, entrynote::State state, bool durable = false);
+    // are not built from the heat files). `starting`: as the heat is
+    // entered, the note made durable; else as the entry ends.
+    void SetNote(const HeatSnapshot& heat, entrynote::State state, bool starting = false);
     // The dialog ends without OK: every heat entered again, file and
     // standings as before.
     void RestoreReenteredHeats();
@@ -267,6 +271,13 @@ private:
     // lane shown or stored in this run for the heat shown.
     bool HasCardsToLose() const;
     void Leave(End end);
+    // Names the records beside the heat files the rows are counted from that
+    // stand but cannot be read (told); true when there is any.
+    bool RecordsRefused() const;
+    // OK on a heat entered again: the record of deleted teams forgets their
+    // games there, before the rows count the heat. False, told, where it
+    // cannot be written; `before` is the record as it was once it changed.
+    bool RecordKeyedAnew(std::optional<deletedteams::Record>& before, bool changeFinished);
 
     // Messages (texts from a key file of their own).
     std::string Text(const char* section, const char* key) const;
@@ -283,7 +294,6 @@ private:
     heatfile::ReadAhead m_removalReading;
 
     std::vector<HeatSnapshot> m_heatsBefore;
-    bool m_standingsSaved = false;
-    std::vector<plat::ReportRow> m_rowsBefore;
-    std::vector<bool> m_sortMarksBefore;
+    // The rows as the first heat entered again found them.
+    std::optional<plat::ReportListSnapshot> m_rowsBefore;
 };

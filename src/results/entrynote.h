@@ -4,7 +4,8 @@
 // the event's standings do not count yet: "Eingabe_<heat>_<round>.offen"
 // says so, made durable before the dialog writes the heat's file. The run
 // ends with every stored card counted (OK) or put back (Cancel) and takes
-// its notes away; a program stopped before leaves them, and the next Open
+// its notes away once the event file counts them too (while it cannot be
+// saved they stay); a program stopped before leaves them, and the next Open
 // counts those heats' cards in the standings where the rows lack them (a
 // note OK could not remove is no stopped entry then). A heat left holding
 // cards on only some of its lanes keeps "Teilweise_<heat>_<round>.offen":

@@ -5,6 +5,7 @@
 #include "event/columnsorter.h"
 #include "event/viewdata.h"
 #include "eventfile/lanecardwriters.h"
+#include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 #include "results/cardnote.h"
@@ -78,10 +79,16 @@ bool CLaneCardResults::AppendCardSection(bool heatFileOpen)
         lang::loadLanguageFile(language, m_view.m_languageName);
         const std::string shown = heatfile::DisplayPath(m_view.m_eventFilePath, *rel);
         const std::string heatPath = heatfile::PathBesideEvent(m_view.m_eventFilePath, *rel);
-        const std::string text = lang::messageText(language, 19) + "\n" + lang::messageText(language, 20) + "\n" +
-                                 shown + " (" + std::to_string(shown.size()) + " " +
-                                 lang::messageText(language, 21) + "\n" + lang::messageText(language, 22) + "\n"
-                                 + lang::writeFailureText(language, ini::LoadFailure(heatPath, openError));
+        plat::WriteFailure failure = ini::LoadFailure(heatPath, openError);
+        // A file not there yet was to be made, not opened.
+        if (failure.kind == plat::WriteFailure::Kind::Open && plat::entryKind(heatPath) == plat::EntryKind::Missing)
+            failure.kind = plat::WriteFailure::Kind::Create;
+        // The folder and the length of the path only where they can be why.
+        std::string text = lang::messageText(language, 19) + "\n" + lang::messageText(language, 20) + "\n" + shown;
+        if (openError == ENOENT || openError == ENAMETOOLONG)
+            text += " (" + std::to_string(shown.size()) + " " + lang::messageText(language, 21) + "\n"
+                    + lang::messageText(language, 22);
+        text += "\n" + lang::writeFailureText(language, failure);
         plat::messageBox(text, lang::captionText(language, lang::Caption::Fehler),
                          plat::MB_OK | plat::MB_ICONERROR, m_owner);
         return false;
@@ -149,27 +156,32 @@ void CLaneCardResults::ReportError(const char* key, const std::string& detail)
                           m_owner);
 }
 
-bool CLaneCardResults::CheckAndStoreCard(const std::string& bannerTitle, bool finalsFolder, Outcome& outcome)
+bool CLaneCardResults::CheckCard(const std::string& bannerTitle, Outcome& outcome) const
 {
     outcome = Outcome{};
-    {
-        CIniTextFile language(4);
-        lang::loadLanguageFile(language, m_view.m_languageName);
-        const std::string noGame = language.GetValue("Drucken_Mannschaft_Bahnkarten", "kein_spiel", "");
-        if (plat::toUpperCp1252(bannerTitle) != plat::toUpperCp1252(noGame)) {
-            const unsigned flags = plat::MB_OK | plat::MB_ICONERROR;
-            if (m_card[heatfile::kStarterNet].empty()) {
-                lang::showMessage(language, 39, lang::Caption::Fehler, flags, m_owner);
-                outcome.focus = Focus::StarterNet;
-                return false;
-            }
-            if (m_card[heatfile::kOpponentNet].empty()) {
-                lang::showMessage(language, 40, lang::Caption::Fehler, flags, m_owner);
-                outcome.focus = Focus::OpponentNet;
-                return false;
-            }
+    CIniTextFile language(4);
+    lang::loadLanguageFile(language, m_view.m_languageName);
+    const std::string noGame = language.GetValue("Drucken_Mannschaft_Bahnkarten", "kein_spiel", "");
+    if (plat::toUpperCp1252(bannerTitle) != plat::toUpperCp1252(noGame)) {
+        const unsigned flags = plat::MB_OK | plat::MB_ICONERROR;
+        if (m_card[heatfile::kStarterNet].empty()) {
+            lang::showMessage(language, 39, lang::Caption::Fehler, flags, m_owner);
+            outcome.focus = Focus::StarterNet;
+            return false;
+        }
+        if (m_card[heatfile::kOpponentNet].empty()) {
+            lang::showMessage(language, 40, lang::Caption::Fehler, flags, m_owner);
+            outcome.focus = Focus::OpponentNet;
+            return false;
         }
     }
+    return true;
+}
+
+bool CLaneCardResults::CheckAndStoreCard(const std::string& bannerTitle, bool finalsFolder, Outcome& outcome)
+{
+    if (!CheckCard(bannerTitle, outcome))
+        return false;
 
     m_view.m_currentHeat = m_nDurchgang;
     // Opened just now, unchanged: the append need not read it again.
@@ -212,7 +224,7 @@ std::string CLaneCardResults::ReopenLanguageFile()
            std::to_string(m_nDurchgang);
 }
 
-CLaneCardResults::Outcome CLaneCardResults::AddHeatToStandings(const std::string& bannerTitle)
+CLaneCardResults::Outcome CLaneCardResults::AddHeatToStandings(const std::string& bannerTitle, bool rowsHoldLanes)
 {
     // Finals in groups save as they rank, and then again.
     const SaveTroubleOnce once(m_view);
@@ -222,10 +234,18 @@ CLaneCardResults::Outcome CLaneCardResults::AddHeatToStandings(const std::string
         return outcome;
 
     std::vector<int> damaged;
-    standings::AddGames(m_view.m_list, heatfile::ReadGames(m_IniFile, m_view.m_cipher, &damaged),
-                        standings::LoadStatusTexts(m_view.m_languageName),
-                        standings::PointsOf(m_view), standings::RowMatch::Every, standings::QuotientStyle::Rounded);
-    ReportDamaged(damaged);
+    const std::vector<heatfile::GameValues> games = heatfile::ReadGames(m_IniFile, m_view.m_cipher, &damaged);
+    if (rowsHoldLanes) {
+        // Some rows count lanes of the heat already: its teams are built
+        // again from every stored game, the heat whole among them.
+        std::erase(m_heatsNotCounted, m_IniFile.FilePath());
+        RebuildStandings(standings::TeamsOf(games), std::string());
+    } else {
+        standings::AddGames(m_view.m_list, games, standings::LoadStatusTexts(m_view.m_languageName),
+                            standings::PointsOf(m_view), standings::RowMatch::Every,
+                            standings::QuotientStyle::Rounded);
+        ReportDamaged(damaged);
+    }
 
     ranking::RankList(m_view);
     if (finalsGroups)

@@ -86,9 +86,15 @@ public:
     // OK in group heats, special schedules and finals in groups: checks and
     // stores the card, adds every game of the heat file to the standings,
     // ranks, saves the event. `bannerTitle` is the card's title line.
-    Outcome AddHeatToStandings(const std::string& bannerTitle);
+    // `rowsHoldLanes`: rows may count lanes of the heat stored before (a
+    // status change finished at OK built them from every stored heat): the
+    // heat's teams are built again instead, every game once.
+    Outcome AddHeatToStandings(const std::string& bannerTitle, bool rowsHoldLanes = false);
     // The same for finals in pairs, without ranking.
     Outcome AddFinalHeatToStandings(const std::string& bannerTitle);
+    // The card check of OK alone (told, the outcome filled where it fails):
+    // both net values typed on a lane with a game.
+    bool CheckCard(const std::string& bannerTitle, Outcome& outcome) const;
 
     // Empties the 36 end cells and the six totals of m_card, and the two net
     // values unless m_netEntry is set.

@@ -20,6 +20,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
 #include <filesystem>
 #include <functional>
@@ -142,8 +143,9 @@ TEST_F(CardWritesTest, AProgramStoppedWhileWeiterStoresLeavesTheCardInItsFileOrN
             expected.push_back(
                 "Das Programm wurde beendet, w\xE4hrend diese Bahnkarten gespeichert wurden. Sie stehen nicht in "
                 "ihrer Durchgangsdatei. Bitte geben Sie sie noch einmal ein:\nDurchgang 1, Runde 1, Bahn 2");
-        expected.push_back("Die Eingabe der Bahnkarten wurde nicht beendet. Die gespeicherten Bahnkarten dieser "
-                           "Durchg\xE4nge z\xE4hlen jetzt in der Tabelle:\nDurchgang 1, Runde 1");
+        expected.push_back("Die gespeicherten Bahnkarten dieser Durchg\xE4nge z\xE4hlten in der Veranstaltungsdatei "
+                           "noch nicht: Ihre Eingabe wurde nicht beendet, oder die Veranstaltung wurde danach nicht "
+                           "gespeichert. Sie z\xE4hlen jetzt in der Tabelle:\nDurchgang 1, Runde 1");
         EXPECT_EQ(told, expected);
         // The starting team won every card stored (8 : 6, 5 : 3).
         for (const auto& card : cards) {
@@ -267,6 +269,32 @@ TEST_F(CardWritesTest, AnEntryNoteThatCannotBeWrittenIsToldWithItsPath)
     typeNets(*logic, "8", "6");
     logic->OnWeiter();
     EXPECT_EQ(decipher(heatFile(1)).size(), 1u);
+}
+
+TEST_F(CardWritesTest, AHeatFolderThatCannotBeWrittenPromisesNoCard)
+{
+    // The heat folder takes no new name (immutable): the note cannot be
+    // made, and no card could be stored either, so neither is promised. The
+    // first weiter names the heat file, not there yet, as one that cannot
+    // be made, with the system's reason, and no hint at a missing folder or
+    // a long path; the lane stays as typed.
+    ASSERT_TRUE(plat::createFolders(path(kGroupFolder)));
+    testsupport::ImmutableFlag locked(path(kGroupFolder));
+    if (!locked.active())
+        GTEST_SKIP() << "no immutable flag here";
+    auto logic = open();
+    EXPECT_TRUE(messageShown(text("Bahnkarten eingeben", "Notiz_nicht_schreibbar") + "\n"));
+    EXPECT_FALSE(messageShown(text("Bahnkarten eingeben", "Notiz_nicht_geschrieben")));
+    ui().reset();
+    typeNets(*logic, "8", "6");
+    logic->OnWeiter();
+    ASSERT_EQ(ui().messages.size(), 1u);
+    const std::string& told = ui().messages[0].text;
+    EXPECT_EQ(told.rfind(msg(19) + "\n" + msg(20) + "\n", 0), 0u) << told;
+    EXPECT_NE(told.find(" l\xE4sst sich nicht anlegen: " + plat::systemErrorText(EPERM)), std::string::npos) << told;
+    EXPECT_EQ(told.find(msg(22)), std::string::npos) << told;
+    EXPECT_EQ(logic->m_nBahn, 1);
+    EXPECT_EQ(logic->Cell(L::kStarterNet), "8");
 }
 
 TEST_F(CardWritesTest, ARunThatEndsTakesTheNotesOfTheHeatsItPassedThrough)

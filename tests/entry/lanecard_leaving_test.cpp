@@ -11,6 +11,7 @@
 #include "results/heatfiles.h"
 #include "results/standings.h"
 
+#include <cerrno>
 #include <map>
 
 using namespace lanecardtest;
@@ -320,6 +321,29 @@ TEST_F(LeavingTest, CancelPutsBackEveryHeatTheRunEntered)
         EXPECT_EQ(note(heat), entrynote::State::None);
     }
     EXPECT_EQ(standingsShown(), standings);
+}
+
+TEST_F(LeavingTest, AHeatFileThatCannotBeRemovedOnCancelIsToldWithTheSystemsReason)
+{
+    // Lanes of heat 3, which had no file, stored; Cancel, discarding, while
+    // its file may not be removed: the user hears that the cards could not
+    // be put back, with the path and the system's reason, and the heat
+    // keeps its note: its cards count at the next Open.
+    keyTwoHeatsOfSix();
+    auto logic = open();
+    ASSERT_EQ(logic->m_nDurchgang, 3);
+    storeTwoLanes(*logic);
+    ui().reset();
+    ui().answers = {plat::IDYES};
+    plat::setRemoveRefusedForTesting("Durchgang_Liga_3_1.dat");
+    logic->OnButtonCancel();
+    plat::setRemoveRefusedForTesting("");
+    ASSERT_EQ(logic->m_end, L::End::Cancelled);
+    EXPECT_TRUE(exists(heatFile(3)));
+    EXPECT_TRUE(messageShown(text("Bahnkarten eingeben", "Wiederherstellen_fehlgeschlagen") + "\n" + path(heatFile(3))
+                             + "\nDie Datei " + path(heatFile(3)) + " l\xE4sst sich nicht l\xF6schen: "
+                             + plat::systemErrorText(EPERM)));
+    EXPECT_EQ(note(3), entrynote::State::Entering);
 }
 
 } // namespace

@@ -135,6 +135,8 @@ TEST_F(HeatFileTest, AViewedHeatIsNeverWritten)
 
 TEST_F(HeatFileTest, AMissingHeatFolderIsReportedWithThePathAndItsLength)
 {
+    // The heat file is not there yet: it cannot be made, and the folder or
+    // the length of the path may be why.
     std::filesystem::remove_all(plat::fsPath(path(kGroupFolder)));
     card.m_nBahn = 1;
     EXPECT_FALSE(card.AppendCardSection());
@@ -148,7 +150,7 @@ TEST_F(HeatFileTest, AMissingHeatFolderIsReportedWithThePathAndItsLength)
                                          shown + " (" + std::to_string(shown.size()) + " Zeichen)\n"
                                          "Bitte pr\xFC" "fen Sie, ob ihr Ordner vorhanden ist und der Pfad "
                                          "h\xF6" "chstens 260 Zeichen lang ist.\n" + shown
-                                         + " l\xE4sst sich nicht zum Schreiben \xF6" "ffnen: " + plat::systemErrorText(ENOENT));
+                                         + " l\xE4sst sich nicht anlegen: " + plat::systemErrorText(ENOENT));
     EXPECT_EQ(ui().messages[0].caption, "Fehler");
     EXPECT_EQ(ui().messages[0].flags, plat::MB_OK | plat::MB_ICONERROR);
 }

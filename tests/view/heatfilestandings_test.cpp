@@ -15,6 +15,7 @@
 #include "platform/filewriter.h"
 #include "platform/paths.h"
 #include "results/deductions.h"
+#include "results/deletedteams.h"
 #include "results/entrynote.h"
 #include "results/pairing.h"
 #include "results/standings.h"
@@ -410,16 +411,22 @@ protected:
         const int lanes = view->m_list.GetItemCount() / 2;
         for (int lane = 1; lane < lanes; ++lane) {
             const int a = logic.m_nStartNrAnspieler, b = logic.m_nStartNrGegner;
-            // A lane the pairing leaves without a game takes nothing.
-            if (a != 0 || b != 0) {
-                const auto [low, high] = nets.at({std::min(a, b), std::max(a, b)});
-                logic.OnCellUpdate(CBahnkartenLogic::kStarterNet, std::to_string(a < b ? low : high));
-                logic.OnCellUpdate(CBahnkartenLogic::kOpponentNet, std::to_string(a < b ? high : low));
-            }
+            typeLane(logic, nets);
             logic.OnWeiter();
             if (a == team || b == team)
                 break;
         }
+    }
+    // The net values of the game on the lane the window shows typed in. A
+    // lane the pairing leaves without a game takes nothing.
+    static void typeLane(CBahnkartenLogic& logic, const Nets& nets)
+    {
+        const int a = logic.m_nStartNrAnspieler, b = logic.m_nStartNrGegner;
+        if (a == 0 && b == 0)
+            return;
+        const auto [low, high] = nets.at({std::min(a, b), std::max(a, b)});
+        logic.OnCellUpdate(CBahnkartenLogic::kStarterNet, std::to_string(a < b ? low : high));
+        logic.OnCellUpdate(CBahnkartenLogic::kOpponentNet, std::to_string(a < b ? high : low));
     }
 
     // A new event of `teams` teams in place of the last one, saved, and net
@@ -1997,7 +2004,7 @@ TEST_F(HeatFileStandings, AnOpenCountsAStoppedEntryOnceAndTakesNoOtherNameForANo
 TEST_F(HeatFileStandings, AHeatFinishedWithOkWhoseNoteStayedIsNoStoppedEntryAtTheNextOpen)
 {
     // Heat 3 keyed to its OK while its entry note cannot be removed: told at
-    // OK. The rows hold the heat, so the next Open says nothing, saves
+    // OK as what it is then, the entry ended and its cards counted. The rows hold the heat, so the next Open says nothing, saves
     // nothing and leaves the rows as the event file holds them; the heat
     // holds every lane and is finished, without a note.
     Nets nets = newEvent(5);
@@ -2010,7 +2017,7 @@ TEST_F(HeatFileStandings, AHeatFinishedWithOkWhoseNoteStayedIsNoStoppedEntryAtTh
     std::vector<std::string> told;
     for (const auto& m : ui().messages)
         told.push_back(m.text);
-    EXPECT_EQ(told, std::vector<std::string>{text("Bahnkarten eingeben", "Notiz_nicht_geschrieben") + "\nDie Datei "
+    EXPECT_EQ(told, std::vector<std::string>{text("Bahnkarten eingeben", "Notiz_nicht_geaendert") + "\nDie Datei "
                                              + note + " l\xE4sst sich nicht l\xF6schen: "
                                              + plat::systemErrorText(EPERM)});
     ASSERT_EQ(entrynote::StateOf(path(kHeatFolder), {3, 1}), entrynote::State::Entering);
@@ -2148,6 +2155,232 @@ TEST_F(HeatFileStandings, AHeatKeyedWholeAfterAStopInItIsFinished)
     const std::string named = text("Auswertung", "Karte_beschaedigt") + "\nDurchgang 4, Runde 1, Bahn 2";
     EXPECT_TRUE(std::any_of(ui().messages.begin(), ui().messages.end(),
                             [&](const auto& m) { return m.text == named; }));
+}
+
+// What the rows count of each team: points, lost points, stock points and
+// their difference, by start number.
+std::map<std::string, std::string> countedRows(const CGleitorView& v)
+{
+    std::map<std::string, std::string> rows;
+    for (int r = 0; r < v.m_list.GetItemCount(); ++r)
+        rows[v.m_list.GetItemText(r, 1)] = v.m_list.GetItemText(r, 4) + "|" + v.m_list.GetItemText(r, 5) + "|"
+                                           + v.m_list.GetItemText(r, 6) + "|" + v.m_list.GetItemText(r, 8);
+    return rows;
+}
+
+TEST_F(HeatFileStandings, AHeatKeyedWhileTheEventCannotBeSavedCountsAtTheNextOpen)
+{
+    // Five teams; heat 3 keyed with OK, or keyed again, while the event file
+    // cannot be replaced (told). The program ends without a save: the next
+    // Open counts heat 3 once, the rows are those shown after OK, and the
+    // window goes on past heat 3 only with it counted. Another Open counts
+    // nothing more.
+    for (const bool again : {false, true}) {
+        SCOPED_TRACE(again ? "keyed again" : "keyed");
+        Nets nets = newEvent(5);
+        keyHeats(nets, 1, again ? 3 : 2);
+        if (again)
+            for (auto& [pair, net] : nets)
+                net = {net.second, net.first};
+        plat::setFileRefusedForTesting("liga.dat");
+        keyHeats(nets, 3, 3, again);
+        plat::setFileRefusedForTesting("");
+        ASSERT_TRUE(eventfile::IsEventModified(*view));
+        const auto shown = countedRows(*view);
+        expectBuiltFromHeatFiles(*view, "after OK");
+
+        for (int open = 1; open <= 2; ++open) {
+            SCOPED_TRACE("opened again, " + std::to_string(open));
+            openAgainWithoutSaving();
+            EXPECT_EQ(countedRows(*view), shown);
+            expectBuiltFromHeatFiles(*view, "opened again");
+        }
+        EXPECT_EQ(entrynote::StateOf(path(kHeatFolder), {3, 1}), entrynote::State::None);
+        CBahnkartenLogic logic(*view);
+        ASSERT_TRUE(logic.OnInitDialog());
+        EXPECT_EQ(logic.m_nDurchgang, 4);
+        logic.OnButtonCancel();
+    }
+}
+
+TEST_F(HeatFileStandings, AStoppedEntryOfDrawsCountsAtTheNextOpen)
+{
+    // Lanes of heat 4 stored before the program stopped, each a 0 : 0 draw:
+    // they change the points alone, and the next Open counts them all the
+    // same, and says so.
+    Nets nets = newEvent(5);
+    keyHeats(nets, 1, 3);
+    Nets draws = nets;
+    for (auto& [pair, net] : draws)
+        net = {0, 0};
+    storeLanesOfNextHeat(draws, 0);
+    // A draw is worth 1 point and 1 lost point to each team that played.
+    std::set<int> drew;
+    for (const std::vector<std::string>& card : testsupport::decipherValues(heatFile(4, 1)))
+        if (card.size() == 46 && ReadCellInteger(card[0]) != 0 && ReadCellInteger(card[23]) != 0)
+            drew.insert({ReadCellInteger(card[0]), ReadCellInteger(card[23])});
+    ASSERT_FALSE(drew.empty());
+    std::map<std::string, std::pair<int, std::string>> before;
+    for (int team = 1; team <= 5; ++team) {
+        const int row = rowOf(std::to_string(team));
+        before[std::to_string(team)] = {ReadCellInteger(cell(row, 4)), cell(row, 6)};
+    }
+    ui().reset();
+    openAgainWithoutSaving();
+    EXPECT_TRUE(std::any_of(ui().messages.begin(), ui().messages.end(), [&](const auto& m) {
+        return m.text.rfind(text("Auswertung", "Eingabe_nicht_beendet") + "\nDurchgang 4, Runde 1", 0) == 0;
+    }));
+    for (int team = 1; team <= 5; ++team) {
+        SCOPED_TRACE("team " + std::to_string(team));
+        const int row = rowOf(std::to_string(team));
+        const auto& [points, stock] = before.at(std::to_string(team));
+        EXPECT_EQ(ReadCellInteger(cell(row, 4)), points + (drew.count(team) ? 1 : 0));
+        EXPECT_EQ(cell(row, 6), stock);
+    }
+    expectBuiltFromHeatFiles(*view, "opened after the stop");
+}
+
+TEST_F(HeatFileStandings, AWaitingStatusChangeFinishedAtOkCountsEachLaneOfTheHeatOnce)
+{
+    // A team of heats 1 and 2 disqualified while heat 2's file cannot take
+    // its name: the change waits (told). Then heat 3's lanes stored with "Weiter" and OK,
+    // nothing refused: the change is finished first and builds rows from
+    // every stored heat, heat 3's lanes among them; each lane of heat 3
+    // counts once, in the rows and in the event opened again.
+    Nets nets = newEvent(5);
+    keyHeats(nets, 1, 2);
+    // The renames stop after the note, heat 1's copy and heat 1's file.
+    int team = 0;
+    for (int candidate = 5; candidate >= 1 && team == 0; --candidate) {
+        auto plays = [&](int heat) {
+            const auto games = pairing(5, heat);
+            return std::any_of(games.begin(), games.end(), [&](const auto& g) {
+                return g.first != 0 && g.second != 0 && (g.first == candidate || g.second == candidate);
+            });
+        };
+        if (plays(1) && plays(2))
+            team = candidate;
+    }
+    plat::setRenameStopForTesting(4);
+    onTeam(Command::Disqualify, std::to_string(team));
+    plat::setRenameStopForTesting(0);
+    ASSERT_TRUE(view->m_statusChangeFilesLeft);
+    keyHeats(nets, 3, 3);
+    EXPECT_FALSE(view->m_statusChangeFilesLeft);
+    expectBuiltFromHeatFiles(*view, "heat 3 keyed");
+    const auto shown = countedRows(*view);
+    openAgainWithoutSaving();
+    EXPECT_EQ(countedRows(*view), shown);
+    expectBuiltFromHeatFiles(*view, "opened again");
+}
+
+TEST_F(HeatFileStandings, AHeatKeyedAgainWhoseRecordOfDeletedTeamsCannotBeWrittenIsNotCounted)
+{
+    // Four teams; team 1 deleted after heats 1 and 2, a new team entered
+    // under number 1, and heat 1 keyed again. Its OK while the record of
+    // deleted teams cannot be written changes nothing: rows, heat files,
+    // event file and record as before, the window open on the last lane,
+    // told with the record's path and the system's reason. Once the record
+    // takes it, OK counts the heat, and a later rebuild gives the new team
+    // 1 its own game of heat 1.
+    const std::string record = path(kHeatFolder + "/Geloeschte_Mannschaften.dat");
+    const struct {
+        const char* what;
+        int error;
+        bool atOpen;
+    } cases[] = {{"immutable", EPERM, true}, {"refused at its replace", EIO, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Nets nets = newEvent(4);
+        keyHeats(nets, 1, 2);
+        deleteRow("1");
+        enterTeam("1");
+        CBahnkartenLogic logic(*view);
+        ASSERT_TRUE(logic.OnInitDialog());
+        ui().answers.push_back(plat::IDOK); // entered again
+        logic.OnSelchangeDurchgang(0);
+        ASSERT_EQ(logic.m_nDurchgang, 1);
+        storeLanes(logic, nets);
+        typeLane(logic, nets);
+
+        const std::vector<std::string> files = testsupport::namesInFolder(path(kHeatFolder));
+        const auto event = plat::readFile(path("ev/liga.dat"));
+        const auto heat = plat::readFile(heatFile(1, 1));
+        const auto recordBefore = plat::readFile(record);
+        ASSERT_TRUE(recordBefore);
+        std::vector<plat::ReportRow> rows;
+        for (int r = 0; r < view->m_list.GetItemCount(); ++r)
+            rows.push_back(view->m_list.GetRow(r));
+        ui().reset();
+        plat::setFileRefusedForTesting(deletedteams::kFileName, c.error, c.atOpen);
+        logic.OnButtonOk();
+        plat::setFileRefusedForTesting("");
+        EXPECT_EQ(logic.m_end, CBahnkartenLogic::End::None);
+        ASSERT_EQ(ui().messages.size(), 1u);
+        const std::string& told = ui().messages[0].text;
+        EXPECT_EQ(told.rfind(text("Bahnkarten eingeben", "Neu_eingegeben_nicht_vermerkt") + "\n", 0), 0u) << told;
+        EXPECT_NE(told.find(record), std::string::npos) << told;
+        EXPECT_NE(told.find(plat::systemErrorText(c.error)), std::string::npos) << told;
+        for (int r = 0; r < view->m_list.GetItemCount(); ++r)
+            EXPECT_EQ(view->m_list.GetRow(r).cells, rows.at(static_cast<size_t>(r)).cells) << "row " << r;
+        EXPECT_TRUE(plat::readFile(path("ev/liga.dat")) == event) << "the event file changed";
+        EXPECT_TRUE(plat::readFile(heatFile(1, 1)) == heat) << "the heat file changed";
+        EXPECT_TRUE(plat::readFile(record) == recordBefore) << "the record changed";
+        EXPECT_EQ(testsupport::namesInFolder(path(kHeatFolder)), files);
+
+        logic.OnButtonOk();
+        ASSERT_EQ(logic.m_end, CBahnkartenLogic::End::Accepted);
+        keyedAgain(1, 1);
+        expectBuiltFromHeatFiles(*view, "heat 1 keyed again");
+        onTeam(Command::Excuse, "3");
+        expectBuiltFromHeatFiles(*view, "team 3 excused");
+    }
+}
+
+TEST_F(HeatFileStandings, AFolderInTheDeductionsRecordsPlaceRefusesTheLaneCardOkAndKeyingAgain)
+{
+    // The rows are counted from the deductions record: with a folder in its
+    // place, OK on heat 3 and keying heat 1 again change nothing, and the
+    // folder is named. The heat keyed again is only shown.
+    Nets nets = newEvent(5);
+    keyHeats(nets, 1, 2);
+    const std::string folder = path(kHeatFolder + "/Abzug_Nicht_Angetreten.dat");
+    ASSERT_TRUE(plat::createFolders(folder));
+    const auto event = plat::readFile(path("ev/liga.dat"));
+    const auto heat1 = plat::readFile(heatFile(1, 1));
+    const auto rows = countedRows(*view);
+    auto toldFolder = [&] {
+        return std::any_of(ui().messages.begin(), ui().messages.end(), [&](const auto& m) {
+            return m.text.rfind(text("Auswertung", "Keine_eigene_Datei"), 0) == 0
+                   && m.text.find(folder) != std::string::npos;
+        });
+    };
+    {
+        CBahnkartenLogic logic(*view);
+        ASSERT_TRUE(logic.OnInitDialog());
+        ASSERT_EQ(logic.m_nDurchgang, 3);
+        storeLanes(logic, nets);
+        typeLane(logic, nets);
+        ui().reset();
+        logic.OnButtonOk();
+        EXPECT_EQ(logic.m_end, CBahnkartenLogic::End::None);
+        EXPECT_TRUE(toldFolder());
+        EXPECT_EQ(countedRows(*view), rows);
+        EXPECT_TRUE(plat::readFile(path("ev/liga.dat")) == event) << "the event file changed";
+        ui().answers.push_back(plat::IDYES); // the cards typed discarded
+        logic.OnButtonCancel();
+    }
+    CBahnkartenLogic logic(*view);
+    ASSERT_TRUE(logic.OnInitDialog());
+    ui().reset();
+    ui().answers.push_back(plat::IDOK); // entered again
+    logic.OnSelchangeDurchgang(0);
+    EXPECT_TRUE(toldFolder());
+    EXPECT_TRUE(logic.m_bReadOnly);
+    EXPECT_TRUE(plat::readFile(heatFile(1, 1)) == heat1) << "heat 1 emptied";
+    EXPECT_EQ(countedRows(*view), rows);
+    EXPECT_TRUE(plat::readFile(path("ev/liga.dat")) == event) << "the event file changed";
+    logic.OnButtonCancel();
 }
 
 } // namespace

@@ -968,13 +968,8 @@ void CBahnkartenLogic::ChooseCommon(bool pairs)
 
 plat::WriteFailure CBahnkartenLogic::HeatFileRefused(const std::string& path)
 {
-    if (const plat::WriteFailure file = plat::writeRefusedByRights(path); file.failed())
-        return file;
     // The new file is written beside it and renamed over it.
-    const std::string folder = plat::folderOf(path);
-    if (const plat::WriteFailure inFolder = plat::writeRefusedByRights(folder); inFolder.failed())
-        return {plat::WriteFailure::Kind::TemporaryFile, path, inFolder.error};
-    return {};
+    return plat::writeRefusedByRights(path, plat::RightsAsked::FileAndFolder);
 }
 
 void CBahnkartenLogic::ViewStoredHeat(bool /*pairs*/)
@@ -1302,6 +1297,26 @@ bool CBahnkartenLogic::RecordsRefused() const
     return heatfile::ReportRefusedRecords(m_view.m_languageName, records, m_owner);
 }
 
+bool CBahnkartenLogic::DeductionsRecordRefused(bool changeWaits) const
+{
+    if (FinalsInPairs())
+        return false;
+    const bool rebuilds = changeWaits || std::any_of(m_heatsBefore.begin(), m_heatsBefore.end(),
+                                                     [](const HeatSnapshot& heat) { return heat.reentered; });
+    if (!rebuilds)
+        return false;
+    const bool finalsGroups = m_view.m_finals3 || m_view.m_finals4;
+    if (deductions::Record::Load(m_view, finalsGroups).Teams().empty())
+        return false;
+    const plat::WriteFailure refused = plat::writeRefusedByRights(
+        deductions::RecordPlace(m_view, finalsGroups).Path(), plat::RightsAsked::FileAndFolder);
+    if (!refused.failed())
+        return false;
+    heatfile::ReportNotWritten(m_view.m_languageName, kSection, "Neu_eingegeben_Abzug_nicht_vermerkt", refused,
+                               m_owner);
+    return true;
+}
+
 bool CBahnkartenLogic::RecordKeyedAnew(std::optional<deletedteams::Record>& before, bool changeFinished)
 {
     // A heat keyed anew holds new games: a team deleted before played none
@@ -1336,11 +1351,14 @@ void CBahnkartenLogic::OnButtonOk()
     // What the rows are counted from is read whole, or nothing changes.
     if (!m_bReadOnly && RecordsRefused())
         return;
+    const bool changeWaits = m_view.m_statusChangeFilesLeft.has_value();
+    if (!m_bReadOnly && DeductionsRecordRefused(changeWaits))
+        return;
     // The card counts on the event as it stands: a status change left
     // unfinished is finished first, and while it cannot be the card stays
     // in the dialog. Finished here, it built rows from every stored heat,
     // the lanes stored of this one too.
-    const bool changeWaited = m_view.m_statusChangeFilesLeft.has_value();
+    const bool changeWaited = changeWaits;
     if (!m_view.FinishStatusChangeFirst())
         return;
     FinishRemoval();

@@ -274,6 +274,11 @@ private:
     // Names the records beside the heat files the rows are counted from that
     // stand but cannot be read (told); true when there is any.
     bool RecordsRefused() const;
+    // Whether OK would build rows again from the stored games (a heat keyed
+    // anew, a status change waiting) while the record of games taken off,
+    // which that keeps to the wins counted and writes, may not be written:
+    // told, and OK changes nothing.
+    bool DeductionsRecordRefused(bool changeWaits) const;
     // OK on a heat entered again: the record of deleted teams forgets their
     // games there, before the rows count the heat. False, told, where it
     // cannot be written; `before` is the record as it was once it changed.

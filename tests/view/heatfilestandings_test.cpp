@@ -2337,6 +2337,56 @@ TEST_F(HeatFileStandings, AHeatKeyedAgainWhoseRecordOfDeletedTeamsCannotBeWritte
     }
 }
 
+TEST_F(HeatFileStandings, AHeatKeyedAgainWhileTheDeductionsRecordMayNotBeWrittenIsNotCounted)
+{
+    // Team 2 did not appear after heats 1 and 2: its games are taken off its
+    // winners, and that is recorded beside the heat files. Heat 1 keyed again
+    // is counted anew with the record kept to the wins; while the record may
+    // not be written, OK changes nothing and names it with the reason. Once
+    // it may, OK counts the heat.
+    Nets nets = newEvent(5);
+    keyHeats(nets, 1, 2);
+    onTeam(Command::NotPresent, "2");
+    const std::string record = path(kHeatFolder + "/" + deductions::kFileName);
+    ASSERT_TRUE(plat::fileExists(record));
+    CBahnkartenLogic logic(*view);
+    ASSERT_TRUE(logic.OnInitDialog());
+    ui().answers.push_back(plat::IDOK); // entered again
+    logic.OnSelchangeDurchgang(0);
+    ASSERT_EQ(logic.m_nDurchgang, 1);
+    storeLanes(logic, nets);
+    typeLane(logic, nets);
+
+    const std::vector<std::string> files = testsupport::namesInFolder(path(kHeatFolder));
+    const auto event = plat::readFile(path("ev/liga.dat"));
+    const auto heat = plat::readFile(heatFile(1, 1));
+    const auto recordBefore = plat::readFile(record);
+    std::vector<plat::ReportRow> rows;
+    for (int r = 0; r < view->m_list.GetItemCount(); ++r)
+        rows.push_back(view->m_list.GetRow(r));
+    ui().reset();
+    plat::setFileRefusedForTesting(deductions::kFileName, EPERM, true);
+    logic.OnButtonOk();
+    plat::setFileRefusedForTesting("");
+    EXPECT_EQ(logic.m_end, CBahnkartenLogic::End::None);
+    ASSERT_EQ(ui().messages.size(), 1u);
+    const std::string& told = ui().messages[0].text;
+    EXPECT_EQ(told.rfind(text("Bahnkarten eingeben", "Neu_eingegeben_Abzug_nicht_vermerkt") + "\n", 0), 0u) << told;
+    EXPECT_NE(told.find(record), std::string::npos) << told;
+    EXPECT_NE(told.find(plat::systemErrorText(EPERM)), std::string::npos) << told;
+    for (int r = 0; r < view->m_list.GetItemCount(); ++r)
+        EXPECT_EQ(view->m_list.GetRow(r).cells, rows.at(static_cast<size_t>(r)).cells) << "row " << r;
+    EXPECT_TRUE(plat::readFile(path("ev/liga.dat")) == event) << "the event file changed";
+    EXPECT_TRUE(plat::readFile(heatFile(1, 1)) == heat) << "the heat file changed";
+    EXPECT_TRUE(plat::readFile(record) == recordBefore) << "the record changed";
+    EXPECT_EQ(testsupport::namesInFolder(path(kHeatFolder)), files);
+
+    logic.OnButtonOk();
+    ASSERT_EQ(logic.m_end, CBahnkartenLogic::End::Accepted);
+    keyedAgain(1, 1);
+    expectBuiltFromHeatFiles(*view, "heat 1 keyed again");
+}
+
 TEST_F(HeatFileStandings, AFolderInTheDeductionsRecordsPlaceRefusesTheLaneCardOkAndKeyingAgain)
 {
     // The rows are counted from the deductions record: with a folder in its

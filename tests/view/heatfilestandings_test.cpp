@@ -2274,27 +2274,41 @@ TEST_F(HeatFileStandings, AWaitingStatusChangeFinishedAtOkCountsEachLaneOfTheHea
     expectBuiltFromHeatFiles(*view, "opened again");
 }
 
-TEST_F(HeatFileStandings, AHeatKeyedAgainWhoseRecordOfDeletedTeamsCannotBeWrittenIsNotCounted)
+TEST_F(HeatFileStandings, AHeatKeyedAgainWhoseRecordCannotBeWrittenIsNotCounted)
 {
-    // Four teams; team 1 deleted after heats 1 and 2, a new team entered
-    // under number 1, and heat 1 keyed again. Its OK while the record of
-    // deleted teams cannot be written changes nothing: rows, heat files,
-    // event file and record as before, the window open on the last lane,
-    // told with the record's path and the system's reason. Once the record
-    // takes it, OK counts the heat, and a later rebuild gives the new team
-    // 1 its own game of heat 1.
-    const std::string record = path(kHeatFolder + "/Geloeschte_Mannschaften.dat");
+    // Heat 1 keyed again after heats 1 and 2, with a record beside the heat
+    // files that OK writes: the record of deleted teams (team 1 deleted and
+    // a new team entered under its number), or that of games taken off for
+    // a team that did not appear (team 2), which the heat counted anew keeps
+    // to the wins. OK while that record cannot be written changes nothing:
+    // rows, heat files, event file and record as before, the window open on
+    // the last lane, told with the record's path and the system's reason.
+    // Once the record takes it, OK counts the heat, and a later rebuild
+    // gives every team its own games.
     const struct {
         const char* what;
+        int teams;
+        const char* record;
+        const char* key;
         int error;
         bool atOpen;
-    } cases[] = {{"immutable", EPERM, true}, {"refused at its replace", EIO, false}};
+    } cases[] = {
+        {"deleted teams, immutable", 4, deletedteams::kFileName, "Neu_eingegeben_nicht_vermerkt", EPERM, true},
+        {"deleted teams, refused at its replace", 4, deletedteams::kFileName, "Neu_eingegeben_nicht_vermerkt", EIO,
+         false},
+        {"games taken off, immutable", 5, deductions::kFileName, "Neu_eingegeben_Abzug_nicht_vermerkt", EPERM, true},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        Nets nets = newEvent(4);
+        const std::string record = path(kHeatFolder + "/" + c.record);
+        Nets nets = newEvent(c.teams);
         keyHeats(nets, 1, 2);
-        deleteRow("1");
-        enterTeam("1");
+        if (std::string(c.record) == deletedteams::kFileName) {
+            deleteRow("1");
+            enterTeam("1");
+        } else {
+            onTeam(Command::NotPresent, "2");
+        }
         CBahnkartenLogic logic(*view);
         ASSERT_TRUE(logic.OnInitDialog());
         ui().answers.push_back(plat::IDOK); // entered again
@@ -2312,13 +2326,13 @@ TEST_F(HeatFileStandings, AHeatKeyedAgainWhoseRecordOfDeletedTeamsCannotBeWritte
         for (int r = 0; r < view->m_list.GetItemCount(); ++r)
             rows.push_back(view->m_list.GetRow(r));
         ui().reset();
-        plat::setFileRefusedForTesting(deletedteams::kFileName, c.error, c.atOpen);
+        plat::setFileRefusedForTesting(c.record, c.error, c.atOpen);
         logic.OnButtonOk();
         plat::setFileRefusedForTesting("");
         EXPECT_EQ(logic.m_end, CBahnkartenLogic::End::None);
         ASSERT_EQ(ui().messages.size(), 1u);
         const std::string& told = ui().messages[0].text;
-        EXPECT_EQ(told.rfind(text("Bahnkarten eingeben", "Neu_eingegeben_nicht_vermerkt") + "\n", 0), 0u) << told;
+        EXPECT_EQ(told.rfind(text("Bahnkarten eingeben", c.key) + "\n", 0), 0u) << told;
         EXPECT_NE(told.find(record), std::string::npos) << told;
         EXPECT_NE(told.find(plat::systemErrorText(c.error)), std::string::npos) << told;
         for (int r = 0; r < view->m_list.GetItemCount(); ++r)
@@ -2335,56 +2349,6 @@ TEST_F(HeatFileStandings, AHeatKeyedAgainWhoseRecordOfDeletedTeamsCannotBeWritte
         onTeam(Command::Excuse, "3");
         expectBuiltFromHeatFiles(*view, "team 3 excused");
     }
-}
-
-TEST_F(HeatFileStandings, AHeatKeyedAgainWhileTheDeductionsRecordMayNotBeWrittenIsNotCounted)
-{
-    // Team 2 did not appear after heats 1 and 2: its games are taken off its
-    // winners, and that is recorded beside the heat files. Heat 1 keyed again
-    // is counted anew with the record kept to the wins; while the record may
-    // not be written, OK changes nothing and names it with the reason. Once
-    // it may, OK counts the heat.
-    Nets nets = newEvent(5);
-    keyHeats(nets, 1, 2);
-    onTeam(Command::NotPresent, "2");
-    const std::string record = path(kHeatFolder + "/" + deductions::kFileName);
-    ASSERT_TRUE(plat::fileExists(record));
-    CBahnkartenLogic logic(*view);
-    ASSERT_TRUE(logic.OnInitDialog());
-    ui().answers.push_back(plat::IDOK); // entered again
-    logic.OnSelchangeDurchgang(0);
-    ASSERT_EQ(logic.m_nDurchgang, 1);
-    storeLanes(logic, nets);
-    typeLane(logic, nets);
-
-    const std::vector<std::string> files = testsupport::namesInFolder(path(kHeatFolder));
-    const auto event = plat::readFile(path("ev/liga.dat"));
-    const auto heat = plat::readFile(heatFile(1, 1));
-    const auto recordBefore = plat::readFile(record);
-    std::vector<plat::ReportRow> rows;
-    for (int r = 0; r < view->m_list.GetItemCount(); ++r)
-        rows.push_back(view->m_list.GetRow(r));
-    ui().reset();
-    plat::setFileRefusedForTesting(deductions::kFileName, EPERM, true);
-    logic.OnButtonOk();
-    plat::setFileRefusedForTesting("");
-    EXPECT_EQ(logic.m_end, CBahnkartenLogic::End::None);
-    ASSERT_EQ(ui().messages.size(), 1u);
-    const std::string& told = ui().messages[0].text;
-    EXPECT_EQ(told.rfind(text("Bahnkarten eingeben", "Neu_eingegeben_Abzug_nicht_vermerkt") + "\n", 0), 0u) << told;
-    EXPECT_NE(told.find(record), std::string::npos) << told;
-    EXPECT_NE(told.find(plat::systemErrorText(EPERM)), std::string::npos) << told;
-    for (int r = 0; r < view->m_list.GetItemCount(); ++r)
-        EXPECT_EQ(view->m_list.GetRow(r).cells, rows.at(static_cast<size_t>(r)).cells) << "row " << r;
-    EXPECT_TRUE(plat::readFile(path("ev/liga.dat")) == event) << "the event file changed";
-    EXPECT_TRUE(plat::readFile(heatFile(1, 1)) == heat) << "the heat file changed";
-    EXPECT_TRUE(plat::readFile(record) == recordBefore) << "the record changed";
-    EXPECT_EQ(testsupport::namesInFolder(path(kHeatFolder)), files);
-
-    logic.OnButtonOk();
-    ASSERT_EQ(logic.m_end, CBahnkartenLogic::End::Accepted);
-    keyedAgain(1, 1);
-    expectBuiltFromHeatFiles(*view, "heat 1 keyed again");
 }
 
 TEST_F(HeatFileStandings, AFolderInTheDeductionsRecordsPlaceRefusesTheLaneCardOkAndKeyingAgain)

@@ -54,9 +54,7 @@ plat::WriteFailure removeFile(const std::string& path)
     if (fault() == FeeFileStep::DeleteWork)
         return {Kind::Remove, path, EIO};
     // Not there to remove is no error to the file system, but the work file was.
-    if (!exists(path))
-        return {Kind::Remove, path, ENOENT};
-    return plat::removeFile(path).failure;
+    return plat::removeFile(path, true).failure;
 }
 
 // "<work file>.001", the first number not taken.

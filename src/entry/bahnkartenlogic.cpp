@@ -16,7 +16,7 @@
 #include "results/deletedteams.h"
 #include "results/ranking.h"
 #include "results/standings.h"
-#include "results/takenback.h"
+#include "results/statuswalk.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -1285,16 +1285,7 @@ void CBahnkartenLogic::Leave(End end)
 bool CBahnkartenLogic::RecordsRefused() const
 {
     // Finals in pairs build no standings from the heat files.
-    if (FinalsInPairs())
-        return false;
-    const bool finalsGroups = m_view.m_finals3 || m_view.m_finals4;
-    const heatfile::RecordFile deducted = deductions::RecordPlace(m_view, finalsGroups);
-    const heatfile::RecordFile deleted = deletedteams::RecordPlace(m_view, finalsGroups);
-    std::vector<const heatfile::RecordFile*> records{&deducted, &deleted};
-    std::optional<heatfile::RecordFile> takenBack;
-    if (m_view.m_modeTeam)
-        records.push_back(&takenBack.emplace(tournament::TakenBackPlace(m_view)));
-    return heatfile::ReportRefusedRecords(m_view.m_languageName, records, m_owner);
+    return !FinalsInPairs() && statuswalk::ReportRecordsNotRead(m_view, m_owner);
 }
 
 bool CBahnkartenLogic::DeductionsRecordRefused(bool changeWaits) const

@@ -10,9 +10,7 @@
 #include <mutex>
 #include <system_error>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace plat {
 
@@ -59,8 +57,7 @@ bool standsThere(const std::string& path)
 // replace each of its files by their own rights too.
 bool canWriteIn(const std::string& folder, bool allFiles)
 {
-    if (writeRefusedByRights(folder).failed()
-        || ::faccessat(AT_FDCWD, nativePath(folder).c_str(), W_OK | X_OK, AT_EACCESS) != 0)
+    if (writeRefusedByRights(folder, RightsAsked::FileAndFolder).failed())
         return false;
     if (!allFiles)
         return true;

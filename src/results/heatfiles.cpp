@@ -494,9 +494,10 @@ plat::WriteResult RecordFile::Write(const CStringCipher& cipher, const std::stri
     // decide, and what fails is that it cannot be made. One that stands is
     // refused by its own rights where the writer opens it (Kind::Open).
     const bool wasThere = plat::entryKind(m_path) != plat::EntryKind::Missing;
-    if (const plat::WriteFailure refused = wasThere ? plat::WriteFailure{} : plat::writeRefusedByRights(folder);
+    if (const plat::WriteFailure refused =
+            wasThere ? plat::WriteFailure{} : plat::writeRefusedByRights(m_path, plat::RightsAsked::FileAndFolder);
         refused.failed())
-        return {false, {Kind::Create, m_path, refused.error}};
+        return {false, refused};
     CIniTextFile file(4);
     for (const Entry& entry : entries) {
         const std::string name = cipher.Encrypt(section);

@@ -667,9 +667,12 @@ bool CIniTextFile::LoadPath(std::string_view path, bool autoSave, bool createIfM
 {
     StartLoad(autoSave, caseInsensitive, backupOnSave);
     const std::string file(path);
+    const bool missing = createIfMissing && plat::entryKind(file) == plat::EntryKind::Missing;
     const int fd = openForLoad(file, createIfMissing, false);
     NoteWriteOpen(file, fd);
-    return fd >= 0 && LoadFrom(fd, file, caseInsensitive, true, false);
+    const bool loaded = fd >= 0 && LoadFrom(fd, file, caseInsensitive, true, false);
+    m_madeByLoad = loaded && missing;
+    return loaded;
 }
 
 void CIniTextFile::NoteWriteOpen(const std::string& path, int fd)
@@ -1764,6 +1767,7 @@ void CIniTextFile::Clear()
     m_changed = false;
     m_written = false;
     m_readOnly = false;
+    m_madeByLoad = false;
     m_readOnlyError = 0;
 }
 

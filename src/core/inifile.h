@@ -223,6 +223,8 @@ public:
 
     const std::string& FilePath() const { return m_filePath; }
     const std::string& BackupPath() const { return m_backupPath; }
+    // The file did not stand before: the load that opened it made it.
+    bool MadeByLoad() const { return m_madeByLoad; }
     bool IsChanged() const { return m_changed; }
     // Loaded by LoadPathReadOnly: Save writes nothing.
     bool IsReadOnly() const { return m_readOnly; }
@@ -317,6 +319,7 @@ private:
     // nothing changed since (the loads and the destructor need not write it again).
     bool m_written = false;
     bool m_readOnly = false; // loaded by LoadPathReadOnly
+    bool m_madeByLoad = false;
     // Read where it stands and kept elsewhere (the user's own folder): the
     // first Save writes it there, its folders made.
     std::string m_keepAt;

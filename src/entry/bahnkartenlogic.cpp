@@ -954,8 +954,12 @@ void CBahnkartenLogic::ChooseCommon(bool pairs)
                      + heatfile::WriteFailureLine(m_view.m_languageName, refused),
                  lang::Caption::Fehler, plat::MB_OK | plat::MB_ICONSTOP);
         // Nor is a heat whose games the rows would be counted without from
-        // a record that cannot be read (told).
-        if (answer != plat::IDOK || refused.failed() || RecordsRefused()) {
+        // a record that cannot be read (told), nor one whose removal would
+        // finish a status change that waits: that walk counts every stored
+        // heat, this one too. The change is finished first, or the heat is
+        // only looked at.
+        if (answer != plat::IDOK || refused.failed()
+            || (!FinalsInPairs() && statuswalk::RecordsRefused(m_view, m_owner)) || !FinishWaitingChange()) {
             m_bReadOnly = true;
             m_buttons.ergebnisse = true;
             ViewStoredHeat(pairs);
@@ -1126,6 +1130,9 @@ void CBahnkartenLogic::SetNote(const HeatSnapshot& heat, entrynote::State state,
 {
     if (FinalsInPairs())
         return;
+    // Entered anew, its cards do not count until the run ends.
+    if (state == entrynote::State::Entering)
+        entrynote::StopWaiting(m_view, plat::folderOf(heat.path), {heat.heat, heat.round});
     const plat::WriteResult set =
         entrynote::SetState(plat::folderOf(heat.path), {heat.heat, heat.round}, state, starting);
     if (set)
@@ -1242,13 +1249,19 @@ void CBahnkartenLogic::GiveBackReenteredHeats(const std::string& storedPath)
         }
     }
     // The cards stored count in the event file once it is saved: until then
-    // their notes stay, and a program ended without a save counts them at
-    // the next Open, as after a stop in the middle of a heat.
+    // their notes wait for the first save that holds the rows, and a
+    // program ended without one counts them at the next Open, as after a
+    // stop in the middle of a heat.
     if (FinalsInPairs() || !eventfile::IsEventModified(m_view)) {
         if (stored)
             SetNote(*stored, entrynote::State::None);
         for (const HeatSnapshot* heat : typedWithGames)
             SetNote(*heat, entrynote::State::InPart);
+    } else {
+        if (stored)
+            entrynote::WaitForSave(m_view, plat::folderOf(stored->path), {stored->heat, stored->round}, false);
+        for (const HeatSnapshot* heat : typedWithGames)
+            entrynote::WaitForSave(m_view, plat::folderOf(heat->path), {heat->heat, heat->round}, true);
     }
     ReportRestored(restored);
 }
@@ -1277,35 +1290,67 @@ void CBahnkartenLogic::Leave(End end)
         RestoreReenteredHeats();
         GiveBackReenteredHeats(std::string());
     }
+    // A status change finished in this run counted the lanes stored then,
+    // which may be gone again: every row is built from the heat files as
+    // they are left.
+    if (end != End::Accepted && m_rowsCountEntered) {
+        m_rowsCountEntered = false;
+        statuswalk::RebuildAll(m_view);
+        ranking::RankList(m_view);
+        if (m_view.m_modeFinals)
+            eventfile::SaveFinalsEventForLaneCard(m_view);
+        else
+            eventfile::SaveTeamEventForLaneCard(m_view);
+    }
     m_end = end;
 }
 
 // ---------------------------------------------------------------- OK and Cancel
 
-bool CBahnkartenLogic::RecordsRefused() const
+bool CBahnkartenLogic::OkRefused()
 {
+    SyncResults();
+    CLaneCardResults::Outcome outcome;
+    if (!m_results.CheckCard(m_banner.title, outcome)) {
+        if (outcome.focus == CLaneCardResults::Focus::StarterNet)
+            m_focus = Focus::StarterPenaltyLabel;
+        else if (outcome.focus == CLaneCardResults::Focus::OpponentNet)
+            m_focus = Focus::OpponentPenaltyLabel;
+        return true;
+    }
+    // The card goes into the heat file shown: one its rights keep from
+    // being written would leave the rows counted without it.
+    const std::string heatPath = HeatFilePath();
+    if (const plat::WriteFailure refused = HeatFileRefused(heatPath); !heatPath.empty() && refused.failed()) {
+        heatfile::ReportError(m_view.m_languageName, "Karte_nicht_gespeichert",
+                              {heatPath + "\n" + heatfile::WriteFailureLine(m_view.m_languageName, refused)},
+                              m_owner);
+        return true;
+    }
     // Finals in pairs build no standings from the heat files.
-    return !FinalsInPairs() && statuswalk::ReportRecordsNotRead(m_view, m_owner);
-}
-
-bool CBahnkartenLogic::DeductionsRecordRefused(bool changeWaits) const
-{
     if (FinalsInPairs())
         return false;
-    const bool rebuilds = changeWaits || std::any_of(m_heatsBefore.begin(), m_heatsBefore.end(),
-                                                     [](const HeatSnapshot& heat) { return heat.reentered; });
-    if (!rebuilds)
-        return false;
     const bool finalsGroups = m_view.m_finals3 || m_view.m_finals4;
-    if (deductions::Record::Load(m_view, finalsGroups).Teams().empty())
-        return false;
-    const plat::WriteFailure refused = plat::writeRefusedByRights(
-        deductions::RecordPlace(m_view, finalsGroups).Path(), plat::RightsAsked::FileAndFolder);
-    if (!refused.failed())
-        return false;
-    heatfile::ReportNotWritten(m_view.m_languageName, kSection, "Neu_eingegeben_Abzug_nicht_vermerkt", refused,
-                               m_owner);
-    return true;
+    std::vector<statuswalk::RecordUse> uses;
+    // Rows built again from the stored games keep the record of games taken
+    // off to the wins counted, and write it.
+    const bool rebuilds = m_rowsCountEntered || m_view.m_statusChangeFilesLeft.has_value()
+                          || std::any_of(m_heatsBefore.begin(), m_heatsBefore.end(),
+                                         [](const HeatSnapshot& heat) { return heat.reentered; });
+    if (rebuilds && !deductions::Record::Load(m_view, finalsGroups).Teams().empty())
+        uses.push_back({deductions::RecordPlace(m_view, finalsGroups), kSection, "Neu_eingegeben_Abzug_nicht_vermerkt"});
+    // A heat keyed anew holds no game of a team deleted before.
+    if (const HeatSnapshot* entered = EnteredHeat(heatPath); entered && entered->reentered
+        && deletedteams::Record::Load(m_view, finalsGroups).ForgetHeat(m_view.m_currentRound, m_nDurchgang))
+        uses.push_back({deletedteams::RecordPlace(m_view, finalsGroups), kSection, "Neu_eingegeben_nicht_vermerkt"});
+    return statuswalk::RecordsRefused(m_view, m_owner, uses);
+}
+
+bool CBahnkartenLogic::FinishWaitingChange()
+{
+    if (m_view.m_statusChangeFilesLeft)
+        m_rowsCountEntered = true;
+    return m_view.FinishStatusChangeFirst();
 }
 
 bool CBahnkartenLogic::RecordKeyedAnew(std::optional<deletedteams::Record>& before, bool changeFinished)
@@ -1339,18 +1384,16 @@ void CBahnkartenLogic::OnButtonOk()
     if (m_end != End::None)
         return;
     const SaveTroubleOnce once(m_view);
-    // What the rows are counted from is read whole, or nothing changes.
-    if (!m_bReadOnly && RecordsRefused())
-        return;
-    const bool changeWaits = m_view.m_statusChangeFilesLeft.has_value();
-    if (!m_bReadOnly && DeductionsRecordRefused(changeWaits))
+    // Whatever can refuse OK does so before anything changes: a status
+    // change finished, a heat taken out or counted is not taken back by a
+    // refusal after it.
+    if (!m_bReadOnly && OkRefused())
         return;
     // The card counts on the event as it stands: a status change left
     // unfinished is finished first, and while it cannot be the card stays
-    // in the dialog. Finished here, it built rows from every stored heat,
-    // the lanes stored of this one too.
-    const bool changeWaited = changeWaits;
-    if (!m_view.FinishStatusChangeFirst())
+    // in the dialog.
+    const bool changeWaited = m_view.m_statusChangeFilesLeft.has_value();
+    if (!FinishWaitingChange())
         return;
     FinishRemoval();
     ReleaseResultList();
@@ -1370,13 +1413,9 @@ void CBahnkartenLogic::OnButtonOk()
         CLaneCardResults::Outcome outcome;
         std::optional<deletedteams::Record> deletedBefore;
         if (!FinalsInPairs()) {
-            if (!m_results.CheckCard(m_banner.title, outcome)) {
-                stay(outcome);
-                return;
-            }
             if (!RecordKeyedAnew(deletedBefore, changeWaited))
                 return;
-            outcome = m_results.AddHeatToStandings(m_banner.title, changeWaited);
+            outcome = m_results.AddHeatToStandings(m_banner.title, m_rowsCountEntered);
             copyPairing();
         } else {
             outcome = m_results.AddFinalHeatToStandings(m_banner.title);

@@ -271,14 +271,17 @@ private:
     // lane shown or stored in this run for the heat shown.
     bool HasCardsToLose() const;
     void Leave(End end);
-    // Names the records beside the heat files the rows are counted from that
-    // stand but cannot be read (told); true when there is any.
-    bool RecordsRefused() const;
-    // Whether OK would build rows again from the stored games (a heat keyed
-    // anew, a status change waiting) while the record of games taken off,
-    // which that keeps to the wins counted and writes, may not be written:
-    // told, and OK changes nothing.
-    bool DeductionsRecordRefused(bool changeWaits) const;
+    // Every check that can refuse OK, made before OK changes anything (told,
+    // true where one refuses): the card; then the heat file's rights and
+    // the records the rows are counted from, each read, and written where
+    // OK writes it (the record of games taken off where OK builds rows
+    // again from the stored games, that of deleted teams where the heat
+    // shown was keyed anew).
+    bool OkRefused();
+    // A status change left to finish later is finished now (false, told,
+    // while it cannot be). Its walk builds every row from every stored
+    // heat: from then on the rows may count the lanes this run stored.
+    bool FinishWaitingChange();
     // OK on a heat entered again: the record of deleted teams forgets their
     // games there, before the rows count the heat. False, told, where it
     // cannot be written; `before` is the record as it was once it changed.
@@ -301,4 +304,10 @@ private:
     std::vector<HeatSnapshot> m_heatsBefore;
     // The rows as the first heat entered again found them.
     std::optional<plat::ReportListSnapshot> m_rowsBefore;
+    // A status change was finished in this run: its walk counted every
+    // stored heat, so the rows may count lanes this run stored. OK then
+    // builds the heat's teams again instead of adding its games, and a run
+    // that ends without OK builds every row again from the heat files as
+    // it leaves them.
+    bool m_rowsCountEntered = false;
 };

@@ -20,6 +20,7 @@ void CGleitorViewData::EventReplaced()
     ++m_eventSerial;
     m_statusChangeNote.clear();
     m_statusChangeFilesLeft.reset();
+    m_entryNotesWaiting.clear();
     // The next event has reached no heat yet, as one without a round
     // position file: its lane cards start at heat 1 of round 1. Open reads
     // the position of the event it opens after this.

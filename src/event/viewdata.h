@@ -219,8 +219,9 @@ public:
     virtual void OnEventReplaced() {}
     // The event at `path` was opened and is shown.
     virtual void OnEventOpened(const std::string& /*path*/) {}
-    // The event was written to its file.
-    virtual void OnEventSaved() {}
+    // The event was written to the file at `savedPath` (after Save As the
+    // new one, before the view takes its path).
+    virtual void OnEventSaved(const std::string& /*savedPath*/) {}
 
     // The list's column count (every user asks the list, not a kept count).
     int GetColumnCount() const { return m_list.GetColumnCount(); }
@@ -261,6 +262,10 @@ public:
     struct StatusChangeLeft {
         std::string startNumber;
         std::string statusKey;
+        // Left by an Open that could not read a record the walk counts
+        // from: the row does not carry the status yet, and gets it where
+        // the change is finished.
+        bool markRow = false;
     };
     std::optional<StatusChangeLeft> m_statusChangeFilesLeft;
     // Called before every write of the event: false keeps the event from
@@ -271,6 +276,19 @@ public:
     // command would have finished it. False (told) while it cannot be: the
     // command then changes nothing.
     virtual bool FinishStatusChangeFirst() { return !m_statusChangeFilesLeft; }
+
+    // The notes of a lane-card entry (results/entrynote.h) of heats whose
+    // cards the rows count now while the event file does not yet: the
+    // first save that holds the rows settles them beside the file it
+    // wrote. Another event in place leaves them for that event's next
+    // Open, which counts such heats.
+    struct EntryNoteWaiting {
+        std::string folderName; // the heat folder's name beside the event
+        int heat = 0;
+        int round = 0;
+        bool inPart = false; // the heat holds cards on some of its lanes only
+    };
+    std::vector<EntryNoteWaiting> m_entryNotesWaiting;
 
     // --- One failure, one message
     // While a command runs (SaveTroubleOnce), a failed write of an event

@@ -51,7 +51,7 @@ bool writeEventOrReport(CGleitorViewData& view, const std::string& name, const W
         view.m_saveTroubleTold->eventSaved = true;
     // The event holds the status change now: it needs finishing no more.
     view.StatusChangeSaved();
-    view.OnEventSaved();
+    view.OnEventSaved(path);
     return true;
 }
 

@@ -1,7 +1,10 @@
 #include "results/entrynote.h"
 
+#include "event/heatfolder.h"
+#include "event/viewdata.h"
 #include "platform/filewriter.h"
 #include "platform/paths.h"
+#include "results/heatfiles.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -127,6 +130,37 @@ Notes Read(const std::string& folder)
 bool IsNoteName(std::string_view name)
 {
     return parse(name, kEntering) || parse(name, kInPart);
+}
+
+void StopWaiting(CGleitorViewData& event, const std::string& folder, const Heat& heat)
+{
+    const std::string name = plat::fileNameOf(folder);
+    std::erase_if(event.m_entryNotesWaiting, [&](const CGleitorViewData::EntryNoteWaiting& w) {
+        return w.folderName == name && w.heat == heat.heat && w.round == heat.round;
+    });
+}
+
+void WaitForSave(CGleitorViewData& event, const std::string& folder, const Heat& heat, bool inPart)
+{
+    StopWaiting(event, folder, heat);
+    // By the folder's name: after Save As it lies beside the new file.
+    event.m_entryNotesWaiting.push_back({plat::fileNameOf(folder), heat.heat, heat.round, inPart});
+}
+
+void SettleWaiting(CGleitorViewData& event, const std::string& eventPath, QWidget* owner)
+{
+    const std::vector<CGleitorViewData::EntryNoteWaiting> waiting = std::move(event.m_entryNotesWaiting);
+    event.m_entryNotesWaiting.clear();
+    for (const CGleitorViewData::EntryNoteWaiting& w : waiting) {
+        // No note is written through a folder that leads elsewhere.
+        const std::string folder = heatfile::PathBesideEvent(eventPath, w.folderName);
+        if (folder.empty())
+            continue;
+        if (const plat::WriteResult set = SetState(folder, {w.heat, w.round}, w.inPart ? State::InPart : State::None);
+            !set)
+            heatfile::ReportNotWritten(event.m_languageName, "Bahnkarten eingeben", "Notiz_nicht_geaendert",
+                                       set.failure, owner);
+    }
 }
 
 } // namespace entrynote

@@ -18,6 +18,9 @@
 #include <string_view>
 #include <vector>
 
+class CGleitorViewData;
+class QWidget;
+
 namespace entrynote {
 
 enum class State {
@@ -54,5 +57,18 @@ Notes Read(const std::string& folder);
 
 // Whether `name` is the name of such a note (for the files the reset removes).
 bool IsNoteName(std::string_view name);
+
+// The note of heat `heat` in the heat folder `folder` (a path) waits for the
+// first save of `event` that holds rows counting its cards
+// (CGleitorViewData::m_entryNotesWaiting): that save settles it, to InPart
+// with `inPart` (the heat holds cards on some lanes only), else to None.
+// Entering (the heat is entered anew) it waits no more.
+void WaitForSave(CGleitorViewData& event, const std::string& folder, const Heat& heat, bool inPart);
+void StopWaiting(CGleitorViewData& event, const std::string& folder, const Heat& heat);
+// The notes waiting settled in the heat folders beside the event file at
+// `eventPath`, the one a save of the rows just wrote (after Save As the new
+// file, whose heat folders came along). A note that cannot be changed is
+// told to `owner` and waits no more: the next Open finds its cards counted.
+void SettleWaiting(CGleitorViewData& event, const std::string& eventPath, QWidget* owner);
 
 } // namespace entrynote

@@ -486,10 +486,19 @@ plat::WriteResult RecordFile::Write(const CStringCipher& cipher, const std::stri
         return {false, {Kind::NotRegular, m_shown, 0}};
     if (readDamaged)
         return {false, {Kind::NotReadWhole, m_path, 0}};
-    // The heat folder, when no heat was entered yet.
+    // The heat folder, when no heat was entered yet. Made for a record that
+    // then cannot be written, it goes again: nothing new is left.
     const std::string folder = plat::folderOf(m_path);
+    const bool folderMade = plat::entryKind(folder) == plat::EntryKind::Missing;
     if (int error = 0; !plat::createFolders(folder, &error))
         return {false, {Kind::Create, folder, error}};
+    auto failed = [&](plat::WriteResult result) {
+        if (folderMade) {
+            std::error_code ec;
+            std::filesystem::remove(plat::fsPath(folder), ec);
+        }
+        return result;
+    };
     // A record not there is made in the heat folder: the folder's rights
     // decide, and what fails is that it cannot be made. One that stands is
     // refused by its own rights where the writer opens it (Kind::Open).
@@ -497,7 +506,7 @@ plat::WriteResult RecordFile::Write(const CStringCipher& cipher, const std::stri
     if (const plat::WriteFailure refused =
             wasThere ? plat::WriteFailure{} : plat::writeRefusedByRights(m_path, plat::RightsAsked::FileAndFolder);
         refused.failed())
-        return {false, refused};
+        return failed({false, refused});
     CIniTextFile file(4);
     for (const Entry& entry : entries) {
         const std::string name = cipher.Encrypt(section);
@@ -509,7 +518,7 @@ plat::WriteResult RecordFile::Write(const CStringCipher& cipher, const std::stri
     if (!written && !wasThere
         && (written.failure.kind == Kind::TemporaryFile || written.failure.kind == Kind::Replace))
         written.failure = {Kind::Create, m_path, written.failure.error};
-    return written;
+    return written ? written : failed(written);
 }
 
 plat::WriteResult WritesTogether::Write(const std::string& path, const std::function<plat::WriteResult()>& write)

@@ -13,7 +13,9 @@
 #include "results/standings.h"
 
 #include <cerrno>
+#include <filesystem>
 #include <set>
+#include <system_error>
 #include <vector>
 
 CLaneCardResults::CLaneCardResults(CGleitorViewData& view, CIniTextFile& iniFile)
@@ -209,6 +211,13 @@ bool CLaneCardResults::WriteCard()
 {
     const plat::WriteResult written = cardnote::SaveCard(m_IniFile, {m_nDurchgang, m_view.m_currentRound, m_nBahn});
     if (!written) {
+        // A heat file its opening made for this card holds nothing: a card
+        // not stored leaves no file behind. (The key file writes it anew
+        // with the card once a write succeeds.)
+        const std::string& path = m_IniFile.FilePath();
+        std::error_code ec;
+        if (m_IniFile.MadeByLoad() && std::filesystem::file_size(plat::fsPath(path), ec) == 0 && !ec)
+            plat::removeFile(path);
         ReportError("Karte_nicht_gespeichert",
                     m_IniFile.FilePath() + "\n" + heatfile::WriteFailureLine(m_view.m_languageName, written.failure));
         return false;

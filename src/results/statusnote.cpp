@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <initializer_list>
+#include <string_view>
 
 namespace statusnote {
 
@@ -61,7 +63,10 @@ bool Remove(const std::string& path)
     return plat::removeFile(path).ok;
 }
 
-FoundNote Find(const std::string& path)
+namespace {
+
+// A note read whole is one whose status is one of `statusKeys`.
+FoundNote find(const std::string& path, std::initializer_list<std::string_view> statusKeys)
 {
     FoundNote found;
     if (path.empty() || plat::entryKind(path) == plat::EntryKind::Missing)
@@ -81,7 +86,7 @@ FoundNote Find(const std::string& path)
     found.note = {eventName.value_or(""), startNumber.value_or(""), statusKey.value_or("")};
     found.note.eventDigest = value(kDigestKey);
     if (!eventName || !startNumber || !statusKey
-        || (*statusKey != "Disqualifizieren" && *statusKey != "Entschuldigt"))
+        || std::find(statusKeys.begin(), statusKeys.end(), *statusKey) == statusKeys.end())
         return found;
     // No digest line: a note of the earlier program. An empty one: an event
     // that had no file yet.
@@ -97,6 +102,18 @@ FoundNote Find(const std::string& path)
     }
     found.state = NoteState::Whole;
     return found;
+}
+
+} // namespace
+
+FoundNote Find(const std::string& path)
+{
+    return find(path, {"Disqualifizieren", "Entschuldigt"});
+}
+
+FoundNote FindDeletion(const std::string& path)
+{
+    return find(path, {kDeletionKey});
 }
 
 std::optional<Note> Read(const std::string& path)

@@ -24,6 +24,16 @@ namespace statusnote {
 
 inline constexpr const char* kFileName = "Statusaenderung.ini";
 
+// The note of a row's deletion under way, in the same form: the deletion
+// writes the records of deleted teams and of games taken off, then saves the
+// event without the row. Written before the records and removed once the
+// save is done or all is put back, it tells the next Open that a deletion
+// stopped in between (the event file as recorded) left the row in the event
+// file that the records may already count as gone. Its status key is
+// kDeletionKey.
+inline constexpr const char* kDeletionFileName = "Loeschung.ini";
+inline constexpr const char* kDeletionKey = "Loeschen";
+
 struct Note {
     std::string eventName;   // the event file's name, without its folder ("" for an event without file)
     std::string startNumber; // the marked team's, as its row shows it
@@ -52,5 +62,7 @@ struct FoundNote {
 FoundNote Find(const std::string& path);
 // The note at `path` when it reads whole; nothing otherwise.
 std::optional<Note> Read(const std::string& path);
+// The same for the note of a deletion, whose status is kDeletionKey.
+FoundNote FindDeletion(const std::string& path);
 
 } // namespace statusnote

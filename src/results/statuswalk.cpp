@@ -7,6 +7,7 @@
 #include "event/startnumber.h"
 #include "event/viewdata.h"
 #include "eventfile/eventfilesupport.h"
+#include "platform/filerights.h"
 #include "platform/filewriter.h"
 #include "platform/paths.h"
 #include "platform/reportlist.h"
@@ -351,7 +352,7 @@ std::vector<std::string> DamagedRecords(const CGleitorViewData& event)
     // Only the standings of team layouts are built from the heat files.
     if (!event.m_modeTeam && !finalsGroups)
         return damaged;
-    // One not read at all is named as such (ReportRecordsNotRead).
+    // One not read at all is named as such (RecordsRefused).
     auto add = [&damaged](const heatfile::RecordFile& place, bool notWhole) {
         if (notWhole && !place.ReadRefusal().failed())
             damaged.push_back(place.Shown());
@@ -363,13 +364,27 @@ std::vector<std::string> DamagedRecords(const CGleitorViewData& event)
     return damaged;
 }
 
-bool ReportRecordsNotRead(const CGleitorViewData& event, QWidget* owner)
+bool RecordsRefused(const CGleitorViewData& event, QWidget* owner, const std::vector<RecordUse>& uses)
 {
-    const std::vector<heatfile::RecordFile> records = countedRecords(event);
+    std::vector<heatfile::RecordFile> records = countedRecords(event);
+    for (const RecordUse& use : uses)
+        records.push_back(use.place);
     std::vector<const heatfile::RecordFile*> places;
     for (const heatfile::RecordFile& record : records)
         places.push_back(&record);
-    return heatfile::ReportRefusedRecords(event.m_languageName, places, owner);
+    if (heatfile::ReportRefusedRecords(event.m_languageName, places, owner))
+        return true;
+    for (const RecordUse& use : uses) {
+        if (!use.key || !use.place.Named())
+            continue;
+        const plat::WriteFailure refused =
+            plat::writeRefusedByRights(use.place.Path(), plat::RightsAsked::FileAndFoldersMade);
+        if (!refused.failed())
+            continue;
+        heatfile::ReportNotWritten(event.m_languageName, use.section, use.key, refused, owner);
+        return true;
+    }
+    return false;
 }
 
 bool MakeZerosAhead(const CGleitorViewData& event)

@@ -103,13 +103,24 @@ bool KeepDeductionsToWins(const CGleitorViewData& event, bool finalsGroups, cons
 // that stand there but cannot be read whole (cut short or damaged), as
 // messages show them: they count as far as they are read, and no command
 // writes them anew from that. Those not read at all are left to
-// ReportRecordsNotRead.
+// RecordsRefused.
 std::vector<std::string> DamagedRecords(const CGleitorViewData& event);
-// Names those of these records that stand there but cannot be read at all
-// (heatfile::ReportRefusedRecords), as Open does. True when there is any:
-// a command that counts from them would count without what they hold, and
-// changes nothing.
-bool ReportRecordsNotRead(const CGleitorViewData& event, QWidget* owner);
+
+// A record beside the heat files that a command reads, and writes where it
+// names the text that tells it cannot be written (section and key, then
+// the system's reason).
+struct RecordUse {
+    heatfile::RecordFile place;
+    const char* section = nullptr;
+    const char* key = nullptr;
+};
+// The one check a command makes before its first change: every record the
+// standings are counted from, and each of `uses`, can be read (what cannot
+// is named as heatfile::ReportRefusedRecords names it), and each of `uses`
+// that names a text can be written by rights, its heat folder made where
+// it is missing (told with that text and the reason). True where any
+// cannot: the command then changes nothing.
+bool RecordsRefused(const CGleitorViewData& event, QWidget* owner, const std::vector<RecordUse>& uses = {});
 
 // What became of a status change in the heat files.
 enum class Outcome {

@@ -255,12 +255,12 @@ bool tournament::EvaluateAbortedTournament(CGleitorViewData& view)
         heatfile::ReportUnsafeEventName(view.m_Veranstaltungsart, view.m_Datum, view.m_languageName);
         return false;
     }
-    // The records it reads and writes: one whose place is not the event's
-    // own is named, and nothing is changed.
+    // The records it reads and writes: one that cannot be read is named,
+    // and nothing is changed. (The record of take-backs is read also where
+    // no abort stands yet: this abort writes it.)
     const heatfile::RecordFile takenPlace = tournament::TakenBackPlace(view);
     const heatfile::RecordFile deductionsPlace = deductions::RecordPlace(view, false);
-    const heatfile::RecordFile deletedPlace = deletedteams::RecordPlace(view, false);
-    if (heatfile::ReportRefusedRecords(view.m_languageName, {&takenPlace, &deductionsPlace, &deletedPlace}, owner()))
+    if (statuswalk::RecordsRefused(view, owner(), {{takenPlace}}))
         return false;
 
     // The heat the games are counted up to: the heat reached, or where an

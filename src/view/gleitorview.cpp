@@ -397,6 +397,10 @@ void CGleitorView::OnEventReplaced()
     // that event's next Open.
     if (FinishStatusChange())
         m_statusChangeNote.clear();
+    // What waited for a save of the former event is that event's: its file
+    // holds the marks its record keeps.
+    m_liftedDeductionsWait = false;
+    m_deletionLeftForOpen.clear();
     CloseTeamEntryDialog();
     CloseTarget1NamesDialog();
     CloseTarget2NamesDialog();
@@ -417,12 +421,17 @@ void CGleitorView::OnEventOpened(const std::string& path)
     // A card the program stopped writing is named, not lost without a word.
     cardnote::ReportCardsNotKept(path, m_Veranstaltungsart, m_Datum, m_languageName, this);
     heatfile::ReportCutHeatFiles(*this, this);
-    // So is a record beside them that cannot be read whole, or at all.
-    statuswalk::ReportRecordsNotRead(*this, this);
+    // So is a record beside them that cannot be read whole, or at all: what
+    // would be counted from one not read at all waits for a later Open.
+    const bool recordsRead = !statuswalk::RecordsRefused(*this, this);
     heatfile::ReportDamagedRecords(m_languageName, statuswalk::DamagedRecords(*this), this);
     // The files are read when the program waits, so after this.
-    FinishInterruptedStatusChange();
-    CountStoppedEntry();
+    std::vector<std::string> left;
+    FinishStoppedDeletion(recordsRead ? nullptr : &left);
+    FinishInterruptedStatusChange(recordsRead ? nullptr : &left);
+    CountStoppedEntry(recordsRead ? nullptr : &left);
+    if (!left.empty())
+        heatfile::ReportError(m_languageName, "Zaehlen_wartet_auf_Vermerk", left, this);
     ScheduleReadAhead();
 }
 

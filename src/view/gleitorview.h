@@ -536,19 +536,32 @@ private:
     void RememberPaintedRows();
     // A status change whose note (results/statusnote.h) the event's heat
     // folder still holds is run again and saved, and the user is told.
-    void FinishInterruptedStatusChange();
+    // With `leftForLater` (a record it counts from cannot be read), the
+    // change waits for a later Open, nothing changed: its line goes there.
+    void FinishInterruptedStatusChange(std::vector<std::string>* leftForLater = nullptr);
+    // A deletion of a row stopped between its records and the event's save
+    // (its note, results/statusnote.h): where the records hold it, the row
+    // is deleted and the event saved; where they do not, it never began
+    // and the row stays. Told either way. With `leftForLater` (a record it
+    // decides by cannot be read) it waits for a later Open, nothing
+    // changed, and a save meanwhile keeps its note for the file it wrote.
+    void FinishStoppedDeletion(std::vector<std::string>* leftForLater = nullptr);
+    // The start number of such a deletion left for a later Open.
+    std::string m_deletionLeftForOpen;
     // Open: the cards a lane-card entry stored before the program stopped
     // count in the standings, which are built again from the heat files and
-    // saved (told).
-    void CountStoppedEntry();
+    // saved (told). With `leftForLater`, as above: a line for each heat
+    // whose cards wait, the notes as they are.
+    void CountStoppedEntry(std::vector<std::string>* leftForLater = nullptr);
     // Saves after a status change: the team save, or Save in finals groups.
     // An event left unsaved with a status change's note is told.
     void SaveAfterStatusChange();
     // What was taken off for teams readmitted, disqualified or excused is
     // forgotten in its record once the event is saved so, by the save that
     // saves it (told where it cannot be written): the event file and the
-    // record agree.
-    void OnEventSaved() override;
+    // record agree. So are the entry notes of heats that save counts.
+    // Another event in place forgets what waited.
+    void OnEventSaved(const std::string& savedPath) override;
     void ForgetLiftedDeductions();
     bool m_liftedDeductionsWait = false;
     // The heat files a status change could not all write are written before

@@ -31,6 +31,7 @@
 #include <algorithm>
 #include <sstream>
 #include <tuple>
+#include <utility>
 
 namespace {
 
@@ -151,6 +152,60 @@ bool savedAfterNote(const std::string& eventPath, const statusnote::Note& note, 
     return event && noted
            && std::tie(event->mtimeSeconds, event->mtimeNanoseconds)
                   > std::tie(noted->mtimeSeconds, noted->mtimeNanoseconds);
+}
+
+// The games the team `number` names played in the heats every rebuild
+// counts, by round, heat and lane: not those of a team deleted before
+// under its number, which the record of deleted teams keeps apart.
+std::vector<deletedteams::Game> gamesOfTeam(CGleitorViewData& event, const std::string& number,
+                                            const standings::StatusTexts& status)
+{
+    std::vector<deletedteams::Game> games;
+    if (startnumber::Digits(number).empty())
+        return games;
+    const statuswalk::StoredGames stored = statuswalk::ReadStoredGames(event, statuswalk::CountedHeats(event));
+    const standings::GameRule count =
+        statuswalk::CountedGames{stored.games, stored.keptOut, stored.deleted}.Rule(event.m_list, status);
+    for (size_t i = 0; i < stored.files.size(); ++i)
+        for (const heatfile::GameValues& values : stored.games[i]) {
+            const standings::GameRule::Game game = count.Of(i, values);
+            for (const int side : {0, 1})
+                if (game.IsTeams(side, number))
+                    games.push_back({stored.files[i].round, stored.files[i].heat, values.position});
+        }
+    return games;
+}
+
+// Where the note of a deletion under way lies: beside the record of deleted
+// teams. None where that record has no place of the event's own.
+std::string deletionNotePath(const CGleitorViewData& event)
+{
+    const bool finalsGroups = event.m_modeFinals && (event.m_finals3 || event.m_finals4);
+    const std::string record = deletedteams::RecordPlace(event, finalsGroups).Path();
+    return record.empty() ? std::string() : plat::joinPath(plat::folderOf(record), statusnote::kDeletionFileName);
+}
+
+// The note found at `notePath` where it is this event's. One not read whole
+// tells neither which row nor whether a save held it: nothing is done from
+// it, and the user hears what to do (the text of `damagedKey`). One of
+// another event that keeps its heat files here is that event's own.
+std::optional<statusnote::Note> noteOfEvent(const statusnote::FoundNote& found, const std::string& notePath,
+                                            const CGleitorViewData& event, const char* damagedKey, QWidget* owner)
+{
+    if (found.state == statusnote::NoteState::None)
+        return std::nullopt;
+    if (found.state == statusnote::NoteState::Damaged) {
+        CIniTextFile language(4);
+        lang::loadLanguageFile(language, event.m_languageName);
+        plat::messageBox(language.GetValue("Auswertung", damagedKey, "") + "\n" + notePath,
+                         lang::captionText(language, lang::Caption::Warnung), plat::MB_OK | plat::MB_ICONEXCLAMATION,
+                         owner);
+        return std::nullopt;
+    }
+    if (!found.note.eventName.empty()
+        && found.note.eventName != CIniTextFile::WithoutLineBreaks(plat::fileNameOf(event.m_eventFilePath)))
+        return std::nullopt;
+    return found.note;
 }
 
 // A text of the language file, or the built-in one when the file has none.
@@ -303,27 +358,29 @@ void CGleitorView::SaveAfterStatusChange()
 {
     const SaveTroubleOnce once(*this);
     const bool finalsGroups = m_modeFinals && (m_finals3 || m_finals4);
+    // What was taken off for a team readmitted, disqualified or excused is
+    // forgotten in its record by the save that holds the change
+    // (OnEventSaved): the event file and the record agree, also when the
+    // program ends without another save.
+    bool lifted = false;
+    if (m_modeTeam || finalsGroups) {
+        deductions::Record record = deductions::Record::Load(*this, finalsGroups);
+        lifted = !record.Teams().empty() && record.ForgetLifted(*m_pList, standings::LoadStatusTexts(m_languageName));
+        if (lifted)
+            m_liftedDeductionsWait = true;
+    }
     if (m_modeTeam)
         eventfile::OnDatenSaveMannschaft(*this);
     else if (finalsGroups)
         eventfile::OnFileSave(*this);
-    // What was taken off for a team readmitted, disqualified or excused is
-    // forgotten once the event is saved so: the event file and the record
-    // agree, also when the program ends without another save.
-    if (!eventfile::IsEventModified(*this)) {
-        ForgetLiftedDeductions();
-    } else if (m_modeTeam || finalsGroups) {
-        // Unsaved, the event file still holds the marks the record keeps: it
-        // waits for the next save that succeeds, and the user hears of it.
-        deductions::Record record = deductions::Record::Load(*this, finalsGroups);
-        if (!record.Teams().empty() && record.ForgetLifted(*m_pList, standings::LoadStatusTexts(m_languageName))) {
-            m_liftedDeductionsWait = true;
-            CIniTextFile texts(4);
-            lang::loadLanguageFile(texts, m_languageName);
-            plat::messageBox(texts.GetValue(kMenuSection, "Abzug_Aufhebung_wartet", "") + "\n"
-                                 + deductions::RecordPlace(*this, finalsGroups).Shown(),
-                             lang::captionText(texts, lang::Caption::Fehler), plat::MB_OK | plat::MB_ICONSTOP, this);
-        }
+    // Unsaved, the event file still holds the marks the record keeps: it
+    // waits for the next save that succeeds, and the user hears of it.
+    if (lifted && m_liftedDeductionsWait) {
+        CIniTextFile texts(4);
+        lang::loadLanguageFile(texts, m_languageName);
+        plat::messageBox(texts.GetValue(kMenuSection, "Abzug_Aufhebung_wartet", "") + "\n"
+                             + deductions::RecordPlace(*this, finalsGroups).Shown(),
+                         lang::captionText(texts, lang::Caption::Fehler), plat::MB_OK | plat::MB_ICONSTOP, this);
     }
     // Heat files changed, the event not saved: its note finishes it later.
     // A failed write said so already.
@@ -347,12 +404,23 @@ void CGleitorView::ForgetLiftedDeductions()
         deductions::ReportNotRecorded(*this, written.failure, "Abzug_nicht_aufgehoben");
 }
 
-void CGleitorView::OnEventSaved()
+void CGleitorView::OnEventSaved(const std::string& savedPath)
 {
-    if (!m_liftedDeductionsWait)
-        return;
-    m_liftedDeductionsWait = false;
-    ForgetLiftedDeductions();
+    // What waited for this save is written beside the file it wrote: after
+    // Save As the new event's, whose heat folders came along, while the
+    // former event's records stay as its file holds them.
+    const QScopedValueRollback savedEvent(m_eventFilePath, savedPath);
+    entrynote::SettleWaiting(*this, savedPath, this);
+    if (std::exchange(m_liftedDeductionsWait, false))
+        ForgetLiftedDeductions();
+    // A deletion that waits for a later Open is held by no save of the row:
+    // its note records the file this save wrote, so that Open still finds
+    // it unfinished.
+    if (!m_deletionLeftForOpen.empty())
+        if (const std::string notePath = deletionNotePath(*this); !notePath.empty())
+            statusnote::Write(notePath, {CIniTextFile::WithoutLineBreaks(plat::fileNameOf(savedPath)),
+                                         m_deletionLeftForOpen, statusnote::kDeletionKey,
+                                         statusnote::EventFileDigest(savedPath)});
 }
 
 bool CGleitorView::FinishStatusChangeBeforeSave()
@@ -367,6 +435,12 @@ bool CGleitorView::FinishStatusChangeBeforeSave()
     // the same command does not walk it again.
     if (StatusChangeLeftTold())
         return false;
+    // Walked with a record it counts from that cannot be read, it would
+    // count without what that record holds: it waits (told once).
+    if (statuswalk::RecordsRefused(*this, this)) {
+        TellStatusChangeLeft();
+        return false;
+    }
     // The change as the view made it decides, not its note: that may be
     // gone or spoiled since.
     const StatusChangeLeft change = *m_statusChangeFilesLeft;
@@ -379,6 +453,14 @@ bool CGleitorView::FinishStatusChangeBeforeSave()
         change.statusKey == "Entschuldigt" ? standings::Status::Excused : standings::Status::Disqualified;
     KeepStatusChangeNote(change, row);
     const QScopedValueRollback walking(m_walkingStatusChange, true);
+    // Left by an Open that could not read a record: the row gets the status
+    // that Open would have given it, and the change is walked as there.
+    if (change.markRow && row >= 0 && texts->StatusOf(list.GetItemText(row, standings::kColStatus)) != status) {
+        const std::vector<std::string> former = list.GetRow(row).cells;
+        MarkRow(RowLayout::Team, row, status == standings::Status::Excused ? RowStatus::Excused : RowStatus::Disqualified,
+                status == standings::Status::Excused ? texts->excused : texts->disqualified);
+        return walkAtRow(*this, row, {former, true}).outcome == statuswalk::Outcome::Done;
+    }
     if (row >= 0 && texts->StatusOf(list.GetItemText(row, standings::kColStatus)) == status)
         return walkAtRow(*this, row, {list.GetRow(row).cells, true}).outcome == statuswalk::Outcome::Done;
     // The row is gone, carries another start number or no longer this
@@ -505,7 +587,7 @@ void CGleitorView::MarkAndRecompute(RowStatus status, bool inSteps)
     }
     // The standings are built again from the heat files and the records
     // beside them: one that cannot be read would be counted as empty.
-    if (layout == RowLayout::Team && statuswalk::ReportRecordsNotRead(*this, this))
+    if (layout == RowLayout::Team && statuswalk::RecordsRefused(*this, this))
         return;
     const std::vector<std::string> former = m_pList->GetRow(row).cells;
     MarkRow(layout, row, status, status == RowStatus::Disqualified ? texts->disqualified : texts->excused);
@@ -664,7 +746,7 @@ bool CGleitorView::FinishStatusChange()
     return true;
 }
 
-void CGleitorView::FinishInterruptedStatusChange()
+void CGleitorView::FinishInterruptedStatusChange(std::vector<std::string>* leftForLater)
 {
     if (CurrentRowLayout() != RowLayout::Team)
         return;
@@ -674,25 +756,12 @@ void CGleitorView::FinishInterruptedStatusChange()
         return;
     // None is read through a heat folder that is a link: it has no path.
     const std::string notePath = heatfile::PathBesideEvent(m_eventFilePath, *noteRel);
-    const statusnote::FoundNote found = statusnote::Find(notePath);
-    if (found.state == statusnote::NoteState::None)
+    // One not read whole is neither marked, finished nor removed.
+    const std::optional<statusnote::Note> found =
+        noteOfEvent(statusnote::Find(notePath), notePath, *this, "Statusaenderung_Notiz_beschaedigt", this);
+    if (!found)
         return;
-    if (found.state == statusnote::NoteState::Damaged) {
-        // Not read whole, it tells neither whether a save held the change nor
-        // which: nothing is marked, finished or removed, and the user hears
-        // what to do.
-        CIniTextFile language(4);
-        lang::loadLanguageFile(language, m_languageName);
-        plat::messageBox(language.GetValue("Auswertung", "Statusaenderung_Notiz_beschaedigt", "") + "\n" + notePath,
-                         lang::captionText(language, lang::Caption::Warnung), plat::MB_OK | plat::MB_ICONEXCLAMATION,
-                         this);
-        return;
-    }
-    const statusnote::Note& note = found.note;
-    // A note of another event that keeps its heat files here is its own.
-    if (!note.eventName.empty()
-        && note.eventName != CIniTextFile::WithoutLineBreaks(plat::fileNameOf(m_eventFilePath)))
-        return;
+    const statusnote::Note& note = *found;
     // Saved with the change, the note goes; one that names no team of the
     // event or no status has nothing to finish.
     m_statusChangeNote = notePath;
@@ -719,6 +788,18 @@ void CGleitorView::FinishInterruptedStatusChange()
     // renumbered since is not marked from the note.
     if (savedAfterNote(m_eventFilePath, note, notePath)) {
         tell("Statusaenderung_nur_Notiz", StatusChangeSaved());
+        return;
+    }
+    // Walked with a record it counts from that cannot be read, it would
+    // zero and count what that record keeps apart: it waits as it is, the
+    // row unmarked and the note kept, for an Open that reads the record.
+    // Until then it is a change that waits, so nothing is saved without it.
+    if (leftForLater) {
+        m_statusChangeFilesLeft = StatusChangeLeft{note.startNumber, note.statusKey, true};
+        CIniTextFile language(4);
+        lang::loadLanguageFile(language, m_languageName);
+        leftForLater->push_back(language.GetValue("Auswertung", "Zaehlen_wartet_Statusaenderung", "") + " "
+                                + note.startNumber + " " + club);
         return;
     }
     const std::optional<StatusTextSet> texts = StatusTextsOrRefuse();
@@ -760,7 +841,68 @@ void CGleitorView::FinishInterruptedStatusChange()
     tell(what);
 }
 
-void CGleitorView::CountStoppedEntry()
+void CGleitorView::FinishStoppedDeletion(std::vector<std::string>* leftForLater)
+{
+    if (CurrentRowLayout() != RowLayout::Team)
+        return;
+    const std::string notePath = deletionNotePath(*this);
+    // One not read whole deletes and removes nothing.
+    const std::optional<statusnote::Note> found =
+        noteOfEvent(statusnote::FindDeletion(notePath), notePath, *this, "Loeschen_Notiz_beschaedigt", this);
+    if (!found)
+        return;
+    const statusnote::Note& note = *found;
+    CIniTextFile language(4);
+    lang::loadLanguageFile(language, m_languageName);
+    plat::ReportList& list = *m_pList;
+    const int row = rowOfStartNumber(list, note.startNumber);
+    // Saved since (the deletion's own save, whose note could not go), or no
+    // such row: only the note is left.
+    if (row < 0 || savedAfterNote(m_eventFilePath, note, notePath)) {
+        statusnote::Remove(notePath);
+        return;
+    }
+    const std::string club = list.GetItemText(row, 2);
+    auto tell = [&](const char* key) {
+        plat::messageBox(language.GetValue("Auswertung", key, "") + "\n" + note.startNumber + " " + club,
+                         lang::captionText(language, lang::Caption::Information),
+                         plat::MB_OK | plat::MB_ICONINFORMATION, this);
+    };
+    // Whether the records hold it is read from them: one that cannot be
+    // read leaves it for a later Open, row and note as they are.
+    if (leftForLater) {
+        m_deletionLeftForOpen = note.startNumber;
+        leftForLater->push_back(language.GetValue("Auswertung", "Zaehlen_wartet_Loeschen", "") + " "
+                                + note.startNumber + " " + club);
+        return;
+    }
+    // The records hold it where the team's games count for it no more.
+    if (!gamesOfTeam(*this, note.startNumber, standings::LoadStatusTexts(m_languageName)).empty()) {
+        // Stopped before its records: nothing of it was written.
+        statusnote::Remove(notePath);
+        tell("Loeschen_nicht_begonnen");
+        return;
+    }
+    // Finished as it was begun: what was taken off the team for its wins
+    // goes (where the stop came before that record), and the event is saved
+    // without the row.
+    const bool finalsGroups = m_modeFinals && (m_finals3 || m_finals4);
+    deductions::Record deducted = deductions::Record::Load(*this, finalsGroups);
+    if (deducted.ForgetOpponent(note.startNumber))
+        if (const plat::WriteResult written = deducted.Save(*this, finalsGroups); !written)
+            heatfile::ReportNotWritten(m_languageName, "Auswertung", "Vermerk_nicht_geschrieben", written.failure,
+                                       this);
+    list.DeleteItem(row);
+    SaveAfterStatusChange();
+    // Not saved (told): the row stays deleted on the screen, as the records
+    // hold it, and the note stays for the next Open.
+    if (eventfile::IsEventModified(*this))
+        return;
+    statusnote::Remove(notePath);
+    tell("Loeschen_beendet");
+}
+
+void CGleitorView::CountStoppedEntry(std::vector<std::string>* leftForLater)
 {
     // Finals in pairs build no standings from the heat files.
     const bool finalsGroups = m_modeFinals && (m_finals3 || m_finals4);
@@ -786,6 +928,24 @@ void CGleitorView::CountStoppedEntry()
         holding.push_back(heat);
         if (lanes > 0 && file.GetSectionCount() >= lanes)
             whole.push_back(heat);
+    }
+    auto inPart = [&](const entrynote::Heat& heat) {
+        return std::find(holding.begin(), holding.end(), heat) != holding.end()
+               && std::find(whole.begin(), whole.end(), heat) == whole.end();
+    };
+    auto heatLine = [](const CIniTextFile& language, const entrynote::Heat& heat) {
+        auto word = [&](const char* key) { return language.GetValue("Bahnkarten eingeben", key, ""); };
+        return word("StaticDurchgang") + " " + std::to_string(heat.heat) + ", " + word("StaticRunde") + " "
+               + std::to_string(heat.round);
+    };
+    // Counted from a record that cannot be read, they would count wrongly:
+    // the notes stay for a later Open, and nothing changes.
+    if (leftForLater) {
+        CIniTextFile language(4);
+        lang::loadLanguageFile(language, m_languageName);
+        for (const entrynote::Heat& heat : holding)
+            leftForLater->push_back(heatLine(language, heat));
+        return;
     }
     // Counted once: rows that count these cards already (OK stored the heat
     // and its note stayed, or an Open before this one counted them) leave
@@ -817,28 +977,28 @@ void CGleitorView::CountStoppedEntry()
             before.Restore(*m_pList);
         } else {
             SaveAfterStatusChange();
-            // Not saved (told): the notes stay, and the next Open counts again.
-            if (eventfile::IsEventModified(*this))
+            // Not saved (told): the notes wait for the first save that holds
+            // these rows, or else the next Open, which counts them again.
+            if (eventfile::IsEventModified(*this)) {
+                for (const entrynote::Heat& heat : notes.entering)
+                    entrynote::WaitForSave(*this, folder, heat, inPart(heat));
                 return;
+            }
         }
     }
     std::vector<plat::WriteFailure> notSettled;
     for (const entrynote::Heat& heat : notes.entering) {
-        const bool inPart = std::find(holding.begin(), holding.end(), heat) != holding.end()
-                            && std::find(whole.begin(), whole.end(), heat) == whole.end();
-        if (const plat::WriteResult set =
-                entrynote::SetState(folder, heat, inPart ? entrynote::State::InPart : entrynote::State::None);
+        if (const plat::WriteResult set = entrynote::SetState(
+                folder, heat, inPart(heat) ? entrynote::State::InPart : entrynote::State::None);
             !set)
             notSettled.push_back(set.failure);
     }
     if (counted) {
         CIniTextFile language(4);
         lang::loadLanguageFile(language, m_languageName);
-        auto word = [&](const char* key) { return language.GetValue("Bahnkarten eingeben", key, ""); };
         std::string text = language.GetValue("Auswertung", "Eingabe_nicht_beendet", "");
         for (const entrynote::Heat& heat : holding)
-            text += "\n" + word("StaticDurchgang") + " " + std::to_string(heat.heat) + ", " + word("StaticRunde")
-                    + " " + std::to_string(heat.round);
+            text += "\n" + heatLine(language, heat);
         plat::messageBox(text, lang::captionText(language, lang::Caption::Information),
                          plat::MB_OK | plat::MB_ICONINFORMATION, this);
     }
@@ -878,17 +1038,17 @@ void CGleitorView::OnRowNotPresent()
         MarkRow(layout, row, RowStatus::Absent, texts->absent);
         return;
     }
-    // The rows are built again from the heat files and the records beside
-    // them, and what is taken off is recorded: a record that cannot be read
-    // would be counted as empty, and written over.
-    if (statuswalk::ReportRecordsNotRead(*this, this))
-        return;
     // The games against this team are taken off its opponents once: a
     // question cancelled before took nothing off, so it is asked again.
     plat::ReportList& list = *m_pList;
     const std::string formerStatus = list.GetItemText(row, standings::kColStatus);
     const std::string number = list.GetItemText(row, standings::kColStartNumber);
     const bool finalsGroupsMode = m_modeFinals && (m_finals3 || m_finals4);
+    // The rows are built again from the heat files and the records beside
+    // them, and what is taken off is recorded: a record that cannot be read
+    // would be counted as empty, and written over.
+    if (statuswalk::RecordsRefused(*this, this))
+        return;
     deductions::Record record = deductions::Record::Load(*this, finalsGroupsMode);
     // All or nothing: where the record cannot be written, the rows, the heat
     // files and the event stay as they were, and the user hears why.
@@ -944,6 +1104,15 @@ void CGleitorView::OnRowNotPresent()
         return;
     }
     QuestionAnswered();
+    // What is taken off is recorded: a record its rights keep from being
+    // written refuses the deduction before it is made.
+    if (const std::string key = UnchangedKey("Abzug_nicht_vermerkt");
+        !startnumber::Digits(number).empty()
+        && statuswalk::RecordsRefused(
+            *this, this, {{deductions::RecordPlace(*this, finalsGroupsMode), kMenuSection, key.c_str()}})) {
+        before.Restore(list);
+        return;
+    }
     MarkRow(layout, row, RowStatus::Absent, texts->absent);
     // The rows count the games with the absent team as the standings count
     // them from now on (a draw against it is a win) before the games won
@@ -1017,7 +1186,7 @@ void CGleitorView::OnRowReadmit()
         return;
     // The rows are built again from the heat files and the records beside
     // them: one that cannot be read would be counted as empty.
-    if (layout == RowLayout::Team && statuswalk::ReportRecordsNotRead(*this, this))
+    if (layout == RowLayout::Team && statuswalk::RecordsRefused(*this, this))
         return;
     const std::string formerStatus = m_pList->GetItemText(row, standings::kColStatus);
     const std::string number = m_pList->GetItemText(row, standings::kColStartNumber);
@@ -1073,47 +1242,49 @@ void CGleitorView::OnRowDelete()
     // stays the deleted team's, whatever team has its number since).
     deleted.deducted = deleted.Status() == standings::Status::Absent
                        && deductions::Record::Load(*this, finalsGroups).Has(number);
-    if (!startnumber::Digits(number).empty()) {
-        const statuswalk::StoredGames stored = statuswalk::ReadStoredGames(*this, statuswalk::CountedHeats(*this));
-        const standings::GameRule count =
-            statuswalk::CountedGames{stored.games, stored.keptOut, stored.deleted}.Rule(list, status);
-        for (size_t i = 0; i < stored.files.size(); ++i)
-            for (const heatfile::GameValues& values : stored.games[i]) {
-                const standings::GameRule::Game game = count.Of(i, values);
-                for (const int side : {0, 1})
-                    if (game.IsTeams(side, number))
-                        deleted.games.push_back({stored.files[i].round, stored.files[i].heat, values.position});
-            }
-    }
+    deleted.games = gamesOfTeam(*this, number, status);
     if (deleted.games.empty()) {
         list.DeleteItem(row);
         return;
     }
-    // A record whose place is not the event's own (a folder, a link), or
-    // that cannot be read, is neither read nor written: the row stays.
-    const heatfile::RecordFile deletedPlace = deletedteams::RecordPlace(*this, finalsGroups);
-    const heatfile::RecordFile deductionsPlace = deductions::RecordPlace(*this, finalsGroups);
-    if (statuswalk::ReportRecordsNotRead(*this, this))
-        return;
     // What was taken off the team for its wins over teams that did not
     // appear goes with it: those games count for no row now, and a team
     // entered later under its number has nothing taken off for them.
     deductions::Record deducted = deductions::Record::Load(*this, finalsGroups);
     const bool deductionsChanged = deducted.ForgetOpponent(number);
+    // A record whose place is not the event's own (a folder, a link), that
+    // cannot be read, or that its rights keep from being written, is
+    // neither read nor written: the row stays.
+    const heatfile::RecordFile deletedPlace = deletedteams::RecordPlace(*this, finalsGroups);
+    const heatfile::RecordFile deductionsPlace = deductions::RecordPlace(*this, finalsGroups);
+    {
+        const std::string deletedKey = UnchangedKey("Loeschen_nicht_vermerkt");
+        const std::string deductionsKey = UnchangedKey("Loeschen_Abzug_nicht_vermerkt");
+        std::vector<statuswalk::RecordUse> uses{{deletedPlace, kMenuSection, deletedKey.c_str()}};
+        if (deductionsChanged)
+            uses.push_back({deductionsPlace, kMenuSection, deductionsKey.c_str()});
+        if (statuswalk::RecordsRefused(*this, this, uses))
+            return;
+    }
 
     // All or nothing: the records first, then the event saved without the
     // row. A record that cannot be written leaves the row, the event file
     // and the records as they were; an event that cannot be saved puts back
-    // the row and the records. (Should the program stop between the two,
-    // the team's games count as its deletion records them and its row gets
-    // none: it is deleted again, and nothing counts wrongly meanwhile.)
+    // the row and the records. Should the program stop between the two, the
+    // note written first tells the next Open, which finishes the deletion
+    // where the records hold it (FinishStoppedDeletion).
     deletedteams::Record record = deletedteams::Record::Load(*this, finalsGroups);
+    const std::string notePath = deletionNotePath(*this);
     heatfile::WritesTogether writes;
     // Why the row stays, then each record written before, once: put back
     // as it was, or named with the cause it could not be put back for.
     auto notDeleted = [&](const std::string& key, std::vector<std::string> lines) {
         std::vector<std::string> putBack;
         const std::vector<plat::WriteFailure> notPutBack = writes.PutBack(&putBack);
+        // All as it was, the note goes; a record left as the deletion wrote
+        // it keeps it, and the next Open finishes the deletion.
+        if (notPutBack.empty())
+            statusnote::Remove(notePath);
         if (!putBack.empty()) {
             lines.push_back(texts.GetValue(
                 kMenuSection, putBack.size() == 1 ? "Loeschen_zurueckgesetzt" : "Loeschen_zurueckgesetzt_mehrere", ""));
@@ -1140,6 +1311,13 @@ void CGleitorView::OnRowDelete()
             notDeleted(UnchangedKey(key), {lang::writeFailureText(texts, saved.failure)});
         return saved.ok;
     };
+    if (const plat::WriteResult noted =
+            statusnote::Write(notePath, {CIniTextFile::WithoutLineBreaks(plat::fileNameOf(m_eventFilePath)), number,
+                                         statusnote::kDeletionKey, statusnote::EventFileDigest(m_eventFilePath)});
+        !noted) {
+        notDeleted(UnchangedKey("Loeschen_nicht_vermerkt"), {lang::writeFailureText(texts, noted.failure)});
+        return;
+    }
     record.Add(std::move(deleted));
     if (!write(deletedPlace, "Loeschen_nicht_vermerkt", [&] { return record.Save(*this, finalsGroups); }))
         return;
@@ -1152,8 +1330,11 @@ void CGleitorView::OnRowDelete()
     // it was made: the message of this command says what became of the row.
     TellStatusChangeLeft();
     SaveAfterStatusChange();
-    if (!eventfile::IsEventModified(*this))
+    // Saved: the note goes (one left is found saved past by the next Open).
+    if (!eventfile::IsEventModified(*this)) {
+        statusnote::Remove(notePath);
         return;
+    }
     // Not saved (told): the row stays, as the event file holds it, and so
     // do the records as they were.
     list.InsertItem(row, "");

@@ -2507,7 +2507,7 @@ TEST_F(HeatFileStandings, ADeletionWhoseRecordsCannotBeWrittenChangesNothingAndT
         } else if (c.how == Block::Open) {
             plat::setFileRefusedForTesting(plat::fileNameOf(c.blocked), c.error, true);
         } else {
-            plat::setRenameStopForTesting(2); // the second record, and the put-back
+            plat::setRenameStopForTesting(3); // after the note and the first record: the second, and the put-back
         }
         ui().reset();
         select(row);
@@ -2861,8 +2861,9 @@ TEST_F(HeatFileStandings, ADeletionWhoseEventCannotBeSavedTellsEachRecordOnce)
     const std::vector<Case> cases = {
         {"one record, put back", false, 0, keys[0]},
         {"two records, put back", true, 0, keys[1]},
-        {"one record, not put back", false, 2, keys[2]},
-        {"two records, neither put back", true, 3, keys[3]},
+        // The renames: the deletion's note, then each record.
+        {"one record, not put back", false, 3, keys[2]},
+        {"two records, neither put back", true, 4, keys[3]},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,0 +1,529 @@
+// The lane-card window: keying and keying again, OK and Cancel, entries
+// stopped before OK, their notes, and the next Open counting them.
+#include "heatfilestandings_fixture.h"
+
+#include "event/columnsorter.h"
+#include "eventfile/eventfiles.h"
+#include "platform/filewriter.h"
+#include "platform/paths.h"
+#include "results/deductions.h"
+#include "results/deletedteams.h"
+#include "results/entrynote.h"
+#include "support/enciphered.h"
+#include "support/scripted_ui.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using heatfilestandings::HeatFileStandings;
+using heatfilestandings::countedRows;
+using heatfilestandings::kHeatFolder;
+
+TEST_F(HeatFileStandings, LanesStoredBeforeAStopCountAtTheNextOpenAfterAnOpenWhoseSaveFailed)
+{
+    // Heats 1 to 3 keyed, lanes of heat 4 stored before the program
+    // stopped. The Open that counts them cannot save the event: the next
+    // Open counts them again, and the rows hold every stored game.
+    Nets nets = newEvent(5);
+    keyHeats(nets, 1, 3);
+    storeLanesOfNextHeat(nets, 0);
+    bool stored = false;
+    for (const std::vector<std::string>& values : testsupport::decipherValues(heatFile(4, 1)))
+        stored = stored || values[0] != "0";
+    ASSERT_TRUE(stored);
+    plat::setRenameStopForTesting(1);
+    openAgainWithoutSaving();
+    plat::setRenameStopForTesting(0);
+    ASSERT_TRUE(eventfile::IsEventModified(*view));
+    openAgainWithoutSaving();
+    expectBuiltFromHeatFiles(*view, "opened again");
+}
+
+TEST_F(HeatFileStandings, AnOpenCountsAStoppedEntryOnceAndTakesNoOtherNameForANote)
+{
+    // Heats 1 to 3 keyed, lanes of heat 4 stored before the program stopped:
+    // the next Open counts them and says so. A note of that entry left in
+    // place (as where it could not be removed), and names that only look
+    // like notes (a leading zero, a folder), bring back neither the message
+    // nor a save at any later Open, and leave the heats they name finished.
+    Nets nets = newEvent(5);
+    keyHeats(nets, 1, 3);
+    storeLanesOfNextHeat(nets, 0);
+    const std::string stopped = text("Auswertung", "Eingabe_nicht_beendet");
+    ASSERT_FALSE(stopped.empty());
+    auto timesTold = [&] {
+        return std::count_if(ui().messages.begin(), ui().messages.end(),
+                             [&](const auto& m) { return m.text.rfind(stopped, 0) == 0; });
+    };
+    ui().reset();
+    openAgainWithoutSaving();
+    EXPECT_EQ(timesTold(), 1);
+    expectBuiltFromHeatFiles(*view, "opened after the stop");
+
+    for (const char* name : {"Eingabe_4_1.offen", "Eingabe_03_1.offen"})
+        ASSERT_TRUE(plat::writeFileAtomic(path(kHeatFolder + "/" + name), ""));
+    plat::createFolders(path(kHeatFolder + "/Eingabe_2_1.offen"));
+    const auto event = plat::readFile(path("ev/liga.dat"));
+    const std::vector<std::string> files = testsupport::namesInFolder(path("ev"));
+    for (int open = 1; open <= 2; ++open) {
+        SCOPED_TRACE("opened again, " + std::to_string(open));
+        ui().reset();
+        openAgainWithoutSaving();
+        EXPECT_EQ(timesTold(), 0);
+        EXPECT_TRUE(plat::readFile(path("ev/liga.dat")) == event) << "saved again";
+        EXPECT_EQ(testsupport::namesInFolder(path("ev")), files);
+        expectBuiltFromHeatFiles(*view, "opened again");
+    }
+
+    // Heats 2 and 3 stay finished: their files cut to the first lane, Open
+    // names the lanes they lack.
+    for (int heat : {2, 3}) {
+        auto cards = testsupport::decipherValues(heatFile(heat, 1));
+        ASSERT_EQ(cards.size(), 2u);
+        cards.pop_back();
+        writeEnciphered(kHeatFolder + "/Durchgang_Liga_" + std::to_string(heat) + "_1.dat", cards);
+    }
+    ui().reset();
+    openAgainWithoutSaving();
+    const std::string named =
+        text("Auswertung", "Karte_beschaedigt") + "\nDurchgang 2, Runde 1, Bahn 2\nDurchgang 3, Runde 1, Bahn 2";
+    EXPECT_TRUE(std::any_of(ui().messages.begin(), ui().messages.end(),
+                            [&](const auto& m) { return m.text == named; }));
+}
+
+TEST_F(HeatFileStandings, AHeatFinishedWithOkWhoseNoteStayedIsNoStoppedEntryAtTheNextOpen)
+{
+    // Heat 3 keyed to its OK while its entry note cannot be removed: told at
+    // OK as what it is then, the entry ended and its cards counted. The rows hold the heat, so the next Open says nothing, saves
+    // nothing and leaves the rows as the event file holds them; the heat
+    // holds every lane and is finished, without a note.
+    Nets nets = newEvent(5);
+    keyHeats(nets, 1, 2);
+    const std::string note = path(kHeatFolder + "/Eingabe_3_1.offen");
+    plat::setRemoveRefusedForTesting("Eingabe_3_1.offen");
+    ui().reset();
+    keyHeats(nets, 3, 3);
+    plat::setRemoveRefusedForTesting("");
+    std::vector<std::string> told;
+    for (const auto& m : ui().messages)
+        told.push_back(m.text);
+    EXPECT_EQ(told, std::vector<std::string>{text("Bahnkarten eingeben", "Notiz_nicht_geaendert") + "\nDie Datei "
+                                             + note + " l\xE4sst sich nicht l\xF6schen: "
+                                             + plat::systemErrorText(EPERM)});
+    ASSERT_EQ(entrynote::StateOf(path(kHeatFolder), {3, 1}), entrynote::State::Entering);
+    const auto event = plat::readFile(path("ev/liga.dat"));
+    std::vector<std::vector<std::string>> rows;
+    for (int r = 0; r < view->m_list.GetItemCount(); ++r)
+        rows.push_back(view->m_list.GetRow(r).cells);
+
+    ui().reset();
+    openAgainWithoutSaving();
+    for (const auto& m : ui().messages)
+        ADD_FAILURE() << "told at Open: " << m.text;
+    EXPECT_TRUE(plat::readFile(path("ev/liga.dat")) == event) << "saved at Open";
+    for (int r = 0; r < view->m_list.GetItemCount(); ++r)
+        EXPECT_EQ(view->m_list.GetRow(r).cells, rows.at(static_cast<size_t>(r))) << "row " << r;
+    EXPECT_FALSE(eventfile::IsEventModified(*view));
+    EXPECT_EQ(entrynote::StateOf(path(kHeatFolder), {3, 1}), entrynote::State::None);
+    expectBuiltFromHeatFiles(*view, "opened again");
+}
+
+TEST_F(HeatFileStandings, ANoteOpenCannotRemoveOrMakeIsToldOnce)
+{
+    // Whether Open counts a stopped entry or nothing, a note it cannot
+    // remove (refused) or make (a folder has its name) is told once, with
+    // its path and the system's reason, after the count's own message.
+    const std::string stopped = text("Auswertung", "Eingabe_nicht_beendet") + "\nDurchgang 4, Runde 1";
+    const std::string notRemoved = text("Auswertung", "Notiz_nicht_entfernt") + "\nDie Datei ";
+    const std::string notMade = text("Auswertung", "Notiz_nicht_angelegt") + "\n";
+    ASSERT_NE(notMade, "\n");
+    const std::string removal = " l\xE4sst sich nicht l\xF6schen: " + plat::systemErrorText(EPERM);
+    const std::string making = " l\xE4sst sich nicht anlegen: " + plat::systemErrorText(EISDIR);
+    const std::string entering4 = path(kHeatFolder + "/Eingabe_4_1.offen");
+    const std::string inPart4 = path(kHeatFolder + "/Teilweise_4_1.offen");
+    const std::string entering3 = path(kHeatFolder + "/Eingabe_3_1.offen");
+    enum class Before { HeatsKeyed, LanesOfHeat4Stored, LanesOfHeat4Counted };
+    const struct {
+        const char* what;
+        Before before;
+        std::string leftNote; // made again by hand, as a note a removal left
+        bool removalRefused;  // of the note of the stopped entry, or of the one left
+        std::vector<std::string> told;
+    } cases[] = {
+        {"nothing counted, the note left after OK not removed", Before::HeatsKeyed, entering3, true,
+         {notRemoved + entering3 + removal}},
+        {"nothing counted, the part note not made", Before::LanesOfHeat4Counted, entering4, false,
+         {notMade + inPart4 + making}},
+        {"a stopped entry counted, its note not removed", Before::LanesOfHeat4Stored, "", true,
+         {stopped, notRemoved + entering4 + removal}},
+        {"a stopped entry counted, its part note not made", Before::LanesOfHeat4Stored, "", false,
+         {stopped, notMade + inPart4 + making}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Nets nets = newEvent(5);
+        keyHeats(nets, 1, 3);
+        if (c.before != Before::HeatsKeyed)
+            storeLanesOfNextHeat(nets, 0);
+        if (c.before == Before::LanesOfHeat4Counted) {
+            openAgainWithoutSaving();
+            ASSERT_EQ(entrynote::StateOf(path(kHeatFolder), {4, 1}), entrynote::State::InPart);
+        }
+        if (!c.leftNote.empty()) {
+            ASSERT_TRUE(plat::writeFileAtomic(c.leftNote, ""));
+        }
+        if (c.removalRefused) {
+            plat::setRemoveRefusedForTesting(plat::fileNameOf(c.leftNote.empty() ? entering4 : c.leftNote));
+        } else {
+            std::filesystem::remove(plat::fsPath(inPart4));
+            ASSERT_TRUE(plat::createFolders(inPart4));
+        }
+        ui().reset();
+        openAgainWithoutSaving();
+        plat::setRemoveRefusedForTesting("");
+        std::vector<std::string> told;
+        for (const auto& m : ui().messages)
+            told.push_back(m.text);
+        EXPECT_EQ(told, c.told);
+        expectBuiltFromHeatFiles(*view, "opened again");
+    }
+}
+
+TEST_F(HeatFileStandings, LanesStoredBeforeAStopAreNoDamagedCards)
+{
+    // Heats 1 to 3 keyed, lanes of heat 4 stored before the program
+    // stopped; after Open, heat 2 keyed again (the window starts past heat
+    // 4, which holds cards, and the heat reached may come to rest on it).
+    // The lanes never stored are no damaged cards, whatever command reads
+    // the heat files, and the stored ones count for both of their teams.
+    Nets nets = newEvent(6);
+    keyHeats(nets, 1, 3);
+    storeLanesOfNextHeat(nets, 0);
+    openAgainWithoutSaving();
+    const std::string damaged = text("Auswertung", "Karte_beschaedigt");
+    ASSERT_FALSE(damaged.empty());
+    auto noDamagedCard = [&](const std::string& when) {
+        for (const auto& m : ui().messages)
+            EXPECT_EQ(m.text.find(damaged), std::string::npos) << when << ": " << m.text;
+        ui().reset();
+    };
+    noDamagedCard("opened again");
+    for (auto& [pair, net] : nets)
+        net = {net.second, net.first};
+    keyHeats(nets, 2, 2, true);
+    noDamagedCard("heat 2 keyed again");
+    expectBuiltFromHeatFiles(*view, "heat 2 keyed again");
+    onTeam(Command::Disqualify, "6");
+    noDamagedCard("team 6 disqualified");
+    expectBuiltFromHeatFiles(*view, "team 6 disqualified");
+    saveAndOpenAgain();
+    noDamagedCard("opened again");
+    expectBuiltFromHeatFiles(*view, "opened again");
+}
+
+TEST_F(HeatFileStandings, AHeatKeyedWholeAfterAStopInItIsFinished)
+{
+    // Lanes of heat 4 stored before the program stopped: the Open that
+    // counts them notes the heat as held in part. Keyed again whole with
+    // OK, it is a finished heat again, a lane its file lacks a damaged card.
+    Nets nets = newEvent(5);
+    keyHeats(nets, 1, 3);
+    storeLanesOfNextHeat(nets, 0);
+    openAgainWithoutSaving();
+    ASSERT_EQ(entrynote::StateOf(path(kHeatFolder), {4, 1}), entrynote::State::InPart);
+    keyHeats(nets, 4, 4, true);
+    EXPECT_EQ(entrynote::StateOf(path(kHeatFolder), {4, 1}), entrynote::State::None);
+    expectBuiltFromHeatFiles(*view, "heat 4 keyed again");
+
+    // Its file cut to its first lane: Open names the lane it lacks.
+    auto cards = testsupport::decipherValues(heatFile(4, 1));
+    ASSERT_EQ(cards.size(), 2u);
+    cards.pop_back();
+    writeEnciphered(kHeatFolder + "/Durchgang_Liga_4_1.dat", cards);
+    ui().reset();
+    openAgainWithoutSaving();
+    const std::string named = text("Auswertung", "Karte_beschaedigt") + "\nDurchgang 4, Runde 1, Bahn 2";
+    EXPECT_TRUE(std::any_of(ui().messages.begin(), ui().messages.end(),
+                            [&](const auto& m) { return m.text == named; }));
+}
+
+TEST_F(HeatFileStandings, AHeatKeyedWhileTheEventCannotBeSavedCountsAtTheNextOpen)
+{
+    // Five teams; heat 3 keyed with OK, or keyed again, while the event file
+    // cannot be replaced (told). The program ends without a save: the next
+    // Open counts heat 3 once, the rows are those shown after OK, and the
+    // window goes on past heat 3 only with it counted. Another Open counts
+    // nothing more.
+    for (const bool again : {false, true}) {
+        SCOPED_TRACE(again ? "keyed again" : "keyed");
+        Nets nets = newEvent(5);
+        keyHeats(nets, 1, again ? 3 : 2);
+        if (again)
+            for (auto& [pair, net] : nets)
+                net = {net.second, net.first};
+        plat::setFileRefusedForTesting("liga.dat");
+        keyHeats(nets, 3, 3, again);
+        plat::setFileRefusedForTesting("");
+        ASSERT_TRUE(eventfile::IsEventModified(*view));
+        const auto shown = countedRows(*view);
+        expectBuiltFromHeatFiles(*view, "after OK");
+
+        for (int open = 1; open <= 2; ++open) {
+            SCOPED_TRACE("opened again, " + std::to_string(open));
+            openAgainWithoutSaving();
+            EXPECT_EQ(countedRows(*view), shown);
+            expectBuiltFromHeatFiles(*view, "opened again");
+        }
+        EXPECT_EQ(entrynote::StateOf(path(kHeatFolder), {3, 1}), entrynote::State::None);
+        CBahnkartenLogic logic(*view);
+        ASSERT_TRUE(logic.OnInitDialog());
+        EXPECT_EQ(logic.m_nDurchgang, 4);
+        logic.OnButtonCancel();
+    }
+}
+
+TEST_F(HeatFileStandings, AStoppedEntryOfDrawsCountsAtTheNextOpen)
+{
+    // Lanes of heat 4 stored before the program stopped, each a 0 : 0 draw:
+    // they change the points alone, and the next Open counts them all the
+    // same, and says so.
+    Nets nets = newEvent(5);
+    keyHeats(nets, 1, 3);
+    Nets draws = nets;
+    for (auto& [pair, net] : draws)
+        net = {0, 0};
+    storeLanesOfNextHeat(draws, 0);
+    // A draw is worth 1 point and 1 lost point to each team that played.
+    std::set<int> drew;
+    for (const std::vector<std::string>& card : testsupport::decipherValues(heatFile(4, 1)))
+        if (card.size() == 46 && ReadCellInteger(card[0]) != 0 && ReadCellInteger(card[23]) != 0)
+            drew.insert({ReadCellInteger(card[0]), ReadCellInteger(card[23])});
+    ASSERT_FALSE(drew.empty());
+    std::map<std::string, std::pair<int, std::string>> before;
+    for (int team = 1; team <= 5; ++team) {
+        const int row = rowOf(std::to_string(team));
+        before[std::to_string(team)] = {ReadCellInteger(cell(row, 4)), cell(row, 6)};
+    }
+    ui().reset();
+    openAgainWithoutSaving();
+    EXPECT_TRUE(std::any_of(ui().messages.begin(), ui().messages.end(), [&](const auto& m) {
+        return m.text.rfind(text("Auswertung", "Eingabe_nicht_beendet") + "\nDurchgang 4, Runde 1", 0) == 0;
+    }));
+    for (int team = 1; team <= 5; ++team) {
+        SCOPED_TRACE("team " + std::to_string(team));
+        const int row = rowOf(std::to_string(team));
+        const auto& [points, stock] = before.at(std::to_string(team));
+        EXPECT_EQ(ReadCellInteger(cell(row, 4)), points + (drew.count(team) ? 1 : 0));
+        EXPECT_EQ(cell(row, 6), stock);
+    }
+    expectBuiltFromHeatFiles(*view, "opened after the stop");
+}
+
+TEST_F(HeatFileStandings, AWaitingStatusChangeFinishedAtOkCountsEachLaneOfTheHeatOnce)
+{
+    // A team of heats 1 and 2 disqualified while heat 2's file cannot take
+    // its name: the change waits (told). Then heat 3's lanes stored with "Weiter" and OK,
+    // nothing refused: the change is finished first and builds rows from
+    // every stored heat, heat 3's lanes among them; each lane of heat 3
+    // counts once, in the rows and in the event opened again.
+    Nets nets = newEvent(5);
+    keyHeats(nets, 1, 2);
+    // The renames stop after the note, heat 1's copy and heat 1's file.
+    int team = 0;
+    for (int candidate = 5; candidate >= 1 && team == 0; --candidate) {
+        auto plays = [&](int heat) {
+            const auto games = pairing(5, heat);
+            return std::any_of(games.begin(), games.end(), [&](const auto& g) {
+                return g.first != 0 && g.second != 0 && (g.first == candidate || g.second == candidate);
+            });
+        };
+        if (plays(1) && plays(2))
+            team = candidate;
+    }
+    plat::setRenameStopForTesting(4);
+    onTeam(Command::Disqualify, std::to_string(team));
+    plat::setRenameStopForTesting(0);
+    ASSERT_TRUE(view->m_statusChangeFilesLeft);
+    keyHeats(nets, 3, 3);
+    EXPECT_FALSE(view->m_statusChangeFilesLeft);
+    expectBuiltFromHeatFiles(*view, "heat 3 keyed");
+    const auto shown = countedRows(*view);
+    openAgainWithoutSaving();
+    EXPECT_EQ(countedRows(*view), shown);
+    expectBuiltFromHeatFiles(*view, "opened again");
+}
+
+TEST_F(HeatFileStandings, AHeatKeyedAgainWhoseRecordCannotBeWrittenIsNotCounted)
+{
+    // Heat 1 keyed again after heats 1 and 2, with a record beside the heat
+    // files that OK writes: the record of deleted teams (team 1 deleted and
+    // a new team entered under its number), or that of games taken off for
+    // a team that did not appear (team 2), which the heat counted anew keeps
+    // to the wins. OK while that record cannot be written changes nothing:
+    // rows, heat files, event file and record as before, the window open on
+    // the last lane, told with the record's path and the system's reason.
+    // Once the record takes it, OK counts the heat, and a later rebuild
+    // gives every team its own games.
+    const struct {
+        const char* what;
+        int teams;
+        const char* record;
+        const char* key;
+        int error;
+        bool atOpen;
+    } cases[] = {
+        {"deleted teams, immutable", 4, deletedteams::kFileName, "Neu_eingegeben_nicht_vermerkt", EPERM, true},
+        {"deleted teams, refused at its replace", 4, deletedteams::kFileName, "Neu_eingegeben_nicht_vermerkt", EIO,
+         false},
+        {"games taken off, immutable", 5, deductions::kFileName, "Neu_eingegeben_Abzug_nicht_vermerkt", EPERM, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string record = path(kHeatFolder + "/" + c.record);
+        Nets nets = newEvent(c.teams);
+        keyHeats(nets, 1, 2);
+        if (std::string(c.record) == deletedteams::kFileName) {
+            deleteRow("1");
+            enterTeam("1");
+        } else {
+            onTeam(Command::NotPresent, "2");
+        }
+        CBahnkartenLogic logic(*view);
+        ASSERT_TRUE(logic.OnInitDialog());
+        ui().answers.push_back(plat::IDOK); // entered again
+        logic.OnSelchangeDurchgang(0);
+        ASSERT_EQ(logic.m_nDurchgang, 1);
+        storeLanes(logic, nets);
+        typeLane(logic, nets);
+
+        const std::vector<std::string> files = testsupport::namesInFolder(path(kHeatFolder));
+        const auto event = plat::readFile(path("ev/liga.dat"));
+        const auto heat = plat::readFile(heatFile(1, 1));
+        const auto recordBefore = plat::readFile(record);
+        ASSERT_TRUE(recordBefore);
+        std::vector<plat::ReportRow> rows;
+        for (int r = 0; r < view->m_list.GetItemCount(); ++r)
+            rows.push_back(view->m_list.GetRow(r));
+        ui().reset();
+        plat::setFileRefusedForTesting(c.record, c.error, c.atOpen);
+        logic.OnButtonOk();
+        plat::setFileRefusedForTesting("");
+        EXPECT_EQ(logic.m_end, CBahnkartenLogic::End::None);
+        ASSERT_EQ(ui().messages.size(), 1u);
+        const std::string& told = ui().messages[0].text;
+        EXPECT_EQ(told.rfind(text("Bahnkarten eingeben", c.key) + "\n", 0), 0u) << told;
+        EXPECT_NE(told.find(record), std::string::npos) << told;
+        EXPECT_NE(told.find(plat::systemErrorText(c.error)), std::string::npos) << told;
+        for (int r = 0; r < view->m_list.GetItemCount(); ++r)
+            EXPECT_EQ(view->m_list.GetRow(r).cells, rows.at(static_cast<size_t>(r)).cells) << "row " << r;
+        EXPECT_TRUE(plat::readFile(path("ev/liga.dat")) == event) << "the event file changed";
+        EXPECT_TRUE(plat::readFile(heatFile(1, 1)) == heat) << "the heat file changed";
+        EXPECT_TRUE(plat::readFile(record) == recordBefore) << "the record changed";
+        EXPECT_EQ(testsupport::namesInFolder(path(kHeatFolder)), files);
+
+        logic.OnButtonOk();
+        ASSERT_EQ(logic.m_end, CBahnkartenLogic::End::Accepted);
+        keyedAgain(1, 1);
+        expectBuiltFromHeatFiles(*view, "heat 1 keyed again");
+        onTeam(Command::Excuse, "3");
+        expectBuiltFromHeatFiles(*view, "team 3 excused");
+    }
+}
+
+TEST_F(HeatFileStandings, AFolderInTheDeductionsRecordsPlaceRefusesTheLaneCardOkAndKeyingAgain)
+{
+    // The rows are counted from the deductions record: with a folder in its
+    // place, OK on heat 3 and keying heat 1 again change nothing, and the
+    // folder is named. The heat keyed again is only shown.
+    Nets nets = newEvent(5);
+    keyHeats(nets, 1, 2);
+    const std::string folder = path(kHeatFolder + "/Abzug_Nicht_Angetreten.dat");
+    ASSERT_TRUE(plat::createFolders(folder));
+    const auto event = plat::readFile(path("ev/liga.dat"));
+    const auto heat1 = plat::readFile(heatFile(1, 1));
+    const auto rows = countedRows(*view);
+    auto toldFolder = [&] {
+        return std::any_of(ui().messages.begin(), ui().messages.end(), [&](const auto& m) {
+            return m.text.rfind(text("Auswertung", "Keine_eigene_Datei"), 0) == 0
+                   && m.text.find(folder) != std::string::npos;
+        });
+    };
+    {
+        CBahnkartenLogic logic(*view);
+        ASSERT_TRUE(logic.OnInitDialog());
+        ASSERT_EQ(logic.m_nDurchgang, 3);
+        storeLanes(logic, nets);
+        typeLane(logic, nets);
+        ui().reset();
+        logic.OnButtonOk();
+        EXPECT_EQ(logic.m_end, CBahnkartenLogic::End::None);
+        EXPECT_TRUE(toldFolder());
+        EXPECT_EQ(countedRows(*view), rows);
+        EXPECT_TRUE(plat::readFile(path("ev/liga.dat")) == event) << "the event file changed";
+        ui().answers.push_back(plat::IDYES); // the cards typed discarded
+        logic.OnButtonCancel();
+    }
+    CBahnkartenLogic logic(*view);
+    ASSERT_TRUE(logic.OnInitDialog());
+    ui().reset();
+    ui().answers.push_back(plat::IDOK); // entered again
+    logic.OnSelchangeDurchgang(0);
+    EXPECT_TRUE(toldFolder());
+    EXPECT_TRUE(logic.m_bReadOnly);
+    EXPECT_TRUE(plat::readFile(heatFile(1, 1)) == heat1) << "heat 1 emptied";
+    EXPECT_EQ(countedRows(*view), rows);
+    EXPECT_TRUE(plat::readFile(path("ev/liga.dat")) == event) << "the event file changed";
+    logic.OnButtonCancel();
+}
+
+TEST_F(HeatFileStandings, AStoredHeatWhoseFileOrFolderMayNotBeWrittenIsOnlyShown)
+{
+    // Entering a stored heat again takes it out of the standings and saves
+    // the event before its file is emptied. Where the file or its folder may
+    // not be written (read only, a write-protected card), the heat is only
+    // shown: the rows, the event file and the heat file stay as they were,
+    // and the user hears why.
+    const std::vector<std::pair<std::string, int>> cases = {
+        {"Durchgang_Liga_2_1.dat", EACCES},
+        {"Durchg\xE4nge_Liga_12.10.2024", EROFS},
+    };
+    for (const auto& [refused, error] : cases) {
+        SCOPED_TRACE(refused);
+        Nets nets = newEvent(6);
+        keyHeats(nets, 1, 3);
+        const auto event = plat::readFile(path("ev/liga.dat"));
+        const auto heat = plat::readFile(heatFile(2, 1));
+        std::vector<std::vector<std::string>> rows;
+        for (int r = 0; r < view->m_list.GetItemCount(); ++r)
+            rows.push_back(view->m_list.GetRow(r).cells);
+        {
+            CBahnkartenLogic logic(*view);
+            ASSERT_TRUE(logic.OnInitDialog());
+            ui().reset();
+            plat::setFileRefusedForTesting(refused, error, true);
+            ui().answers.push_back(plat::IDOK); // enter it again
+            logic.OnSelchangeDurchgang(1);
+            plat::setFileRefusedForTesting("");
+            EXPECT_TRUE(logic.m_bReadOnly);
+            ASSERT_EQ(ui().messages.size(), 2u); // the question, then why not
+            const std::string& told = ui().messages[1].text;
+            EXPECT_EQ(told.rfind(text("Bahnkarten eingeben", "Leeren_nicht_moeglich"), 0), 0u) << told;
+            EXPECT_NE(told.find(plat::systemErrorText(error)), std::string::npos) << told;
+            logic.OnButtonCancel();
+        }
+        EXPECT_TRUE(plat::readFile(path("ev/liga.dat")) == event) << "the event file was written";
+        EXPECT_TRUE(plat::readFile(heatFile(2, 1)) == heat) << "the heat file was written";
+        for (int r = 0; r < view->m_list.GetItemCount(); ++r)
+            EXPECT_EQ(view->m_list.GetRow(r).cells, rows[static_cast<size_t>(r)]) << "row " << r;
+    }
+}
+
+} // namespace

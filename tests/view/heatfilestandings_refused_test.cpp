@@ -1,0 +1,616 @@
+// Files and records that may not be written or cannot be read: a command
+// changes all or nothing and says why.
+#include "heatfilestandings_fixture.h"
+
+#include "event/columnsorter.h"
+#include "eventfile/eventfiles.h"
+#include "platform/filewriter.h"
+#include "platform/paths.h"
+#include "results/deductions.h"
+#include "results/heatfiles.h"
+#include "results/tournamentabort.h"
+#include "support/enciphered.h"
+#include "support/scripted_ui.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using heatfilestandings::HeatFileStandings;
+using heatfilestandings::kHeatFolder;
+
+TEST_F(HeatFileStandings, ADeletionThatCannotBeRecordedKeepsTheRowAndTheEventFile)
+{
+    // Team 3 disqualified after heats 1 to 3, its row deleted while a folder
+    // stands in the place of the record of deleted teams: the row stays,
+    // the event file is as it was, and the message names the folder as no
+    // file of the event's. Opened again, with team 5 excused, no row counts a
+    // game against team 3 or team 5.
+    Nets nets = newEvent(5);
+    keyHeats(nets, 1, 3);
+    onTeam(Command::Disqualify, "3");
+    const std::string record = kHeatFolder + "/Geloeschte_Mannschaften.dat";
+    plat::createFolders(path(record));
+    const auto eventBefore = plat::readFile(path("ev/liga.dat"));
+    ASSERT_TRUE(eventBefore);
+    ui().reset();
+    select(rowOf("3"));
+    ui().answers.push_back(plat::IDOK);
+    view->OnRowDelete();
+    EXPECT_GE(rowOf("3"), 0);
+    EXPECT_TRUE(plat::readFile(path("ev/liga.dat")) == eventBefore) << "the event file was written";
+    ASSERT_EQ(ui().messages.size(), 2u); // the question, then why not
+    EXPECT_EQ(ui().messages[1].text.rfind(text("Auswertung", "Keine_eigene_Datei") + "\n", 0), 0u)
+        << ui().messages[1].text;
+    EXPECT_NE(ui().messages[1].text.find(path(record)), std::string::npos) << ui().messages[1].text;
+
+    // Opened again, the folder is named; while it stands, no status
+    // command counts without the record. Gone, team 5 is excused.
+    ui().reset();
+    openAgainWithoutSaving();
+    const std::string named = text("Auswertung", "Keine_eigene_Datei") + "\n" + path(record);
+    EXPECT_TRUE(std::any_of(ui().messages.begin(), ui().messages.end(),
+                            [&](const auto& m) { return m.text == named; }));
+    std::filesystem::remove_all(plat::fsPath(path(record)));
+    onTeam(Command::Excuse, "5");
+    expectBuiltFromHeatFiles(*view, "team 5 excused");
+    // Every game a row counts adds two to its points and lost points.
+    for (int r = 0; r < view->m_list.GetItemCount(); ++r) {
+        const std::string team = cell(r, 1);
+        if (team == "3" || team == "5")
+            continue;
+        int games = 0;
+        for (const CountedGame& game : countedGames(*view))
+            for (int side = 0; side < 2; ++side)
+                if (game.numbers[side] == team && game.numbers[1 - side] != "3" && game.numbers[1 - side] != "5")
+                    ++games;
+        EXPECT_EQ(ReadCellInteger(cell(r, 4)) + ReadCellInteger(cell(r, 5)), 2 * games) << "team " << team;
+    }
+}
+
+TEST_F(HeatFileStandings, ARecordOfDeletedTeamsCutShortIsNamedAndNeverWrittenAnew)
+{
+    // Team 3 disqualified and deleted; then its record beside the heat files
+    // is cut short by its last line. Deleting team 4 adds nothing to it and
+    // loses nothing of it: the row stays, the record stays as it is, and the
+    // message says why. Opened again, the record is named.
+    Nets nets = newEvent(5);
+    keyHeats(nets, 1, 3);
+    onTeam(Command::Disqualify, "3");
+    deleteRow("3");
+    const std::string record = kHeatFolder + "/Geloeschte_Mannschaften.dat";
+    std::string cut = *plat::readFile(path(record));
+    cut.resize(cut.rfind("\r\n", cut.size() - 3) + 2);
+    ASSERT_TRUE(plat::writeFileAtomic(path(record), cut));
+    const auto eventBefore = plat::readFile(path("ev/liga.dat"));
+
+    ui().reset();
+    select(rowOf("4"));
+    ui().answers.push_back(plat::IDOK);
+    view->OnRowDelete();
+    EXPECT_GE(rowOf("4"), 0);
+    EXPECT_TRUE(plat::readFile(path(record)) == cut) << "the record was written anew";
+    EXPECT_TRUE(plat::readFile(path("ev/liga.dat")) == eventBefore) << "the event file was written";
+    ASSERT_EQ(ui().messages.size(), 2u);
+    EXPECT_EQ(ui().messages[1].text.rfind(text("KONTEXT", "Loeschen_nicht_vermerkt"), 0), 0u) << ui().messages[1].text;
+    const std::string notWhole = text("Schreibfehler", "Nicht_ganz_gelesen");
+    EXPECT_NE(ui().messages[1].text.find(notWhole.substr(notWhole.find("%1") + 2, 20)), std::string::npos)
+        << ui().messages[1].text;
+    EXPECT_NE(ui().messages[1].text.find(path(record)), std::string::npos) << ui().messages[1].text;
+
+    ui().reset();
+    openAgainWithoutSaving();
+    bool named = false;
+    for (const auto& m : ui().messages)
+        named = named
+                || (m.text.rfind(text("Auswertung", "Vermerk_beschaedigt"), 0) == 0
+                    && m.text.find(path(record)) != std::string::npos);
+    EXPECT_TRUE(named);
+}
+
+TEST_F(HeatFileStandings, ADeletionWhoseSaveFailsKeepsTheRow)
+{
+    // Team 3 disqualified; deleting its row cannot save the event (its
+    // record written first). The row stays as the event file holds it, the
+    // record is put back (no deleted team recorded), and its games still
+    // count for nobody.
+    Nets nets = newEvent(5);
+    keyHeats(nets, 1, 3);
+    onTeam(Command::Disqualify, "3");
+    const int row = rowOf("3");
+    const std::vector<std::string> cells = view->m_list.GetRow(row).cells;
+    select(row);
+    ui().answers.push_back(plat::IDOK);
+    plat::setFileRefusedForTesting("liga.dat");
+    view->OnRowDelete();
+    plat::setFileRefusedForTesting("");
+    ASSERT_EQ(rowOf("3"), row);
+    EXPECT_EQ(view->m_list.GetRow(row).cells, cells);
+    EXPECT_FALSE(eventfile::IsEventModified(*view));
+    EXPECT_FALSE(plat::fileExists(path(kHeatFolder + "/Geloeschte_Mannschaften.dat")));
+    onTeam(Command::Excuse, "1");
+    expectBuiltFromHeatFiles(*view, "team 1 excused");
+}
+
+TEST_F(HeatFileStandings, ADeletionAfterAStatusChangeThatCouldNotBeSavedChangesNothing)
+{
+    // As the window runs it: the status change in steps. Team 2 did not
+    // appear; then the event file cannot be written (read only): team 1
+    // excused waits to be saved. Deleting team 3 (which beat team 2) then
+    // cannot save the event either: the row stays, both records are as they
+    // were, and the message says the row was not deleted, not that a change
+    // will be finished later. The deletion comes after the steps of the
+    // change, or in their midst (it finishes the change first, which tells
+    // of itself before the deletion's question).
+    std::vector<std::string> excused; // team 3's row once team 1 is excused
+    for (const bool stepped : {true, false}) {
+        SCOPED_TRACE(stepped ? "after the steps" : "while the steps run");
+        Nets nets = newEvent(4);
+        keyHeats(nets, 1, 3);
+        onTeam(Command::NotPresent, "2");
+        const std::string deductionsRecord = path(kHeatFolder + "/Abzug_Nicht_Angetreten.dat");
+        const std::string deletedRecord = path(kHeatFolder + "/Geloeschte_Mannschaften.dat");
+        view->SetStatusChangeInSteps(true);
+        plat::setFileRefusedForTesting("liga.dat", EACCES, true);
+        onTeam(Command::Excuse, "1");
+        while (stepped && view->StepStatusChange()) {
+        }
+        const auto deductionsBefore = plat::readFile(deductionsRecord);
+        ASSERT_TRUE(deductionsBefore);
+        const int row = rowOf("3");
+        const std::vector<std::string> cells = view->m_list.GetRow(row).cells;
+        ui().reset();
+        select(row);
+        ui().answers.push_back(plat::IDOK);
+        view->OnRowDelete();
+        plat::setFileRefusedForTesting("");
+        ASSERT_EQ(rowOf("3"), row);
+        EXPECT_EQ(view->m_list.GetRow(row).cells, stepped ? cells : excused);
+        excused = cells;
+        EXPECT_TRUE(plat::readFile(deductionsRecord) == deductionsBefore) << "the deductions record changed";
+        EXPECT_FALSE(plat::fileExists(deletedRecord));
+        bool asked = false, notDeleted = false;
+        for (const auto& m : ui().messages) {
+            asked = asked || m.text.find(text("Message_Mannschaft_Kontext", "Meldung1")) != std::string::npos;
+            if (asked) {
+                EXPECT_EQ(m.text.find(text("Auswertung", "Status_Veranstaltung_nicht_gespeichert")), std::string::npos)
+                    << m.text;
+            }
+            notDeleted = notDeleted
+                         || (asked && m.text.find(text("KONTEXT", "Loeschen_nicht_gespeichert")) != std::string::npos);
+        }
+        EXPECT_TRUE(notDeleted);
+        view->SetStatusChangeInSteps(false);
+    }
+}
+
+TEST_F(HeatFileStandings, ADeletionWhoseRecordsCannotBeWrittenChangesNothingAndTellsTheSystemsReason)
+{
+    // Team 2 did not appear, and team 4 was deleted before (so both records
+    // stand). Deleting a team that beat team 2 writes the record of deleted
+    // teams, then the deductions record, then saves the event. Whichever
+    // write is refused, the row stays, the event file is as it was, every
+    // record is as it was or is named with the cause it could not be put
+    // back for, and the message names the refused write with the system's
+    // reason: a record that stands whole is never called damaged.
+    const std::string deductionsRel = kHeatFolder + "/Abzug_Nicht_Angetreten.dat";
+    const std::string deletedRel = kHeatFolder + "/Geloeschte_Mannschaften.dat";
+    enum class Block { Folder, Open, RenameStop };
+    struct Case {
+        const char* name;
+        std::string blocked; // the record refused
+        Block how;
+        int error;
+        const char* section;
+        const char* key;       // the message begins with its text
+        bool deletedPutBack;   // the record of deleted teams is as it was
+    };
+    const std::vector<Case> cases = {
+        {"deductions record immutable", deductionsRel, Block::Open, EPERM, "KONTEXT", "Loeschen_Abzug_nicht_vermerkt",
+         true},
+        {"deductions record read only", deductionsRel, Block::Open, EACCES, "KONTEXT",
+         "Loeschen_Abzug_nicht_vermerkt", true},
+        {"a folder in the deductions record's place", deductionsRel, Block::Folder, 0, "Auswertung",
+         "Keine_eigene_Datei", true},
+        {"record of deleted teams on a write-protected card", deletedRel, Block::Open, EROFS, "KONTEXT",
+         "Loeschen_nicht_vermerkt", true},
+        {"deductions record not written, nor the other put back", deductionsRel, Block::RenameStop, EIO, "KONTEXT",
+         "Loeschen_Abzug_nicht_vermerkt", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Nets nets = newEvent(5);
+        keyHeats(nets, 1, 3);
+        onTeam(Command::Disqualify, "4");
+        deleteRow("4");
+        onTeam(Command::NotPresent, "2");
+        const deductions::Record record = deductions::Record::Load(*view, false);
+        ASSERT_EQ(record.Teams().size(), 1u);
+        ASSERT_FALSE(record.Teams()[0].games.empty()) << "nobody beat team 2";
+        const std::string team = record.Teams()[0].games[0].opponent;
+        const auto eventBefore = plat::readFile(path("ev/liga.dat"));
+        const auto deductionsBefore = plat::readFile(path(deductionsRel));
+        const auto deletedBefore = plat::readFile(path(deletedRel));
+        ASSERT_TRUE(eventBefore && deductionsBefore && deletedBefore);
+        const int row = rowOf(team);
+        const std::vector<std::string> cells = view->m_list.GetRow(row).cells;
+        if (c.how == Block::Folder) {
+            std::filesystem::remove(plat::fsPath(path(c.blocked)));
+            plat::createFolders(path(c.blocked));
+        } else if (c.how == Block::Open) {
+            plat::setFileRefusedForTesting(plat::fileNameOf(c.blocked), c.error, true);
+        } else {
+            plat::setRenameStopForTesting(3); // after the note and the first record: the second, and the put-back
+        }
+        ui().reset();
+        select(row);
+        ui().answers.push_back(plat::IDOK);
+        view->OnRowDelete();
+        plat::setFileRefusedForTesting("");
+        plat::setRenameStopForTesting(0);
+
+        ASSERT_EQ(rowOf(team), row);
+        EXPECT_EQ(view->m_list.GetRow(row).cells, cells);
+        EXPECT_TRUE(plat::readFile(path("ev/liga.dat")) == eventBefore) << "the event file was written";
+        if (c.how != Block::Folder) {
+            EXPECT_TRUE(plat::readFile(path(deductionsRel)) == deductionsBefore) << "the deductions record changed";
+        }
+        EXPECT_EQ(plat::readFile(path(deletedRel)) == deletedBefore, c.deletedPutBack);
+        ASSERT_EQ(ui().messages.size(), 2u); // the question, then why not
+        const std::string& told = ui().messages[1].text;
+        EXPECT_EQ(told.rfind(text(c.section, c.key), 0), 0u) << told;
+        EXPECT_NE(told.find(path(c.blocked)), std::string::npos) << told;
+        if (c.error != 0) {
+            EXPECT_NE(told.find(plat::systemErrorText(c.error)), std::string::npos) << told;
+        }
+        EXPECT_EQ(told.find("nicht ganz lesen"), std::string::npos) << told;
+        // A put-back that failed is told with its own cause.
+        const bool putBackTold = told.find(text("KONTEXT", "Loeschen_nicht_zurueckgesetzt")) != std::string::npos;
+        EXPECT_EQ(putBackTold, !c.deletedPutBack) << told;
+        if (!c.deletedPutBack) {
+            EXPECT_NE(told.find(path(deletedRel)), std::string::npos) << told;
+        }
+        std::filesystem::remove_all(plat::fsPath(path(c.blocked)));
+    }
+}
+
+TEST_F(HeatFileStandings, AReadmissionWhoseDeductionsRecordCannotBeWrittenSaysSo)
+{
+    // Team 2 did not appear; readmitted while its deductions record cannot
+    // be opened for writing (an immutable file, a read-only file): the event
+    // is saved, and the message says the lifting could not be recorded,
+    // with the system's reason, not that the record cannot be read whole.
+    // On a write-protected card the event cannot be saved either: the record
+    // waits for the save, and the user hears that too.
+    struct Case {
+        const char* refused;
+        int error;
+        bool saved;
+        const char* key; // the last message begins with its text
+    };
+    const std::vector<Case> cases = {
+        {"Abzug_Nicht_Angetreten.dat", EPERM, true, "Abzug_nicht_aufgehoben"},
+        {"Abzug_Nicht_Angetreten.dat", EACCES, true, "Abzug_nicht_aufgehoben"},
+        {"liga.dat", EROFS, false, "Abzug_Aufhebung_wartet"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.refused) + " " + std::to_string(c.error));
+        Nets nets = newEvent(5);
+        keyHeats(nets, 1, 3);
+        onTeam(Command::NotPresent, "2");
+        const std::string record = path(kHeatFolder + "/Abzug_Nicht_Angetreten.dat");
+        const auto before = plat::readFile(record);
+        ui().reset();
+        plat::setFileRefusedForTesting(c.refused, c.error, true);
+        onTeam(Command::Readmit, "2");
+        plat::setFileRefusedForTesting("");
+        EXPECT_EQ(eventfile::IsEventModified(*view), !c.saved);
+        EXPECT_TRUE(plat::readFile(record) == before);
+        ASSERT_EQ(ui().messages.size(), c.saved ? 1u : 2u) << ui().messages.front().text;
+        const std::string& told = ui().messages.back().text;
+        EXPECT_EQ(told.rfind(text("KONTEXT", c.key), 0), 0u) << told;
+        EXPECT_NE(told.find(record), std::string::npos) << told;
+        if (c.saved) {
+            EXPECT_NE(told.find(plat::systemErrorText(c.error)), std::string::npos) << told;
+        }
+        EXPECT_EQ(told.find("nicht ganz lesen"), std::string::npos) << told;
+        // As promised, the next save that succeeds records the lifting.
+        if (!c.saved) {
+            ui().reset();
+            ASSERT_TRUE(eventfile::OnFileSave(*view));
+            EXPECT_TRUE(ui().messages.empty());
+            EXPECT_TRUE(testsupport::decipherValues(record).empty()) << "team 2 still taken off";
+        }
+    }
+}
+
+// A status change told as having changed nothing leaves nothing new beside
+// the heat files: the numbered copy made before a heat file that then could
+// not be replaced goes again.
+TEST_F(HeatFileStandings, AStatusChangeRefusedAtAHeatFilesReplaceLeavesNoCopyBehind)
+{
+    Nets nets = newEvent(5);
+    keyHeats(nets, 1, 1);
+    const std::string heat = heatFile(1, 1);
+    const auto stored = plat::readFile(heat);
+    const std::vector<std::string> names = testsupport::namesInFolder(path(kHeatFolder));
+    std::vector<std::vector<std::string>> rows;
+    for (int r = 0; r < view->m_list.GetItemCount(); ++r)
+        rows.push_back(view->m_list.GetRow(r).cells);
+    ui().reset();
+    plat::setFileRefusedForTesting(plat::fileNameOf(heat), EPERM);
+    onTeam(Command::Disqualify, "1");
+    plat::setFileRefusedForTesting("");
+    ASSERT_EQ(ui().messages.size(), 1u);
+    const std::string& told = ui().messages[0].text;
+    EXPECT_NE(told.find(heat), std::string::npos) << told;
+    EXPECT_NE(told.find(plat::systemErrorText(EPERM)), std::string::npos) << told;
+    EXPECT_EQ(testsupport::namesInFolder(path(kHeatFolder)), names);
+    EXPECT_TRUE(plat::readFile(heat) == stored);
+    for (int r = 0; r < view->m_list.GetItemCount(); ++r)
+        EXPECT_EQ(view->m_list.GetRow(r).cells, rows[static_cast<size_t>(r)]) << "row " << r;
+
+    // Given again once the file may be replaced, the change makes the first
+    // copy, holding what the file held.
+    onTeam(Command::Disqualify, "1");
+    std::vector<std::string> copies;
+    for (const std::string& name : testsupport::namesInFolder(path(kHeatFolder)))
+        if (name.starts_with(plat::fileNameOf(heat) + "."))
+            copies.push_back(name);
+    EXPECT_EQ(copies, std::vector<std::string>{plat::fileNameOf(heat) + ".001"});
+    EXPECT_TRUE(plat::readFile(heat + ".001") == stored);
+}
+
+TEST_F(HeatFileStandings, NotPresentWhoseRecordCannotBeWrittenChangesNothing)
+{
+    // Team 2 did not appear, after heats 1 to 3: the teams that beat it have
+    // its games taken off, and that is recorded beside the heat files. Where
+    // the record cannot be made (the heat folder immutable, its making
+    // refused) or, standing with team 4's section, cannot be opened for
+    // writing or replaced, nothing changes: every row, ranks too, every file
+    // beside the event and in its heat folder as it was, no new one; the
+    // message names the record with the system's reason, as one not there
+    // ("anlegen") or one that stands.
+    const std::string record = kHeatFolder + "/Abzug_Nicht_Angetreten.dat";
+    struct Case {
+        const char* name;
+        bool recordStands;
+        std::string refused;
+        int error;
+        bool atOpen;
+        const char* kind; // of section "Schreibfehler"
+    };
+    const std::vector<Case> cases = {
+        {"the heat folder immutable", false, "Durchg\xE4nge_Liga_12.10.2024", EPERM, true, "Anlegen"},
+        {"its making refused", false, "Abzug_Nicht_Angetreten.dat", EACCES, true, "Anlegen"},
+        {"read only", true, "Abzug_Nicht_Angetreten.dat", EACCES, true, "Oeffnen"},
+        {"immutable, refused at its replace", true, "Abzug_Nicht_Angetreten.dat", EPERM, false, "Ersetzen"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Nets nets = newEvent(5);
+        keyHeats(nets, 1, 3);
+        if (c.recordStands)
+            onTeam(Command::NotPresent, "4");
+        ASSERT_EQ(plat::fileExists(path(record)), c.recordStands);
+        const auto rows = shownRows();
+        const auto files = filesOfEvent();
+        ui().reset();
+        plat::setFileRefusedForTesting(c.refused, c.error, c.atOpen);
+        onTeam(Command::NotPresent, "2");
+        plat::setFileRefusedForTesting("");
+        EXPECT_EQ(shownRows(), rows);
+        EXPECT_EQ(filesOfEvent(), files);
+        EXPECT_FALSE(eventfile::IsEventModified(*view));
+        ASSERT_EQ(ui().messages.size(), 2u); // the question, then why not
+        const std::string& told = ui().messages[1].text;
+        EXPECT_EQ(told.rfind(text("KONTEXT", "Abzug_nicht_vermerkt"), 0), 0u) << told;
+        EXPECT_NE(told.find(failureText(c.kind, path(record), c.error)), std::string::npos) << told;
+        // Opened again, nothing of it counts.
+        openAgainWithoutSaving();
+        EXPECT_EQ(cell(rowOf("2"), 9), "");
+        expectBuiltFromHeatFiles(*view, "opened again");
+    }
+}
+
+TEST_F(HeatFileStandings, ARecordThatCannotBeReadIsNamedAtOpenAndEveryCommandCountingFromItRefuses)
+{
+    // Team 4 did not appear and team 5 was excused after heats 1 to 3; team 3
+    // was disqualified and deleted: both records beside the heat files
+    // stand. Then a folder stands in the place of one, or one may not be
+    // read. Open names it. Disqualifying or excusing team 1, marking team 2
+    // not present, readmitting team 5 and the abort would count without what
+    // it holds: each refuses before it changes anything (every row, ranks
+    // too, every file as it was, no new one) and names the record.
+    const std::string deductionsRel = kHeatFolder + "/Abzug_Nicht_Angetreten.dat";
+    const std::string deletedRel = kHeatFolder + "/Geloeschte_Mannschaften.dat";
+    struct Case {
+        const char* name;
+        std::string record;
+        bool folder; // else it may not be read
+    };
+    const std::vector<Case> cases = {
+        {"a folder in the deductions record's place", deductionsRel, true},
+        {"a folder in the place of the record of deleted teams", deletedRel, true},
+        {"the deductions record may not be read", deductionsRel, false},
+        {"the record of deleted teams may not be read", deletedRel, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Nets nets = newEvent(5);
+        keyHeats(nets, 1, 3);
+        onTeam(Command::NotPresent, "4");
+        onTeam(Command::Excuse, "5");
+        onTeam(Command::Disqualify, "3");
+        deleteRow("3");
+        ASSERT_TRUE(plat::fileExists(path(deductionsRel)) && plat::fileExists(path(deletedRel)));
+        if (c.folder) {
+            std::filesystem::remove(plat::fsPath(path(c.record)));
+            plat::createFolders(path(c.record));
+        } else {
+            heatfile::setRecordUnreadableForTesting(plat::fileNameOf(c.record), EACCES);
+        }
+        const std::string named = c.folder ? text("Auswertung", "Keine_eigene_Datei") + "\n" + path(c.record)
+                                           : text("Auswertung", "Vermerk_unlesbar") + "\n"
+                                                 + failureText("Nicht_lesbar", path(c.record), EACCES);
+        auto toldOnce = [&] {
+            return std::count_if(ui().messages.begin(), ui().messages.end(),
+                                 [&](const auto& m) { return m.text == named; });
+        };
+        ui().reset();
+        openAgainWithoutSaving();
+        EXPECT_EQ(toldOnce(), 1) << "at Open";
+        const auto rows = shownRows();
+        const auto files = filesOfEvent();
+        const std::vector<std::pair<const char*, std::function<void()>>> commands = {
+            {"disqualified", [&] { onTeam(Command::Disqualify, "1"); }},
+            {"excused", [&] { onTeam(Command::Excuse, "1"); }},
+            {"not present", [&] { onTeam(Command::NotPresent, "2"); }},
+            {"readmitted", [&] { onTeam(Command::Readmit, "5"); }},
+            {"the abort", [&] { tournament::OnTournamentAbort(*view); }},
+        };
+        for (const auto& [what, command] : commands) {
+            SCOPED_TRACE(what);
+            ui().reset();
+            command();
+            EXPECT_EQ(shownRows(), rows);
+            EXPECT_EQ(filesOfEvent(), files);
+            EXPECT_EQ(toldOnce(), 1);
+            EXPECT_FALSE(aborted());
+        }
+        heatfile::setRecordUnreadableForTesting("");
+    }
+}
+
+TEST_F(HeatFileStandings, AStatusChangeUndoneLeavesTheScreenAsItWas)
+{
+    // The list sorted by club, the ranks stale after a penalty; then team 2's
+    // disqualification cannot write a heat file (read only) and is undone:
+    // every row stands where it stood, its rank as shown before.
+    Nets nets = newEvent(5);
+    keyHeats(nets, 1, 3);
+    select(rowOf("3"));
+    view->OnRowBigPenalty();
+    std::vector<plat::ReportRow> byClub;
+    for (int r = view->m_list.GetItemCount(); r-- > 0;)
+        byClub.push_back(view->m_list.GetRow(r));
+    for (int r = 0; r < static_cast<int>(byClub.size()); ++r)
+        for (size_t c = 0; c < byClub[static_cast<size_t>(r)].cells.size(); ++c)
+            view->m_list.SetItemText(r, static_cast<int>(c), byClub[static_cast<size_t>(r)].cells[c]);
+    const auto rows = shownRows();
+    const auto files = filesOfEvent();
+    ui().reset();
+    plat::setFileRefusedForTesting("Durchgang_Liga_1_1.dat", EACCES, true);
+    onTeam(Command::Disqualify, "2");
+    plat::setFileRefusedForTesting("");
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_EQ(ui().messages[0].text.rfind(text("Auswertung", "Status_nicht_geaendert"), 0), 0u)
+        << ui().messages[0].text;
+    EXPECT_EQ(shownRows(), rows);
+    EXPECT_EQ(filesOfEvent(), files);
+}
+
+TEST_F(HeatFileStandings, ADeletionWhoseEventCannotBeSavedTellsEachRecordOnce)
+{
+    // Team 4 was disqualified and deleted, so the record of deleted teams
+    // stands; with team 2 not present, deleting a team that beat it writes
+    // that record and the deductions record, else the first alone; then the
+    // event cannot be saved (refused at its replace, or a stop at a rename
+    // that the put-backs meet too). The row stays, and each record written
+    // is told once: as it was before, or not put back with its cause, in the
+    // singular for one and the plural for two.
+    const std::string deductionsRel = kHeatFolder + "/Abzug_Nicht_Angetreten.dat";
+    const std::string deletedRel = kHeatFolder + "/Geloeschte_Mannschaften.dat";
+    const char* const keys[] = {"Loeschen_zurueckgesetzt", "Loeschen_zurueckgesetzt_mehrere",
+                                "Loeschen_nicht_zurueckgesetzt", "Loeschen_nicht_zurueckgesetzt_mehrere"};
+    struct Case {
+        const char* name;
+        bool absent; // team 2 not present: both records are written
+        int renameStop;
+        const char* key;
+    };
+    const std::vector<Case> cases = {
+        {"one record, put back", false, 0, keys[0]},
+        {"two records, put back", true, 0, keys[1]},
+        // The renames: the deletion's note, then each record.
+        {"one record, not put back", false, 3, keys[2]},
+        {"two records, neither put back", true, 4, keys[3]},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Nets nets = newEvent(5);
+        keyHeats(nets, 1, 3);
+        onTeam(Command::Disqualify, "4");
+        deleteRow("4");
+        std::string team = "1";
+        if (c.absent) {
+            onTeam(Command::NotPresent, "2");
+            const deductions::Record record = deductions::Record::Load(*view, false);
+            ASSERT_FALSE(record.Teams().empty() || record.Teams()[0].games.empty()) << "nobody beat team 2";
+            team = record.Teams()[0].games[0].opponent;
+        }
+        const int row = rowOf(team);
+        const auto rows = shownRows();
+        const auto deductionsBefore = plat::readFile(path(deductionsRel));
+        const auto deletedBefore = plat::readFile(path(deletedRel));
+        ui().reset();
+        select(row);
+        if (c.renameStop)
+            plat::setRenameStopForTesting(c.renameStop);
+        else
+            plat::setFileRefusedForTesting("liga.dat", EPERM, false);
+        view->OnRowDelete();
+        plat::setRenameStopForTesting(0);
+        plat::setFileRefusedForTesting("");
+        EXPECT_EQ(shownRows(), rows);
+        if (!c.renameStop) {
+            EXPECT_TRUE(plat::readFile(path(deductionsRel)) == deductionsBefore);
+            EXPECT_TRUE(plat::readFile(path(deletedRel)) == deletedBefore);
+        }
+        ASSERT_EQ(ui().messages.size(), 3u); // the question, the save that failed, then what became of the records
+        const std::string& told = ui().messages[2].text;
+        EXPECT_EQ(told.rfind(text("KONTEXT", "Loeschen_nicht_gespeichert") + "\n", 0), 0u) << told;
+        for (const char* key : keys)
+            EXPECT_EQ(told.find(text("KONTEXT", key)) != std::string::npos, key == c.key) << key << "\n" << told;
+        EXPECT_NE(told.find(path(deletedRel)), std::string::npos) << told;
+        EXPECT_EQ(told.find(path(deductionsRel)) != std::string::npos, c.absent) << told;
+        if (c.renameStop) {
+            EXPECT_NE(told.find(plat::systemErrorText(EIO)), std::string::npos) << told;
+        }
+    }
+}
+
+TEST_F(HeatFileStandings, ADeletionAfterAWaitingChangeSavedFirstSaysSo)
+{
+    // Team 1's disqualification could not replace one heat file: it waits,
+    // and the event is not saved. Deleting team 3 while its record cannot be
+    // written finishes the change first and saves the event with it; the
+    // row stays, and the message says the event holds the change that
+    // waited, not that it stays as it was.
+    Nets nets = newEvent(5);
+    keyHeats(nets, 1, 3);
+    plat::setFileRefusedForTesting("Durchgang_Liga_3_1.dat", EPERM, false);
+    onTeam(Command::Disqualify, "1");
+    plat::setFileRefusedForTesting("");
+    ASSERT_TRUE(view->m_statusChangeFilesLeft.has_value());
+    const auto event = plat::readFile(path("ev/liga.dat"));
+    ui().reset();
+    select(rowOf("3"));
+    plat::setFileRefusedForTesting("Geloeschte_Mannschaften.dat", EACCES, true);
+    view->OnRowDelete();
+    plat::setFileRefusedForTesting("");
+    EXPECT_GE(rowOf("3"), 0);
+    EXPECT_FALSE(view->m_statusChangeFilesLeft.has_value());
+    EXPECT_FALSE(plat::readFile(path("ev/liga.dat")) == event) << "the change that waited was not saved";
+    ASSERT_FALSE(ui().messages.empty());
+    const std::string& told = ui().messages.back().text;
+    EXPECT_EQ(told.rfind(text("KONTEXT", "Loeschen_nicht_vermerkt_Abschluss"), 0), 0u) << told;
+}
+
+} // namespace

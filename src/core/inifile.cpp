@@ -620,6 +620,8 @@ bool CIniTextFile::Load(std::string_view name, bool autoSave, bool createIfMissi
         return LoadPath(target, autoSave, createIfMissing, caseInsensitive, backupOnSave);
     // Read where it stands; no copy is made for reading.
     StartLoad(autoSave, caseInsensitive, backupOnSave);
+    m_loadTriedPath = source;
+    m_loadTriedForReading = true;
     const int fd = openForLoad(source, false, true);
     if (fd >= 0) {
         if (!LoadFrom(fd, source, caseInsensitive, true, false))
@@ -668,6 +670,8 @@ bool CIniTextFile::LoadPath(std::string_view path, bool autoSave, bool createIfM
     StartLoad(autoSave, caseInsensitive, backupOnSave);
     const std::string file(path);
     const bool missing = createIfMissing && plat::entryKind(file) == plat::EntryKind::Missing;
+    m_loadTriedPath = file;
+    m_loadTriedForReading = false;
     const int fd = openForLoad(file, createIfMissing, false);
     NoteWriteOpen(file, fd);
     const bool loaded = fd >= 0 && LoadFrom(fd, file, caseInsensitive, true, false);
@@ -1794,6 +1798,15 @@ plat::WriteFailure LoadFailure(std::string_view path, int err)
     if (err == EISDIR || err == EINVAL)
         return {Kind::NotRegular, std::string(path), err == EISDIR ? err : 0};
     return {Kind::Open, std::string(path), err};
+}
+
+plat::WriteFailure LoadFailure(const CIniTextFile& file, int err)
+{
+    if (!file.LoadTriedForReading())
+        return LoadFailure(file.LoadTriedPath(), err);
+    // Only read: EINVAL is the opening's own word for no regular file, no
+    // reason the system gave.
+    return {plat::WriteFailure::Kind::ReadSource, file.LoadTriedPath(), err == EINVAL ? 0 : err};
 }
 
 } // namespace ini

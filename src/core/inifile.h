@@ -215,6 +215,12 @@ public:
     // Forgets everything without writing.
     void Clear();
 
+    // The file the last Load or LoadPath opened or tried to open, and
+    // whether only to read it (one kept in the user's folder without a copy
+    // there yet is read where it stands): what a failed load names.
+    const std::string& LoadTriedPath() const { return m_loadTriedPath; }
+    bool LoadTriedForReading() const { return m_loadTriedForReading; }
+
     // Whether the last Save could not write the changed file (the file on
     // disk is then as it was before), and why. A Save with nothing to write
     // does not fail.
@@ -323,6 +329,8 @@ private:
     // Read where it stands and kept elsewhere (the user's own folder): the
     // first Save writes it there, its folders made.
     std::string m_keepAt;
+    std::string m_loadTriedPath;
+    bool m_loadTriedForReading = false;
     // Why the file may not be written, as the opening for writing that
     // failed just before the read-only load of the same file said (0: none
     // failed): a Save tells that call's own reason.
@@ -358,5 +366,8 @@ bool SectionKeys(const CIniTextFile& file, int position, std::string& section, s
 // (`err`): a folder, a device or a named pipe in its place is no regular
 // file; anything else could not be opened.
 plat::WriteFailure LoadFailure(std::string_view path, int err);
+// The same for the last Load or LoadPath of `file`: the file it tried; one
+// it was only to read is a file that could not be read.
+plat::WriteFailure LoadFailure(const CIniTextFile& file, int err);
 
 } // namespace ini

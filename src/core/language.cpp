@@ -101,7 +101,7 @@ plat::WriteFailure recordLanguageName(CIniTextFile& file, std::string_view name)
     plat::WriteFailure failure;
     if (!file.Load(kLanguageSysFile, true, true, true, false)) {
         const int err = errno;
-        failure = ini::LoadFailure(plat::programFileToWrite(kLanguageSysFile), err);
+        failure = ini::LoadFailure(file, err);
     } else {
         file.SetValue(kChosenSection, kLanguageKey, name);
         file.Save(false);
@@ -180,7 +180,9 @@ bool loadLanguageFileOrReport(CIniTextFile& file, std::string_view name, bool ca
 {
     if (loadLanguageFile(file, name, caseInsensitive))
         return true;
-    showMissingLanguageFile(languageFilePath(name), owner);
+    // The file that was tried last: one under another letter case of its
+    // ".dll" where that is the one there.
+    showMissingLanguageFile(languageFileOnDisk(name), owner);
     return false;
 }
 

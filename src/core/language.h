@@ -63,7 +63,7 @@ bool writeLanguageNameOrReport(CIniTextFile& file, std::string_view name, QWidge
 
 // "Sprachen\" + name + ".dll", relative to the program folder.
 std::string languageFileName(std::string_view name);
-// The full path that loading it tries (what the missing-file message shows).
+// The full path that loading it tries first.
 std::string languageFilePath(std::string_view name);
 
 // Loads the language file for reading only, its ".dll" matched in any letter
@@ -71,7 +71,8 @@ std::string languageFilePath(std::string_view name);
 // no file afterwards, so nothing is ever written back. Nothing is shown when
 // it fails.
 bool loadLanguageFile(CIniTextFile& file, std::string_view name, bool caseInsensitive = false);
-// The same, showing the missing-language-file message when it fails.
+// The same, showing the missing-language-file message when it fails, with
+// the file tried last.
 bool loadLanguageFileOrReport(CIniTextFile& file, std::string_view name, bool caseInsensitive = false,
                               QWidget* owner = nullptr);
 

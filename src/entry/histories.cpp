@@ -5,6 +5,7 @@
 #include "platform/ui.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <set>
 
 namespace history {
@@ -66,7 +67,17 @@ bool CHistoryFile::OpenForReading(const char* name)
 
 bool CHistoryFile::OpenForAdding(const char* name)
 {
-    return m_file.Load(name, false, true, true, false);
+    errno = 0;
+    m_failure = {};
+    if (m_file.Load(name, false, true, true, false))
+        return true;
+    m_failure = ini::LoadFailure(m_file, errno);
+    return false;
+}
+
+const std::string& CHistoryFile::Path() const
+{
+    return m_file.FilePath().empty() ? m_file.LoadTriedPath() : m_file.FilePath();
 }
 
 std::vector<std::string> CHistoryFile::List(const char* list) const
@@ -121,6 +132,7 @@ std::vector<std::string> CHistoryFile::AddGroup(const std::string& value)
 bool CHistoryFile::Save()
 {
     m_file.Save(false);
+    m_failure = m_file.LastSaveFailure();
     return !m_file.LastSaveFailed();
 }
 
@@ -140,14 +152,14 @@ void InsertSorted(std::vector<std::string>& items, const std::string& item)
     items.insert(at, item);
 }
 
-void ReportNotSaved(const std::string& languageName, const char* section, const CIniTextFile& file)
+void ReportNotSaved(const std::string& languageName, const char* section, const CHistoryFile& file)
 {
     // The list on disk stays as it was; the dialog offers the new entries for
     // as long as it is open.
     CIniTextFile texts(4);
     lang::loadLanguageFile(texts, languageName);
-    plat::messageBox(texts.GetValue(section, "Liste_nicht_gespeichert", "") + "\n" + file.FilePath() + "\n"
-                         + lang::writeFailureText(texts, file.LastSaveFailure()),
+    plat::messageBox(texts.GetValue(section, "Liste_nicht_gespeichert", "") + "\n" + file.Path() + "\n"
+                         + lang::writeFailureText(texts, file.Failure()),
                      lang::captionText(texts, lang::Caption::Warnung), plat::MB_OK | plat::MB_ICONEXCLAMATION);
 }
 

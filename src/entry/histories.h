@@ -47,7 +47,8 @@ public:
     // only: nothing is created or written. False when it cannot be read.
     bool OpenForReading(const char* name);
     // Loads it for adding: created when missing, list names compared without
-    // regard to case. False when it can be neither read nor created.
+    // regard to case. False when it can be neither read nor created
+    // (Failure tells why).
     bool OpenForAdding(const char* name);
 
     // The entries of `list`, in the order of their keys; none when the list
@@ -71,10 +72,14 @@ public:
     // written; the file on disk is then as it was.
     bool Save();
 
-    const CIniTextFile& File() const { return m_file; }
+    // The file as it stands: the one loaded, or the one an opening tried.
+    const std::string& Path() const;
+    // Why the last OpenForAdding or Save failed.
+    const plat::WriteFailure& Failure() const { return m_failure; }
 
 private:
     CIniTextFile m_file{4};
+    plat::WriteFailure m_failure;
 };
 
 // The group names a group list starts with after the group typed first, and
@@ -85,9 +90,9 @@ const std::vector<std::string>& FixedGroupNames();
 // letter case aside, after the items that compare equal.
 void InsertSorted(std::vector<std::string>& items, const std::string& item);
 
-// Tells the user that `file` could not be written: key
-// "Liste_nicht_gespeichert" of the dialog's `section` of the language file,
-// the file's path and the reason.
-void ReportNotSaved(const std::string& languageName, const char* section, const CIniTextFile& file);
+// Tells the user that `file` could not be opened for adding or written:
+// key "Liste_nicht_gespeichert" of the dialog's `section` of the language
+// file, the file's path and the reason.
+void ReportNotSaved(const std::string& languageName, const char* section, const CHistoryFile& file);
 
 } // namespace history

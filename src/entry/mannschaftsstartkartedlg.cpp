@@ -390,7 +390,7 @@ void CMannschaftsstartkarteDlg::SetBirthDate(const std::string& text, int row, b
 void CMannschaftsstartkarteDlg::OnBnClickedOk()
 {
     UpdateData(true);
-    const auto notSaved = [this](const CIniTextFile& file) {
+    const auto notSaved = [this](const history::CHistoryFile& file) {
         history::ReportNotSaved(m_view.m_languageName, kSection, file);
     };
     startcard::SavePlayerNames(m_rows, notSaved);

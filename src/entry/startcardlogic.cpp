@@ -86,8 +86,11 @@ void SavePlayerNames(const PlayerRows& rows, const NotSaved& notSaved)
     if (rows[0].surname.empty())
         return;
     history::CHistoryFile file;
-    if (!file.OpenForAdding(history::kPlayerFile))
+    if (!file.OpenForAdding(history::kPlayerFile)) {
+        if (notSaved)
+            notSaved(file);
         return;
+    }
     std::vector<std::string> names;
     for (const PlayerRow& row : rows)
         names.push_back(row.surname);
@@ -101,7 +104,7 @@ void SavePlayerNames(const PlayerRows& rows, const NotSaved& notSaved)
         file.Add(history::kPassList, passes, history::EmptyValue::Skipped);
     }
     if (!file.Save() && notSaved)
-        notSaved(file.File());
+        notSaved(file);
 }
 
 void SaveCompetitionLists(const std::string& kind, const std::string& place, const NotSaved& notSaved)
@@ -109,12 +112,15 @@ void SaveCompetitionLists(const std::string& kind, const std::string& place, con
     if (kind.empty() && place.empty())
         return;
     history::CHistoryFile file;
-    if (!file.OpenForAdding(history::kCompetitionFile))
+    if (!file.OpenForAdding(history::kCompetitionFile)) {
+        if (notSaved)
+            notSaved(file);
         return;
+    }
     file.Add(history::kKindList, kind, history::EmptyValue::Skipped);
     file.Add(history::kPlaceList, place, history::EmptyValue::Skipped);
     if (!file.Save() && notSaved)
-        notSaved(file.File());
+        notSaved(file);
 }
 
 } // namespace startcard

@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
-class CIniTextFile;
+namespace history {
+class CHistoryFile;
+}
 
 namespace startcard {
 
@@ -57,8 +59,8 @@ struct PlayerRow {
 };
 using PlayerRows = std::array<PlayerRow, 6>;
 
-// Told the list file that could not be written.
-using NotSaved = std::function<void(const CIniTextFile& file)>;
+// Told the list file that could not be opened for adding or written.
+using NotSaved = std::function<void(const history::CHistoryFile& file)>;
 // The names and pass numbers new to "Sonstiges/Spieler.ini" are added to
 // its lists (nothing without a captain's surname; pass numbers only with the
 // captain's).

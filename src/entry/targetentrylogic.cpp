@@ -498,6 +498,6 @@ void CTargetEntryLogic::AddNameToHistory()
         for (const auto& name : added)
             if (std::find(m_namesNotKept.begin(), m_namesNotKept.end(), name) == m_namesNotKept.end())
                 m_namesNotKept.push_back(name);
-        history::ReportNotSaved(m_view.m_languageName, Section(m_heats), file.File());
+        history::ReportNotSaved(m_view.m_languageName, Section(m_heats), file);
     }
 }

@@ -455,7 +455,7 @@ void CTeamEntryLogic::AddClubAndCountryToLists()
     for (const auto& added : file.Add(history::kClubList, m_strVereinsname, EmptyValue::StartsList))
         AddItem(m_clubItems, added);
     if (!file.Save())
-        history::ReportNotSaved(m_view.m_languageName, "Mannschaft eingeben", file.File());
+        history::ReportNotSaved(m_view.m_languageName, "Mannschaft eingeben", file);
 }
 
 void CTeamEntryLogic::AddPlayersToLists()
@@ -475,7 +475,7 @@ void CTeamEntryLogic::AddPlayersToLists()
             AddItem(m_passItems, added);
     }
     if (!file.Save())
-        history::ReportNotSaved(m_view.m_languageName, "Mannschaft eingeben", file.File());
+        history::ReportNotSaved(m_view.m_languageName, "Mannschaft eingeben", file);
 }
 
 void CTeamEntryLogic::OnEditchangeVereinsname()

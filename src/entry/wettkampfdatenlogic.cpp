@@ -240,14 +240,16 @@ void CWettkampfdatenLogic::AddToHistories()
 {
     using history::EmptyValue;
     history::CHistoryFile competition;
-    if (competition.OpenForAdding(history::kCompetitionFile)) {
-        competition.Add(history::kKindList, m_eventKind, EmptyValue::StartsList);
-        competition.Add(history::kLaneTypeList, m_laneType, EmptyValue::StartsList);
-        competition.Add(history::kPlaceList, m_place, EmptyValue::Skipped);
-        competition.AddGroup(m_groupName);
-        if (!competition.Save())
-            history::ReportNotSaved(m_view.m_languageName, kDialogSection, competition.File());
+    if (!competition.OpenForAdding(history::kCompetitionFile)) {
+        history::ReportNotSaved(m_view.m_languageName, kDialogSection, competition);
+        return;
     }
+    competition.Add(history::kKindList, m_eventKind, EmptyValue::StartsList);
+    competition.Add(history::kLaneTypeList, m_laneType, EmptyValue::StartsList);
+    competition.Add(history::kPlaceList, m_place, EmptyValue::Skipped);
+    competition.AddGroup(m_groupName);
+    if (!competition.Save())
+        history::ReportNotSaved(m_view.m_languageName, kDialogSection, competition);
 }
 
 CWettkampfdatenLogic::Result CWettkampfdatenLogic::OnOk()
@@ -285,10 +287,12 @@ CWettkampfdatenLogic::Result CWettkampfdatenLogic::OnOk()
 
     if (!m_clubName.empty()) {
         history::CHistoryFile teams;
-        if (teams.OpenForAdding(history::kTeamFile)) {
+        if (!teams.OpenForAdding(history::kTeamFile)) {
+            history::ReportNotSaved(m_view.m_languageName, kDialogSection, teams);
+        } else {
             teams.Add(history::kClubList, m_clubName, history::EmptyValue::Skipped);
             if (!teams.Save())
-                history::ReportNotSaved(m_view.m_languageName, kDialogSection, teams.File());
+                history::ReportNotSaved(m_view.m_languageName, kDialogSection, teams);
         }
     }
 

@@ -259,12 +259,14 @@ void CZielbewerbDlg::AddToHistories()
         if (!any)
             return;
         history::CHistoryFile file;
-        if (!file.OpenForAdding(fileName))
+        if (!file.OpenForAdding(fileName)) {
+            history::ReportNotSaved(m_view.m_languageName, kSection, file);
             return;
+        }
         for (const auto& [list, value] : entries)
             file.Add(list, value, EmptyValue::Skipped);
         if (!file.Save())
-            history::ReportNotSaved(m_view.m_languageName, kSection, file.File());
+            history::ReportNotSaved(m_view.m_languageName, kSection, file);
     };
     add(history::kPlayerFile, {{history::kPlayerList, m_participantName}});
     add(history::kTeamFile, {{history::kClubList, m_clubName}});

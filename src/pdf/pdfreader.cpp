@@ -55,6 +55,16 @@ bool isFormName(const std::string& name)
     return true;
 }
 
+// What the boxes say when the file is not shown: of a document the program
+// wrote, or of a shipped form, which is only opened.
+struct NotShownTexts {
+    const char* declined;   // no reader chosen
+    const char* notStarted; // followed by the file's path
+    bool declinedNamesFile;
+};
+constexpr NotShownTexts kWrittenDocument{"msg_auslieferung", "msg_nicht_gestartet", false};
+constexpr NotShownTexts kShippedForm{"msg_formular_nicht_angezeigt", "msg_formular_nicht_gestartet", true};
+
 } // namespace
 
 std::string pdf::GetDocumentsFolder(const CGleitorViewData& view)
@@ -68,18 +78,20 @@ std::string pdf::GetDocumentsFolder(const CGleitorViewData& view)
     return base;
 }
 
-void pdf::OpenPdfInReader(CGleitorViewData& view, const std::string& file)
+namespace {
+
+void openInReader(CGleitorViewData& view, const std::string& file, const NotShownTexts& words)
 {
     CIniTextFile texts(4);
     lang::loadLanguageFile(texts, view.m_languageName);
     const std::string information = lang::captionText(texts, lang::Caption::Information);
-    // The file is written all the same: when nothing shows or prints it,
-    // the user learns where it is. (Also later, when the program that was
-    // to hand it on ends without success.)
-    const auto notShown = [languageName = view.m_languageName, file] {
+    // The file stands all the same (written, or shipped): when nothing shows
+    // or prints it, the user learns where it is. (Also later, when the
+    // program that was to hand it on ends without success.)
+    const auto notShown = [languageName = view.m_languageName, file, key = words.notStarted] {
         CIniTextFile language(4);
         lang::loadLanguageFile(language, languageName);
-        plat::messageBox(language.GetValue(kReaderSection, "msg_nicht_gestartet", "") + "\n" + file,
+        plat::messageBox(language.GetValue(kReaderSection, key, "") + "\n" + file,
                          lang::captionText(language, lang::Caption::Fehler), plat::MB_OK | plat::MB_ICONSTOP);
     };
 
@@ -107,7 +119,8 @@ void pdf::OpenPdfInReader(CGleitorViewData& view, const std::string& file)
         auto text = [&texts](const char* key) { return texts.GetValue(kReaderSection, key, ""); };
         if (plat::messageBox(text("msg"), information, plat::MB_OKCANCEL | plat::MB_ICONINFORMATION)
             == plat::IDCANCEL) {
-            plat::messageBox(text("msg_auslieferung"), information, plat::MB_OK | plat::MB_ICONINFORMATION);
+            plat::messageBox(text(words.declined) + (words.declinedNamesFile ? "\n" + file : std::string()),
+                             information, plat::MB_OK | plat::MB_ICONINFORMATION);
             return;
         }
         if (plat::messageBox(text("zeile1") + "\n" + text("pfad") + "\n" + text("zeile2"), information,
@@ -138,6 +151,13 @@ void pdf::OpenPdfInReader(CGleitorViewData& view, const std::string& file)
         notShown();
 }
 
+} // namespace
+
+void pdf::OpenPdfInReader(CGleitorViewData& view, const std::string& file)
+{
+    openInReader(view, file, kWrittenDocument);
+}
+
 void pdf::OpenBlankSheet(CGleitorViewData& view, const char* key)
 {
     view.m_pdfPrintOnly = false;
@@ -154,5 +174,5 @@ void pdf::OpenBlankSheet(CGleitorViewData& view, const char* key)
         lang::showMessage(texts, 26, lang::Caption::Fehler, plat::MB_OK | plat::MB_ICONSTOP);
         return;
     }
-    OpenPdfInReader(view, path);
+    openInReader(view, path, kShippedForm);
 }

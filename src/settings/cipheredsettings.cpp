@@ -90,7 +90,7 @@ plat::WriteFailure ReplaceFirstSection(std::string_view relName, const CStringCi
     errno = 0;
     if (!file.Load(relName, false, true, true, false)) {
         const int err = errno;
-        return ini::LoadFailure(plat::programFileToWrite(relName), err);
+        return ini::LoadFailure(file, err);
     }
     std::string section;
     std::vector<std::string> old;
@@ -129,7 +129,7 @@ bool OpenForWriting(CIniTextFile& file, std::string_view relName, bool& existedB
     if (file.Load(relName, false, true, true, false))
         return true;
     if (failure)
-        *failure = ini::LoadFailure(path, errno);
+        *failure = ini::LoadFailure(file, errno);
     return false;
 }
 

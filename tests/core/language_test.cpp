@@ -2,6 +2,7 @@
 
 #include "platform/filewriter.h"
 #include "platform/paths.h"
+#include "platform/settingsstore.h"
 #include "platform/ui.h"
 
 #include "support/fixtures.h"
@@ -152,6 +153,56 @@ TEST_F(Language, MissingLanguageFileIsReportedOnlyWhenAsked)
     EXPECT_EQ(ui().messages[0].caption, "Error");
     EXPECT_EQ(ui().messages[0].flags, unsigned(plat::MB_OK | plat::MB_ICONSTOP));
     EXPECT_EQ(f.GetValue("MESSAGE_BOX", "Titel_Fehler", ""), "");
+
+    // One that stands under another letter case of its ".dll" and cannot be
+    // read is named as it stands.
+    std::filesystem::create_directories(plat::fsPath(path("Sprachen/Polski.DLL")));
+    ui().reset();
+    EXPECT_FALSE(lang::loadLanguageFileOrReport(f, "Polski"));
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_EQ(ui().messages[0].text, lang::missingLanguageFileText(path("Sprachen/Polski.DLL")));
+}
+
+// Where the program writes in the user's own folder and the user has no copy
+// of "languageSys.dat" yet, recording the choice starts from the program
+// folder's file: the message names the file whose read or write failed.
+TEST_F(Language, AChoiceNotRecordedNamesTheFileWhoseReadOrWriteFailed)
+{
+    using Kind = plat::WriteFailure::Kind;
+    copyShippedResources();
+    const std::string user = plat::settingsFolder();
+    ASSERT_TRUE(plat::createFolders(plat::joinPath(user, "Dokumente"))); // kept there before
+    plat::decideWriteFolderAnew();
+    ASSERT_EQ(plat::writeFolder(), user);
+    CIniTextFile german(4);
+    ASSERT_TRUE(lang::loadLanguageFile(german, "deutsch"));
+    const std::string copy = plat::joinPath(user, "languageSys.dat");
+
+    const struct {
+        const char* what;
+        bool folderBeside; // a folder in the place of the program folder's file
+        plat::WriteFailure failure;
+    } cases[] = {
+        {"the program folder's file cannot be read", true, {Kind::ReadSource, path("languageSys.dat"), EISDIR}},
+        {"the user's copy cannot be written", false, {Kind::Replace, copy, EPERM}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui().reset();
+        std::filesystem::remove_all(plat::fsPath(path("languageSys.dat")));
+        if (c.folderBeside)
+            std::filesystem::create_directory(plat::fsPath(path("languageSys.dat")));
+        else
+            writeFile("languageSys.dat", "[choosen]\r\nlanguage=englisch\r\n");
+        plat::setFileRefusedForTesting(c.folderBeside ? "" : "languageSys.dat");
+        CIniTextFile f(4);
+        EXPECT_FALSE(lang::writeLanguageNameOrReport(f, "deutsch"));
+        plat::setFileRefusedForTesting({});
+        ASSERT_EQ(ui().messages.size(), 1u);
+        EXPECT_EQ(ui().messages[0].text, german.GetValue("Sprachauswahl", "Speichern_fehlgeschlagen", "") + "\n"
+                                             + lang::writeFailureText(german, c.failure));
+        EXPECT_FALSE(plat::fileExists(copy));
+    }
 }
 
 TEST_F(Language, LanguageFilesAreListedInOneOrder)

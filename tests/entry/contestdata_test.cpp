@@ -21,6 +21,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
+#include <cerrno>
 #include <filesystem>
 
 namespace {
@@ -310,6 +312,38 @@ TEST_F(ContestDataDialog, TheFirstOkWritesHeaderAndHistoriesInTheirOrder)
                                     "5=Gruppe C\r\n6=Gruppe D\r\n7=Gruppe blau\r\n8=Gruppe rot\r\n"
                                     "9=Gruppe gr\xFCn\r\n10=Gruppe gelb\r\n");
     EXPECT_NE(readFile("Sonstiges/Mannschaften.ini").find("1=EV Au"), std::string::npos);
+}
+
+// The window's lists that cannot be opened to be written are told with the
+// file and the system's reason; the header is taken all the same.
+TEST_F(ContestDataDialog, AListThatCannotBeWrittenIsToldWithItsFileAndReason)
+{
+    CIniTextFile german(4);
+    ASSERT_TRUE(lang::loadLanguageFile(german, "deutsch"));
+    for (const char* name : {"Wettkampfdaten.ini", "Mannschaften.ini"}) {
+        SCOPED_TRACE(name);
+        ui().reset();
+        const std::string rel = std::string("Sonstiges/") + name;
+        writeFile(rel, "[Veranstaltungsort]\r\n1=Au\r\n");
+        plat::setFileRefusedForTesting(name, EACCES, true);
+        CWettkampfdatenLogic logic = fill();
+        logic.m_eventKind = "Landesliga";
+        logic.m_place = "Bad Au";
+        logic.m_clubName = "EV Au";
+        const CWettkampfdatenLogic::Result result = logic.OnOk();
+        plat::setFileRefusedForTesting({});
+        EXPECT_EQ(result, CWettkampfdatenLogic::Result::Close);
+        EXPECT_EQ(view.m_Veranstaltungsort, "Bad Au");
+        EXPECT_EQ(readFile(rel), "[Veranstaltungsort]\r\n1=Au\r\n");
+        const std::string told = german.GetValue("Wettkampfdaten eingeben", "Liste_nicht_gespeichert", "") + "\n"
+                                 + path(rel) + "\n"
+                                 + lang::writeFailureText(german, {plat::WriteFailure::Kind::Open, path(rel), EACCES});
+        const auto warnings = std::count_if(ui().messages.begin(), ui().messages.end(), [&told](const auto& m) {
+            return m.text == told && m.flags == unsigned(plat::MB_OK | plat::MB_ICONEXCLAMATION);
+        });
+        EXPECT_EQ(warnings, 1);
+        std::filesystem::remove(plat::fsPath(path(rel)));
+    }
 }
 
 TEST_F(ContestDataDialog, ATypedGroupIsNotListedTwice)

@@ -1,9 +1,13 @@
 // The three small dialogs that printouts and PDF documents run first: the
 // target sheet's header, the referee report and the participant-list window.
 #include "controls/controlid.h"
+#include "core/inifile.h"
+#include "core/language.h"
 #include "entry/spielberichtdlg.h"
 #include "entry/teilnehmerlistedlg.h"
 #include "entry/zielbewerbdlg.h"
+#include "platform/filewriter.h"
+#include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 #include "view/gleitorview.h"
@@ -20,6 +24,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <cerrno>
+#include <filesystem>
 
 namespace {
 
@@ -126,6 +132,37 @@ TEST_F(TargetSheet, PrintAsksForTheReaderAndOkRecordsTheEntries)
     again.OnInitDialog();
     again.OnOkButton();
     EXPECT_FALSE(view.m_pdfPrintOnly);
+}
+
+// Each of its lists that cannot be opened to be written is told with the
+// file and the system's reason; the sheet goes on.
+TEST_F(TargetSheet, AListThatCannotBeWrittenIsToldWithItsFileAndReason)
+{
+    addParticipant("7", "Hans Maier (EV Au)");
+    select(0);
+    view.m_Veranstaltungsart = "Vereinsmeisterschaft";
+    CIniTextFile german(4);
+    ASSERT_TRUE(lang::loadLanguageFile(german, "deutsch"));
+    for (const char* name : {"Spieler.ini", "Mannschaften.ini", "Wettkampfdaten.ini"}) {
+        SCOPED_TRACE(name);
+        ui().reset();
+        const std::string rel = std::string("Sonstiges/") + name;
+        writeFile(rel, "[Bahnart]\r\n1=Halle\r\n");
+        plat::setFileRefusedForTesting(name, EACCES, true);
+        CZielbewerbDlg dialog(view);
+        dialog.OnInitDialog();
+        editOf(&dialog, 1310)->setText("Au");
+        dialog.OnOkButton();
+        plat::setFileRefusedForTesting({});
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(readFile(rel), "[Bahnart]\r\n1=Halle\r\n");
+        ASSERT_EQ(ui().messages.size(), 1u);
+        EXPECT_EQ(ui().messages[0].text,
+                  german.GetValue("Zielbewerb eingeben", "Liste_nicht_gespeichert", "") + "\n" + path(rel) + "\n"
+                      + lang::writeFailureText(german, {plat::WriteFailure::Kind::Open, path(rel), EACCES}));
+        EXPECT_EQ(ui().messages[0].flags, unsigned(plat::MB_OK | plat::MB_ICONEXCLAMATION));
+        std::filesystem::remove(plat::fsPath(path(rel)));
+    }
 }
 
 // What is typed over a date field, as the referee report's and the target

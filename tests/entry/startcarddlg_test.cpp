@@ -3,10 +3,12 @@
 #include "controls/controlid.h"
 #include "core/dataxmlfile.h"
 #include "core/inifile.h"
+#include "core/language.h"
 #include "core/stringcipher.h"
 #include "controls/datefield.h"
 #include "entry/mannschaftsstartkartedlg.h"
 #include "entry/zielbewerbdlg.h"
+#include "platform/filewriter.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 
@@ -18,6 +20,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <cerrno>
+#include <filesystem>
 
 namespace {
 
@@ -262,6 +266,36 @@ TEST_F(StartCardDialog, OkAddsNewNamesAndPlacesToTheirOwnListsByName)
     EXPECT_EQ(listOf("Sonstiges/Wettkampfdaten.ini", "Veranstaltungsort"),
               (std::vector<std::string>{"1=Au", "2=Bad Au"}));
     EXPECT_EQ(listOf("Sonstiges/Wettkampfdaten.ini", "Veranstaltungsart"), (std::vector<std::string>{"1=Pokal"}));
+}
+
+// A list file that cannot be opened to be written is told with the file and
+// the system's reason; the card goes on.
+TEST_F(StartCardDialog, AListThatCannotBeWrittenIsToldWithItsFileAndReason)
+{
+    CIniTextFile german(4);
+    ASSERT_TRUE(lang::loadLanguageFile(german, "deutsch"));
+    for (const char* name : {"Wettkampfdaten.ini", "Spieler.ini"}) {
+        SCOPED_TRACE(name);
+        ui().reset();
+        const std::string rel = std::string("Sonstiges/") + name;
+        writeFile(rel, "[Veranstaltungsort]\r\n1=Au\r\n");
+        plat::setFileRefusedForTesting(name, EACCES, true);
+        CMannschaftsstartkarteDlg dialog(view);
+        dialog.OnInitDialog();
+        type(&dialog, 1253, "Moser");
+        combo(&dialog, 1244)->setEditText("Pokal");
+        combo(&dialog, 1246)->setEditText("Bad Au");
+        dialog.OnBnClickedOk();
+        plat::setFileRefusedForTesting({});
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(readFile(rel), "[Veranstaltungsort]\r\n1=Au\r\n");
+        ASSERT_EQ(ui().messages.size(), 1u);
+        EXPECT_EQ(ui().messages[0].text,
+                  german.GetValue("Mannschaftsstartkarte eingeben", "Liste_nicht_gespeichert", "") + "\n" + path(rel)
+                      + "\n" + lang::writeFailureText(german, {plat::WriteFailure::Kind::Open, path(rel), EACCES}));
+        EXPECT_EQ(ui().messages[0].flags, unsigned(plat::MB_OK | plat::MB_ICONEXCLAMATION));
+        std::filesystem::remove(plat::fsPath(path(rel)));
+    }
 }
 
 TEST_F(StartCardDialog, WithoutACaptainNoNameIsRemembered)

@@ -353,6 +353,34 @@ TEST_F(BlankSheets, NamesOutsideTheFolderOrAMissingListOpenNothing)
     EXPECT_EQ(ui().messages[0].text, msg(26));
 }
 
+// A shipped form is only opened, never written: where it is not shown, the
+// box tells that of the form, with its path, and of no saved document.
+TEST_F(BlankSheets, AFormNotShownIsToldAsAFormWithItsPath)
+{
+    const std::string form = path("Startkarten/Formulare/t.pdf");
+    writeFile("Startkarten/Formulare/t.pdf", "%PDF");
+    writeFile("Startkarten/einstellung.ini", "[Dateien]\r\nTurniere=Formulare/t.pdf\r\n");
+
+    // No reader at all, and the user chooses none.
+    emptyPath();
+    ui().answers = {plat::IDCANCEL};
+    pdf::OpenBlankSheet(view, "Turniere");
+    EXPECT_TRUE(ui().processes.empty());
+    ASSERT_EQ(ui().messages.size(), 2u);
+    EXPECT_EQ(ui().messages[1].text, languageText("Acrobat_Reader", "msg_formular_nicht_angezeigt") + "\n" + form);
+    EXPECT_EQ(ui().messages[1].flags, plat::MB_OK | plat::MB_ICONINFORMATION);
+
+    // A reader that does not start.
+    ui().reset();
+    putOnPath("xdg-open");
+    ui().processResult = false;
+    pdf::OpenBlankSheet(view, "Turniere");
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_EQ(ui().messages[0].text, languageText("Acrobat_Reader", "msg_formular_nicht_gestartet") + "\n" + form);
+    EXPECT_EQ(ui().messages[0].flags, plat::MB_OK | plat::MB_ICONSTOP);
+    EXPECT_EQ(ui().messages[0].text.find("gespeichert"), std::string::npos);
+}
+
 class ReaderDialog : public PdfTest {};
 
 TEST_F(ReaderDialog, ShowsTheStoredPathAndOkStoresWhatIsTyped)

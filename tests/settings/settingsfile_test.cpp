@@ -2,10 +2,15 @@
 // section, and what a failed write leaves.
 #include "settings_fixture.h"
 
+#include "core/stringcipher.h"
 #include "platform/filewriter.h"
+#include "platform/settingsstore.h"
+#include "settings/cipheredsettings.h"
 #include "settings/settingsfile.h"
 
+#include <cerrno>
 #include <filesystem>
+#include <functional>
 
 using settingstest::SettingsTest;
 
@@ -173,6 +178,38 @@ TEST_F(SettingsFile, SettingsTheUserCannotWriteBesideTheProgramAreKeptInTheUsers
     view->ReadPoints();
     EXPECT_EQ(view->m_pointsWin, 4);
     EXPECT_EQ(settingsfile::ReadSection(settingsfile::kFontRange2).values, font);
+}
+
+// Where the user has no copy yet, a write starts from what the program
+// folder's file holds: one that cannot be read is named where it stands,
+// not by the copy that was to be made.
+TEST_F(SettingsFile, AFileThatCannotBeReadIsNamedWhereItStands)
+{
+    const std::string user = plat::settingsFolder();
+    ASSERT_TRUE(plat::createFolders(plat::joinPath(user, "Dokumente"))); // kept there before
+    plat::decideWriteFolderAnew();
+    ASSERT_EQ(plat::writeFolder(), user);
+    std::filesystem::remove(plat::fsPath(path(kFile)));
+    std::filesystem::create_directory(plat::fsPath(path(kFile)));
+
+    const std::pair<const char*, std::function<plat::WriteFailure()>> writers[] = {
+        {"the sheet's writer",
+         [] {
+             plat::WriteFailure failure;
+             settingsfile::Write({{settingsfile::kPoints, {"3", "1", "0"}}}, &failure);
+             return failure;
+         }},
+        {"a first section written anew",
+         [] { return settings::ReplaceFirstSection(kFile, CStringCipher(), "Schrift", {"Name"}, {"Arial"}); }},
+    };
+    for (const auto& [what, write] : writers) {
+        SCOPED_TRACE(what);
+        const plat::WriteFailure failure = write();
+        EXPECT_EQ(failure.kind, plat::WriteFailure::Kind::ReadSource);
+        EXPECT_EQ(failure.path, path(kFile));
+        EXPECT_EQ(failure.error, EISDIR);
+    }
+    EXPECT_FALSE(plat::folderExists(plat::joinPath(user, "Sonstiges")));
 }
 
 // A section line may hold a carriage return inside its name (a file edited

@@ -60,8 +60,8 @@ std::vector<Row> FillGroupResults(const plat::ReportList& list, const PairingTab
 std::vector<Row> FillFinalPairResults(const plat::ReportList& list, const StoredGames& games, const Texts& texts);
 
 // The heat file of `heat` in the view's current round, beside the event file
-// (in the program folder while the event has none); nothing when event kind
-// and date make no file name.
+// (heatfile::PathBesideEvent); nothing when event kind and date make no file
+// name.
 std::optional<std::string> HeatFilePath(const CGleitorViewData& view, int heat);
 
 } // namespace resultlist

@@ -3,6 +3,7 @@
 #include "core/folderbox.h"
 #include "entry/entrytexts.h"
 #include "entry/histories.h"
+#include "event/heatfolder.h"
 #include "event/startnumber.h"
 #include "event/viewdata.h"
 #include "eventfile/eventfilesupport.h"
@@ -65,7 +66,7 @@ CTeamEntryLogic::Result CTeamEntryLogic::Fill()
     const auto fields = RowFields();
     for (size_t c = 0; c < fields.size(); ++c)
         *fields[c] = m_shown.AsShown(c);
-    m_strEventFolder = TeamPlayerFile::EventFolder(m_view.m_eventFilePath);
+    m_strEventPath = m_view.m_eventFilePath;
 
     if (!MakePlayerFolder())
         return Result::Close;
@@ -73,9 +74,9 @@ CTeamEntryLogic::Result CTeamEntryLogic::Fill()
     const auto rel = TeamPlayerFile::FileName(m_view.m_Veranstaltungsart, m_view.m_Datum, m_strVereinsname,
                                               m_strStartnummer);
     if (rel) {
-        m_strFilePath = TeamPlayerFile::DisplayPath(m_strEventFolder, *rel);
+        m_strFilePath = heatfile::DisplayPath(m_strEventPath, *rel);
         CIniTextFile file(4);
-        if (TeamPlayerFile::Open(file, m_strEventFolder, *rel, false, false)) {
+        if (TeamPlayerFile::Open(file, m_strEventPath, *rel, false, false)) {
             if (const auto players = TeamPlayerFile::ReadPlayers(file, m_view.m_cipher)) {
                 std::copy_n(players->begin(), 5, m_strSpieler.begin());
                 std::copy_n(players->begin() + 5, 5, m_strPassNr.begin());
@@ -93,8 +94,8 @@ bool CTeamEntryLogic::MakePlayerFolder()
                                     "Spieler_" + m_view.m_Veranstaltungsart + "_" + m_view.m_Datum);
         return false;
     }
-    return lang::makeFolderOrReport(m_view.m_languageName, TeamPlayerFile::FullPath(m_strEventFolder, *name),
-                                    TeamPlayerFile::DisplayPath(m_strEventFolder, *name));
+    return lang::makeFolderOrReport(m_view.m_languageName, heatfile::BesideEvent(m_strEventPath, *name),
+                                    heatfile::DisplayPath(m_strEventPath, *name));
 }
 
 bool CTeamEntryLogic::StillSameEvent() const
@@ -497,15 +498,15 @@ bool CTeamEntryLogic::WritePlayerFile()
                                               m_strStartnummer);
     if (!rel) {
         m_writeFailure = {};
-        m_strFilePath = TeamPlayerFile::DisplayPath(
-            m_strEventFolder, TeamPlayerFile::FileNameAsTyped(m_view.m_Veranstaltungsart, m_view.m_Datum,
-                                                              m_strVereinsname, m_strStartnummer));
+        m_strFilePath = heatfile::DisplayPath(
+            m_strEventPath, TeamPlayerFile::FileNameAsTyped(m_view.m_Veranstaltungsart, m_view.m_Datum,
+                                                            m_strVereinsname, m_strStartnummer));
         return false;
     }
-    m_strFilePath = TeamPlayerFile::DisplayPath(m_strEventFolder, *rel);
+    m_strFilePath = heatfile::DisplayPath(m_strEventPath, *rel);
     m_writeFailure = {};
     CIniTextFile file(4);
-    if (!TeamPlayerFile::Open(file, m_strEventFolder, *rel, false, true))
+    if (!TeamPlayerFile::Open(file, m_strEventPath, *rel, false, true))
         return false;
     TeamPlayerFile::Players players;
     std::copy(m_strSpieler.begin(), m_strSpieler.end(), players.begin());
@@ -529,7 +530,7 @@ void CTeamEntryLogic::RemoveFormerPlayerFile(const std::string& club, const std:
             == former)
             return;
     std::error_code ec;
-    std::filesystem::remove(plat::fsPath(TeamPlayerFile::FullPath(m_strEventFolder, *former)), ec);
+    std::filesystem::remove(plat::fsPath(heatfile::BesideEvent(m_strEventPath, *former)), ec);
 }
 
 void CTeamEntryLogic::ReadPlayerFile(int row)
@@ -540,10 +541,10 @@ void CTeamEntryLogic::ReadPlayerFile(int row)
                                               List()->GetItemText(row, 2), List()->GetItemText(row, 1));
     if (!rel)
         return;
-    m_strFilePath = TeamPlayerFile::DisplayPath(m_strEventFolder, *rel);
+    m_strFilePath = heatfile::DisplayPath(m_strEventPath, *rel);
     // Only read: a team without players gets its file when it is stored.
     CIniTextFile file(4);
-    if (!TeamPlayerFile::Open(file, m_strEventFolder, *rel, false, false))
+    if (!TeamPlayerFile::Open(file, m_strEventPath, *rel, false, false))
         return;
     if (const auto players = TeamPlayerFile::ReadPlayers(file, m_view.m_cipher)) {
         std::copy_n(players->begin(), 5, m_strSpieler.begin());
@@ -569,12 +570,12 @@ void CTeamEntryLogic::ReportPlayerFileFailure(const std::string& path)
 
 bool CTeamEntryLogic::LoadPrintSettings()
 {
-    m_strEventFolder = TeamPlayerFile::EventFolder(m_view.m_eventFilePath);
+    m_strEventPath = m_view.m_eventFilePath;
     const auto rel = TeamPlayerFile::PrintSettingsName(m_view.m_Veranstaltungsart, m_view.m_Datum);
     if (!rel)
         return false;
-    m_strFilePath = TeamPlayerFile::DisplayPath(m_strEventFolder, *rel);
-    const auto settings = TeamPlayerFile::ReadPrintSettings(m_strEventFolder, *rel, m_view.m_cipher);
+    m_strFilePath = heatfile::DisplayPath(m_strEventPath, *rel);
+    const auto settings = TeamPlayerFile::ReadPrintSettings(m_strEventPath, *rel, m_view.m_cipher);
     if (!settings.opened)
         return false;
     if (!settings.values)
@@ -598,10 +599,10 @@ void CTeamEntryLogic::SavePrintSettings()
                                     "Spieler_" + m_view.m_Veranstaltungsart + "_" + m_view.m_Datum);
         return;
     }
-    m_strFilePath = TeamPlayerFile::DisplayPath(m_strEventFolder, *rel);
+    m_strFilePath = heatfile::DisplayPath(m_strEventPath, *rel);
     m_writeFailure = {};
     CIniTextFile file(4);
-    if (TeamPlayerFile::Open(file, m_strEventFolder, *rel, false, true)) {
+    if (TeamPlayerFile::Open(file, m_strEventPath, *rel, false, true)) {
         if (file.GetSectionCount() > 0)
             file.EmptyAll();
         const CStringCipher& cipher = m_view.m_cipher;

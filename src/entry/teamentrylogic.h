@@ -96,7 +96,8 @@ public:
     std::array<std::string, 5> m_strSpieler;
     std::array<std::string, 5> m_strPassNr;
     std::string m_strFilePath;
-    std::string m_strEventFolder;
+    // The event file the dialog was filled from: its player folder lies beside it.
+    std::string m_strEventPath;
     // The count combo's text and the two check boxes of the printout settings.
     std::string m_strAnzahl;
     bool m_bUntereinander = false;

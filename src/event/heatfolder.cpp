@@ -29,8 +29,10 @@ std::string FolderNameOf(std::string_view kind, std::string_view date, bool fina
 
 std::string EventFolder(std::string_view eventPath)
 {
-    const auto cut = eventPath.find_last_of("/\\");
-    return cut == std::string_view::npos ? std::string() : std::string(eventPath.substr(0, cut + 1));
+    // Not the current directory, and not the program folder the user may
+    // not write: a new event's things lie where its file will go.
+    const std::string folder = plat::folderOf(eventPath);
+    return folder.empty() ? plat::writeFolder() : folder;
 }
 
 std::optional<std::string> HeatFolderName(std::string_view kind, std::string_view date, bool finals)
@@ -65,9 +67,6 @@ std::optional<std::string> RoundPositionFileName(std::string_view kind, std::str
 
 std::string BesideEvent(std::string_view eventPath, std::string_view relName)
 {
-    if (eventPath.empty())
-        return CIniTextFile::PathForName(relName);
-    // A path without a folder leaves the name relative to the current directory.
     return plat::joinPath(EventFolder(eventPath), relName);
 }
 
@@ -82,7 +81,10 @@ std::string PathBesideEvent(std::string_view eventPath, std::string_view relName
 
 std::string DisplayPath(std::string_view eventPath, std::string_view relName)
 {
-    return eventPath.empty() ? std::string(relName) : plat::joinPath(EventFolder(eventPath), relName);
+    // Outside the program folder the user would not know where to look.
+    if (plat::folderOf(eventPath).empty() && plat::writesBesideProgram())
+        return std::string(relName);
+    return BesideEvent(eventPath, relName);
 }
 
 std::optional<std::string> RefusedPath(std::string_view eventPath, std::string_view relName)

@@ -12,8 +12,11 @@ class CStringCipher;
 
 namespace heatfile {
 
-// The event folder: the event path up to and including its last separator,
-// empty when it holds none.
+// The folder an event keeps its things in: its heat, finals and player
+// folders, their locks and records. The folder of its file; while it has no
+// file, or a path without a folder, the folder the program writes in
+// (plat::writeFolder), where its file will be saved. Every path beside an
+// event starts here.
 std::string EventFolder(std::string_view eventPath);
 
 // "Durchgänge_<kind>_<date>" or, for finals, "Durchgänge_Finale_<kind>_<date>".
@@ -46,17 +49,17 @@ enum class PositionState {
 PositionState ReadRoundPosition(std::string_view eventPath, std::string_view kind, std::string_view date,
                                 PositionPlace place, const CStringCipher& cipher, int& heat, int& round);
 
-// The path a relative name of the heat folder is opened under: beside the
-// event file, or in the program folder while the event has no file. Empty
-// when the heat folder or the file there is not what the program keeps
-// there (RefusedPath): nothing is read, written or deleted through it, and
-// a reader finds nothing, as in a missing folder. The user is told at Open
-// and by each command that would write there (the status change, the reset,
-// the absent team's deduction, the tournament abort, the lane-card entry);
-// printouts, rankings and other readers stay silent.
+// The path a relative name of the heat folder is opened under, in the
+// event's folder (EventFolder). Empty when the heat folder or the file there
+// is not what the program keeps there (RefusedPath): nothing is read,
+// written or deleted through it, and a reader finds nothing, as in a missing
+// folder. The user is told at Open and by each command that would write
+// there (the status change, the reset, the absent team's deduction, the
+// tournament abort, the lane-card entry); printouts, rankings and other
+// readers stay silent.
 std::string PathBesideEvent(std::string_view eventPath, std::string_view relName);
-// The path as messages show it: the full path when the event has a file,
-// else the relative name.
+// The path as messages show it: the full path, or the relative name alone
+// where an event without a file keeps its things beside the program.
 std::string DisplayPath(std::string_view eventPath, std::string_view relName);
 
 // The heat folder's name as event kind and date give it, whether or not it

@@ -32,7 +32,7 @@ void OnOpenEvent(CGleitorViewData& view);
 // read or holds no event of a known type; callers then keep their path.
 bool OpenEventFile(CGleitorViewData& view, std::string path);
 // The loaders. `byName`: `file` may be a default name without a folder,
-// which lies in the program folder. Each sets the list's style of a loaded
+// which lies where the program writes. Each sets the list's style of a loaded
 // event after its columns (CGleitorViewData::SetLoadedListStyle).
 void LoadTeamEvent(CGleitorViewData& view, std::string file, bool byName);
 void LoadTarget1Event(CGleitorViewData& view, std::string file, bool byName);

@@ -1,5 +1,6 @@
 #include "eventfile/eventfolders.h"
 
+#include "event/heatfolder.h"
 #include "event/viewdata.h"
 #include "eventfile/eventfilesupport.h"
 #include "platform/filewriter.h"
@@ -43,10 +44,7 @@ struct FolderCarrier::Item {
 
 std::string eventFolderOf(const std::string& eventFilePath)
 {
-    if (eventFilePath.empty())
-        return plat::writeFolder();
-    const std::string folder = plat::folderOf(eventFilePath);
-    return folder.empty() ? plat::writeFolder() : folder;
+    return heatfile::EventFolder(eventFilePath);
 }
 
 std::vector<std::string> eventFolderNames(const CGleitorViewData& view)

@@ -13,7 +13,7 @@ class CGleitorViewData;
 namespace eventfile {
 
 // The folder of an event file; while the event has none, the folder the
-// program writes in (plat::writeFolder).
+// program writes in (heatfile::EventFolder).
 std::string eventFolderOf(const std::string& eventFilePath);
 
 // "Durchgänge_<kind>_<date>", "Durchgänge_Finale_<kind>_<date>", "Spieler_<kind>_<date>".

@@ -9,8 +9,8 @@
 //   - its folders', "Durchgänge_<kind>_<date>.lock" beside the event file:
 //     the heat folders (the finals' too) and the player folder of that kind
 //     and date lie there, and two events of one kind and date in one folder
-//     share them. An event without a file keeps them in the program folder,
-//     so its lock file lies there.
+//     share them. An event without a file keeps them where its file will
+//     be saved (heatfile::EventFolder), so its lock file lies there.
 // Open (every way an event is opened) and Save As take them before anything
 // changes; the competition data take the folders' lock of a new kind or
 // date; each write of the event takes the locks of what it writes (the

@@ -160,7 +160,7 @@ void loadTeamTypeRows(CGleitorViewData& view, CIniTextFile& texts, const std::st
 
 } // namespace
 
-// A name without a folder always lies in the program folder, whatever
+// A name without a folder always lies where the program writes, whatever
 // `byName` and m_openByPath say; so the flag decides nothing here.
 void eventfile::LoadTeamEvent(CGleitorViewData& view, std::string file, bool /*byName*/)
 {

@@ -2,6 +2,7 @@
 
 #include "core/inifile.h"
 #include "core/stringcipher.h"
+#include "event/heatfolder.h"
 #include "event/viewdata.h"
 #include "platform/paths.h"
 
@@ -69,13 +70,13 @@ std::optional<std::string> TeamPlayerFile::PrintSettingsName(std::string_view ki
     return *folder + "/Einstellungen_Ausdruck.ini";
 }
 
-TeamPlayerFile::PrintSettings TeamPlayerFile::ReadPrintSettings(std::string_view eventFolder,
+TeamPlayerFile::PrintSettings TeamPlayerFile::ReadPrintSettings(std::string_view eventPath,
                                                                 std::string_view relName,
                                                                 const CStringCipher& cipher)
 {
     PrintSettings settings;
     CIniTextFile file(4);
-    settings.opened = file.LoadPathReadOnly(FullPath(eventFolder, relName), false);
+    settings.opened = file.LoadPathReadOnly(heatfile::BesideEvent(eventPath, relName), false);
     if (!settings.opened)
         return settings;
     std::vector<std::string> names;
@@ -94,26 +95,10 @@ TeamPlayerFile::PrintSettings TeamPlayerFile::ReadPrintSettings(std::string_view
     return settings;
 }
 
-std::string TeamPlayerFile::EventFolder(std::string_view eventPath)
-{
-    const auto cut = eventPath.find_last_of("/\\");
-    return cut == std::string_view::npos ? std::string() : std::string(eventPath.substr(0, cut + 1));
-}
-
-std::string TeamPlayerFile::FullPath(std::string_view eventFolder, std::string_view relName)
-{
-    return eventFolder.empty() ? CIniTextFile::PathForName(relName) : plat::joinPath(eventFolder, relName);
-}
-
-std::string TeamPlayerFile::DisplayPath(std::string_view eventFolder, std::string_view relName)
-{
-    return eventFolder.empty() ? std::string(relName) : plat::joinPath(eventFolder, relName);
-}
-
-bool TeamPlayerFile::Open(CIniTextFile& file, std::string_view eventFolder, std::string_view relName,
+bool TeamPlayerFile::Open(CIniTextFile& file, std::string_view eventPath, std::string_view relName,
                           bool autoSave, bool createIfMissing)
 {
-    return file.LoadPath(FullPath(eventFolder, relName), autoSave, createIfMissing, false, false);
+    return file.LoadPath(heatfile::BesideEvent(eventPath, relName), autoSave, createIfMissing, false, false);
 }
 
 std::optional<TeamPlayerFile::Players> TeamPlayerFile::ReadPlayers(const CIniTextFile& file,
@@ -153,7 +138,7 @@ TeamPlayerFile::Players TeamPlayerFile::Read(const CGleitorViewData& view, std::
     if (!rel)
         return players;
     CIniTextFile file(4);
-    if (!file.LoadPathReadOnly(FullPath(EventFolder(view.m_eventFilePath), *rel), false))
+    if (!file.LoadPathReadOnly(heatfile::BesideEvent(view.m_eventFilePath, *rel), false))
         return players;
     if (const auto read = ReadPlayers(file, view.m_cipher))
         players = *read;

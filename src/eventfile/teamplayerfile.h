@@ -46,18 +46,11 @@ public:
         bool opened = false;
         std::optional<std::array<std::string, 3>> values;
     };
-    static PrintSettings ReadPrintSettings(std::string_view eventFolder, std::string_view relName,
+    // `relName` is read beside the event at `eventPath` (heatfile::BesideEvent).
+    static PrintSettings ReadPrintSettings(std::string_view eventPath, std::string_view relName,
                                            const CStringCipher& cipher);
-
-    // The folder of the event file with its trailing separator; empty when
-    // the path holds none (names are then taken in the program folder).
-    static std::string EventFolder(std::string_view eventPath);
-    // Where a relative name of the player folder lies, and how messages show
-    // it: the relative name alone while the event folder is empty.
-    static std::string FullPath(std::string_view eventFolder, std::string_view relName);
-    static std::string DisplayPath(std::string_view eventFolder, std::string_view relName);
-    // Loads the name into `file` beside the event folder (program folder when empty).
-    static bool Open(CIniTextFile& file, std::string_view eventFolder, std::string_view relName, bool autoSave,
+    // Loads the name into `file` beside the event at `eventPath`.
+    static bool Open(CIniTextFile& file, std::string_view eventPath, std::string_view relName, bool autoSave,
                      bool createIfMissing);
 
     // The reading rule: the first named section, when it holds exactly ten

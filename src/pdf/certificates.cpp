@@ -5,6 +5,7 @@
 #include "controls/bmpfile.h"
 #include "core/inifile.h"
 #include "core/language.h"
+#include "event/heatfolder.h"
 #include "event/viewdata.h"
 #include "eventfile/teamplayerfile.h"
 #include "platform/ui.h"
@@ -218,11 +219,10 @@ void CPdfAusgabe::DrawCertificate(pdf::Document& doc, pdf::Canvas& canvas, int r
     int k = 0;
     auto drawPlayers = [&](bool right) {
         CIniTextFile file(4);
-        const std::string folder = TeamPlayerFile::EventFolder(view.m_eventFilePath);
         const auto rel = TeamPlayerFile::FileName(view.m_Veranstaltungsart, view.m_Datum, cell(2), cell(1));
         // A name that is no harmless file name counts as a file that cannot
         // be opened. Only read here, so a read-only file opens too.
-        if (!rel || !file.LoadPathReadOnly(TeamPlayerFile::FullPath(folder, *rel), false))
+        if (!rel || !file.LoadPathReadOnly(heatfile::BesideEvent(view.m_eventFilePath, *rel), false))
             return;
         textColour();
         TeamPlayerFile::Players players{};

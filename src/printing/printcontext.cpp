@@ -75,7 +75,7 @@ void PrintContext::ReadPrintOptions(const CGleitorViewData& event)
     if (!rel)
         return;
     const TeamPlayerFile::PrintSettings options =
-        TeamPlayerFile::ReadPrintSettings(TeamPlayerFile::EventFolder(event.m_eventFilePath), *rel, event.m_cipher);
+        TeamPlayerFile::ReadPrintSettings(event.m_eventFilePath, *rel, event.m_cipher);
     printOptionsFile = options.opened;
     if (!options.values)
         return;

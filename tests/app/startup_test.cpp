@@ -250,10 +250,7 @@ TEST_F(Startup, AProgramFolderTheUserCannotWriteStillGivesTheChosenLanguage)
 // of an event without a file lie there too.
 TEST_F(Startup, ANewEventIsSavedUnderTheOfferedNameInTheUsersOwnFolder)
 {
-    plat::createFolders(path(".settings"));
-    testsupport::ImmutableFlag programFolder(folder());
-    if (!programFolder.active())
-        GTEST_SKIP() << "no immutable flag here";
+    const testsupport::ProgramFolderRefused programFolder(folder());
     auto app = start("deutsch");
     ASSERT_TRUE(started);
     CMainFrame& frame = *app->GetMainFrame();

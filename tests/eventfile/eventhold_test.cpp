@@ -3,9 +3,13 @@
 // into its folders, until the holder lets go of it or is gone.
 #include "eventfile_support.h"
 
+#include "core/inifile.h"
 #include "eventfile/eventfiles.h"
+#include "eventfile/eventhold.h"
+#include "eventfile/teamplayerfile.h"
 #include "platform/filewriter.h"
 #include "platform/paths.h"
+#include "platform/settingsstore.h"
 #include "support/scripted_ui.h"
 
 #include <QProcess>
@@ -13,6 +17,7 @@
 #include <csignal>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,6 +28,8 @@ namespace {
 
 constexpr const char* kHoldEnv = "VELMORA_TEST_HOLD_EVENT";
 constexpr const char* kReadyEnv = "VELMORA_TEST_HOLD_READY";
+// The folders' lock of kind "Liga" and date 12.10.2024.
+const std::string kFoldersLock = "Durchg\xE4nge_Liga_12.10.2024.lock";
 
 class EventHold : public EventFileTest {
 protected:
@@ -231,4 +238,91 @@ TEST_F(EventHold, AFolderWithoutLocksRefusesNothing)
     EXPECT_TRUE(eventfile::OpenEventFile(second, path("ev/liga.dat")));
     EXPECT_TRUE(ui().messages.empty());
     testsupport::setMode(path("ev"), 0755);
+}
+
+// A new event, before it has a file, keeps its folders where its file will
+// be saved: beside the program where this user may write there, else in the
+// user's own folder. Its lock lies with them, from the competition data to
+// the first save, and nothing of it in the program folder.
+TEST_F(EventHold, ANewEventIsHeldWhereItsFileAndFoldersWillLie)
+{
+    for (const bool programWritable : {true, false}) {
+        SCOPED_TRACE(programWritable ? "the program folder writable" : "the program folder not the user's");
+        std::optional<testsupport::ProgramFolderRefused> refused;
+        if (!programWritable)
+            refused.emplace(folder());
+        const std::string own = programWritable ? folder() : plat::settingsFolder();
+        ASSERT_EQ(plat::writeFolder(), own);
+        {
+            CGleitorViewData view;
+            prepare(view);
+            // The competition data of the new event take its folders' lock.
+            ASSERT_TRUE(eventfile::PrepareEventHold(view, "", "Liga", "12.10.2024"));
+            eventfile::PreparedHold(view).Commit();
+            EXPECT_TRUE(plat::fileExists(plat::joinPath(own, kFoldersLock)));
+
+            // A team's players go into its player folder there.
+            const std::string players = *TeamPlayerFile::FolderName("Liga", "12.10.2024");
+            ASSERT_TRUE(plat::createFolders(plat::joinPath(own, players)));
+            CIniTextFile file(4);
+            ASSERT_TRUE(TeamPlayerFile::Open(file, "", players + "/Verein 1_1.dat", false, true));
+            TeamPlayerFile::FillPlayers(file, 1, {"Anna"}, view.m_cipher);
+            file.Save(false);
+            EXPECT_FALSE(file.LastSaveFailed());
+            EXPECT_TRUE(plat::fileExists(plat::joinPath(own, players + "/Verein 1_1.dat")));
+            EXPECT_EQ(TeamPlayerFile::Read(view, "Verein 1", "1")[0], "Anna");
+
+            // The first save under the default name: the file beside them,
+            // held by its own lock and the one the event holds already.
+            ui().reset();
+            ui().answers = {plat::IDOK};
+            ASSERT_TRUE(eventfile::OnFileSave(view));
+            EXPECT_TRUE(plat::fileExists(plat::joinPath(own, "mannschaft-12.10.2024.dat")));
+            EXPECT_TRUE(plat::fileExists(plat::joinPath(own, "mannschaft-12.10.2024.dat.lock")));
+            EXPECT_TRUE(plat::fileExists(plat::joinPath(own, kFoldersLock)));
+            if (!programWritable) {
+                for (const std::string& name : testsupport::namesInFolder(folder()))
+                    EXPECT_EQ(name.find(".lock"), std::string::npos) << name;
+            }
+        }
+        // Let go with the view.
+        EXPECT_FALSE(plat::fileExists(plat::joinPath(own, kFoldersLock)));
+    }
+}
+
+// Two copies with a new team event of one kind and date, one program folder:
+// the administrator's copy writes beside the program, a user's copy that may
+// not write there writes in the user's own folder. Each holds its event where
+// it keeps its folders, so the administrator's event blocks only copies that
+// keep theirs beside the program too.
+TEST_F(EventHold, NewEventsOfOneKindAndDateAreHeldWhereEachCopyKeepsItsFolders)
+{
+    CGleitorViewData admin;
+    prepare(admin);
+    ASSERT_TRUE(eventfile::PrepareEventHold(admin, "", "Liga", "12.10.2024"));
+    eventfile::PreparedHold(admin).Commit();
+    ASSERT_TRUE(exists(kFoldersLock));
+    {
+        CGleitorViewData beside;
+        prepare(beside);
+        ui().reset();
+        EXPECT_FALSE(eventfile::PrepareEventHold(beside, "", "Liga", "12.10.2024"));
+        expectHeldMessage(path("Durchg\xE4nge_Liga_12.10.2024"), ::getpid());
+    }
+
+    const testsupport::ProgramFolderRefused refused(folder());
+    const std::string own = plat::settingsFolder();
+    CGleitorViewData user;
+    prepare(user);
+    ui().reset();
+    EXPECT_TRUE(eventfile::PrepareEventHold(user, "", "Liga", "12.10.2024"));
+    eventfile::PreparedHold(user).Commit();
+    EXPECT_TRUE(ui().messages.empty());
+    EXPECT_TRUE(plat::fileExists(plat::joinPath(own, kFoldersLock)));
+    // The user's lock holds there: the user's next copy is told.
+    CGleitorViewData next;
+    prepare(next);
+    ui().reset();
+    EXPECT_FALSE(eventfile::PrepareEventHold(next, "", "Liga", "12.10.2024"));
+    expectHeldMessage(plat::joinPath(own, "Durchg\xE4nge_Liga_12.10.2024"), ::getpid());
 }

@@ -1,9 +1,11 @@
+#include "results/deletedteams.h"
 #include "results/lanecardresults.h"
 #include "results_fixture.h"
 
 #include "core/inifile.h"
 #include "platform/filewriter.h"
 #include "platform/paths.h"
+#include "platform/settingsstore.h"
 
 #include <cerrno>
 #include <filesystem>
@@ -75,12 +77,41 @@ TEST_F(RoundPositionTest, FinalsReadTheFinalsFolderAndPairsSavedEarlierTheGroupF
     EXPECT_EQ(view.m_currentHeat, 4);
 }
 
-TEST_F(RoundPositionTest, EmptyEventPathReadsBesideTheProgram)
+// An event without a file (or named without a folder) keeps its heat folder
+// where its file will be saved: beside the program where this user may
+// write there, else in the user's own folder, where the program folder's
+// (an administrator's event of that kind and date) is none of its own.
+TEST_F(RoundPositionTest, AnEventWithoutAFileKeepsItsHeatFolderWhereTheProgramWrites)
 {
-    writeEnciphered("Durchg\xE4nge_Liga_12.10.2024/Durchgang_Runde.dat", {{"6", "2"}});
-    view.ReadRoundState("");
-    EXPECT_EQ(view.m_currentHeat, 6);
-    EXPECT_EQ(view.m_currentRound, 2);
+    const std::string folderName = "Durchg\xE4nge_Liga_12.10.2024";
+    const std::string position = folderName + "/Durchgang_Runde.dat";
+    const std::string heat = folderName + "/Durchgang_Liga_1_1.dat";
+    writeEnciphered(position, {{"6", "2"}});
+    for (const bool programWritable : {true, false}) {
+        std::optional<testsupport::ProgramFolderRefused> refused;
+        if (!programWritable)
+            refused.emplace(folder());
+        const std::string own = programWritable ? folder() : plat::settingsFolder();
+        ASSERT_EQ(plat::writeFolder(), own);
+        for (const char* eventPath : {"", "mannschaft-12.10.2024.dat"}) {
+            SCOPED_TRACE(std::string(programWritable ? "beside the program, \"" : "in the user's folder, \"")
+                         + eventPath + "\"");
+            view.m_eventFilePath = eventPath;
+            view.ReadRoundState(eventPath);
+            EXPECT_EQ(view.m_currentHeat, programWritable ? 6 : 0);
+            EXPECT_EQ(heatfile::PathBesideEvent(eventPath, heat), plat::joinPath(own, heat));
+            // Messages name the folder where the user would not know it.
+            EXPECT_EQ(heatfile::DisplayPath(eventPath, heat), programWritable ? heat : plat::joinPath(own, heat));
+            const heatfile::RecordFile record(view, false, deletedteams::kFileName);
+            EXPECT_EQ(record.Path(), plat::joinPath(own, folderName + "/" + deletedteams::kFileName));
+        }
+        if (!programWritable) {
+            plat::createFolders(plat::joinPath(own, folderName));
+            ASSERT_TRUE(plat::writeFileAtomic(plat::joinPath(own, position), readFile(position)));
+            view.ReadRoundState("");
+            EXPECT_EQ(view.m_currentHeat, 6);
+        }
+    }
 }
 
 TEST_F(RoundPositionTest, AnEventKindThatIsNoFolderNameReadsNothing)

@@ -413,10 +413,9 @@ void HeatFileStandings::keyedAgain(int round, int heat)
     std::erase_if(deleted, [](const Deleted& d) { return d.games.empty(); });
 }
 
-void HeatFileStandings::deleteRow(const std::string& team)
+HeatFileStandings::Deleted HeatFileStandings::deletionOf(const std::string& team) const
 {
     const int row = rowOf(team);
-    ASSERT_GE(row, 0);
     Deleted d{team, standings::LoadStatusTexts(view->m_languageName).StatusOf(cell(row, 9)), {}};
     for (const RecordSection& section : recordSections())
         d.deducted = d.deducted
@@ -426,6 +425,14 @@ void HeatFileStandings::deleteRow(const std::string& team)
         for (int side = 0; side < 2; ++side)
             if (!game.deletedSide[side] && startnumber::Same(game.numbers[side], team))
                 d.games.insert({game.round, game.heat, game.lane});
+    return d;
+}
+
+void HeatFileStandings::deleteRow(const std::string& team)
+{
+    const int row = rowOf(team);
+    ASSERT_GE(row, 0);
+    const Deleted d = deletionOf(team);
     select(row);
     ui().answers.push_back(plat::IDOK);
     view->OnRowDelete();
@@ -480,6 +487,10 @@ std::map<std::string, std::string> HeatFileStandings::filesOfEvent() const
     std::map<std::string, std::string> files;
     for (const std::string& folder : {std::string("ev"), kHeatFolder})
         for (const std::string& name : testsupport::namesInFolder(path(folder))) {
+            // Each Open takes the event's locks anew: their holder is no
+            // file of the event.
+            if (name.ends_with(".lock"))
+                continue;
             const std::string at = path(folder + "/" + name);
             files[folder + "/" + name] = plat::entryKind(at) == plat::EntryKind::File
                                              ? plat::readFile(at).value_or("not read")

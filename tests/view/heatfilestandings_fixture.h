@@ -155,6 +155,9 @@ protected:
     // The row of `team` deleted ("Löschen", confirmed), its status and its
     // games as they stand noted for the test's own rebuild.
     void deleteRow(const std::string& team);
+    // What deleting the row of `team` now records of it (its games empty
+    // where it has none).
+    Deleted deletionOf(const std::string& team) const;
 
     // A team entered through the team window under `number`, the event saved.
     void enterTeam(const std::string& number, const std::string& club = "Verein Neu");
@@ -169,8 +172,9 @@ protected:
     // Every row's cells, in the order shown, ranks too.
     std::vector<std::vector<std::string>> shownRows() const;
     // Every file beside the event and in its heat folder, with its bytes (a
-    // folder in a file's place as "folder"): a command that changes nothing
-    // leaves them all as they were, and no new one.
+    // folder in a file's place as "folder"), but the locks an Open takes: a
+    // command that changes nothing leaves them all as they were, and no new
+    // one.
     std::map<std::string, std::string> filesOfEvent() const;
     // A refused write as a message tells it: the text of `kind` in section
     // "Schreibfehler" with the path, then the system's reason.

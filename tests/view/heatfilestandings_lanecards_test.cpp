@@ -330,35 +330,96 @@ TEST_F(HeatFileStandings, AStoppedEntryOfDrawsCountsAtTheNextOpen)
 TEST_F(HeatFileStandings, AWaitingStatusChangeFinishedAtOkCountsEachLaneOfTheHeatOnce)
 {
     // A team of heats 1 and 2 disqualified while heat 2's file cannot take
-    // its name: the change waits (told). Then heat 3's lanes stored with "Weiter" and OK,
-    // nothing refused: the change is finished first and builds rows from
-    // every stored heat, heat 3's lanes among them; each lane of heat 3
-    // counts once, in the rows and in the event opened again.
-    Nets nets = newEvent(5);
-    keyHeats(nets, 1, 2);
-    // The renames stop after the note, heat 1's copy and heat 1's file.
-    int team = 0;
-    for (int candidate = 5; candidate >= 1 && team == 0; --candidate) {
-        auto plays = [&](int heat) {
-            const auto games = pairing(5, heat);
-            return std::any_of(games.begin(), games.end(), [&](const auto& g) {
-                return g.first != 0 && g.second != 0 && (g.first == candidate || g.second == candidate);
-            });
-        };
-        if (plays(1) && plays(2))
-            team = candidate;
+    // its name: the change waits (told). Then heat 3's lanes stored with
+    // "Weiter" and OK, nothing refused: the change is finished first and
+    // builds rows from every stored heat, heat 3's lanes among them; each
+    // lane of heat 3 counts once, in the rows and in the event opened again.
+    // So it does where the first OK is refused (a net left empty, or the
+    // card that cannot be written after the change was finished) and OK
+    // comes again; where "Abbrechen" follows, heat 3 counts not at all; and
+    // where heat 2 is keyed anew, its old games are gone.
+    enum class Then { Ok, EmptyNetThenOk, EmptyNetThenCancel, CardNotWrittenThenOk, CardNotWrittenThenCancel, KeyHeat2Again };
+    struct Case {
+        const char* name;
+        Then then;
+        std::string teamTwo; // points|lost|stock|difference, worked out by hand
+    };
+    // Team 3 is disqualified: its games (heat 1 against team 2) count for
+    // nobody. Team 2 beat team 1 10 : 5 in heat 2 and lost to team 4 7 : 8
+    // in heat 3; keyed anew, heat 2 is lost 5 : 10.
+    const std::vector<Case> cases = {
+        {"OK", Then::Ok, "2|2|17 : 13|4"},
+        {"a net left empty, then OK", Then::EmptyNetThenOk, "2|2|17 : 13|4"},
+        {"a net left empty, then Abbrechen", Then::EmptyNetThenCancel, "2|0|10 : 5|5"},
+        {"the card not written, then OK", Then::CardNotWrittenThenOk, "2|2|17 : 13|4"},
+        {"the card not written, then Abbrechen", Then::CardNotWrittenThenCancel, "2|0|10 : 5|5"},
+        {"heat 2 keyed anew", Then::KeyHeat2Again, "0|2|5 : 10|-5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Nets nets = newEvent(5);
+        keyHeats(nets, 1, 2);
+        // The renames stop after the note, heat 1's copy and heat 1's file.
+        int team = 0;
+        for (int candidate = 5; candidate >= 1 && team == 0; --candidate) {
+            auto plays = [&](int heat) {
+                const auto games = pairing(5, heat);
+                return std::any_of(games.begin(), games.end(), [&](const auto& g) {
+                    return g.first != 0 && g.second != 0 && (g.first == candidate || g.second == candidate);
+                });
+            };
+            if (plays(1) && plays(2))
+                team = candidate;
+        }
+        ASSERT_EQ(team, 3);
+        plat::setRenameStopForTesting(4);
+        onTeam(Command::Disqualify, std::to_string(team));
+        plat::setRenameStopForTesting(0);
+        ASSERT_TRUE(view->m_statusChangeFilesLeft);
+        if (c.then == Then::Ok) {
+            keyHeats(nets, 3, 3);
+        } else if (c.then == Then::KeyHeat2Again) {
+            for (auto& [pair, net] : nets)
+                net = {net.second, net.first};
+            keyHeats(nets, 2, 2, true);
+        } else {
+            CBahnkartenLogic logic(*view);
+            ASSERT_TRUE(logic.OnInitDialog());
+            ASSERT_EQ(logic.m_nDurchgang, 3);
+            storeLanes(logic, nets);
+            const bool emptyNet = c.then == Then::EmptyNetThenOk || c.then == Then::EmptyNetThenCancel;
+            if (emptyNet) {
+                logic.OnCellUpdate(CBahnkartenLogic::kStarterNet, "5");
+            } else {
+                typeLane(logic, nets);
+                plat::setFileRefusedForTesting("Durchgang_Liga_3_1.dat", EIO, false);
+            }
+            const auto before = countedRows(*view);
+            logic.OnButtonOk();
+            plat::setFileRefusedForTesting("");
+            ASSERT_EQ(logic.m_end, CBahnkartenLogic::End::None);
+            // The card refused, nothing changed: the change still waits.
+            if (emptyNet) {
+                EXPECT_EQ(countedRows(*view), before);
+                EXPECT_TRUE(view->m_statusChangeFilesLeft);
+            }
+            if (c.then == Then::EmptyNetThenOk || c.then == Then::CardNotWrittenThenOk) {
+                typeLane(logic, nets);
+                logic.OnButtonOk();
+                ASSERT_EQ(logic.m_end, CBahnkartenLogic::End::Accepted);
+            } else {
+                ui().answers.push_back(plat::IDYES); // the cards typed discarded
+                logic.OnButtonCancel();
+                ASSERT_EQ(logic.m_end, CBahnkartenLogic::End::Cancelled);
+            }
+        }
+        expectBuiltFromHeatFiles(*view, "the window ended");
+        EXPECT_EQ(countedRows(*view).at("2"), c.teamTwo);
+        const auto shown = countedRows(*view);
+        openAgainWithoutSaving();
+        EXPECT_EQ(countedRows(*view), shown);
+        expectBuiltFromHeatFiles(*view, "opened again");
     }
-    plat::setRenameStopForTesting(4);
-    onTeam(Command::Disqualify, std::to_string(team));
-    plat::setRenameStopForTesting(0);
-    ASSERT_TRUE(view->m_statusChangeFilesLeft);
-    keyHeats(nets, 3, 3);
-    EXPECT_FALSE(view->m_statusChangeFilesLeft);
-    expectBuiltFromHeatFiles(*view, "heat 3 keyed");
-    const auto shown = countedRows(*view);
-    openAgainWithoutSaving();
-    EXPECT_EQ(countedRows(*view), shown);
-    expectBuiltFromHeatFiles(*view, "opened again");
 }
 
 TEST_F(HeatFileStandings, AHeatKeyedAgainWhoseRecordCannotBeWrittenIsNotCounted)

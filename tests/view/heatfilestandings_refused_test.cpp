@@ -7,6 +7,7 @@
 #include "platform/filewriter.h"
 #include "platform/paths.h"
 #include "results/deductions.h"
+#include "results/deletedteams.h"
 #include "results/heatfiles.h"
 #include "results/tournamentabort.h"
 #include "support/enciphered.h"
@@ -23,6 +24,7 @@
 namespace {
 
 using heatfilestandings::HeatFileStandings;
+using heatfilestandings::countedRows;
 using heatfilestandings::kHeatFolder;
 
 TEST_F(HeatFileStandings, ADeletionThatCannotBeRecordedKeepsTheRowAndTheEventFile)
@@ -485,6 +487,132 @@ TEST_F(HeatFileStandings, ARecordThatCannotBeReadIsNamedAtOpenAndEveryCommandCou
             EXPECT_FALSE(aborted());
         }
         heatfile::setRecordUnreadableForTesting("");
+    }
+}
+
+TEST_F(HeatFileStandings, AnOpenThatCannotReadARecordCountsNothingAndLeavesItForALaterOpen)
+{
+    // Five teams, heats 1 to 3 keyed, team 4 did not appear (team 1 beat it
+    // 11 : 6 in heat 1: 2 points and 6 stock points are taken off team 1).
+    // Then the program ends with something left for the next Open: lanes of
+    // heat 4 stored (3 - 1, a draw 8 : 8), heat 4 keyed while the event
+    // could not be saved, team 5's disqualification stopped among its heat
+    // files, or team 5's deletion stopped after its record. With the
+    // deductions record unreadable, Open counts nothing, changes no file,
+    // and says what waits; a save meanwhile is refused only while a status
+    // change waits. Readable again, Open finishes it once, with the
+    // deduction, and a further Open counts nothing more.
+    const std::string deductionsRel = kHeatFolder + "/Abzug_Nicht_Angetreten.dat";
+    enum class Left { StoppedMidHeat, KeyedUnsaved, StatusChange, Deletion };
+    struct Case {
+        const char* name;
+        Left left;
+        bool folder; // a folder in the record's place, else it may not be read
+        std::string waits;         // the line of what waits
+        std::string finished;      // the message of the Open that finishes it
+        std::string teamOneBefore; // as the event file holds it: points|lost|stock|difference
+        std::string teamOneAfter;
+    };
+    const std::string heat4 = "\nDurchgang 4, Runde 1";
+    const std::string team5 = " 5 Verein 5";
+    const std::vector<Case> cases = {
+        // 11:6 won, 5:10 lost, 5:4 won, 8:8 drawn; 2 and 6 taken off.
+        {"lanes of heat 4 stored, the record may not be read", Left::StoppedMidHeat, false, heat4,
+         text("Auswertung", "Eingabe_nicht_beendet") + heat4, "2|2|15 : 20|-5", "3|3|23 : 28|-5"},
+        {"lanes of heat 4 stored, a folder in the record's place", Left::StoppedMidHeat, true, heat4,
+         text("Auswertung", "Eingabe_nicht_beendet") + heat4, "2|2|15 : 20|-5", "3|3|23 : 28|-5"},
+        {"heat 4 keyed while the event could not be saved", Left::KeyedUnsaved, false, heat4,
+         text("Auswertung", "Eingabe_nicht_beendet") + heat4, "2|2|15 : 20|-5", "3|3|23 : 28|-5"},
+        // The game against team 5 counts for nobody once it is disqualified.
+        {"team 5's disqualification stopped", Left::StatusChange, false,
+         "\n" + text("Auswertung", "Zaehlen_wartet_Statusaenderung") + team5,
+         text("Auswertung", "Statusaenderung_Dateien_beendet") + "\n5 Verein 5", "2|2|15 : 20|-5",
+         "0|2|10 : 16|-6"},
+        // Deleted without a status, team 5's games count as they did.
+        {"team 5's deletion stopped", Left::Deletion, false, "\n" + text("Auswertung", "Zaehlen_wartet_Loeschen") + team5,
+         text("Auswertung", "Loeschen_beendet") + "\n5 Verein 5", "2|2|15 : 20|-5", "2|2|15 : 20|-5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Nets nets = newEvent(5);
+        keyHeats(nets, 1, 3);
+        onTeam(Command::NotPresent, "4");
+        const auto saved = countedRows(*view);
+        ASSERT_EQ(saved.at("1"), c.teamOneBefore);
+        switch (c.left) {
+        case Left::StoppedMidHeat:
+            storeLanesOfNextHeat(nets, 0);
+            break;
+        case Left::KeyedUnsaved:
+            plat::setFileRefusedForTesting("liga.dat");
+            keyHeats(nets, 4, 4);
+            plat::setFileRefusedForTesting("");
+            break;
+        case Left::StatusChange:
+            // The renames stop after the note and heat 2's copy and file.
+            plat::setRenameStopForTesting(4);
+            onTeam(Command::Disqualify, "5");
+            plat::setRenameStopForTesting(0);
+            ASSERT_TRUE(view->m_statusChangeFilesLeft);
+            break;
+        case Left::Deletion:
+            deleted.push_back(deletionOf("5"));
+            // After the note and the record: the event's save, and the
+            // record's removal that would put it back.
+            plat::setRenameStopForTesting(3);
+            plat::setRemoveRefusedForTesting(deletedteams::kFileName);
+            select(rowOf("5"));
+            ui().answers.push_back(plat::IDOK);
+            view->OnRowDelete();
+            plat::setRenameStopForTesting(0);
+            plat::setRemoveRefusedForTesting("");
+            ASSERT_GE(rowOf("5"), 0);
+            break;
+        }
+        const auto bytes = plat::readFile(path(deductionsRel));
+        ASSERT_TRUE(bytes);
+        if (c.folder) {
+            std::filesystem::remove(plat::fsPath(path(deductionsRel)));
+            plat::createFolders(path(deductionsRel));
+        } else {
+            heatfile::setRecordUnreadableForTesting(plat::fileNameOf(deductionsRel), EACCES);
+        }
+        const auto files = filesOfEvent();
+        ui().reset();
+        openAgainWithoutSaving();
+        EXPECT_EQ(countedRows(*view), saved);
+        EXPECT_EQ(filesOfEvent(), files);
+        EXPECT_TRUE(std::any_of(ui().messages.begin(), ui().messages.end(), [&](const auto& m) {
+            return m.text == text("Auswertung", "Zaehlen_wartet_auf_Vermerk") + c.waits;
+        })) << ui().messages.back().text;
+        // A save meanwhile: the event file holds no status its heat files
+        // lack; what else waits is found again, whatever was saved.
+        const bool saves = eventfile::OnFileSave(*view);
+        EXPECT_EQ(saves, c.left != Left::StatusChange);
+        if (!saves) {
+            EXPECT_EQ(filesOfEvent(), files);
+        }
+
+        if (c.folder) {
+            std::filesystem::remove_all(plat::fsPath(path(deductionsRel)));
+            writeFile(deductionsRel, *bytes);
+        }
+        heatfile::setRecordUnreadableForTesting("");
+        ui().reset();
+        openAgainWithoutSaving();
+        EXPECT_TRUE(std::any_of(ui().messages.begin(), ui().messages.end(),
+                                [&](const auto& m) { return m.text == c.finished; }))
+            << (ui().messages.empty() ? std::string("no message") : ui().messages.back().text);
+        EXPECT_EQ(countedRows(*view).at("1"), c.teamOneAfter);
+        EXPECT_EQ(rowOf("5") >= 0, c.left != Left::Deletion);
+        expectBuiltFromHeatFiles(*view, "opened with the record readable");
+        expectRecordsHoldTheWins(*view, "opened with the record readable");
+        const auto counted = countedRows(*view);
+        ui().reset();
+        openAgainWithoutSaving();
+        EXPECT_EQ(countedRows(*view), counted);
+        EXPECT_FALSE(std::any_of(ui().messages.begin(), ui().messages.end(),
+                                 [&](const auto& m) { return m.text == c.finished; }));
     }
 }
 

@@ -234,6 +234,44 @@ TEST_F(CardWritesTest, AWriteThatFailsAtAnyStepLeavesTheDialogOnTheCardsLaneAsTy
     }
 }
 
+TEST_F(CardWritesTest, AHeatsFirstCardThatCannotBeWrittenLeavesNoHeatFileBehind)
+{
+    // The heat's first card cannot take its name: weiter on the first lane,
+    // or OK on the only lane of a heat of two teams. The window stays on the
+    // card as typed, and the heat holds no card: no heat file is left, not
+    // even an empty one. Once the disk takes it, the card is stored.
+    for (const bool ok : {false, true}) {
+        SCOPED_TRACE(ok ? "OK on the only lane" : "weiter on the first lane");
+        restoreEvent();
+        if (ok) {
+            makeTeamList(2);
+            ASSERT_TRUE(eventfile::SaveTeamEventForLaneCard(view));
+        }
+        auto logic = open();
+        ASSERT_EQ(logic->m_nBahn, 1);
+        typeNets(*logic, "8", "6");
+        ui().reset();
+        plat::setRenameStopForTesting(1);
+        if (ok)
+            logic->OnButtonOk();
+        else
+            logic->OnWeiter();
+        plat::setRenameStopForTesting(0);
+        EXPECT_TRUE(messageShown("Die Bahnkarte konnte nicht in die Durchgangsdatei geschrieben werden"));
+        EXPECT_EQ(logic->m_end, L::End::None);
+        EXPECT_EQ(logic->m_nBahn, 1);
+        EXPECT_EQ(logic->Cell(L::kStarterNet), "8");
+        EXPECT_FALSE(fs::exists(plat::fsPath(path(heatFile(1)))));
+        if (ok)
+            logic->OnButtonOk();
+        else
+            logic->OnWeiter();
+        EXPECT_EQ(decipher(heatFile(1)).size(), 1u);
+        if (!ok)
+            logic->OnButtonCancel();
+    }
+}
+
 TEST_F(CardWritesTest, AnOpenWhileACardIsBeingWrittenLeavesItsNoteAlone)
 {
     // Another copy of the program opening the event meanwhile finds the

@@ -3,6 +3,9 @@
 // its own games.
 #include "heatfilestandings_fixture.h"
 
+#include "platform/filewriter.h"
+#include "platform/paths.h"
+#include "results/statusnote.h"
 #include "support/enciphered.h"
 #include "support/scripted_ui.h"
 
@@ -15,7 +18,9 @@
 namespace {
 
 using heatfilestandings::HeatFileStandings;
+using heatfilestandings::countedRows;
 using heatfilestandings::kCommandNames;
+using heatfilestandings::kHeatFolder;
 
 TEST_F(HeatFileStandings, ADeletedRowLeavesEveryHeatPlayedInTheStandings)
 {
@@ -234,6 +239,28 @@ TEST_F(HeatFileStandings, ADeletedTeamsGamesOfAnotherRoundStayWhenAHeatIsKeyedAg
     expectBuiltFromHeatFiles(*view, "team " + other + " excused");
     saveAndOpenAgain();
     expectBuiltFromHeatFiles(*view, "opened again");
+}
+
+TEST_F(HeatFileStandings, ADeletionStoppedBeforeItsRecordsLeavesTheRowAndSaysSo)
+{
+    // The program stopped after the deletion of team 2 noted itself and
+    // before it wrote its record: the team's games are still its own. The
+    // next Open keeps the row as the event file holds it, takes the note
+    // away, changes nothing else and says the deletion did not begin.
+    Nets nets = newEvent(5);
+    keyHeats(nets, 1, 3);
+    const auto rows = countedRows(*view);
+    const auto files = filesOfEvent();
+    const std::string note = path(kHeatFolder + "/Loeschung.ini");
+    ASSERT_TRUE(statusnote::Write(note, {"liga.dat", "2", "Loeschen", statusnote::EventFileDigest(path("ev/liga.dat"))}));
+    ui().reset();
+    openAgainWithoutSaving();
+    EXPECT_TRUE(std::any_of(ui().messages.begin(), ui().messages.end(), [&](const auto& m) {
+        return m.text == text("Auswertung", "Loeschen_nicht_begonnen") + "\n2 Verein 2";
+    }));
+    EXPECT_GE(rowOf("2"), 0);
+    EXPECT_EQ(countedRows(*view), rows);
+    EXPECT_EQ(filesOfEvent(), files);
 }
 
 } // namespace

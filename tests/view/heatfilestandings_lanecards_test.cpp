@@ -261,32 +261,51 @@ TEST_F(HeatFileStandings, AHeatKeyedWhileTheEventCannotBeSavedCountsAtTheNextOpe
     // cannot be replaced (told). The program ends without a save: the next
     // Open counts heat 3 once, the rows are those shown after OK, and the
     // window goes on past heat 3 only with it counted. Another Open counts
-    // nothing more.
+    // nothing more. Where a save succeeds later, that save takes the heat's
+    // note: its file cut to one lane afterwards is named at the next Open
+    // as any finished heat's is.
     for (const bool again : {false, true}) {
-        SCOPED_TRACE(again ? "keyed again" : "keyed");
-        Nets nets = newEvent(5);
-        keyHeats(nets, 1, again ? 3 : 2);
-        if (again)
-            for (auto& [pair, net] : nets)
-                net = {net.second, net.first};
-        plat::setFileRefusedForTesting("liga.dat");
-        keyHeats(nets, 3, 3, again);
-        plat::setFileRefusedForTesting("");
-        ASSERT_TRUE(eventfile::IsEventModified(*view));
-        const auto shown = countedRows(*view);
-        expectBuiltFromHeatFiles(*view, "after OK");
+        for (const bool savedLater : {false, true}) {
+            SCOPED_TRACE(std::string(again ? "keyed again" : "keyed") + (savedLater ? ", saved later" : ""));
+            Nets nets = newEvent(5);
+            keyHeats(nets, 1, again ? 3 : 2);
+            if (again)
+                for (auto& [pair, net] : nets)
+                    net = {net.second, net.first};
+            plat::setFileRefusedForTesting("liga.dat");
+            keyHeats(nets, 3, 3, again);
+            plat::setFileRefusedForTesting("");
+            ASSERT_TRUE(eventfile::IsEventModified(*view));
+            ASSERT_EQ(entrynote::StateOf(path(kHeatFolder), {3, 1}), entrynote::State::Entering);
+            const auto shown = countedRows(*view);
+            expectBuiltFromHeatFiles(*view, "after OK");
 
-        for (int open = 1; open <= 2; ++open) {
-            SCOPED_TRACE("opened again, " + std::to_string(open));
-            openAgainWithoutSaving();
-            EXPECT_EQ(countedRows(*view), shown);
-            expectBuiltFromHeatFiles(*view, "opened again");
+            if (savedLater) {
+                ASSERT_TRUE(eventfile::OnFileSave(*view));
+                EXPECT_EQ(entrynote::StateOf(path(kHeatFolder), {3, 1}), entrynote::State::None);
+                auto cards = testsupport::decipherValues(heatFile(3, 1));
+                ASSERT_EQ(cards.size(), 2u);
+                cards.pop_back();
+                writeEnciphered(kHeatFolder + "/Durchgang_Liga_3_1.dat", cards);
+                ui().reset();
+                openAgainWithoutSaving();
+                const std::string named = text("Auswertung", "Karte_beschaedigt") + "\nDurchgang 3, Runde 1, Bahn 2";
+                EXPECT_TRUE(std::any_of(ui().messages.begin(), ui().messages.end(),
+                                        [&](const auto& m) { return m.text == named; }));
+                continue;
+            }
+            for (int open = 1; open <= 2; ++open) {
+                SCOPED_TRACE("opened again, " + std::to_string(open));
+                openAgainWithoutSaving();
+                EXPECT_EQ(countedRows(*view), shown);
+                expectBuiltFromHeatFiles(*view, "opened again");
+            }
+            EXPECT_EQ(entrynote::StateOf(path(kHeatFolder), {3, 1}), entrynote::State::None);
+            CBahnkartenLogic logic(*view);
+            ASSERT_TRUE(logic.OnInitDialog());
+            EXPECT_EQ(logic.m_nDurchgang, 4);
+            logic.OnButtonCancel();
         }
-        EXPECT_EQ(entrynote::StateOf(path(kHeatFolder), {3, 1}), entrynote::State::None);
-        CBahnkartenLogic logic(*view);
-        ASSERT_TRUE(logic.OnInitDialog());
-        EXPECT_EQ(logic.m_nDurchgang, 4);
-        logic.OnButtonCancel();
     }
 }
 

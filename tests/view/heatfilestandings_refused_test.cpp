@@ -289,20 +289,29 @@ TEST_F(HeatFileStandings, AReadmissionWhoseDeductionsRecordCannotBeWrittenSaysSo
     // is saved, and the message says the lifting could not be recorded,
     // with the system's reason, not that the record cannot be read whole.
     // On a write-protected card the event cannot be saved either: the record
-    // waits for the save, and the user hears that too.
+    // waits for the save, and the user hears that too. The save that comes
+    // then records it beside the file it writes: after "Speichern unter" in
+    // another folder the new event's record, while the former event, whose
+    // file still holds team 2 not present, keeps its record as it was. A
+    // save whose record then cannot be written tells it once.
+    enum class Then { Save, SaveAs, SaveWithTheRecordRefused };
     struct Case {
         const char* refused;
         int error;
         bool saved;
         const char* key; // the last message begins with its text
+        Then then = Then::Save;
     };
     const std::vector<Case> cases = {
         {"Abzug_Nicht_Angetreten.dat", EPERM, true, "Abzug_nicht_aufgehoben"},
         {"Abzug_Nicht_Angetreten.dat", EACCES, true, "Abzug_nicht_aufgehoben"},
         {"liga.dat", EROFS, false, "Abzug_Aufhebung_wartet"},
+        {"liga.dat", EROFS, false, "Abzug_Aufhebung_wartet", Then::SaveAs},
+        {"liga.dat", EROFS, false, "Abzug_Aufhebung_wartet", Then::SaveWithTheRecordRefused},
     };
+    const char* const thens[] = {"then saved", "then saved as", "then saved, the record refused"};
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.refused) + " " + std::to_string(c.error));
+        SCOPED_TRACE(std::string(c.refused) + " " + std::to_string(c.error) + ", " + thens[static_cast<int>(c.then)]);
         Nets nets = newEvent(5);
         keyHeats(nets, 1, 3);
         onTeam(Command::NotPresent, "2");
@@ -322,12 +331,57 @@ TEST_F(HeatFileStandings, AReadmissionWhoseDeductionsRecordCannotBeWrittenSaysSo
             EXPECT_NE(told.find(plat::systemErrorText(c.error)), std::string::npos) << told;
         }
         EXPECT_EQ(told.find("nicht ganz lesen"), std::string::npos) << told;
-        // As promised, the next save that succeeds records the lifting.
-        if (!c.saved) {
-            ui().reset();
+        if (c.saved)
+            continue;
+        ui().reset();
+        switch (c.then) {
+        case Then::Save:
+            // As promised, the next save that succeeds records the lifting.
             ASSERT_TRUE(eventfile::OnFileSave(*view));
             EXPECT_TRUE(ui().messages.empty());
             EXPECT_TRUE(testsupport::decipherValues(record).empty()) << "team 2 still taken off";
+            break;
+        case Then::SaveAs: {
+            ASSERT_TRUE(plat::createFolders(path("other")));
+            ui().fileAnswers = {path("other/liga.dat")};
+            ASSERT_TRUE(eventfile::SaveEventAs(*view));
+            EXPECT_TRUE(testsupport::decipherValues(path("other/Durchg\xE4nge_Liga_12.10.2024/Abzug_Nicht_Angetreten.dat"))
+                            .empty())
+                << "team 2 still taken off in the new event";
+            EXPECT_TRUE(plat::readFile(record) == before) << "the former event's record changed";
+            // Teams 3 (10 : 4) and 4 (8 : 7) beat team 2. With team 5
+            // excused, team 3's loss to it (6 : 8) counts for nobody, and
+            // team 4 lost 6 : 11 to team 1. Taken off: 2 points and 6 stock
+            // points each, in the former event only.
+            const std::pair<const char*, std::pair<const char*, const char*>> events[] = {
+                {"ev/liga.dat", {"0|0|4 : 4|0", "0|2|8 : 18|-10"}},
+                {"other/liga.dat", {"2|0|10 : 4|6", "2|2|14 : 18|-4"}},
+            };
+            for (const auto& [file, teams] : events) {
+                SCOPED_TRACE(file);
+                view = std::make_unique<CGleitorView>();
+                view->OnInitialUpdate();
+                view->m_languageName = "deutsch";
+                ui().fileAnswers = {path(file)};
+                eventfile::OnOpenEvent(*view);
+                ASSERT_EQ(view->m_eventFilePath, path(file));
+                onTeam(Command::Excuse, "5");
+                EXPECT_EQ(countedRows(*view).at("3"), teams.first);
+                EXPECT_EQ(countedRows(*view).at("4"), teams.second);
+            }
+            break;
+        }
+        case Then::SaveWithTheRecordRefused:
+            plat::setFileRefusedForTesting(deductions::kFileName, EPERM, true);
+            onTeam(Command::Excuse, "5");
+            plat::setFileRefusedForTesting("");
+            EXPECT_FALSE(eventfile::IsEventModified(*view));
+            EXPECT_EQ(std::count_if(ui().messages.begin(), ui().messages.end(),
+                                    [&](const auto& m) {
+                                        return m.text.rfind(text("KONTEXT", "Abzug_nicht_aufgehoben"), 0) == 0;
+                                    }),
+                      1);
+            break;
         }
     }
 }
@@ -387,17 +441,22 @@ TEST_F(HeatFileStandings, NotPresentWhoseRecordCannotBeWrittenChangesNothing)
         int error;
         bool atOpen;
         const char* kind; // of section "Schreibfehler"
+        bool heats = true; // heats 1 to 3 keyed, else no heat folder yet
     };
     const std::vector<Case> cases = {
         {"the heat folder immutable", false, "Durchg\xE4nge_Liga_12.10.2024", EPERM, true, "Anlegen"},
         {"its making refused", false, "Abzug_Nicht_Angetreten.dat", EACCES, true, "Anlegen"},
         {"read only", true, "Abzug_Nicht_Angetreten.dat", EACCES, true, "Oeffnen"},
         {"immutable, refused at its replace", true, "Abzug_Nicht_Angetreten.dat", EPERM, false, "Ersetzen"},
+        // The heat folder made for it goes again.
+        {"no heat yet, refused where it takes its name", false, "Abzug_Nicht_Angetreten.dat", EIO, false, "Anlegen",
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Nets nets = newEvent(5);
-        keyHeats(nets, 1, 3);
+        if (c.heats)
+            keyHeats(nets, 1, 3);
         if (c.recordStands)
             onTeam(Command::NotPresent, "4");
         ASSERT_EQ(plat::fileExists(path(record)), c.recordStands);
@@ -652,7 +711,11 @@ TEST_F(HeatFileStandings, ADeletionWhoseEventCannotBeSavedTellsEachRecordOnce)
     // event cannot be saved (refused at its replace, or a stop at a rename
     // that the put-backs meet too). The row stays, and each record written
     // is told once: as it was before, or not put back with its cause, in the
-    // singular for one and the plural for two.
+    // singular for one and the plural for two. Where no team was deleted
+    // before, putting the record back is its removal: one that is refused
+    // is told as not put back. Opened again, the row and the records agree:
+    // put back, the row stands; not put back, they hold the deletion, and
+    // the Open finishes it and says so.
     const std::string deductionsRel = kHeatFolder + "/Abzug_Nicht_Angetreten.dat";
     const std::string deletedRel = kHeatFolder + "/Geloeschte_Mannschaften.dat";
     const char* const keys[] = {"Loeschen_zurueckgesetzt", "Loeschen_zurueckgesetzt_mehrere",
@@ -662,6 +725,8 @@ TEST_F(HeatFileStandings, ADeletionWhoseEventCannotBeSavedTellsEachRecordOnce)
         bool absent; // team 2 not present: both records are written
         int renameStop;
         const char* key;
+        bool deletedBefore = true; // team 4 deleted first
+        bool removalRefused = false;
     };
     const std::vector<Case> cases = {
         {"one record, put back", false, 0, keys[0]},
@@ -669,13 +734,16 @@ TEST_F(HeatFileStandings, ADeletionWhoseEventCannotBeSavedTellsEachRecordOnce)
         // The renames: the deletion's note, then each record.
         {"one record, not put back", false, 3, keys[2]},
         {"two records, neither put back", true, 4, keys[3]},
+        {"one record new, its removal refused", false, 0, keys[2], false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Nets nets = newEvent(5);
         keyHeats(nets, 1, 3);
-        onTeam(Command::Disqualify, "4");
-        deleteRow("4");
+        if (c.deletedBefore) {
+            onTeam(Command::Disqualify, "4");
+            deleteRow("4");
+        }
         std::string team = "1";
         if (c.absent) {
             onTeam(Command::NotPresent, "2");
@@ -687,17 +755,22 @@ TEST_F(HeatFileStandings, ADeletionWhoseEventCannotBeSavedTellsEachRecordOnce)
         const auto rows = shownRows();
         const auto deductionsBefore = plat::readFile(path(deductionsRel));
         const auto deletedBefore = plat::readFile(path(deletedRel));
+        const Deleted deletion = deletionOf(team);
         ui().reset();
         select(row);
         if (c.renameStop)
             plat::setRenameStopForTesting(c.renameStop);
         else
             plat::setFileRefusedForTesting("liga.dat", EPERM, false);
+        if (c.removalRefused)
+            plat::setRemoveRefusedForTesting(deletedteams::kFileName);
         view->OnRowDelete();
         plat::setRenameStopForTesting(0);
         plat::setFileRefusedForTesting("");
+        plat::setRemoveRefusedForTesting("");
         EXPECT_EQ(shownRows(), rows);
-        if (!c.renameStop) {
+        const bool putBack = !c.renameStop && !c.removalRefused;
+        if (putBack) {
             EXPECT_TRUE(plat::readFile(path(deductionsRel)) == deductionsBefore);
             EXPECT_TRUE(plat::readFile(path(deletedRel)) == deletedBefore);
         }
@@ -711,6 +784,22 @@ TEST_F(HeatFileStandings, ADeletionWhoseEventCannotBeSavedTellsEachRecordOnce)
         if (c.renameStop) {
             EXPECT_NE(told.find(plat::systemErrorText(EIO)), std::string::npos) << told;
         }
+        if (c.removalRefused) {
+            EXPECT_NE(told.find(plat::systemErrorText(EPERM)), std::string::npos) << told;
+        }
+
+        // The program ends here.
+        if (!putBack)
+            deleted.push_back(deletion);
+        ui().reset();
+        openAgainWithoutSaving();
+        EXPECT_EQ(rowOf(team) >= 0, putBack);
+        const std::string finished = text("Auswertung", "Loeschen_beendet") + "\n" + team + " Verein " + team;
+        EXPECT_EQ(std::any_of(ui().messages.begin(), ui().messages.end(),
+                              [&](const auto& m) { return m.text == finished; }),
+                  !putBack);
+        expectBuiltFromHeatFiles(*view, "opened again");
+        expectRecordsHoldTheWins(*view, "opened again");
     }
 }
 

@@ -1353,7 +1353,7 @@ bool CBahnkartenLogic::FinishWaitingChange()
     return m_view.FinishStatusChangeFirst();
 }
 
-bool CBahnkartenLogic::RecordKeyedAnew(std::optional<deletedteams::Record>& before, bool changeFinished)
+bool CBahnkartenLogic::RecordKeyedAnew(heatfile::WritesTogether& writes, bool changeFinished)
 {
     // A heat keyed anew holds new games: a team deleted before played none
     // of them. (Should the record keep them, they only count as it says
@@ -1365,17 +1365,18 @@ bool CBahnkartenLogic::RecordKeyedAnew(std::optional<deletedteams::Record>& befo
         return true;
     const bool finalsGroups = m_view.m_finals3 || m_view.m_finals4;
     deletedteams::Record deleted = deletedteams::Record::Load(m_view, finalsGroups);
-    const deletedteams::Record was = deleted;
     if (!deleted.ForgetHeat(m_view.m_currentRound, m_nDurchgang))
         return true;
-    if (const plat::WriteResult written = deleted.Save(m_view, finalsGroups); !written) {
+    if (const plat::WriteResult written =
+            writes.Write(deletedteams::RecordPlace(m_view, finalsGroups).Path(),
+                         [&] { return deleted.Save(m_view, finalsGroups); });
+        !written) {
         heatfile::ReportNotWritten(m_view.m_languageName, kSection,
                                    changeFinished ? "Neu_eingegeben_nicht_vermerkt_Abschluss"
                                                   : "Neu_eingegeben_nicht_vermerkt",
                                    written.failure, m_owner);
         return false;
     }
-    before = was;
     return true;
 }
 
@@ -1411,9 +1412,9 @@ void CBahnkartenLogic::OnButtonOk()
                 m_focus = Focus::OpponentPenaltyLabel;
         };
         CLaneCardResults::Outcome outcome;
-        std::optional<deletedteams::Record> deletedBefore;
+        heatfile::WritesTogether recordWrites;
         if (!FinalsInPairs()) {
-            if (!RecordKeyedAnew(deletedBefore, changeWaited))
+            if (!RecordKeyedAnew(recordWrites, changeWaited))
                 return;
             outcome = m_results.AddHeatToStandings(m_banner.title, m_rowsCountEntered);
             copyPairing();
@@ -1422,12 +1423,10 @@ void CBahnkartenLogic::OnButtonOk()
         }
         if (!outcome.close) {
             // The card stays in the dialog, and so does the heat: the record
-            // holds its deleted teams' games again.
-            const bool finalsGroups = m_view.m_finals3 || m_view.m_finals4;
-            if (deletedBefore)
-                if (const plat::WriteResult written = deletedBefore->Save(m_view, finalsGroups); !written)
-                    heatfile::ReportNotWritten(m_view.m_languageName, "Auswertung", "Vermerk_nicht_geschrieben",
-                                               written.failure, m_owner);
+            // holds its deleted teams' games again, as it stood.
+            for (const plat::WriteFailure& failure : recordWrites.PutBack())
+                heatfile::ReportNotWritten(m_view.m_languageName, "Auswertung", "Vermerk_nicht_geschrieben", failure,
+                                           m_owner);
             stay(outcome);
             return;
         }

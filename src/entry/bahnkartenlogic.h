@@ -283,9 +283,10 @@ private:
     // heat: from then on the rows may count the lanes this run stored.
     bool FinishWaitingChange();
     // OK on a heat entered again: the record of deleted teams forgets their
-    // games there, before the rows count the heat. False, told, where it
-    // cannot be written; `before` is the record as it was once it changed.
-    bool RecordKeyedAnew(std::optional<deletedteams::Record>& before, bool changeFinished);
+    // games there, before the rows count the heat, through `writes`, which
+    // puts it back as it stood should the heat not be counted. False, told,
+    // where it cannot be written.
+    bool RecordKeyedAnew(heatfile::WritesTogether& writes, bool changeFinished);
 
     // Messages (texts from a key file of their own).
     std::string Text(const char* section, const char* key) const;

@@ -451,7 +451,9 @@ TEST_F(HeatFileStandings, AHeatKeyedAgainWhoseRecordCannotBeWrittenIsNotCounted)
     // rows, heat files, event file and record as before, the window open on
     // the last lane, told with the record's path and the system's reason.
     // Once the record takes it, OK counts the heat, and a later rebuild
-    // gives every team its own games.
+    // gives every team its own games. So it is where the record is written
+    // and the card then cannot be (its heat file refused where it takes its
+    // name): the record is put back, and the card's failure told.
     const struct {
         const char* what;
         int teams;
@@ -459,15 +461,20 @@ TEST_F(HeatFileStandings, AHeatKeyedAgainWhoseRecordCannotBeWrittenIsNotCounted)
         const char* key;
         int error;
         bool atOpen;
+        const char* refused = nullptr; // the file refused, where not the record
+        const char* section = "Bahnkarten eingeben";
     } cases[] = {
         {"deleted teams, immutable", 4, deletedteams::kFileName, "Neu_eingegeben_nicht_vermerkt", EPERM, true},
         {"deleted teams, refused at its replace", 4, deletedteams::kFileName, "Neu_eingegeben_nicht_vermerkt", EIO,
          false},
         {"games taken off, immutable", 5, deductions::kFileName, "Neu_eingegeben_Abzug_nicht_vermerkt", EPERM, true},
+        {"deleted teams written, the card not", 4, deletedteams::kFileName, "Karte_nicht_gespeichert", EIO, false,
+         "Durchgang_Liga_1_1.dat", "Auswertung"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string record = path(kHeatFolder + "/" + c.record);
+        const std::string refused = c.refused ? path(kHeatFolder + "/" + c.refused) : record;
         Nets nets = newEvent(c.teams);
         keyHeats(nets, 1, 2);
         if (std::string(c.record) == deletedteams::kFileName) {
@@ -493,14 +500,14 @@ TEST_F(HeatFileStandings, AHeatKeyedAgainWhoseRecordCannotBeWrittenIsNotCounted)
         for (int r = 0; r < view->m_list.GetItemCount(); ++r)
             rows.push_back(view->m_list.GetRow(r));
         ui().reset();
-        plat::setFileRefusedForTesting(c.record, c.error, c.atOpen);
+        plat::setFileRefusedForTesting(plat::fileNameOf(refused), c.error, c.atOpen);
         logic.OnButtonOk();
         plat::setFileRefusedForTesting("");
         EXPECT_EQ(logic.m_end, CBahnkartenLogic::End::None);
         ASSERT_EQ(ui().messages.size(), 1u);
         const std::string& told = ui().messages[0].text;
-        EXPECT_EQ(told.rfind(text("Bahnkarten eingeben", c.key) + "\n", 0), 0u) << told;
-        EXPECT_NE(told.find(record), std::string::npos) << told;
+        EXPECT_EQ(told.rfind(text(c.section, c.key) + "\n", 0), 0u) << told;
+        EXPECT_NE(told.find(refused), std::string::npos) << told;
         EXPECT_NE(told.find(plat::systemErrorText(c.error)), std::string::npos) << told;
         for (int r = 0; r < view->m_list.GetItemCount(); ++r)
             EXPECT_EQ(view->m_list.GetRow(r).cells, rows.at(static_cast<size_t>(r)).cells) << "row " << r;
@@ -516,6 +523,74 @@ TEST_F(HeatFileStandings, AHeatKeyedAgainWhoseRecordCannotBeWrittenIsNotCounted)
         onTeam(Command::Excuse, "3");
         expectBuiltFromHeatFiles(*view, "team 3 excused");
     }
+}
+
+TEST_F(HeatFileStandings, AWaitingChangeWhoseDeductionsRecordCannotBeWrittenRefusesOk)
+{
+    // Team 4 did not appear (team 1's win over it is taken off), then team
+    // 3's disqualification waits (heat 2's file could not take its name).
+    // OK on heat 3 would finish the change and build rows again, keeping the
+    // record of games taken off to the wins; while that record may not be
+    // written, OK changes nothing: rows, files, the change still waiting,
+    // told with the record's path and reason. Then OK counts each lane once.
+    Nets nets = newEvent(5);
+    keyHeats(nets, 1, 2);
+    onTeam(Command::NotPresent, "4");
+    plat::setRenameStopForTesting(4);
+    onTeam(Command::Disqualify, "3");
+    plat::setRenameStopForTesting(0);
+    ASSERT_TRUE(view->m_statusChangeFilesLeft);
+    CBahnkartenLogic logic(*view);
+    ASSERT_TRUE(logic.OnInitDialog());
+    ASSERT_EQ(logic.m_nDurchgang, 3);
+    storeLanes(logic, nets);
+    typeLane(logic, nets);
+    const auto rows = shownRows();
+    const auto files = filesOfEvent();
+    const std::string record = path(kHeatFolder + "/" + deductions::kFileName);
+    ui().reset();
+    plat::setFileRefusedForTesting(deductions::kFileName, EPERM, true);
+    logic.OnButtonOk();
+    plat::setFileRefusedForTesting("");
+    EXPECT_EQ(logic.m_end, CBahnkartenLogic::End::None);
+    EXPECT_EQ(shownRows(), rows);
+    EXPECT_EQ(filesOfEvent(), files);
+    EXPECT_TRUE(view->m_statusChangeFilesLeft);
+    ASSERT_EQ(ui().messages.size(), 1u);
+    const std::string& told = ui().messages[0].text;
+    EXPECT_EQ(told.rfind(text("Bahnkarten eingeben", "Neu_eingegeben_Abzug_nicht_vermerkt") + "\n", 0), 0u) << told;
+    EXPECT_NE(told.find(record), std::string::npos) << told;
+    EXPECT_NE(told.find(plat::systemErrorText(EPERM)), std::string::npos) << told;
+
+    logic.OnButtonOk();
+    ASSERT_EQ(logic.m_end, CBahnkartenLogic::End::Accepted);
+    EXPECT_FALSE(view->m_statusChangeFilesLeft);
+    expectBuiltFromHeatFiles(*view, "heat 3 keyed");
+    expectRecordsHoldTheWins(*view, "heat 3 keyed");
+}
+
+TEST_F(HeatFileStandings, TwoStoredHeatsKeyedAgainInOneWindowComeBackWithAbbrechen)
+{
+    // Heats 1 to 3 keyed. In one window heat 1 is chosen and keyed anew (its
+    // games leave the standings), then heat 2 too; "Abbrechen" gives both
+    // back: every row as it stood before the window, and saved so.
+    Nets nets = newEvent(5);
+    keyHeats(nets, 1, 3);
+    const auto rows = countedRows(*view);
+    CBahnkartenLogic logic(*view);
+    ASSERT_TRUE(logic.OnInitDialog());
+    for (const int heat : {1, 2}) {
+        ui().answers.push_back(plat::IDOK); // entered again
+        logic.OnSelchangeDurchgang(heat - 1);
+        ASSERT_EQ(logic.m_nDurchgang, heat);
+        ASSERT_FALSE(logic.m_bReadOnly);
+    }
+    logic.OnButtonCancel();
+    ASSERT_EQ(logic.m_end, CBahnkartenLogic::End::Cancelled);
+    EXPECT_EQ(countedRows(*view), rows);
+    expectBuiltFromHeatFiles(*view, "both given back");
+    openAgainWithoutSaving();
+    EXPECT_EQ(countedRows(*view), rows);
 }
 
 TEST_F(HeatFileStandings, AFolderInTheDeductionsRecordsPlaceRefusesTheLaneCardOkAndKeyingAgain)

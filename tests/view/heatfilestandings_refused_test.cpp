@@ -491,16 +491,19 @@ TEST_F(HeatFileStandings, ARecordThatCannotBeReadIsNamedAtOpenAndEveryCommandCou
     // too, every file as it was, no new one) and names the record.
     const std::string deductionsRel = kHeatFolder + "/Abzug_Nicht_Angetreten.dat";
     const std::string deletedRel = kHeatFolder + "/Geloeschte_Mannschaften.dat";
+    const std::string takenBackRel = kHeatFolder + "/Abbruch_Zurueckgenommen.dat";
     struct Case {
         const char* name;
         std::string record;
-        bool folder; // else it may not be read
+        bool folder;          // else it may not be read
+        bool aborted = false; // the tournament aborted first (its record counts only then)
     };
     const std::vector<Case> cases = {
         {"a folder in the deductions record's place", deductionsRel, true},
         {"a folder in the place of the record of deleted teams", deletedRel, true},
         {"the deductions record may not be read", deductionsRel, false},
         {"the record of deleted teams may not be read", deletedRel, false},
+        {"the tournament aborted, the record of games taken back may not be read", takenBackRel, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -511,6 +514,12 @@ TEST_F(HeatFileStandings, ARecordThatCannotBeReadIsNamedAtOpenAndEveryCommandCou
         onTeam(Command::Disqualify, "3");
         deleteRow("3");
         ASSERT_TRUE(plat::fileExists(path(deductionsRel)) && plat::fileExists(path(deletedRel)));
+        if (c.aborted) {
+            ui().answers.push_back(plat::IDOK);
+            tournament::OnTournamentAbort(*view);
+            ASSERT_TRUE(aborted());
+            ASSERT_TRUE(plat::fileExists(path(takenBackRel)));
+        }
         if (c.folder) {
             std::filesystem::remove(plat::fsPath(path(c.record)));
             plat::createFolders(path(c.record));
@@ -529,13 +538,14 @@ TEST_F(HeatFileStandings, ARecordThatCannotBeReadIsNamedAtOpenAndEveryCommandCou
         EXPECT_EQ(toldOnce(), 1) << "at Open";
         const auto rows = shownRows();
         const auto files = filesOfEvent();
-        const std::vector<std::pair<const char*, std::function<void()>>> commands = {
+        std::vector<std::pair<const char*, std::function<void()>>> commands = {
             {"disqualified", [&] { onTeam(Command::Disqualify, "1"); }},
             {"excused", [&] { onTeam(Command::Excuse, "1"); }},
             {"not present", [&] { onTeam(Command::NotPresent, "2"); }},
             {"readmitted", [&] { onTeam(Command::Readmit, "5"); }},
-            {"the abort", [&] { tournament::OnTournamentAbort(*view); }},
         };
+        if (!c.aborted)
+            commands.emplace_back("the abort", [&] { tournament::OnTournamentAbort(*view); });
         for (const auto& [what, command] : commands) {
             SCOPED_TRACE(what);
             ui().reset();
@@ -543,7 +553,7 @@ TEST_F(HeatFileStandings, ARecordThatCannotBeReadIsNamedAtOpenAndEveryCommandCou
             EXPECT_EQ(shownRows(), rows);
             EXPECT_EQ(filesOfEvent(), files);
             EXPECT_EQ(toldOnce(), 1);
-            EXPECT_FALSE(aborted());
+            EXPECT_EQ(aborted(), c.aborted);
         }
         heatfile::setRecordUnreadableForTesting("");
     }

@@ -485,8 +485,18 @@ void CTargetEntryLogic::AddNameToHistory()
     if (m_participantName.empty())
         return;
     history::CHistoryFile file;
-    if (!file.OpenForAdding(history::kPlayerFile))
+    // One that cannot be opened to be written keeps nothing, as one whose
+    // save failed: the name is offered all the same, and the user told.
+    if (!file.OpenForAdding(history::kPlayerFile)) {
+        if (std::find(m_nameItems.begin(), m_nameItems.end(), m_participantName) == m_nameItems.end()) {
+            Offer(m_participantName);
+            ++m_itemsRevision;
+            if (std::find(m_namesNotKept.begin(), m_namesNotKept.end(), m_participantName) == m_namesNotKept.end())
+                m_namesNotKept.push_back(m_participantName);
+        }
+        history::ReportNotSaved(m_view.m_languageName, Section(m_heats), file);
         return;
+    }
     const auto added = file.Add(history::kPlayerList, m_participantName, history::EmptyValue::Skipped);
     if (added.empty())
         return;

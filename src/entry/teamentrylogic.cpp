@@ -449,8 +449,12 @@ void CTeamEntryLogic::AddClubAndCountryToLists()
 {
     using history::EmptyValue;
     history::CHistoryFile file;
-    if (!file.OpenForAdding(history::kTeamFile))
+    // One that cannot be opened to be written is told as one whose save
+    // failed: the list stays as it was.
+    if (!file.OpenForAdding(history::kTeamFile)) {
+        history::ReportNotSaved(m_view.m_languageName, "Mannschaft eingeben", file);
         return;
+    }
     for (const auto& added : file.Add(history::kCountryList, m_strLand, EmptyValue::StartsList))
         AddItem(m_countryItems, added);
     for (const auto& added : file.Add(history::kClubList, m_strVereinsname, EmptyValue::StartsList))
@@ -465,8 +469,10 @@ void CTeamEntryLogic::AddPlayersToLists()
     if (m_strSpieler[0].empty())
         return;
     history::CHistoryFile file;
-    if (!file.OpenForAdding(history::kPlayerFile))
+    if (!file.OpenForAdding(history::kPlayerFile)) {
+        history::ReportNotSaved(m_view.m_languageName, "Mannschaft eingeben", file);
         return;
+    }
     const std::vector<std::string> names(m_strSpieler.begin(), m_strSpieler.end());
     for (const auto& added : file.Add(history::kPlayerList, names, EmptyValue::Skipped))
         AddItem(m_playerItems, added);

@@ -12,6 +12,8 @@
 #include "results/ranking.h"
 #include "support/fixtures.h"
 
+#include <cerrno>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -679,28 +681,44 @@ TEST_F(TargetEntry, NamesGoIntoTheHistoryAtOnceAndTheListIsReadAfresh)
 
 TEST_F(TargetEntry, ANameTheHistoryCannotKeepStaysOfferedWhileTheDialogIsOpen)
 {
-    writeFile("Sonstiges/Spieler.ini", "[Spielername]\r\n1=Anna\r\n");
-    makeEvent(1, 0);
-    auto logic = open();
-    logic->m_participantName = "Huber";
-    plat::setWriteFaultForTesting(plat::WriteStep::Rename);
-    EXPECT_EQ(logic->OnNext(), Result::Stay);
-    plat::setWriteFaultForTesting(plat::WriteStep::None);
-    ASSERT_EQ(ui().messages.size(), 1u);
-    EXPECT_NE(ui().messages[0].text.find("Spieler.ini"), std::string::npos);
-    EXPECT_EQ(readFile("Sonstiges/Spieler.ini"), "[Spielername]\r\n1=Anna\r\n");
-    EXPECT_EQ(logic->m_nameItems, (std::vector<std::string>{"Anna", "Huber"}));
+    // The list cannot take the name: its save fails, or it cannot even be
+    // opened to be written. Either way the user is told with the file, and
+    // the name is offered while the dialog is open.
+    struct Fault {
+        const char* name;
+        std::function<void()> set;
+    };
+    const Fault faults[] = {
+        {"its save fails", [] { plat::setWriteFaultForTesting(plat::WriteStep::Rename); }},
+        {"it cannot be opened to be written", [] { plat::setFileRefusedForTesting("Spieler.ini", EACCES, true); }},
+    };
+    for (const Fault& fault : faults) {
+        SCOPED_TRACE(fault.name);
+        ui().reset();
+        writeFile("Sonstiges/Spieler.ini", "[Spielername]\r\n1=Anna\r\n");
+        makeEvent(1, 0);
+        auto logic = open();
+        logic->m_participantName = "Huber";
+        fault.set();
+        EXPECT_EQ(logic->OnNext(), Result::Stay);
+        plat::setWriteFaultForTesting(plat::WriteStep::None);
+        plat::setFileRefusedForTesting("");
+        ASSERT_EQ(ui().messages.size(), 1u);
+        EXPECT_NE(ui().messages[0].text.find("Spieler.ini"), std::string::npos);
+        EXPECT_EQ(readFile("Sonstiges/Spieler.ini"), "[Spielername]\r\n1=Anna\r\n");
+        EXPECT_EQ(logic->m_nameItems, (std::vector<std::string>{"Anna", "Huber"}));
 
-    // The next Weiter reads the list afresh and still offers it.
-    logic->m_participantName = "Berger";
-    EXPECT_EQ(logic->OnNext(), Result::Stay);
-    EXPECT_EQ(logic->m_nameItems, (std::vector<std::string>{"Anna", "Berger", "Huber"}));
+        // The next Weiter reads the list afresh and still offers it.
+        logic->m_participantName = "Berger";
+        EXPECT_EQ(logic->OnNext(), Result::Stay);
+        EXPECT_EQ(logic->m_nameItems, (std::vector<std::string>{"Anna", "Berger", "Huber"}));
 
-    // Typed again once the file can be written: kept, and listed once.
-    logic->m_participantName = "Huber";
-    EXPECT_EQ(logic->OnNext(), Result::Stay);
-    EXPECT_EQ(logic->m_nameItems, (std::vector<std::string>{"Anna", "Berger", "Huber"}));
-    EXPECT_EQ(readFile("Sonstiges/Spieler.ini"), "[Spielername]\r\n1=Anna\r\n2=Berger\r\n3=Huber\r\n");
+        // Typed again once the file can be written: kept, and listed once.
+        logic->m_participantName = "Huber";
+        EXPECT_EQ(logic->OnNext(), Result::Stay);
+        EXPECT_EQ(logic->m_nameItems, (std::vector<std::string>{"Anna", "Berger", "Huber"}));
+        EXPECT_EQ(readFile("Sonstiges/Spieler.ini"), "[Spielername]\r\n1=Anna\r\n2=Berger\r\n3=Huber\r\n");
+    }
 }
 
 } // namespace

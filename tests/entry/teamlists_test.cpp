@@ -1,10 +1,15 @@
 // The completion lists "Sonstiges\Mannschaften.ini" and "Sonstiges\Spieler.ini"
 // and the printout settings of the player lists.
+#include "core/inifile.h"
+#include "core/language.h"
 #include "entry/teamentrylogic.h"
+#include "platform/filewriter.h"
 #include "platform/paths.h"
+#include "platform/ui.h"
 
 #include "entry_fixture.h"
 
+#include <cerrno>
 #include <filesystem>
 
 namespace {
@@ -117,6 +122,35 @@ TEST_F(TeamLists, PlayersAreAddedOnlyWithACaptainAndPassNumbersOnlyWithHis)
     EXPECT_EQ(logic.OnOK(), CTeamEntryLogic::Result::Close);
     // Both compared with the file as it was, so a name twice is added twice.
     EXPECT_EQ(readFile("Sonstiges/Spieler.ini"), "[Spielername]\r\n1=Carl\r\n2=Carl\r\n");
+}
+
+TEST_F(TeamLists, AListThatCannotBeOpenedToBeWrittenIsToldWithItsFileAndReason)
+{
+    // A team with a captain stored while the club list or the player list
+    // cannot be opened to be written: each is told as a failed save is,
+    // with the file and the system's reason, and stays as it was.
+    addTeams(1);
+    CIniTextFile german(4);
+    ASSERT_TRUE(lang::loadLanguageFile(german, "deutsch"));
+    for (const char* name : {"Mannschaften.ini", "Spieler.ini"}) {
+        SCOPED_TRACE(name);
+        const std::string rel = std::string("Sonstiges/") + name;
+        writeFile(rel, "[Vereinsname]\r\n1=SV Alt\r\n");
+        ui().reset();
+        activateRow(0);
+        CTeamEntryLogic logic(view);
+        logic.Fill();
+        logic.m_strVereinsname = "EC Neu";
+        logic.m_strSpieler = {"Carl", "", "", "", ""};
+        plat::setFileRefusedForTesting(name, EACCES, true);
+        EXPECT_EQ(logic.OnOK(), CTeamEntryLogic::Result::Close);
+        plat::setFileRefusedForTesting("");
+        EXPECT_EQ(readFile(rel), "[Vereinsname]\r\n1=SV Alt\r\n");
+        ASSERT_EQ(ui().messages.size(), 1u);
+        EXPECT_EQ(ui().messages[0].text,
+                  german.GetValue("Mannschaft eingeben", "Liste_nicht_gespeichert", "") + "\n" + path(rel) + "\n"
+                      + lang::writeFailureText(german, {plat::WriteFailure::Kind::Open, path(rel), EACCES}));
+    }
 }
 
 TEST_F(TeamLists, BrowsingKeepsEachEntryOnce)

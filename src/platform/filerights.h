@@ -5,7 +5,9 @@
 
 #include "platform/filewriter.h"
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace plat {
 
@@ -38,5 +40,15 @@ enum class RightsAsked {
 // Nothing when it may be written. Rights only: a full disk or a name too
 // long are told by the write itself.
 WriteFailure writeRefusedByRights(std::string_view path, RightsAsked asked = RightsAsked::File);
+
+// Test seam: while set, the places at `paths` (whole paths, as the program
+// names them) are refused as the immutable flag refuses them, with `error`:
+// a file's opening for writing, making, replacing and removal, and a
+// folder's names (no file or folder made, replaced or removed in it).
+// Unlike setFileRefusedForTesting, which refuses every file of a name, it
+// leaves a place of the same name elsewhere alone. Empty resets.
+void setPlacesRefusedForTesting(std::vector<std::string> paths, int error = EPERM);
+// Whether that seam refuses the place `path` itself, and with which error (0: not).
+int placeRefusedForTesting(std::string_view path);
 
 } // namespace plat

@@ -32,6 +32,8 @@ std::string g_refusedName;
 int g_refusedError = EPERM;
 std::string g_removeRefused;
 bool g_refusedAtOpen = false;
+std::vector<std::string> g_refusedPlaces;
+int g_refusedPlacesError = EPERM;
 std::vector<std::string>* g_durabilityLog = nullptr;
 
 // The temporary files of the writes under way in this process, by file:
@@ -155,8 +157,28 @@ void setRemoveRefusedForTesting(std::string name)
     g_removeRefused = std::move(name);
 }
 
+void setPlacesRefusedForTesting(std::vector<std::string> paths, int error)
+{
+    for (std::string& path : paths)
+        path = normalizeSeparators(path);
+    g_refusedPlaces = std::move(paths);
+    g_refusedPlacesError = error;
+}
+
+int placeRefusedForTesting(std::string_view path)
+{
+    if (g_refusedPlaces.empty())
+        return 0;
+    const std::string place = normalizeSeparators(path);
+    return std::find(g_refusedPlaces.begin(), g_refusedPlaces.end(), place) != g_refusedPlaces.end()
+               ? g_refusedPlacesError
+               : 0;
+}
+
 int refusedForTesting(std::string_view path, bool opening)
 {
+    if (const int refused = placeRefusedForTesting(path))
+        return refused;
     if (g_refusedName.empty() || (opening && !g_refusedAtOpen))
         return 0;
     const std::string_view name = path.substr(path.find_last_of("/\\") + 1);
@@ -173,6 +195,12 @@ int openRegularFile(std::string_view path, int flags, unsigned mode)
     if (flags & (O_WRONLY | O_RDWR)) {
         if (const int refused = refusedForTesting(path, true)) {
             errno = refused;
+            return -1;
+        }
+        // A folder the test seam refuses takes no new file.
+        const int folderRefused = flags & O_CREAT ? placeRefusedForTesting(folderOf(path)) : 0;
+        if (folderRefused && entryKind(path) == EntryKind::Missing) {
+            errno = folderRefused;
             return -1;
         }
     }
@@ -196,6 +224,9 @@ WriteResult removeFile(std::string_view path, bool mustStand)
 {
     const bool missing = entryKind(path) == EntryKind::Missing;
     int refused = missing ? 0 : refusedForTesting(path, true);
+    // A folder the test seam refuses gives up no name either.
+    if (!refused && !missing)
+        refused = placeRefusedForTesting(folderOf(path));
     if (!refused && !g_removeRefused.empty() && !missing && path.ends_with("/" + g_removeRefused))
         refused = EPERM;
     std::error_code ec;
@@ -371,7 +402,7 @@ WriteResult AtomicFileWriter::aim(std::string_view path)
 bool AtomicFileWriter::openAsLinkTo(std::string_view path, std::string_view existing)
 {
     discard();
-    if (!aim(path) || g_fault == WriteStep::CreateTemp)
+    if (!aim(path) || g_fault == WriteStep::CreateTemp || placeRefusedForTesting(m_folder))
         return false;
     const std::string from = nativePath(existing);
     // A link, or a file with a name elsewhere too, is copied by its content:
@@ -421,6 +452,9 @@ WriteResult AtomicFileWriter::open(std::string_view path)
     };
     if (g_fault == WriteStep::CreateTemp)
         return failure(Kind::TemporaryFile, m_targetShown, EIO);
+    // A folder the test seam refuses takes no temporary file.
+    if (const int refused = placeRefusedForTesting(m_folder))
+        return refusedTemp(refused);
     {
         std::lock_guard lock(g_temporaryFiles);
         const int fd = mkstemp(tmpl.data());

@@ -282,6 +282,16 @@ bool createFolders(std::string_view path, int* error)
     struct stat st {};
     if (::stat(nativePath(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode))
         return true;
+    // A folder the test seam refuses takes no new folder.
+    std::string standing(path);
+    for (std::string up = folderOf(standing); entryKind(standing) == EntryKind::Missing && !up.empty() && up != standing;
+         up = folderOf(standing))
+        standing = std::move(up);
+    if (const int refused = placeRefusedForTesting(standing)) {
+        if (error)
+            *error = refused;
+        return false;
+    }
     std::error_code ec;
     const auto p = fsPath(path);
     std::filesystem::create_directories(p, ec);

@@ -24,6 +24,7 @@
 #include "view/mainframeaccess.h"
 
 #include "support/fixtures.h"
+#include "support/refusedplace.h"
 
 #include <QAction>
 #include <QMenu>
@@ -183,9 +184,7 @@ TEST_F(Startup, AProgramFolderTheUserCannotWriteStillGivesTheChosenLanguage)
     // The administrator's own choice, which the user cannot change.
     writeFile("languageSys.dat", "[choosen]\r\nlanguage=englisch\r\n");
     plat::createFolders(path(".settings"));
-    testsupport::ImmutableFlag programFolder(folder());
-    if (!programFolder.active())
-        GTEST_SKIP() << "no immutable flag here";
+    testsupport::RefusedPlace programFolder(folder());
 
     CIniTextFile german(4);
     ASSERT_TRUE(lang::loadLanguageFile(german, "deutsch"));
@@ -194,7 +193,7 @@ TEST_F(Startup, AProgramFolderTheUserCannotWriteStillGivesTheChosenLanguage)
 
     for (const bool userFolderWritable : {false, true}) {
         SCOPED_TRACE(userFolderWritable ? "the user's settings folder writable" : "nothing writable");
-        std::optional<testsupport::ImmutableFlag> userFolder;
+        std::optional<testsupport::RefusedPlace> userFolder;
         if (!userFolderWritable)
             userFolder.emplace(path(".settings"));
         ui().reset();

@@ -8,6 +8,7 @@
 #include "platform/filewriter.h"
 #include "platform/paths.h"
 #include "platform/text.h"
+#include "support/refusedplace.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -161,10 +162,8 @@ TEST_F(ClubDialog, ASalutationFileTheUserCannotWriteIsReadAndAddedToInTheUsersCo
 {
     const std::string installed = "[Anrede]\r\n1=Herr\r\n2=Frau\r\n[Titel]\r\n1=Dr.\r\n";
     writeFile("Sonstiges/ZT_Daten_Manager_Dialog.ini", installed);
-    testsupport::ImmutableFlag file(sonstiges("ZT_Daten_Manager_Dialog.ini"));
-    testsupport::ImmutableFlag folder(path("Sonstiges"));
-    if (!file.active() || !folder.active())
-        GTEST_SKIP() << "no immutable flag here";
+    testsupport::RefusedPlace file(sonstiges("ZT_Daten_Manager_Dialog.ini"));
+    testsupport::RefusedPlace folder(path("Sonstiges"));
     EXPECT_EQ(clubdata::LoadSalutationLists().anrede, (std::vector<std::string>{"Herr", "Frau"}));
 
     clubdata::AddNewSalutations("Herr", "Mag.");

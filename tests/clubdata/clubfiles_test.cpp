@@ -6,6 +6,7 @@
 #include "core/inifile.h"
 #include "platform/filewriter.h"
 #include "platform/paths.h"
+#include "support/refusedplace.h"
 
 #include <gmock/gmock.h>
 
@@ -275,9 +276,7 @@ TEST_F(ClubFiles, AClubListTheUserCannotWriteBesideTheProgramIsSavedInTheUsersCo
 {
     writeRecords("RURuvovUzudava_Vereine.xml", {{{"Vereinsname", "EC Nord"}}});
     const std::string installed = readFile("Sonstiges/RURuvovUzudava_Vereine.xml");
-    testsupport::ImmutableFlag locked(path("Sonstiges"));
-    if (!locked.active())
-        GTEST_SKIP() << "no immutable flag here";
+    testsupport::RefusedPlace locked(path("Sonstiges"));
     auto dlg = open();
     showClubs(*dlg);
     EXPECT_EQ(column(*dlg, 0), std::vector<std::string>{"EC Nord"});

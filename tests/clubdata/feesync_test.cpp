@@ -8,6 +8,7 @@
 #include "clubdata/newmitgliedlogic.h"
 #include "platform/filewriter.h"
 #include "platform/paths.h"
+#include "support/refusedplace.h"
 
 #include <gmock/gmock.h>
 
@@ -343,9 +344,7 @@ TEST_F(FeeSync, AFeeFileThatMayNotBeWrittenIsNeitherPutAsideNorMadeAnew)
     writeFile(file, readFile(std::string("Sonstiges/") + kFees));
     const std::string before = readFile(file);
     {
-        testsupport::ImmutableFlag locked(path(file));
-        if (!locked.active())
-            GTEST_SKIP() << "the immutable flag cannot be set here";
+        testsupport::RefusedPlace locked(path(file));
         EXPECT_FALSE(dlg->SyncFeesFile());
     }
     std::string line = text("Schreibfehler", "Oeffnen");
@@ -389,10 +388,8 @@ TEST_F(FeeSync, AnInstallTheUserMayOnlyReadIsReadWhereItStands)
         ASSERT_TRUE(admin->SyncFeesFile());
         const std::string installed = readFile(std::string("Sonstiges/") + kFees);
 
-        testsupport::ImmutableFlag sonstiges(path("Sonstiges"));
-        testsupport::ImmutableFlag program(folder());
-        if (!sonstiges.active() || !program.active())
-            GTEST_SKIP() << "no immutable flag here";
+        testsupport::RefusedPlace sonstiges(path("Sonstiges"));
+        testsupport::RefusedPlace program(folder());
         ASSERT_FALSE(plat::writesBesideProgram());
         auto dlg = open();
         showMembers(*dlg);
@@ -442,10 +439,8 @@ TEST_F(FeeSync, TheUsersFeesGoToTheUsersOwnFilesAndTheInstallStaysAsItIs)
         });
     };
     {
-        testsupport::ImmutableFlag sonstiges(path("Sonstiges"));
-        testsupport::ImmutableFlag program(folder());
-        if (!sonstiges.active() || !program.active())
-            GTEST_SKIP() << "no immutable flag here";
+        testsupport::RefusedPlace sonstiges(path("Sonstiges"));
+        testsupport::RefusedPlace program(folder());
         auto dlg = open();
         showMembers(*dlg);
         enter(*dlg, 1, "2004", "7");

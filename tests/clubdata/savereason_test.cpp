@@ -16,6 +16,7 @@
 #include "platform/filewriter.h"
 #include "platform/paths.h"
 #include "platform/settingsstore.h"
+#include "support/refusedplace.h"
 
 #include <QDate>
 #include <QLineEdit>
@@ -180,14 +181,12 @@ TEST_F(SaveReason, AFailedSaveOfEveryListSaysWhyInTheLanguageChosenAndKeepsFileA
                 ui().reset();
 
                 {
-                    std::optional<testsupport::ImmutableFlag> own, sonstiges, program;
+                    std::optional<testsupport::RefusedPlace> own, sonstiges, program;
                     if (fault.ownFolderRefused) {
                         std::filesystem::create_directory(plat::fsPath(path(".settings")));
                         own.emplace(path(".settings"));
                         sonstiges.emplace(path("Sonstiges"));
                         program.emplace(folder());
-                        if (!own->active() || !sonstiges->active() || !program->active())
-                            continue;
                     }
                     setFault(fault);
                     list.save(*dlg);

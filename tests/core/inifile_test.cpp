@@ -6,6 +6,7 @@
 #include "platform/text.h"
 
 #include "support/fixtures.h"
+#include "support/refusedplace.h"
 
 #include <cerrno>
 #include <csignal>
@@ -501,9 +502,7 @@ TEST_F(KeyFile, AFileKeptInTheUsersFolderIsReadWhereItStandsAndMadeThereByItsFir
     writeFile("Sonstiges/a.ini", "[A]\r\nx=1\r\n");
     const std::string user = plat::settingsFolder();
     const std::string copy = plat::joinPath(user, "Sonstiges/a.ini");
-    testsupport::ImmutableFlag locked(path("Sonstiges"));
-    if (!locked.active())
-        GTEST_SKIP() << "no immutable flag here";
+    testsupport::RefusedPlace locked(path("Sonstiges"));
     ASSERT_EQ(plat::writeFolder(), user);
     {
         CIniTextFile f(4);
@@ -516,8 +515,7 @@ TEST_F(KeyFile, AFileKeptInTheUsersFolderIsReadWhereItStandsAndMadeThereByItsFir
     }
     EXPECT_FALSE(plat::folderExists(plat::joinPath(user, "Sonstiges")));
     {
-        testsupport::ImmutableFlag own(user);
-        ASSERT_TRUE(own.active());
+        testsupport::RefusedPlace own(user);
         plat::decideWriteFolderAnew();
         CIniTextFile f(4);
         ASSERT_TRUE(f.Load("Sonstiges\\a.ini", false, true, true, false));

@@ -6,6 +6,7 @@
 #include "platform/ui.h"
 
 #include "support/fixtures.h"
+#include "support/refusedplace.h"
 
 #include <cerrno>
 #include <filesystem>
@@ -76,9 +77,7 @@ TEST_F(Language, TheChoiceIsReadWhereItCannotBeWritten)
     writeFile("languageSys.dat", "[choosen]\r\nlanguage=englisch\r\n");
     lang::setChosenLanguage("deutsch");
     {
-        testsupport::ImmutableFlag locked(path("languageSys.dat"));
-        if (!locked.active())
-            GTEST_SKIP() << "no immutable flag here";
+        testsupport::RefusedPlace locked(path("languageSys.dat"));
         for (const lang::SysFileMode mode :
              {lang::SysFileMode::ReadOnly, lang::SysFileMode::ReadOnlyNoCase, lang::SysFileMode::CreateAndKeep})
             EXPECT_EQ(lang::readLanguageName(mode), "englisch");

@@ -13,6 +13,7 @@
 #include "platform/paths.h"
 #include "results/cardnote.h"
 #include "results/entrynote.h"
+#include "support/refusedplace.h"
 #include "view/gleitorview.h"
 
 #include <QLineEdit>
@@ -317,9 +318,7 @@ TEST_F(CardWritesTest, AHeatFolderThatCannotBeWrittenPromisesNoCard)
     // be made, with the system's reason, and no hint at a missing folder or
     // a long path; the lane stays as typed.
     ASSERT_TRUE(plat::createFolders(path(kGroupFolder)));
-    testsupport::ImmutableFlag locked(path(kGroupFolder));
-    if (!locked.active())
-        GTEST_SKIP() << "no immutable flag here";
+    testsupport::RefusedPlace locked(path(kGroupFolder));
     auto logic = open();
     EXPECT_TRUE(messageShown(text("Bahnkarten eingeben", "Notiz_nicht_schreibbar") + "\n"));
     EXPECT_FALSE(messageShown(text("Bahnkarten eingeben", "Notiz_nicht_geschrieben")));

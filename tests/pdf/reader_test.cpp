@@ -10,6 +10,7 @@
 #include "platform/paths.h"
 #include "platform/settingsstore.h"
 #include "platform/text.h"
+#include "support/refusedplace.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -435,14 +436,12 @@ TEST_F(ReaderDialog, APathKeptInTheUsersOwnFolderIsStoredThereOrToldWithThatFold
     const std::string before = readFile("Sonstiges/acrobat_reader.ini");
     const std::string user = plat::settingsFolder();
     plat::createFolders(user);
-    testsupport::ImmutableFlag sonstiges(path("Sonstiges"));
-    if (!sonstiges.active())
-        GTEST_SKIP() << "no immutable flag here";
+    testsupport::RefusedPlace sonstiges(path("Sonstiges"));
     const std::string copy = plat::joinPath(user, "Sonstiges/acrobat_reader.ini");
     for (const bool ownFolderWritable : {false, true}) {
         SCOPED_TRACE(ownFolderWritable ? "the user's folder writable" : "the user's folder locked");
         ui().reset();
-        std::optional<testsupport::ImmutableFlag> own;
+        std::optional<testsupport::RefusedPlace> own;
         if (!ownFolderWritable)
             own.emplace(user);
         CAcrobatReader dialog(view);

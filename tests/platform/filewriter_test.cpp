@@ -4,6 +4,7 @@
 #include "platform/paths.h"
 
 #include "support/fixtures.h"
+#include "support/refusedplace.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -75,9 +76,7 @@ TEST_F(AtomicWriter, AFileThatMayNotBeWrittenIsNotReplacedThoughItsFolderMayBe)
     writeFile("locked.xml", "old");
     plat::WriteResult written;
     {
-        testsupport::ImmutableFlag locked(path("locked.xml"));
-        if (!locked.active())
-            GTEST_SKIP() << "the immutable flag cannot be set here";
+        testsupport::RefusedPlace locked(path("locked.xml"));
         written = plat::writeFileAtomic(path("locked.xml"), "new");
     }
     EXPECT_FALSE(written.ok);
@@ -607,6 +606,48 @@ TEST_F(AtomicWriter, WhetherAFileMayBeWrittenIsToldWithTheKindAndTheReason)
             EXPECT_EQ(written.failure.error, EPERM);
         }
     }
+}
+
+// The seam that stands for the immutable flag where it cannot be set: a
+// place refused by its whole path is refused as the flag refuses it, a
+// refused folder neither takes nor gives up a name, and a place of the same
+// name elsewhere stays writable.
+TEST_F(AtomicWriter, APlaceTheSeamRefusesIsRefusedAsTheFlagRefusesIt)
+{
+    using Kind = plat::WriteFailure::Kind;
+    writeFile("a/there.dat", "old");
+    writeFile("b/there.dat", "old");
+    writeFile("elsewhere/a/there.dat", "old");
+    plat::setPlacesRefusedForTesting({path("a/there.dat"), path("b")});
+    const struct {
+        const char* rel;
+        Kind kind; // None: written
+    } writes[] = {
+        {"a/there.dat", Kind::Open},
+        {"b/there.dat", Kind::TemporaryFile},
+        {"b/new.dat", Kind::Create},
+        {"a/new.dat", Kind::None},
+        {"elsewhere/a/there.dat", Kind::None},
+    };
+    for (const auto& w : writes) {
+        SCOPED_TRACE(w.rel);
+        const plat::WriteResult written = plat::writeFileAtomic(path(w.rel), "new");
+        EXPECT_EQ(written.failure.kind, w.kind);
+        EXPECT_EQ(written.failure.error, w.kind == Kind::None ? 0 : EPERM);
+        EXPECT_EQ(plat::writeRefusedByRights(path(w.rel), plat::RightsAsked::FileAndFolder).kind, w.kind);
+    }
+    int error = 0;
+    EXPECT_FALSE(plat::createFolders(path("b/new/deeper"), &error));
+    EXPECT_EQ(error, EPERM);
+    EXPECT_EQ(plat::openRegularFile(path("b/note"), O_WRONLY | O_CREAT), -1);
+    EXPECT_EQ(errno, EPERM);
+    for (const char* rel : {"a/there.dat", "b/there.dat"})
+        EXPECT_EQ(plat::removeFile(path(rel)).failure.error, EPERM) << rel;
+    EXPECT_EQ(testsupport::namesInFolder(path("b")), std::vector<std::string>{"there.dat"});
+    EXPECT_EQ(readFile("a/there.dat"), "old");
+    plat::setPlacesRefusedForTesting({});
+    EXPECT_TRUE(plat::writeFileAtomic(path("b/new.dat"), "new").ok);
+    EXPECT_TRUE(plat::createFolders(path("b/new/deeper")));
 }
 
 TEST_F(AtomicWriter, AWrittenFileIsToldWithItsStampAndAStampShowsAChange)

@@ -4,6 +4,7 @@
 #include "platform/settingsstore.h"
 
 #include "support/fixtures.h"
+#include "support/refusedplace.h"
 
 #include <gtest/gtest.h>
 
@@ -88,9 +89,7 @@ TEST_F(PathsOnDisk, TheProgramWritesBesideItselfOrWhollyInTheUsersOwnFolder)
     EXPECT_TRUE(plat::folderExists(path("Sonstiges/Neu")));
     EXPECT_FALSE(plat::folderExists(user));
     {
-        testsupport::ImmutableFlag sonstiges(path("Sonstiges"));
-        if (!sonstiges.active())
-            GTEST_SKIP() << "no immutable flag here";
+        testsupport::RefusedPlace sonstiges(path("Sonstiges"));
         EXPECT_EQ(plat::writeFolder(), user);
         const std::string copy = plat::joinPath(user, "Sonstiges/a.ini");
         EXPECT_EQ(plat::programFileToRead("Sonstiges/a.ini"), path("Sonstiges/a.ini"));
@@ -127,7 +126,7 @@ TEST_F(PathsOnDisk, WhereTheProgramWritesIsDecidedByTheFoldersAndFilesItKeepsBes
     const std::string user = plat::settingsFolder();
     struct Case {
         const char* what;
-        std::string locked;   // given the immutable flag ("": none)
+        std::string locked;   // refused to everybody ("": none)
         std::string userHas;  // made in the user's folder first ("": nothing)
         bool beside;
     };
@@ -145,12 +144,9 @@ TEST_F(PathsOnDisk, WhereTheProgramWritesIsDecidedByTheFoldersAndFilesItKeepsBes
         if (!c.userHas.empty()) {
             ASSERT_TRUE(plat::createFolders(plat::joinPath(user, c.userHas)));
         }
-        std::optional<testsupport::ImmutableFlag> flag;
-        if (!c.locked.empty()) {
-            flag.emplace(c.locked);
-            if (!flag->active())
-                GTEST_SKIP() << "no immutable flag here";
-        }
+        std::optional<testsupport::RefusedPlace> refused;
+        if (!c.locked.empty())
+            refused.emplace(c.locked);
         plat::decideWriteFolderAnew();
         EXPECT_EQ(plat::writesBesideProgram(), c.beside);
         EXPECT_EQ(plat::writeFolder(), c.beside ? folder() : user);
@@ -164,10 +160,8 @@ TEST_F(PathsOnDisk, ACopyThatCannotBeMadeIsToldWithItsPathAndReason)
     writeFile("Sonstiges/a.ini", "installed");
     const std::string user = plat::settingsFolder();
     ASSERT_TRUE(plat::createFolders(user));
-    testsupport::ImmutableFlag sonstiges(path("Sonstiges"));
-    testsupport::ImmutableFlag own(user);
-    if (!sonstiges.active() || !own.active())
-        GTEST_SKIP() << "no immutable flag here";
+    testsupport::RefusedPlace sonstiges(path("Sonstiges"));
+    testsupport::RefusedPlace own(user);
     ASSERT_EQ(plat::writeFolder(), user);
     const plat::WriteFailure copy = plat::prepareProgramFile("Sonstiges/a.ini");
     EXPECT_EQ(copy.kind, plat::WriteFailure::Kind::Create);

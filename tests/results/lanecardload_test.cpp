@@ -4,6 +4,7 @@
 #include "core/inifile.h"
 #include "platform/filewriter.h"
 #include "platform/paths.h"
+#include "support/refusedplace.h"
 
 #include <cerrno>
 
@@ -293,9 +294,7 @@ TEST_F(LaneCardTest, AHeatFileThatMayNotBeWrittenIsToldWithTheSystemsReason)
     const std::string before = readFile(file);
     setCard(1, 1, 1, 2, "8", "3");
     {
-        testsupport::ImmutableFlag locked(path(file));
-        if (!locked.active())
-            GTEST_SKIP() << "the immutable flag cannot be set here";
+        testsupport::RefusedPlace locked(path(file));
         EXPECT_FALSE(card.AddHeatToStandings("Bahn").close);
     }
     EXPECT_EQ(readFile(file), before);

@@ -6,6 +6,7 @@
 #include "platform/filewriter.h"
 #include "platform/paths.h"
 #include "platform/settingsstore.h"
+#include "support/refusedplace.h"
 
 #include <cerrno>
 #include <filesystem>
@@ -208,9 +209,7 @@ TEST_F(RoundPositionWriteTest, APositionFileThatMayNotBeWrittenIsToldAndStays)
     const std::string before = readFile(file);
     ui().reset();
     {
-        testsupport::ImmutableFlag locked(path(file));
-        if (!locked.active())
-            GTEST_SKIP() << "the immutable flag cannot be set here";
+        testsupport::RefusedPlace locked(path(file));
         card.m_strStartDurchgang = "4";
         card.m_strStartRunde = "1";
         EXPECT_FALSE(card.WriteRoundPosition("4", "1"));

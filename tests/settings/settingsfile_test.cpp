@@ -7,6 +7,7 @@
 #include "platform/settingsstore.h"
 #include "settings/cipheredsettings.h"
 #include "settings/settingsfile.h"
+#include "support/refusedplace.h"
 
 #include <cerrno>
 #include <filesystem>
@@ -158,9 +159,7 @@ TEST_F(SettingsFile, SettingsTheUserCannotWriteBesideTheProgramAreKeptInTheUsers
     const std::string installed = readFile(kFile);
     const std::vector<std::string> font = {"Courier", "125", "1", "0", "1", "0", "10", "20", "30", "1"};
     {
-        testsupport::ImmutableFlag locked(path("Sonstiges"));
-        if (!locked.active())
-            GTEST_SKIP() << "no immutable flag here";
+        testsupport::RefusedPlace locked(path("Sonstiges"));
         ASSERT_EQ(settingsfile::Write({{settingsfile::kFontRange2, font}}), settings::WriteOutcome::Written);
         EXPECT_EQ(readFile(kFile), installed);
         const auto sections = deciphered(userCopy);

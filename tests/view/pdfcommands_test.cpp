@@ -7,6 +7,7 @@
 #include "pdf/pdfausgabe.h"
 #include "platform/paths.h"
 #include "platform/settingsstore.h"
+#include "support/refusedplace.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -177,9 +178,7 @@ TEST_F(PdfCommands, DocumentsGoToTheUsersOwnFolderWhereTheProgramFolderCannotBeW
             return std::optional<TargetCardsInput>(input);
         });
     plat::createFolders(plat::settingsFolder());
-    testsupport::ImmutableFlag locked(folder());
-    if (!locked.active())
-        GTEST_SKIP() << "no immutable flag here";
+    testsupport::RefusedPlace locked(folder());
     const std::string own = plat::joinPath(plat::settingsFolder(), "Dokumente");
     struct Case {
         std::function<void()> run;

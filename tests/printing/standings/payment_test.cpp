@@ -5,6 +5,7 @@
 #include "printing/printcontext.h"
 #include "printing/standings/printouts.h"
 #include "support/fixtures.h"
+#include "support/refusedplace.h"
 #include "support/scripted_ui.h"
 
 #include <gtest/gtest.h>
@@ -221,12 +222,10 @@ TEST_F(Payment, TheTextsFollowKindAndLanguageAndAMissingFileIsSaid)
     EXPECT_TRUE(drawn("Treasurer"));
     // Installed by the administrator, the file is the user's to read only.
     {
-        testsupport::ImmutableFlag readOnly(path("Sonstiges/Zahlungsbestaetigung.txt"));
-        if (readOnly.active()) {
-            drawPage(1, 1);
-            EXPECT_TRUE(drawn("Treasurer"));
-            EXPECT_TRUE(ui.messages.empty());
-        }
+        testsupport::RefusedPlace readOnly(path("Sonstiges/Zahlungsbestaetigung.txt"));
+        drawPage(1, 1);
+        EXPECT_TRUE(drawn("Treasurer"));
+        EXPECT_TRUE(ui.messages.empty());
     }
 
     std::filesystem::remove(path("Sonstiges/Zahlungsbestaetigung.txt"));

@@ -10,6 +10,7 @@
 #include "platform/filewriter.h"
 #include "platform/paths.h"
 #include "platform/settingsstore.h"
+#include "support/refusedplace.h"
 #include "support/scripted_ui.h"
 
 #include <QProcess>

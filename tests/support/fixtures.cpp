@@ -258,35 +258,6 @@ ImmutableFlag::~ImmutableFlag()
     plat::decideWriteFolderAnew();
 }
 
-namespace {
-
-// The user's settings folder lies inside the temporary program folder: it
-// is made before the flag would keep it from being made.
-const std::string& withSettingsFolderMade(const std::string& programFolder)
-{
-    plat::createFolders(plat::settingsFolder());
-    return programFolder;
-}
-
-} // namespace
-
-ProgramFolderRefused::ProgramFolderRefused(const std::string& programFolder)
-    : m_flag(withSettingsFolderMade(programFolder))
-{
-    if (m_flag.active())
-        return;
-    plat::setFileRefusedForTesting(plat::fileNameOf(programFolder), EACCES, true);
-    plat::decideWriteFolderAnew();
-}
-
-ProgramFolderRefused::~ProgramFolderRefused()
-{
-    if (m_flag.active())
-        return;
-    plat::setFileRefusedForTesting({});
-    plat::decideWriteFolderAnew();
-}
-
 bool setMode(const std::string& path, unsigned mode)
 {
     // The entry itself, not what a link in its place points to.

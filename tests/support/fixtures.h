@@ -107,24 +107,6 @@ private:
     int m_fd = -1;
 };
 
-// For its scope, a program folder this user may not write, as an
-// administrator's install leaves it, and the user's settings folder made:
-// the immutable flag where it can be set (as root), else the write-rights
-// check's test seam (plat::setFileRefusedForTesting), which refuses the
-// folder to the choice of where the program writes, though a write there
-// would still go through. Either way the program decides anew where it
-// writes, as a new start would, and does so again at the end.
-class ProgramFolderRefused {
-public:
-    explicit ProgramFolderRefused(const std::string& programFolder);
-    ~ProgramFolderRefused();
-    ProgramFolderRefused(const ProgramFolderRefused&) = delete;
-    ProgramFolderRefused& operator=(const ProgramFolderRefused&) = delete;
-
-private:
-    ImmutableFlag m_flag;
-};
-
 class ProgramFolderTest : public ::testing::Test {
 protected:
     void SetUp() override;

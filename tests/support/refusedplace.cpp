@@ -2,6 +2,7 @@
 
 #include "platform/filerights.h"
 #include "platform/paths.h"
+#include "platform/settingsstore.h"
 
 #include <algorithm>
 #include <vector>
@@ -12,6 +13,12 @@ namespace {
 // The places refused through the seam, one entry for each RefusedPlace
 // alive: the seam holds them all at once.
 std::vector<std::string> g_seamPlaces;
+
+const std::string& withSettingsFolderMade(const std::string& programFolder)
+{
+    plat::createFolders(plat::settingsFolder());
+    return programFolder;
+}
 } // namespace
 
 RefusedPlace::RefusedPlace(const std::string& path)
@@ -33,6 +40,11 @@ RefusedPlace::~RefusedPlace()
     g_seamPlaces.erase(std::find(g_seamPlaces.begin(), g_seamPlaces.end(), m_path));
     plat::setPlacesRefusedForTesting(g_seamPlaces);
     plat::decideWriteFolderAnew();
+}
+
+ProgramFolderRefused::ProgramFolderRefused(const std::string& programFolder)
+    : m_place(withSettingsFolderMade(programFolder))
+{
 }
 
 } // namespace testsupport

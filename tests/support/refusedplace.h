@@ -26,4 +26,15 @@ private:
     std::string m_path; // refused through the seam
 };
 
+// For its scope, a program folder this user may not write, as an
+// administrator's install leaves it (a RefusedPlace), with the user's
+// settings folder made first: it lies inside the temporary program folder.
+class ProgramFolderRefused {
+public:
+    explicit ProgramFolderRefused(const std::string& programFolder);
+
+private:
+    RefusedPlace m_place;
+};
+
 } // namespace testsupport

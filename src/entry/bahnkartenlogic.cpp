@@ -1310,12 +1310,8 @@ void CBahnkartenLogic::Leave(End end)
 bool CBahnkartenLogic::OkRefused()
 {
     SyncResults();
-    CLaneCardResults::Outcome outcome;
-    if (!m_results.CheckCard(m_banner.title, outcome)) {
-        if (outcome.focus == CLaneCardResults::Focus::StarterNet)
-            m_focus = Focus::StarterPenaltyLabel;
-        else if (outcome.focus == CLaneCardResults::Focus::OpponentNet)
-            m_focus = Focus::OpponentPenaltyLabel;
+    if (CLaneCardResults::Outcome outcome; !m_results.CheckCard(m_banner.title, outcome)) {
+        StayOn(outcome);
         return true;
     }
     // The card goes into the heat file shown: one its rights keep from
@@ -1344,6 +1340,14 @@ bool CBahnkartenLogic::OkRefused()
         && deletedteams::Record::Load(m_view, finalsGroups).ForgetHeat(m_view.m_currentRound, m_nDurchgang))
         uses.push_back({deletedteams::RecordPlace(m_view, finalsGroups), kSection, "Neu_eingegeben_nicht_vermerkt"});
     return statuswalk::RecordsRefused(m_view, m_owner, uses);
+}
+
+void CBahnkartenLogic::StayOn(const CLaneCardResults::Outcome& outcome)
+{
+    if (outcome.focus == CLaneCardResults::Focus::StarterNet)
+        m_focus = Focus::StarterPenaltyLabel;
+    else if (outcome.focus == CLaneCardResults::Focus::OpponentNet)
+        m_focus = Focus::OpponentPenaltyLabel;
 }
 
 bool CBahnkartenLogic::FinishWaitingChange()
@@ -1405,12 +1409,6 @@ void CBahnkartenLogic::OnButtonOk()
     };
     if (!m_bReadOnly) {
         SyncResults();
-        auto stay = [&](const CLaneCardResults::Outcome& outcome) {
-            if (outcome.focus == CLaneCardResults::Focus::StarterNet)
-                m_focus = Focus::StarterPenaltyLabel;
-            else if (outcome.focus == CLaneCardResults::Focus::OpponentNet)
-                m_focus = Focus::OpponentPenaltyLabel;
-        };
         CLaneCardResults::Outcome outcome;
         heatfile::WritesTogether recordWrites;
         if (!FinalsInPairs()) {
@@ -1427,7 +1425,7 @@ void CBahnkartenLogic::OnButtonOk()
             for (const plat::WriteFailure& failure : recordWrites.PutBack())
                 heatfile::ReportNotWritten(m_view.m_languageName, "Auswertung", "Vermerk_nicht_geschrieben", failure,
                                            m_owner);
-            stay(outcome);
+            StayOn(outcome);
             return;
         }
         if (!outcome.headerText.empty()) {

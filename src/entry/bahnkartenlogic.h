@@ -278,6 +278,8 @@ private:
     // again from the stored games, that of deleted teams where the heat
     // shown was keyed anew).
     bool OkRefused();
+    // OK refused: the focus goes where the outcome says the card lacks a value.
+    void StayOn(const CLaneCardResults::Outcome& outcome);
     // A status change left to finish later is finished now (false, told,
     // while it cannot be). Its walk builds every row from every stored
     // heat: from then on the rows may count the lanes this run stored.

@@ -26,6 +26,7 @@
 #include "results/cardnote.h"
 #include "results/heatfiles.h"
 #include "results/ranking.h"
+#include "results/statusnote.h"
 #include "results/statuswalk.h"
 #include "results/tournamentabort.h"
 #include "view/listprintouts.h"
@@ -427,8 +428,9 @@ void CGleitorView::OnEventOpened(const std::string& path)
     heatfile::ReportDamagedRecords(m_languageName, statuswalk::DamagedRecords(*this), this);
     // The files are read when the program waits, so after this.
     std::vector<std::string> left;
-    FinishStoppedDeletion(recordsRead ? nullptr : &left);
-    FinishInterruptedStatusChange(recordsRead ? nullptr : &left);
+    const EventAsOpened opened{statusnote::EventFileDigest(path), plat::fileStamp(path)};
+    FinishStoppedDeletion(opened, recordsRead ? nullptr : &left);
+    FinishInterruptedStatusChange(opened, recordsRead ? nullptr : &left);
     CountStoppedEntry(recordsRead ? nullptr : &left);
     if (!left.empty())
         heatfile::ReportError(m_languageName, "Zaehlen_wartet_auf_Vermerk", left, this);

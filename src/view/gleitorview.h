@@ -534,18 +534,25 @@ private:
     // ranked the list anew since.
     std::vector<std::string> m_paintedStartNumbers;
     void RememberPaintedRows();
+    // The event file as Open found it: the notes of changes left midway
+    // are told apart by it (results/statusnote.h), also once one finisher
+    // has saved the event.
+    struct EventAsOpened {
+        std::string digest;
+        std::optional<plat::FileStamp> stamp;
+    };
     // A status change whose note (results/statusnote.h) the event's heat
     // folder still holds is run again and saved, and the user is told.
     // With `leftForLater` (a record it counts from cannot be read), the
     // change waits for a later Open, nothing changed: its line goes there.
-    void FinishInterruptedStatusChange(std::vector<std::string>* leftForLater = nullptr);
+    void FinishInterruptedStatusChange(const EventAsOpened& opened, std::vector<std::string>* leftForLater);
     // A deletion of a row stopped between its records and the event's save
     // (its note, results/statusnote.h): where the records hold it, the row
     // is deleted and the event saved; where they do not, it never began
     // and the row stays. Told either way. With `leftForLater` (a record it
     // decides by cannot be read) it waits for a later Open, nothing
     // changed, and a save meanwhile keeps its note for the file it wrote.
-    void FinishStoppedDeletion(std::vector<std::string>* leftForLater = nullptr);
+    void FinishStoppedDeletion(const EventAsOpened& opened, std::vector<std::string>* leftForLater);
     // The start number of such a deletion left for a later Open.
     std::string m_deletionLeftForOpen;
     // Open: the cards a lane-card entry stored before the program stopped

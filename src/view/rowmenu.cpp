@@ -141,13 +141,15 @@ statuswalk::WalkResult walkAtRow(CGleitorViewData& event, int row, const statusw
 // change it holds. A note whose event file is no longer the one it recorded
 // is one such a save missed, and the event holds what became of its change
 // since. Content decides, not file times, which a copy or a clock changes.
-bool savedAfterNote(const std::string& eventPath, const statusnote::Note& note, const std::string& notePath)
+// The event file is taken as Open found it (its digest and stamp), before
+// any change left midway was finished and saved.
+bool savedAfterNote(const std::string& eventDigest, const std::optional<plat::FileStamp>& event,
+                    const statusnote::Note& note, const std::string& notePath)
 {
     if (note.eventDigest)
-        return statusnote::EventFileDigest(eventPath) != *note.eventDigest;
+        return eventDigest != *note.eventDigest;
     // The earlier program's note records no content: its file times are
     // all it leaves to go by, as that program went by them.
-    const std::optional<plat::FileStamp> event = plat::fileStamp(eventPath);
     const std::optional<plat::FileStamp> noted = plat::fileStamp(notePath);
     return event && noted
            && std::tie(event->mtimeSeconds, event->mtimeNanoseconds)
@@ -746,7 +748,7 @@ bool CGleitorView::FinishStatusChange()
     return true;
 }
 
-void CGleitorView::FinishInterruptedStatusChange(std::vector<std::string>* leftForLater)
+void CGleitorView::FinishInterruptedStatusChange(const EventAsOpened& opened, std::vector<std::string>* leftForLater)
 {
     if (CurrentRowLayout() != RowLayout::Team)
         return;
@@ -786,7 +788,7 @@ void CGleitorView::FinishInterruptedStatusChange(std::vector<std::string>* leftF
     }
     // Saved since, the event is as the user left it: a team readmitted or
     // renumbered since is not marked from the note.
-    if (savedAfterNote(m_eventFilePath, note, notePath)) {
+    if (savedAfterNote(opened.digest, opened.stamp, note, notePath)) {
         tell("Statusaenderung_nur_Notiz", StatusChangeSaved());
         return;
     }
@@ -841,7 +843,7 @@ void CGleitorView::FinishInterruptedStatusChange(std::vector<std::string>* leftF
     tell(what);
 }
 
-void CGleitorView::FinishStoppedDeletion(std::vector<std::string>* leftForLater)
+void CGleitorView::FinishStoppedDeletion(const EventAsOpened& opened, std::vector<std::string>* leftForLater)
 {
     if (CurrentRowLayout() != RowLayout::Team)
         return;
@@ -858,7 +860,7 @@ void CGleitorView::FinishStoppedDeletion(std::vector<std::string>* leftForLater)
     const int row = rowOfStartNumber(list, note.startNumber);
     // Saved since (the deletion's own save, whose note could not go), or no
     // such row: only the note is left.
-    if (row < 0 || savedAfterNote(m_eventFilePath, note, notePath)) {
+    if (row < 0 || savedAfterNote(opened.digest, opened.stamp, note, notePath)) {
         statusnote::Remove(notePath);
         return;
     }

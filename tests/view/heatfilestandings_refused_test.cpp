@@ -685,6 +685,48 @@ TEST_F(HeatFileStandings, AnOpenThatCannotReadARecordCountsNothingAndLeavesItFor
     }
 }
 
+TEST_F(HeatFileStandings, ADeletionAndAStatusChangeLeftMidwayAreBothFinishedAtTheNextOpen)
+{
+    // Team 5's disqualification wrote every heat file, but the event could
+    // not be saved; then team 1's deletion wrote its record and could
+    // neither save the event nor put the record back. The program ends. The
+    // next Open finishes both, each told: the one finished first saves the
+    // event, which must not make the other look saved already.
+    Nets nets = newEvent(5);
+    keyHeats(nets, 1, 3);
+    plat::setFileRefusedForTesting("liga.dat");
+    onTeam(Command::Disqualify, "5");
+    plat::setFileRefusedForTesting("");
+    ASSERT_FALSE(view->m_statusChangeFilesLeft);
+    ASSERT_FALSE(view->m_statusChangeNote.empty());
+    deleted.push_back(deletionOf("1"));
+    // After the deletion's note and its record: the event's save.
+    plat::setRenameStopForTesting(3);
+    plat::setRemoveRefusedForTesting(deletedteams::kFileName);
+    select(rowOf("1"));
+    ui().answers.push_back(plat::IDOK);
+    view->OnRowDelete();
+    plat::setRenameStopForTesting(0);
+    plat::setRemoveRefusedForTesting("");
+    ASSERT_GE(rowOf("1"), 0);
+
+    ui().reset();
+    openAgainWithoutSaving();
+    auto told = [&](const std::string& text) {
+        return std::any_of(ui().messages.begin(), ui().messages.end(), [&](const auto& m) { return m.text == text; });
+    };
+    EXPECT_TRUE(told(text("Auswertung", "Loeschen_beendet") + "\n1 Verein 1"));
+    EXPECT_TRUE(told(text("Auswertung", "Statusaenderung_beendet") + "\n5 Verein 5"));
+    EXPECT_EQ(rowOf("1"), -1);
+    EXPECT_EQ(cell(rowOf("5"), 9), text("KONTEXT", "Disqualifizieren"));
+    EXPECT_FALSE(eventfile::IsEventModified(*view));
+    expectBuiltFromHeatFiles(*view, "opened again");
+    // Team 2 lost 4 : 10 to team 3, won 10 : 5 against team 1 (deleted
+    // without a status, its games count as they did) and lost 7 : 8 to
+    // team 4.
+    EXPECT_EQ(countedRows(*view).at("2"), "2|4|21 : 23|-2");
+}
+
 TEST_F(HeatFileStandings, AStatusChangeUndoneLeavesTheScreenAsItWas)
 {
     // The list sorted by club, the ranks stale after a penalty; then team 2's

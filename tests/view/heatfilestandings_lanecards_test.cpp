@@ -33,8 +33,9 @@ TEST_F(HeatFileStandings, LanesStoredBeforeAStopCountAtTheNextOpenAfterAnOpenWho
     // stopped (3 - 1, a draw 8 : 8). The Open that counts it cannot save the
     // event: the next Open counts it again, or a later save holds it. Either
     // way the rows hold every stored game (team 1: 11 : 6, 5 : 10 and 5 : 4
-    // in heats 1 to 3, then the draw), and the heat stays held in part, so
-    // no Open calls its lane 2, never stored, a damaged card.
+    // in heats 1 to 3, then the draw; it sits out heat 5), and the heat
+    // stays held in part: once heat 5 is keyed, no Open calls heat 4's lane
+    // 2, never stored, a damaged card.
     for (const bool savedLater : {false, true}) {
         SCOPED_TRACE(savedLater ? "saved later" : "opened again");
         Nets nets = newEvent(5);
@@ -48,14 +49,17 @@ TEST_F(HeatFileStandings, LanesStoredBeforeAStopCountAtTheNextOpenAfterAnOpenWho
         EXPECT_EQ(countedRows(*view).at("1"), "5|3|29 : 28|1");
         if (savedLater) {
             ASSERT_TRUE(eventfile::OnFileSave(*view));
+        } else {
+            openAgainWithoutSaving();
         }
+        EXPECT_EQ(entrynote::StateOf(path(kHeatFolder), {4, 1}), entrynote::State::InPart);
+        keyHeats(nets, 5, 5);
         for (int open = 1; open <= 2; ++open) {
             SCOPED_TRACE("opened again, " + std::to_string(open));
             ui().reset();
             openAgainWithoutSaving();
             for (const auto& m : ui().messages)
                 EXPECT_EQ(m.text.find(text("Auswertung", "Karte_beschaedigt")), std::string::npos) << m.text;
-            EXPECT_EQ(entrynote::StateOf(path(kHeatFolder), {4, 1}), entrynote::State::InPart);
             EXPECT_EQ(countedRows(*view).at("1"), "5|3|29 : 28|1");
             expectBuiltFromHeatFiles(*view, "opened again");
         }

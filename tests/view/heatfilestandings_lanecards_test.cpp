@@ -29,22 +29,41 @@ using heatfilestandings::kHeatFolder;
 
 TEST_F(HeatFileStandings, LanesStoredBeforeAStopCountAtTheNextOpenAfterAnOpenWhoseSaveFailed)
 {
-    // Heats 1 to 3 keyed, lanes of heat 4 stored before the program
-    // stopped. The Open that counts them cannot save the event: the next
-    // Open counts them again, and the rows hold every stored game.
-    Nets nets = newEvent(5);
-    keyHeats(nets, 1, 3);
-    storeLanesOfNextHeat(nets, 0);
-    bool stored = false;
-    for (const std::vector<std::string>& values : testsupport::decipherValues(heatFile(4, 1)))
-        stored = stored || values[0] != "0";
-    ASSERT_TRUE(stored);
-    plat::setRenameStopForTesting(1);
-    openAgainWithoutSaving();
-    plat::setRenameStopForTesting(0);
-    ASSERT_TRUE(eventfile::IsEventModified(*view));
-    openAgainWithoutSaving();
-    expectBuiltFromHeatFiles(*view, "opened again");
+    // Heats 1 to 3 keyed, lane 1 of heat 4 stored before the program
+    // stopped (3 - 1, a draw 8 : 8). The Open that counts it cannot save the
+    // event: the next Open counts it again, or a later save holds it. Either
+    // way the rows hold every stored game (team 1: 11 : 6, 5 : 10 and 5 : 4
+    // in heats 1 to 3, then the draw; it sits out heat 5), and the heat
+    // stays held in part: once heat 5 is keyed, no Open calls heat 4's lane
+    // 2, never stored, a damaged card.
+    for (const bool savedLater : {false, true}) {
+        SCOPED_TRACE(savedLater ? "saved later" : "opened again");
+        Nets nets = newEvent(5);
+        keyHeats(nets, 1, 3);
+        storeLanesOfNextHeat(nets, 0);
+        ASSERT_EQ(testsupport::decipherValues(heatFile(4, 1)).size(), 1u);
+        plat::setRenameStopForTesting(1);
+        openAgainWithoutSaving();
+        plat::setRenameStopForTesting(0);
+        ASSERT_TRUE(eventfile::IsEventModified(*view));
+        EXPECT_EQ(countedRows(*view).at("1"), "5|3|29 : 28|1");
+        if (savedLater) {
+            ASSERT_TRUE(eventfile::OnFileSave(*view));
+        } else {
+            openAgainWithoutSaving();
+        }
+        EXPECT_EQ(entrynote::StateOf(path(kHeatFolder), {4, 1}), entrynote::State::InPart);
+        keyHeats(nets, 5, 5);
+        for (int open = 1; open <= 2; ++open) {
+            SCOPED_TRACE("opened again, " + std::to_string(open));
+            ui().reset();
+            openAgainWithoutSaving();
+            for (const auto& m : ui().messages)
+                EXPECT_EQ(m.text.find(text("Auswertung", "Karte_beschaedigt")), std::string::npos) << m.text;
+            EXPECT_EQ(countedRows(*view).at("1"), "5|3|29 : 28|1");
+            expectBuiltFromHeatFiles(*view, "opened again");
+        }
+    }
 }
 
 TEST_F(HeatFileStandings, AnOpenCountsAStoppedEntryOnceAndTakesNoOtherNameForANote)
@@ -525,48 +544,64 @@ TEST_F(HeatFileStandings, AHeatKeyedAgainWhoseRecordCannotBeWrittenIsNotCounted)
     }
 }
 
-TEST_F(HeatFileStandings, AWaitingChangeWhoseDeductionsRecordCannotBeWrittenRefusesOk)
+TEST_F(HeatFileStandings, AWaitingChangeWhoseRecordOrHeatFileCannotBeWrittenRefusesOk)
 {
     // Team 4 did not appear (team 1's win over it is taken off), then team
     // 3's disqualification waits (heat 2's file could not take its name).
     // OK on heat 3 would finish the change and build rows again, keeping the
-    // record of games taken off to the wins; while that record may not be
-    // written, OK changes nothing: rows, files, the change still waiting,
-    // told with the record's path and reason. Then OK counts each lane once.
-    Nets nets = newEvent(5);
-    keyHeats(nets, 1, 2);
-    onTeam(Command::NotPresent, "4");
-    plat::setRenameStopForTesting(4);
-    onTeam(Command::Disqualify, "3");
-    plat::setRenameStopForTesting(0);
-    ASSERT_TRUE(view->m_statusChangeFilesLeft);
-    CBahnkartenLogic logic(*view);
-    ASSERT_TRUE(logic.OnInitDialog());
-    ASSERT_EQ(logic.m_nDurchgang, 3);
-    storeLanes(logic, nets);
-    typeLane(logic, nets);
-    const auto rows = shownRows();
-    const auto files = filesOfEvent();
-    const std::string record = path(kHeatFolder + "/" + deductions::kFileName);
-    ui().reset();
-    plat::setFileRefusedForTesting(deductions::kFileName, EPERM, true);
-    logic.OnButtonOk();
-    plat::setFileRefusedForTesting("");
-    EXPECT_EQ(logic.m_end, CBahnkartenLogic::End::None);
-    EXPECT_EQ(shownRows(), rows);
-    EXPECT_EQ(filesOfEvent(), files);
-    EXPECT_TRUE(view->m_statusChangeFilesLeft);
-    ASSERT_EQ(ui().messages.size(), 1u);
-    const std::string& told = ui().messages[0].text;
-    EXPECT_EQ(told.rfind(text("Bahnkarten eingeben", "Neu_eingegeben_Abzug_nicht_vermerkt") + "\n", 0), 0u) << told;
-    EXPECT_NE(told.find(record), std::string::npos) << told;
-    EXPECT_NE(told.find(plat::systemErrorText(EPERM)), std::string::npos) << told;
+    // record of games taken off to the wins, and store the card in heat 3's
+    // file. While that record or that heat file may not be written, OK
+    // changes nothing: rows, files, the change still waiting, told with the
+    // file's path and reason. Then OK counts each lane once.
+    const struct {
+        const char* what;
+        std::string refused; // in the heat folder
+        const char* section;
+        const char* key;
+    } cases[] = {
+        {"the deductions record", deductions::kFileName, "Bahnkarten eingeben", "Neu_eingegeben_Abzug_nicht_vermerkt"},
+        {"heat 3's file", "Durchgang_Liga_3_1.dat", "Auswertung", "Karte_nicht_gespeichert"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Nets nets = newEvent(5);
+        keyHeats(nets, 1, 2);
+        onTeam(Command::NotPresent, "4");
+        plat::setRenameStopForTesting(4);
+        onTeam(Command::Disqualify, "3");
+        plat::setRenameStopForTesting(0);
+        ASSERT_TRUE(view->m_statusChangeFilesLeft);
+        CBahnkartenLogic logic(*view);
+        ASSERT_TRUE(logic.OnInitDialog());
+        ASSERT_EQ(logic.m_nDurchgang, 3);
+        storeLanes(logic, nets);
+        typeLane(logic, nets);
+        const auto rows = shownRows();
+        const auto files = filesOfEvent();
+        const std::string refused = path(kHeatFolder + "/" + c.refused);
+        ui().reset();
+        plat::setFileRefusedForTesting(c.refused, EPERM, true);
+        logic.OnButtonOk();
+        plat::setFileRefusedForTesting("");
+        EXPECT_EQ(logic.m_end, CBahnkartenLogic::End::None);
+        EXPECT_EQ(shownRows(), rows);
+        EXPECT_EQ(filesOfEvent(), files);
+        EXPECT_TRUE(view->m_statusChangeFilesLeft);
+        ASSERT_EQ(ui().messages.size(), 1u);
+        const std::string& told = ui().messages[0].text;
+        EXPECT_EQ(told.rfind(text(c.section, c.key) + "\n", 0), 0u) << told;
+        EXPECT_NE(told.find(refused), std::string::npos) << told;
+        EXPECT_NE(told.find(plat::systemErrorText(EPERM)), std::string::npos) << told;
 
-    logic.OnButtonOk();
-    ASSERT_EQ(logic.m_end, CBahnkartenLogic::End::Accepted);
-    EXPECT_FALSE(view->m_statusChangeFilesLeft);
-    expectBuiltFromHeatFiles(*view, "heat 3 keyed");
-    expectRecordsHoldTheWins(*view, "heat 3 keyed");
+        logic.OnButtonOk();
+        ASSERT_EQ(logic.m_end, CBahnkartenLogic::End::Accepted);
+        EXPECT_FALSE(view->m_statusChangeFilesLeft);
+        // Team 1: 11 : 6 against team 4 (2 and 6 taken off), 5 : 10 and,
+        // in heat 3, 5 : 4 once.
+        EXPECT_EQ(countedRows(*view).at("1"), "2|2|15 : 20|-5");
+        expectBuiltFromHeatFiles(*view, "heat 3 keyed");
+        expectRecordsHoldTheWins(*view, "heat 3 keyed");
+    }
 }
 
 TEST_F(HeatFileStandings, TwoStoredHeatsKeyedAgainInOneWindowComeBackWithAbbrechen)

@@ -11,12 +11,14 @@
 #include "results/heatfiles.h"
 #include "results/tournamentabort.h"
 #include "support/enciphered.h"
+#include "support/refusedplace.h"
 #include "support/scripted_ui.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -432,16 +434,18 @@ TEST_F(HeatFileStandings, NotPresentWhoseRecordCannotBeWrittenChangesNothing)
     // writing or replaced, nothing changes: every row, ranks too, every file
     // beside the event and in its heat folder as it was, no new one; the
     // message names the record with the system's reason, as one not there
-    // ("anlegen") or one that stands.
+    // ("anlegen") or one that stands. With no heat yet the row is marked
+    // before the question: refused, it goes back unmarked.
     const std::string record = kHeatFolder + "/Abzug_Nicht_Angetreten.dat";
     struct Case {
         const char* name;
         bool recordStands;
-        std::string refused;
+        std::string refused; // by the name seam
         int error;
         bool atOpen;
         const char* kind; // of section "Schreibfehler"
         bool heats = true; // heats 1 to 3 keyed, else no heat folder yet
+        const char* place = nullptr; // a folder nobody may write
     };
     const std::vector<Case> cases = {
         {"the heat folder immutable", false, "Durchg\xE4nge_Liga_12.10.2024", EPERM, true, "Anlegen"},
@@ -451,6 +455,9 @@ TEST_F(HeatFileStandings, NotPresentWhoseRecordCannotBeWrittenChangesNothing)
         // The heat folder made for it goes again.
         {"no heat yet, refused where it takes its name", false, "Abzug_Nicht_Angetreten.dat", EIO, false, "Anlegen",
          false},
+        // Refused by rights before anything is recorded.
+        {"no heat yet, its making refused", false, "Abzug_Nicht_Angetreten.dat", EACCES, true, "Anlegen", false},
+        {"no heat yet, the event's folder immutable", false, "", EPERM, true, "Anlegen", false, "ev"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -463,9 +470,14 @@ TEST_F(HeatFileStandings, NotPresentWhoseRecordCannotBeWrittenChangesNothing)
         const auto rows = shownRows();
         const auto files = filesOfEvent();
         ui().reset();
-        plat::setFileRefusedForTesting(c.refused, c.error, c.atOpen);
-        onTeam(Command::NotPresent, "2");
-        plat::setFileRefusedForTesting("");
+        {
+            std::optional<testsupport::RefusedPlace> place;
+            if (c.place)
+                place.emplace(path(c.place));
+            plat::setFileRefusedForTesting(c.refused, c.error, c.atOpen);
+            onTeam(Command::NotPresent, "2");
+            plat::setFileRefusedForTesting("");
+        }
         EXPECT_EQ(shownRows(), rows);
         EXPECT_EQ(filesOfEvent(), files);
         EXPECT_FALSE(eventfile::IsEventModified(*view));
@@ -682,6 +694,71 @@ TEST_F(HeatFileStandings, AnOpenThatCannotReadARecordCountsNothingAndLeavesItFor
         EXPECT_EQ(countedRows(*view), counted);
         EXPECT_FALSE(std::any_of(ui().messages.begin(), ui().messages.end(),
                                  [&](const auto& m) { return m.text == c.finished; }));
+    }
+}
+
+TEST_F(HeatFileStandings, AStatusChangeAnOpenLeftWaitingIsFinishedByALaterSave)
+{
+    // Five teams, heats 1 to 3 keyed, team 4 did not appear; team 5's
+    // disqualification stopped among its heat files. The Open after it
+    // cannot read the deductions record: the change waits, team 5's row
+    // unmarked. The record readable again, a save finishes it: team 5 is
+    // disqualified and team 1 counts 11 : 6 won (2 and 6 taken off) and
+    // 5 : 10 lost, its 5 : 4 against team 5 no more. Where that save is
+    // refused (the event file, or a heat file the change still writes), the
+    // row keeps the status its heat files hold, and a later save or Open
+    // finishes the change.
+    const std::string deductionsRel = kHeatFolder + "/Abzug_Nicht_Angetreten.dat";
+    const std::string disqualified = text("KONTEXT", "Disqualifizieren");
+    enum class Refused { Nothing, EventFile, HeatFile };
+    const struct {
+        const char* what;
+        Refused refused;
+    } cases[] = {
+        {"saved", Refused::Nothing},
+        {"the event file refused", Refused::EventFile},
+        {"a heat file refused", Refused::HeatFile},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Nets nets = newEvent(5);
+        keyHeats(nets, 1, 3);
+        onTeam(Command::NotPresent, "4");
+        ASSERT_EQ(countedRows(*view).at("1"), "2|2|15 : 20|-5");
+        // The renames stop after the note and heat 2's copy and file.
+        plat::setRenameStopForTesting(4);
+        onTeam(Command::Disqualify, "5");
+        plat::setRenameStopForTesting(0);
+        heatfile::setRecordUnreadableForTesting(plat::fileNameOf(deductionsRel), EACCES);
+        openAgainWithoutSaving();
+        heatfile::setRecordUnreadableForTesting("");
+        ASSERT_TRUE(view->m_statusChangeFilesLeft);
+        ASSERT_EQ(cell(rowOf("5"), 9), "");
+        ASSERT_EQ(countedRows(*view).at("1"), "2|2|15 : 20|-5");
+
+        ui().reset();
+        if (c.refused == Refused::EventFile)
+            plat::setFileRefusedForTesting("liga.dat");
+        if (c.refused == Refused::HeatFile)
+            plat::setFileRefusedForTesting("Durchgang_Liga_3_1.dat");
+        const bool saved = eventfile::OnFileSave(*view);
+        plat::setFileRefusedForTesting("");
+        EXPECT_EQ(saved, c.refused == Refused::Nothing);
+        EXPECT_EQ(cell(rowOf("5"), 9), disqualified);
+        EXPECT_EQ(view->m_statusChangeFilesLeft.has_value(), c.refused == Refused::HeatFile);
+        if (c.refused == Refused::HeatFile) {
+            ASSERT_TRUE(eventfile::OnFileSave(*view));
+            EXPECT_FALSE(view->m_statusChangeFilesLeft);
+        }
+        EXPECT_EQ(countedRows(*view).at("1"), "0|2|10 : 16|-6");
+        expectBuiltFromHeatFiles(*view, "saved");
+        expectRecordsHoldTheWins(*view, "saved");
+
+        openAgainWithoutSaving();
+        EXPECT_EQ(cell(rowOf("5"), 9), disqualified);
+        EXPECT_EQ(countedRows(*view).at("1"), "0|2|10 : 16|-6");
+        EXPECT_FALSE(eventfile::IsEventModified(*view));
+        expectBuiltFromHeatFiles(*view, "opened again");
     }
 }
 

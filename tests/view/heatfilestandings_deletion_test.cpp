@@ -438,8 +438,10 @@ TEST_F(StoppedDeletion, ADeletionLeavesNoNoteOnceSavedOrPutBack)
     // held by no record) goes at the next Open without a word, and the row
     // stays.
     enum class Case { Saved, PutBack, SavedPast };
-    for (const Case c : {Case::Saved, Case::PutBack, Case::SavedPast}) {
-        SCOPED_TRACE(static_cast<int>(c));
+    const std::pair<Case, const char*> cases[] = {
+        {Case::Saved, "saved"}, {Case::PutBack, "put back"}, {Case::SavedPast, "a note saved past"}};
+    for (const auto& [c, name] : cases) {
+        SCOPED_TRACE(name);
         Nets nets = newEvent(5);
         keyHeats(nets, 1, 3);
         const auto rows = countedRows(*view);

@@ -546,11 +546,14 @@ private:
     // With `leftForLater` (a record it counts from cannot be read), the
     // change waits for a later Open, nothing changed: its line goes there.
     void FinishInterruptedStatusChange(const EventAsOpened& opened, std::vector<std::string>* leftForLater);
-    // A deletion of a row stopped between its records and the event's save
-    // (its note, results/statusnote.h): where the records hold it, the row
-    // is deleted and the event saved; where they do not, it never began
-    // and the row stays. Told either way. With `leftForLater` (a record it
-    // decides by cannot be read) it waits for a later Open, nothing
+    // A deletion of a row stopped between its records and the event's save:
+    // each row whose team the record of deleted teams holds as deleted goes,
+    // what was taken off for its wins goes where that record still holds
+    // it, and the event is saved, whatever was saved since and with or
+    // without the deletion's note (results/statusnote.h). A note whose row
+    // no record holds never began: the row stays. Told either way; a record
+    // that cannot be written deletes nothing. With `leftForLater` (a record
+    // it decides by cannot be read) it waits for a later Open, nothing
     // changed, and a save meanwhile keeps its note for the file it wrote.
     void FinishStoppedDeletion(const EventAsOpened& opened, std::vector<std::string>* leftForLater);
     // The start number of such a deletion left for a later Open.

@@ -178,6 +178,30 @@ std::vector<deletedteams::Game> gamesOfTeam(CGleitorViewData& event, const std::
     return games;
 }
 
+// Whether the row at `row` is that of a team the record holds as deleted:
+// a deletion stopped before the event was saved without it. Its games are
+// all the record's, it has the status recorded, and without a status it
+// shows the games it played: a team entered later under that number has
+// games of its own, or none yet.
+bool heldAsDeleted(CGleitorViewData& event, const deletedteams::Record& record, int row,
+                   const standings::StatusTexts& status)
+{
+    const plat::ReportList& list = *event.m_pList;
+    const std::string number = list.GetItemText(row, standings::kColStartNumber);
+    const std::string statusKey = deletedteams::StatusKeyOf(status, list.GetItemText(row, standings::kColStatus));
+    // Points, lost points and stock points: a new row's, and those of a row
+    // without a game counted, are 0, 0 and "0 : 0".
+    const bool played = ReadCellInteger(list.GetItemText(row, standings::kColPoints)) != 0
+                        || ReadCellInteger(list.GetItemText(row, standings::kColLostPoints)) != 0
+                        || list.GetItemText(row, standings::kColStockPoints) != "0 : 0";
+    const auto& teams = record.Teams();
+    const bool recorded = std::any_of(teams.begin(), teams.end(), [&](const deletedteams::DeletedTeam& team) {
+        return startnumber::Same(team.number, number) && team.statusKey == statusKey
+               && (!statusKey.empty() || played);
+    });
+    return recorded && gamesOfTeam(event, number, status).empty();
+}
+
 // Where the note of a deletion under way lies: beside the record of deleted
 // teams. None where that record has no place of the event's own.
 std::string deletionNotePath(const CGleitorViewData& event)
@@ -416,13 +440,23 @@ void CGleitorView::OnEventSaved(const std::string& savedPath)
     if (std::exchange(m_liftedDeductionsWait, false))
         ForgetLiftedDeductions();
     // A deletion that waits for a later Open is held by no save of the row:
-    // its note records the file this save wrote, so that Open still finds
-    // it unfinished.
+    // its note records the file this save wrote, so that Open can still
+    // tell a deletion that never began. One that cannot be written is told:
+    // the records alone finish it then.
     if (!m_deletionLeftForOpen.empty())
         if (const std::string notePath = deletionNotePath(*this); !notePath.empty())
-            statusnote::Write(notePath, {CIniTextFile::WithoutLineBreaks(plat::fileNameOf(savedPath)),
-                                         m_deletionLeftForOpen, statusnote::kDeletionKey,
-                                         statusnote::EventFileDigest(savedPath)});
+            if (const plat::WriteResult noted =
+                    statusnote::Write(notePath, {CIniTextFile::WithoutLineBreaks(plat::fileNameOf(savedPath)),
+                                                 m_deletionLeftForOpen, statusnote::kDeletionKey,
+                                                 statusnote::EventFileDigest(savedPath)});
+                !noted) {
+                CIniTextFile texts(4);
+                lang::loadLanguageFile(texts, m_languageName);
+                plat::messageBox(texts.GetValue("Auswertung", "Loeschen_Notiz_nicht_geschrieben", "") + "\n"
+                                     + m_deletionLeftForOpen + "\n" + lang::writeFailureText(texts, noted.failure),
+                                 lang::captionText(texts, lang::Caption::Fehler), plat::MB_OK | plat::MB_ICONSTOP,
+                                 this);
+            }
 }
 
 bool CGleitorView::FinishStatusChangeBeforeSave()
@@ -848,60 +882,87 @@ void CGleitorView::FinishStoppedDeletion(const EventAsOpened& opened, std::vecto
     if (CurrentRowLayout() != RowLayout::Team)
         return;
     const std::string notePath = deletionNotePath(*this);
-    // One not read whole deletes and removes nothing.
-    const std::optional<statusnote::Note> found =
-        noteOfEvent(statusnote::FindDeletion(notePath), notePath, *this, "Loeschen_Notiz_beschaedigt", this);
-    if (!found)
+    // One not read whole deletes and removes nothing. One of another event
+    // that keeps its heat files here is left as it is.
+    const statusnote::FoundNote foundNote = statusnote::FindDeletion(notePath);
+    const std::optional<statusnote::Note> note =
+        noteOfEvent(foundNote, notePath, *this, "Loeschen_Notiz_beschaedigt", this);
+    if (foundNote.state == statusnote::NoteState::Damaged)
         return;
-    const statusnote::Note& note = *found;
     CIniTextFile language(4);
     lang::loadLanguageFile(language, m_languageName);
     plat::ReportList& list = *m_pList;
-    const int row = rowOfStartNumber(list, note.startNumber);
-    // Saved since (the deletion's own save, whose note could not go), or no
-    // such row: only the note is left.
-    if (row < 0 || savedAfterNote(opened.digest, opened.stamp, note, notePath)) {
-        statusnote::Remove(notePath);
-        return;
-    }
-    const std::string club = list.GetItemText(row, 2);
-    auto tell = [&](const char* key) {
-        plat::messageBox(language.GetValue("Auswertung", key, "") + "\n" + note.startNumber + " " + club,
-                         lang::captionText(language, lang::Caption::Information),
-                         plat::MB_OK | plat::MB_ICONINFORMATION, this);
+    const int noteRow = note ? rowOfStartNumber(list, note->startNumber) : -1;
+    auto numberAndClub = [&](int row) {
+        return list.GetItemText(row, standings::kColStartNumber) + " " + list.GetItemText(row, 2);
     };
     // Whether the records hold it is read from them: one that cannot be
     // read leaves it for a later Open, row and note as they are.
     if (leftForLater) {
-        m_deletionLeftForOpen = note.startNumber;
-        leftForLater->push_back(language.GetValue("Auswertung", "Zaehlen_wartet_Loeschen", "") + " "
-                                + note.startNumber + " " + club);
+        if (noteRow >= 0) {
+            m_deletionLeftForOpen = note->startNumber;
+            leftForLater->push_back(language.GetValue("Auswertung", "Zaehlen_wartet_Loeschen", "") + " "
+                                    + numberAndClub(noteRow));
+        }
         return;
     }
-    // The records hold it where the team's games count for it no more.
-    if (!gamesOfTeam(*this, note.startNumber, standings::LoadStatusTexts(m_languageName)).empty()) {
-        // Stopped before its records: nothing of it was written.
-        statusnote::Remove(notePath);
-        tell("Loeschen_nicht_begonnen");
-        return;
-    }
-    // Finished as it was begun: what was taken off the team for its wins
-    // goes (where the stop came before that record), and the event is saved
-    // without the row.
+    // The record of deleted teams decides, not the note nor any save since:
+    // the rows of the teams it holds as deleted go, also where a save
+    // dropped the note or the earlier program, which writes none, stopped.
     const bool finalsGroups = m_modeFinals && (m_finals3 || m_finals4);
-    deductions::Record deducted = deductions::Record::Load(*this, finalsGroups);
-    if (deducted.ForgetOpponent(note.startNumber))
-        if (const plat::WriteResult written = deducted.Save(*this, finalsGroups); !written)
-            heatfile::ReportNotWritten(m_languageName, "Auswertung", "Vermerk_nicht_geschrieben", written.failure,
-                                       this);
-    list.DeleteItem(row);
-    SaveAfterStatusChange();
-    // Not saved (told): the row stays deleted on the screen, as the records
-    // hold it, and the note stays for the next Open.
-    if (eventfile::IsEventModified(*this))
+    const deletedteams::Record record = deletedteams::Record::Load(*this, finalsGroups);
+    const standings::StatusTexts status = standings::LoadStatusTexts(m_languageName);
+    std::vector<int> going;
+    for (int row = 0; row < list.GetItemCount(); ++row)
+        if (heldAsDeleted(*this, record, row, status))
+            going.push_back(row);
+    // The note's row where no record holds it: its deletion never began,
+    // unless the event was saved past the note, which was only left over.
+    const bool noteRowStays = noteRow >= 0 && std::find(going.begin(), going.end(), noteRow) == going.end();
+    const std::string notBegun = noteRowStays && !savedAfterNote(opened.digest, opened.stamp, *note, notePath)
+                                     ? numberAndClub(noteRow)
+                                     : std::string();
+    auto tell = [&](const char* key, const std::string& team) {
+        plat::messageBox(language.GetValue("Auswertung", key, "") + "\n" + team,
+                         lang::captionText(language, lang::Caption::Information),
+                         plat::MB_OK | plat::MB_ICONINFORMATION, this);
+    };
+    if (!going.empty()) {
+        std::vector<std::string> teams;
+        for (const int row : going)
+            teams.push_back(numberAndClub(row));
+        // What was taken off the teams for their wins goes, where the stop
+        // came before that record; one that cannot be written stops it
+        // before a row goes, and a later Open finishes it.
+        deductions::Record deducted = deductions::Record::Load(*this, finalsGroups);
+        bool forgot = false;
+        for (const int row : going)
+            forgot = deducted.ForgetOpponent(list.GetItemText(row, standings::kColStartNumber)) || forgot;
+        if (forgot)
+            if (const plat::WriteResult written = deducted.Save(*this, finalsGroups); !written) {
+                std::string message = language.GetValue("Auswertung", "Loeschen_Abzug_wartet", "");
+                for (const std::string& team : teams)
+                    message += "\n" + team;
+                message += "\n" + lang::writeFailureText(language, written.failure);
+                plat::messageBox(message, lang::captionText(language, lang::Caption::Fehler),
+                                 plat::MB_OK | plat::MB_ICONSTOP, this);
+                return;
+            }
+        for (auto row = going.rbegin(); row != going.rend(); ++row)
+            list.DeleteItem(*row);
+        SaveAfterStatusChange();
+        // Not saved (told): the rows stay deleted on the screen, as the
+        // records hold them, and the note stays; the next Open finishes it.
+        if (eventfile::IsEventModified(*this))
+            return;
+        for (const std::string& team : teams)
+            tell("Loeschen_beendet", team);
+    }
+    if (!note)
         return;
     statusnote::Remove(notePath);
-    tell("Loeschen_beendet");
+    if (!notBegun.empty())
+        tell("Loeschen_nicht_begonnen", notBegun);
 }
 
 void CGleitorView::CountStoppedEntry(std::vector<std::string>* leftForLater)

@@ -3,8 +3,12 @@
 // its own games.
 #include "heatfilestandings_fixture.h"
 
+#include "eventfile/eventfiles.h"
 #include "platform/filewriter.h"
 #include "platform/paths.h"
+#include "results/deductions.h"
+#include "results/deletedteams.h"
+#include "results/heatfiles.h"
 #include "results/statusnote.h"
 #include "support/enciphered.h"
 #include "support/scripted_ui.h"
@@ -21,6 +25,52 @@ using heatfilestandings::HeatFileStandings;
 using heatfilestandings::countedRows;
 using heatfilestandings::kCommandNames;
 using heatfilestandings::kHeatFolder;
+
+// A deletion the program stopped in, and what the next Open makes of it.
+class StoppedDeletion : public HeatFileStandings {
+protected:
+    std::string notePath() { return path(kHeatFolder + "/" + statusnote::kDeletionFileName); }
+
+    // The deletion of `team` stops at the `renameStop`-th rename (the note,
+    // then each record, then the event's save) and cannot put back what it
+    // wrote: the program ends there, the row still in the event file.
+    void stopDeletion(const std::string& team, int renameStop)
+    {
+        deleted.push_back(deletionOf(team));
+        plat::setRenameStopForTesting(renameStop);
+        plat::setRemoveRefusedForTesting(deletedteams::kFileName);
+        select(rowOf(team));
+        ui().answers.push_back(plat::IDOK);
+        view->OnRowDelete();
+        plat::setRenameStopForTesting(0);
+        plat::setRemoveRefusedForTesting("");
+        ASSERT_GE(rowOf(team), 0);
+        ASSERT_TRUE(plat::readFile(notePath()));
+    }
+
+    // Team 5's deletion stopped after its record, then an Open that cannot
+    // read that record: the deletion waits for a later Open.
+    void leaveDeletionWaiting()
+    {
+        stopDeletion("5", 3);
+        heatfile::setRecordUnreadableForTesting(deletedteams::kFileName, EACCES);
+        ui().reset();
+        openAgainWithoutSaving();
+        heatfile::setRecordUnreadableForTesting("");
+    }
+
+    bool told(const std::string& message)
+    {
+        return std::any_of(ui().messages.begin(), ui().messages.end(),
+                           [&](const auto& m) { return m.text == message; });
+    }
+    bool toldStarting(const std::string& start)
+    {
+        return std::any_of(ui().messages.begin(), ui().messages.end(),
+                           [&](const auto& m) { return m.text.rfind(start, 0) == 0; });
+    }
+    bool noteLeft() { return plat::entryKind(notePath()) != plat::EntryKind::Missing; }
+};
 
 TEST_F(HeatFileStandings, ADeletedRowLeavesEveryHeatPlayedInTheStandings)
 {
@@ -261,6 +311,264 @@ TEST_F(HeatFileStandings, ADeletionStoppedBeforeItsRecordsLeavesTheRowAndSaysSo)
     EXPECT_GE(rowOf("2"), 0);
     EXPECT_EQ(countedRows(*view), rows);
     EXPECT_EQ(filesOfEvent(), files);
+}
+
+// Five teams, heats 1 to 3 keyed (heat 1: 1-4 11 : 6, 2-3 4 : 10; heat 2:
+// 1-2 5 : 10, 3-5 6 : 8; heat 3: 1-5 5 : 4, 2-4 7 : 8).
+
+TEST_F(StoppedDeletion, ADeletionStoppedAfterItsRecordIsFinishedWhateverWasSavedSince)
+{
+    // Team 5's deletion (no status) wrote its record and stopped before the
+    // event's save. Then its note records an event file saved over since,
+    // or there is none (the earlier program writes none). Open deletes the
+    // row as the record holds it and says so; team 5's games count as they
+    // did: team 1 won 11 : 6, lost 5 : 10 and won 5 : 4 against team 5,
+    // team 3 won 10 : 4 and lost 6 : 8 against team 5.
+    enum class Note { SavedPast, None };
+    for (const Note left : {Note::SavedPast, Note::None}) {
+        SCOPED_TRACE(left == Note::SavedPast ? "the note records an earlier event file" : "no note");
+        Nets nets = newEvent(5);
+        keyHeats(nets, 1, 3);
+        stopDeletion("5", 3);
+        if (left == Note::SavedPast)
+            ASSERT_TRUE(statusnote::Write(notePath(), {"liga.dat", "5", statusnote::kDeletionKey,
+                                                     statusnote::EventFileDigest(heatFile(1, 1))}));
+        else
+            ASSERT_TRUE(statusnote::Remove(notePath()));
+        const auto event = plat::readFile(path("ev/liga.dat"));
+        ui().reset();
+        openAgainWithoutSaving();
+        EXPECT_TRUE(told(text("Auswertung", "Loeschen_beendet") + "\n5 Verein 5"));
+        EXPECT_EQ(rowOf("5"), -1);
+        EXPECT_EQ(countedRows(*view).at("1"), "4|2|21 : 20|1");
+        EXPECT_EQ(countedRows(*view).at("3"), "2|2|16 : 12|4");
+        EXPECT_FALSE(noteLeft());
+        EXPECT_FALSE(plat::readFile(path("ev/liga.dat")) == event) << "not saved";
+        expectBuiltFromHeatFiles(*view, "opened");
+        // Finished once: the next Open finds nothing to do.
+        ui().reset();
+        openAgainWithoutSaving();
+        EXPECT_TRUE(ui().messages.empty()) << ui().messages.front().text;
+        EXPECT_EQ(rowOf("5"), -1);
+        if (HasFailure())
+            return;
+    }
+}
+
+TEST_F(StoppedDeletion, ADeletionStoppedBeforeTheDeductionsRecordIsFinishedWithIt)
+{
+    // Team 4 did not appear: team 1's win 11 : 6 over it is taken off (2
+    // points, 6 stock points). Team 1's deletion wrote the record of deleted
+    // teams and stopped before the deductions record. Where Open can write
+    // that record, the row goes, the deduction for team 1's game with it,
+    // and team 2 keeps 4 : 10 lost, 10 : 5 won against team 1 and 7 : 8
+    // lost. Where it cannot, nothing is deleted or written, the note stays,
+    // and the user hears why; the next Open that can finishes it.
+    for (const bool refused : {false, true}) {
+        SCOPED_TRACE(refused ? "the deductions record refused" : "the deductions record written");
+        Nets nets = newEvent(5);
+        keyHeats(nets, 1, 3);
+        onTeam(Command::NotPresent, "4");
+        auto deductionAgainst = [&](const std::string& team) {
+            const deductions::Record record = deductions::Record::Load(*view, false);
+            for (const deductions::AbsentTeam& absent : record.Teams())
+                for (const deductions::Deduction& game : absent.games)
+                    if (game.opponent == team)
+                        return true;
+            return false;
+        };
+        ASSERT_TRUE(deductionAgainst("1"));
+        stopDeletion("1", 3);
+        ASSERT_TRUE(deductionAgainst("1"));
+        if (refused) {
+            const auto files = filesOfEvent();
+            ui().reset();
+            plat::setFileRefusedForTesting(deductions::kFileName, EPERM, false);
+            openAgainWithoutSaving();
+            plat::setFileRefusedForTesting("");
+            EXPECT_GE(rowOf("1"), 0);
+            EXPECT_EQ(filesOfEvent(), files);
+            ASSERT_FALSE(ui().messages.empty());
+            const std::string& said = ui().messages.back().text;
+            EXPECT_EQ(said.rfind(text("Auswertung", "Loeschen_Abzug_wartet") + "\n1 Verein 1\n", 0), 0u) << said;
+            EXPECT_NE(said.find(plat::systemErrorText(EPERM)), std::string::npos) << said;
+            EXPECT_FALSE(told(text("Auswertung", "Loeschen_beendet") + "\n1 Verein 1"));
+        }
+        ui().reset();
+        openAgainWithoutSaving();
+        EXPECT_TRUE(told(text("Auswertung", "Loeschen_beendet") + "\n1 Verein 1"));
+        EXPECT_EQ(rowOf("1"), -1);
+        EXPECT_FALSE(deductionAgainst("1"));
+        EXPECT_FALSE(noteLeft());
+        EXPECT_EQ(countedRows(*view).at("2"), "2|4|21 : 23|-2");
+        expectBuiltFromHeatFiles(*view, "opened");
+        expectRecordsHoldTheWins(*view, "opened");
+        if (HasFailure())
+            return;
+    }
+}
+
+TEST_F(StoppedDeletion, ANoteThatCannotBeWrittenAgainAtASaveIsTold)
+{
+    // Team 5's deletion stopped after its record; Open cannot read that
+    // record and leaves the deletion waiting. A save meanwhile cannot write
+    // the note again for the file it saved: told. The next Open that reads
+    // the record finishes the deletion all the same.
+    Nets nets = newEvent(5);
+    keyHeats(nets, 1, 3);
+    leaveDeletionWaiting();
+    ASSERT_GE(rowOf("5"), 0);
+    ui().reset();
+    plat::setFileRefusedForTesting(statusnote::kDeletionFileName, EPERM, false);
+    EXPECT_TRUE(eventfile::OnFileSave(*view));
+    plat::setFileRefusedForTesting("");
+    EXPECT_TRUE(toldStarting(text("Auswertung", "Loeschen_Notiz_nicht_geschrieben") + "\n5\n"))
+        << (ui().messages.empty() ? std::string("no message") : ui().messages.back().text);
+    ui().reset();
+    openAgainWithoutSaving();
+    EXPECT_TRUE(told(text("Auswertung", "Loeschen_beendet") + "\n5 Verein 5"));
+    EXPECT_EQ(rowOf("5"), -1);
+    EXPECT_EQ(countedRows(*view).at("1"), "4|2|21 : 20|1");
+}
+
+TEST_F(StoppedDeletion, ADeletionLeavesNoNoteOnceSavedOrPutBack)
+{
+    // Team 2's deletion saved, or put back whole after the event's save was
+    // refused: no note is left. A note the event was saved past (its team
+    // held by no record) goes at the next Open without a word, and the row
+    // stays.
+    enum class Case { Saved, PutBack, SavedPast };
+    const std::pair<Case, const char*> cases[] = {
+        {Case::Saved, "saved"}, {Case::PutBack, "put back"}, {Case::SavedPast, "a note saved past"}};
+    for (const auto& [c, name] : cases) {
+        SCOPED_TRACE(name);
+        Nets nets = newEvent(5);
+        keyHeats(nets, 1, 3);
+        const auto rows = countedRows(*view);
+        switch (c) {
+        case Case::Saved:
+            deleteRow("2");
+            break;
+        case Case::PutBack:
+            select(rowOf("2"));
+            ui().answers.push_back(plat::IDOK);
+            plat::setFileRefusedForTesting("liga.dat", EPERM, false);
+            view->OnRowDelete();
+            plat::setFileRefusedForTesting("");
+            EXPECT_EQ(countedRows(*view), rows);
+            break;
+        case Case::SavedPast:
+            ASSERT_TRUE(statusnote::Write(notePath(), {"liga.dat", "2", statusnote::kDeletionKey,
+                                                     statusnote::EventFileDigest(heatFile(1, 1))}));
+            ui().reset();
+            openAgainWithoutSaving();
+            EXPECT_TRUE(ui().messages.empty()) << ui().messages.front().text;
+            EXPECT_EQ(countedRows(*view), rows);
+            break;
+        }
+        EXPECT_FALSE(noteLeft());
+    }
+}
+
+TEST_F(StoppedDeletion, ANoteLeftAfterItsSaveDeletesNoNewTeamUnderThatNumber)
+{
+    // Team 5's deletion saved, but its note could not be removed. A new
+    // team entered under number 5 (no game yet) stays through the next
+    // Open, and nothing is told finished.
+    Nets nets = newEvent(5);
+    keyHeats(nets, 1, 3);
+    plat::setRemoveRefusedForTesting(statusnote::kDeletionFileName);
+    deleteRow("5");
+    plat::setRemoveRefusedForTesting("");
+    ASSERT_TRUE(noteLeft());
+    enterTeam("5");
+    const auto rows = countedRows(*view);
+    ASSERT_EQ(rows.at("5"), "0|0|0 : 0|");
+    ui().reset();
+    openAgainWithoutSaving();
+    EXPECT_EQ(countedRows(*view), rows);
+    EXPECT_EQ(cell(rowOf("5"), 2), "Verein Neu");
+    EXPECT_FALSE(told(text("Auswertung", "Loeschen_beendet") + "\n5 Verein Neu"));
+}
+
+TEST_F(StoppedDeletion, AnOpenThatCannotSaveTheFinishedDeletionKeepsItsNote)
+{
+    // Team 5's deletion stopped after its record; the Open that finishes it
+    // cannot save the event: it does not say it is finished, and the note
+    // stays. The next Open finishes it.
+    Nets nets = newEvent(5);
+    keyHeats(nets, 1, 3);
+    stopDeletion("5", 3);
+    const auto event = plat::readFile(path("ev/liga.dat"));
+    ui().reset();
+    plat::setFileRefusedForTesting("liga.dat", EPERM, false);
+    openAgainWithoutSaving();
+    plat::setFileRefusedForTesting("");
+    EXPECT_FALSE(told(text("Auswertung", "Loeschen_beendet") + "\n5 Verein 5"));
+    EXPECT_TRUE(noteLeft());
+    EXPECT_TRUE(plat::readFile(path("ev/liga.dat")) == event);
+    ui().reset();
+    openAgainWithoutSaving();
+    EXPECT_TRUE(told(text("Auswertung", "Loeschen_beendet") + "\n5 Verein 5"));
+    EXPECT_FALSE(noteLeft());
+}
+
+TEST_F(StoppedDeletion, AnotherEventsDeletionStaysItsOwn)
+{
+    // The deletion note of another event that keeps its heat files in the
+    // same folder is left alone: team 2's row stays, nothing is told.
+    {
+        Nets nets = newEvent(5);
+        keyHeats(nets, 1, 3);
+        const std::string other = "pokal.dat";
+        ASSERT_TRUE(statusnote::Write(notePath(), {other, "2", statusnote::kDeletionKey,
+                                                 statusnote::EventFileDigest(path("ev/liga.dat"))}));
+        const auto note = plat::readFile(notePath());
+        const auto rows = countedRows(*view);
+        ui().reset();
+        openAgainWithoutSaving();
+        EXPECT_TRUE(ui().messages.empty()) << ui().messages.front().text;
+        EXPECT_EQ(countedRows(*view), rows);
+        EXPECT_TRUE(plat::readFile(notePath()) == note);
+    }
+    // A deletion left waiting for a later Open (its record unreadable) is
+    // never noted beside another event opened meanwhile and saved.
+    Nets nets = newEvent(5);
+    ligaEvent(5, "ev2");
+    ASSERT_TRUE(eventfile::OnFileSave(*view));
+    keyHeats(nets, 1, 1);
+    const std::string otherNote = path("ev2/" + kHeatFolder.substr(3) + "/" + statusnote::kDeletionFileName);
+    ASSERT_TRUE(plat::entryKind(plat::folderOf(otherNote)) == plat::EntryKind::Folder);
+    nets = newEvent(5);
+    keyHeats(nets, 1, 3);
+    leaveDeletionWaiting();
+    ASSERT_TRUE(told(text("Auswertung", "Zaehlen_wartet_auf_Vermerk") + "\n"
+                     + text("Auswertung", "Zaehlen_wartet_Loeschen") + " 5 Verein 5"));
+    ui().fileAnswers.push_back(path("ev2/liga.dat"));
+    eventfile::OnOpenEvent(*view);
+    ASSERT_EQ(view->m_eventFilePath, path("ev2/liga.dat"));
+    EXPECT_TRUE(eventfile::OnFileSave(*view));
+    EXPECT_EQ(plat::entryKind(otherNote), plat::EntryKind::Missing);
+}
+
+TEST_F(StoppedDeletion, ADeletionWhoseNoteCannotBeWrittenWritesNoRecord)
+{
+    // The note of team 2's deletion cannot be written: nothing is deleted
+    // or recorded, and the user hears why.
+    Nets nets = newEvent(5);
+    keyHeats(nets, 1, 3);
+    const auto rows = countedRows(*view);
+    const auto files = filesOfEvent();
+    ui().reset();
+    select(rowOf("2"));
+    ui().answers.push_back(plat::IDOK);
+    plat::setFileRefusedForTesting(statusnote::kDeletionFileName, EPERM, false);
+    view->OnRowDelete();
+    plat::setFileRefusedForTesting("");
+    EXPECT_EQ(countedRows(*view), rows);
+    EXPECT_EQ(filesOfEvent(), files);
+    EXPECT_TRUE(toldStarting(text("KONTEXT", "Loeschen_nicht_vermerkt") + "\n"))
+        << (ui().messages.empty() ? std::string("no message") : ui().messages.back().text);
 }
 
 } // namespace

@@ -335,23 +335,33 @@ std::vector<int> FinishedHeats::MissingLanes(const CIniTextFile& file, int heat,
     return missing;
 }
 
-void ReportCutHeatFiles(const CGleitorViewData& event, QWidget* owner)
+bool ReportCutHeatFiles(const CGleitorViewData& event, QWidget* owner)
 {
     const FinishedHeats finished = FinishedHeats::Of(event);
-    if (finished.lanes <= 0)
-        return;
     const bool finalsGroups = event.m_modeFinals && (event.m_finals3 || event.m_finals4);
+    // Finals in pairs and target events keep no heat files of their own.
+    if (event.m_modeTarget || (event.m_modeFinals && !finalsGroups))
+        return false;
     DamagedCards damaged;
     for (const auto& [round, heat] :
          StoredHeats(event.m_eventFilePath, event.m_Veranstaltungsart, event.m_Datum, finalsGroups)) {
-        if (!finished.Finished(heat, round))
-            continue;
         const auto rel = HeatFileName(event.m_Veranstaltungsart, event.m_Datum, finalsGroups, heat, round);
         CIniTextFile file(4);
-        if (rel && file.LoadPathReadOnly(PathBesideEvent(event.m_eventFilePath, *rel), true))
+        if (!rel || !file.LoadPathReadOnly(PathBesideEvent(event.m_eventFilePath, *rel), true))
+            continue;
+        // A card cut in the middle, in any heat; only its key count is
+        // looked at here, the values are read when the program waits.
+        for (int lane = 1; lane <= file.GetSectionCount(); ++lane) {
+            const std::string_view section = file.SectionNameAt(lane);
+            if (section.empty() || file.GetKeyCount(section) < kRecordSize)
+                damaged.Add(heat, round, lane);
+        }
+        if (finished.lanes > 0)
             damaged.Add(heat, round, finished.MissingLanes(file, heat, round));
     }
+    const bool any = !damaged.Empty();
     damaged.Report(event.m_languageName, owner);
+    return any;
 }
 
 RecordFile::RecordFile(const CGleitorViewData& event, bool finals, std::string_view name)

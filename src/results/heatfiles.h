@@ -156,8 +156,11 @@ struct FinishedHeats {
 };
 
 // Names the lanes missing from the finished heats' files of the event as
-// it stands (Open tells so before anything reads the files).
-void ReportCutHeatFiles(const CGleitorViewData& event, QWidget* owner = nullptr);
+// it stands, and the cards of any heat file cut short in the middle (fewer
+// keys than a card), as damaged cards are named (Open tells so before
+// anything reads the files). True when it named any: they count for
+// nobody, and the rows are to be built again without them.
+bool ReportCutHeatFiles(const CGleitorViewData& event, QWidget* owner = nullptr);
 
 // The heats stored for an event kind and date: (round, heat) of every file
 // "Durchgang_<kind>_<heat>_<round>.dat" in the heat folder beside the event

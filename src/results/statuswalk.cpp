@@ -194,6 +194,25 @@ void sidesApart(const CGleitorViewData& event, bool finalsGroups, bool aborted,
     }
 }
 
+// Whether the section at `position` holds fewer keys than a card: the file
+// was cut there.
+bool tooShortForACard(const CIniTextFile& file, int position)
+{
+    const std::string_view section = file.SectionNameAt(position);
+    return section.empty() || file.GetKeyCount(section) < heatfile::kRecordSize;
+}
+
+// The marked row as it was before its mark (unknown: its status emptied).
+void putBackRow(CGleitorViewData& event, int marked, const std::vector<std::string>& formerRow)
+{
+    if (formerRow.empty()) {
+        event.m_list.SetItemText(marked, standings::kColStatus, "");
+        return;
+    }
+    for (size_t c = 0; c < formerRow.size(); ++c)
+        event.m_list.SetItemText(marked, static_cast<int>(c), formerRow[c]);
+}
+
 // The enciphered "0"s a status change writes, made while the program waits.
 cipherengine::EncipheredStock& zeroStock()
 {
@@ -529,6 +548,22 @@ WalkResult ApplyStatusToHeatFiles(CGleitorViewData& event, const WalkOptions& op
     // damaged cards before anything is written. Its games are zeroed as
     // any others, the lanes it lacks stay missing until entered again.
     stored.NameDamaged(event, damaged);
+    // A file not read whole (no regular file, too large, a card cut short)
+    // may hold games of the team that would keep counting: the change is
+    // refused whole before anything is written. A card whose values were
+    // altered counts for nobody and is named only, as at Open.
+    std::vector<std::string> notWhole = stored.unread;
+    for (size_t i = 0; i < stored.files.size(); ++i)
+        if (std::any_of(stored.damaged[i].begin(), stored.damaged[i].end(),
+                        [&file = *stored.files[i].file](int position) { return tooShortForACard(file, position); }))
+            notWhole.push_back(stored.files[i].path);
+    if (!notWhole.empty() && !options.finishing && marked >= 0) {
+        result.outcome = Outcome::Undone;
+        putBackRow(event, marked, options.formerRow);
+        heatfile::ReportError(event.m_languageName, event.UnchangedKey("Status_Dateien_nicht_ganz").c_str(), notWhole,
+                              eventfile::messageOwner());
+        return result;
+    }
     std::vector<std::string>& unread = stored.unread;
     const std::vector<standings::KeptOut> keptOut = stored.keptOut;
     const std::vector<standings::DeletedSide> deleted = stored.deleted;
@@ -635,6 +670,10 @@ WalkResult ApplyStatusToHeatFiles(CGleitorViewData& event, const WalkOptions& op
     for (const Heat& h : visited)
         if (why.empty() && h.refusal.failed())
             why = failureLine(h.path, heatfile::WriteFailureLine(event.m_languageName, h.refusal));
+    // A change being finished waits where a file is not read whole: its
+    // note stays for a later save or Open.
+    for (const std::string& path : notWhole)
+        why += (why.empty() ? "" : "\n") + path;
     const bool anyFailed = !why.empty();
     bool noted = options.finishing;
     if (!anyFailed) {
@@ -661,12 +700,7 @@ WalkResult ApplyStatusToHeatFiles(CGleitorViewData& event, const WalkOptions& op
                && (!noted || statusnote::Remove(notePath))) {
         // No heat file changed: neither does the row.
         result.outcome = Outcome::Undone;
-        if (options.formerRow.empty()) {
-            event.m_list.SetItemText(marked, standings::kColStatus, "");
-        } else {
-            for (size_t c = 0; c < options.formerRow.size(); ++c)
-                event.m_list.SetItemText(marked, static_cast<int>(c), options.formerRow[c]);
-        }
+        putBackRow(event, marked, options.formerRow);
         heatfile::ReportError(event.m_languageName, event.UnchangedKey("Status_nicht_geaendert").c_str(), {why},
                               eventfile::messageOwner());
         return result;
@@ -713,8 +747,6 @@ WalkResult ApplyStatusToHeatFiles(CGleitorViewData& event, const WalkOptions& op
     ranking::RankList(event);
     if (result.outcome == Outcome::Unfinished && event.TellStatusChangeLeft())
         heatfile::ReportError(event.m_languageName, "Status_nicht_abgeschlossen", {why}, eventfile::messageOwner());
-    if (!unread.empty())
-        heatfile::ReportError(event.m_languageName, "Status_nicht_gespeichert", unread, eventfile::messageOwner());
     return result;
 }
 

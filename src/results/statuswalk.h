@@ -160,9 +160,11 @@ struct WalkOptions {
 // and keep what lives in the list alone (penalties, games taken off for
 // absent teams); the rows of other teams with a status keep every cell.
 // Then the list is ranked. Finals in pairs visit no
-// file. The games of a heat file that cannot be read at all (no regular
-// file there) count as the rows held them. A heat folder that is no
-// folder of the event's own is refused, with every row kept.
+// file. A heat folder that is no folder of the event's own is refused,
+// with every row kept. So is a heat file that cannot be read whole (no
+// regular file there, too large, a card cut short): it may hold games of
+// the team, and none of the files changes (the change undone and told; one
+// being finished waits as one whose files could not all be written).
 //
 // The heat files change together or not at all: a note of the change is
 // left in the heat folder (results/statusnote.h) once every file is

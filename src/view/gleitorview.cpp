@@ -421,7 +421,7 @@ void CGleitorView::OnEventOpened(const std::string& path)
     heatfile::ReportRefused(m_languageName, refused, this);
     // A card the program stopped writing is named, not lost without a word.
     cardnote::ReportCardsNotKept(path, m_Veranstaltungsart, m_Datum, m_languageName, this);
-    heatfile::ReportCutHeatFiles(*this, this);
+    const bool cut = heatfile::ReportCutHeatFiles(*this, this);
     // So is a record beside them that cannot be read whole, or at all: what
     // would be counted from one not read at all waits for a later Open.
     const bool recordsRead = !statuswalk::RecordsRefused(*this, this);
@@ -434,6 +434,16 @@ void CGleitorView::OnEventOpened(const std::string& path)
     CountStoppedEntry(recordsRead ? nullptr : &left);
     if (!left.empty())
         heatfile::ReportError(m_languageName, "Zaehlen_wartet_auf_Vermerk", left, this);
+    // The cut cards were named as counting for nobody: the rows, saved when
+    // they were whole, count them no more either.
+    if (cut && recordsRead && CurrentRowLayout() == RowLayout::Team) {
+        // Nothing is written at Open: the record of games taken off is kept
+        // to the games counted in the rows alone, as every rebuild keeps it.
+        heatfile::DamagedCards named;
+        deductions::Record kept;
+        statuswalk::RebuildAfterStatus(*this, -1, std::string(), &named, nullptr, &kept);
+        ranking::RankList(*this);
+    }
     ScheduleReadAhead();
 }
 

@@ -1,7 +1,8 @@
 // A heat file cut at a lane boundary in a heat the round position records
 // as finished: it holds fewer cards than its heat has lanes. Open names the
 // missing lanes as it names damaged cards, and so does every command that
-// builds standings from the file, the status change before it writes.
+// builds standings from the file, the status change before it writes. A
+// file cut in the middle of a lane is named by Open too.
 #include "robust_fixture.h"
 
 #include "core/inifile.h"
@@ -55,27 +56,78 @@ protected:
         EXPECT_EQ(named, 1);
     }
 
+    // `file` up to the first `keys` key lines of lane `lane` (enciphered
+    // text holds no "[" but in section lines).
+    static std::string cutIn(const std::string& file, int lane, int keys)
+    {
+        size_t at = 0;
+        for (int l = 0; l < lane; ++l)
+            at = file.find('[', at) + 1;
+        for (int k = 0; k <= keys; ++k)
+            at = file.find('\n', at) + 1;
+        return file.substr(0, at);
+    }
+
     const std::string cut = kGroupFolder + "/Durchgang_Liga_2_1.dat";
 };
 
 } // namespace
 
-TEST_F(CutHeatFiles, OpenNamesTheMissingLanes)
+TEST_F(CutHeatFiles, OpenNamesTheCutLanesAndTheRowsCountThemNoMore)
 {
-    writeProg(kEventFile, teamEventFile(kKind, kDate, 8));
+    // The event was saved with rows no heat file gives (4 | 2 | 20 : 10 for
+    // every team): where Open names cut cards as counting for nobody, the
+    // rows are built from what the files hold. Team 1: 9:3 won, 4:4 drawn,
+    // 8:1 won (heat 3, being entered); team 5: 7:1 won, its heat 2 lane is cut.
+    const std::string whole = heatFile({card(1, 3, 4, 4), card(2, 4, 6, 2), card(5, 7, 1, 1), card(6, 8, 3, 3)});
+    struct Case {
+        const char* name;
+        std::string heat2;
+    };
+    const Case cases[] = {
+        {"cut after lane 2", readProg(cut)},
+        // Lane 3 ends after its first keys, lane 4 is gone.
+        {"cut in the middle of lane 3", cutIn(whole, 3, 20)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeProg(cut, c.heat2);
+        writeProg(kEventFile, teamEventFile(kKind, kDate, 8));
+        CGleitorView view;
+        view.m_languageName = "deutsch";
+        ui().reset();
+        ui().fileAnswers.push_back(prog(kEventFile));
+        eventfile::OnOpenEvent(view);
+        ASSERT_EQ(ui().messages.size(), 1u);
+        expectCutNamed(ui().messages);
+        auto rowOf = [&view](const std::string& number) {
+            for (int r = 0; r < view.m_list.GetItemCount(); ++r)
+                if (view.m_list.GetItemText(r, 1) == number)
+                    return r;
+            return -1;
+        };
+        const int team1 = rowOf("1"), team5 = rowOf("5");
+        ASSERT_GE(team1, 0);
+        ASSERT_GE(team5, 0);
+        EXPECT_EQ(view.m_list.GetItemText(team1, 4), "5");
+        EXPECT_EQ(view.m_list.GetItemText(team1, 5), "1");
+        EXPECT_EQ(view.m_list.GetItemText(team1, 6), "21 : 8");
+        EXPECT_EQ(view.m_list.GetItemText(team5, 4), "2");
+        EXPECT_EQ(view.m_list.GetItemText(team5, 5), "0");
+        EXPECT_EQ(view.m_list.GetItemText(team5, 6), "7 : 1");
+        view.m_eventLock.ReleaseAll();
+    }
+
+    // A heat file whole in every finished heat says nothing, and the rows
+    // stay as saved.
+    writeProg(cut, whole);
     CGleitorView view;
     view.m_languageName = "deutsch";
-    ui().fileAnswers.push_back(prog(kEventFile));
-    eventfile::OnOpenEvent(view);
-    ASSERT_EQ(ui().messages.size(), 1u);
-    expectCutNamed(ui().messages);
-
-    // A heat file whole in every finished heat says nothing.
-    writeProg(cut, heatFile({card(1, 3, 4, 4), card(2, 4, 6, 2), card(5, 7, 1, 1), card(6, 8, 3, 3)}));
     ui().reset();
     ui().fileAnswers.push_back(prog(kEventFile));
     eventfile::OnOpenEvent(view);
     EXPECT_TRUE(ui().messages.empty());
+    EXPECT_EQ(view.m_list.GetItemText(0, 4), "4");
 }
 
 TEST_F(CutHeatFiles, TheStatusChangeNamesThemBeforeItWrites)

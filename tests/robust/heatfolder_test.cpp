@@ -11,6 +11,7 @@
 #include "entry/wettkampfdatenlogic.h"
 #include "eventfile/eventfiles.h"
 #include "platform/commands.h"
+#include "platform/filelimits.h"
 #include "platform/filewriter.h"
 #include "platform/paths.h"
 #include "printing/lanecardprint.h"
@@ -358,30 +359,22 @@ protected:
 
 } // namespace
 
-TEST_F(HeatFolder, AHeatFileThatCannotBeWrittenIsNamedAndItsGamesCount)
+TEST_F(HeatFolder, AHeatFileThatCannotBeReadWholeOrWrittenRefusesTheChangeWhole)
 {
-    // Heat 2 as a folder: the other files are zeroed, that one is named, and
-    // every row comes out as on the intact files (the games of a
-    // disqualified team count for nobody, and the rows keep the other games
-    // of that heat); only a heat that cannot be read at all hides whom the
-    // team met there: that row keeps the game. Read-only where the file
-    // modes bind, it could be read but not zeroed: the change is undone, with
-    // every heat file, row and the event as they were.
+    // Heat 2 stands there but cannot be read whole (no regular file, too
+    // large, a card cut short) or may not be written: the games of the team
+    // it may hold would keep counting, so nothing changes. The message names
+    // heat 2 and why; every heat file, row and the event stay as they were,
+    // and no note is left.
     reference();
     const std::string heat2 = prog(heatRel(2));
-    std::string metInHeat2;
-    for (const auto& game : heatsBefore[1])
-        if (game[heatfile::kStarterNumber] == std::to_string(kMarked) || game[heatfile::kOpponentNumber] == std::to_string(kMarked))
-            metInHeat2 = game[game[heatfile::kStarterNumber] == std::to_string(kMarked) ? heatfile::kOpponentNumber
-                                                                                      : heatfile::kStarterNumber];
-    ASSERT_FALSE(metInHeat2.empty());
-    auto unreadAfter = rowsAfter;
-    unreadAfter[metInHeat2] = rowsBefore.at(metInHeat2);
+    const std::string outsideHeat = path("outside/Durchgang_Liga_2_1.dat");
     struct Case {
         const char* name;
         std::function<void()> damage;
         bool needsModes;
-        bool readOnly; // read, not written: the change undone
+        const char* told;          // Auswertung's key
+        std::string reason = {};   // the system's reason, where it is told
     };
     const Case cases[] = {
         {"a folder in its place",
@@ -389,12 +382,34 @@ TEST_F(HeatFolder, AHeatFileThatCannotBeWrittenIsNamedAndItsGamesCount)
              fs::remove(plat::fsPath(heat2));
              fs::create_directory(plat::fsPath(heat2));
          },
-         false, false},
-        {"read-only", [&] { testsupport::setMode(heat2, 0444); }, true, true},
+         false, "Status_Dateien_nicht_ganz"},
+        {"a link to a heat file outside",
+         [&] {
+             fs::copy_file(plat::fsPath(heat2), plat::fsPath(outsideHeat), fs::copy_options::overwrite_existing);
+             fs::remove(plat::fsPath(heat2));
+             fs::create_symlink(plat::fsPath(outsideHeat), plat::fsPath(heat2));
+         },
+         false, "Status_Dateien_nicht_ganz"},
+        {"larger than any heat file",
+         [&] {
+             fs::resize_file(plat::fsPath(heat2),
+                             static_cast<std::uintmax_t>(plat::maxFileSize(plat::FileKind::HeatFile) + 1));
+         },
+         false, "Status_Dateien_nicht_ganz"},
+        // Its last lane ends halfway: that card may be the team's.
+        {"cut in the middle of its last lane",
+         [&] {
+             const std::string bytes = readProg(heatRel(2));
+             const size_t lastLane = bytes.rfind("\n[", bytes.size() - 2);
+             ASSERT_NE(lastLane, std::string::npos);
+             writeProg(heatRel(2), bytes.substr(0, bytes.find('\n', lastLane + (bytes.size() - lastLane) / 2) + 1));
+         },
+         false, "Status_Dateien_nicht_ganz"},
+        {"read-only", [&] { testsupport::setMode(heat2, 0444); }, true, "Status_nicht_geaendert"},
         // Told with the reason its opening for writing gave (mended: it came
         // from a later look at the file, which said nothing as root).
         {"refused at its opening for writing", [&] { plat::setFileRefusedForTesting(plat::fileNameOf(heat2), EROFS, true); },
-         false, true},
+         false, "Status_nicht_geaendert", plat::systemErrorText(EROFS)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -402,32 +417,32 @@ TEST_F(HeatFolder, AHeatFileThatCannotBeWrittenIsNamedAndItsGamesCount)
         if (c.needsModes && !modes.active())
             continue;
         prepareEvent();
-        const std::string stored = readProg(heatRel(2));
         CGleitorView view;
         open(view);
+        view.FinishReadAhead();
         c.damage();
+        const std::string stored = plat::entryKind(heat2) == plat::EntryKind::File ? readProg(heatRel(2)) : "";
         const std::string event = readProg(kEventFile);
+        ui().reset();
         disqualify(view);
         plat::setFileRefusedForTesting("");
-        if (c.readOnly) {
-            EXPECT_TRUE(told("Status_nicht_geaendert", heat2));
-            if (!c.needsModes) {
-                EXPECT_TRUE(told("Status_nicht_geaendert", plat::systemErrorText(EROFS))) << toldTexts();
-            }
-            EXPECT_EQ(rows(view), rowsBefore);
-            EXPECT_EQ(heats(), heatsBefore);
-            EXPECT_EQ(readProg(heatRel(2)), stored);
-            EXPECT_EQ(readProg(kEventFile), event);
-            EXPECT_TRUE(namesWith(kGroupFolder, statusnote::kFileName).empty());
-        } else {
-            EXPECT_EQ(rows(view), unreadAfter);
-            EXPECT_TRUE(told("Status_nicht_gespeichert", heat2));
-            for (int heat : {1, 3, 4, 5})
-                EXPECT_EQ(decipher(heatRel(heat)), heatsAfter[static_cast<size_t>(heat - 1)]) << heat;
-            EXPECT_EQ(plat::entryKind(heat2), plat::EntryKind::Folder);
+        EXPECT_TRUE(told(c.told, heat2)) << toldTexts();
+        if (!c.reason.empty()) {
+            EXPECT_TRUE(told(c.told, c.reason)) << toldTexts();
         }
+        EXPECT_EQ(rows(view), rowsBefore);
+        for (int heat : {1, 3, 4, 5})
+            EXPECT_EQ(decipher(heatRel(heat)), heatsBefore[static_cast<size_t>(heat - 1)]) << heat;
+        if (!stored.empty()) {
+            EXPECT_EQ(readProg(heatRel(2)), stored);
+        }
+        EXPECT_EQ(readProg(kEventFile), event);
+        EXPECT_TRUE(namesWith(kGroupFolder, statusnote::kFileName).empty());
         if (c.needsModes)
             testsupport::setMode(heat2, 0644);
+        std::error_code ec;
+        fs::remove(plat::fsPath(outsideHeat), ec);
+        plat::takeRefusedFiles();
     }
 }
 
@@ -493,7 +508,7 @@ TEST_F(HeatFolder, AHeatFileThatIsADeviceOrAPipeIsRefusedAtOnce)
         view.FinishReadAhead();
         ui().reset();
         disqualify(view);
-        EXPECT_TRUE(told("Status_nicht_gespeichert", heat2));
+        EXPECT_TRUE(told("Status_Dateien_nicht_ganz", heat2));
         EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
         EXPECT_NE(plat::entryKind(heat2), plat::EntryKind::File);
     }

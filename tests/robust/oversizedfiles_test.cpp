@@ -168,10 +168,10 @@ TEST_F(OversizedFiles, TheRefusalNamesTheFileAndItsSize)
     EXPECT_FALSE(lang::reportRefusedFiles());
 }
 
-TEST_F(OversizedFiles, AStatusChangeOverAnOversizedHeatFileLeavesItAndNoTemporaryFile)
+TEST_F(OversizedFiles, AStatusChangeOverAnOversizedHeatFileChangesNoFileAndLeavesNoTemporaryFile)
 {
-    // Heat 1 is whole, heat 2 far too large: the change zeroes heat 1 and
-    // reads nothing of heat 2, which stays as it was.
+    // Heat 1 is whole, heat 2 far too large: nothing of heat 2 is read, and
+    // as it may hold games of the team, heat 1 is not zeroed either.
     writeProg(kGroupFolder + "/Durchgang_Liga_1_1.dat", heatFile({card(1, 2, 9, 3), card(3, 4, 5, 5)}));
     const std::string large = prog(kGroupFolder + "/Durchgang_Liga_2_1.dat");
     const long long size = makeOversized(large, plat::FileKind::HeatFile);
@@ -181,9 +181,17 @@ TEST_F(OversizedFiles, AStatusChangeOverAnOversizedHeatFileLeavesItAndNoTemporar
     disqualifyFirstTeam(view);
     QElapsedTimer timer;
     timer.start();
-    EXPECT_NE(statuswalk::ApplyStatusToHeatFiles(view).outcome, statuswalk::Outcome::NotWalked);
+    EXPECT_EQ(statuswalk::ApplyStatusToHeatFiles(view).outcome, statuswalk::Outcome::Undone);
     EXPECT_LT(timer.elapsed(), 5000);
-    EXPECT_EQ(decipher(kGroupFolder + "/Durchgang_Liga_1_1.dat")[0][heatfile::kStarterNet], "0");
+    EXPECT_EQ(decipher(kGroupFolder + "/Durchgang_Liga_1_1.dat")[0][heatfile::kStarterNet], "9");
+    EXPECT_EQ(view.m_list.GetItemText(0, 9), "");
+
+    // A change being finished waits as one whose files could not all be
+    // written: heat 1 keeps its games, and the change is left for later.
+    view.m_list.SetItemText(0, 9, "Disqualifiziert");
+    EXPECT_EQ(statuswalk::ApplyStatusToHeatFiles(view, {{}, true}).outcome, statuswalk::Outcome::Unfinished);
+    EXPECT_EQ(decipher(kGroupFolder + "/Durchgang_Liga_1_1.dat")[0][heatfile::kStarterNet], "9");
+    EXPECT_TRUE(view.m_statusChangeFilesLeft.has_value());
     EXPECT_EQ(sizeOf(large), size);
     for (const auto& entry : std::filesystem::directory_iterator(plat::fsPath(prog(kGroupFolder))))
         EXPECT_NE(entry.path().filename().string().rfind(".velmora-", 0), 0u) << entry.path();

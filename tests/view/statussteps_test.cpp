@@ -287,7 +287,7 @@ TEST_F(StatusSteps, AMessageOfAStepAnsweredMeanwhileEndsTheChangeAsAtOnce)
         const char* told; // the key of section "Auswertung", or none
     } cases[] = {
         {"a card that no longer deciphers", Fault::None, nullptr},
-        {"heat 3 a folder", Fault::Heat3Folder, "Status_nicht_gespeichert"},
+        {"heat 3 a folder", Fault::Heat3Folder, "Status_Dateien_nicht_ganz"},
         {"no heat file written", Fault::NothingWritten, "Status_nicht_geaendert"},
         {"the renames stopped half-way", Fault::RenamesStop, "Status_nicht_abgeschlossen"},
         {"the event file a folder", Fault::EventFileFolder, nullptr},

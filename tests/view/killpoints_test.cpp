@@ -15,6 +15,8 @@
 #include "platform/filewriter.h"
 #include "platform/killpoint.h"
 #include "platform/paths.h"
+#include "results/deletedteams.h"
+#include "results/heatfiles.h"
 #include "results/statusnote.h"
 #include "results/tournamentabort.h"
 #include "support/enciphered.h"
@@ -215,6 +217,27 @@ pid_t startChild(const std::vector<std::pair<std::string, std::string>>& setting
     return pid;
 }
 
+// Every file below `folder` with its bytes, but the locks (their holders
+// differ from run to run); a temporary file by its size alone.
+std::string contentOf(const std::string& folder)
+{
+    std::map<std::string, std::string> files;
+    std::error_code ec;
+    for (const auto& entry : fs::recursive_directory_iterator(plat::fsPath(folder), ec)) {
+        const std::string name = plat::fromFsPath(entry.path()).substr(folder.size());
+        if (name.ends_with(".lock"))
+            continue;
+        const std::string shown = plat::fileNameOf(name).starts_with(".velmora-") ? plat::folderOf(name) + "/.velmora-"
+                                                                                 : name;
+        files[shown] += entry.is_regular_file(ec) ? plat::readFile(plat::fromFsPath(entry.path())).value_or("?")
+                                                  : std::string("folder");
+    }
+    std::string key;
+    for (const auto& [name, bytes] : files)
+        key += name + "\n" + std::to_string(bytes.size()) + "\n" + bytes;
+    return key;
+}
+
 std::string readText(const std::string& file)
 {
     return plat::readFile(file).value_or("");
@@ -240,6 +263,9 @@ void KillPoints::sweep(const Row& row)
 {
     root = folder();
     keyHeats(newEvent(kTeams), 1, 3);
+    // The deleted team's games, as the fixture's rebuild leaves them out.
+    if (!row.deletedTeam.empty())
+        m_deletion = deletionOf(row.deletedTeam);
     if (row.prepare)
         row.prepare(*this);
     // The files as the program left them, before the view goes.
@@ -273,10 +299,6 @@ void KillPoints::sweep(const Row& row)
     };
 
     std::map<std::string, State> before, after;
-    if (!row.deletedTeam.empty()) {
-        openIn(path("ev/liga.dat"));
-        m_deletion = deletionOf(row.deletedTeam);
-    }
 
     // The command once whole: the rows after it, and its points.
     const std::string whole = work + "/whole";
@@ -320,8 +342,12 @@ void KillPoints::sweep(const Row& row)
         before[e].lanes = lanesIn(places[1] + "/" + e + "/" + plat::fileNameOf(kHeatFolder));
     }
 
-    // Each point opened here.
+    // Each point opened here; the command run whole first.
     std::vector<std::string> found;
+    for (const auto& [e, state] : after)
+        if (!state.notBuilt.empty())
+            found.push_back("run whole, " + e + ": rows not as the heat files give them: " + state.notBuilt);
+    std::map<std::string, std::pair<std::string, std::string>> judged; // what was wrong, what Open told
     for (int n = 1; n <= points; ++n) {
         const std::string& place = places[static_cast<size_t>(n)];
         std::string where = readText(place + ".out");
@@ -329,9 +355,18 @@ void KillPoints::sweep(const Row& row)
         where = where.substr(0, where.find('\n'));
         if (const size_t own = where.find(place); own != std::string::npos)
             where.replace(own, place.size(), "");
+        std::string wrong;
+        std::string told;
         for (const std::string& e : row.events) {
+            // A point that leaves the files as an earlier one did opens as it.
+            const std::string key = e + contentOf(place + "/" + e);
+            if (const auto seen = judged.find(key); seen != judged.end()) {
+                wrong += seen->second.first;
+                told += seen->second.second;
+                continue;
+            }
             const State now = openedState(place + "/" + e, row.deletedTeam);
-            std::string wrong;
+            const size_t from = wrong.size();
             auto same = [&now](const State& s) { return now.present == s.present && now.rows == s.rows; };
             if (!same(before[e]) && !same(after[e]))
                 wrong += now.present ? "\n  rows neither before nor after:" + describe(now.rows)
@@ -345,11 +380,14 @@ void KillPoints::sweep(const Row& row)
             // no temporary file.
             for (const auto& entry : fs::recursive_directory_iterator(plat::fsPath(path("ev")), ec))
                 if (entry.path().filename().string().starts_with(".velmora-"))
-                    wrong += "\n  left behind: " + plat::fromFsPath(entry.path()).substr(path("ev").size());
-            if (!wrong.empty())
-                found.push_back("point " + std::to_string(n) + " of " + std::to_string(points) + " (" + where
-                                + "), " + e + ":" + wrong + "\n  Open told: " + now.told);
+                    wrong += "\n  left behind: " + e + plat::fromFsPath(entry.path()).substr(path("ev").size());
+            const std::string opened = "\n  Open of " + e + " told: " + now.told;
+            judged[key] = {wrong.substr(from), opened};
+            told += opened;
         }
+        if (!wrong.empty())
+            found.push_back("point " + std::to_string(n) + " of " + std::to_string(points) + " (" + where + "):"
+                            + wrong + told);
     }
     std::printf("%s: %d points, %zu wrong\n", row.name, points, found.size());
     if (found.empty())
@@ -487,6 +525,30 @@ const std::vector<KillPoints::Row>& KillPoints::table()
         {"WaitingChangeThenOk", afterWaitingChange([](K& t) { t.keyHeats(t.nets, 4, 4); })},
         {"WaitingChangeThenSave", afterWaitingChange([](K& t) { ASSERT_TRUE(eventfile::OnFileSave(*t.view)); })},
         {"WaitingChangeThenAnotherChange", afterWaitingChange([](K& t) { t.onTeam(Command::Excuse, "4"); })},
+        // Team 5's deletion stopped after its record, and an Open that
+        // could not read the deductions record left it for a later Open;
+        // then a heat keyed and saved.
+        {"DeletionLeftForOpenThenHeatKeyed",
+         [](K& t) {
+             heatfile::setRecordUnreadableForTesting("Abzug_Nicht_Angetreten.dat", EACCES);
+             t.openEvent();
+             heatfile::setRecordUnreadableForTesting("");
+             ASSERT_GE(t.rowOf("5"), 0);
+             t.countFromHere();
+             t.keyHeats(t.nets, 4, 4);
+         },
+         [](K& t) {
+             t.onTeam(Command::NotPresent, "4");
+             plat::setRenameStopForTesting(3);
+             plat::setRemoveRefusedForTesting(deletedteams::kFileName);
+             t.select(t.rowOf("5"));
+             t.ui().answers.push_back(plat::IDOK);
+             t.view->OnRowDelete();
+             plat::setRenameStopForTesting(0);
+             plat::setRemoveRefusedForTesting("");
+             ASSERT_GE(t.rowOf("5"), 0);
+         },
+         {"ev"}, "5", true},
         {"OpenFinishesAStatusNote", [](K& t) { t.openInCounted(); }, waitingChange},
         {"OpenFinishesADeletionNote", [](K& t) { t.openInCounted(); },
          [](K& t) {

@@ -5,6 +5,7 @@
 #include "eventfile/eventfilesupport.h"
 #include "platform/filewriter.h"
 #include "platform/foldercopy.h"
+#include "platform/killpoint.h"
 #include "platform/paths.h"
 #include "platform/ui.h"
 
@@ -28,7 +29,12 @@ bool sameFolder(const std::string& a, const std::string& b)
 
 bool renamePath(const std::string& from, const std::string& to)
 {
-    return std::rename(plat::fsPath(from).c_str(), plat::fsPath(to).c_str()) == 0;
+    plat::killPoint(from);
+    plat::killPoint(to);
+    const bool renamed = std::rename(plat::fsPath(from).c_str(), plat::fsPath(to).c_str()) == 0;
+    plat::killPoint(from);
+    plat::killPoint(to);
+    return renamed;
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "eventfile/eventfolders.h"
 #include "eventfile/eventhold.h"
 #include "platform/filewriter.h"
+#include "platform/killpoint.h"
 #include "platform/paths.h"
 #include "platform/ui.h"
 
@@ -167,7 +168,9 @@ bool eventfile::SaveEventAs(CGleitorViewData& view)
     }
     if (!carriedNote.empty() && view.m_eventFilePath.empty()) {
         std::error_code ec;
+        plat::killPoint(formerNote);
         std::filesystem::remove(plat::fsPath(formerNote), ec);
+        plat::killPoint(formerNote);
         plat::syncFolder(plat::folderOf(formerNote));
     }
     folders.Finish();

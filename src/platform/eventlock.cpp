@@ -1,6 +1,7 @@
 #include "platform/eventlock.h"
 
 #include "platform/filewriter.h"
+#include "platform/killpoint.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 
@@ -99,8 +100,11 @@ struct EventLock::File {
         // Removed while still locked, and only when the name is still this
         // file: whoever opens the name afterwards makes a fresh one.
         struct stat st {};
-        if (::lstat(native.c_str(), &st) == 0 && st.st_dev == device && st.st_ino == inode)
+        if (::lstat(native.c_str(), &st) == 0 && st.st_dev == device && st.st_ino == inode) {
+            killPoint(path);
             ::unlink(native.c_str());
+            killPoint(path);
+        }
         ::close(fd);
     }
 };
@@ -195,10 +199,12 @@ std::optional<LockRefusal> EventLock::Take(const std::vector<std::string>& lockP
                 continue;
             }
             const std::string text = holderText();
+            killPoint(lockPath);
             if (::ftruncate(fd, 0) == 0) {
                 const ssize_t written = ::pwrite(fd, text.data(), text.size(), 0);
                 (void)written; // the text only names the holder in another copy's message
             }
+            killPoint(lockPath);
             auto file = std::make_shared<File>();
             file->path = lockPath;
             file->native = native;

@@ -1,5 +1,6 @@
 #include "platform/filewriter.h"
 #include "platform/filerights.h"
+#include "platform/killpoint.h"
 
 #include "platform/parallel.h"
 #include "platform/paths.h"
@@ -205,7 +206,12 @@ int openRegularFile(std::string_view path, int flags, unsigned mode)
         }
     }
     // Not blocking: a named pipe would wait for a writer at the open.
+    const bool changes = flags & (O_WRONLY | O_RDWR | O_CREAT | O_TRUNC);
+    if (changes)
+        killPoint(path);
     const int fd = ::open(nativePath(path).c_str(), flags | O_CLOEXEC | O_NONBLOCK, static_cast<mode_t>(mode));
+    if (changes)
+        killPoint(path);
     if (fd < 0)
         return -1;
     struct stat st {};
@@ -230,10 +236,14 @@ WriteResult removeFile(std::string_view path, bool mustStand)
     if (!refused && !g_removeRefused.empty() && !missing && path.ends_with("/" + g_removeRefused))
         refused = EPERM;
     std::error_code ec;
-    if (refused)
+    if (refused) {
         ec = std::error_code(refused, std::generic_category());
-    else if (!std::filesystem::remove(fsPath(path), ec) && !ec && mustStand)
-        ec = std::error_code(ENOENT, std::generic_category());
+    } else {
+        killPoint(path);
+        if (!std::filesystem::remove(fsPath(path), ec) && !ec && mustStand)
+            ec = std::error_code(ENOENT, std::generic_category());
+        killPoint(path);
+    }
     if (ec)
         return {false, {WriteFailure::Kind::Remove, std::string(path), ec.value()}};
     syncFolder(folderOf(path));
@@ -261,8 +271,12 @@ void removeLeftoverTemporaryFiles(std::string_view folder)
         // A write of another process holds its file locked to the end.
         struct stat opened {};
         if (::fstat(fd, &opened) == 0 && opened.st_dev == st.st_dev && opened.st_ino == st.st_ino
-            && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            const std::string leftover = name + "/" + entry->d_name;
+            killPoint(leftover);
             ::unlinkat(dirFd, entry->d_name, 0);
+            killPoint(leftover);
+        }
         ::close(fd);
     }
     ::closedir(dir);
@@ -356,8 +370,11 @@ void AtomicFileWriter::discard()
 {
     if (m_fd >= 0)
         ::close(m_fd);
-    if (!m_temp.empty())
+    if (!m_temp.empty()) {
+        killPoint(m_temp);
         ::unlink(m_temp.c_str());
+        killPoint(m_temp);
+    }
     if (m_lockFd >= 0) {
         releaseTemporaryFile(m_lockFd);
         ::close(m_lockFd);
@@ -412,6 +429,7 @@ bool AtomicFileWriter::openAsLinkTo(std::string_view path, std::string_view exis
         return false;
     // A free name of the temporary kind: made, given up, taken by the link.
     std::lock_guard lock(g_temporaryFiles);
+    killPoint(m_target);
     for (int attempt = 0; attempt < 8; ++attempt) {
         std::string tmpl = m_nativeFolder + "/.velmora-XXXXXX";
         const int fd = mkstemp(tmpl.data());
@@ -420,6 +438,7 @@ bool AtomicFileWriter::openAsLinkTo(std::string_view path, std::string_view exis
         ::close(fd);
         ::unlink(tmpl.c_str());
         if (::link(from.c_str(), tmpl.c_str()) == 0) {
+            killPoint(m_target);
             m_temp = tmpl;
             // The lock is on the file the link names; any lock on it keeps
             // other processes' clean-up away (a second one may be refused).
@@ -457,7 +476,9 @@ WriteResult AtomicFileWriter::open(std::string_view path)
         return refusedTemp(refused);
     {
         std::lock_guard lock(g_temporaryFiles);
+        killPoint(m_target);
         const int fd = mkstemp(tmpl.data());
+        killPoint(m_target);
         if (fd < 0)
             return refusedTemp(errno);
         m_fd = fd;
@@ -497,6 +518,7 @@ WriteResult AtomicFileWriter::write(std::string_view data)
     };
     if (g_fault == WriteStep::Write)
         return abandon(EIO);
+    killPoint(m_target);
     size_t done = 0;
     while (done < data.size()) {
         const ssize_t n = ::write(m_fd, data.data() + done, data.size() - done);
@@ -507,6 +529,7 @@ WriteResult AtomicFileWriter::write(std::string_view data)
         }
         done += static_cast<size_t>(n);
     }
+    killPoint(m_target);
     WriteResult ok;
     ok.ok = true;
     return ok;
@@ -560,7 +583,10 @@ WriteResult AtomicFileWriter::rename()
         return abandon(EIO);
     if (const int refused = refusedForTesting(m_target, false))
         return abandon(refused);
-    if (::rename(m_temp.c_str(), m_target.c_str()) != 0)
+    killPoint(m_target);
+    const bool renamed = ::rename(m_temp.c_str(), m_target.c_str()) == 0;
+    killPoint(m_target);
+    if (!renamed)
         return abandon(errno);
     m_temp.clear();
     if (m_lockFd >= 0) {

@@ -1,6 +1,7 @@
 #include "platform/foldercopy.h"
 
 #include "platform/filewriter.h"
+#include "platform/killpoint.h"
 #include "platform/paths.h"
 
 #include <cerrno>
@@ -108,7 +109,10 @@ private:
         const Fd source(::openat(from, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         if (source.fd < 0)
             return fail(WriteFailure::Kind::ReadSource, fromItem, errno);
-        if (::mkdirat(to, name.c_str(), 0700) != 0)
+        killPoint(toItem);
+        const bool made = ::mkdirat(to, name.c_str(), 0700) == 0;
+        killPoint(toItem);
+        if (!made)
             return fail(WriteFailure::Kind::Create, toItem, errno);
         const Fd target(::openat(to, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         if (target.fd < 0)
@@ -126,7 +130,9 @@ private:
         const Fd source(::openat(from, name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
         if (source.fd < 0)
             return fail(WriteFailure::Kind::ReadSource, fromItem, errno);
+        killPoint(toItem);
         const Fd target(::openat(to, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        killPoint(toItem);
         if (target.fd < 0)
             return fail(WriteFailure::Kind::Create, toItem, errno);
         if (g_copyFault > 0 && m_files >= g_copyFault)
@@ -152,6 +158,7 @@ private:
                 done += w;
             }
         }
+        killPoint(toItem);
         ::fchmod(target.fd, mode);
         if (::fsync(target.fd) != 0)
             return fail(WriteFailure::Kind::Flush, toItem, errno);
@@ -167,6 +174,8 @@ std::optional<std::string> makeHidden(std::string_view parent, bool folder)
     // writer's leftovers passes over.
     std::string pattern = fsPath(parent.empty() ? std::string_view(".") : parent).string()
                           + (folder ? "/.velmora-XXXXXX" : "/.velmora-aside-XXXXXX");
+    const std::string shown = joinPath(parent, folder ? ".velmora-" : ".velmora-aside-");
+    killPoint(shown);
     if (folder) {
         if (!::mkdtemp(pattern.data()))
             return std::nullopt;
@@ -176,6 +185,7 @@ std::optional<std::string> makeHidden(std::string_view parent, bool folder)
             return std::nullopt;
         ::close(fd);
     }
+    killPoint(shown);
     return fromFsPath(pattern);
 }
 
@@ -234,7 +244,9 @@ void removeTree(std::string_view path)
 {
     // remove_all takes a link away as a link and never follows it.
     std::error_code ec;
+    killPoint(path);
     std::filesystem::remove_all(fsPath(path), ec);
+    killPoint(path);
 }
 
 void setCopyFaultForTesting(int nthFile)

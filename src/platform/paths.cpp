@@ -2,6 +2,7 @@
 
 #include "platform/filerights.h"
 #include "platform/filewriter.h"
+#include "platform/killpoint.h"
 #include "platform/settingsstore.h"
 #include "platform/text.h"
 
@@ -294,7 +295,9 @@ bool createFolders(std::string_view path, int* error)
     }
     std::error_code ec;
     const auto p = fsPath(path);
+    killPoint(path);
     std::filesystem::create_directories(p, ec);
+    killPoint(path);
     const std::error_code made = ec;
     if (std::filesystem::is_directory(p, ec))
         return true;
@@ -314,7 +317,10 @@ bool createFolder(std::string_view path, std::error_code& ec)
         ec = g_createFolderFault;
         return false;
     }
-    if (std::filesystem::create_directory(fsPath(path), ec))
+    killPoint(path);
+    const bool made = std::filesystem::create_directory(fsPath(path), ec);
+    killPoint(path);
+    if (made)
         return true;
     if (ec == std::errc::file_exists)
         ec.clear();

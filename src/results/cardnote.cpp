@@ -3,6 +3,7 @@
 #include "core/inifile.h"
 #include "core/language.h"
 #include "event/heatfolder.h"
+#include "platform/killpoint.h"
 #include "platform/paths.h"
 #include "platform/ui.h"
 #include "results/heatfiles.h"
@@ -136,7 +137,9 @@ plat::WriteResult SaveCard(CIniTextFile& file, const Card& card)
         reached(Step::FileWritten);
     else
         file.MarkChanged();
+    plat::killPoint(notePath);
     ::unlink(plat::nativePath(notePath).c_str());
+    plat::killPoint(notePath);
     ::close(note);
     return written;
 }
@@ -173,7 +176,9 @@ std::vector<Card> TakeNotes(std::string_view eventPath, std::string_view kind, s
                 = heatPath.empty() ? std::nullopt : plat::readFile(heatPath, plat::FileKind::HeatFile);
             if (!bytes || checksum(*bytes) != sum)
                 lost.push_back(card);
+            plat::killPoint(notePath);
             ::unlink(plat::nativePath(notePath).c_str());
+            plat::killPoint(notePath);
         }
         ::close(note);
     }

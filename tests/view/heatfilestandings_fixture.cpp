@@ -353,6 +353,11 @@ HeatFileStandings::Nets HeatFileStandings::newEvent(int teams)
     deleted.clear();
     ligaEvent(teams);
     EXPECT_TRUE(eventfile::OnFileSave(*view));
+    return netsFor(teams);
+}
+
+HeatFileStandings::Nets HeatFileStandings::netsFor(int teams)
+{
     Nets nets;
     for (int a = 0; a <= teams; ++a)
         for (int b = a + 1; b <= teams; ++b)

@@ -136,6 +136,8 @@ protected:
     // values for each of its games (also against the free side, 0, that a
     // lane shows once a row is deleted).
     Nets newEvent(int teams);
+    // Those net values alone.
+    static Nets netsFor(int teams);
 
     // Heats `from` to `to` of round 2 keyed through the window. Once round 1
     // is done the window offers its last heat again: it is only looked at,

@@ -751,7 +751,9 @@ void CBahnkartenLogic::ArriveAtLastLane()
 
 void CBahnkartenLogic::OnWeiter()
 {
-    FinishRemoval();
+    // A heat whose removal could not be saved is only shown from now on.
+    if (!FinishRemoval())
+        return;
     const bool pairs = FinalsInPairs();
     if (!NetCheck(!pairs))
         return;
@@ -811,7 +813,9 @@ void CBahnkartenLogic::OnWeiter()
 
 void CBahnkartenLogic::OnZurueck()
 {
-    FinishRemoval();
+    // A heat whose removal could not be saved is only shown from now on.
+    if (!FinishRemoval())
+        return;
     if (m_nBahn <= 1)
         return;
     const bool pairs = FinalsInPairs();
@@ -854,7 +858,9 @@ void CBahnkartenLogic::OnZurueck()
 
 void CBahnkartenLogic::OnErgebnisse()
 {
-    FinishRemoval();
+    // A heat whose removal could not be saved is only shown from now on.
+    if (!FinishRemoval())
+        return;
     if (!NetCheck(true))
         return;
     m_view.m_currentHeat = m_nDurchgang;
@@ -959,7 +965,8 @@ void CBahnkartenLogic::ChooseCommon(bool pairs)
         // heat, this one too. The change is finished first, or the heat is
         // only looked at.
         if (answer != plat::IDOK || refused.failed()
-            || (!FinalsInPairs() && statuswalk::RecordsRefused(m_view, m_owner)) || !FinishWaitingChange()) {
+            || (!FinalsInPairs() && statuswalk::RecordsRefused(m_view, m_owner)) || !FinishWaitingChange()
+            || !KeepForReentry()) {
             m_bReadOnly = true;
             m_buttons.ergebnisse = true;
             ViewStoredHeat(pairs);
@@ -989,6 +996,8 @@ void CBahnkartenLogic::EnterHeat(bool pairs, bool heldCards)
     const bool enteredHere = EnteredHeat(HeatFilePath()) != nullptr;
     if (!enteredHere)
         RememberHeat(heldCards);
+    if (heldCards && !enteredHere)
+        m_rowsAtQuestion.emplace(m_view.m_list);
     if (heldCards && !enteredHere && !pairs && m_removalInSteps) {
         // The other heats' games are what takes long: read as the program waits.
         m_removalPending = true;
@@ -1000,6 +1009,8 @@ void CBahnkartenLogic::EnterHeat(bool pairs, bool heldCards)
             m_results.RemoveFinalHeatFromStandings();
         else
             m_results.RemoveHeatFromStandings();
+        if (!RemovalSaved(pairs))
+            return;
     }
 
     if (!m_removalPending && LoadHeatFile(false) && HoldsCards())
@@ -1036,10 +1047,10 @@ bool CBahnkartenLogic::StepRemoval()
     return false;
 }
 
-void CBahnkartenLogic::FinishRemoval()
+bool CBahnkartenLogic::FinishRemoval()
 {
     if (!m_removalPending)
-        return;
+        return true;
     m_removalPending = false;
     m_removalReading.Stop();
     // As the choice would have done it: the event saved without the heat
@@ -1047,8 +1058,90 @@ void CBahnkartenLogic::FinishRemoval()
     LoadHeatFile(false);
     SyncResults();
     m_results.RemoveHeatFromStandings();
+    if (!RemovalSaved(false))
+        return false;
     if (LoadHeatFile(false) && HoldsCards())
         EmptyHeldHeatFile();
+    return true;
+}
+
+bool CBahnkartenLogic::KeepForReentry()
+{
+    // An event without a file has nothing on disk its heats must agree with.
+    if (m_view.m_eventFilePath.empty())
+        return true;
+    const std::string heatPath = HeatFilePath();
+    const bool finalsGroups = m_view.m_finals3 || m_view.m_finals4;
+    // Everything the run may write for this heat until it ends: the heat
+    // file, its entry notes, the records OK writes and the round position.
+    std::vector<std::string> paths{heatPath};
+    if (!FinalsInPairs()) {
+        for (std::string& note : entrynote::NotePaths(plat::folderOf(heatPath), {m_nDurchgang, m_view.m_currentRound}))
+            paths.push_back(std::move(note));
+        paths.push_back(deletedteams::RecordPlace(m_view, finalsGroups).Path());
+        paths.push_back(deductions::RecordPlace(m_view, finalsGroups).Path());
+    }
+    const bool finalsPosition = m_view.RoundPositionPlace() != heatfile::PositionPlace::Group;
+    if (const auto rel = heatfile::RoundPositionFileName(m_view.m_Veranstaltungsart, m_view.m_Datum, finalsPosition))
+        paths.push_back(heatfile::PathBesideEvent(m_view.m_eventFilePath, *rel));
+
+    const std::string heatLine = Text(kSection, "StaticDurchgang") + " " + std::to_string(m_nDurchgang) + ", "
+                                 + Text(kSection, "StaticRunde") + " " + std::to_string(m_view.m_currentRound);
+    const bool begun = m_change.Active();
+    const plat::WriteResult kept = begun ? m_change.Keep(paths, heatLine)
+                                         : m_change.Begin(m_view.m_eventFilePath, "Neueingabe", {heatLine}, paths);
+    if (kept)
+        return true;
+    Show(Text(kSection, "Neueingabe_nicht_vermerkt") + "\n"
+             + heatfile::WriteFailureLine(m_view.m_languageName, kept.failure),
+         lang::Caption::Fehler, plat::MB_OK | plat::MB_ICONSTOP);
+    return false;
+}
+
+bool CBahnkartenLogic::RemovalSaved(bool pairs)
+{
+    std::optional<plat::ReportListSnapshot> rows = std::move(m_rowsAtQuestion);
+    m_rowsAtQuestion.reset();
+    if (!m_change.Active() || !eventfile::IsEventModified(m_view))
+        return true;
+    // The cards stay where the rows count them: nothing of the heat changes.
+    if (rows)
+        rows->Restore(m_view.m_list);
+    const std::string path = HeatFilePath();
+    if (const HeatSnapshot* heat = EnteredHeat(path)) {
+        SetNote(*heat, heat->noteBefore);
+        std::erase_if(m_heatsBefore, [&](const HeatSnapshot& h) { return h.path == path; });
+    }
+    if (std::none_of(m_heatsBefore.begin(), m_heatsBefore.end(), [](const HeatSnapshot& h) { return h.reentered; })) {
+        m_rowsBefore.reset();
+        m_change.PutBack();
+    }
+    Show(Text(kSection, "Neueingabe_nicht_gespeichert"), lang::Caption::Fehler, plat::MB_OK | plat::MB_ICONSTOP);
+    m_bReadOnly = true;
+    m_buttons.ergebnisse = true;
+    m_buttons.ok = false;
+    ViewStoredHeat(pairs);
+    return false;
+}
+
+void CBahnkartenLogic::EndChange(End end)
+{
+    if (!m_change.Active())
+        return;
+    // A heat not written back is put back by the next Open.
+    if (std::exchange(m_restoreFailed, false))
+        return;
+    // Cancelled and not saved: the event file still lacks the heats given
+    // back, so every file goes back to what it held before the run.
+    if (end != End::Accepted && eventfile::IsEventModified(m_view)) {
+        for (const plat::WriteFailure& failure : m_change.PutBack())
+            heatfile::ReportNotWritten(m_view.m_languageName, kSection, "Wiederherstellen_fehlgeschlagen", failure,
+                                       m_owner);
+        return;
+    }
+    if (const plat::WriteResult finished = m_change.Finish(); !finished)
+        heatfile::ReportNotWritten(m_view.m_languageName, "Aenderung", "Notiz_nicht_entfernt", finished.failure,
+                                   m_owner);
 }
 
 void CBahnkartenLogic::EmptyHeldHeatFile()
@@ -1118,11 +1211,12 @@ void CBahnkartenLogic::RestoreFile(const HeatSnapshot& heat)
     } else if (!asBefore) {
         written = plat::removeFile(heat.path);
     }
-    if (!written.ok)
+    if (!written.ok) {
+        m_restoreFailed = true;
         Show(Text(kSection, "Wiederherstellen_fehlgeschlagen") + "\n" + heat.path + "\n"
                  + heatfile::WriteFailureLine(m_view.m_languageName, written.failure),
              lang::Caption::Fehler, plat::MB_OK | plat::MB_ICONERROR);
-    else
+    } else
         SetNote(heat, heat.noteBefore);
 }
 
@@ -1303,6 +1397,7 @@ void CBahnkartenLogic::Leave(End end)
             eventfile::SaveTeamEventForLaneCard(m_view);
     }
     m_end = end;
+    EndChange(end);
 }
 
 // ---------------------------------------------------------------- OK and Cancel
@@ -1398,9 +1493,8 @@ void CBahnkartenLogic::OnButtonOk()
     // unfinished is finished first, and while it cannot be the card stays
     // in the dialog.
     const bool changeWaited = m_view.m_statusChangeFilesLeft.has_value();
-    if (!FinishWaitingChange())
+    if (!FinishWaitingChange() || !FinishRemoval())
         return;
-    FinishRemoval();
     ReleaseResultList();
     plat::markStep("removal finished");
     const int teams = m_view.m_list.GetItemCount();

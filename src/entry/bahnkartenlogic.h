@@ -11,6 +11,7 @@
 
 #include "core/inifile.h"
 #include "core/language.h"
+#include "eventfile/changenote.h"
 #include "platform/reportlist.h"
 #include "platform/reportlistsnapshot.h"
 #include "results/deletedteams.h"
@@ -226,8 +227,9 @@ private:
     void ChooseCommon(bool pairs);
     void EnterHeat(bool pairs, bool heldCards);
     // What is left of the removal, now: the heat's games out of the
-    // standings, then its file emptied.
-    void FinishRemoval();
+    // standings, then its file emptied. False where that save failed now:
+    // the heat is only shown, and the command that asked does nothing more.
+    bool FinishRemoval();
     void ViewStoredHeat(bool pairs);
     void EmptyHeldHeatFile();
     void ArriveAtLastLane();
@@ -267,6 +269,20 @@ private:
     void GiveBackReenteredHeats(const std::string& storedPath);
     // Tells which heats were given back.
     void ReportRestored(const std::vector<HeatSnapshot>& heats);
+    // A stored heat keyed again is one change from the question to the end
+    // of the run (eventfile/changenote.h): before the event is saved
+    // without it, what the run may write for it is kept beside the event,
+    // so a program ended before the run ends opens with the heat as it
+    // stood. False, told, where that cannot be kept: the heat is then only
+    // shown.
+    bool KeepForReentry();
+    // The save at the question without the heat failed (told): the rows as
+    // they were, the heat only shown, its file untouched. False then.
+    bool RemovalSaved(bool pairs);
+    // The run ends: the change is done where the event file holds what the
+    // run leaves; where it could not be saved after Cancel, every file goes
+    // back to what the event file holds (as before the run).
+    void EndChange(End end);
     // Cancel, Escape or the close box would throw away cards typed on the
     // lane shown or stored in this run for the heat shown.
     bool HasCardsToLose() const;
@@ -305,6 +321,12 @@ private:
     heatfile::ReadAhead m_removalReading;
 
     std::vector<HeatSnapshot> m_heatsBefore;
+    changenote::Change m_change;
+    // The rows as the question found them, until the save without the heat.
+    std::optional<plat::ReportListSnapshot> m_rowsAtQuestion;
+    // A heat entered again could not be written back: its change stays for
+    // the next Open, which puts it back.
+    bool m_restoreFailed = false;
     // The rows as the first heat entered again found them.
     std::optional<plat::ReportListSnapshot> m_rowsBefore;
     // A status change was finished in this run: its walk counted every

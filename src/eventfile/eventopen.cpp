@@ -6,6 +6,7 @@
 #include "eventfile/eventfiles.h"
 #include "eventfile/eventfilesupport.h"
 #include "eventfile/eventfolders.h"
+#include "eventfile/changenote.h"
 #include "eventfile/eventhold.h"
 #include "platform/filewriter.h"
 #include "platform/paths.h"
@@ -88,7 +89,20 @@ void eventfile::OnOpenEvent(CGleitorViewData& view)
     mainframe::AddToRecentFileList(view.m_eventFilePath);
 }
 
+namespace {
+
+bool openEventFile(CGleitorViewData& view, const std::string& path, bool putBackLeft);
+
+} // namespace
+
 bool eventfile::OpenEventFile(CGleitorViewData& view, std::string path)
+{
+    return openEventFile(view, path, true);
+}
+
+namespace {
+
+bool openEventFile(CGleitorViewData& view, const std::string& path, bool putBackLeft)
 {
     // Read only and checked before anything of the event shown is given up:
     // a file that cannot be read or holds no known event changes nothing.
@@ -125,7 +139,25 @@ bool eventfile::OpenEventFile(CGleitorViewData& view, std::string path)
     auto headerValue = [header](size_t i) { return header && header->size() > i ? (*header)[i] : std::string(); };
     if (!PrepareEventHold(view, path, headerValue(1), headerValue(2)))
         return false;
+    // A command the program ended in left its note: held by no other copy,
+    // every file it names is put back as it was, and the event is read
+    // again as it stood before the command.
+    if (putBackLeft && plat::entryKind(changenote::NotePath(path)) != plat::EntryKind::Missing) {
+        std::optional<changenote::Left> left;
+        {
+            PreparedHold held(view);
+            left = changenote::PutBackLeft(path);
+        }
+        if (!left)
+            return openEventFile(view, path, false);
+        changenote::ReportPutBack(view.m_languageName, path, *left);
+        // Half put back, the event would open as neither.
+        if (!left->failures.empty())
+            return false;
+        return openEventFile(view, path, false);
+    }
     PreparedHold hold(view);
+    changenote::RemoveStrayCopies(path);
 
     // The windows of the event shown end before anything of it goes.
     view.EventReplaced();
@@ -201,3 +233,5 @@ bool eventfile::OpenEventFile(CGleitorViewData& view, std::string path)
     view.OnEventOpened(path);
     return true;
 }
+
+} // namespace

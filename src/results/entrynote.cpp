@@ -127,6 +127,11 @@ Notes Read(const std::string& folder)
     return notes;
 }
 
+std::vector<std::string> NotePaths(const std::string& folder, const Heat& heat)
+{
+    return {plat::joinPath(folder, noteName(kEntering, heat)), plat::joinPath(folder, noteName(kInPart, heat))};
+}
+
 bool IsNoteName(std::string_view name)
 {
     return parse(name, kEntering) || parse(name, kInPart);

@@ -55,6 +55,9 @@ struct Notes {
 };
 Notes Read(const std::string& folder);
 
+// The paths both notes of the heat would have (for a change that keeps them).
+std::vector<std::string> NotePaths(const std::string& folder, const Heat& heat);
+
 // Whether `name` is the name of such a note (for the files the reset removes).
 bool IsNoteName(std::string_view name);
 

@@ -6,6 +6,7 @@
 #include "event/eventframe.h"
 #include "event/startnumber.h"
 #include "event/viewdata.h"
+#include "eventfile/changenote.h"
 #include "eventfile/eventfiles.h"
 #include "eventfile/eventfilesupport.h"
 #include "platform/filewriter.h"
@@ -398,6 +399,10 @@ bool tournament::EvaluateAbortedTournament(CGleitorViewData& view)
     // file as it was.
     const auto marker = tournament::MarkerPath(view);
     heatfile::WritesTogether writes;
+    // The files as they stand are kept beside the event before the first
+    // write: a program ended before the event file is saved opens as before
+    // the abort, not aborted with rows that still count the games.
+    changenote::Change change;
     auto fail = [&](const char* key, const std::string& detail) {
         before.Restore(view.m_list);
         // The marker first (it was written last): without it, a record not
@@ -405,12 +410,25 @@ bool tournament::EvaluateAbortedTournament(CGleitorViewData& view)
         std::vector<std::string> notPutBack;
         for (const plat::WriteFailure& failure : writes.PutBack())
             notPutBack.push_back(heatfile::WriteFailureLine(view.m_languageName, failure));
+        // What could not be put back now stays for the next Open.
+        if (notPutBack.empty())
+            change.PutBack();
         reportFailure(view, key, detail, notPutBack);
         return false;
     };
     auto why = [&view](const plat::WriteResult& written) {
         return heatfile::WriteFailureLine(view.m_languageName, written.failure);
     };
+    if (!view.m_eventFilePath.empty()) {
+        if (const plat::WriteResult kept =
+                change.Begin(view.m_eventFilePath, "Turnierabbruch", {},
+                             {takenPlace.Path(), deductionsPlace.Path(), marker.value_or(std::string())});
+            !kept) {
+            before.Restore(view.m_list);
+            reportFailure(view, "Abbruch_Markierung_fehlt", why(kept));
+            return false;
+        }
+    }
     if (const plat::WriteResult written =
             writes.Write(takenPlace.Path(), [&] { return taken.Save(view); });
         !written)
@@ -440,5 +458,8 @@ bool tournament::EvaluateAbortedTournament(CGleitorViewData& view)
     options.promotionKeys = true;
     if (name.empty() || !eventfile::writeEventOrReport(view, name, options, true, view.m_cipher))
         return fail("Abbruch_nicht_gespeichert", "");
+    if (const plat::WriteResult finished = change.Finish(); !finished)
+        heatfile::ReportNotWritten(view.m_languageName, "Aenderung", "Notiz_nicht_entfernt", finished.failure,
+                                   owner());
     return true;
 }

@@ -61,11 +61,12 @@ protected:
     void TearDown() override
     {
         plat::setWriteFaultForTesting(plat::WriteStep::None);
+        plat::setFileRefusedForTesting("");
         LaneCardTest::TearDown();
     }
 
-    // From the stored state: heat 1 chosen and entered again (with no file
-    // written from then on where `unwritable`), `steps` idle steps taken
+    // From the stored state: heat 1 chosen and entered again (with the event
+    // file refused from then on where `unwritable`), `steps` idle steps taken
     // (-1: without steps, at once; 1000: every one), then `next`.
     Outcome run(int steps, const std::function<void(CBahnkartenLogic&)>& next, bool unwritable = false)
     {
@@ -78,7 +79,7 @@ protected:
         logic->OnInitDialog();
         ui().answers = {plat::IDOK};
         if (unwritable)
-            plat::setWriteFaultForTesting(plat::WriteStep::CreateTemp);
+            plat::setFileRefusedForTesting("x.dat");
         logic->OnSelchangeDurchgang(0);
         for (int i = 0; i < steps && logic->StepRemoval(); ++i) {
         }
@@ -88,7 +89,7 @@ protected:
         next(*logic);
         EXPECT_FALSE(logic->RemovalPending()) << steps << " steps";
         logic.reset();
-        plat::setWriteFaultForTesting(plat::WriteStep::None);
+        plat::setFileRefusedForTesting("");
         return outcome();
     }
 
@@ -142,11 +143,11 @@ TEST_F(ReentryStepsTest, EveryCommandFindsWhatTheHeatTakenOutAtOnceLeaves)
 TEST_F(ReentryStepsTest, AMessageOfTheDialogsStepsAnsweredMeanwhileEndsAsAtOnce)
 {
     // The dialog takes the heat out in its idle steps. Each message box of a
-    // step (the card that does not decipher; the event and the heat file
-    // that cannot be written) is answered by a key, while the box's own loop
+    // step (the card that does not decipher; the event that cannot be
+    // saved without the heat) is answered by a key, while the box's own loop
     // runs the idle steps posted before it.
     for (const bool unwritable : {false, true}) {
-        SCOPED_TRACE(unwritable ? "no file written" : "the files written");
+        SCOPED_TRACE(unwritable ? "the event not saved" : "the files written");
         const Outcome atOnce = run(-1, [](CBahnkartenLogic&) {}, unwritable);
         restoreEvent();
         view.m_currentRound = 1;
@@ -158,7 +159,7 @@ TEST_F(ReentryStepsTest, AMessageOfTheDialogsStepsAnsweredMeanwhileEndsAsAtOnce)
             ui().answers = {plat::IDOK};
             ui().whileShown = testsupport::answerAsAUser;
             if (unwritable)
-                plat::setWriteFaultForTesting(plat::WriteStep::CreateTemp);
+                plat::setFileRefusedForTesting("x.dat");
             emit dlg.HeatCombo()->activated(0);
             ASSERT_TRUE(dlg.RemovalPending());
             for (int i = 0; i < 200 && dlg.RemovalPending(); ++i)
@@ -166,7 +167,7 @@ TEST_F(ReentryStepsTest, AMessageOfTheDialogsStepsAnsweredMeanwhileEndsAsAtOnce)
             EXPECT_FALSE(dlg.RemovalPending());
         }
         // As the run at once: the dialog's files are let go while the fault lasts.
-        plat::setWriteFaultForTesting(plat::WriteStep::None);
+        plat::setFileRefusedForTesting("");
         const Outcome stepped = outcome();
         EXPECT_EQ(stepped.cells, atOnce.cells);
         EXPECT_EQ(stepped.files, atOnce.files);

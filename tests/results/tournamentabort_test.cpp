@@ -599,8 +599,10 @@ TEST_F(AbortTest, AStepThatFailsPutsBackTheListAndTheFilesWrittenBefore)
 
 TEST_F(AbortTest, TheRecordsAndTheMarkerAreWrittenBeforeTheEventFile)
 {
-    // The event file (behind its numbered copy) comes last, so that it is
-    // never aborted without the records and the marker beside it. The
+    // First what the abort changes is kept beside the event file and the
+    // note names it, so a program ended midway opens as before. The event
+    // file (behind its numbered copy) comes last, so that it is never
+    // aborted without the records and the marker beside it. The
     // take-back record always begins with the heat the abort counted up to
     // (round, then heat), also when no game goes back: the rebuilds count no
     // later heat.
@@ -614,10 +616,13 @@ TEST_F(AbortTest, TheRecordsAndTheMarkerAreWrittenBeforeTheEventFile)
     };
     const std::vector<Case> cases = {
         {"games taken back, a deduction with them", true,
-         {tournament::kTakenBackFileName, deductions::kFileName, "Turnierabbruch.ini", "x.dat.001", "x.dat"},
+         {"x.dat.Aenderung.1", "x.dat.Aenderung.3", "x.dat.Aenderung", tournament::kTakenBackFileName,
+          deductions::kFileName, "Turnierabbruch.ini", "x.dat.001", "x.dat"},
          {"1", "3"}},
         {"every team played as many games", false,
-         {tournament::kTakenBackFileName, "Turnierabbruch.ini", "x.dat.001", "x.dat"}, {"2", "1"}},
+         {"x.dat.Aenderung.1", "x.dat.Aenderung", tournament::kTakenBackFileName, "Turnierabbruch.ini", "x.dat.001",
+          "x.dat"},
+         {"2", "1"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

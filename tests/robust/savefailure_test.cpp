@@ -486,7 +486,9 @@ TEST_F(SaveFailure, LaneCardDialogWriters)
              plat::setWriteFaultForTesting(currentStep);
              ui().answers.push_back(plat::IDOK); // yes, enter heat 1 again
              dialog.OnSelchangeDurchgang(0);
-         }},
+         },
+         // What the heat holds is kept beside the event first: the heat is then only shown.
+         kEventFile + ".Aenderung.1"},
     };
     for (const SaveCase& c : cases)
         runCase(c);

@@ -276,14 +276,15 @@ TEST_F(HeatFileStandings, AHeatKeyedWholeAfterAStopInItIsFinished)
 
 TEST_F(HeatFileStandings, AHeatKeyedWhileTheEventCannotBeSavedCountsAtTheNextOpen)
 {
-    // Five teams; heat 3 keyed with OK, or keyed again, while the event file
-    // cannot be replaced (told). The program ends without a save: the next
+    // Five teams; heat 3 keyed with OK while the event file cannot be
+    // replaced (told). (Keyed again, it is only shown then: the save
+    // without it at the question fails.) The program ends without a save: the next
     // Open counts heat 3 once, the rows are those shown after OK, and the
     // window goes on past heat 3 only with it counted. Another Open counts
     // nothing more. Where a save succeeds later, that save takes the heat's
     // note: its file cut to one lane afterwards is named at the next Open
     // as any finished heat's is.
-    for (const bool again : {false, true}) {
+    for (const bool again : {false}) {
         for (const bool savedLater : {false, true}) {
             SCOPED_TRACE(std::string(again ? "keyed again" : "keyed") + (savedLater ? ", saved later" : ""));
             Nets nets = newEvent(5);
@@ -325,6 +326,71 @@ TEST_F(HeatFileStandings, AHeatKeyedWhileTheEventCannotBeSavedCountsAtTheNextOpe
             EXPECT_EQ(logic.m_nDurchgang, 4);
             logic.OnButtonCancel();
         }
+    }
+}
+
+TEST_F(HeatFileStandings, AStoredHeatKeyedAgainStaysOnDiskUntilItsRunEnds)
+{
+    // Five teams, heats 1 to 3 keyed: team 1 stands at 4|2|21 : 20. Heat 2
+    // chosen again and answered: it leaves the rows (team 1 4|0|16 : 10)
+    // and its file is emptied for the new cards. The program ends before
+    // OK (nothing more written), or the save at the question is refused.
+    // The stored cards are never lost: the heat opens as it stood, every
+    // card counted, and Open says the new entry of heat 2 was not finished;
+    // a refused save changes nothing and the heat is only shown.
+    enum class End { AfterQuestion, AfterALane, SaveRefused };
+    for (const End end : {End::AfterQuestion, End::AfterALane, End::SaveRefused}) {
+        SCOPED_TRACE(static_cast<int>(end));
+        Nets nets = newEvent(5);
+        keyHeats(nets, 1, 3);
+        const auto rows = countedRows(*view);
+        // Points, lost points, stock points; the difference follows.
+        auto line = [](const std::string& counted) { return counted.substr(0, counted.rfind('|')); };
+        ASSERT_EQ(line(rows.at("1")), "4|2|21 : 20");
+        const auto heat2 = plat::readFile(heatFile(2, 1));
+        ASSERT_TRUE(heat2 && !heat2->empty());
+        const auto files = filesOfEvent();
+        {
+            CBahnkartenLogic logic(*view);
+            ASSERT_TRUE(logic.OnInitDialog());
+            if (end == End::SaveRefused)
+                plat::setFileRefusedForTesting("liga.dat");
+            ui().answers.push_back(plat::IDOK); // entered again
+            logic.OnSelchangeDurchgang(1);
+            plat::setFileRefusedForTesting("");
+            ASSERT_EQ(logic.m_nDurchgang, 2);
+            if (end == End::SaveRefused) {
+                EXPECT_TRUE(logic.m_bReadOnly);
+                EXPECT_EQ(countedRows(*view), rows);
+                EXPECT_EQ(plat::readFile(heatFile(2, 1)), heat2);
+                logic.OnButtonCancel();
+                EXPECT_EQ(filesOfEvent(), files);
+                continue;
+            }
+            ASSERT_FALSE(logic.m_bReadOnly);
+            ASSERT_EQ(line(countedRows(*view).at("1")), "4|0|16 : 10");
+            if (end == End::AfterALane) {
+                typeLane(logic, nets);
+                logic.OnWeiter();
+                ASSERT_EQ(logic.m_nBahn, 2);
+            }
+        } // ended: no Abbrechen, no OK
+        ui().reset();
+        openAgainWithoutSaving();
+        EXPECT_EQ(countedRows(*view), rows);
+        EXPECT_EQ(plat::readFile(heatFile(2, 1)), heat2);
+        expectBuiltFromHeatFiles(*view, "opened again");
+        const std::string told = text("Aenderung", "Neueingabe") + "\nDurchgang 2, Runde 1\n"
+                                 + text("Aenderung", "Zurueckgesetzt");
+        EXPECT_TRUE(std::any_of(ui().messages.begin(), ui().messages.end(),
+                                [&](const auto& m) { return m.text == told; }));
+        // Put back once: the next Open finds the event as it was, the note
+        // and its copies gone, and tells nothing.
+        ui().reset();
+        openAgainWithoutSaving();
+        EXPECT_EQ(countedRows(*view), rows);
+        EXPECT_TRUE(ui().messages.empty());
+        EXPECT_EQ(filesOfEvent(), files);
     }
 }
 

@@ -1,0 +1,323 @@
+#include "eventfile/changenote.h"
+
+#include "core/inifile.h"
+#include "core/language.h"
+#include "event/heatfolder.h"
+#include "eventfile/eventfilesupport.h"
+#include "platform/paths.h"
+#include "platform/ui.h"
+
+#include <cerrno>
+#include <filesystem>
+
+namespace changenote {
+
+namespace {
+
+constexpr const char* kSection = "Aenderung";
+constexpr const char* kSuffix = ".Aenderung";
+
+std::string stored(std::string_view value)
+{
+    return CIniTextFile::StoredValue(value, true);
+}
+
+std::string copyPath(const std::string& notePath, const std::string& copy)
+{
+    return plat::joinPath(plat::folderOf(notePath), copy);
+}
+
+// `rel` below `folder`, each step one harmless name and every folder on
+// the way a folder of its own (no link): nothing is put back through a
+// note that leads elsewhere.
+std::optional<std::string> placeBelow(const std::string& folder, const std::string& rel)
+{
+    if (rel.empty())
+        return std::nullopt;
+    std::string path = folder;
+    size_t start = 0;
+    while (true) {
+        const size_t end = rel.find('/', start);
+        const std::string part = rel.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (!plat::isSafePathComponent(part))
+            return std::nullopt;
+        path = plat::joinPath(path, part);
+        if (end == std::string::npos)
+            break;
+        const plat::EntryKind kind = plat::entryKind(path);
+        if (kind != plat::EntryKind::Folder && kind != plat::EntryKind::Missing)
+            return std::nullopt;
+        start = end + 1;
+    }
+    // The file itself goes back as the writer writes it (through a link,
+    // never into a folder).
+    if (plat::entryKind(path) == plat::EntryKind::Folder)
+        return std::nullopt;
+    return path;
+}
+
+// The copies a note names are "<note name>.<n>": nothing else is read or removed.
+bool isCopyOf(const std::string& notePath, const std::string& copy)
+{
+    const std::string prefix = plat::fileNameOf(notePath) + ".";
+    if (!copy.starts_with(prefix) || copy.size() == prefix.size() || copy.size() > prefix.size() + 6)
+        return false;
+    return copy.find_first_not_of("0123456789", prefix.size()) == std::string::npos;
+}
+
+// The file at `path` as it should be: `bytes`, or not there.
+plat::WriteResult putBack(const std::string& path, const std::optional<std::string>& bytes)
+{
+    const plat::EntryKind kind = plat::entryKind(path);
+    if (!bytes)
+        return kind == plat::EntryKind::Missing ? plat::WriteResult{true, {}} : plat::removeFile(path);
+    if (kind == plat::EntryKind::File)
+        if (const auto now = plat::readFile(path); now && *now == *bytes)
+            return {true, {}};
+    return plat::writeFileAtomic(path, *bytes);
+}
+
+} // namespace
+
+void RemoveStrayCopies(const std::string& eventPath)
+{
+    const std::string notePath = NotePath(eventPath);
+    if (notePath.empty() || plat::entryKind(notePath) != plat::EntryKind::Missing)
+        return;
+    const std::string folder = plat::folderOf(notePath);
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(plat::fsPath(folder), ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = plat::fromFsPath(it->path().filename());
+        std::error_code typeError;
+        if (isCopyOf(notePath, name) && it->symlink_status(typeError).type() == std::filesystem::file_type::regular)
+            plat::removeFile(plat::joinPath(folder, name));
+    }
+}
+
+std::string NotePath(const std::string& eventPath)
+{
+    if (eventPath.empty() || plat::fileNameOf(eventPath).empty())
+        return {};
+    return plat::joinPath(heatfile::EventFolder(eventPath), plat::fileNameOf(eventPath) + kSuffix);
+}
+
+plat::WriteResult Change::WriteNote() const
+{
+    std::string text = std::string("[") + kSection + "]\r\nBefehl=" + stored(m_command) + "\r\nZeilen="
+                       + stored(std::to_string(m_detail.size())) + "\r\n";
+    for (size_t i = 0; i < m_detail.size(); ++i)
+        text += "Zeile" + std::to_string(i + 1) + "=" + stored(CIniTextFile::WithoutLineBreaks(m_detail[i])) + "\r\n";
+    text += "Dateien=" + stored(std::to_string(m_kept.size())) + "\r\n";
+    for (size_t i = 0; i < m_kept.size(); ++i)
+        text += "Datei" + std::to_string(i + 1) + "=" + stored(m_kept[i].rel) + "\r\nKopie" + std::to_string(i + 1)
+                + "=" + stored(m_kept[i].copy) + "\r\n";
+    return plat::writeFileAtomic(m_notePath, text);
+}
+
+plat::WriteResult Change::Begin(const std::string& eventPath, std::string command, std::vector<std::string> detail,
+                                const std::vector<std::string>& paths)
+{
+    m_notePath.clear();
+    m_kept.clear();
+    const std::string notePath = NotePath(eventPath);
+    if (notePath.empty())
+        return {false, {plat::WriteFailure::Kind::NoName, eventPath, 0}};
+    // One left by a change whose put-back failed is the next Open's.
+    if (plat::entryKind(notePath) != plat::EntryKind::Missing)
+        return {false, {plat::WriteFailure::Kind::Create, notePath, EEXIST}};
+    RemoveStrayCopies(eventPath);
+    m_eventPath = eventPath;
+    m_command = std::move(command);
+    m_detail = std::move(detail);
+    m_notePath = notePath;
+    std::vector<std::string> all{eventPath};
+    all.insert(all.end(), paths.begin(), paths.end());
+    if (plat::WriteResult kept = Keep(all); !kept) {
+        m_notePath.clear();
+        return kept;
+    }
+    return {true, {}};
+}
+
+bool Change::Keeps(const std::string& path) const
+{
+    const std::string folder = plat::folderOf(m_notePath);
+    for (const Kept& kept : m_kept)
+        if (plat::joinPath(folder, kept.rel) == plat::normalizeSeparators(path))
+            return true;
+    return false;
+}
+
+plat::WriteResult Change::Keep(const std::vector<std::string>& paths, const std::string& detail)
+{
+    if (!Active())
+        return {true, {}};
+    const std::string folder = plat::folderOf(m_notePath);
+    const size_t keptBefore = m_kept.size();
+    auto undo = [&](plat::WriteResult failed) {
+        for (size_t i = keptBefore; i < m_kept.size(); ++i)
+            if (!m_kept[i].copy.empty())
+                plat::removeFile(copyPath(m_notePath, m_kept[i].copy));
+        m_kept.resize(keptBefore);
+        return failed;
+    };
+    for (const std::string& path : paths) {
+        if (path.empty() || Keeps(path))
+            continue;
+        const std::string normal = plat::normalizeSeparators(path);
+        if (!normal.starts_with(folder + "/"))
+            return undo({false, {plat::WriteFailure::Kind::NoName, normal, 0}});
+        Kept kept{normal.substr(folder.size() + 1), {}};
+        // A folder in a file's place is never written: nothing to keep.
+        if (plat::entryKind(normal) == plat::EntryKind::Folder)
+            continue;
+        if (!placeBelow(folder, kept.rel))
+            return undo({false, {plat::WriteFailure::Kind::NotRegular, normal, 0}});
+        if (plat::entryKind(normal) != plat::EntryKind::Missing) {
+            const std::optional<std::string> bytes = plat::readFile(normal);
+            if (!bytes)
+                return undo({false, {plat::WriteFailure::Kind::ReadSource, normal, errno}});
+            kept.copy = plat::fileNameOf(m_notePath) + "." + std::to_string(m_kept.size() + 1);
+            if (plat::WriteResult written = plat::writeFileAtomic(copyPath(m_notePath, kept.copy), *bytes); !written)
+                return undo(written);
+        }
+        m_kept.push_back(kept);
+    }
+    if (!detail.empty())
+        m_detail.push_back(detail);
+    if (m_kept.size() == keptBefore && detail.empty())
+        return {true, {}};
+    if (plat::WriteResult written = WriteNote(); !written) {
+        if (!detail.empty())
+            m_detail.pop_back();
+        return undo(written);
+    }
+    return {true, {}};
+}
+
+plat::WriteResult Change::Finish()
+{
+    if (!Active())
+        return {true, {}};
+    const std::string notePath = std::exchange(m_notePath, std::string());
+    // The note goes first: without it the copies are nobody's.
+    if (plat::WriteResult removed = plat::removeFile(notePath); !removed) {
+        m_notePath = notePath;
+        return removed;
+    }
+    for (const Kept& kept : m_kept)
+        if (!kept.copy.empty())
+            plat::removeFile(copyPath(notePath, kept.copy));
+    m_kept.clear();
+    return {true, {}};
+}
+
+std::vector<plat::WriteFailure> Change::PutBack()
+{
+    std::vector<plat::WriteFailure> failures;
+    if (!Active())
+        return failures;
+    const std::string folder = plat::folderOf(m_notePath);
+    for (auto it = m_kept.rbegin(); it != m_kept.rend(); ++it) {
+        const std::optional<std::string> place = placeBelow(folder, it->rel);
+        std::optional<std::string> bytes;
+        if (!it->copy.empty()) {
+            bytes = plat::readFile(copyPath(m_notePath, it->copy));
+            if (!bytes) {
+                failures.push_back({plat::WriteFailure::Kind::ReadSource, copyPath(m_notePath, it->copy), errno});
+                continue;
+            }
+        }
+        if (!place) {
+            failures.push_back({plat::WriteFailure::Kind::NotRegular, plat::joinPath(folder, it->rel), 0});
+            continue;
+        }
+        if (plat::WriteResult written = putBack(*place, bytes); !written)
+            failures.push_back(written.failure);
+    }
+    if (failures.empty())
+        if (plat::WriteResult finished = Finish(); !finished)
+            failures.push_back(finished.failure);
+    return failures;
+}
+
+std::optional<Left> PutBackLeft(const std::string& eventPath)
+{
+    const std::string notePath = NotePath(eventPath);
+    if (notePath.empty() || plat::entryKind(notePath) == plat::EntryKind::Missing)
+        return std::nullopt;
+    Left left;
+    CIniTextFile file(4);
+    const std::string folder = plat::folderOf(notePath);
+    // A line break is never a value: the default tells a missing key.
+    auto value = [&file](const std::string& key) -> std::optional<std::string> {
+        std::string text = file.GetValue(kSection, key, "\n");
+        if (text == "\n")
+            return std::nullopt;
+        return text;
+    };
+    // A count as the note writes it; -1 where it is none.
+    auto count = [&](const char* key) {
+        const std::optional<std::string> text = value(key);
+        if (!text || text->empty() || text->size() > 4 || text->find_first_not_of("0123456789") != std::string::npos)
+            return -1;
+        return std::stoi(*text);
+    };
+    Change change;
+    const bool read = plat::entryKind(notePath) == plat::EntryKind::File && file.LoadPathReadOnly(notePath, false);
+    const int lines = read ? count("Zeilen") : -1;
+    const int files = read ? count("Dateien") : -1;
+    const std::optional<std::string> command = value("Befehl");
+    if (lines < 0 || files < 0 || !command) {
+        left.damaged = true;
+        return left;
+    }
+    left.command = *command;
+    for (int i = 1; i <= lines; ++i)
+        if (const auto line = value("Zeile" + std::to_string(i)))
+            left.detail.push_back(*line);
+    for (int i = 1; i <= files; ++i) {
+        const std::optional<std::string> rel = value("Datei" + std::to_string(i));
+        const std::optional<std::string> copy = value("Kopie" + std::to_string(i));
+        if (!rel || !copy || !placeBelow(folder, *rel) || (!copy->empty() && !isCopyOf(notePath, *copy))) {
+            left.damaged = true;
+            return left;
+        }
+        change.m_kept.push_back({*rel, *copy});
+    }
+    change.m_notePath = notePath;
+    change.m_eventPath = eventPath;
+    left.failures = change.PutBack();
+    return left;
+}
+
+void ReportPutBack(const std::string& languageName, const std::string& eventPath, const Left& left)
+{
+    CIniTextFile texts(4);
+    lang::loadLanguageFile(texts, languageName);
+    auto text = [&](const char* key) { return texts.GetValue(kSection, key, ""); };
+    std::string message;
+    unsigned icon = plat::MB_ICONINFORMATION;
+    lang::Caption caption = lang::Caption::Information;
+    if (left.damaged) {
+        message = text("Notiz_beschaedigt") + "\n" + NotePath(eventPath);
+        icon = plat::MB_ICONERROR;
+        caption = lang::Caption::Fehler;
+    } else {
+        message = texts.GetValue(kSection, left.command, "");
+        for (const std::string& line : left.detail)
+            message += "\n" + line;
+        if (left.failures.empty()) {
+            message += "\n" + text("Zurueckgesetzt");
+        } else {
+            message += "\n" + text("Nicht_zurueckgesetzt");
+            for (const plat::WriteFailure& failure : left.failures)
+                message += "\n" + failure.path + "\n" + lang::writeFailureText(texts, failure);
+            icon = plat::MB_ICONERROR;
+            caption = lang::Caption::Fehler;
+        }
+    }
+    plat::messageBox(message, lang::captionText(texts, caption), plat::MB_OK | icon, eventfile::messageOwner());
+}
+
+} // namespace changenote

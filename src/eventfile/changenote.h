@@ -1,0 +1,96 @@
+#pragma once
+// The note of a command that writes several files of one event (the event
+// file, heat files, the records and notes beside them). Before the
+// command's first write of a file, what that file holds is kept on disk
+// beside the event file and the note names it; the command then writes,
+// saves the event, and removes the note last. A program ended anywhere in
+// between leaves the note, and the next Open puts every file it names back
+// as it was before the command: the event opens as before the command, or,
+// once the note is gone, as after it.
+//
+// "<event file name>.Aenderung" beside the event file, the copies
+// "<event file name>.Aenderung.<n>". Every write is durable before the
+// next begins (the atomic writer's flush, rename and folder sync).
+
+#include "platform/filewriter.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace changenote {
+
+// The note's path for the event file at `eventPath` (none for an event
+// without a file: nothing of it is on disk to agree with).
+std::string NotePath(const std::string& eventPath);
+
+struct Left;
+
+class Change {
+public:
+    Change() = default;
+    // A change neither finished nor put back stays on disk as it is: as
+    // after a program ended, the next Open puts it back.
+    ~Change() = default;
+    Change(const Change&) = delete;
+    Change& operator=(const Change&) = delete;
+
+    // Begins the command `command` (a key of section "Aenderung" of the
+    // language files, told should it be put back) on the event file at
+    // `eventPath`, with `detail` (lines told after it). The event file and
+    // the files at `paths` are kept at once. What failed where it cannot
+    // be begun (nothing is then written, nor need anything be).
+    plat::WriteResult Begin(const std::string& eventPath, std::string command, std::vector<std::string> detail = {},
+                            const std::vector<std::string>& paths = {});
+    bool Active() const { return !m_notePath.empty(); }
+    // Before the files at `paths` are first written or removed in this
+    // change: what each holds (or that it is not there) is kept, and
+    // `detail`, where given, is added to what is told. Only files below the
+    // event's folder; one kept already, or an empty path, is passed over.
+    // Where one cannot be kept, none of them is.
+    plat::WriteResult Keep(const std::vector<std::string>& paths, const std::string& detail = {});
+    bool Keeps(const std::string& path) const;
+    // Everything written: the note goes, then the copies.
+    plat::WriteResult Finish();
+    // Every kept file back as it was (removed where it was not there), the
+    // last kept first, then the note goes. What could not be put back; the
+    // note stays then, for the next Open.
+    std::vector<plat::WriteFailure> PutBack();
+
+private:
+    friend std::optional<Left> PutBackLeft(const std::string& eventPath);
+    struct Kept {
+        std::string rel;  // below the event's folder
+        std::string copy; // the copy's name, "" where the file was not there
+    };
+    plat::WriteResult WriteNote() const;
+
+    std::string m_eventPath;
+    std::string m_notePath;
+    std::string m_command;
+    std::vector<std::string> m_detail;
+    std::vector<Kept> m_kept;
+};
+
+// What Open found of a change left: every file it names put back.
+struct Left {
+    std::string command;
+    std::vector<std::string> detail;
+    // The files that could not be put back (the note stays).
+    std::vector<plat::WriteFailure> failures;
+    // The note does not read whole, or names a file outside the event's
+    // folder: nothing was put back and the note stays.
+    bool damaged = false;
+};
+// The change left beside the event file at `eventPath`, put back; none
+// where there is no note.
+std::optional<Left> PutBackLeft(const std::string& eventPath);
+
+// Copies no note names (a program ended as it made one, or as it removed
+// them after its note) are removed.
+void RemoveStrayCopies(const std::string& eventPath);
+
+// Tells what PutBackLeft did, in the language `languageName`.
+void ReportPutBack(const std::string& languageName, const std::string& eventPath, const Left& left);
+
+} // namespace changenote

@@ -8,6 +8,7 @@
 #include "eventfile/eventfolders.h"
 #include "eventfile/eventhold.h"
 #include "platform/filewriter.h"
+#include "platform/foldercopy.h"
 #include "platform/paths.h"
 #include "platform/ui.h"
 
@@ -192,6 +193,7 @@ bool eventfile::OpenEventFile(CGleitorViewData& view, std::string path)
     // What a program stopped while writing left in the event's folders goes.
     const std::string folder = eventFolderOf(path);
     plat::removeLeftoverTemporaryFiles(folder);
+    plat::removeLeftoverStagingFolders(folder);
     for (const std::string& name : eventFolderNames(view)) {
         const std::string sub = plat::joinPath(folder, name);
         if (plat::isSafePathComponent(name) && plat::entryKind(sub) == plat::EntryKind::Folder)

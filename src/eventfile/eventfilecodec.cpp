@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <filesystem>
 
 namespace eventfile {
 
@@ -273,8 +272,12 @@ WriteOutcome writeWhole(const std::string& path, bool backup, const Fill& fill)
     CIniTextFile previous(4);
     const bool known = existed && previous.LoadPathKnown(path, true);
     CIniTextFile file(4);
+    // A new file appears only whole, through the writer: one made empty here
+    // first would stay empty where the program stops before its write.
+    if (!existed)
+        file.StartAnew(path, true);
     // Nothing of the earlier content survives, so none of it is read.
-    if (!file.LoadPathEmptied(path, true, true)) {
+    else if (!file.LoadPathEmptied(path, false, true)) {
         // A folder, a device or a named pipe is refused as no regular file.
         const int err = errno;
         if (err == EISDIR || err == EINVAL)
@@ -283,17 +286,8 @@ WriteOutcome writeWhole(const std::string& path, bool backup, const Fill& fill)
     }
     fill(file, known ? &previous : nullptr);
     file.Save(backup && existed);
-    if (file.LastSaveFailed()) {
-        if (!existed) {
-            // Opening created the file empty; do not leave that behind. Through
-            // a link that is the file the link names: the link itself stays.
-            std::error_code ec;
-            const std::filesystem::path created = std::filesystem::canonical(plat::fsPath(path), ec);
-            if (!ec)
-                std::filesystem::remove(created, ec);
-        }
+    if (file.LastSaveFailed())
         return {false, file.LastSaveFailure()};
-    }
     return {true, {}};
 }
 

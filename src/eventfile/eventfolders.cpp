@@ -42,7 +42,7 @@ bool renamePath(const std::string& from, const std::string& to)
 struct FolderCarrier::Item {
     std::string source;
     std::string target;
-    std::string staging; // the hidden copy until it is put in place
+    plat::StagingFolder staging; // the hidden copy until it is put in place
     std::string aside;   // what stood at the target, while it is set aside
     bool replacing = false;
     bool inPlace = false;
@@ -69,9 +69,8 @@ FolderCarrier::FolderCarrier(const CGleitorViewData& view, std::string from, std
 FolderCarrier::~FolderCarrier()
 {
     // Whatever is still staged was made here and belongs to nobody.
-    for (const Item& item : m_items)
-        if (!item.staging.empty())
-            plat::removeTree(item.staging);
+    for (Item& item : m_items)
+        item.staging.Remove();
 }
 
 bool FolderCarrier::Ask()
@@ -109,13 +108,12 @@ bool FolderCarrier::Ask()
 bool FolderCarrier::Stage()
 {
     for (Item& item : m_items) {
-        const auto staging = plat::makeHiddenFolder(m_to);
-        if (!staging) {
+        item.staging = plat::StagingFolder(m_to);
+        if (!item.staging.made()) {
             ReportFailure(item.target, {plat::WriteFailure::Kind::TemporaryFile, item.target, errno});
             return false;
         }
-        item.staging = *staging;
-        plat::FolderCopy copy = plat::copyFolderContents(item.source, item.staging);
+        plat::FolderCopy copy = plat::copyFolderContents(item.source, item.staging.path());
         if (!copy.ok) {
             ReportFailure(item.target, copy.failure);
             return false;
@@ -130,7 +128,7 @@ bool FolderCarrier::PutInPlace()
 {
     for (Item& item : m_items) {
         if (item.replacing) {
-            const auto aside = plat::isRealFolder(item.target) ? plat::makeHiddenFolder(m_to)
+            const auto aside = plat::isRealFolder(item.target) ? plat::makeAsideFolder(m_to)
                                                                : plat::makeHiddenFile(m_to);
             if (!aside || !renamePath(item.target, *aside)) {
                 const int err = errno;
@@ -142,14 +140,14 @@ bool FolderCarrier::PutInPlace()
             }
             item.aside = *aside;
         }
-        if (!renamePath(item.staging, item.target)) {
+        if (!renamePath(item.staging.path(), item.target)) {
             const int err = errno;
             TakeBack();
             ReportFailure(item.target, {plat::WriteFailure::Kind::Replace, item.target, err});
             return false;
         }
         plat::logDurableStep("rename", item.target);
-        item.staging.clear();
+        item.staging.Release();
         item.inPlace = true;
     }
     plat::syncFolder(m_to);

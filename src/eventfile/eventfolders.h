@@ -24,7 +24,8 @@ std::vector<std::string> eventFolderNames(const CGleitorViewData& view);
 // first, then all are put in place together, and taken back when the event
 // file cannot be written. Only the folders this carrier made, and a folder
 // the user agreed to replace, are ever removed. Nothing is carried when the
-// two folders are the same.
+// two folders are the same. Staging folders that a stopped program left go
+// at the next Save As or Open there (plat::removeLeftoverStagingFolders).
 class FolderCarrier {
 public:
     FolderCarrier(const CGleitorViewData& view, std::string from, std::string to);

@@ -9,6 +9,7 @@
 #include "eventfile/changenote.h"
 #include "eventfile/eventhold.h"
 #include "platform/filewriter.h"
+#include "platform/foldercopy.h"
 #include "platform/paths.h"
 #include "platform/ui.h"
 
@@ -224,6 +225,7 @@ bool openEventFile(CGleitorViewData& view, const std::string& path, bool putBack
     // What a program stopped while writing left in the event's folders goes.
     const std::string folder = eventFolderOf(path);
     plat::removeLeftoverTemporaryFiles(folder);
+    plat::removeLeftoverStagingFolders(folder);
     for (const std::string& name : eventFolderNames(view)) {
         const std::string sub = plat::joinPath(folder, name);
         if (plat::isSafePathComponent(name) && plat::entryKind(sub) == plat::EntryKind::Folder)

@@ -6,6 +6,7 @@
 #include "eventfile/eventfolders.h"
 #include "eventfile/eventhold.h"
 #include "platform/filewriter.h"
+#include "platform/foldercopy.h"
 #include "platform/killpoint.h"
 #include "platform/paths.h"
 #include "platform/ui.h"
@@ -130,6 +131,8 @@ bool eventfile::SaveEventAs(CGleitorViewData& view)
     if (!PrepareEventHold(view, target, view.m_Veranstaltungsart, view.m_Datum))
         return false;
     PreparedHold hold(view);
+    // Copies a Save As stopped midway left there are nobody's.
+    plat::removeLeftoverStagingFolders(eventFolderOf(target));
 
     const auto kind = saveKindOf(view);
     if (!kind) {

@@ -36,6 +36,7 @@ bool g_refusedAtOpen = false;
 std::vector<std::string> g_refusedPlaces;
 int g_refusedPlacesError = EPERM;
 std::vector<std::string>* g_durabilityLog = nullptr;
+std::function<void(std::string_view, std::string_view)> g_durableStepWatch;
 
 // The temporary files of the writes under way in this process, by file:
 // the clean-up of leftovers never takes one of them, and a temporary file is
@@ -291,6 +292,13 @@ void logDurableStep(std::string_view step, std::string_view path)
 {
     if (g_durabilityLog)
         g_durabilityLog->push_back(std::string(step) + " " + std::string(path));
+    if (g_durableStepWatch)
+        g_durableStepWatch(step, path);
+}
+
+void setDurableStepWatchForTesting(std::function<void(std::string_view step, std::string_view path)> watch)
+{
+    g_durableStepWatch = std::move(watch);
 }
 
 std::string systemErrorText(int err)

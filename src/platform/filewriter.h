@@ -289,5 +289,9 @@ int refusedForTesting(std::string_view path, bool opening);
 // name), "sync" (a folder).
 void setDurabilityLogForTesting(std::vector<std::string>* log);
 void logDurableStep(std::string_view step, std::string_view path);
+// Test seam: while set, `watch` is called right after each of those steps
+// (on the thread that made it), when the disk stands as a program stopped
+// there would leave it. Empty resets.
+void setDurableStepWatchForTesting(std::function<void(std::string_view step, std::string_view path)> watch);
 
 } // namespace plat

@@ -9,6 +9,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -167,14 +168,30 @@ private:
     }
 };
 
-std::optional<std::string> makeHidden(std::string_view parent, bool folder)
+constexpr std::string_view kStagingPrefix = ".velmora-copy-";
+
+// The name mkdtemp gives a staging folder: the prefix and six letters or digits.
+bool isStagingName(std::string_view name)
 {
-    // A file set aside holds what stood at the target, not a temporary file
-    // of the writer: it has a name of its own, which the clean-up of the
-    // writer's leftovers passes over.
-    std::string pattern = fsPath(parent.empty() ? std::string_view(".") : parent).string()
-                          + (folder ? "/.velmora-XXXXXX" : "/.velmora-aside-XXXXXX");
-    const std::string shown = joinPath(parent, folder ? ".velmora-" : ".velmora-aside-");
+    if (name.size() != kStagingPrefix.size() + 6 || !name.starts_with(kStagingPrefix))
+        return false;
+    for (char c : name.substr(kStagingPrefix.size()))
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
+            return false;
+    return true;
+}
+
+std::string nativeFolder(std::string_view parent)
+{
+    return fsPath(parent.empty() ? std::string_view(".") : parent).string();
+}
+
+// What stood at a place, moved aside: a name of its own, which no clean-up
+// of leftovers takes, for it holds the user's data.
+std::optional<std::string> makeAside(std::string_view parent, bool folder)
+{
+    std::string pattern = nativeFolder(parent) + "/.velmora-aside-XXXXXX";
+    const std::string shown = joinPath(parent, ".velmora-aside-");
     killPoint(shown);
     if (folder) {
         if (!::mkdtemp(pattern.data()))
@@ -191,14 +208,111 @@ std::optional<std::string> makeHidden(std::string_view parent, bool folder)
 
 } // namespace
 
-std::optional<std::string> makeHiddenFolder(std::string_view parent)
+StagingFolder::StagingFolder(std::string_view parent)
 {
-    return makeHidden(parent, true);
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        std::string pattern = nativeFolder(parent) + "/" + std::string(kStagingPrefix) + "XXXXXX";
+        const std::string shown = joinPath(parent, kStagingPrefix);
+        killPoint(shown);
+        if (!::mkdtemp(pattern.data()))
+            return;
+        killPoint(shown);
+        // A clean-up that came between the making and the lock took it (or
+        // holds it to take it): another name.
+        const int fd = ::open(pattern.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            m_fd = fd;
+            m_path = fromFsPath(pattern);
+            return;
+        }
+        if (fd >= 0)
+            ::close(fd);
+    }
+    errno = EEXIST;
+}
+
+StagingFolder::StagingFolder(StagingFolder&& other) noexcept
+    : m_path(std::move(other.m_path))
+    , m_fd(other.m_fd)
+{
+    other.m_fd = -1;
+    other.m_path.clear();
+}
+
+StagingFolder& StagingFolder::operator=(StagingFolder&& other) noexcept
+{
+    if (this != &other) {
+        Release();
+        m_path = std::move(other.m_path);
+        m_fd = other.m_fd;
+        other.m_fd = -1;
+        other.m_path.clear();
+    }
+    return *this;
+}
+
+StagingFolder::~StagingFolder()
+{
+    Release();
+}
+
+void StagingFolder::Release()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+    m_path.clear();
+}
+
+void StagingFolder::Remove()
+{
+    // Still held while it goes, so that no clean-up meets it half removed.
+    if (m_fd >= 0)
+        removeTree(m_path);
+    Release();
+}
+
+void removeLeftoverStagingFolders(std::string_view folder)
+{
+    const std::string native = nativeFolder(folder);
+    DIR* dir = ::opendir(native.c_str());
+    if (!dir)
+        return;
+    const int dirFd = ::dirfd(dir);
+    std::vector<std::string> names;
+    while (const dirent* entry = ::readdir(dir))
+        if (isStagingName(entry->d_name))
+            names.push_back(entry->d_name);
+    for (const std::string& name : names) {
+        struct stat st {};
+        if (::fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(st.st_mode))
+            continue;
+        const int fd = ::openat(dirFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        // A copy under way holds its folder to the end.
+        struct stat opened {};
+        if (::fstat(fd, &opened) == 0 && opened.st_dev == st.st_dev && opened.st_ino == st.st_ino
+            && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            const std::string shown = joinPath(folder, name);
+            killPoint(shown);
+            std::error_code ec;
+            std::filesystem::remove_all(std::filesystem::path(native) / name, ec);
+            killPoint(shown);
+        }
+        ::close(fd);
+    }
+    ::closedir(dir);
+}
+
+std::optional<std::string> makeAsideFolder(std::string_view parent)
+{
+    return makeAside(parent, true);
 }
 
 std::optional<std::string> makeHiddenFile(std::string_view parent)
 {
-    return makeHidden(parent, false);
+    return makeAside(parent, false);
 }
 
 bool isRealFolder(std::string_view path)

@@ -12,12 +12,43 @@
 
 namespace plat {
 
-// A new, empty folder with a unique hidden name (".velmora-XXXXXX") inside
-// `parent`, as the file writer makes its temporary files; no user folder can
-// have that name. nullopt when it cannot be made.
-std::optional<std::string> makeHiddenFolder(std::string_view parent);
+// A new, empty staging folder with a unique hidden name of its own
+// (".velmora-copy-" and six letters or digits) inside `parent`, held as long
+// as this object lives: the clean-up of leftovers, in this process or
+// another, passes over a folder that is held. Moved into place under
+// another name, it is let go with Release().
+class StagingFolder {
+public:
+    StagingFolder() = default;
+    // Made and held; check made() (errno tells why not).
+    explicit StagingFolder(std::string_view parent);
+    ~StagingFolder();
+    StagingFolder(StagingFolder&& other) noexcept;
+    // Lets go of the folder held so far (it stays) and holds `other`'s.
+    StagingFolder& operator=(StagingFolder&& other) noexcept;
+    StagingFolder(const StagingFolder&) = delete;
+    StagingFolder& operator=(const StagingFolder&) = delete;
 
-// A new, empty hidden file (".velmora-aside-XXXXXX", for moving a file aside).
+    bool made() const { return m_fd >= 0; }
+    const std::string& path() const { return m_path; }
+    // Lets the folder go without removing it.
+    void Release();
+    // Removes the folder with everything in it, then lets it go.
+    void Remove();
+
+private:
+    std::string m_path;
+    int m_fd = -1;
+};
+
+// Removes the staging folders that a program stopped during a copy left in
+// `folder`: folders named as StagingFolder names them that nobody holds.
+// Nothing else is touched: no file, no link, nor what a link leads to.
+void removeLeftoverStagingFolders(std::string_view folder);
+
+// A new, empty hidden folder or file (".velmora-aside-XXXXXX") to move what
+// stood at a place aside; no clean-up takes it, for it holds the user's data.
+std::optional<std::string> makeAsideFolder(std::string_view parent);
 std::optional<std::string> makeHiddenFile(std::string_view parent);
 
 // Whether `path` is a folder itself, not a link to one.

@@ -15,7 +15,9 @@
 #include <deque>
 #include <filesystem>
 #include <map>
+#include <fstream>
 #include <memory>
+#include <mutex>
 #include <sys/mount.h>
 
 using eventfile::EventKind;
@@ -735,6 +737,130 @@ TEST_F(SaveAsFolders, CopiedFilesAreOnDiskBeforeTheyTakeTheirNames)
     // The folder that holds the new names is synced after them.
     const auto synced = std::find(log.begin() + renamed, log.end(), "sync " + path("neu"));
     EXPECT_NE(synced, log.end());
+}
+
+namespace {
+
+using Tree = std::map<std::string, std::string>;
+
+// The tree without the lock files, whose text names the process holding
+// them, and with the event file's content marked only: each save enciphers
+// anew.
+Tree settled(Tree t)
+{
+    std::erase_if(t, [](const auto& entry) { return entry.first.ends_with(".lock"); });
+    if (const auto file = t.find("ev.dat"); file != t.end() && !file->second.empty())
+        file->second = "<event>";
+    return t;
+}
+
+// Lays `t` (as tree() gives it) at `root` in place of what is there.
+void lay(const std::string& root, const Tree& t)
+{
+    namespace fs = std::filesystem;
+    fs::remove_all(plat::fsPath(root));
+    plat::createFolders(root);
+    for (const auto& [rel, content] : t) {
+        const std::string at = plat::joinPath(root, rel);
+        if (content == "<folder>")
+            plat::createFolders(at);
+        else
+            std::ofstream(plat::fsPath(at), std::ios::binary) << content;
+    }
+}
+
+} // namespace
+
+TEST_F(SaveAsFolders, AStopAtAnyStepLeavesTheFormerEventOrTheNewOneAndNothingHidden)
+{
+    // The disk as a program stopped right after each step of Save As into a
+    // new folder leaves it: the former event stands as before; the new place
+    // holds no event file or the whole one, and the next Open or Save As
+    // there leaves nothing hidden.
+    ASSERT_TRUE(eventfile::OnFileSave(view));
+    const Tree formerBefore = settled(tree(path("alt")));
+    const std::string formerFile = readFile("alt/ev.dat");
+    const Cells rows = listCells(view);
+
+    struct Stop {
+        std::string step;
+        Tree former, chosen;
+    };
+    std::vector<Stop> stops;
+    std::mutex taking;
+    plat::setDurableStepWatchForTesting([&](std::string_view step, std::string_view at) {
+        const std::lock_guard lock(taking);
+        stops.push_back({std::string(step) + " " + std::string(at), tree(path("alt")), tree(path("neu"))});
+    });
+    const bool saved = saveAs("neu/ev.dat");
+    plat::setDurableStepWatchForTesting({});
+    ASSERT_TRUE(saved);
+    view.m_eventLock.ReleaseAll();
+    const std::string whole = readFile("neu/ev.dat");
+    const Tree after = settled(tree(path("neu")));
+    ASSERT_FALSE(whole.empty());
+    // As after the command: the folders, and the event file with the rows.
+    auto standsAsAfter = [&] {
+        EXPECT_EQ(settled(tree(path("neu"))), after);
+        CGleitorViewData there;
+        ASSERT_TRUE(eventfile::OpenEventFile(there, path("neu/ev.dat")));
+        EXPECT_EQ(listCells(there), rows);
+    };
+
+    auto hidden = [this] {
+        std::vector<std::string> names;
+        for (const auto& [rel, content] : tree(path("neu")))
+            if (rel.starts_with("."))
+                names.push_back(rel);
+        return names;
+    };
+    int staged = 0, foldersOnly = 0, placed = 0;
+    for (const Stop& stop : stops) {
+        SCOPED_TRACE(stop.step);
+        lay(path("alt"), stop.former);
+        lay(path("neu"), stop.chosen);
+        EXPECT_EQ(settled(tree(path("alt"))), formerBefore);
+        const auto file = stop.chosen.find("ev.dat");
+        const bool stagedThen = std::any_of(stop.chosen.begin(), stop.chosen.end(),
+                                            [](const auto& e) { return e.first.starts_with(".velmora-"); });
+        if (file != stop.chosen.end()) {
+            // Only ever the whole file: an empty one says "no event" at Open.
+            EXPECT_EQ(file->second, whole);
+            ++placed;
+            ui().reset();
+            standsAsAfter();
+            continue;
+        }
+        ++(stagedThen ? staged : foldersOnly);
+
+        // The former event opens as before; an Open of another event there
+        // takes away what the stopped copy left.
+        ui().reset();
+        CGleitorViewData former;
+        ASSERT_TRUE(eventfile::OpenEventFile(former, path("alt/ev.dat")));
+        EXPECT_EQ(listCells(former), rows);
+        {
+            writeFile("neu/anderes.dat", formerFile);
+            CGleitorViewData other;
+            ASSERT_TRUE(eventfile::OpenEventFile(other, path("neu/anderes.dat")));
+            EXPECT_EQ(hidden(), std::vector<std::string>());
+            other.m_eventLock.ReleaseAll();
+            std::filesystem::remove(plat::fsPath(path("neu/anderes.dat")));
+        }
+        // Saved there again, it stands as after a Save As that was not stopped.
+        lay(path("neu"), stop.chosen);
+        ui().reset();
+        ui().fileAnswers = {path("neu/ev.dat")};
+        ASSERT_TRUE(eventfile::SaveEventAs(former));
+        former.m_eventLock.ReleaseAll();
+        standsAsAfter();
+        EXPECT_EQ(settled(tree(path("alt"))), formerBefore);
+    }
+    // Stops while the folders were copied, once they were in place, and
+    // once the event file was.
+    EXPECT_GT(staged, 0);
+    EXPECT_GT(foldersOnly, 0);
+    EXPECT_GT(placed, 0);
 }
 
 TEST_F(EventSave, SaveAsRefusesFoldersFromAnUnsafeKindOrDate)

@@ -271,6 +271,40 @@ TEST_F(AtomicWriter, TheNextWriteOfAFolderRemovesOnlyTheWritersLeftovers)
     EXPECT_TRUE(exists("h/.velmora-aB3dE9"));
 }
 
+TEST_F(AtomicWriter, OnlyStagingFoldersNobodyHoldsAreTakenAsLeftovers)
+{
+    namespace fs = std::filesystem;
+    // Left by a copy that was stopped: staging folders, full or empty.
+    plant("h/.velmora-copy-aB3dE9/sub/a.dat", "copied");
+    ASSERT_TRUE(plat::createFolders(path("h/.velmora-copy-Zz0000")));
+    // Not leftovers: a file, a link and a folder set aside by those names, a
+    // name one letter short, the writer's temporary name on a folder, and
+    // staging folders held by a copy under way, here and elsewhere.
+    plant("h/.velmora-copy-FiLe00", "user file");
+    writeFile("elsewhere/keep.dat", "x");
+    fs::create_directory_symlink(plat::fsPath(path("elsewhere")), plat::fsPath(path("h/.velmora-copy-LiNk00")));
+    plant("h/.velmora-aside-aB3dE9/mine.dat", "set aside");
+    plant("h/.velmora-copy-aB3dE/mine.dat", "user folder");
+    plant("h/.velmora-aB3dE9/mine.dat", "user folder");
+    const plat::StagingFolder ongoing(path("h"));
+    ASSERT_TRUE(ongoing.made());
+    EXPECT_TRUE(plat::fileNameOf(ongoing.path()).starts_with(".velmora-copy-")) << ongoing.path();
+    plant("h/.velmora-copy-HeLd00/a.dat", "copied by another process");
+    const int held = ::open(plat::nativePath(path("h/.velmora-copy-HeLd00")).c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+    plat::removeLeftoverStagingFolders(path("h"));
+    ::close(held);
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(plat::fsPath(path("h"))))
+        names.insert(e.path().filename().string());
+    EXPECT_EQ(names, (std::set<std::string>{".velmora-copy-FiLe00", ".velmora-copy-LiNk00", ".velmora-aside-aB3dE9",
+                                            ".velmora-copy-aB3dE", ".velmora-aB3dE9",
+                                            plat::fileNameOf(ongoing.path()), ".velmora-copy-HeLd00"}));
+    EXPECT_EQ(readFile("elsewhere/keep.dat"), "x");
+    EXPECT_EQ(readFile("h/.velmora-copy-HeLd00/a.dat"), "copied by another process");
+}
+
 TEST_F(AtomicWriter, ABatchRunsTheStepBeforeItsRenamesAndStopsWhenItFails)
 {
     writeFile("a.dat", "a0");

@@ -174,8 +174,9 @@ std::optional<LockRefusal> EventLock::Take(const std::vector<std::string>& lockP
                 ::close(fd);
                 break;
             }
-            if (made) {
-                // Every user of the folder may hold it after this one.
+            if (made && !inUsersOwnFolder(lockPath)) {
+                // Every user of the folder may hold it after this one; the
+                // user's own folder is no one else's to hold.
                 ::fchmod(fd, 0666);
             }
             if (auto own = ownFile(st)) {

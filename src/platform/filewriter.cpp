@@ -206,6 +206,8 @@ int openRegularFile(std::string_view path, int flags, unsigned mode)
             return -1;
         }
     }
+    if (flags & O_CREAT)
+        mode = modeToMake(path, mode);
     // Not blocking: a named pipe would wait for a writer at the open.
     const bool changes = flags & (O_WRONLY | O_RDWR | O_CREAT | O_TRUNC);
     if (changes)
@@ -501,6 +503,8 @@ WriteResult AtomicFileWriter::open(std::string_view path)
     const int fd = m_fd;
 
     // Keep the mode of the file we replace; a new file gets the usual 0666 & ~umask.
+    // In the user's own folder neither keeps a right for others: a file
+    // written there before by an older version loses them on its next write.
     struct stat st {};
     mode_t mode;
     if (::stat(m_target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
@@ -510,7 +514,7 @@ WriteResult AtomicFileWriter::open(std::string_view path)
         ::umask(mask);
         mode = 0666 & ~mask;
     }
-    ::fchmod(fd, mode);
+    ::fchmod(fd, static_cast<mode_t>(modeToMake(m_targetShown, mode)));
     WriteResult ok;
     ok.ok = true;
     return ok;

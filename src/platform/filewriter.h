@@ -84,7 +84,9 @@ struct WriteResult {
 
 // A link is written through: the file it names gets the data and the link
 // stays. What is no regular file (a folder, a device, a named pipe, a
-// socket, or a link to one) is refused and stays as it was.
+// socket, or a link to one) is refused and stays as it was. The file keeps
+// the mode of the one it replaces, a new one gets 0666 & ~umask; in the
+// user's own folder (inUsersOwnFolder) neither keeps a right for others.
 WriteResult writeFileAtomic(std::string_view path, std::string_view data);
 
 // The file a write of `path` lands in: `path` itself, or the file its links
@@ -240,6 +242,7 @@ std::optional<std::string> readFile(std::string_view path);
 // opened is a regular file (a link to one counts as one): a folder, a device
 // or a named pipe is refused, and never waited for. -1 with errno set when
 // it cannot be opened or is refused (EISDIR for a folder, EINVAL otherwise).
+// A file it makes gets modeToMake's mode (platform/paths.h).
 int openRegularFile(std::string_view path, int flags, unsigned mode = 0666);
 
 // Removes the temporary files of this writer that a program killed while

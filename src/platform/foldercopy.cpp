@@ -39,6 +39,8 @@ public:
     // on the way and must not be copied into itself.
     dev_t rootDevice = 0;
     ino_t rootInode = 0;
+    // The modes copied, less what the user's own folder gives no one else.
+    mode_t kept = 07777;
 
     bool copyFolder(int from, int to, const std::string& fromShown, const std::string& toShown)
     {
@@ -54,10 +56,10 @@ public:
             if (S_ISDIR(st.st_mode)) {
                 if (st.st_dev == rootDevice && st.st_ino == rootInode)
                     continue;
-                if (!copySubfolder(from, to, name, st.st_mode & 07777, fromItem, toItem))
+                if (!copySubfolder(from, to, name, st.st_mode & kept, fromItem, toItem))
                     return false;
             } else if (S_ISREG(st.st_mode)) {
-                if (!copyFile(from, to, name, st.st_mode & 07777, fromItem, toItem))
+                if (!copyFile(from, to, name, st.st_mode & kept, fromItem, toItem))
                     return false;
             } else {
                 // A link could lead anywhere (a link to "/" would copy the
@@ -345,12 +347,14 @@ FolderCopy copyFolderContents(std::string_view from, std::string_view to)
         copier.rootDevice = root.st_dev;
         copier.rootInode = root.st_ino;
     }
+    if (inUsersOwnFolder(to))
+        copier.kept = S_IRWXU;
     copier.result.ok = true;
     if (!copier.copyFolder(source.fd, target.fd, fromShown, toShown))
         return copier.result;
     struct stat st {};
     if (::fstat(source.fd, &st) == 0)
-        ::fchmod(target.fd, st.st_mode & 07777);
+        ::fchmod(target.fd, st.st_mode & copier.kept);
     return copier.result;
 }
 

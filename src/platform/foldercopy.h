@@ -65,7 +65,8 @@ struct FolderCopy {
 };
 
 // Copies everything the folder `from` holds into the existing, empty folder
-// `to`, which takes the mode of `from`. Links are never followed: a link is
+// `to`, which takes the mode of `from` (each folder and file its source's;
+// in the user's own folder without any right for others). Links are never followed: a link is
 // left out and named, as is anything that is not a folder or a regular file.
 // Every file is flushed and every folder synced before the copy reports
 // success. On failure `to` may hold a part of the copy: the caller removes it.

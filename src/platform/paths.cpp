@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <mutex>
 #include <system_error>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -119,6 +120,45 @@ std::string writeFolder()
 bool writesBesideProgram()
 {
     return writeFolder() == programFolder();
+}
+
+namespace {
+
+// Absolute, with the links of what stands resolved, so that a link to the
+// user's folder (a ~/.config kept elsewhere) is met as the folder itself.
+std::filesystem::path resolved(std::string_view path)
+{
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(fsPath(path), ec);
+    if (ec)
+        return fsPath(path).lexically_normal();
+    std::filesystem::path canonical = std::filesystem::weakly_canonical(absolute, ec);
+    return ec ? absolute.lexically_normal() : canonical;
+}
+
+} // namespace
+
+bool inUsersOwnFolder(std::string_view path)
+{
+    const std::string user = settingsFolder();
+    if (user.empty() || path.empty())
+        return false;
+    const std::filesystem::path own = resolved(user);
+    const std::filesystem::path asked = resolved(path);
+    auto a = asked.begin();
+    for (auto o = own.begin(); o != own.end(); ++o, ++a) {
+        // A trailing separator leaves an empty last part.
+        if (o->empty() && std::next(o) == own.end())
+            return true;
+        if (a == asked.end() || *a != *o)
+            return false;
+    }
+    return true;
+}
+
+unsigned modeToMake(std::string_view path, unsigned usual)
+{
+    return inUsersOwnFolder(path) ? usual & S_IRWXU : usual;
 }
 
 std::string programFileToRead(std::string_view rel)
@@ -293,16 +333,28 @@ bool createFolders(std::string_view path, int* error)
             *error = refused;
         return false;
     }
+    // Each level made by itself, for its mode: a folder already there
+    // keeps its own.
+    std::vector<std::string> missing;
+    for (std::string at = normalizeSeparators(path); !at.empty() && entryKind(at) == EntryKind::Missing;) {
+        missing.push_back(at);
+        std::string up = folderOf(at);
+        if (up == at)
+            break;
+        at = std::move(up);
+    }
+    int made = 0;
+    for (auto level = missing.rbegin(); level != missing.rend() && !made; ++level) {
+        killPoint(*level);
+        if (::mkdir(nativePath(*level).c_str(), modeToMake(*level, 0777)) != 0 && errno != EEXIST)
+            made = errno;
+        killPoint(*level);
+    }
     std::error_code ec;
-    const auto p = fsPath(path);
-    killPoint(path);
-    std::filesystem::create_directories(p, ec);
-    killPoint(path);
-    const std::error_code made = ec;
-    if (std::filesystem::is_directory(p, ec))
+    if (std::filesystem::is_directory(fsPath(path), ec))
         return true;
     if (error)
-        *error = made ? made.value() : (ec ? ec.value() : ENOTDIR);
+        *error = made ? made : (ec ? ec.value() : ENOTDIR);
     return false;
 }
 
@@ -318,12 +370,13 @@ bool createFolder(std::string_view path, std::error_code& ec)
         return false;
     }
     killPoint(path);
-    const bool made = std::filesystem::create_directory(fsPath(path), ec);
+    const bool made = ::mkdir(nativePath(path).c_str(), modeToMake(path, 0777)) == 0;
+    const int error = errno;
     killPoint(path);
     if (made)
         return true;
-    if (ec == std::errc::file_exists)
-        ec.clear();
+    if (error != EEXIST)
+        ec = std::error_code(error, std::generic_category());
     return false;
 }
 

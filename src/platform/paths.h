@@ -28,6 +28,16 @@ void setProgramFolder(const std::string& folder);
 std::string writeFolder();
 // Whether writeFolder() is the program folder.
 bool writesBesideProgram();
+
+// Whether `path` is the user's own folder (settingsFolder()) or lies below
+// it, links followed as far as they stand. What the program makes there is
+// this user's alone: it holds member lists and login data, and a home
+// folder is often open to every local user.
+bool inUsersOwnFolder(std::string_view path);
+// The mode for a file or folder made at `path`: `usual` (the umask takes
+// its part as ever), without any right for group and others in the user's
+// own folder.
+unsigned modeToMake(std::string_view path, unsigned usual);
 // The next ask decides anew, as a new start of the program would (tests;
 // setProgramFolder and setSettingsFolder do it too).
 void decideWriteFolderAnew();
@@ -73,7 +83,8 @@ bool folderExists(std::string_view path);
 // File; anything else (a link, a named pipe, a device) is none of its own.
 enum class EntryKind { Missing, File, Folder, Other };
 EntryKind entryKind(std::string_view path);
-// `error`, when given, gets the system's error number where it fails.
+// `error`, when given, gets the system's error number where it fails. Each
+// folder made gets modeToMake's mode; one already there keeps its own.
 bool createFolders(std::string_view path, int* error = nullptr);
 // Makes one folder level. True when it was made; false with `ec` clear when
 // something of that name is there already; false with the cause in `ec`

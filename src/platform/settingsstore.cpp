@@ -119,10 +119,25 @@ bool writeFailed(RegRoot root)
     return false;
 }
 
+// Keeps others out of a store in the user's own folder (the login data of
+// the club data live there). QSettings makes a new store with the umask's
+// mode and keeps the mode of one it replaces, so this holds from then on.
+void keepPrivate(RegRoot root)
+{
+    const std::string& path = storeOf(root).path;
+    struct stat st {};
+    if (::lstat(nativePath(path).c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & (S_IRWXG | S_IRWXO))
+        && inUsersOwnFolder(path))
+        ::chmod(nativePath(path).c_str(), st.st_mode & S_IRWXU);
+}
+
 bool synced(QSettings& s, RegRoot root)
 {
     s.sync();
-    return s.status() == QSettings::NoError || writeFailed(root);
+    if (s.status() != QSettings::NoError)
+        return writeFailed(root);
+    keepPrivate(root);
+    return true;
 }
 
 // A key "A\B C" is the group "A/B C"; the marker value makes an empty key exist.

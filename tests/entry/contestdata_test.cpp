@@ -320,12 +320,18 @@ TEST_F(ContestDataDialog, AListThatCannotBeWrittenIsToldWithItsFileAndReason)
 {
     CIniTextFile german(4);
     ASSERT_TRUE(lang::loadLanguageFile(german, "deutsch"));
-    for (const char* name : {"Wettkampfdaten.ini", "Mannschaften.ini"}) {
-        SCOPED_TRACE(name);
+    // Refused at its opening, and where the new list takes the old one's place.
+    const std::pair<const char*, bool> refusals[] = {
+        {"Wettkampfdaten.ini", true}, {"Mannschaften.ini", true},
+        {"Wettkampfdaten.ini", false}, {"Mannschaften.ini", false}};
+    for (const auto& [name, atOpen] : refusals) {
+        SCOPED_TRACE(std::string(name) + (atOpen ? " at its opening" : " at its replace step"));
         ui().reset();
         const std::string rel = std::string("Sonstiges/") + name;
+        const plat::WriteFailure refused{atOpen ? plat::WriteFailure::Kind::Open : plat::WriteFailure::Kind::Replace,
+                                         path(rel), atOpen ? EACCES : EPERM};
         writeFile(rel, "[Veranstaltungsort]\r\n1=Au\r\n");
-        plat::setFileRefusedForTesting(name, EACCES, true);
+        plat::setFileRefusedForTesting(name, refused.error, atOpen);
         CWettkampfdatenLogic logic = fill();
         logic.m_eventKind = "Landesliga";
         logic.m_place = "Bad Au";
@@ -337,7 +343,7 @@ TEST_F(ContestDataDialog, AListThatCannotBeWrittenIsToldWithItsFileAndReason)
         EXPECT_EQ(readFile(rel), "[Veranstaltungsort]\r\n1=Au\r\n");
         const std::string told = german.GetValue("Wettkampfdaten eingeben", "Liste_nicht_gespeichert", "") + "\n"
                                  + path(rel) + "\n"
-                                 + lang::writeFailureText(german, {plat::WriteFailure::Kind::Open, path(rel), EACCES});
+                                 + lang::writeFailureText(german, refused);
         const auto warnings = std::count_if(ui().messages.begin(), ui().messages.end(), [&told](const auto& m) {
             return m.text == told && m.flags == unsigned(plat::MB_OK | plat::MB_ICONEXCLAMATION);
         });

@@ -143,12 +143,18 @@ TEST_F(TargetSheet, AListThatCannotBeWrittenIsToldWithItsFileAndReason)
     view.m_Veranstaltungsart = "Vereinsmeisterschaft";
     CIniTextFile german(4);
     ASSERT_TRUE(lang::loadLanguageFile(german, "deutsch"));
-    for (const char* name : {"Spieler.ini", "Mannschaften.ini", "Wettkampfdaten.ini"}) {
-        SCOPED_TRACE(name);
+    // Refused at its opening, and where the new list takes the old one's place.
+    const std::pair<const char*, bool> refusals[] = {
+        {"Spieler.ini", true}, {"Mannschaften.ini", true}, {"Wettkampfdaten.ini", true},
+        {"Spieler.ini", false}, {"Mannschaften.ini", false}, {"Wettkampfdaten.ini", false}};
+    for (const auto& [name, atOpen] : refusals) {
+        SCOPED_TRACE(std::string(name) + (atOpen ? " at its opening" : " at its replace step"));
         ui().reset();
         const std::string rel = std::string("Sonstiges/") + name;
+        const plat::WriteFailure refused{atOpen ? plat::WriteFailure::Kind::Open : plat::WriteFailure::Kind::Replace,
+                                         path(rel), atOpen ? EACCES : EPERM};
         writeFile(rel, "[Bahnart]\r\n1=Halle\r\n");
-        plat::setFileRefusedForTesting(name, EACCES, true);
+        plat::setFileRefusedForTesting(name, refused.error, atOpen);
         CZielbewerbDlg dialog(view);
         dialog.OnInitDialog();
         editOf(&dialog, 1310)->setText("Au");
@@ -159,7 +165,7 @@ TEST_F(TargetSheet, AListThatCannotBeWrittenIsToldWithItsFileAndReason)
         ASSERT_EQ(ui().messages.size(), 1u);
         EXPECT_EQ(ui().messages[0].text,
                   german.GetValue("Zielbewerb eingeben", "Liste_nicht_gespeichert", "") + "\n" + path(rel) + "\n"
-                      + lang::writeFailureText(german, {plat::WriteFailure::Kind::Open, path(rel), EACCES}));
+                      + lang::writeFailureText(german, refused));
         EXPECT_EQ(ui().messages[0].flags, unsigned(plat::MB_OK | plat::MB_ICONEXCLAMATION));
         std::filesystem::remove(plat::fsPath(path(rel)));
     }

@@ -274,12 +274,18 @@ TEST_F(StartCardDialog, AListThatCannotBeWrittenIsToldWithItsFileAndReason)
 {
     CIniTextFile german(4);
     ASSERT_TRUE(lang::loadLanguageFile(german, "deutsch"));
-    for (const char* name : {"Wettkampfdaten.ini", "Spieler.ini"}) {
-        SCOPED_TRACE(name);
+    // Refused at its opening, and where the new list takes the old one's place.
+    const std::pair<const char*, bool> refusals[] = {
+        {"Wettkampfdaten.ini", true}, {"Spieler.ini", true},
+        {"Wettkampfdaten.ini", false}, {"Spieler.ini", false}};
+    for (const auto& [name, atOpen] : refusals) {
+        SCOPED_TRACE(std::string(name) + (atOpen ? " at its opening" : " at its replace step"));
         ui().reset();
         const std::string rel = std::string("Sonstiges/") + name;
+        const plat::WriteFailure refused{atOpen ? plat::WriteFailure::Kind::Open : plat::WriteFailure::Kind::Replace,
+                                         path(rel), atOpen ? EACCES : EPERM};
         writeFile(rel, "[Veranstaltungsort]\r\n1=Au\r\n");
-        plat::setFileRefusedForTesting(name, EACCES, true);
+        plat::setFileRefusedForTesting(name, refused.error, atOpen);
         CMannschaftsstartkarteDlg dialog(view);
         dialog.OnInitDialog();
         type(&dialog, 1253, "Moser");
@@ -292,7 +298,7 @@ TEST_F(StartCardDialog, AListThatCannotBeWrittenIsToldWithItsFileAndReason)
         ASSERT_EQ(ui().messages.size(), 1u);
         EXPECT_EQ(ui().messages[0].text,
                   german.GetValue("Mannschaftsstartkarte eingeben", "Liste_nicht_gespeichert", "") + "\n" + path(rel)
-                      + "\n" + lang::writeFailureText(german, {plat::WriteFailure::Kind::Open, path(rel), EACCES}));
+                      + "\n" + lang::writeFailureText(german, refused));
         EXPECT_EQ(ui().messages[0].flags, unsigned(plat::MB_OK | plat::MB_ICONEXCLAMATION));
         std::filesystem::remove(plat::fsPath(path(rel)));
     }

@@ -124,17 +124,23 @@ TEST_F(TeamLists, PlayersAreAddedOnlyWithACaptainAndPassNumbersOnlyWithHis)
     EXPECT_EQ(readFile("Sonstiges/Spieler.ini"), "[Spielername]\r\n1=Carl\r\n2=Carl\r\n");
 }
 
-TEST_F(TeamLists, AListThatCannotBeOpenedToBeWrittenIsToldWithItsFileAndReason)
+TEST_F(TeamLists, AListThatCannotBeWrittenIsToldWithItsFileAndReason)
 {
     // A team with a captain stored while the club list or the player list
-    // cannot be opened to be written: each is told as a failed save is,
-    // with the file and the system's reason, and stays as it was.
+    // cannot be opened to be written, or cannot take its old file's place:
+    // each is told with the file and the system's reason, and stays as it was.
     addTeams(1);
     CIniTextFile german(4);
     ASSERT_TRUE(lang::loadLanguageFile(german, "deutsch"));
-    for (const char* name : {"Mannschaften.ini", "Spieler.ini"}) {
-        SCOPED_TRACE(name);
+    // Refused at its opening, and where the new list takes the old one's place.
+    const std::pair<const char*, bool> refusals[] = {
+        {"Mannschaften.ini", true}, {"Spieler.ini", true},
+        {"Mannschaften.ini", false}, {"Spieler.ini", false}};
+    for (const auto& [name, atOpen] : refusals) {
+        SCOPED_TRACE(std::string(name) + (atOpen ? " at its opening" : " at its replace step"));
         const std::string rel = std::string("Sonstiges/") + name;
+        const plat::WriteFailure refused{atOpen ? plat::WriteFailure::Kind::Open : plat::WriteFailure::Kind::Replace,
+                                         path(rel), atOpen ? EACCES : EPERM};
         writeFile(rel, "[Vereinsname]\r\n1=SV Alt\r\n");
         ui().reset();
         activateRow(0);
@@ -142,14 +148,14 @@ TEST_F(TeamLists, AListThatCannotBeOpenedToBeWrittenIsToldWithItsFileAndReason)
         logic.Fill();
         logic.m_strVereinsname = "EC Neu";
         logic.m_strSpieler = {"Carl", "", "", "", ""};
-        plat::setFileRefusedForTesting(name, EACCES, true);
+        plat::setFileRefusedForTesting(name, refused.error, atOpen);
         EXPECT_EQ(logic.OnOK(), CTeamEntryLogic::Result::Close);
         plat::setFileRefusedForTesting("");
         EXPECT_EQ(readFile(rel), "[Vereinsname]\r\n1=SV Alt\r\n");
         ASSERT_EQ(ui().messages.size(), 1u);
         EXPECT_EQ(ui().messages[0].text,
                   german.GetValue("Mannschaft eingeben", "Liste_nicht_gespeichert", "") + "\n" + path(rel) + "\n"
-                      + lang::writeFailureText(german, {plat::WriteFailure::Kind::Open, path(rel), EACCES}));
+                      + lang::writeFailureText(german, refused));
     }
 }
 

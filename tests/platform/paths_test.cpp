@@ -1,12 +1,19 @@
 #include "platform/paths.h"
 
+#include "platform/eventlock.h"
 #include "platform/filewriter.h"
+#include "platform/foldercopy.h"
 #include "platform/settingsstore.h"
 
 #include "support/fixtures.h"
 #include "support/refusedplace.h"
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 TEST(Paths, JoinAcceptsBothSeparators)
 {
@@ -172,4 +179,142 @@ TEST_F(PathsOnDisk, ACopyThatCannotBeMadeIsToldWithItsPathAndReason)
     EXPECT_EQ(documents.error, EPERM);
     EXPECT_TRUE(std::filesystem::is_empty(plat::fsPath(user)));
     EXPECT_EQ(readFile("Sonstiges/a.ini"), "installed");
+}
+
+namespace {
+
+// The usual umask of a desktop session for the test's time, so that the
+// modes outside the user's folder are known.
+class UsualUmask {
+public:
+    UsualUmask() : m_before(::umask(022)) {}
+    ~UsualUmask() { ::umask(m_before); }
+
+private:
+    mode_t m_before;
+};
+
+unsigned modeOf(const std::string& path)
+{
+    struct stat st {};
+    if (::lstat(plat::fsPath(path).c_str(), &st) != 0)
+        return 01000000; // no mode the table asks for
+    return st.st_mode & 07777;
+}
+
+} // namespace
+
+// The user's folder holds member lists and login data: what the program makes
+// there is no one else's, folders 0700 and files 0600, while an event's
+// folder elsewhere is shared as the umask gives it. One row a thing made.
+TEST_F(PathsOnDisk, WhatTheProgramMakesInTheUsersFolderIsTheUsersAlone)
+{
+    const UsualUmask umask;
+    const std::string user = plat::settingsFolder();
+    const std::string shared = path("Vereinsordner");
+    const auto own = [&user](std::string_view rel) { return plat::joinPath(user, rel); };
+    writeFile("Vorlage/Durchgang_1.dat", "card");
+    testsupport::setMode(path("Vorlage"), 0755);
+    testsupport::setMode(path("Vorlage/Durchgang_1.dat"), 0644);
+    plat::EventLock lock;
+
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        std::string made;
+        unsigned mode;
+    };
+    const std::vector<Case> cases = {
+        {"the settings store, though the program folder may be written",
+         [&] {
+             ASSERT_TRUE(plat::writesBesideProgram());
+             ASSERT_TRUE(plat::SettingsStore::writeString(plat::RegRoot::CurrentUser, "Software\\Velmora", "Passwort",
+                                                          "geheim"));
+         },
+         own("HKEY_CURRENT_USER.ini"), 0600},
+        {"the user's folder, made for it", [] {}, user, 0700},
+        {"a folder below it", [&] { ASSERT_TRUE(plat::createFolders(own("Sonstiges/Neu"))); }, own("Sonstiges"), 0700},
+        {"a folder below that", [] {}, own("Sonstiges/Neu"), 0700},
+        {"one folder level", [&] { std::error_code ec; ASSERT_TRUE(plat::createFolder(own("Dokumente"), ec)); },
+         own("Dokumente"), 0700},
+        {"a file written", [&] { ASSERT_TRUE(plat::writeFileAtomic(own("Sonstiges/Spieler.ini"), "x").ok); },
+         own("Sonstiges/Spieler.ini"), 0600},
+        {"a file an earlier version left open to others",
+         [&] {
+             testsupport::setMode(own("Sonstiges/Spieler.ini"), 0644);
+             ASSERT_TRUE(plat::writeFileAtomic(own("Sonstiges/Spieler.ini"), "y").ok);
+         },
+         own("Sonstiges/Spieler.ini"), 0600},
+        {"a file made by its opening",
+         [&] {
+             const int fd = plat::openRegularFile(own("Sonstiges/Neu.ini"), O_RDWR | O_CREAT);
+             ASSERT_GE(fd, 0);
+             ::close(fd);
+         },
+         own("Sonstiges/Neu.ini"), 0600},
+        {"a lock file", [&] { ASSERT_FALSE(lock.Add({own("Liga.vel.lock")})); }, own("Liga.vel.lock"), 0600},
+        {"a folder copied in",
+         [&] {
+             ASSERT_TRUE(plat::createFolders(own("Kopie")));
+             ASSERT_TRUE(plat::copyFolderContents(path("Vorlage"), own("Kopie")).ok);
+         },
+         own("Kopie"), 0700},
+        {"a file copied in", [] {}, own("Kopie/Durchgang_1.dat"), 0600},
+        // An event's folder elsewhere: what the umask gives, and a lock any
+        // user of the folder may hold.
+        {"a shared event folder", [&] { ASSERT_TRUE(plat::createFolders(plat::joinPath(shared, "Durchgaenge"))); },
+         plat::joinPath(shared, "Durchgaenge"), 0755},
+        {"an event file saved there",
+         [&] { ASSERT_TRUE(plat::writeFileAtomic(plat::joinPath(shared, "Liga.vel"), "x").ok); },
+         plat::joinPath(shared, "Liga.vel"), 0644},
+        {"its lock", [&] { ASSERT_FALSE(lock.Add({plat::joinPath(shared, "Liga.vel.lock")})); },
+         plat::joinPath(shared, "Liga.vel.lock"), 0666},
+        {"an event folder copied there",
+         [&] { ASSERT_TRUE(plat::copyFolderContents(path("Vorlage"), plat::joinPath(shared, "Durchgaenge")).ok); },
+         plat::joinPath(shared, "Durchgaenge/Durchgang_1.dat"), 0644},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.make();
+        EXPECT_EQ(modeOf(c.made), c.mode) << std::oct << modeOf(c.made);
+    }
+}
+
+// A folder the user made himself keeps the mode he gave it; what the program
+// makes in it is still his alone.
+TEST_F(PathsOnDisk, AUsersOwnFolderMadeByHimKeepsItsMode)
+{
+    const UsualUmask umask;
+    const std::string user = plat::settingsFolder();
+    ASSERT_EQ(::mkdir(plat::fsPath(user).c_str(), 0755), 0);
+    ASSERT_TRUE(plat::createFolders(plat::joinPath(user, "Sonstiges")));
+    ASSERT_TRUE(plat::writeFileAtomic(plat::joinPath(user, "Sonstiges/Mannschaften.ini"), "x").ok);
+    ASSERT_TRUE(plat::SettingsStore::writeString(plat::RegRoot::CurrentUser, "Software", "a", "b"));
+    EXPECT_EQ(modeOf(user), 0755u);
+    EXPECT_EQ(modeOf(plat::joinPath(user, "Sonstiges")), 0700u);
+    EXPECT_EQ(modeOf(plat::joinPath(user, "Sonstiges/Mannschaften.ini")), 0600u);
+    EXPECT_EQ(modeOf(plat::joinPath(user, "HKEY_CURRENT_USER.ini")), 0600u);
+}
+
+// Only the user's folder itself and what lies below it count as his: not a
+// folder beside it whose name begins alike, and a link into it counts as
+// the place it leads to.
+TEST_F(PathsOnDisk, TheUsersFolderIsTheFolderAndWhatLiesBelowIt)
+{
+    const std::string user = plat::settingsFolder();
+    ASSERT_TRUE(plat::createFolders(user));
+    std::filesystem::create_directory_symlink(plat::fsPath(user), plat::fsPath(path("Verweis")));
+    const std::pair<std::string, bool> cases[] = {
+        {user, true},
+        {user + "/", true},
+        {plat::joinPath(user, "Sonstiges/a.ini"), true},
+        {plat::joinPath(user, "Neu/Neuer/b.ini"), true},
+        {path("Verweis/Sonstiges/a.ini"), true},
+        {user + "x/a.ini", false},
+        {plat::folderOf(user), false},
+        {path("Liga.vel"), false},
+        {"", false},
+    };
+    for (const auto& [asked, own] : cases)
+        EXPECT_EQ(plat::inUsersOwnFolder(asked), own) << asked;
 }

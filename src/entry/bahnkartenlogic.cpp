@@ -274,7 +274,9 @@ bool CBahnkartenLogic::OnInitDialog()
 
     // A set-up that cannot go on ends the dialog before anything could be
     // discarded: no card is shown that Cancel might empty.
-    if (!OpenLanguageFile() || !AcceptPairingTeamCount(m_view.m_list.GetItemCount(), m_view.m_languageName, m_owner)) {
+    // A deletion left for later goes first: the pairing counts the rows.
+    if (!m_view.FinishDeletionFirst() || !OpenLanguageFile()
+        || !AcceptPairingTeamCount(m_view.m_list.GetItemCount(), m_view.m_languageName, m_owner)) {
         EndWithoutSteps();
         return false;
     }
@@ -400,7 +402,9 @@ bool CBahnkartenLogic::EnsureHeatFolder()
     }
     const std::string folder = plat::joinPath(heatfile::EventFolder(m_view.m_eventFilePath), *name);
     std::error_code ec;
-    const bool created = std::filesystem::create_directory(plat::fsPath(folder), ec);
+    // Made as every folder of the program is: the user's own alone in the
+    // user's folder.
+    const bool created = plat::createFolder(folder, ec);
     if (!ec) {
         if (created)
             Show(Msg(30) + "\n" + folder + "\n" + Msg(31), lang::Caption::Information,

@@ -276,6 +276,10 @@ public:
     // command would have finished it. False (told) while it cannot be: the
     // command then changes nothing.
     virtual bool FinishStatusChangeFirst() { return !m_statusChangeFilesLeft; }
+    // Called before a command builds on the rows: a deletion an Open left
+    // for later (a record it could not read) is finished first, from the
+    // records, as that Open would have. False (told) while it cannot be.
+    virtual bool FinishDeletionFirst() { return true; }
 
     // The notes of a lane-card entry (results/entrynote.h) of heats whose
     // cards the rows count now while the event file does not yet: the

@@ -582,6 +582,7 @@ private:
     // would have; false (told once) while the heat files still cannot be.
     // The selection mark stays on the team it was on.
     bool FinishStatusChangeFirst() override;
+    bool FinishDeletionFirst() override;
     // Runs `finish`, which may walk and rank the list, and gives the row the
     // team at `row` stands in afterwards (`row` while it still holds it, and
     // a row outside the list as it is); none when `finish` fails or that

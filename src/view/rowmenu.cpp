@@ -508,8 +508,32 @@ bool CGleitorView::FinishStatusChangeBeforeSave()
     return statuswalk::ApplyStatusToHeatFiles(*this, options).outcome == statuswalk::Outcome::Done;
 }
 
+bool CGleitorView::FinishDeletionFirst()
+{
+    if (m_deletionLeftForOpen.empty())
+        return true;
+    // Judged from the records as Open judges it: while one cannot be read,
+    // nothing builds on rows that may still hold a deleted team.
+    if (statuswalk::RecordsRefused(*this, this))
+        return false;
+    const std::string number = std::exchange(m_deletionLeftForOpen, std::string());
+    FinishStoppedDeletion({statusnote::EventFileDigest(m_eventFilePath), plat::fileStamp(m_eventFilePath)}, nullptr);
+    // Still held as deleted: its deductions record could not be written (told).
+    const bool finalsGroups = m_modeFinals && (m_finals3 || m_finals4);
+    const int row = rowOfStartNumber(*m_pList, number);
+    if (row >= 0
+        && heldAsDeleted(*this, deletedteams::Record::Load(*this, finalsGroups), row,
+                         standings::LoadStatusTexts(m_languageName))) {
+        m_deletionLeftForOpen = number;
+        return false;
+    }
+    return true;
+}
+
 bool CGleitorView::FinishStatusChangeFirst()
 {
+    if (!FinishDeletionFirst())
+        return false;
     // A change in steps is whole first.
     FinishStatusChange();
     if (!m_statusChangeFilesLeft)

@@ -2,8 +2,12 @@
 
 #include "platform/filewriter.h"
 #include "platform/paths.h"
+#include "platform/settingsstore.h"
+
+#include <sys/stat.h>
 
 #include <cerrno>
+#include <filesystem>
 
 using namespace lanecardtest;
 
@@ -57,6 +61,26 @@ TEST_F(SetupTest, TheFirstEntryCreatesTheHeatFolderAndSaysSo)
     ui().reset();
     open();
     EXPECT_TRUE(ui().messages.empty());
+}
+
+TEST_F(SetupTest, AHeatFolderMadeInTheUsersOwnFolderIsTheUsersAlone)
+{
+    // An event saved in the user's own folder (which holds the club data):
+    // its heat folder is made 0700, whatever the desktop's umask gives.
+    struct UsualUmask {
+        mode_t before = ::umask(022);
+        ~UsualUmask() { ::umask(before); }
+    } umask;
+    makeTeamList(5);
+    ASSERT_TRUE(plat::createFolders(plat::settingsFolder()));
+    const std::string own = plat::joinPath(plat::settingsFolder(), "x.dat");
+    ASSERT_TRUE(plat::writeFileAtomic(own, plat::readFile(path("ev/x.dat")).value_or("")));
+    view.m_eventFilePath = own;
+    auto logic = open();
+    const std::string folder = plat::joinPath(plat::settingsFolder(), plat::fileNameOf(kGroupFolder));
+    ASSERT_TRUE(plat::folderExists(folder));
+    EXPECT_EQ(std::filesystem::status(plat::fsPath(folder)).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_all);
 }
 
 TEST_F(SetupTest, AHeatFolderThatCannotBeMadeIsToldWithTheSystemsReason)

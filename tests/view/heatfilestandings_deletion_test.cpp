@@ -355,6 +355,30 @@ TEST_F(StoppedDeletion, ADeletionStoppedAfterItsRecordIsFinishedWhateverWasSaved
     }
 }
 
+TEST_F(StoppedDeletion, ADeletionLeftForALaterOpenIsFinishedBeforeTheLaneCardsPairTheTeams)
+{
+    // Team 5's deletion waits for a later Open (its record could not be
+    // read); the record reads again, and the lane-card window is opened:
+    // the deletion goes first, as that Open would finish it, so the
+    // window pairs the four teams left and no game of team 5 is keyed
+    // after it was deleted. Team 1 keeps 4|2|21 : 20 (11 : 6, 5 : 10 and
+    // 5 : 4 against team 5 count as they did).
+    Nets nets = newEvent(5);
+    keyHeats(nets, 1, 3);
+    leaveDeletionWaiting();
+    ASSERT_GE(rowOf("5"), 0);
+    ui().reset();
+    CBahnkartenLogic logic(*view);
+    ASSERT_TRUE(logic.OnInitDialog());
+    EXPECT_TRUE(told(text("Auswertung", "Loeschen_beendet") + "\n5 Verein 5"));
+    EXPECT_EQ(rowOf("5"), -1);
+    EXPECT_EQ(view->m_list.GetItemCount(), 4);
+    EXPECT_EQ(countedRows(*view).at("1"), "4|2|21 : 20|1");
+    EXPECT_FALSE(eventfile::IsEventModified(*view));
+    expectBuiltFromHeatFiles(*view, "the window opened");
+    logic.OnButtonCancel();
+}
+
 TEST_F(StoppedDeletion, ADeletionStoppedBeforeTheDeductionsRecordIsFinishedWithIt)
 {
     // Team 4 did not appear: team 1's win 11 : 6 over it is taken off (2

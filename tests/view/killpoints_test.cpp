@@ -455,7 +455,7 @@ const std::vector<KillPoints::Row>& KillPoints::table()
              t.openAndCount();
              t.keyHeats(turned(t.nets), 2, 2, true);
          },
-         {}, {"ev"}, {}, true},
+         {}, {"ev"}, {}},
         {"ChosenAgainThenAbbrechen",
          [](K& t) {
              t.openAndCount();
@@ -466,7 +466,7 @@ const std::vector<KillPoints::Row>& KillPoints::table()
              logic.OnButtonCancel();
              ASSERT_EQ(logic.m_end, CBahnkartenLogic::End::Cancelled);
          },
-         {}, {"ev"}, {}, true},
+         {}, {"ev"}, {}},
         {"NichtAngetreten", [](K& t) {
              t.openAndCount();
              t.onTeam(Command::NotPresent, "2");
@@ -500,7 +500,7 @@ const std::vector<KillPoints::Row>& KillPoints::table()
              tournament::OnTournamentAbort(*t.view);
              ASSERT_TRUE(tournament::IsTournamentAborted(*t.view));
          },
-         {}, {"ev"}, {}, true},
+         {}, {"ev"}, {}},
         {"SaveAsAfterAWaitingReadmission",
          [](K& t) {
              t.openEvent();
@@ -513,7 +513,7 @@ const std::vector<KillPoints::Row>& KillPoints::table()
              t.ui().fileAnswers = {t.at("other/liga.dat")};
              ASSERT_TRUE(eventfile::SaveEventAs(*t.view));
          },
-         [](K& t) { t.onTeam(Command::NotPresent, "2"); }, {"ev", "other"}, {}, true},
+         [](K& t) { t.onTeam(Command::NotPresent, "2"); }, {"ev", "other"}},
         {"Save",
          [](K& t) {
              t.openEvent();
@@ -548,6 +548,9 @@ const std::vector<KillPoints::Row>& KillPoints::table()
              plat::setRemoveRefusedForTesting("");
              ASSERT_GE(t.rowOf("5"), 0);
          },
+         // Left: from the heat file's write to the event's save, the Open
+         // that counts the stopped entry leaves team 4 (not present) at
+         // 0|0|0 : 0, while OK counts its game keyed after the mark.
          {"ev"}, "5", true},
         {"OpenFinishesAStatusNote", [](K& t) { t.openInCounted(); }, waitingChange},
         {"OpenFinishesADeletionNote", [](K& t) { t.openInCounted(); },

@@ -1063,6 +1063,20 @@ void CGleitorView::CountStoppedEntry(std::vector<std::string>* leftForLater)
         if (!counted) {
             before.Restore(*m_pList);
         } else {
+            // A team marked not present keeps only the games keyed after
+            // its mark, which no rebuild touches: the stopped entry's games
+            // go onto its row as the lane-card OK would have added them.
+            const standings::StatusTexts status = standings::LoadStatusTexts(m_languageName);
+            auto absentRow = [&](int r) { return status.IsAbsent(m_pList->GetItemText(r, standings::kColStatus)); };
+            for (const entrynote::Heat& heat : holding) {
+                const auto rel =
+                    heatfile::HeatFileName(m_Veranstaltungsart, m_Datum, finalsGroups, heat.heat, heat.round);
+                CIniTextFile file(4);
+                if (rel && file.LoadPathReadOnly(heatfile::PathBesideEvent(m_eventFilePath, *rel), true))
+                    standings::AddGames(*m_pList, heatfile::ReadGames(file, m_cipher), status, standings::PointsOf(*this),
+                                        standings::RowMatch::Every, standings::QuotientStyle::Rounded, absentRow);
+            }
+            ranking::RankList(*this);
             SaveAfterStatusChange();
             // Not saved (told): the notes wait for the first save that holds
             // these rows, or else the next Open, which counts them again.

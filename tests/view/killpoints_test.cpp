@@ -548,10 +548,7 @@ const std::vector<KillPoints::Row>& KillPoints::table()
              plat::setRemoveRefusedForTesting("");
              ASSERT_GE(t.rowOf("5"), 0);
          },
-         // Left: from the heat file's write to the event's save, the Open
-         // that counts the stopped entry leaves team 4 (not present) at
-         // 0|0|0 : 0, while OK counts its game keyed after the mark.
-         {"ev"}, "5", true},
+         {"ev"}, "5"},
         {"OpenFinishesAStatusNote", [](K& t) { t.openInCounted(); }, waitingChange},
         {"OpenFinishesADeletionNote", [](K& t) { t.openInCounted(); },
          [](K& t) {

@@ -1085,12 +1085,9 @@ bool CBahnkartenLogic::KeepForReentry()
         paths.push_back(deletedteams::RecordPlace(m_view, finalsGroups).Path());
         paths.push_back(deductions::RecordPlace(m_view, finalsGroups).Path());
     }
-    const bool finalsPosition = m_view.RoundPositionPlace() != heatfile::PositionPlace::Group;
-    if (const auto rel = heatfile::RoundPositionFileName(m_view.m_Veranstaltungsart, m_view.m_Datum, finalsPosition))
-        paths.push_back(heatfile::PathBesideEvent(m_view.m_eventFilePath, *rel));
+    paths.push_back(m_results.RoundPositionPath());
 
-    const std::string heatLine = Text(kSection, "StaticDurchgang") + " " + std::to_string(m_nDurchgang) + ", "
-                                 + Text(kSection, "StaticRunde") + " " + std::to_string(m_view.m_currentRound);
+    const std::string heatLine = HeatLine(m_nDurchgang, m_view.m_currentRound);
     const bool begun = m_change.Active();
     const plat::WriteResult kept = begun ? m_change.Keep(paths, heatLine)
                                          : m_change.Begin(m_view.m_eventFilePath, "Neueingabe", {heatLine}, paths);
@@ -1244,14 +1241,19 @@ void CBahnkartenLogic::SetNote(const HeatSnapshot& heat, entrynote::State state,
     heatfile::ReportNotWritten(m_view.m_languageName, kSection, key, set.failure, m_owner);
 }
 
+std::string CBahnkartenLogic::HeatLine(int heat, int round) const
+{
+    return Text(kSection, "StaticDurchgang") + " " + std::to_string(heat) + ", " + Text(kSection, "StaticRunde") + " "
+           + std::to_string(round);
+}
+
 void CBahnkartenLogic::ReportRestored(const std::vector<HeatSnapshot>& heats)
 {
     if (heats.empty())
         return;
     std::string text = Text(kSection, "Durchgang_wiederhergestellt");
     for (const HeatSnapshot& heat : heats)
-        text += "\n" + Text(kSection, "StaticDurchgang") + " " + std::to_string(heat.heat) + ", "
-                + Text(kSection, "StaticRunde") + " " + std::to_string(heat.round);
+        text += "\n" + HeatLine(heat.heat, heat.round);
     Show(text, lang::Caption::Information, plat::MB_OK | plat::MB_ICONINFORMATION);
 }
 

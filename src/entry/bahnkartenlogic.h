@@ -269,6 +269,8 @@ private:
     void GiveBackReenteredHeats(const std::string& storedPath);
     // Tells which heats were given back.
     void ReportRestored(const std::vector<HeatSnapshot>& heats);
+    // "Durchgang <heat>, Runde <round>" as the messages name a heat.
+    std::string HeatLine(int heat, int round) const;
     // A stored heat keyed again is one change from the question to the end
     // of the run (eventfile/changenote.h): before the event is saved
     // without it, what the run may write for it is kept beside the event,

@@ -147,6 +147,10 @@ public:
     // heat folder is missing. False, after a message, when the file could not
     // be written (the position on disk stays as it was).
     bool WriteRoundPosition(const std::string& heatText, const std::string& roundText);
+    // Where WriteRoundPosition writes: beside the mode's heat files (finals,
+    // in pairs too, in the finals folder). Empty where kind and date make no
+    // folder name or the place is refused.
+    std::string RoundPositionPath() const;
 
 private:
     // Card check, heat set, card stored. False (with the outcome filled) when

@@ -12,22 +12,28 @@ bool CLaneCardResults::HeatFileExists(int heat, int round, bool finals) const
     return rel && probe.LoadPathReadOnly(heatfile::PathBesideEvent(m_view.m_eventFilePath, *rel), true);
 }
 
+std::string CLaneCardResults::RoundPositionPath() const
+{
+    const bool finals = m_view.RoundPositionPlace() != heatfile::PositionPlace::Group;
+    const auto rel = heatfile::RoundPositionFileName(m_view.m_Veranstaltungsart, m_view.m_Datum, finals);
+    return rel ? heatfile::PathBesideEvent(m_view.m_eventFilePath, *rel) : std::string();
+}
+
 bool CLaneCardResults::WriteRoundPosition(const std::string& heatText, const std::string& roundText)
 {
     if (m_bNurAnzeige)
         return true;
     // Beside the mode's heat files: finals, in pairs too, in the finals folder.
     const bool finals = m_view.RoundPositionPlace() != heatfile::PositionPlace::Group;
-    const auto rel = heatfile::RoundPositionFileName(m_view.m_Veranstaltungsart, m_view.m_Datum, finals);
     CIniTextFile file(4);
-    const std::string path = rel ? heatfile::PathBesideEvent(m_view.m_eventFilePath, *rel) : std::string();
-    const bool existed = rel && plat::fileExists(path);
+    const std::string path = RoundPositionPath();
+    const bool existed = !path.empty() && plat::fileExists(path);
     // What the file held before is not read: it is written anew whole (the
     // file as the program knows it lends the texts that stay the same).
     CIniTextFile previous(4);
     const bool known = existed && previous.LoadPathKnown(path, true);
     // A heat folder that is missing records no position, without a word.
-    if (!rel || !plat::folderExists(plat::folderOf(path)))
+    if (path.empty() || !plat::folderExists(plat::folderOf(path)))
         return true;
     // Nothing is opened or made before the write: a position file or folder
     // that may not be written is told by the writer, and leaves nothing.

@@ -1006,11 +1006,14 @@ void CGleitorView::CountStoppedEntry(std::vector<std::string>* leftForLater)
     // them. One that holds every lane was stored whole by OK.
     const int lanes = heatfile::FinishedHeats::Of(*this).lanes;
     std::vector<entrynote::Heat> holding, whole;
-    for (const entrynote::Heat& heat : notes.entering) {
+    // The heat's file as read here; false where there is none to read.
+    auto loadHeat = [&](CIniTextFile& file, const entrynote::Heat& heat) {
         const auto rel = heatfile::HeatFileName(m_Veranstaltungsart, m_Datum, finalsGroups, heat.heat, heat.round);
+        return rel && file.LoadPathReadOnly(heatfile::PathBesideEvent(m_eventFilePath, *rel), true);
+    };
+    for (const entrynote::Heat& heat : notes.entering) {
         CIniTextFile file(4);
-        if (!rel || !file.LoadPathReadOnly(heatfile::PathBesideEvent(m_eventFilePath, *rel), true)
-            || file.GetSectionCount() == 0)
+        if (!loadHeat(file, heat) || file.GetSectionCount() == 0)
             continue;
         holding.push_back(heat);
         if (lanes > 0 && file.GetSectionCount() >= lanes)
@@ -1069,10 +1072,8 @@ void CGleitorView::CountStoppedEntry(std::vector<std::string>* leftForLater)
             const standings::StatusTexts status = standings::LoadStatusTexts(m_languageName);
             auto absentRow = [&](int r) { return status.IsAbsent(m_pList->GetItemText(r, standings::kColStatus)); };
             for (const entrynote::Heat& heat : holding) {
-                const auto rel =
-                    heatfile::HeatFileName(m_Veranstaltungsart, m_Datum, finalsGroups, heat.heat, heat.round);
                 CIniTextFile file(4);
-                if (rel && file.LoadPathReadOnly(heatfile::PathBesideEvent(m_eventFilePath, *rel), true))
+                if (loadHeat(file, heat))
                     standings::AddGames(*m_pList, heatfile::ReadGames(file, m_cipher), status, standings::PointsOf(*this),
                                         standings::RowMatch::Every, standings::QuotientStyle::Rounded, absentRow);
             }

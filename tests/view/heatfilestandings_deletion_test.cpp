@@ -59,6 +59,16 @@ protected:
         heatfile::setRecordUnreadableForTesting("");
     }
 
+    // Five teams, heats 1 to 3 keyed, team 5's deletion waiting so; then
+    // nothing told yet.
+    void threeHeatsWithDeletionWaiting()
+    {
+        keyHeats(newEvent(5), 1, 3);
+        leaveDeletionWaiting();
+        ASSERT_GE(rowOf("5"), 0);
+        ui().reset();
+    }
+
     bool told(const std::string& message)
     {
         return std::any_of(ui().messages.begin(), ui().messages.end(),
@@ -363,11 +373,7 @@ TEST_F(StoppedDeletion, ADeletionLeftForALaterOpenIsFinishedBeforeTheLaneCardsPa
     // window pairs the four teams left and no game of team 5 is keyed
     // after it was deleted. Team 1 keeps 4|2|21 : 20 (11 : 6, 5 : 10 and
     // 5 : 4 against team 5 count as they did).
-    Nets nets = newEvent(5);
-    keyHeats(nets, 1, 3);
-    leaveDeletionWaiting();
-    ASSERT_GE(rowOf("5"), 0);
-    ui().reset();
+    ASSERT_NO_FATAL_FAILURE(threeHeatsWithDeletionWaiting());
     CBahnkartenLogic logic(*view);
     ASSERT_TRUE(logic.OnInitDialog());
     EXPECT_TRUE(told(text("Auswertung", "Loeschen_beendet") + "\n5 Verein 5"));
@@ -438,11 +444,7 @@ TEST_F(StoppedDeletion, ANoteThatCannotBeWrittenAgainAtASaveIsTold)
     // record and leaves the deletion waiting. A save meanwhile cannot write
     // the note again for the file it saved: told. The next Open that reads
     // the record finishes the deletion all the same.
-    Nets nets = newEvent(5);
-    keyHeats(nets, 1, 3);
-    leaveDeletionWaiting();
-    ASSERT_GE(rowOf("5"), 0);
-    ui().reset();
+    ASSERT_NO_FATAL_FAILURE(threeHeatsWithDeletionWaiting());
     plat::setFileRefusedForTesting(statusnote::kDeletionFileName, EPERM, false);
     EXPECT_TRUE(eventfile::OnFileSave(*view));
     plat::setFileRefusedForTesting("");

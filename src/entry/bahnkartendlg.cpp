@@ -255,6 +255,10 @@ void CBahnkartenDlg::ScheduleRemovalStep()
         m_removalStepScheduled = false;
         if (StepRemoval())
             ScheduleRemovalStep();
+        else
+            // The last step may have left the heat only shown (its save
+            // without the heat failed): the fields follow.
+            AfterLogic();
     });
 }
 

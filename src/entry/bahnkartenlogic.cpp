@@ -1009,11 +1009,8 @@ void CBahnkartenLogic::EnterHeat(bool pairs, bool heldCards)
                                m_view.m_finals3 || m_view.m_finals4, nullptr, false);
     } else if (heldCards && !enteredHere) {
         SyncResults();
-        if (pairs)
-            m_results.RemoveFinalHeatFromStandings();
-        else
-            m_results.RemoveHeatFromStandings();
-        if (!RemovalSaved(pairs))
+        const bool saved = pairs ? m_results.RemoveFinalHeatFromStandings() : m_results.RemoveHeatFromStandings();
+        if (!RemovalSaved(pairs, saved))
             return;
     }
 
@@ -1061,8 +1058,7 @@ bool CBahnkartenLogic::FinishRemoval()
     // before its file is emptied.
     LoadHeatFile(false);
     SyncResults();
-    m_results.RemoveHeatFromStandings();
-    if (!RemovalSaved(false))
+    if (!RemovalSaved(false, m_results.RemoveHeatFromStandings()))
         return false;
     if (LoadHeatFile(false) && HoldsCards())
         EmptyHeldHeatFile();
@@ -1099,11 +1095,11 @@ bool CBahnkartenLogic::KeepForReentry()
     return false;
 }
 
-bool CBahnkartenLogic::RemovalSaved(bool pairs)
+bool CBahnkartenLogic::RemovalSaved(bool pairs, bool saved)
 {
     std::optional<plat::ReportListSnapshot> rows = std::move(m_rowsAtQuestion);
     m_rowsAtQuestion.reset();
-    if (!m_change.Active() || !eventfile::IsEventModified(m_view))
+    if (!m_change.Active() || saved)
         return true;
     // The cards stay where the rows count them: nothing of the heat changes.
     if (rows)

@@ -278,9 +278,10 @@ private:
     // stood. False, told, where that cannot be kept: the heat is then only
     // shown.
     bool KeepForReentry();
-    // The save at the question without the heat failed (told): the rows as
-    // they were, the heat only shown, its file untouched. False then.
-    bool RemovalSaved(bool pairs);
+    // After the save at the question without the heat (`saved`: it
+    // succeeded). Where it failed (told): the rows as they were, the heat
+    // only shown, its file untouched, and false.
+    bool RemovalSaved(bool pairs, bool saved);
     // The run ends: the change is done where the event file holds what the
     // run leaves; where it could not be saved after Cancel, every file goes
     // back to what the event file holds (as before the run).

@@ -130,7 +130,7 @@ CLaneCardResults::CardShown CLaneCardResults::ShowCard(bool finalsFolder, Header
     return shown;
 }
 
-void CLaneCardResults::RemoveHeatFromStandings()
+bool CLaneCardResults::RemoveHeatFromStandings()
 {
     // Finals in groups save as they rank, and then again.
     const SaveTroubleOnce once(m_view);
@@ -143,9 +143,10 @@ void CLaneCardResults::RemoveHeatFromStandings()
 
     ranking::RankList(m_view);
     if (!m_view.m_modeFinals)
-        eventfile::SaveTeamEventForLaneCard(m_view);
-    else if (finalsGroups)
-        eventfile::SaveFinalsEventForLaneCard(m_view);
+        return eventfile::SaveTeamEventForLaneCard(m_view);
+    if (finalsGroups)
+        return eventfile::SaveFinalsEventForLaneCard(m_view);
+    return true;
 }
 
 void CLaneCardResults::RebuildStandings(const std::set<int>& teams, const std::string& leftOut)
@@ -178,13 +179,12 @@ void CLaneCardResults::RebuildStandings(const std::set<int>& teams, const std::s
     damaged.Report(m_view.m_languageName, m_owner);
 }
 
-void CLaneCardResults::RemoveFinalHeatFromStandings()
+bool CLaneCardResults::RemoveFinalHeatFromStandings()
 {
     plat::ReportList& list = m_view.m_list;
     const standings::FinalsColumns columns = standings::FinalsLayout(m_view.m_teamColumnCount);
     if (list.GetColumnCount() < columns.difference + 3 || (m_nDurchgang == 2 && columns.result2 < 0)) {
-        eventfile::SaveFinalsEventForLaneCard(m_view);
-        return;
+        return eventfile::SaveFinalsEventForLaneCard(m_view);
     }
 
     // The rows that played in the heat taken out.
@@ -247,7 +247,7 @@ void CLaneCardResults::RemoveFinalHeatFromStandings()
     damaged.Add(otherHeat, m_view.m_currentRound, lanes);
     damaged.Report(m_view.m_languageName, m_owner);
 
-    eventfile::SaveFinalsEventForLaneCard(m_view);
+    return eventfile::SaveFinalsEventForLaneCard(m_view);
 }
 
 void CLaneCardResults::AddFinalHeatBack(const std::vector<heatfile::GameValues>& games, int heat)

@@ -123,8 +123,8 @@ public:
     // again from the other stored heats with the points and statuses of now,
     // and keep what lives in the list alone (penalties, games taken off for
     // an absent team); every other row keeps every cell. Then the list is
-    // ranked and the event saved.
-    void RemoveHeatFromStandings();
+    // ranked and the event saved. False where that save failed (told).
+    bool RemoveHeatFromStandings();
     // The rows of `teams` built again, as above, from every heat that
     // counts but the heat file at `leftOut` and those of m_heatsNotCounted.
     void RebuildStandings(const std::set<int>& teams, const std::string& leftOut);
@@ -134,7 +134,8 @@ public:
     void AddFinalHeatBack(const std::vector<heatfile::GameValues>& games, int heat);
     // The same for finals in pairs: the heat's result cells are emptied or go
     // back to game 1, the points are summed again over the games left.
-    void RemoveFinalHeatFromStandings();
+    // False where the event's save failed (told).
+    bool RemoveFinalHeatFromStandings();
 
     // Fills m_aPairing with the games of heat m_nDurchgang from the schedule
     // file of the mode, and sets m_nAnzahlBahnen and m_nAnzahlDurchgaenge.

@@ -12,6 +12,8 @@
 #include "support/scripted_ui.h"
 
 #include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 
@@ -165,6 +167,15 @@ TEST_F(ReentryStepsTest, AMessageOfTheDialogsStepsAnsweredMeanwhileEndsAsAtOnce)
             for (int i = 0; i < 200 && dlg.RemovalPending(); ++i)
                 QCoreApplication::processEvents();
             EXPECT_FALSE(dlg.RemovalPending());
+            // Not saved without the heat, the heat is only shown: its first
+            // card in the fields, as the logic holds it, and "Ergebnisse".
+            if (unwritable) {
+                EXPECT_TRUE(dlg.m_bReadOnly);
+                EXPECT_FALSE(dlg.Cell(CBahnkartenLogic::kStarterNet).empty());
+                for (const int cell : {CBahnkartenLogic::kStarterNet, CBahnkartenLogic::kOpponentNet})
+                    EXPECT_EQ(dlg.CellEdit(cell)->text().toStdString(), dlg.Cell(cell));
+                EXPECT_TRUE(dlg.ErgebnisseButton()->isEnabled());
+            }
         }
         // As the run at once: the dialog's files are let go while the fault lasts.
         plat::setFileRefusedForTesting("");

@@ -360,7 +360,13 @@ TEST_F(HeatFileStandings, AStoredHeatKeyedAgainStaysOnDiskUntilItsRunEnds)
             plat::setFileRefusedForTesting("");
             ASSERT_EQ(logic.m_nDurchgang, 2);
             if (end == End::SaveRefused) {
+                // Shown as a heat only looked at: its first stored card and
+                // "Ergebnisse", as "Abbrechen" at the question shows it.
                 EXPECT_TRUE(logic.m_bReadOnly);
+                EXPECT_TRUE(logic.m_buttons.ergebnisse);
+                EXPECT_EQ(logic.m_nBahn, 1);
+                EXPECT_FALSE(logic.Cell(CBahnkartenLogic::kStarterNet).empty());
+                EXPECT_FALSE(logic.Cell(CBahnkartenLogic::kOpponentNet).empty());
                 EXPECT_EQ(countedRows(*view), rows);
                 EXPECT_EQ(plat::readFile(heatFile(2, 1)), heat2);
                 logic.OnButtonCancel();

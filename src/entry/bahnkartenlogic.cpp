@@ -1427,7 +1427,7 @@ bool CBahnkartenLogic::OkRefused()
     std::vector<statuswalk::RecordUse> uses;
     // Rows built again from the stored games keep the record of games taken
     // off to the wins counted, and write it.
-    const bool rebuilds = m_rowsCountEntered || m_view.m_statusChangeFilesLeft.has_value()
+    const bool rebuilds = m_rowsCountEntered || m_view.m_waiting.statusChangeFilesLeft.has_value()
                           || std::any_of(m_heatsBefore.begin(), m_heatsBefore.end(),
                                          [](const HeatSnapshot& heat) { return heat.reentered; });
     if (rebuilds && !deductions::Record::Load(m_view, finalsGroups).Teams().empty())
@@ -1449,7 +1449,7 @@ void CBahnkartenLogic::StayOn(const CLaneCardResults::Outcome& outcome)
 
 bool CBahnkartenLogic::FinishWaitingChange()
 {
-    if (m_view.m_statusChangeFilesLeft)
+    if (m_view.m_waiting.statusChangeFilesLeft)
         m_rowsCountEntered = true;
     return m_view.FinishStatusChangeFirst();
 }
@@ -1494,7 +1494,7 @@ void CBahnkartenLogic::OnButtonOk()
     // The card counts on the event as it stands: a status change left
     // unfinished is finished first, and while it cannot be the card stays
     // in the dialog.
-    const bool changeWaited = m_view.m_statusChangeFilesLeft.has_value();
+    const bool changeWaited = m_view.m_waiting.statusChangeFilesLeft.has_value();
     if (!FinishWaitingChange() || !FinishRemoval())
         return;
     ReleaseResultList();

@@ -231,8 +231,8 @@ bool CWettkampfdatenLogic::MoveEventFolders(std::vector<contestdata::RenameStep>
     made = plan.steps;
     // The note of a status change went along with its heat folder: the save
     // that finishes the change removes it in its new place.
-    if (!m_view.m_statusChangeNote.empty())
-        m_view.m_statusChangeNote = contestdata::PathAfterRenames(made, m_view.m_statusChangeNote);
+    if (!m_view.m_waiting.statusChangeNote.empty())
+        m_view.m_waiting.statusChangeNote = contestdata::PathAfterRenames(made, m_view.m_waiting.statusChangeNote);
     return true;
 }
 
@@ -318,8 +318,8 @@ CWettkampfdatenLogic::Result CWettkampfdatenLogic::OnOk()
         // The save said why. The file keeps the former header, so the
         // folders and the view go back to it: the heat files stay found.
         contestdata::UndoRenames(renamed);
-        if (!m_view.m_statusChangeNote.empty())
-            m_view.m_statusChangeNote = contestdata::PathAfterRenames(renamed, m_view.m_statusChangeNote, true);
+        if (!m_view.m_waiting.statusChangeNote.empty())
+            m_view.m_waiting.statusChangeNote = contestdata::PathAfterRenames(renamed, m_view.m_waiting.statusChangeNote, true);
         for (size_t i = 0; i < header.size(); ++i)
             *header[i] = former[i];
         const CEntryTexts t(m_view.m_languageName);

@@ -18,15 +18,15 @@ CGleitorViewData::CGleitorViewData()
 void CGleitorViewData::EventReplaced()
 {
     ++m_eventSerial;
-    m_statusChangeNote.clear();
-    m_statusChangeFilesLeft.reset();
-    m_entryNotesWaiting.clear();
     // The next event has reached no heat yet, as one without a round
     // position file: its lane cards start at heat 1 of round 1. Open reads
     // the position of the event it opens after this.
     m_currentHeat = 0;
     m_currentRound = 0;
     OnEventReplaced();
+    // Only now: the view's last step of the former event (a status change
+    // still in steps) may have saved it, and that save settled its part.
+    m_waiting = {};
     // The event that goes is finished with; one that took no locks of its
     // own (New, a mode that empties the list, the finals) holds nothing yet.
     if (!m_eventLock.HasPrepared())
@@ -35,14 +35,21 @@ void CGleitorViewData::EventReplaced()
 
 plat::WriteResult CGleitorViewData::StatusChangeSaved()
 {
-    if (m_statusChangeNote.empty())
+    if (m_waiting.statusChangeNote.empty())
         return {true, {}};
     // A note that stays (a read-only folder) tells the next Open that only
     // the note was left.
-    const plat::WriteResult removed = plat::removeFile(m_statusChangeNote);
-    m_statusChangeNote.clear();
-    m_statusChangeFilesLeft.reset();
+    const plat::WriteResult removed = plat::removeFile(m_waiting.statusChangeNote);
+    m_waiting.statusChangeNote.clear();
+    m_waiting.statusChangeFilesLeft.reset();
     return removed;
+}
+
+void CGleitorViewData::EventSaved(const std::string& savedPath)
+{
+    // The event holds the status change now: it needs finishing no more.
+    StatusChangeSaved();
+    OnEventSaved(savedPath);
 }
 
 bool CGleitorViewData::TellEventWriteFailure(const std::string& path)

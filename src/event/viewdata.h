@@ -220,7 +220,9 @@ public:
     // The event at `path` was opened and is shown.
     virtual void OnEventOpened(const std::string& /*path*/) {}
     // The event was written to the file at `savedPath` (after Save As the
-    // new one, before the view takes its path).
+    // new one, before the view takes its path): from EventSaved, which
+    // settles the status change's note first; the view settles the rest of
+    // what waited (m_waiting) here.
     virtual void OnEventSaved(const std::string& /*savedPath*/) {}
 
     // The list's column count (every user asks the list, not a kept count).
@@ -249,15 +251,9 @@ public:
     // Where the mode records its round position and every reader takes it.
     heatfile::PositionPlace RoundPositionPlace() const;
 
-    // The note of a status change whose event is not saved yet: the next
-    // successful write of the event removes it (StatusChangeSaved); another
-    // event in its place leaves it for its next Open.
-    std::string m_statusChangeNote;
-    // The change is saved: its note goes. What failed where it stays.
-    plat::WriteResult StatusChangeSaved();
-    // Some heat files of that change do not hold it yet: the team's start
-    // number and its status (the key of section "KONTEXT") stand here,
-    // whatever becomes of the note, and the event is not saved with that
+    // Some heat files of a status change do not hold it yet: the team's
+    // start number and its status (the key of section "KONTEXT"), whatever
+    // becomes of the change's note, and the event is not saved with that
     // status until they do.
     struct StatusChangeLeft {
         std::string startNumber;
@@ -267,32 +263,55 @@ public:
         // the change is finished.
         bool markRow = false;
     };
-    std::optional<StatusChangeLeft> m_statusChangeFilesLeft;
     // Called before every write of the event: false keeps the event from
     // being written. The view finishes the heat files of such a change here.
-    virtual bool FinishStatusChangeBeforeSave() { return !m_statusChangeFilesLeft; }
+    virtual bool FinishStatusChangeBeforeSave() { return !m_waiting.statusChangeFilesLeft; }
     // Called before a command builds on the event (its rows, heat files,
     // deductions or place): such a change is finished first, as the status
     // command would have finished it. False (told) while it cannot be: the
     // command then changes nothing.
-    virtual bool FinishStatusChangeFirst() { return !m_statusChangeFilesLeft; }
+    virtual bool FinishStatusChangeFirst() { return !m_waiting.statusChangeFilesLeft; }
     // Called before a command builds on the rows: a deletion an Open left
     // for later (a record it could not read) is finished first, from the
     // records, as that Open would have. False (told) while it cannot be.
     virtual bool FinishDeletionFirst() { return true; }
 
-    // The notes of a lane-card entry (results/entrynote.h) of heats whose
-    // cards the rows count now while the event file does not yet: the
-    // first save that holds the rows settles them beside the file it
-    // wrote. Another event in place leaves them for that event's next
-    // Open, which counts such heats.
+    // A lane-card entry (results/entrynote.h) of a heat whose cards the
+    // rows count now while the event file does not yet.
     struct EntryNoteWaiting {
         std::string folderName; // the heat folder's name beside the event
         int heat = 0;
         int round = 0;
         bool inPart = false; // the heat holds cards on some of its lanes only
     };
-    std::vector<EntryNoteWaiting> m_entryNotesWaiting;
+
+    // --- What waits for a save
+    // What the event's commands left for the next save that succeeds: that
+    // save settles all of it beside the file it wrote (EventSaved). Another
+    // event in its place forgets all of it at once, after the former
+    // event's last step ran (EventReplaced): the notes on disk finish or
+    // count it at that event's next Open.
+    struct WaitingForSave {
+        // The note of a status change whose event is not saved yet: it goes
+        // with that save (StatusChangeSaved).
+        std::string statusChangeNote;
+        // The heat files of that change not all written yet.
+        std::optional<StatusChangeLeft> statusChangeFilesLeft;
+        // The entry notes of heats the rows count: the save settles them.
+        std::vector<EntryNoteWaiting> entryNotes;
+        // What was taken off for teams readmitted, disqualified or excused:
+        // its record forgets it once the event file holds the change.
+        bool liftedDeductions = false;
+        // The start number of a deletion an Open left for later (a record
+        // it could not read): each save writes its note again beside the
+        // file it wrote.
+        std::string deletionLeftForOpen;
+    };
+    WaitingForSave m_waiting;
+    // The status change is saved: its note goes. What failed where it stays.
+    plat::WriteResult StatusChangeSaved();
+    // The event was written to `savedPath`: what waited is settled there.
+    void EventSaved(const std::string& savedPath);
 
     // --- One failure, one message
     // While a command runs (SaveTroubleOnce), a failed write of an event

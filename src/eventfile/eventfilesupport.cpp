@@ -41,7 +41,7 @@ bool writeEventOrReport(CGleitorViewData& view, const std::string& name, const W
     if (!outcome.ok) {
         if (view.TellEventWriteFailure(path)) {
             // A status change waiting for this save is told with it, once.
-            const bool changeWaits = !view.m_statusChangeNote.empty() && view.TellStatusChangeLeft();
+            const bool changeWaits = !view.m_waiting.statusChangeNote.empty() && view.TellStatusChangeLeft();
             reportSaveFailure(view.m_languageName, path, outcome.failure, changeWaits);
         }
         return false;
@@ -49,9 +49,7 @@ bool writeEventOrReport(CGleitorViewData& view, const std::string& name, const W
     eventfile::MarkEventSaved(view);
     if (view.m_saveTroubleTold)
         view.m_saveTroubleTold->eventSaved = true;
-    // The event holds the status change now: it needs finishing no more.
-    view.StatusChangeSaved();
-    view.OnEventSaved(path);
+    view.EventSaved(path);
     return true;
 }
 

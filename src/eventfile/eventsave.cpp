@@ -154,10 +154,10 @@ bool eventfile::SaveEventAs(CGleitorViewData& view)
     // came along with the heat folder: the save removes that copy. The note
     // at the former place stays with the file it names, which finishes the
     // change at its next Open; one of an event without a file is nobody's.
-    const std::string formerNote = view.m_statusChangeNote;
+    const std::string formerNote = view.m_waiting.statusChangeNote;
     const std::string carriedNote = formerNote.empty() ? std::string() : folders.CarriedPath(formerNote);
     if (!carriedNote.empty())
-        view.m_statusChangeNote = carriedNote;
+        view.m_waiting.statusChangeNote = carriedNote;
 
     view.m_rowCount = view.m_pList->GetItemCount();
     WriteOptions options;
@@ -165,7 +165,7 @@ bool eventfile::SaveEventAs(CGleitorViewData& view)
     options.rowCount = view.m_rowCount;
     options.pairsColumnCount = view.GetColumnCount();
     if (!writeEventOrReport(view, target, options, false, view.m_cipher)) {
-        view.m_statusChangeNote = formerNote;
+        view.m_waiting.statusChangeNote = formerNote;
         folders.TakeBack();
         return false; // the event keeps its former file
     }

@@ -140,7 +140,7 @@ bool IsNoteName(std::string_view name)
 void StopWaiting(CGleitorViewData& event, const std::string& folder, const Heat& heat)
 {
     const std::string name = plat::fileNameOf(folder);
-    std::erase_if(event.m_entryNotesWaiting, [&](const CGleitorViewData::EntryNoteWaiting& w) {
+    std::erase_if(event.m_waiting.entryNotes, [&](const CGleitorViewData::EntryNoteWaiting& w) {
         return w.folderName == name && w.heat == heat.heat && w.round == heat.round;
     });
 }
@@ -149,13 +149,13 @@ void WaitForSave(CGleitorViewData& event, const std::string& folder, const Heat&
 {
     StopWaiting(event, folder, heat);
     // By the folder's name: after Save As it lies beside the new file.
-    event.m_entryNotesWaiting.push_back({plat::fileNameOf(folder), heat.heat, heat.round, inPart});
+    event.m_waiting.entryNotes.push_back({plat::fileNameOf(folder), heat.heat, heat.round, inPart});
 }
 
 void SettleWaiting(CGleitorViewData& event, const std::string& eventPath, QWidget* owner)
 {
-    const std::vector<CGleitorViewData::EntryNoteWaiting> waiting = std::move(event.m_entryNotesWaiting);
-    event.m_entryNotesWaiting.clear();
+    const std::vector<CGleitorViewData::EntryNoteWaiting> waiting = std::move(event.m_waiting.entryNotes);
+    event.m_waiting.entryNotes.clear();
     for (const CGleitorViewData::EntryNoteWaiting& w : waiting) {
         // No note is written through a folder that leads elsewhere.
         const std::string folder = heatfile::PathBesideEvent(eventPath, w.folderName);

@@ -63,7 +63,7 @@ bool IsNoteName(std::string_view name);
 
 // The note of heat `heat` in the heat folder `folder` (a path) waits for the
 // first save of `event` that holds rows counting its cards
-// (CGleitorViewData::m_entryNotesWaiting): that save settles it, to InPart
+// (CGleitorViewData::m_waiting.entryNotes): that save settles it, to InPart
 // with `inPart` (the heat holds cards on some lanes only), else to None.
 // Entering (the heat is entered anew) it waits no more.
 void WaitForSave(CGleitorViewData& event, const std::string& folder, const Heat& heat, bool inPart);

@@ -708,11 +708,11 @@ WalkResult ApplyStatusToHeatFiles(CGleitorViewData& event, const WalkOptions& op
         result.outcome = Outcome::Unfinished;
     }
     if (noted && staged > 0)
-        event.m_statusChangeNote = notePath;
+        event.m_waiting.statusChangeNote = notePath;
     if (result.outcome == Outcome::Unfinished)
-        event.m_statusChangeFilesLeft = CGleitorViewData::StatusChangeLeft{number, note.statusKey};
+        event.m_waiting.statusChangeFilesLeft = CGleitorViewData::StatusChangeLeft{number, note.statusKey};
     else
-        event.m_statusChangeFilesLeft.reset();
+        event.m_waiting.statusChangeFilesLeft.reset();
 
     // The standings take the games as they are on disk: where a change could
     // not be written, as they were before it (the games of a team with a

@@ -171,8 +171,8 @@ struct WalkOptions {
 // written aside, before the first of them takes its name. Where a file
 // cannot be written aside (or the note), none changes, the change is
 // undone and the user told why. Where some files took their names and
-// others could not, the note stays (m_statusChangeNote, with
-// m_statusChangeFilesLeft) and the user is told that the change is
+// others could not, the note stays (m_waiting.statusChangeNote, with
+// m_waiting.statusChangeFilesLeft) and the user is told that the change is
 // finished at the next save or Open; until then the event is not saved.
 WalkResult ApplyStatusToHeatFiles(CGleitorViewData& event, const WalkOptions& options = {});
 // A status set or lifted without a walk (a team not present, a team

@@ -395,13 +395,9 @@ void CGleitorView::OnEventReplaced()
     m_saveOnDialogClose = false;
     // A status change still in steps is finished on the event it was made
     // in. Its note belongs to that event: a save that failed leaves it for
-    // that event's next Open.
-    if (FinishStatusChange())
-        m_statusChangeNote.clear();
-    // What waited for a save of the former event is that event's: its file
-    // holds the marks its record keeps.
-    m_liftedDeductionsWait = false;
-    m_deletionLeftForOpen.clear();
+    // that event's next Open, and what waited goes with the event
+    // (EventReplaced).
+    FinishStatusChange();
     CloseTeamEntryDialog();
     CloseTarget1NamesDialog();
     CloseTarget2NamesDialog();

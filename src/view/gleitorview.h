@@ -556,8 +556,6 @@ private:
     // it decides by cannot be read) it waits for a later Open, nothing
     // changed, and a save meanwhile keeps its note for the file it wrote.
     void FinishStoppedDeletion(const EventAsOpened& opened, std::vector<std::string>* leftForLater);
-    // The start number of such a deletion left for a later Open.
-    std::string m_deletionLeftForOpen;
     // Open: the cards a lane-card entry stored before the program stopped
     // count in the standings, which are built again from the heat files and
     // saved (told). With `leftForLater`, as above: a line for each heat
@@ -573,7 +571,6 @@ private:
     // Another event in place forgets what waited.
     void OnEventSaved(const std::string& savedPath) override;
     void ForgetLiftedDeductions();
-    bool m_liftedDeductionsWait = false;
     // The heat files a status change could not all write are written before
     // the event is; false (told) while they cannot be.
     bool FinishStatusChangeBeforeSave() override;

@@ -393,7 +393,7 @@ void CGleitorView::SaveAfterStatusChange()
         deductions::Record record = deductions::Record::Load(*this, finalsGroups);
         lifted = !record.Teams().empty() && record.ForgetLifted(*m_pList, standings::LoadStatusTexts(m_languageName));
         if (lifted)
-            m_liftedDeductionsWait = true;
+            m_waiting.liftedDeductions = true;
     }
     if (m_modeTeam)
         eventfile::OnDatenSaveMannschaft(*this);
@@ -401,7 +401,7 @@ void CGleitorView::SaveAfterStatusChange()
         eventfile::OnFileSave(*this);
     // Unsaved, the event file still holds the marks the record keeps: it
     // waits for the next save that succeeds, and the user hears of it.
-    if (lifted && m_liftedDeductionsWait) {
+    if (lifted && m_waiting.liftedDeductions) {
         CIniTextFile texts(4);
         lang::loadLanguageFile(texts, m_languageName);
         plat::messageBox(texts.GetValue(kMenuSection, "Abzug_Aufhebung_wartet", "") + "\n"
@@ -410,7 +410,7 @@ void CGleitorView::SaveAfterStatusChange()
     }
     // Heat files changed, the event not saved: its note finishes it later.
     // A failed write said so already.
-    if (!m_statusChangeNote.empty() && !m_statusChangeFilesLeft && TellStatusChangeLeft()) {
+    if (!m_waiting.statusChangeNote.empty() && !m_waiting.statusChangeFilesLeft && TellStatusChangeLeft()) {
         CIniTextFile texts(4);
         lang::loadLanguageFile(texts, m_languageName);
         plat::messageBox(texts.GetValue("Auswertung", "Status_Veranstaltung_nicht_gespeichert", ""),
@@ -437,23 +437,23 @@ void CGleitorView::OnEventSaved(const std::string& savedPath)
     // former event's records stay as its file holds them.
     const QScopedValueRollback savedEvent(m_eventFilePath, savedPath);
     entrynote::SettleWaiting(*this, savedPath, this);
-    if (std::exchange(m_liftedDeductionsWait, false))
+    if (std::exchange(m_waiting.liftedDeductions, false))
         ForgetLiftedDeductions();
     // A deletion that waits for a later Open is held by no save of the row:
     // its note records the file this save wrote, so that Open can still
     // tell a deletion that never began. One that cannot be written is told:
     // the records alone finish it then.
-    if (!m_deletionLeftForOpen.empty())
+    if (!m_waiting.deletionLeftForOpen.empty())
         if (const std::string notePath = deletionNotePath(*this); !notePath.empty())
             if (const plat::WriteResult noted =
                     statusnote::Write(notePath, {CIniTextFile::WithoutLineBreaks(plat::fileNameOf(savedPath)),
-                                                 m_deletionLeftForOpen, statusnote::kDeletionKey,
+                                                 m_waiting.deletionLeftForOpen, statusnote::kDeletionKey,
                                                  statusnote::EventFileDigest(savedPath)});
                 !noted) {
                 CIniTextFile texts(4);
                 lang::loadLanguageFile(texts, m_languageName);
                 plat::messageBox(texts.GetValue("Auswertung", "Loeschen_Notiz_nicht_geschrieben", "") + "\n"
-                                     + m_deletionLeftForOpen + "\n" + lang::writeFailureText(texts, noted.failure),
+                                     + m_waiting.deletionLeftForOpen + "\n" + lang::writeFailureText(texts, noted.failure),
                                  lang::captionText(texts, lang::Caption::Fehler), plat::MB_OK | plat::MB_ICONSTOP,
                                  this);
             }
@@ -461,7 +461,7 @@ void CGleitorView::OnEventSaved(const std::string& savedPath)
 
 bool CGleitorView::FinishStatusChangeBeforeSave()
 {
-    if (!m_statusChangeFilesLeft)
+    if (!m_waiting.statusChangeFilesLeft)
         return true;
     // Asked by the ranking inside a walk of the change: that walk tells
     // what became of it, and the event waits for the next save.
@@ -479,7 +479,7 @@ bool CGleitorView::FinishStatusChangeBeforeSave()
     }
     // The change as the view made it decides, not its note: that may be
     // gone or spoiled since.
-    const StatusChangeLeft change = *m_statusChangeFilesLeft;
+    const StatusChangeLeft change = *m_waiting.statusChangeFilesLeft;
     const std::optional<StatusTextSet> texts = StatusTextsOrRefuse();
     if (!texts)
         return false;
@@ -510,13 +510,13 @@ bool CGleitorView::FinishStatusChangeBeforeSave()
 
 bool CGleitorView::FinishDeletionFirst()
 {
-    if (m_deletionLeftForOpen.empty())
+    if (m_waiting.deletionLeftForOpen.empty())
         return true;
     // Judged from the records as Open judges it: while one cannot be read,
     // nothing builds on rows that may still hold a deleted team.
     if (statuswalk::RecordsRefused(*this, this))
         return false;
-    const std::string number = std::exchange(m_deletionLeftForOpen, std::string());
+    const std::string number = std::exchange(m_waiting.deletionLeftForOpen, std::string());
     FinishStoppedDeletion({statusnote::EventFileDigest(m_eventFilePath), plat::fileStamp(m_eventFilePath)}, nullptr);
     // Still held as deleted: its deductions record could not be written (told).
     const bool finalsGroups = m_modeFinals && (m_finals3 || m_finals4);
@@ -524,7 +524,7 @@ bool CGleitorView::FinishDeletionFirst()
     if (row >= 0
         && heldAsDeleted(*this, deletedteams::Record::Load(*this, finalsGroups), row,
                          standings::LoadStatusTexts(m_languageName))) {
-        m_deletionLeftForOpen = number;
+        m_waiting.deletionLeftForOpen = number;
         return false;
     }
     return true;
@@ -536,7 +536,7 @@ bool CGleitorView::FinishStatusChangeFirst()
         return false;
     // A change in steps is whole first.
     FinishStatusChange();
-    if (!m_statusChangeFilesLeft)
+    if (!m_waiting.statusChangeFilesLeft)
         return true;
     const SaveTroubleOnce once(*this);
     return ForChosenTeam([this] {
@@ -544,7 +544,7 @@ bool CGleitorView::FinishStatusChangeFirst()
             return false;
         // As the status command ends: the event saved with the change (an
         // event without a file is saved by the command's own save, if any).
-        if (!m_eventFilePath.empty() && !m_statusChangeNote.empty())
+        if (!m_eventFilePath.empty() && !m_waiting.statusChangeNote.empty())
             SaveAfterStatusChange();
         return true;
     });
@@ -608,7 +608,7 @@ void CGleitorView::KeepStatusChangeNote(const StatusChangeLeft& change, int row)
                                            statusnote::EventFileDigest(m_eventFilePath)});
     // The save that finishes the change removes it.
     if (written)
-        m_statusChangeNote = path;
+        m_waiting.statusChangeNote = path;
     std::vector<std::string> lines{change.startNumber + (row >= 0 ? " " + m_pList->GetItemText(row, 2) : ""),
                                    path.empty() ? heatfile::DisplayPath(m_eventFilePath, rel) : path};
     if (written.failure.failed())
@@ -637,10 +637,10 @@ void CGleitorView::MarkAndRecompute(RowStatus status, bool inSteps)
         return;
     // One change at a time is under way: an earlier one that is not saved
     // yet is finished first, or this one is not begun.
-    if (layout == RowLayout::Team && !m_statusChangeNote.empty()) {
+    if (layout == RowLayout::Team && !m_waiting.statusChangeNote.empty()) {
         if (!ForChosenTeam([this] {
                 SaveAfterStatusChange();
-                return m_statusChangeNote.empty();
+                return m_waiting.statusChangeNote.empty();
             }))
             return;
         row = CommandRow();
@@ -824,7 +824,7 @@ void CGleitorView::FinishInterruptedStatusChange(const EventAsOpened& opened, st
     const statusnote::Note& note = *found;
     // Saved with the change, the note goes; one that names no team of the
     // event or no status has nothing to finish.
-    m_statusChangeNote = notePath;
+    m_waiting.statusChangeNote = notePath;
     plat::ReportList& list = *m_pList;
     const int row = rowOfStartNumber(list, note.startNumber);
     // The team's club as it stands before the walk ranks the list.
@@ -855,7 +855,7 @@ void CGleitorView::FinishInterruptedStatusChange(const EventAsOpened& opened, st
     // row unmarked and the note kept, for an Open that reads the record.
     // Until then it is a change that waits, so nothing is saved without it.
     if (leftForLater) {
-        m_statusChangeFilesLeft = StatusChangeLeft{note.startNumber, note.statusKey, true};
+        m_waiting.statusChangeFilesLeft = StatusChangeLeft{note.startNumber, note.statusKey, true};
         CIniTextFile language(4);
         lang::loadLanguageFile(language, m_languageName);
         leftForLater->push_back(language.GetValue("Auswertung", "Zaehlen_wartet_Statusaenderung", "") + " "
@@ -896,7 +896,7 @@ void CGleitorView::FinishInterruptedStatusChange(const EventAsOpened& opened, st
     }
     SaveAfterStatusChange();
     // Unsaved, the note stays for the next save or Open; that was told.
-    if (!m_statusChangeNote.empty())
+    if (!m_waiting.statusChangeNote.empty())
         return;
     tell(what);
 }
@@ -924,7 +924,7 @@ void CGleitorView::FinishStoppedDeletion(const EventAsOpened& opened, std::vecto
     // read leaves it for a later Open, row and note as they are.
     if (leftForLater) {
         if (noteRow >= 0) {
-            m_deletionLeftForOpen = note->startNumber;
+            m_waiting.deletionLeftForOpen = note->startNumber;
             leftForLater->push_back(language.GetValue("Auswertung", "Zaehlen_wartet_Loeschen", "") + " "
                                     + numberAndClub(noteRow));
         }

@@ -172,7 +172,7 @@ protected:
         plat::setRenameStopForTesting(4);
         disqualify(view);
         plat::setRenameStopForTesting(0);
-        return view.m_statusChangeFilesLeft.has_value();
+        return view.m_waiting.statusChangeFilesLeft.has_value();
     }
 
     // The same with every heat file written and the event's file not (told):
@@ -278,7 +278,7 @@ protected:
             plat::setRenameStopForTesting(stop);
             command(view);
             plat::setRenameStopForTesting(0);
-            if (view.m_statusChangeFilesLeft || readProg(kEventFile) != event) {
+            if (view.m_waiting.statusChangeFilesLeft || readProg(kEventFile) != event) {
                 ui().answers.clear();
                 ui().fileAnswers.clear();
                 continue;
@@ -1090,7 +1090,7 @@ TEST_F(HeatFolder, ACommandAfterAStatusChangeLeftUnfinishedFinishesItFirstOrChan
                 CGleitorView view;
                 open(view);
                 disqualifyTeam(view, mode);
-                ASSERT_FALSE(view.m_statusChangeFilesLeft);
+                ASSERT_FALSE(view.m_waiting.statusChangeFilesLeft);
                 // The rows, the event's place or its heat files.
                 auto state = [&] { return std::tuple(rows(view), view.m_eventFilePath, eventHeats(view, mode)); };
                 const auto before = state();
@@ -1109,7 +1109,7 @@ TEST_F(HeatFolder, ACommandAfterAStatusChangeLeftUnfinishedFinishesItFirstOrChan
                 open(view);
                 plat::setRenameStopForTesting(4);
                 disqualifyTeam(view, mode);
-                ASSERT_TRUE(view.m_statusChangeFilesLeft);
+                ASSERT_TRUE(view.m_waiting.statusChangeFilesLeft);
                 plat::setRenameStopForTesting(faultGone ? 0 : 1);
                 const auto filesBefore = files();
                 const auto rowsBefore = rows(view);
@@ -1129,7 +1129,7 @@ TEST_F(HeatFolder, ACommandAfterAStatusChangeLeftUnfinishedFinishesItFirstOrChan
                     EXPECT_EQ(files(), filesBefore);
                     EXPECT_EQ(rows(view), rowsBefore);
                     EXPECT_EQ(view.m_eventFilePath, eventBefore);
-                    EXPECT_TRUE(view.m_statusChangeFilesLeft);
+                    EXPECT_TRUE(view.m_waiting.statusChangeFilesLeft);
                     // What the command would have asked is left unasked.
                     ui().reset();
                 }
@@ -1173,7 +1173,7 @@ TEST_F(HeatFolder, AStatusChangeWhoseEventCannotBeSavedIsToldOnce)
                 while (view.StepStatusChange()) {
                 }
                 plat::setRenameStopForTesting(0);
-                if (view.m_statusChangeFilesLeft || view.m_statusChangeNote.empty())
+                if (view.m_waiting.statusChangeFilesLeft || view.m_waiting.statusChangeNote.empty())
                     continue;
                 seen = true;
                 EXPECT_EQ(readProg(kEventFile), event);
@@ -1220,7 +1220,7 @@ TEST_F(HeatFolder, ALaneCardTypedWhileAChangeCannotBeFinishedStaysInItsDialog)
     ui().reset();
     dialog.OnButtonOk();
     EXPECT_EQ(dialog.m_end, CBahnkartenLogic::End::Accepted);
-    EXPECT_FALSE(view.m_statusChangeFilesLeft);
+    EXPECT_FALSE(view.m_waiting.statusChangeFilesLeft);
     EXPECT_EQ(decipher(heatRel(kHeats)).size(), 3u);
 }
 
@@ -1262,8 +1262,8 @@ TEST_F(HeatFolder, SaveAsAfterAStatusChangeWhoseEventWasNotSavedTakesNoNoteAlong
         CGleitorView view;
         open(view);
         disqualifyLeavingTheEventUnsaved(view);
-        ASSERT_FALSE(view.m_statusChangeFilesLeft);
-        ASSERT_FALSE(view.m_statusChangeNote.empty());
+        ASSERT_FALSE(view.m_waiting.statusChangeFilesLeft);
+        ASSERT_FALSE(view.m_waiting.statusChangeNote.empty());
         plat::createFolders(prog("ev2"));
         ui().reset();
         ui().fileAnswers.push_back(prog("ev2/y.dat"));
@@ -1399,7 +1399,7 @@ TEST_F(HeatFolder, AWindowBesideTheListFinishesAStatusChangeLeftFirstOrChangesNo
             open(view);
             window.open(view);
             disqualify(view);
-            ASSERT_FALSE(view.m_statusChangeFilesLeft);
+            ASSERT_FALSE(view.m_waiting.statusChangeFilesLeft);
             window.act();
             reference = outcome(view);
             teamEntry.reset();
@@ -1436,7 +1436,7 @@ TEST_F(HeatFolder, AWindowBesideTheListFinishesAStatusChangeLeftFirstOrChangesNo
                 EXPECT_EQ(window.typed(), typed);
                 EXPECT_EQ(files(), filesBefore);
                 EXPECT_EQ(rows(view), rowsBefore);
-                EXPECT_TRUE(view.m_statusChangeFilesLeft);
+                EXPECT_TRUE(view.m_waiting.statusChangeFilesLeft);
             }
             teamEntry.reset();
             contestData.reset();
@@ -1486,7 +1486,7 @@ TEST_F(HeatFolder, AChangeWhoseTeamsRowIsGoneWhenTheSaveComesIsFinishedByItsStar
         EXPECT_TRUE(eventfile::OnFileSave(view));
         EXPECT_TRUE(ui().messages.empty()) << toldTexts();
         EXPECT_EQ(heats(), heatsAfter);
-        EXPECT_FALSE(view.m_statusChangeFilesLeft);
+        EXPECT_FALSE(view.m_waiting.statusChangeFilesLeft);
         EXPECT_FALSE(existsProg(kGroupFolder + "/" + statusnote::kFileName));
         EXPECT_EQ(others(rows(view), c.teamsTouched), others(rowsAfter, c.teamsTouched));
         view.m_eventLock.ReleaseAll();
@@ -1671,7 +1671,7 @@ TEST_F(HeatFolder, ANoteMovedWithTheHeatFoldersIsRemovedByTheSaveThatHoldsItsCha
         CGleitorView view;
         open(view);
         disqualifyLeavingTheEventUnsaved(view);
-        ASSERT_FALSE(view.m_statusChangeFilesLeft);
+        ASSERT_FALSE(view.m_waiting.statusChangeFilesLeft);
         ASSERT_TRUE(existsProg(kGroupFolder + noteName));
 
         CWettkampfdatenLogic contestData(view);
@@ -1788,7 +1788,7 @@ TEST_F(HeatFolder, OpenMatchesAStatusNoteToItsEventByWhatItRecordsNotByFileTimes
              plat::setRenameStopForTesting(2);
              eventfile::OnFileSave(view);
              plat::setRenameStopForTesting(0);
-             ASSERT_TRUE(view.m_statusChangeFilesLeft);
+             ASSERT_TRUE(view.m_waiting.statusChangeFilesLeft);
          }},
     };
     for (const auto& stop : stops) {
@@ -1908,7 +1908,7 @@ TEST_F(HeatFolder, ANoteThatDoesNotReadWholeIsNamedAndChangesNothingAtOpen)
         EXPECT_EQ(heats(), stored);
         EXPECT_EQ(readProg(kEventFile), event);
         EXPECT_EQ(readProg(noteRel), damaged);
-        EXPECT_TRUE(view.m_statusChangeNote.empty());
+        EXPECT_TRUE(view.m_waiting.statusChangeNote.empty());
         EXPECT_FALSE(told("Statusaenderung_nur_Notiz", std::to_string(kMarked))) << toldTexts();
         EXPECT_TRUE(told("Statusaenderung_Notiz_beschaedigt", prog(noteRel))) << toldTexts();
         size_t aboutNote = 0;
@@ -2003,7 +2003,7 @@ TEST_F(HeatFolder, APrintoutOfTheHeatFilesGamesFinishesAWaitingStatusChangeFirst
         ui().reset();
         const std::vector<QImage> finished = preview(view);
         EXPECT_TRUE(ui().messages.empty()) << toldTexts();
-        EXPECT_FALSE(view.m_statusChangeFilesLeft);
+        EXPECT_FALSE(view.m_waiting.statusChangeFilesLeft);
         ASSERT_EQ(finished.size(), reference.size());
         for (size_t page = 0; page < finished.size(); ++page)
             EXPECT_TRUE(finished[page] == reference[page]) << "page " << page + 1;

@@ -191,7 +191,7 @@ TEST_F(OversizedFiles, AStatusChangeOverAnOversizedHeatFileChangesNoFileAndLeave
     view.m_list.SetItemText(0, 9, "Disqualifiziert");
     EXPECT_EQ(statuswalk::ApplyStatusToHeatFiles(view, {{}, true}).outcome, statuswalk::Outcome::Unfinished);
     EXPECT_EQ(decipher(kGroupFolder + "/Durchgang_Liga_1_1.dat")[0][heatfile::kStarterNet], "9");
-    EXPECT_TRUE(view.m_statusChangeFilesLeft.has_value());
+    EXPECT_TRUE(view.m_waiting.statusChangeFilesLeft.has_value());
     EXPECT_EQ(sizeOf(large), size);
     for (const auto& entry : std::filesystem::directory_iterator(plat::fsPath(prog(kGroupFolder))))
         EXPECT_NE(entry.path().filename().string().rfind(".velmora-", 0), 0u) << entry.path();

@@ -485,7 +485,7 @@ TEST_F(HeatFileStandings, AWaitingStatusChangeFinishedAtOkCountsEachLaneOfTheHea
         plat::setRenameStopForTesting(4);
         onTeam(Command::Disqualify, std::to_string(team));
         plat::setRenameStopForTesting(0);
-        ASSERT_TRUE(view->m_statusChangeFilesLeft);
+        ASSERT_TRUE(view->m_waiting.statusChangeFilesLeft);
         if (c.then == Then::Ok) {
             keyHeats(nets, 3, 3);
         } else if (c.then == Then::KeyHeat2Again) {
@@ -511,7 +511,7 @@ TEST_F(HeatFileStandings, AWaitingStatusChangeFinishedAtOkCountsEachLaneOfTheHea
             // The card refused, nothing changed: the change still waits.
             if (emptyNet) {
                 EXPECT_EQ(countedRows(*view), before);
-                EXPECT_TRUE(view->m_statusChangeFilesLeft);
+                EXPECT_TRUE(view->m_waiting.statusChangeFilesLeft);
             }
             if (c.then == Then::EmptyNetThenOk || c.then == Then::CardNotWrittenThenOk) {
                 typeLane(logic, nets);
@@ -642,7 +642,7 @@ TEST_F(HeatFileStandings, AWaitingChangeWhoseRecordOrHeatFileCannotBeWrittenRefu
         plat::setRenameStopForTesting(4);
         onTeam(Command::Disqualify, "3");
         plat::setRenameStopForTesting(0);
-        ASSERT_TRUE(view->m_statusChangeFilesLeft);
+        ASSERT_TRUE(view->m_waiting.statusChangeFilesLeft);
         CBahnkartenLogic logic(*view);
         ASSERT_TRUE(logic.OnInitDialog());
         ASSERT_EQ(logic.m_nDurchgang, 3);
@@ -658,7 +658,7 @@ TEST_F(HeatFileStandings, AWaitingChangeWhoseRecordOrHeatFileCannotBeWrittenRefu
         EXPECT_EQ(logic.m_end, CBahnkartenLogic::End::None);
         EXPECT_EQ(shownRows(), rows);
         EXPECT_EQ(filesOfEvent(), files);
-        EXPECT_TRUE(view->m_statusChangeFilesLeft);
+        EXPECT_TRUE(view->m_waiting.statusChangeFilesLeft);
         ASSERT_EQ(ui().messages.size(), 1u);
         const std::string& told = ui().messages[0].text;
         EXPECT_EQ(told.rfind(text(c.section, c.key) + "\n", 0), 0u) << told;
@@ -667,7 +667,7 @@ TEST_F(HeatFileStandings, AWaitingChangeWhoseRecordOrHeatFileCannotBeWrittenRefu
 
         logic.OnButtonOk();
         ASSERT_EQ(logic.m_end, CBahnkartenLogic::End::Accepted);
-        EXPECT_FALSE(view->m_statusChangeFilesLeft);
+        EXPECT_FALSE(view->m_waiting.statusChangeFilesLeft);
         // Team 1: 11 : 6 against team 4 (2 and 6 taken off), 5 : 10 and,
         // in heat 3, 5 : 4 once.
         EXPECT_EQ(countedRows(*view).at("1"), "2|2|15 : 20|-5");

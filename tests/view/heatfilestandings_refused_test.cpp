@@ -634,7 +634,7 @@ TEST_F(HeatFileStandings, AnOpenThatCannotReadARecordCountsNothingAndLeavesItFor
             plat::setRenameStopForTesting(4);
             onTeam(Command::Disqualify, "5");
             plat::setRenameStopForTesting(0);
-            ASSERT_TRUE(view->m_statusChangeFilesLeft);
+            ASSERT_TRUE(view->m_waiting.statusChangeFilesLeft);
             break;
         case Left::Deletion:
             deleted.push_back(deletionOf("5"));
@@ -732,7 +732,7 @@ TEST_F(HeatFileStandings, AStatusChangeAnOpenLeftWaitingIsFinishedByALaterSave)
         heatfile::setRecordUnreadableForTesting(plat::fileNameOf(deductionsRel), EACCES);
         openAgainWithoutSaving();
         heatfile::setRecordUnreadableForTesting("");
-        ASSERT_TRUE(view->m_statusChangeFilesLeft);
+        ASSERT_TRUE(view->m_waiting.statusChangeFilesLeft);
         ASSERT_EQ(cell(rowOf("5"), 9), "");
         ASSERT_EQ(countedRows(*view).at("1"), "2|2|15 : 20|-5");
 
@@ -745,10 +745,10 @@ TEST_F(HeatFileStandings, AStatusChangeAnOpenLeftWaitingIsFinishedByALaterSave)
         plat::setFileRefusedForTesting("");
         EXPECT_EQ(saved, c.refused == Refused::Nothing);
         EXPECT_EQ(cell(rowOf("5"), 9), disqualified);
-        EXPECT_EQ(view->m_statusChangeFilesLeft.has_value(), c.refused == Refused::HeatFile);
+        EXPECT_EQ(view->m_waiting.statusChangeFilesLeft.has_value(), c.refused == Refused::HeatFile);
         if (c.refused == Refused::HeatFile) {
             ASSERT_TRUE(eventfile::OnFileSave(*view));
-            EXPECT_FALSE(view->m_statusChangeFilesLeft);
+            EXPECT_FALSE(view->m_waiting.statusChangeFilesLeft);
         }
         EXPECT_EQ(countedRows(*view).at("1"), "0|2|10 : 16|-6");
         expectBuiltFromHeatFiles(*view, "saved");
@@ -774,8 +774,8 @@ TEST_F(HeatFileStandings, ADeletionAndAStatusChangeLeftMidwayAreBothFinishedAtTh
     plat::setFileRefusedForTesting("liga.dat");
     onTeam(Command::Disqualify, "5");
     plat::setFileRefusedForTesting("");
-    ASSERT_FALSE(view->m_statusChangeFilesLeft);
-    ASSERT_FALSE(view->m_statusChangeNote.empty());
+    ASSERT_FALSE(view->m_waiting.statusChangeFilesLeft);
+    ASSERT_FALSE(view->m_waiting.statusChangeNote.empty());
     deleted.push_back(deletionOf("1"));
     // After the deletion's note and its record: the event's save.
     plat::setRenameStopForTesting(3);
@@ -944,7 +944,7 @@ TEST_F(HeatFileStandings, ADeletionAfterAWaitingChangeSavedFirstSaysSo)
     plat::setFileRefusedForTesting("Durchgang_Liga_3_1.dat", EPERM, false);
     onTeam(Command::Disqualify, "1");
     plat::setFileRefusedForTesting("");
-    ASSERT_TRUE(view->m_statusChangeFilesLeft.has_value());
+    ASSERT_TRUE(view->m_waiting.statusChangeFilesLeft.has_value());
     const auto event = plat::readFile(path("ev/liga.dat"));
     ui().reset();
     select(rowOf("3"));
@@ -952,7 +952,7 @@ TEST_F(HeatFileStandings, ADeletionAfterAWaitingChangeSavedFirstSaysSo)
     view->OnRowDelete();
     plat::setFileRefusedForTesting("");
     EXPECT_GE(rowOf("3"), 0);
-    EXPECT_FALSE(view->m_statusChangeFilesLeft.has_value());
+    EXPECT_FALSE(view->m_waiting.statusChangeFilesLeft.has_value());
     EXPECT_FALSE(plat::readFile(path("ev/liga.dat")) == event) << "the change that waited was not saved";
     ASSERT_FALSE(ui().messages.empty());
     const std::string& told = ui().messages.back().text;

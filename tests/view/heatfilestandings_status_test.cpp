@@ -300,7 +300,7 @@ TEST_F(HeatFileStandings, ACommandOnARowWithoutANumberFollowsItWhereAWaitingChan
     plat::setRenameStopForTesting(4);
     onTeam(Command::Disqualify, "2");
     plat::setRenameStopForTesting(0);
-    ASSERT_TRUE(view->m_statusChangeFilesLeft);
+    ASSERT_TRUE(view->m_waiting.statusChangeFilesLeft);
     // The list sorted by start number, as a click on its column does: the
     // row without one on top.
     view->m_list.SortRows([](const plat::ReportRow& a, const plat::ReportRow& b) {
@@ -312,7 +312,7 @@ TEST_F(HeatFileStandings, ACommandOnARowWithoutANumberFollowsItWhereAWaitingChan
     // and moves the row down; the penalty follows the row.
     select(0);
     view->OnRowSmallPenalty();
-    EXPECT_FALSE(view->m_statusChangeFilesLeft);
+    EXPECT_FALSE(view->m_waiting.statusChangeFilesLeft);
     const int row = rowOf("");
     ASSERT_GT(row, 0);
     EXPECT_EQ(cell(row, 10), "1");

@@ -418,7 +418,7 @@ const std::vector<KillPoints::Row>& KillPoints::table()
         plat::setRenameStopForTesting(4);
         t.onTeam(Command::Disqualify, "3");
         plat::setRenameStopForTesting(0);
-        ASSERT_TRUE(t.view->m_statusChangeFilesLeft);
+        ASSERT_TRUE(t.view->m_waiting.statusChangeFilesLeft);
     };
     auto afterWaitingChange = [waitingChange](std::function<void(K&)> then) {
         return [waitingChange, then](K& t) {

@@ -484,3 +484,33 @@ TEST_F(StatusSteps, APressDuringTheStepsActsOnTheTeamItWasAimedAtOrOnNothing)
         view->CloseTeamEntryDialog();
     }
 }
+
+TEST_F(StatusSteps, AChangeLeftUnfinishedAsAnotherEventOpensStaysWithItsOwnEvent)
+{
+    // Team 1's disqualification is still in steps when another event is
+    // opened; finished on its own event, its heat files stop half-way. What
+    // waits of it belongs to that event: the other event, saved, keeps team
+    // 1's games in every heat file.
+    fs::remove_all(plat::fsPath(path("other")));
+    fs::copy(plat::fsPath(path("saved")), plat::fsPath(path("other")), fs::copy_options::recursive);
+    const std::string otherHeats = "other/Durchg\xE4nge_Liga_12.10.2024";
+    std::map<std::string, std::string> before;
+    for (const int heat : {1, 2, 3}) {
+        const std::string rel = otherHeats + "/Durchgang_Liga_" + std::to_string(heat) + "_1.dat";
+        before[rel] = readFile(rel);
+    }
+    run(0, Fault::RenamesStop, [this] {
+        // The walk tells of the damaged card and of the heat files it could
+        // not write; the changes are not saved, the other event replaces it.
+        ui().answers = {plat::IDOK, plat::IDOK, plat::IDNO};
+        ui().fileAnswers = {path("other/liga.dat")};
+        view->GetCommandMap().Run(cmd::FileOpen);
+    });
+    ASSERT_EQ(view->m_eventFilePath, path("other/liga.dat"));
+    EXPECT_EQ(cell(rowOf("1"), 9), "");
+    ui().reset();
+    view->GetCommandMap().Run(cmd::FileSave);
+    for (const auto& [rel, content] : before)
+        EXPECT_TRUE(readFile(rel) == content) << rel << " changed";
+    EXPECT_EQ(cell(rowOf("1"), 9), "");
+}

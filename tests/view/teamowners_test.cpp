@@ -291,7 +291,7 @@ TEST_F(TeamOwners, EveryCommandFindsTheTeamByValueAndTheStatusInAnyLanguage)
             plat::setRenameStopForTesting(4);
             underStatusLanguage([&] { command(team, what); });
             plat::setRenameStopForTesting(0);
-            EXPECT_TRUE(view->m_statusChangeFilesLeft);
+            EXPECT_TRUE(view->m_waiting.statusChangeFilesLeft);
         };
     };
     // The record's section of an absent team: its number, then each opponent
@@ -422,14 +422,14 @@ TEST_F(TeamOwners, EveryCommandFindsTheTeamByValueAndTheStatusInAnyLanguage)
               plat::setRenameStopForTesting(2);
               eventfile::OnFileSave(*view);
               plat::setRenameStopForTesting(0);
-              ASSERT_TRUE(view->m_statusChangeFilesLeft);
+              ASSERT_TRUE(view->m_waiting.statusChangeFilesLeft);
           },
           [this] { EXPECT_TRUE(eventfile::OnFileSave(*view)); }},
          [&](const std::vector<Outcome>& o) {
              // The change waits as the row names it, and its note stays as it was written.
              EXPECT_FALSE(told(o[2].told, "Auswertung", "Statusaenderung_Notiz_neu"));
              EXPECT_EQ(o[2].rows.at(5)[9], "E");
-             EXPECT_FALSE(view->m_statusChangeFilesLeft);
+             EXPECT_FALSE(view->m_waiting.statusChangeFilesLeft);
          }},
         {"team 5 disqualified, left waiting; its row gone; saved",
          {leftWaiting(5, &CGleitorView::OnRowDisqualify),
@@ -438,7 +438,7 @@ TEST_F(TeamOwners, EveryCommandFindsTheTeamByValueAndTheStatusInAnyLanguage)
           [this] { view->m_list.DeleteItem(row(5)); },
           [this] { EXPECT_TRUE(eventfile::OnFileSave(*view)); }},
          [&](const std::vector<Outcome>& o) {
-             EXPECT_FALSE(view->m_statusChangeFilesLeft);
+             EXPECT_FALSE(view->m_waiting.statusChangeFilesLeft);
              EXPECT_NE(o[2].heats, o[0].heats);
          }},
         {"team 3 excused, the lane cards of heat 5",
@@ -483,14 +483,14 @@ TEST_F(TeamOwners, AWaitingChangeFindsItsTeamByTheValueOfItsRecord)
     plat::setRenameStopForTesting(4);
     underStatusLanguage([&] { command(5, &CGleitorView::OnRowDisqualify); });
     plat::setRenameStopForTesting(0);
-    ASSERT_TRUE(view->m_statusChangeFilesLeft);
-    EXPECT_EQ(view->m_statusChangeFilesLeft->startNumber, "05");
-    view->m_statusChangeFilesLeft->startNumber = "5";
+    ASSERT_TRUE(view->m_waiting.statusChangeFilesLeft);
+    EXPECT_EQ(view->m_waiting.statusChangeFilesLeft->startNumber, "05");
+    view->m_waiting.statusChangeFilesLeft->startNumber = "5";
     std::error_code ec;
     fs::remove(plat::fsPath(path(heatFolder() + "/" + statusnote::kFileName)), ec);
     ui().reset();
     EXPECT_TRUE(eventfile::OnFileSave(*view));
-    EXPECT_FALSE(view->m_statusChangeFilesLeft);
+    EXPECT_FALSE(view->m_waiting.statusChangeFilesLeft);
     std::vector<std::string> told;
     for (const auto& m : ui().messages)
         told.push_back(keysOf(m.text));

@@ -4,6 +4,7 @@
 #include "core/language.h"
 #include "event/heatfolder.h"
 #include "eventfile/eventfilesupport.h"
+#include "platform/foldercopy.h"
 #include "platform/paths.h"
 #include "platform/ui.h"
 
@@ -29,8 +30,9 @@ std::string copyPath(const std::string& notePath, const std::string& copy)
 
 // `rel` below `folder`, each step one harmless name and every folder on
 // the way a folder of its own (no link): nothing is put back through a
-// note that leads elsewhere.
-std::optional<std::string> placeBelow(const std::string& folder, const std::string& rel)
+// note that leads elsewhere. A file's place is never a folder; a folder's
+// place (`folderPlace`) may hold anything.
+std::optional<std::string> placeBelow(const std::string& folder, const std::string& rel, bool folderPlace = false)
 {
     if (rel.empty())
         return std::nullopt;
@@ -51,7 +53,7 @@ std::optional<std::string> placeBelow(const std::string& folder, const std::stri
     }
     // The file itself goes back as the writer writes it (through a link,
     // never into a folder).
-    if (plat::entryKind(path) == plat::EntryKind::Folder)
+    if (!folderPlace && plat::entryKind(path) == plat::EntryKind::Folder)
         return std::nullopt;
     return path;
 }
@@ -77,6 +79,25 @@ plat::WriteResult putBack(const std::string& path, const std::optional<std::stri
     return plat::writeFileAtomic(path, *bytes);
 }
 
+// A folder's place as it should be: `copy` (what was moved aside) moved
+// back, or nothing where `copy` is empty. A copy the note names that is
+// not there was never moved: what stands at the place is the original.
+std::optional<plat::WriteFailure> putBackFolder(const std::string& place, const std::string& copy)
+{
+    const bool copyThere = !copy.empty() && plat::entryKind(copy) != plat::EntryKind::Missing;
+    if (!copy.empty() && !copyThere)
+        return std::nullopt;
+    if (plat::entryKind(place) != plat::EntryKind::Missing) {
+        plat::removeTree(place);
+        if (plat::entryKind(place) != plat::EntryKind::Missing)
+            return plat::WriteFailure{plat::WriteFailure::Kind::Remove, place, errno};
+    }
+    if (copyThere && !plat::movePath(copy, place))
+        return plat::WriteFailure{plat::WriteFailure::Kind::Replace, place, errno};
+    plat::syncFolder(plat::folderOf(place));
+    return std::nullopt;
+}
+
 } // namespace
 
 void RemoveStrayCopies(const std::string& eventPath)
@@ -89,8 +110,15 @@ void RemoveStrayCopies(const std::string& eventPath)
     for (std::filesystem::directory_iterator it(plat::fsPath(folder), ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = plat::fromFsPath(it->path().filename());
         std::error_code typeError;
-        if (isCopyOf(notePath, name) && it->symlink_status(typeError).type() == std::filesystem::file_type::regular)
+        if (!isCopyOf(notePath, name))
+            continue;
+        // A folder's copy (KeepFolder) too: named by the note before it was
+        // moved aside, it is nobody's once the note is gone.
+        const std::filesystem::file_type type = it->symlink_status(typeError).type();
+        if (type == std::filesystem::file_type::regular)
             plat::removeFile(plat::joinPath(folder, name));
+        else if (type == std::filesystem::file_type::directory || type == std::filesystem::file_type::symlink)
+            plat::removeTree(plat::joinPath(folder, name));
     }
 }
 
@@ -110,7 +138,8 @@ plat::WriteResult Change::WriteNote() const
     text += "Dateien=" + stored(std::to_string(m_kept.size())) + "\r\n";
     for (size_t i = 0; i < m_kept.size(); ++i)
         text += "Datei" + std::to_string(i + 1) + "=" + stored(m_kept[i].rel) + "\r\nKopie" + std::to_string(i + 1)
-                + "=" + stored(m_kept[i].copy) + "\r\n";
+                + "=" + stored(m_kept[i].copy) + (m_kept[i].folder ? "\r\nOrdner" + std::to_string(i + 1) + "=1" : "")
+                + "\r\n";
     return plat::writeFileAtomic(m_notePath, text);
 }
 
@@ -195,6 +224,37 @@ plat::WriteResult Change::Keep(const std::vector<std::string>& paths, const std:
     return {true, {}};
 }
 
+plat::WriteResult Change::KeepFolder(const std::string& path)
+{
+    if (!Active() || path.empty() || Keeps(path))
+        return {true, {}};
+    const std::string folder = plat::folderOf(m_notePath);
+    const std::string normal = plat::normalizeSeparators(path);
+    if (!normal.starts_with(folder + "/"))
+        return {false, {plat::WriteFailure::Kind::NoName, normal, 0}};
+    Kept kept{normal.substr(folder.size() + 1), {}, true};
+    if (!placeBelow(folder, kept.rel, true))
+        return {false, {plat::WriteFailure::Kind::NotRegular, normal, 0}};
+    const bool standing = plat::entryKind(normal) != plat::EntryKind::Missing;
+    if (standing)
+        kept.copy = plat::fileNameOf(m_notePath) + "." + std::to_string(m_kept.size() + 1);
+    // Named first: a program ended right after the move finds it in the note.
+    m_kept.push_back(kept);
+    if (plat::WriteResult written = WriteNote(); !written) {
+        m_kept.pop_back();
+        return written;
+    }
+    if (standing && !plat::movePath(normal, copyPath(m_notePath, kept.copy))) {
+        const int error = errno;
+        // A copy the note names but that is not there puts nothing back.
+        m_kept.pop_back();
+        WriteNote();
+        return {false, {plat::WriteFailure::Kind::Replace, normal, error}};
+    }
+    plat::syncFolder(folder);
+    return {true, {}};
+}
+
 plat::WriteResult Change::Finish()
 {
     if (!Active())
@@ -205,9 +265,14 @@ plat::WriteResult Change::Finish()
         m_notePath = notePath;
         return removed;
     }
-    for (const Kept& kept : m_kept)
-        if (!kept.copy.empty())
+    for (const Kept& kept : m_kept) {
+        if (kept.copy.empty())
+            continue;
+        if (kept.folder)
+            plat::removeTree(copyPath(notePath, kept.copy));
+        else
             plat::removeFile(copyPath(notePath, kept.copy));
+    }
     m_kept.clear();
     return {true, {}};
 }
@@ -219,7 +284,14 @@ std::vector<plat::WriteFailure> Change::PutBack()
         return failures;
     const std::string folder = plat::folderOf(m_notePath);
     for (auto it = m_kept.rbegin(); it != m_kept.rend(); ++it) {
-        const std::optional<std::string> place = placeBelow(folder, it->rel);
+        const std::optional<std::string> place = placeBelow(folder, it->rel, it->folder);
+        if (it->folder) {
+            if (!place)
+                failures.push_back({plat::WriteFailure::Kind::NotRegular, plat::joinPath(folder, it->rel), 0});
+            else if (const auto failed = putBackFolder(*place, it->copy.empty() ? "" : copyPath(m_notePath, it->copy)))
+                failures.push_back(*failed);
+            continue;
+        }
         std::optional<std::string> bytes;
         if (!it->copy.empty()) {
             bytes = plat::readFile(copyPath(m_notePath, it->copy));
@@ -279,11 +351,14 @@ std::optional<Left> PutBackLeft(const std::string& eventPath)
     for (int i = 1; i <= files; ++i) {
         const std::optional<std::string> rel = value("Datei" + std::to_string(i));
         const std::optional<std::string> copy = value("Kopie" + std::to_string(i));
-        if (!rel || !copy || !placeBelow(folder, *rel) || (!copy->empty() && !isCopyOf(notePath, *copy))) {
+        const std::optional<std::string> kind = value("Ordner" + std::to_string(i));
+        const bool isFolder = kind == "1";
+        if (!rel || !copy || (kind && !isFolder) || !placeBelow(folder, *rel, isFolder)
+            || (!copy->empty() && !isCopyOf(notePath, *copy))) {
             left.damaged = true;
             return left;
         }
-        change.m_kept.push_back({*rel, *copy});
+        change.m_kept.push_back({*rel, *copy, isFolder});
     }
     change.m_notePath = notePath;
     change.m_eventPath = eventPath;

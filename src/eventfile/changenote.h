@@ -50,6 +50,12 @@ public:
     // Where one cannot be kept, none of them is.
     plat::WriteResult Keep(const std::vector<std::string>& paths, const std::string& detail = {});
     bool Keeps(const std::string& path) const;
+    // Before the command puts a folder at `path` (below the event's folder):
+    // what stands there (a folder, a file or a link) is moved aside under a
+    // copy's name that the note names first. A put-back removes what the
+    // command put there and moves it back (removes it where nothing stood
+    // there); Finish removes what was moved aside.
+    plat::WriteResult KeepFolder(const std::string& path);
     // Everything written: the note goes, then the copies.
     plat::WriteResult Finish();
     // Every kept file back as it was (removed where it was not there), the
@@ -62,6 +68,7 @@ private:
     struct Kept {
         std::string rel;  // below the event's folder
         std::string copy; // the copy's name, "" where the file was not there
+        bool folder = false; // a folder's place (KeepFolder)
     };
     plat::WriteResult WriteNote() const;
 

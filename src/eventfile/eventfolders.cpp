@@ -2,15 +2,14 @@
 
 #include "event/heatfolder.h"
 #include "event/viewdata.h"
+#include "eventfile/changenote.h"
 #include "eventfile/eventfilesupport.h"
 #include "platform/filewriter.h"
 #include "platform/foldercopy.h"
-#include "platform/killpoint.h"
 #include "platform/paths.h"
 #include "platform/ui.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -27,23 +26,12 @@ bool sameFolder(const std::string& a, const std::string& b)
     return plat::fsPath(a).lexically_normal() == plat::fsPath(b).lexically_normal();
 }
 
-bool renamePath(const std::string& from, const std::string& to)
-{
-    plat::killPoint(from);
-    plat::killPoint(to);
-    const bool renamed = std::rename(plat::fsPath(from).c_str(), plat::fsPath(to).c_str()) == 0;
-    plat::killPoint(from);
-    plat::killPoint(to);
-    return renamed;
-}
-
 } // namespace
 
 struct FolderCarrier::Item {
     std::string source;
     std::string target;
     plat::StagingFolder staging; // the hidden copy until it is put in place
-    std::string aside;   // what stood at the target, while it is set aside
     bool replacing = false;
     bool inPlace = false;
 };
@@ -124,23 +112,18 @@ bool FolderCarrier::Stage()
     return true;
 }
 
-bool FolderCarrier::PutInPlace()
+bool FolderCarrier::PutInPlace(changenote::Change& change)
 {
+    m_change = &change;
     for (Item& item : m_items) {
-        if (item.replacing) {
-            const auto aside = plat::isRealFolder(item.target) ? plat::makeAsideFolder(m_to)
-                                                               : plat::makeHiddenFile(m_to);
-            if (!aside || !renamePath(item.target, *aside)) {
-                const int err = errno;
-                if (aside)
-                    plat::removeTree(*aside);
-                TakeBack();
-                ReportFailure(item.target, {plat::WriteFailure::Kind::Replace, item.target, err});
-                return false;
-            }
-            item.aside = *aside;
+        // What stands there goes aside with the change, named in its note
+        // first; where nothing stood, a put-back removes the folder.
+        if (const plat::WriteResult kept = change.KeepFolder(item.target); !kept) {
+            TakeBack();
+            ReportFailure(item.target, kept.failure);
+            return false;
         }
-        if (!renamePath(item.staging.path(), item.target)) {
+        if (!plat::movePath(item.staging.path(), item.target)) {
             const int err = errno;
             TakeBack();
             ReportFailure(item.target, {plat::WriteFailure::Kind::Replace, item.target, err});
@@ -156,28 +139,22 @@ bool FolderCarrier::PutInPlace()
 
 void FolderCarrier::TakeBack()
 {
-    for (auto it = m_items.rbegin(); it != m_items.rend(); ++it) {
-        Item& item = *it;
-        if (item.inPlace) {
-            plat::removeTree(item.target);
-            item.inPlace = false;
-        }
-        if (!item.aside.empty()) {
-            renamePath(item.aside, item.target);
-            item.aside.clear();
-        }
-    }
-    plat::syncFolder(m_to);
+    for (Item& item : m_items)
+        item.inPlace = false;
+    if (!m_change)
+        return;
+    const std::vector<plat::WriteFailure> failures = m_change->PutBack();
+    if (failures.empty())
+        return;
+    const Texts texts(m_view.m_languageName);
+    std::string text = texts.get("Aenderung", "Speichern_unter_nicht_zurueckgesetzt");
+    for (const plat::WriteFailure& failure : failures)
+        text += "\n" + failure.path + "\n" + lang::writeFailureText(texts.file(), failure);
+    plat::messageBox(text, texts.caption(lang::Caption::Fehler), plat::MB_OK | plat::MB_ICONERROR, messageOwner());
 }
 
 void FolderCarrier::Finish()
 {
-    for (Item& item : m_items) {
-        if (!item.aside.empty())
-            plat::removeTree(item.aside);
-        item.aside.clear();
-    }
-    plat::syncFolder(m_to);
     if (m_leftOut.empty())
         return;
     const Texts t(m_view.m_languageName);

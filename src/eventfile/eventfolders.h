@@ -9,6 +9,9 @@
 #include <vector>
 
 class CGleitorViewData;
+namespace changenote {
+class Change;
+}
 
 namespace eventfile {
 
@@ -21,11 +24,13 @@ std::vector<std::string> eventFolderNames(const CGleitorViewData& view);
 
 // Carries the event's folders from `from` to `to` for Save As, all or
 // nothing: each is copied into a hidden staging folder beside its new place
-// first, then all are put in place together, and taken back when the event
-// file cannot be written. Only the folders this carrier made, and a folder
-// the user agreed to replace, are ever removed. Nothing is carried when the
-// two folders are the same. Staging folders that a stopped program left go
-// at the next Save As or Open there (plat::removeLeftoverStagingFolders).
+// first, then all are put in place together within the change of the new
+// event file (eventfile/changenote.h), and put back when the event file
+// cannot be written, or by the next Open or Save As there after a program
+// ended midway. Only the folders this carrier made, and a folder the user
+// agreed to replace, are ever removed. Nothing is carried when the two
+// folders are the same. Staging folders that a stopped program left go at
+// the next Save As or Open there (plat::removeLeftoverStagingFolders).
 class FolderCarrier {
 public:
     FolderCarrier(const CGleitorViewData& view, std::string from, std::string to);
@@ -40,13 +45,18 @@ public:
     // Copies every folder into its staging folder; false after a message,
     // with nothing left at the new place.
     bool Stage();
-    // Puts the staged folders in place, setting aside what they replace;
-    // false after a message, with everything as it was.
-    bool PutInPlace();
-    // The event file could not be written: everything back as it was.
+    // Whether any folder is carried.
+    bool Carries() const { return !m_items.empty(); }
+    // Puts the staged folders in place within `change` (begun on the new
+    // event file), which keeps what they replace aside; false after a
+    // message, with everything as it was.
+    bool PutInPlace(changenote::Change& change);
+    // The event file could not be written: the change is put back, every
+    // folder as it was (told where one cannot be: its note stays for the
+    // next Open or Save As there).
     void TakeBack();
-    // The event file is written: removes what was set aside and names the
-    // links and special files that were not copied.
+    // The event file is written and the change finished: names the links
+    // and special files that were not copied.
     void Finish();
     // Where a file of a carried folder stands at the new place; empty for
     // one that is not carried.
@@ -61,6 +71,7 @@ private:
     std::string m_to;
     std::vector<Item> m_items;
     std::vector<std::string> m_leftOut;
+    changenote::Change* m_change = nullptr;
 };
 
 } // namespace eventfile

@@ -1,5 +1,6 @@
 // Save, Save As, the default event file names and the Data menu's save commands.
 #include "event/viewdata.h"
+#include "eventfile/changenote.h"
 #include "eventfile/eventfilecodec.h"
 #include "eventfile/eventfiles.h"
 #include "eventfile/eventfilesupport.h"
@@ -131,8 +132,14 @@ bool eventfile::SaveEventAs(CGleitorViewData& view)
     if (!PrepareEventHold(view, target, view.m_Veranstaltungsart, view.m_Datum))
         return false;
     PreparedHold hold(view);
-    // Copies a Save As stopped midway left there are nobody's.
+    // Copies a Save As stopped midway left there are nobody's; a change it
+    // left there goes back first, as the next Open there would put it back.
     plat::removeLeftoverStagingFolders(eventFolderOf(target));
+    if (const std::optional<changenote::Left> left = changenote::PutBackLeft(target)) {
+        changenote::ReportPutBack(view.m_languageName, target, *left);
+        if (left->damaged || !left->failures.empty())
+            return false;
+    }
 
     const auto kind = saveKindOf(view);
     if (!kind) {
@@ -146,8 +153,20 @@ bool eventfile::SaveEventAs(CGleitorViewData& view)
     // The heat, finals and player folders belong to the event: they come
     // along, and until the event file and every folder are in place the
     // event keeps its former file (a half copy would be taken for the event).
+    // The new event file and what the folders replace are kept by a change
+    // until the file is written: a program ended midway leaves the new place
+    // to be put back by its next Open or Save As.
     FolderCarrier folders(view, eventFolderOf(view.m_eventFilePath), eventFolderOf(target));
-    if (!folders.Ask() || !folders.Stage() || !folders.PutInPlace())
+    if (!folders.Ask() || !folders.Stage())
+        return false;
+    changenote::Change change;
+    if (folders.Carries()) {
+        if (const plat::WriteResult begun = change.Begin(target, "Speichern_unter", {target}); !begun) {
+            reportSaveFailure(view.m_languageName, target, begun.failure, false);
+            return false;
+        }
+    }
+    if (!folders.PutInPlace(change))
         return false;
 
     // The note of a status change that the event's file does not hold yet
@@ -175,6 +194,12 @@ bool eventfile::SaveEventAs(CGleitorViewData& view)
         std::filesystem::remove(plat::fsPath(formerNote), ec);
         plat::killPoint(formerNote);
         plat::syncFolder(plat::folderOf(formerNote));
+    }
+    if (const plat::WriteResult finished = change.Finish(); !finished) {
+        const Texts texts(view.m_languageName);
+        plat::messageBox(texts.get("Aenderung", "Notiz_nicht_entfernt") + "\n" + finished.failure.path + "\n"
+                             + lang::writeFailureText(texts.file(), finished.failure),
+                         texts.caption(lang::Caption::Fehler), plat::MB_OK | plat::MB_ICONERROR, messageOwner());
     }
     folders.Finish();
     view.m_openByPath = false;

@@ -5,6 +5,7 @@
 #include "platform/paths.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
@@ -188,26 +189,6 @@ std::string nativeFolder(std::string_view parent)
     return fsPath(parent.empty() ? std::string_view(".") : parent).string();
 }
 
-// What stood at a place, moved aside: a name of its own, which no clean-up
-// of leftovers takes, for it holds the user's data.
-std::optional<std::string> makeAside(std::string_view parent, bool folder)
-{
-    std::string pattern = nativeFolder(parent) + "/.velmora-aside-XXXXXX";
-    const std::string shown = joinPath(parent, ".velmora-aside-");
-    killPoint(shown);
-    if (folder) {
-        if (!::mkdtemp(pattern.data()))
-            return std::nullopt;
-    } else {
-        const int fd = ::mkstemp(pattern.data());
-        if (fd < 0)
-            return std::nullopt;
-        ::close(fd);
-    }
-    killPoint(shown);
-    return fromFsPath(pattern);
-}
-
 } // namespace
 
 StagingFolder::StagingFolder(std::string_view parent)
@@ -307,16 +288,6 @@ void removeLeftoverStagingFolders(std::string_view folder)
     ::closedir(dir);
 }
 
-std::optional<std::string> makeAsideFolder(std::string_view parent)
-{
-    return makeAside(parent, true);
-}
-
-std::optional<std::string> makeHiddenFile(std::string_view parent)
-{
-    return makeAside(parent, false);
-}
-
 bool isRealFolder(std::string_view path)
 {
     return entryKind(path) == EntryKind::Folder;
@@ -365,6 +336,18 @@ void removeTree(std::string_view path)
     killPoint(path);
     std::filesystem::remove_all(fsPath(path), ec);
     killPoint(path);
+}
+
+bool movePath(std::string_view from, std::string_view to)
+{
+    killPoint(from);
+    killPoint(to);
+    const bool moved = std::rename(fsPath(from).c_str(), fsPath(to).c_str()) == 0;
+    const int error = errno;
+    killPoint(from);
+    killPoint(to);
+    errno = error;
+    return moved;
 }
 
 void setCopyFaultForTesting(int nthFile)

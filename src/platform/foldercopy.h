@@ -46,11 +46,6 @@ private:
 // Nothing else is touched: no file, no link, nor what a link leads to.
 void removeLeftoverStagingFolders(std::string_view folder);
 
-// A new, empty hidden folder or file (".velmora-aside-XXXXXX") to move what
-// stood at a place aside; no clean-up takes it, for it holds the user's data.
-std::optional<std::string> makeAsideFolder(std::string_view parent);
-std::optional<std::string> makeHiddenFile(std::string_view parent);
-
 // Whether `path` is a folder itself, not a link to one.
 bool isRealFolder(std::string_view path);
 // Whether anything (a file, a folder, a link, even a broken one) has this name.
@@ -74,6 +69,9 @@ FolderCopy copyFolderContents(std::string_view from, std::string_view to);
 
 // Removes `path` with everything in it, never following a link.
 void removeTree(std::string_view path);
+// Moves what stands at `from` (a folder, a file, a link as a link) to `to`
+// in the same file system; false with errno set where it cannot.
+bool movePath(std::string_view from, std::string_view to);
 
 // Test seam: the copy fails at its n-th file (counted from 1), as on a full
 // disk, until reset to 0.

@@ -776,7 +776,8 @@ TEST_F(SaveAsFolders, AStopAtAnyStepLeavesTheFormerEventOrTheNewOneAndNothingHid
     // The disk as a program stopped right after each step of Save As into a
     // new folder leaves it: the former event stands as before; the new place
     // holds no event file or the whole one, and the next Open or Save As
-    // there leaves nothing hidden.
+    // there leaves nothing hidden. Stopped before its note went, the next
+    // Open or Save As there puts the new place back as it was: empty.
     ASSERT_TRUE(eventfile::OnFileSave(view));
     const Tree formerBefore = settled(tree(path("alt")));
     const std::string formerFile = readFile("alt/ev.dat");
@@ -814,7 +815,7 @@ TEST_F(SaveAsFolders, AStopAtAnyStepLeavesTheFormerEventOrTheNewOneAndNothingHid
                 names.push_back(rel);
         return names;
     };
-    int staged = 0, foldersOnly = 0, placed = 0;
+    int staged = 0, foldersOnly = 0, placed = 0, putBack = 0;
     for (const Stop& stop : stops) {
         SCOPED_TRACE(stop.step);
         lay(path("alt"), stop.former);
@@ -823,15 +824,31 @@ TEST_F(SaveAsFolders, AStopAtAnyStepLeavesTheFormerEventOrTheNewOneAndNothingHid
         const auto file = stop.chosen.find("ev.dat");
         const bool stagedThen = std::any_of(stop.chosen.begin(), stop.chosen.end(),
                                             [](const auto& e) { return e.first.starts_with(".velmora-"); });
+        const bool noted = stop.chosen.count("ev.dat.Aenderung") > 0;
         if (file != stop.chosen.end()) {
             // Only ever the whole file: an empty one says "no event" at Open.
             EXPECT_EQ(file->second, whole);
             ++placed;
             ui().reset();
-            standsAsAfter();
-            continue;
+            if (!noted) {
+                standsAsAfter();
+                continue;
+            }
+            // Its Open puts the place back, told, and finds no event there.
+            CGleitorViewData there;
+            there.m_languageName = "deutsch";
+            EXPECT_FALSE(eventfile::OpenEventFile(there, path("neu/ev.dat")));
+            there.m_eventLock.ReleaseAll();
+            EXPECT_TRUE(settled(tree(path("neu"))).empty());
+            ASSERT_FALSE(ui().messages.empty());
+            CIniTextFile words(4);
+            ASSERT_TRUE(words.LoadPathReadOnly(path("Sprachen/deutsch.dll"), false));
+            EXPECT_EQ(ui().messages.front().text.rfind(words.GetValue("Aenderung", "Speichern_unter", "") + "\n", 0), 0u);
+            ++putBack;
+            lay(path("neu"), stop.chosen);
+        } else {
+            ++(stagedThen ? staged : foldersOnly);
         }
-        ++(stagedThen ? staged : foldersOnly);
 
         // The former event opens as before; an Open of another event there
         // takes away what the stopped copy left.
@@ -861,6 +878,7 @@ TEST_F(SaveAsFolders, AStopAtAnyStepLeavesTheFormerEventOrTheNewOneAndNothingHid
     EXPECT_GT(staged, 0);
     EXPECT_GT(foldersOnly, 0);
     EXPECT_GT(placed, 0);
+    EXPECT_GT(putBack, 0);
 }
 
 TEST_F(EventSave, SaveAsRefusesFoldersFromAnUnsafeKindOrDate)

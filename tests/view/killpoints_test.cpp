@@ -154,6 +154,8 @@ KillPoints::State KillPoints::openedState(const std::string& eventFolder, const 
     EXPECT_FALSE(ec) << ec.message();
     ui().reset();
     openIn(path("ev/liga.dat"));
+    // A Save As put back by this Open leaves no event there, as before it.
+    s.present = plat::fileExists(path("ev/liga.dat"));
     for (const auto& m : ui().messages)
         s.told += (s.told.empty() ? "" : " / ") + m.text;
     for (size_t at; (at = s.told.find(folder())) != std::string::npos;)
@@ -273,8 +275,12 @@ void KillPoints::sweep(const Row& row)
     const std::string start = work + "/start";
     ASSERT_TRUE(plat::createFolders(start));
     std::error_code ec;
-    fs::copy(plat::fsPath(path("ev")), plat::fsPath(start + "/ev"), fs::copy_options::recursive, ec);
-    ASSERT_FALSE(ec) << ec.message();
+    // Every event the row opens that stands before the command.
+    for (const std::string& e : row.events)
+        if (fs::exists(plat::fsPath(path(e)))) {
+            fs::copy(plat::fsPath(path(e)), plat::fsPath(start + "/" + e), fs::copy_options::recursive, ec);
+            ASSERT_FALSE(ec) << ec.message();
+        }
 
     // Each child works on its own copy of the starting state.
     auto copyStart = [&](const std::string& to) {
@@ -514,6 +520,20 @@ const std::vector<KillPoints::Row>& KillPoints::table()
              ASSERT_TRUE(eventfile::SaveEventAs(*t.view));
          },
          [](K& t) { t.onTeam(Command::NotPresent, "2"); }, {"ev", "other"}},
+        // Save As over another event whose heat folder it replaces.
+        {"SaveAsOverAnotherEvent",
+         [](K& t) {
+             t.openEvent();
+             t.countFromHere();
+             t.ui().answers = {plat::IDYES};
+             t.ui().fileAnswers = {t.at("other/liga.dat")};
+             ASSERT_TRUE(eventfile::SaveEventAs(*t.view));
+         },
+         [](K& t) {
+             fs::copy(plat::fsPath(t.at("ev")), plat::fsPath(t.at("other")), fs::copy_options::recursive);
+             t.onTeam(Command::NotPresent, "2");
+         },
+         {"ev", "other"}},
         {"Save",
          [](K& t) {
              t.openEvent();

@@ -476,6 +476,15 @@ std::optional<Damage> findDamage(const CIniTextFile& file, EventKind kind, const
     };
     std::vector<Place> places;
     std::vector<CIniTextFile::WantedValue> wanted;
+    // The section line of each row, and the row it stands for: a file that
+    // lost a row's section in between (or holds one out of order) would
+    // open with that team gone, without a word.
+    struct RowSection {
+        int line;
+        int row; // from 1
+        std::string_view stored;
+    };
+    std::vector<RowSection> rowSections;
     // The first line that is read in a wrong place; the lines before it are
     // deciphered, as one of them may be the damage that comes first.
     std::optional<Damage> misplaced;
@@ -496,6 +505,8 @@ std::optional<Damage> findDamage(const CIniTextFile& file, EventKind kind, const
             misplaced = Damage{Damage::What::NoKeyLine, first - 1, {}};
             break;
         }
+        if (s >= 2)
+            rowSections.push_back({first - 1, static_cast<int>(rowSections.size()) + 1, name});
         const size_t keys = keysRead(file, name);
         for (int k = 0; k < static_cast<int>(keys); ++k) {
             // Before the first section nothing is read: blank and comment
@@ -522,19 +533,37 @@ std::optional<Damage> findDamage(const CIniTextFile& file, EventKind kind, const
     // reads them (blanks, and anything after a value's last ";", left out).
     CIniTextFile::DecipherKeys(wanted, cipher);
     CIniTextFile::DecipherValues(wanted, cipher);
-    for (size_t i = 0; i < places.size(); ++i) {
+    std::optional<Damage> first;
+    for (size_t i = 0; i < places.size() && !first; ++i) {
         const Place& p = places[i];
         const std::string_view name = wanted[i].section;
         if (!cipherengine::IsEnciphered(file.KeyAt(name, p.index)) || !file.DecipherKeyAt(name, p.index, cipher).ok)
-            return Damage{Damage::What::NoKeyLine, p.line, {}};
-        if (!file.DecipherValueAt(name, p.index, cipher).ok) {
+            first = Damage{Damage::What::NoKeyLine, p.line, {}};
+        else if (!file.DecipherValueAt(name, p.index, cipher).ok)
             // Before the first section a line is no part of the event.
-            if (p.section == 0)
-                return Damage{Damage::What::NoKeyLine, p.line, {}};
-            return Damage{Damage::What::NoValue, p.line, placeOf(kind, p.section, p.index, p.keys)};
-        }
+            first = p.section == 0 ? Damage{Damage::What::NoKeyLine, p.line, {}}
+                                   : Damage{Damage::What::NoValue, p.line, placeOf(kind, p.section, p.index, p.keys)};
     }
-    return misplaced;
+    if (!first)
+        first = misplaced;
+
+    // Each row's section under its own number, as the writers name them.
+    std::vector<std::string_view> names;
+    names.reserve(rowSections.size());
+    for (const RowSection& r : rowSections)
+        names.push_back(r.stored);
+    const std::vector<cipherengine::Deciphered> plain = cipher.DecryptMany(names);
+    for (size_t i = 0; i < rowSections.size(); ++i) {
+        const RowSection& r = rowSections[i];
+        // A damage found in a line before it, or in this one, comes first.
+        if (first && first->line <= r.line)
+            break;
+        char name[64];
+        const std::string_view expected = rowSectionName(kind, r.row, name);
+        if (!plain[i].ok || plain[i].text != expected)
+            return Damage{Damage::What::NoSection, r.line, std::string(expected)};
+    }
+    return first;
 }
 
 void applyHeader(CGleitorViewData& view, const std::vector<std::string>& header, int lastPosition)

@@ -117,11 +117,15 @@ bool isCutShort(const CIniTextFile& file, bool lastLineEnded, EventKind kind, co
 // the first section or after a section's last key, blanks and comments
 // after a value, hex digits in either case) opens.
 struct Damage {
-    enum class What { NoKeyLine, NoValue };
+    // NoSection: the section line of a row that is not the one of its place
+    // in the list (a section missing before it, or damaged): every writer
+    // numbers the rows from 1 in order.
+    enum class What { NoKeyLine, NoValue, NoSection };
     What what = What::NoKeyLine;
     int line = 0; // in the file, from 1
     // Where the value stands, by the plain names the writers give
-    // ("Mannschaft_3: Punkte"); empty for a line that is no key line.
+    // ("Mannschaft_3: Punkte"), or the section that belongs at the line
+    // ("Mannschaft_2"); empty for a line that is no key line.
     std::string place;
 };
 // The first damage of the file `file` holds; its keys and values are

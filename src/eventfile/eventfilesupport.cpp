@@ -122,9 +122,17 @@ void reportDamagedFile(const std::string& languageName, const std::string& path,
     std::string where = t.get(kMessageSection, "Beschaedigt_Zeile");
     if (const size_t at = where.find("%1"); at != std::string::npos)
         where.replace(at, 2, std::to_string(damage.line));
-    where += damage.what == Damage::What::NoValue
-                 ? " " + damage.place + ": " + t.get(kMessageSection, "Beschaedigt_Wert")
-                 : ": " + t.get(kMessageSection, "Beschaedigt_keine_Zeile");
+    switch (damage.what) {
+    case Damage::What::NoValue:
+        where += " " + damage.place + ": " + t.get(kMessageSection, "Beschaedigt_Wert");
+        break;
+    case Damage::What::NoSection:
+        where += " " + damage.place + ": " + t.get(kMessageSection, "Beschaedigt_Abschnitt");
+        break;
+    case Damage::What::NoKeyLine:
+        where += ": " + t.get(kMessageSection, "Beschaedigt_keine_Zeile");
+        break;
+    }
     show(t,
          t.get(kMessageSection, "Datei_beschaedigt") + "\n" + path + "\n" + where + "\n"
              + t.get(kMessageSection, "Datei_abgeschnitten_Hinweis"),

@@ -93,6 +93,14 @@ TEST_F(DamagedEvent, AFileDamagedInsideIsRefusedNamingWhere)
     // Row 2 under the first row's name reads as the first row again.
     std::string sameName = whole;
     sameName.replace(lineStart(whole, 33), lineAt(whole, 33).size(), lineAt(whole, 21));
+    // The second row's section gone, its section line and keys; or the
+    // second and third rows' sections in each other's place.
+    std::string missing = whole;
+    missing.erase(lineStart(whole, 33), lineStart(whole, 45) - lineStart(whole, 33));
+    std::string swapped = whole.substr(0, lineStart(whole, 33))
+                          + whole.substr(lineStart(whole, 45), lineStart(whole, 57) - lineStart(whole, 45))
+                          + whole.substr(lineStart(whole, 33), lineStart(whole, 45) - lineStart(whole, 33))
+                          + whole.substr(lineStart(whole, 57));
     // A value ends before its last ";": here that leaves text of the comment.
     std::string comment = whole;
     comment.insert(whole.find("\r\n", points), "; alte Wertung; neu");
@@ -107,6 +115,8 @@ TEST_F(DamagedEvent, AFileDamagedInsideIsRefusedNamingWhere)
         {"a line given twice", twice, "Zeile 27: keine Zeile"},
         {"a row under the name of another", sameName, "Zeile 33: keine Zeile"},
         {"a comment holding a \";\"", comment, "Zeile 26 Mannschaft_1: Punkte: der Wert"},
+        {"a team's section missing", missing, "Zeile 33 Mannschaft_2: hier m\xFCsste dieser Abschnitt stehen"},
+        {"two teams' sections swapped", swapped, "Zeile 33 Mannschaft_2: hier m\xFCsste dieser Abschnitt stehen"},
     };
     for (const Damage& d : damages) {
         SCOPED_TRACE(d.name);

@@ -38,9 +38,17 @@ struct HeaderFields {
 
 class EventLoad : public EventFileTest {
 protected:
-    // Writes plain sections enciphered, as the writers do.
-    void writeEvent(const std::string& rel, const std::vector<Section>& sections)
+    // Writes plain sections enciphered, as the writers do: each row (a
+    // section of row()) named with its number by the pattern of its type.
+    void writeEvent(const std::string& rel, std::vector<Section> sections)
     {
+        const std::string type = sections.empty() || sections[0].entries.empty() ? "" : sections[0].entries[0].second;
+        const std::string pattern = type == "Zielschiessen_1_Gang"     ? "Zielschiessen_1_Gang_"
+                                    : type == "Zielschiessen_2_Gaenge" ? "Zielschiessen_2_Gaenge_"
+                                                                       : "Mannschaft_";
+        for (size_t i = 1; i < sections.size(); ++i)
+            if (sections[i].name == "Mannschaft_x")
+                sections[i].name = pattern + std::to_string(i);
         const CStringCipher cipher;
         ASSERT_TRUE(eventfile::writeEventFile(path(rel), cipher, sections, false).ok);
     }

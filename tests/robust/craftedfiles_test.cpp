@@ -366,7 +366,7 @@ TEST_F(CraftedFiles, ClubNamesFromEventRowsNeverNameAPlayerFileOutside)
     int number = 0;
     for (const std::string& club : clubs) {
         ++number;
-        sections.push_back({"Mannschaft", {{"Rang", std::to_string(number)}, {"Startnummer", std::to_string(number)},
+        sections.push_back({"Mannschaft_" + std::to_string(number), {{"Rang", std::to_string(number)}, {"Startnummer", std::to_string(number)},
                                            {"Verein", club}, {"Land", "D"}}});
         sections.back().entries.resize(11, {"K", ""});
     }

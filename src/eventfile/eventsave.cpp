@@ -135,7 +135,12 @@ bool eventfile::SaveEventAs(CGleitorViewData& view)
     // Copies a Save As stopped midway left there are nobody's; a change it
     // left there goes back first, as the next Open there would put it back.
     plat::removeLeftoverStagingFolders(eventFolderOf(target));
-    if (const std::optional<changenote::Left> left = changenote::PutBackLeft(target)) {
+    // The event's own file keeps what it left for its next Open.
+    std::error_code same;
+    const bool ownFile = !view.m_eventFilePath.empty()
+                         && (target == view.m_eventFilePath
+                             || std::filesystem::equivalent(plat::fsPath(target), plat::fsPath(view.m_eventFilePath), same));
+    if (const std::optional<changenote::Left> left = ownFile ? std::nullopt : changenote::PutBackLeft(target)) {
         changenote::ReportPutBack(view.m_languageName, target, *left);
         if (left->damaged || !left->failures.empty())
             return false;

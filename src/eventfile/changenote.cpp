@@ -383,7 +383,9 @@ void ReportPutBack(const std::string& languageName, const std::string& eventPath
         for (const std::string& line : left.detail)
             message += "\n" + line;
         if (left.failures.empty()) {
-            message += "\n" + text("Zurueckgesetzt");
+            // A command may say of its own what stands again.
+            const std::string own = texts.GetValue(kSection, left.command + "_zurueckgesetzt", "");
+            message += "\n" + (own.empty() ? text("Zurueckgesetzt") : own);
         } else {
             message += "\n" + text("Nicht_zurueckgesetzt");
             for (const plat::WriteFailure& failure : left.failures)

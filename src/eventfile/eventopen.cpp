@@ -152,8 +152,9 @@ bool openEventFile(CGleitorViewData& view, const std::string& path, bool putBack
         if (!left)
             return openEventFile(view, path, false);
         changenote::ReportPutBack(view.m_languageName, path, *left);
-        // Half put back, the event would open as neither.
-        if (!left->failures.empty())
+        // Half put back, the event would open as neither. One the command
+        // made there (a Save As to a new place) is gone again, as told.
+        if (!left->failures.empty() || plat::entryKind(path) == plat::EntryKind::Missing)
             return false;
         return openEventFile(view, path, false);
     }

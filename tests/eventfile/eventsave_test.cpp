@@ -834,16 +834,19 @@ TEST_F(SaveAsFolders, AStopAtAnyStepLeavesTheFormerEventOrTheNewOneAndNothingHid
                 standsAsAfter();
                 continue;
             }
-            // Its Open puts the place back, told, and finds no event there.
+            // Its Open puts the place back and says so, once: no event there
+            // now, the former one unchanged at its place.
             CGleitorViewData there;
             there.m_languageName = "deutsch";
             EXPECT_FALSE(eventfile::OpenEventFile(there, path("neu/ev.dat")));
             there.m_eventLock.ReleaseAll();
             EXPECT_TRUE(settled(tree(path("neu"))).empty());
-            ASSERT_FALSE(ui().messages.empty());
             CIniTextFile words(4);
             ASSERT_TRUE(words.LoadPathReadOnly(path("Sprachen/deutsch.dll"), false));
-            EXPECT_EQ(ui().messages.front().text.rfind(words.GetValue("Aenderung", "Speichern_unter", "") + "\n", 0), 0u);
+            ASSERT_EQ(ui().messages.size(), 1u);
+            EXPECT_EQ(ui().messages.front().text, words.GetValue("Aenderung", "Speichern_unter", "") + "\n"
+                                                      + path("neu/ev.dat") + "\n"
+                                                      + words.GetValue("Aenderung", "Speichern_unter_zurueckgesetzt", ""));
             ++putBack;
             lay(path("neu"), stop.chosen);
         } else {

@@ -366,7 +366,8 @@ std::optional<Left> PutBackLeft(const std::string& eventPath)
     return left;
 }
 
-void ReportPutBack(const std::string& languageName, const std::string& eventPath, const Left& left)
+void ReportPutBack(const std::string& languageName, const std::string& eventPath, const Left& left,
+                   const char* notPutBackKey)
 {
     CIniTextFile texts(4);
     lang::loadLanguageFile(texts, languageName);
@@ -387,7 +388,7 @@ void ReportPutBack(const std::string& languageName, const std::string& eventPath
             const std::string own = texts.GetValue(kSection, left.command + "_zurueckgesetzt", "");
             message += "\n" + (own.empty() ? text("Zurueckgesetzt") : own);
         } else {
-            message += "\n" + text("Nicht_zurueckgesetzt");
+            message += "\n" + text(notPutBackKey);
             for (const plat::WriteFailure& failure : left.failures)
                 message += "\n" + failure.path + "\n" + lang::writeFailureText(texts, failure);
             icon = plat::MB_ICONERROR;

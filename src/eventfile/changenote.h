@@ -97,7 +97,10 @@ std::optional<Left> PutBackLeft(const std::string& eventPath);
 // them after its note) are removed.
 void RemoveStrayCopies(const std::string& eventPath);
 
-// Tells what PutBackLeft did, in the language `languageName`.
-void ReportPutBack(const std::string& languageName, const std::string& eventPath, const Left& left);
+// Tells what PutBackLeft did, in the language `languageName`; what could
+// not be put back under the key `notPutBackKey` of section "Aenderung"
+// (Open's own by default: the event is not opened).
+void ReportPutBack(const std::string& languageName, const std::string& eventPath, const Left& left,
+                   const char* notPutBackKey = "Nicht_zurueckgesetzt");
 
 } // namespace changenote

@@ -141,7 +141,7 @@ bool eventfile::SaveEventAs(CGleitorViewData& view)
                          && (target == view.m_eventFilePath
                              || std::filesystem::equivalent(plat::fsPath(target), plat::fsPath(view.m_eventFilePath), same));
     if (const std::optional<changenote::Left> left = ownFile ? std::nullopt : changenote::PutBackLeft(target)) {
-        changenote::ReportPutBack(view.m_languageName, target, *left);
+        changenote::ReportPutBack(view.m_languageName, target, *left, "Speichern_unter_nicht_zurueckgesetzt");
         if (left->damaged || !left->failures.empty())
             return false;
     }

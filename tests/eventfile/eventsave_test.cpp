@@ -589,6 +589,31 @@ protected:
 
 } // namespace
 
+TEST_F(SaveAsFolders, AChangeLeftAtTheNewPlaceThatCannotBePutBackStopsTheSaveAndSaysWhy)
+{
+    // A note at the new place names a copy of its event file that is gone:
+    // that file cannot be put back. The Save As there stops, says which file
+    // and that the note stays, and writes nothing.
+    writeFile("neu/ev.dat", "what stands there");
+    writeFile("neu/ev.dat.Aenderung",
+              "[Aenderung]\r\nBefehl=Speichern_unter\r\nZeilen=0\r\nDateien=1\r\nDatei1=ev.dat\r\n"
+              "Kopie1=ev.dat.Aenderung.1\r\n");
+    const auto before = tree(path("neu"));
+    EXPECT_FALSE(saveAs("neu/ev.dat"));
+    EXPECT_EQ(tree(path("neu")), before);
+    EXPECT_EQ(view.m_eventFilePath, path("alt/ev.dat"));
+    CIniTextFile words(4);
+    ASSERT_TRUE(words.LoadPathReadOnly(path("Sprachen/deutsch.dll"), false));
+    ASSERT_EQ(ui().messages.size(), 1u);
+    const std::string& told = ui().messages.front().text;
+    EXPECT_EQ(told.rfind(words.GetValue("Aenderung", "Speichern_unter", "") + "\n"
+                             + words.GetValue("Aenderung", "Speichern_unter_nicht_zurueckgesetzt", "") + "\n"
+                             + path("neu/ev.dat.Aenderung.1") + "\n",
+                         0),
+              0u)
+        << told;
+}
+
 TEST_F(SaveAsFolders, TheEventsFoldersComeAlongAndTheFormerOnesStay)
 {
     ASSERT_TRUE(saveAs("neu/ev.dat"));

@@ -1136,9 +1136,7 @@ void CBahnkartenLogic::EndChange(End end)
                                        m_owner);
         return;
     }
-    if (const plat::WriteResult finished = m_change.Finish(); !finished)
-        heatfile::ReportNotWritten(m_view.m_languageName, "Aenderung", "Notiz_nicht_entfernt", finished.failure,
-                                   m_owner);
+    m_change.FinishAndTell(m_view.m_languageName, m_owner);
 }
 
 void CBahnkartenLogic::EmptyHeldHeatFile()

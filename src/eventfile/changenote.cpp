@@ -277,6 +277,19 @@ plat::WriteResult Change::Finish()
     return {true, {}};
 }
 
+bool Change::FinishAndTell(const std::string& languageName, QWidget* owner)
+{
+    const plat::WriteResult finished = Finish();
+    if (finished)
+        return true;
+    CIniTextFile texts(4);
+    lang::loadLanguageFile(texts, languageName);
+    plat::messageBox(texts.GetValue(kSection, "Notiz_nicht_entfernt", "") + "\n"
+                         + lang::writeFailureText(texts, finished.failure),
+                     lang::captionText(texts, lang::Caption::Fehler), plat::MB_OK | plat::MB_ICONSTOP, owner);
+    return false;
+}
+
 std::vector<plat::WriteFailure> Change::PutBack()
 {
     std::vector<plat::WriteFailure> failures;

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+class QWidget;
+
 namespace changenote {
 
 // The note's path for the event file at `eventPath` (none for an event
@@ -58,6 +60,9 @@ public:
     plat::WriteResult KeepFolder(const std::string& path);
     // Everything written: the note goes, then the copies.
     plat::WriteResult Finish();
+    // The same, telling in the language `languageName` where the note
+    // cannot be removed (the next Open would put the command back).
+    bool FinishAndTell(const std::string& languageName, QWidget* owner);
     // Every kept file back as it was (removed where it was not there), the
     // last kept first, then the note goes. What could not be put back; the
     // note stays then, for the next Open.

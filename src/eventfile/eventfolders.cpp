@@ -16,17 +16,13 @@ namespace fs = std::filesystem;
 
 namespace eventfile {
 
-namespace {
-
-bool sameFolder(const std::string& a, const std::string& b)
+bool samePlace(const std::string& a, const std::string& b)
 {
     std::error_code ec;
     if (fs::equivalent(plat::fsPath(a), plat::fsPath(b), ec))
         return true;
     return plat::fsPath(a).lexically_normal() == plat::fsPath(b).lexically_normal();
 }
-
-} // namespace
 
 struct FolderCarrier::Item {
     std::string source;
@@ -64,7 +60,7 @@ FolderCarrier::~FolderCarrier()
 bool FolderCarrier::Ask()
 {
     m_items.clear();
-    if (sameFolder(m_from, m_to))
+    if (samePlace(m_from, m_to))
         return true;
     const std::vector<std::string> names = eventFolderNames(m_view);
     for (const std::string& name : names) {

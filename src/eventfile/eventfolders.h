@@ -19,6 +19,10 @@ namespace eventfile {
 // program writes in (heatfile::EventFolder).
 std::string eventFolderOf(const std::string& eventFilePath);
 
+// Whether the two paths name one file or folder (the same on disk, or the
+// same path where nothing stands there yet).
+bool samePlace(const std::string& a, const std::string& b);
+
 // "Durchgänge_<kind>_<date>", "Durchgänge_Finale_<kind>_<date>", "Spieler_<kind>_<date>".
 std::vector<std::string> eventFolderNames(const CGleitorViewData& view);
 

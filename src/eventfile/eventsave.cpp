@@ -8,11 +8,9 @@
 #include "eventfile/eventhold.h"
 #include "platform/filewriter.h"
 #include "platform/foldercopy.h"
-#include "platform/killpoint.h"
 #include "platform/paths.h"
 #include "platform/ui.h"
 
-#include <filesystem>
 
 using namespace eventfile;
 
@@ -136,10 +134,7 @@ bool eventfile::SaveEventAs(CGleitorViewData& view)
     // left there goes back first, as the next Open there would put it back.
     plat::removeLeftoverStagingFolders(eventFolderOf(target));
     // The event's own file keeps what it left for its next Open.
-    std::error_code same;
-    const bool ownFile = !view.m_eventFilePath.empty()
-                         && (target == view.m_eventFilePath
-                             || std::filesystem::equivalent(plat::fsPath(target), plat::fsPath(view.m_eventFilePath), same));
+    const bool ownFile = !view.m_eventFilePath.empty() && samePlace(target, view.m_eventFilePath);
     if (const std::optional<changenote::Left> left = ownFile ? std::nullopt : changenote::PutBackLeft(target)) {
         changenote::ReportPutBack(view.m_languageName, target, *left, "Speichern_unter_nicht_zurueckgesetzt");
         if (left->damaged || !left->failures.empty())
@@ -193,19 +188,9 @@ bool eventfile::SaveEventAs(CGleitorViewData& view)
         folders.TakeBack();
         return false; // the event keeps its former file
     }
-    if (!carriedNote.empty() && view.m_eventFilePath.empty()) {
-        std::error_code ec;
-        plat::killPoint(formerNote);
-        std::filesystem::remove(plat::fsPath(formerNote), ec);
-        plat::killPoint(formerNote);
-        plat::syncFolder(plat::folderOf(formerNote));
-    }
-    if (const plat::WriteResult finished = change.Finish(); !finished) {
-        const Texts texts(view.m_languageName);
-        plat::messageBox(texts.get("Aenderung", "Notiz_nicht_entfernt") + "\n" + finished.failure.path + "\n"
-                             + lang::writeFailureText(texts.file(), finished.failure),
-                         texts.caption(lang::Caption::Fehler), plat::MB_OK | plat::MB_ICONERROR, messageOwner());
-    }
+    if (!carriedNote.empty() && view.m_eventFilePath.empty())
+        plat::removeFile(formerNote);
+    change.FinishAndTell(view.m_languageName, messageOwner());
     folders.Finish();
     view.m_openByPath = false;
     view.m_eventFilePath = target;

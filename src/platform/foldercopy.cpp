@@ -277,11 +277,7 @@ void removeLeftoverStagingFolders(std::string_view folder)
         struct stat opened {};
         if (::fstat(fd, &opened) == 0 && opened.st_dev == st.st_dev && opened.st_ino == st.st_ino
             && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-            const std::string shown = joinPath(folder, name);
-            killPoint(shown);
-            std::error_code ec;
-            std::filesystem::remove_all(std::filesystem::path(native) / name, ec);
-            killPoint(shown);
+            removeTree(joinPath(folder, name));
         }
         ::close(fd);
     }

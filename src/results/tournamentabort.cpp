@@ -458,8 +458,6 @@ bool tournament::EvaluateAbortedTournament(CGleitorViewData& view)
     options.promotionKeys = true;
     if (name.empty() || !eventfile::writeEventOrReport(view, name, options, true, view.m_cipher))
         return fail("Abbruch_nicht_gespeichert", "");
-    if (const plat::WriteResult finished = change.Finish(); !finished)
-        heatfile::ReportNotWritten(view.m_languageName, "Aenderung", "Notiz_nicht_entfernt", finished.failure,
-                                   owner());
+    change.FinishAndTell(view.m_languageName, owner());
     return true;
 }

@@ -1082,6 +1082,9 @@ bool CBahnkartenLogic::KeepForReentry()
         paths.push_back(deductions::RecordPlace(m_view, finalsGroups).Path());
     }
     paths.push_back(m_results.RoundPositionPath());
+    // What the question's save settles beside the event goes back with it.
+    for (std::string& path : statuswalk::FilesTheSaveSettles(m_view))
+        paths.push_back(std::move(path));
 
     const std::string heatLine = HeatLine(m_nDurchgang, m_view.m_currentRound);
     const bool begun = m_change.Active();

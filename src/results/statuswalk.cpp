@@ -14,6 +14,7 @@
 #include "platform/ui.h"
 #include "results/deductions.h"
 #include "results/deletedteams.h"
+#include "results/entrynote.h"
 #include "results/heatfiles.h"
 #include "results/ranking.h"
 #include "results/schedulexml.h"
@@ -748,6 +749,26 @@ WalkResult ApplyStatusToHeatFiles(CGleitorViewData& event, const WalkOptions& op
     if (result.outcome == Outcome::Unfinished && event.TellStatusChangeLeft())
         heatfile::ReportError(event.m_languageName, "Status_nicht_abgeschlossen", {why}, eventfile::messageOwner());
     return result;
+}
+
+std::vector<std::string> FilesTheSaveSettles(const CGleitorViewData& event)
+{
+    std::vector<std::string> files;
+    const CGleitorViewData::WaitingForSave& waiting = event.m_waiting;
+    if (!waiting.statusChangeNote.empty())
+        files.push_back(waiting.statusChangeNote);
+    for (const CGleitorViewData::EntryNoteWaiting& note : waiting.entryNotes)
+        if (const std::string folder = heatfile::PathBesideEvent(event.m_eventFilePath, note.folderName);
+            !folder.empty())
+            for (std::string& path : entrynote::NotePaths(folder, {note.heat, note.round}))
+                files.push_back(std::move(path));
+    const bool finalsGroups = event.m_modeFinals && (event.m_finals3 || event.m_finals4);
+    if (waiting.liftedDeductions)
+        files.push_back(deductions::RecordPlace(event, finalsGroups).Path());
+    if (!waiting.deletionLeftForOpen.empty())
+        if (const std::string record = deletedteams::RecordPlace(event, finalsGroups).Path(); !record.empty())
+            files.push_back(plat::joinPath(plat::folderOf(record), statusnote::kDeletionFileName));
+    return files;
 }
 
 } // namespace statuswalk

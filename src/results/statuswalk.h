@@ -122,6 +122,14 @@ struct RecordUse {
 // cannot: the command then changes nothing.
 bool RecordsRefused(const CGleitorViewData& event, QWidget* owner, const std::vector<RecordUse>& uses = {});
 
+// The files the event's next save settles beside it: the note of a status
+// change that waits for it, the entry notes waiting, the deductions record
+// where lifted deductions wait, the note of a deletion left for a later
+// Open. A command that saves keeps them with its own files
+// (changenote::Change), so that a program ended after its save puts them
+// back with the event file they belong to.
+std::vector<std::string> FilesTheSaveSettles(const CGleitorViewData& event);
+
 // What became of a status change in the heat files.
 enum class Outcome {
     NotWalked,  // no status at the mark, no heat to visit, or a heat folder refused

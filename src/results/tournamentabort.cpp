@@ -420,10 +420,10 @@ bool tournament::EvaluateAbortedTournament(CGleitorViewData& view)
         return heatfile::WriteFailureLine(view.m_languageName, written.failure);
     };
     if (!view.m_eventFilePath.empty()) {
-        if (const plat::WriteResult kept =
-                change.Begin(view.m_eventFilePath, "Turnierabbruch", {},
-                             {takenPlace.Path(), deductionsPlace.Path(), marker.value_or(std::string())});
-            !kept) {
+        // What the save settles beside the event goes back with it too.
+        std::vector<std::string> paths = statuswalk::FilesTheSaveSettles(view);
+        paths.insert(paths.end(), {takenPlace.Path(), deductionsPlace.Path(), marker.value_or(std::string())});
+        if (const plat::WriteResult kept = change.Begin(view.m_eventFilePath, "Turnierabbruch", {}, paths); !kept) {
             before.Restore(view.m_list);
             reportFailure(view, "Abbruch_Markierung_fehlt", why(kept));
             return false;

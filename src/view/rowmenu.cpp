@@ -6,6 +6,7 @@
 #include "core/language.h"
 #include "event/columnsorter.h"
 #include "event/startnumber.h"
+#include "eventfile/changenote.h"
 #include "eventfile/eventfiles.h"
 #include "platform/filewriter.h"
 #include "platform/idlestep.h"
@@ -1372,21 +1373,21 @@ void CGleitorView::OnRowDelete()
     // All or nothing: the records first, then the event saved without the
     // row. A record that cannot be written leaves the row, the event file
     // and the records as they were; an event that cannot be saved puts back
-    // the row and the records. Should the program stop between the two, the
-    // note written first tells the next Open, which finishes the deletion
-    // where the records hold it (FinishStoppedDeletion).
+    // the row and the records. What stood before is kept beside the event
+    // first: a program ended before the change is finished opens as before
+    // the deletion (the next Open puts it back and says so).
     deletedteams::Record record = deletedteams::Record::Load(*this, finalsGroups);
-    const std::string notePath = deletionNotePath(*this);
     heatfile::WritesTogether writes;
+    changenote::Change change;
     // Why the row stays, then each record written before, once: put back
     // as it was, or named with the cause it could not be put back for.
     auto notDeleted = [&](const std::string& key, std::vector<std::string> lines) {
         std::vector<std::string> putBack;
         const std::vector<plat::WriteFailure> notPutBack = writes.PutBack(&putBack);
-        // All as it was, the note goes; a record left as the deletion wrote
-        // it keeps it, and the next Open finishes the deletion.
+        // All as it was, the change is done with; a record left as the
+        // deletion wrote it keeps it, and the next Open puts it back.
         if (notPutBack.empty())
-            statusnote::Remove(notePath);
+            change.PutBack();
         if (!putBack.empty()) {
             lines.push_back(texts.GetValue(
                 kMenuSection, putBack.size() == 1 ? "Loeschen_zurueckgesetzt" : "Loeschen_zurueckgesetzt_mehrere", ""));
@@ -1413,12 +1414,19 @@ void CGleitorView::OnRowDelete()
             notDeleted(UnchangedKey(key), {lang::writeFailureText(texts, saved.failure)});
         return saved.ok;
     };
-    if (const plat::WriteResult noted =
-            statusnote::Write(notePath, {CIniTextFile::WithoutLineBreaks(plat::fileNameOf(m_eventFilePath)), number,
-                                         statusnote::kDeletionKey, statusnote::EventFileDigest(m_eventFilePath)});
-        !noted) {
-        notDeleted(UnchangedKey("Loeschen_nicht_vermerkt"), {lang::writeFailureText(texts, noted.failure)});
-        return;
+    if (!m_eventFilePath.empty()) {
+        // What the save settles beside the event goes back with it too.
+        std::vector<std::string> kept = statuswalk::FilesTheSaveSettles(*this);
+        kept.push_back(deletedPlace.Path());
+        if (deductionsChanged)
+            kept.push_back(deductionsPlace.Path());
+        if (const plat::WriteResult noted = change.Begin(
+                m_eventFilePath, "Loeschen",
+                {number + " " + list.GetItemText(row, 2)}, kept);
+            !noted) {
+            notDeleted(UnchangedKey("Loeschen_nicht_vermerkt"), {lang::writeFailureText(texts, noted.failure)});
+            return;
+        }
     }
     record.Add(std::move(deleted));
     if (!write(deletedPlace, "Loeschen_nicht_vermerkt", [&] { return record.Save(*this, finalsGroups); }))
@@ -1426,24 +1434,23 @@ void CGleitorView::OnRowDelete()
     if (deductionsChanged
         && !write(deductionsPlace, "Loeschen_Abzug_nicht_vermerkt", [&] { return deducted.Save(*this, finalsGroups); }))
         return;
-    const plat::ReportRow kept = list.GetRow(row);
+    const plat::ReportRow keptRow = list.GetRow(row);
     list.DeleteItem(row);
     // A status change that still waits for the event's save was told when
     // it was made: the message of this command says what became of the row.
     TellStatusChangeLeft();
     SaveAfterStatusChange();
-    // Saved: the note goes (one left is found saved past by the next Open).
     if (!eventfile::IsEventModified(*this)) {
-        statusnote::Remove(notePath);
+        change.FinishAndTell(m_languageName, this);
         return;
     }
     // Not saved (told): the row stays, as the event file holds it, and so
     // do the records as they were.
     list.InsertItem(row, "");
-    for (size_t c = 0; c < kept.cells.size(); ++c)
-        list.SetItemText(row, static_cast<int>(c), kept.cells[c]);
-    list.SetItemData(row, kept.data);
-    list.SetSelected(row, kept.selected);
+    for (size_t c = 0; c < keptRow.cells.size(); ++c)
+        list.SetItemText(row, static_cast<int>(c), keptRow.cells[c]);
+    list.SetItemData(row, keptRow.data);
+    list.SetSelected(row, keptRow.selected);
     list.SetSelectionMark(row);
     notDeleted("Loeschen_nicht_gespeichert", {});
 }

@@ -31,28 +31,18 @@ class StoppedDeletion : public HeatFileStandings {
 protected:
     std::string notePath() { return path(kHeatFolder + "/" + statusnote::kDeletionFileName); }
 
-    // The deletion of `team` stops at the `renameStop`-th rename (the note,
-    // then each record, then the event's save) and cannot put back what it
-    // wrote: the program ends there, the row still in the event file.
-    void stopDeletion(const std::string& team, int renameStop)
+    // As an earlier build left a deletion stopped after its record.
+    void stopDeletion(const std::string& team)
     {
         deleted.push_back(deletionOf(team));
-        plat::setRenameStopForTesting(renameStop);
-        plat::setRemoveRefusedForTesting(deletedteams::kFileName);
-        select(rowOf(team));
-        ui().answers.push_back(plat::IDOK);
-        view->OnRowDelete();
-        plat::setRenameStopForTesting(0);
-        plat::setRemoveRefusedForTesting("");
-        ASSERT_GE(rowOf(team), 0);
-        ASSERT_TRUE(plat::readFile(notePath()));
+        leaveEarlierBuildsDeletion(team);
     }
 
     // Team 5's deletion stopped after its record, then an Open that cannot
     // read that record: the deletion waits for a later Open.
     void leaveDeletionWaiting()
     {
-        stopDeletion("5", 3);
+        stopDeletion("5");
         heatfile::setRecordUnreadableForTesting(deletedteams::kFileName, EACCES);
         ui().reset();
         openAgainWithoutSaving();
@@ -339,7 +329,7 @@ TEST_F(StoppedDeletion, ADeletionStoppedAfterItsRecordIsFinishedWhateverWasSaved
         SCOPED_TRACE(left == Note::SavedPast ? "the note records an earlier event file" : "no note");
         Nets nets = newEvent(5);
         keyHeats(nets, 1, 3);
-        stopDeletion("5", 3);
+        stopDeletion("5");
         if (left == Note::SavedPast)
             ASSERT_TRUE(statusnote::Write(notePath(), {"liga.dat", "5", statusnote::kDeletionKey,
                                                      statusnote::EventFileDigest(heatFile(1, 1))}));
@@ -408,7 +398,7 @@ TEST_F(StoppedDeletion, ADeletionStoppedBeforeTheDeductionsRecordIsFinishedWithI
             return false;
         };
         ASSERT_TRUE(deductionAgainst("1"));
-        stopDeletion("1", 3);
+        stopDeletion("1");
         ASSERT_TRUE(deductionAgainst("1"));
         if (refused) {
             const auto files = filesOfEvent();
@@ -498,15 +488,14 @@ TEST_F(StoppedDeletion, ADeletionLeavesNoNoteOnceSavedOrPutBack)
 
 TEST_F(StoppedDeletion, ANoteLeftAfterItsSaveDeletesNoNewTeamUnderThatNumber)
 {
-    // Team 5's deletion saved, but its note could not be removed. A new
-    // team entered under number 5 (no game yet) stays through the next
-    // Open, and nothing is told finished.
+    // Team 5's deletion saved by an earlier build, which could not remove
+    // its note. A new team entered under number 5 (no game yet) stays
+    // through the next Open, and nothing is told finished.
     Nets nets = newEvent(5);
     keyHeats(nets, 1, 3);
-    plat::setRemoveRefusedForTesting(statusnote::kDeletionFileName);
     deleteRow("5");
-    plat::setRemoveRefusedForTesting("");
-    ASSERT_TRUE(noteLeft());
+    ASSERT_TRUE(statusnote::Write(notePath(), {"liga.dat", "5", statusnote::kDeletionKey,
+                                             statusnote::EventFileDigest(path("ev/liga.dat"))}));
     enterTeam("5");
     const auto rows = countedRows(*view);
     ASSERT_EQ(rows.at("5"), "0|0|0 : 0|");
@@ -524,7 +513,7 @@ TEST_F(StoppedDeletion, AnOpenThatCannotSaveTheFinishedDeletionKeepsItsNote)
     // stays. The next Open finishes it.
     Nets nets = newEvent(5);
     keyHeats(nets, 1, 3);
-    stopDeletion("5", 3);
+    stopDeletion("5");
     const auto event = plat::readFile(path("ev/liga.dat"));
     ui().reset();
     plat::setFileRefusedForTesting("liga.dat", EPERM, false);
@@ -579,8 +568,9 @@ TEST_F(StoppedDeletion, AnotherEventsDeletionStaysItsOwn)
 
 TEST_F(StoppedDeletion, ADeletionWhoseNoteCannotBeWrittenWritesNoRecord)
 {
-    // The note of team 2's deletion cannot be written: nothing is deleted
-    // or recorded, and the user hears why.
+    // The note of team 2's deletion (what it changes, beside the event
+    // file) cannot be written: nothing is deleted or recorded, and the user
+    // hears why.
     Nets nets = newEvent(5);
     keyHeats(nets, 1, 3);
     const auto rows = countedRows(*view);
@@ -588,7 +578,7 @@ TEST_F(StoppedDeletion, ADeletionWhoseNoteCannotBeWrittenWritesNoRecord)
     ui().reset();
     select(rowOf("2"));
     ui().answers.push_back(plat::IDOK);
-    plat::setFileRefusedForTesting(statusnote::kDeletionFileName, EPERM, false);
+    plat::setFileRefusedForTesting("liga.dat.Aenderung", EPERM, false);
     view->OnRowDelete();
     plat::setFileRefusedForTesting("");
     EXPECT_EQ(countedRows(*view), rows);

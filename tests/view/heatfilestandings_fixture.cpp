@@ -4,10 +4,13 @@
 
 #include "event/columnsorter.h"
 #include "event/startnumber.h"
+#include "eventfile/changenote.h"
 #include "eventfile/eventfiles.h"
 #include "platform/filewriter.h"
 #include "platform/paths.h"
+#include "results/deletedteams.h"
 #include "results/pairing.h"
+#include "results/statusnote.h"
 #include "support/enciphered.h"
 #include "support/scripted_ui.h"
 
@@ -445,6 +448,23 @@ void HeatFileStandings::deleteRow(const std::string& team)
     // A team without stored games leaves no record.
     if (!d.games.empty())
         deleted.push_back(d);
+}
+
+void HeatFileStandings::leaveEarlierBuildsDeletion(const std::string& team)
+{
+    plat::setFileRefusedForTesting("liga.dat", EPERM, false);
+    plat::setRemoveRefusedForTesting(deletedteams::kFileName);
+    select(rowOf(team));
+    ui().answers.push_back(plat::IDOK);
+    view->OnRowDelete();
+    plat::setFileRefusedForTesting("");
+    plat::setRemoveRefusedForTesting("");
+    ASSERT_GE(rowOf(team), 0);
+    const std::string event = path("ev/liga.dat");
+    ASSERT_TRUE(plat::removeFile(changenote::NotePath(event)));
+    changenote::RemoveStrayCopies(event);
+    ASSERT_TRUE(statusnote::Write(path(kHeatFolder + "/" + statusnote::kDeletionFileName),
+                                  {"liga.dat", team, statusnote::kDeletionKey, statusnote::EventFileDigest(event)}));
 }
 
 void HeatFileStandings::enterTeam(const std::string& number, const std::string& club)

@@ -121,6 +121,14 @@ protected:
     enum class Command { Disqualify, Excuse, NotPresent, Readmit, NotPresentCancelled };
     void onTeam(Command command, const std::string& team);
 
+    // The deletion of `team` as an earlier build of the program left it
+    // when it stopped after its record: the record holds the team, the
+    // event file still its row, and beside the records that build's note
+    // ("Loeschung.ini") instead of a change the next Open puts back. Made
+    // by a deletion whose save and put-back are refused, its change's note
+    // then taken away.
+    void leaveEarlierBuildsDeletion(const std::string& team);
+
     // Lanes of the heat after the last one keyed stored with "Weiter", as a
     // program stopped before the heat's OK leaves them: up to the lane of
     // team `team`, or all but the last.

@@ -250,7 +250,9 @@ TEST_F(HeatFileStandings, ADeletionWhoseRecordsCannotBeWrittenChangesNothingAndT
         } else if (c.how == Block::Open) {
             plat::setFileRefusedForTesting(plat::fileNameOf(c.blocked), c.error, true);
         } else {
-            plat::setRenameStopForTesting(3); // after the note and the first record: the second, and the put-back
+            // After the copies of the event file and both records, the note and
+            // the first record: the second, and the put-back.
+            plat::setRenameStopForTesting(6);
         }
         ui().reset();
         select(row);
@@ -578,7 +580,8 @@ TEST_F(HeatFileStandings, AnOpenThatCannotReadARecordCountsNothingAndLeavesItFor
     // Then the program ends with something left for the next Open: lanes of
     // heat 4 stored (3 - 1, a draw 8 : 8), heat 4 keyed while the event
     // could not be saved, team 5's disqualification stopped among its heat
-    // files, or team 5's deletion stopped after its record. With the
+    // files, or team 5's deletion stopped after its record by an earlier
+    // build (this one puts a stopped deletion back at Open). With the
     // deductions record unreadable, Open counts nothing, changes no file,
     // and says what waits; a save meanwhile is refused only while a status
     // change waits. Readable again, Open finishes it once, with the
@@ -638,16 +641,7 @@ TEST_F(HeatFileStandings, AnOpenThatCannotReadARecordCountsNothingAndLeavesItFor
             break;
         case Left::Deletion:
             deleted.push_back(deletionOf("5"));
-            // After the note and the record: the event's save, and the
-            // record's removal that would put it back.
-            plat::setRenameStopForTesting(3);
-            plat::setRemoveRefusedForTesting(deletedteams::kFileName);
-            select(rowOf("5"));
-            ui().answers.push_back(plat::IDOK);
-            view->OnRowDelete();
-            plat::setRenameStopForTesting(0);
-            plat::setRemoveRefusedForTesting("");
-            ASSERT_GE(rowOf("5"), 0);
+            leaveEarlierBuildsDeletion("5");
             break;
         }
         const auto bytes = plat::readFile(path(deductionsRel));
@@ -762,13 +756,17 @@ TEST_F(HeatFileStandings, AStatusChangeAnOpenLeftWaitingIsFinishedByALaterSave)
     }
 }
 
-TEST_F(HeatFileStandings, ADeletionAndAStatusChangeLeftMidwayAreBothFinishedAtTheNextOpen)
+TEST_F(HeatFileStandings, ADeletionAndAStatusChangeLeftMidwayAreEachSettledAtTheNextOpen)
 {
     // Team 5's disqualification wrote every heat file, but the event could
-    // not be saved; then team 1's deletion wrote its record and could
-    // neither save the event nor put the record back. The program ends. The
-    // next Open finishes both, each told: the one finished first saves the
-    // event, which must not make the other look saved already.
+    // not be saved; then team 1's deletion wrote its record and either
+    // could neither save the event nor put the record back, or saved the
+    // event (which settles the status change) and could not remove its own
+    // note. The program ends. The next Open puts the deletion back and
+    // finishes the disqualification, each told: the status change's note
+    // went back with the deletion.
+    for (const bool saved : {false, true}) {
+    SCOPED_TRACE(saved ? "saved, its note left" : "not saved, the record left");
     Nets nets = newEvent(5);
     keyHeats(nets, 1, 3);
     plat::setFileRefusedForTesting("liga.dat");
@@ -776,32 +774,37 @@ TEST_F(HeatFileStandings, ADeletionAndAStatusChangeLeftMidwayAreBothFinishedAtTh
     plat::setFileRefusedForTesting("");
     ASSERT_FALSE(view->m_waiting.statusChangeFilesLeft);
     ASSERT_FALSE(view->m_waiting.statusChangeNote.empty());
-    deleted.push_back(deletionOf("1"));
-    // After the deletion's note and its record: the event's save.
-    plat::setRenameStopForTesting(3);
-    plat::setRemoveRefusedForTesting(deletedteams::kFileName);
+    if (saved) {
+        plat::setRemoveRefusedForTesting("liga.dat.Aenderung");
+    } else {
+        plat::setFileRefusedForTesting("liga.dat", EPERM, false);
+        plat::setRemoveRefusedForTesting(deletedteams::kFileName);
+    }
     select(rowOf("1"));
     ui().answers.push_back(plat::IDOK);
     view->OnRowDelete();
-    plat::setRenameStopForTesting(0);
+    plat::setFileRefusedForTesting("");
     plat::setRemoveRefusedForTesting("");
-    ASSERT_GE(rowOf("1"), 0);
+    ASSERT_EQ(rowOf("1") >= 0, !saved);
+    ASSERT_TRUE(plat::readFile(path(kHeatFolder + "/Geloeschte_Mannschaften.dat")));
+    ASSERT_TRUE(plat::readFile(path("ev/liga.dat.Aenderung")));
 
     ui().reset();
     openAgainWithoutSaving();
     auto told = [&](const std::string& text) {
         return std::any_of(ui().messages.begin(), ui().messages.end(), [&](const auto& m) { return m.text == text; });
     };
-    EXPECT_TRUE(told(text("Auswertung", "Loeschen_beendet") + "\n1 Verein 1"));
+    EXPECT_TRUE(told(text("Aenderung", "Loeschen") + "\n1 Verein 1\n" + text("Aenderung", "Loeschen_zurueckgesetzt")));
     EXPECT_TRUE(told(text("Auswertung", "Statusaenderung_beendet") + "\n5 Verein 5"));
-    EXPECT_EQ(rowOf("1"), -1);
+    EXPECT_GE(rowOf("1"), 0);
+    EXPECT_FALSE(plat::readFile(path(kHeatFolder + "/Geloeschte_Mannschaften.dat")));
     EXPECT_EQ(cell(rowOf("5"), 9), text("KONTEXT", "Disqualifizieren"));
     EXPECT_FALSE(eventfile::IsEventModified(*view));
     expectBuiltFromHeatFiles(*view, "opened again");
-    // Team 2 lost 4 : 10 to team 3, won 10 : 5 against team 1 (deleted
-    // without a status, its games count as they did) and lost 7 : 8 to
-    // team 4.
+    // Team 2 lost 4 : 10 to team 3, won 10 : 5 against team 1 and lost
+    // 7 : 8 to team 4; its game against team 5 counts for nobody.
     EXPECT_EQ(countedRows(*view).at("2"), "2|4|21 : 23|-2");
+    }
 }
 
 TEST_F(HeatFileStandings, AStatusChangeUndoneLeavesTheScreenAsItWas)
@@ -860,9 +863,10 @@ TEST_F(HeatFileStandings, ADeletionWhoseEventCannotBeSavedTellsEachRecordOnce)
     const std::vector<Case> cases = {
         {"one record, put back", false, 0, keys[0]},
         {"two records, put back", true, 0, keys[1]},
-        // The renames: the deletion's note, then each record.
-        {"one record, not put back", false, 3, keys[2]},
-        {"two records, neither put back", true, 4, keys[3]},
+        // The renames: a copy of the event file and of each record that
+        // stands, the deletion's note, each record, then the event's save.
+        {"one record, not put back", false, 5, keys[2]},
+        {"two records, neither put back", true, 8, keys[3]},
         {"one record new, its removal refused", false, 0, keys[2], false, true},
     };
     for (const Case& c : cases) {
@@ -884,7 +888,6 @@ TEST_F(HeatFileStandings, ADeletionWhoseEventCannotBeSavedTellsEachRecordOnce)
         const auto rows = shownRows();
         const auto deductionsBefore = plat::readFile(path(deductionsRel));
         const auto deletedBefore = plat::readFile(path(deletedRel));
-        const Deleted deletion = deletionOf(team);
         ui().reset();
         select(row);
         if (c.renameStop)
@@ -917,16 +920,22 @@ TEST_F(HeatFileStandings, ADeletionWhoseEventCannotBeSavedTellsEachRecordOnce)
             EXPECT_NE(told.find(plat::systemErrorText(EPERM)), std::string::npos) << told;
         }
 
-        // The program ends here.
-        if (!putBack)
-            deleted.push_back(deletion);
+        // The program ends here. What could not be put back then, the next
+        // Open puts back, and says so: the row stays with its games.
         ui().reset();
         openAgainWithoutSaving();
-        EXPECT_EQ(rowOf(team) >= 0, putBack);
-        const std::string finished = text("Auswertung", "Loeschen_beendet") + "\n" + team + " Verein " + team;
-        EXPECT_EQ(std::any_of(ui().messages.begin(), ui().messages.end(),
-                              [&](const auto& m) { return m.text == finished; }),
-                  !putBack);
+        EXPECT_GE(rowOf(team), 0);
+        EXPECT_EQ(shownRows(), rows);
+        EXPECT_TRUE(plat::readFile(path(deductionsRel)) == deductionsBefore);
+        EXPECT_TRUE(plat::readFile(path(deletedRel)) == deletedBefore);
+        const std::string putBackAtOpen = text("Aenderung", "Loeschen") + "\n" + team + " Verein " + team + "\n"
+                                          + text("Aenderung", "Loeschen_zurueckgesetzt");
+        auto toldText = [&](const std::string& said) {
+            return std::any_of(ui().messages.begin(), ui().messages.end(),
+                               [&](const auto& m) { return m.text == said; });
+        };
+        EXPECT_EQ(toldText(putBackAtOpen), !putBack);
+        EXPECT_FALSE(toldText(text("Auswertung", "Loeschen_beendet") + "\n" + team + " Verein " + team));
         expectBuiltFromHeatFiles(*view, "opened again");
         expectRecordsHoldTheWins(*view, "opened again");
     }

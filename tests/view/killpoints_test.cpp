@@ -545,7 +545,13 @@ const std::vector<KillPoints::Row>& KillPoints::table()
         {"WaitingChangeThenOk", afterWaitingChange([](K& t) { t.keyHeats(t.nets, 4, 4); })},
         {"WaitingChangeThenSave", afterWaitingChange([](K& t) { ASSERT_TRUE(eventfile::OnFileSave(*t.view)); })},
         {"WaitingChangeThenAnotherChange", afterWaitingChange([](K& t) { t.onTeam(Command::Excuse, "4"); })},
-        // Team 5's deletion stopped after its record, and an Open that
+        {"WaitingChangeThenDeletion", afterWaitingChange([](K& t) {
+             t.select(t.rowOf("2"));
+             t.ui().answers.push_back(plat::IDOK);
+             t.view->OnRowDelete();
+         }),
+         {}, {"ev"}, "2"},
+        // Team 5's deletion stopped after its record by an earlier build,
         // could not read the deductions record left it for a later Open;
         // then a heat keyed and saved.
         {"DeletionLeftForOpenThenHeatKeyed",
@@ -559,14 +565,7 @@ const std::vector<KillPoints::Row>& KillPoints::table()
          },
          [](K& t) {
              t.onTeam(Command::NotPresent, "4");
-             plat::setRenameStopForTesting(3);
-             plat::setRemoveRefusedForTesting(deletedteams::kFileName);
-             t.select(t.rowOf("5"));
-             t.ui().answers.push_back(plat::IDOK);
-             t.view->OnRowDelete();
-             plat::setRenameStopForTesting(0);
-             plat::setRemoveRefusedForTesting("");
-             ASSERT_GE(t.rowOf("5"), 0);
+             t.leaveEarlierBuildsDeletion("5");
          },
          {"ev"}, "5"},
         {"OpenFinishesAStatusNote", [](K& t) { t.openInCounted(); }, waitingChange},

@@ -1139,7 +1139,7 @@ void CBahnkartenLogic::EndChange(End end)
                                        m_owner);
         return;
     }
-    m_change.FinishAndTell(m_view.m_languageName, m_owner);
+    m_change.FinishAndTell(m_view, m_owner);
 }
 
 void CBahnkartenLogic::EmptyHeldHeatFile()

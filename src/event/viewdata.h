@@ -306,6 +306,11 @@ public:
         // it could not read): each save writes its note again beside the
         // file it wrote.
         std::string deletionLeftForOpen;
+        // The event files beside which the note of a command that ended
+        // could not be removed (changenote::Change::FinishAndTell): the next
+        // Open would put that command back over any later save, so each
+        // save removes the note first, and is refused while it cannot.
+        std::vector<std::string> changeNotesLeft;
     };
     WaitingForSave m_waiting;
     // The status change is saved: its note goes. What failed where it stays.

@@ -3,11 +3,14 @@
 #include "core/inifile.h"
 #include "core/language.h"
 #include "event/heatfolder.h"
+#include "event/viewdata.h"
 #include "eventfile/eventfilesupport.h"
+#include "eventfile/eventfolders.h"
 #include "platform/foldercopy.h"
 #include "platform/paths.h"
 #include "platform/ui.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 
@@ -277,13 +280,17 @@ plat::WriteResult Change::Finish()
     return {true, {}};
 }
 
-bool Change::FinishAndTell(const std::string& languageName, QWidget* owner)
+bool Change::FinishAndTell(CGleitorViewData& event, QWidget* owner)
 {
+    const std::string eventPath = m_eventPath;
     const plat::WriteResult finished = Finish();
     if (finished)
         return true;
+    std::vector<std::string>& left = event.m_waiting.changeNotesLeft;
+    if (std::find(left.begin(), left.end(), eventPath) == left.end())
+        left.push_back(eventPath);
     CIniTextFile texts(4);
-    lang::loadLanguageFile(texts, languageName);
+    lang::loadLanguageFile(texts, event.m_languageName);
     plat::messageBox(texts.GetValue(kSection, "Notiz_nicht_entfernt", "") + "\n"
                          + lang::writeFailureText(texts, finished.failure),
                      lang::captionText(texts, lang::Caption::Fehler), plat::MB_OK | plat::MB_ICONSTOP, owner);
@@ -377,6 +384,33 @@ std::optional<Left> PutBackLeft(const std::string& eventPath)
     change.m_eventPath = eventPath;
     left.failures = change.PutBack();
     return left;
+}
+
+bool RemoveNoteLeft(CGleitorViewData& event, const std::string& eventPath)
+{
+    std::vector<std::string>& left = event.m_waiting.changeNotesLeft;
+    const auto found =
+        std::find_if(left.begin(), left.end(), [&](const std::string& path) { return eventfile::samePlace(path, eventPath); });
+    if (found == left.end())
+        return true;
+    const std::string notePath = NotePath(*found);
+    if (plat::entryKind(notePath) != plat::EntryKind::Missing) {
+        if (const plat::WriteResult removed = plat::removeFile(notePath); !removed) {
+            if (event.TellEventWriteFailure(eventPath)) {
+                CIniTextFile texts(4);
+                lang::loadLanguageFile(texts, event.m_languageName);
+                plat::messageBox(texts.GetValue(kSection, "Notiz_bleibt_nicht_gespeichert", "") + "\n" + eventPath
+                                     + "\n" + lang::writeFailureText(texts, removed.failure),
+                                 lang::captionText(texts, lang::Caption::Fehler), plat::MB_OK | plat::MB_ICONSTOP,
+                                 eventfile::messageOwner());
+            }
+            return false;
+        }
+    }
+    const std::string leftAt = *found;
+    left.erase(found);
+    RemoveStrayCopies(leftAt);
+    return true;
 }
 
 void ReportPutBack(const std::string& languageName, const std::string& eventPath, const Left& left,

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+class CGleitorViewData;
 class QWidget;
 
 namespace changenote {
@@ -60,9 +61,10 @@ public:
     plat::WriteResult KeepFolder(const std::string& path);
     // Everything written: the note goes, then the copies.
     plat::WriteResult Finish();
-    // The same, telling in the language `languageName` where the note
-    // cannot be removed (the next Open would put the command back).
-    bool FinishAndTell(const std::string& languageName, QWidget* owner);
+    // The same, telling where the note cannot be removed (the next Open
+    // would put the command back); the event then waits for the note to go
+    // before its next save (RemoveNoteLeft).
+    bool FinishAndTell(CGleitorViewData& event, QWidget* owner);
     // Every kept file back as it was (removed where it was not there), the
     // last kept first, then the note goes. What could not be put back; the
     // note stays then, for the next Open.
@@ -101,6 +103,12 @@ std::optional<Left> PutBackLeft(const std::string& eventPath);
 // Copies no note names (a program ended as it made one, or as it removed
 // them after its note) are removed.
 void RemoveStrayCopies(const std::string& eventPath);
+
+// Before a save of `event` to `eventPath`: the note a finished command
+// left beside that file (CGleitorViewData::WaitingForSave::changeNotesLeft)
+// is removed, with its copies. False, told, where it still cannot be: the
+// save would be put back at the next Open, so it is not made.
+bool RemoveNoteLeft(CGleitorViewData& event, const std::string& eventPath);
 
 // Tells what PutBackLeft did, in the language `languageName`; what could
 // not be put back under the key `notPutBackKey` of section "Aenderung"

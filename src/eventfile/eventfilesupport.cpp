@@ -2,6 +2,7 @@
 
 #include "event/eventframe.h"
 #include "event/viewdata.h"
+#include "eventfile/changenote.h"
 #include "eventfile/eventfiles.h"
 #include "eventfile/eventhold.h"
 #include "platform/paths.h"
@@ -36,6 +37,10 @@ bool writeEventOrReport(CGleitorViewData& view, const std::string& name, const W
     const std::string path = resolveEventPath(name);
     // The event holds what it writes; a file another copy holds stays its own.
     if (!AddEventHold(view, path))
+        return false;
+    // Saved beside the note of a command that ended, the event would be put
+    // back at the next Open.
+    if (!changenote::RemoveNoteLeft(view, path))
         return false;
     const WriteOutcome outcome = writeEventFile(path, cipher, view, options, backup);
     if (!outcome.ok) {

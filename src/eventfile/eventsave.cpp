@@ -190,7 +190,7 @@ bool eventfile::SaveEventAs(CGleitorViewData& view)
     }
     if (!carriedNote.empty() && view.m_eventFilePath.empty())
         plat::removeFile(formerNote);
-    change.FinishAndTell(view.m_languageName, messageOwner());
+    change.FinishAndTell(view, messageOwner());
     folders.Finish();
     view.m_openByPath = false;
     view.m_eventFilePath = target;

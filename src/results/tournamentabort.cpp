@@ -458,6 +458,6 @@ bool tournament::EvaluateAbortedTournament(CGleitorViewData& view)
     options.promotionKeys = true;
     if (name.empty() || !eventfile::writeEventOrReport(view, name, options, true, view.m_cipher))
         return fail("Abbruch_nicht_gespeichert", "");
-    change.FinishAndTell(view.m_languageName, owner());
+    change.FinishAndTell(view, owner());
     return true;
 }

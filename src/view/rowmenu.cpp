@@ -1441,7 +1441,7 @@ void CGleitorView::OnRowDelete()
     TellStatusChangeLeft();
     SaveAfterStatusChange();
     if (!eventfile::IsEventModified(*this)) {
-        change.FinishAndTell(m_languageName, this);
+        change.FinishAndTell(*this, this);
         return;
     }
     // Not saved (told): the row stays, as the event file holds it, and so

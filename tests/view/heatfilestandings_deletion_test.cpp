@@ -14,6 +14,7 @@
 #include "support/scripted_ui.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <utility>
@@ -564,6 +565,40 @@ TEST_F(StoppedDeletion, AnotherEventsDeletionStaysItsOwn)
     ASSERT_EQ(view->m_eventFilePath, path("ev2/liga.dat"));
     EXPECT_TRUE(eventfile::OnFileSave(*view));
     EXPECT_EQ(plat::entryKind(otherNote), plat::EntryKind::Missing);
+}
+
+TEST_F(StoppedDeletion, ASaveWhileAFinishedCommandsNoteStaysIsRefusedUntilItGoes)
+{
+    // Team 2's deletion is saved, but its note cannot be removed (told): a
+    // later save would be put back with the deletion at the next Open. So
+    // the Save after a penalty is refused while the note stays, and saves
+    // once it can be removed; the next Open then puts nothing back.
+    Nets nets = newEvent(5);
+    keyHeats(nets, 1, 3);
+    const std::string left = "liga.dat.Aenderung";
+    plat::setRemoveRefusedForTesting(left);
+    ui().reset();
+    deleteRow("2");
+    EXPECT_TRUE(toldStarting(text("Aenderung", "Notiz_nicht_entfernt") + "\n"));
+    select(rowOf("4"));
+    view->OnRowSmallPenalty();
+    const std::vector<std::string> penalised = view->m_list.GetRow(rowOf("4")).cells;
+    const auto saved = plat::readFile(path("ev/liga.dat"));
+    ui().reset();
+    EXPECT_FALSE(eventfile::OnFileSave(*view));
+    EXPECT_TRUE(toldStarting(text("Aenderung", "Notiz_bleibt_nicht_gespeichert") + "\n" + path("ev/liga.dat") + "\n"))
+        << (ui().messages.empty() ? std::string("no message") : ui().messages.back().text);
+    EXPECT_TRUE(plat::readFile(path("ev/liga.dat")) == saved);
+    plat::setRemoveRefusedForTesting("");
+
+    EXPECT_TRUE(eventfile::OnFileSave(*view));
+    for (const auto& entry : std::filesystem::directory_iterator(plat::fsPath(path("ev"))))
+        EXPECT_FALSE(entry.path().filename().string().starts_with(left)) << entry.path();
+    ui().reset();
+    openAgainWithoutSaving();
+    EXPECT_TRUE(ui().messages.empty()) << ui().messages.front().text;
+    EXPECT_EQ(rowOf("2"), -1);
+    EXPECT_EQ(view->m_list.GetRow(rowOf("4")).cells, penalised);
 }
 
 TEST_F(StoppedDeletion, ADeletionWhoseNoteCannotBeWrittenWritesNoRecord)

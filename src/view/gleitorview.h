@@ -24,6 +24,9 @@
 #include <optional>
 #include <string>
 
+namespace changenote {
+class Change;
+}
 class CCaptionedPopupMenu;
 class CMyPreviewView;
 class CPrintLayout;
@@ -562,8 +565,10 @@ private:
     // whose cards wait, the notes as they are.
     void CountStoppedEntry(std::vector<std::string>* leftForLater = nullptr);
     // Saves after a status change: the team save, or Save in finals groups.
-    // An event left unsaved with a status change's note is told.
-    void SaveAfterStatusChange();
+    // An event left unsaved with a status change's note is told. With the
+    // `change` of the command, what the save settles beside the event is
+    // kept with it first.
+    void SaveAfterStatusChange(changenote::Change* change = nullptr);
     // What was taken off for teams readmitted, disqualified or excused is
     // forgotten in its record once the event is saved so, by the save that
     // saves it (told where it cannot be written): the event file and the

@@ -236,6 +236,22 @@ std::optional<statusnote::Note> noteOfEvent(const statusnote::FoundNote& found, 
 }
 
 // A text of the language file, or the built-in one when the file has none.
+// Begins the change of a row command on the event's files, told at the
+// next Open by `command` and the row's team should it be put back: the
+// event file, what its next save settles beside it and `paths` are kept.
+// Nothing to keep for an event without a file.
+plat::WriteResult beginRowChange(CGleitorViewData& event, changenote::Change& change, const char* command, int row,
+                                 const std::vector<std::string>& paths)
+{
+    if (event.m_eventFilePath.empty())
+        return {true, {}};
+    std::vector<std::string> kept = statuswalk::FilesTheSaveSettles(event);
+    kept.insert(kept.end(), paths.begin(), paths.end());
+    const plat::ReportList& list = *event.m_pList;
+    return change.Begin(event.m_eventFilePath, command,
+                        {list.GetItemText(row, standings::kColStartNumber) + " " + list.GetItemText(row, 2)}, kept);
+}
+
 std::string textOr(const CIniTextFile& file, const char* section, const char* key, const char* builtIn)
 {
     const std::string text = file.GetValue(section, key, "");
@@ -381,7 +397,7 @@ void CGleitorView::BuildRowContextMenu(const QPoint& globalPos)
 
 // --------------------------------------------------------- status commands
 
-void CGleitorView::SaveAfterStatusChange()
+void CGleitorView::SaveAfterStatusChange(changenote::Change* change)
 {
     const SaveTroubleOnce once(*this);
     const bool finalsGroups = m_modeFinals && (m_finals3 || m_finals4);
@@ -396,6 +412,10 @@ void CGleitorView::SaveAfterStatusChange()
         if (lifted)
             m_waiting.liftedDeductions = true;
     }
+    // A copy that cannot be kept leaves that file out of a put-back; the
+    // save that follows tells what the folder refuses.
+    if (change)
+        change->Keep(statuswalk::FilesTheSaveSettles(*this));
     if (m_modeTeam)
         eventfile::OnDatenSaveMannschaft(*this);
     else if (finalsGroups)
@@ -1216,6 +1236,16 @@ void CGleitorView::OnRowNotPresent()
         before.Restore(list);
         return;
     }
+    // What the record and the event's save change is kept first: a program
+    // ended before both are written opens as before the command.
+    changenote::Change change;
+    if (const plat::WriteResult noted = beginRowChange(*this, change, "Nicht_Angetreten", row,
+                                                       {deductions::RecordPlace(*this, finalsGroupsMode).Path()});
+        !noted) {
+        before.Restore(list);
+        notRecorded(noted.failure);
+        return;
+    }
     MarkRow(layout, row, RowStatus::Absent, texts->absent);
     // The rows count the games with the absent team as the standings count
     // them from now on (a draw against it is a win) before the games won
@@ -1225,12 +1255,16 @@ void CGleitorView::OnRowNotPresent()
     statuswalk::CountedGames counted;
     statuswalk::RebuildAfterStatus(*this, row, formerStatus, nullptr, &counted, &record);
     if (const plat::WriteResult written = DeductAbsentTeamGames(row, counted, record); !written) {
+        change.PutBack();
         before.Restore(list);
         notRecorded(written.failure);
         return;
     }
     ranking::RankList(*this);
-    SaveAfterStatusChange();
+    SaveAfterStatusChange(&change);
+    // Unsaved, the event waits for a later save with the record written,
+    // as a save that fails leaves every status change.
+    change.FinishAndTell(*this, this);
 }
 
 plat::WriteResult CGleitorView::DeductAbsentTeamGames(int row, const statuswalk::CountedGames& counted,
@@ -1293,6 +1327,22 @@ void CGleitorView::OnRowReadmit()
         return;
     const std::string formerStatus = m_pList->GetItemText(row, standings::kColStatus);
     const std::string number = m_pList->GetItemText(row, standings::kColStartNumber);
+    const bool finalsGroups = m_modeFinals && (m_finals3 || m_finals4);
+    // Saved with what its record forgets, the readmission keeps both first:
+    // a program ended before both are written opens as before it.
+    changenote::Change change;
+    const bool saves = layout == RowLayout::Team && deductions::Record::Load(*this, finalsGroups).Has(number);
+    if (saves)
+        if (const plat::WriteResult noted = beginRowChange(*this, change, "Wieder_Aufnehmen", row,
+                                                           {deductions::RecordPlace(*this, finalsGroups).Path()});
+            !noted) {
+            CIniTextFile texts(4);
+            lang::loadLanguageFile(texts, m_languageName);
+            plat::messageBox(texts.GetValue(kMenuSection, "Wieder_Aufnehmen_nicht_vermerkt", "") + "\n"
+                                 + lang::writeFailureText(texts, noted.failure),
+                             lang::captionText(texts, lang::Caption::Fehler), plat::MB_OK | plat::MB_ICONSTOP, this);
+            return;
+        }
     MarkRow(layout, row, RowStatus::Readmitted, "");
     if (layout != RowLayout::Team)
         return;
@@ -1306,9 +1356,10 @@ void CGleitorView::OnRowReadmit()
     // The record forgets the team once the event is saved without its mark,
     // as "Nicht angetreten" saves: the two never disagree, and marked not
     // present again the team is asked about as the first time.
-    const bool finalsGroups = m_modeFinals && (m_finals3 || m_finals4);
-    if (deductions::Record::Load(*this, finalsGroups).Has(number))
-        SaveAfterStatusChange();
+    if (saves) {
+        SaveAfterStatusChange(&change);
+        change.FinishAndTell(*this, this);
+    }
 }
 
 void CGleitorView::OnRowDelete()
@@ -1414,19 +1465,12 @@ void CGleitorView::OnRowDelete()
             notDeleted(UnchangedKey(key), {lang::writeFailureText(texts, saved.failure)});
         return saved.ok;
     };
-    if (!m_eventFilePath.empty()) {
-        // What the save settles beside the event goes back with it too.
-        std::vector<std::string> kept = statuswalk::FilesTheSaveSettles(*this);
-        kept.push_back(deletedPlace.Path());
-        if (deductionsChanged)
-            kept.push_back(deductionsPlace.Path());
-        if (const plat::WriteResult noted = change.Begin(
-                m_eventFilePath, "Loeschen",
-                {number + " " + list.GetItemText(row, 2)}, kept);
-            !noted) {
-            notDeleted(UnchangedKey("Loeschen_nicht_vermerkt"), {lang::writeFailureText(texts, noted.failure)});
-            return;
-        }
+    if (const plat::WriteResult noted =
+            beginRowChange(*this, change, "Loeschen", row,
+                           {deletedPlace.Path(), deductionsChanged ? deductionsPlace.Path() : std::string()});
+        !noted) {
+        notDeleted(UnchangedKey("Loeschen_nicht_vermerkt"), {lang::writeFailureText(texts, noted.failure)});
+        return;
     }
     record.Add(std::move(deleted));
     if (!write(deletedPlace, "Loeschen_nicht_vermerkt", [&] { return record.Save(*this, finalsGroups); }))
@@ -1439,7 +1483,7 @@ void CGleitorView::OnRowDelete()
     // A status change that still waits for the event's save was told when
     // it was made: the message of this command says what became of the row.
     TellStatusChangeLeft();
-    SaveAfterStatusChange();
+    SaveAfterStatusChange(&change);
     if (!eventfile::IsEventModified(*this)) {
         change.FinishAndTell(*this, this);
         return;

@@ -268,7 +268,9 @@ TEST_F(SaveFailure, HeatAndPositionFileWriters)
              view.m_list.SetItemText(1, 4, "2"); // team 2 won its game against team 1
              view.m_list.SetSelectionMark(0);
              view.OnRowNotPresent();
-         }},
+         },
+         // The copy of the event file the command keeps before its record.
+         kEventFile},
         {"Finals pairs exchange their sides", kFinalsFolder + "/Durchgang_Liga_1_1.dat", [] {},
          [&] {
              CGleitorViewData view;

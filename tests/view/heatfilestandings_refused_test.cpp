@@ -286,6 +286,79 @@ TEST_F(HeatFileStandings, ADeletionWhoseRecordsCannotBeWrittenChangesNothingAndT
     }
 }
 
+TEST_F(HeatFileStandings, ARowCommandKeepsWhatItChangesBesideTheEventFirst)
+{
+    // "Nicht angetreten" for team 2, team 2 readmitted after it, and team
+    // 2's deletion keep what they change beside the event before they write.
+    // Where that note cannot be written, nothing changes (the rows, the
+    // event file, the records) and the user hears why. Where the command
+    // saved the event and its records but could not remove its note, the
+    // next Open puts the event file and the records back as they were
+    // before the command (as after a program ended there) and says which.
+    struct Case {
+        const char* name;
+        std::function<void()> command;
+        bool absentBefore;
+        const char* refusedKey; // of section "KONTEXT"
+        std::string toldAtOpen;
+    };
+    const std::string reset = "\n" + text("Aenderung", "Zurueckgesetzt");
+    const std::vector<Case> cases = {
+        {"not present", [&] { onTeam(Command::NotPresent, "2"); }, false, "Abzug_nicht_vermerkt",
+         text("Aenderung", "Nicht_Angetreten") + "\n2 Verein 2" + reset},
+        {"readmitted", [&] { onTeam(Command::Readmit, "2"); }, true, "Wieder_Aufnehmen_nicht_vermerkt",
+         text("Aenderung", "Wieder_Aufnehmen") + "\n2 Verein 2" + reset},
+        {"deleted",
+         [&] {
+             select(rowOf("2"));
+             ui().answers.push_back(plat::IDOK);
+             view->OnRowDelete();
+         },
+         true, "Loeschen_nicht_vermerkt",
+         text("Aenderung", "Loeschen") + "\n2 Verein 2\n" + text("Aenderung", "Loeschen_zurueckgesetzt")},
+    };
+    const std::string note = "liga.dat.Aenderung";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Nets nets = newEvent(5);
+        keyHeats(nets, 1, 3);
+        if (c.absentBefore)
+            onTeam(Command::NotPresent, "2");
+        const auto rows = shownRows();
+        const auto files = filesOfEvent();
+
+        ui().reset();
+        plat::setFileRefusedForTesting(note, EPERM, false);
+        c.command();
+        plat::setFileRefusedForTesting("");
+        EXPECT_EQ(shownRows(), rows);
+        EXPECT_EQ(filesOfEvent(), files);
+        ASSERT_FALSE(ui().messages.empty());
+        const std::string& told = ui().messages.back().text;
+        EXPECT_EQ(told.rfind(text("KONTEXT", c.refusedKey), 0), 0u) << told;
+        EXPECT_NE(told.find(plat::systemErrorText(EPERM)), std::string::npos) << told;
+
+        plat::setRemoveRefusedForTesting(note);
+        c.command();
+        plat::setRemoveRefusedForTesting("");
+        ASSERT_TRUE(plat::readFile(path("ev/" + note)));
+        ASSERT_FALSE(filesOfEvent() == files);
+        ui().reset();
+        openAgainWithoutSaving();
+        EXPECT_TRUE(std::any_of(ui().messages.begin(), ui().messages.end(),
+                                [&](const auto& m) { return m.text == c.toldAtOpen; }));
+        EXPECT_EQ(shownRows(), rows);
+        // The numbered copy the team save made of the event file before
+        // it stays: it holds the event as it stands again.
+        auto withoutCopies = [](auto all) {
+            std::erase_if(all, [](const auto& file) { return file.first.starts_with("ev/liga.dat.0"); });
+            return all;
+        };
+        EXPECT_EQ(withoutCopies(filesOfEvent()), withoutCopies(files));
+        expectBuiltFromHeatFiles(*view, "opened again");
+    }
+}
+
 TEST_F(HeatFileStandings, AReadmissionWhoseDeductionsRecordCannotBeWrittenSaysSo)
 {
     // Team 2 did not appear; readmitted while its deductions record cannot

@@ -1114,7 +1114,7 @@ bool CBahnkartenLogic::RemovalSaved(bool pairs, bool saved)
     }
     if (std::none_of(m_heatsBefore.begin(), m_heatsBefore.end(), [](const HeatSnapshot& h) { return h.reentered; })) {
         m_rowsBefore.reset();
-        m_change.PutBack();
+        m_change.PutBackOrLeave(m_view);
     }
     Show(Text(kSection, "Neueingabe_nicht_gespeichert"), lang::Caption::Fehler, plat::MB_OK | plat::MB_ICONSTOP);
     m_bReadOnly = true;
@@ -1128,13 +1128,15 @@ void CBahnkartenLogic::EndChange(End end)
 {
     if (!m_change.Active())
         return;
-    // A heat not written back is put back by the next Open.
-    if (std::exchange(m_restoreFailed, false))
+    // A heat not written back is put back by the next save or Open.
+    if (std::exchange(m_restoreFailed, false)) {
+        m_change.LeaveForPutBack(m_view);
         return;
+    }
     // Cancelled and not saved: the event file still lacks the heats given
     // back, so every file goes back to what it held before the run.
     if (end != End::Accepted && eventfile::IsEventModified(m_view)) {
-        for (const plat::WriteFailure& failure : m_change.PutBack())
+        for (const plat::WriteFailure& failure : m_change.PutBackOrLeave(m_view))
             heatfile::ReportNotWritten(m_view.m_languageName, kSection, "Wiederherstellen_fehlgeschlagen", failure,
                                        m_owner);
         return;

@@ -306,11 +306,18 @@ public:
         // it could not read): each save writes its note again beside the
         // file it wrote.
         std::string deletionLeftForOpen;
-        // The event files beside which the note of a command that ended
-        // could not be removed (changenote::Change::FinishAndTell): the next
-        // Open would put that command back over any later save, so each
-        // save removes the note first, and is refused while it cannot.
-        std::vector<std::string> changeNotesLeft;
+        // The notes of commands left beside the event file: the next Open
+        // would put back what they name over any later save, so each save
+        // settles them first, and is refused while it cannot
+        // (changenote::SettleNoteLeft).
+        struct ChangeNoteLeft {
+            std::string eventPath;
+            // Not every file of a command taken back went back: the save
+            // puts them back first. Else the command ended and only its
+            // note could not be removed (changenote::Change::FinishAndTell).
+            bool putBack = false;
+        };
+        std::vector<ChangeNoteLeft> changeNotesLeft;
     };
     WaitingForSave m_waiting;
     // The status change is saved: its note goes. What failed where it stays.

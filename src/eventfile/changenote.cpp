@@ -282,13 +282,10 @@ plat::WriteResult Change::Finish()
 
 bool Change::FinishAndTell(CGleitorViewData& event, QWidget* owner)
 {
-    const std::string eventPath = m_eventPath;
     const plat::WriteResult finished = Finish();
     if (finished)
         return true;
-    std::vector<std::string>& left = event.m_waiting.changeNotesLeft;
-    if (std::find(left.begin(), left.end(), eventPath) == left.end())
-        left.push_back(eventPath);
+    Leave(event, false);
     CIniTextFile texts(4);
     lang::loadLanguageFile(texts, event.m_languageName);
     plat::messageBox(texts.GetValue(kSection, "Notiz_nicht_entfernt", "") + "\n"
@@ -331,6 +328,31 @@ std::vector<plat::WriteFailure> Change::PutBack()
         if (plat::WriteResult finished = Finish(); !finished)
             failures.push_back(finished.failure);
     return failures;
+}
+
+void Change::Leave(CGleitorViewData& event, bool putBack) const
+{
+    std::vector<CGleitorViewData::WaitingForSave::ChangeNoteLeft>& left = event.m_waiting.changeNotesLeft;
+    const auto found = std::find_if(left.begin(), left.end(),
+                                    [&](const auto& note) { return eventfile::samePlace(note.eventPath, m_eventPath); });
+    if (found == left.end())
+        left.push_back({m_eventPath, putBack});
+    else
+        found->putBack = found->putBack || putBack;
+}
+
+std::vector<plat::WriteFailure> Change::PutBackOrLeave(CGleitorViewData& event)
+{
+    std::vector<plat::WriteFailure> failures = PutBack();
+    if (!failures.empty())
+        Leave(event, true);
+    return failures;
+}
+
+void Change::LeaveForPutBack(CGleitorViewData& event)
+{
+    if (Active())
+        Leave(event, true);
 }
 
 std::optional<Left> PutBackLeft(const std::string& eventPath)
@@ -386,28 +408,40 @@ std::optional<Left> PutBackLeft(const std::string& eventPath)
     return left;
 }
 
-bool RemoveNoteLeft(CGleitorViewData& event, const std::string& eventPath)
+bool SettleNoteLeft(CGleitorViewData& event, const std::string& eventPath)
 {
-    std::vector<std::string>& left = event.m_waiting.changeNotesLeft;
-    const auto found =
-        std::find_if(left.begin(), left.end(), [&](const std::string& path) { return eventfile::samePlace(path, eventPath); });
+    std::vector<CGleitorViewData::WaitingForSave::ChangeNoteLeft>& left = event.m_waiting.changeNotesLeft;
+    const auto found = std::find_if(left.begin(), left.end(),
+                                    [&](const auto& note) { return eventfile::samePlace(note.eventPath, eventPath); });
     if (found == left.end())
         return true;
-    const std::string notePath = NotePath(*found);
-    if (plat::entryKind(notePath) != plat::EntryKind::Missing) {
-        if (const plat::WriteResult removed = plat::removeFile(notePath); !removed) {
-            if (event.TellEventWriteFailure(eventPath)) {
-                CIniTextFile texts(4);
-                lang::loadLanguageFile(texts, event.m_languageName);
-                plat::messageBox(texts.GetValue(kSection, "Notiz_bleibt_nicht_gespeichert", "") + "\n" + eventPath
-                                     + "\n" + lang::writeFailureText(texts, removed.failure),
-                                 lang::captionText(texts, lang::Caption::Fehler), plat::MB_OK | plat::MB_ICONSTOP,
-                                 eventfile::messageOwner());
-            }
-            return false;
+    const std::string leftAt = found->eventPath;
+    const std::string notePath = NotePath(leftAt);
+    std::vector<plat::WriteFailure> failures;
+    const char* key = "Notiz_bleibt_nicht_gespeichert";
+    if (found->putBack) {
+        key = "Zuruecksetzen_offen_nicht_gespeichert";
+        if (const std::optional<Left> putBack = PutBackLeft(leftAt)) {
+            failures = putBack->failures;
+            if (putBack->damaged)
+                failures.push_back({plat::WriteFailure::Kind::ReadSource, notePath, 0});
         }
+    } else if (plat::entryKind(notePath) != plat::EntryKind::Missing) {
+        if (const plat::WriteResult removed = plat::removeFile(notePath); !removed)
+            failures.push_back(removed.failure);
     }
-    const std::string leftAt = *found;
+    if (!failures.empty()) {
+        if (event.TellEventWriteFailure(eventPath)) {
+            CIniTextFile texts(4);
+            lang::loadLanguageFile(texts, event.m_languageName);
+            std::string message = texts.GetValue(kSection, key, "") + "\n" + eventPath;
+            for (const plat::WriteFailure& failure : failures)
+                message += "\n" + lang::writeFailureText(texts, failure);
+            plat::messageBox(message, lang::captionText(texts, lang::Caption::Fehler), plat::MB_OK | plat::MB_ICONSTOP,
+                             eventfile::messageOwner());
+        }
+        return false;
+    }
     left.erase(found);
     RemoveStrayCopies(leftAt);
     return true;

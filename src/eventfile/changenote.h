@@ -63,12 +63,19 @@ public:
     plat::WriteResult Finish();
     // The same, telling where the note cannot be removed (the next Open
     // would put the command back); the event then waits for the note to go
-    // before its next save (RemoveNoteLeft).
+    // before its next save (SettleNoteLeft).
     bool FinishAndTell(CGleitorViewData& event, QWidget* owner);
     // Every kept file back as it was (removed where it was not there), the
     // last kept first, then the note goes. What could not be put back; the
     // note stays then, for the next Open.
     std::vector<plat::WriteFailure> PutBack();
+    // The same for a command of `event` taken back: what could not be put
+    // back is put back by the event's next save before it writes
+    // (SettleNoteLeft), as by the next Open.
+    std::vector<plat::WriteFailure> PutBackOrLeave(CGleitorViewData& event);
+    // A change left as it is for the next Open, whose files the command
+    // could not all give back: the event's next save puts them back first.
+    void LeaveForPutBack(CGleitorViewData& event);
 
 private:
     friend std::optional<Left> PutBackLeft(const std::string& eventPath);
@@ -78,6 +85,7 @@ private:
         bool folder = false; // a folder's place (KeepFolder)
     };
     plat::WriteResult WriteNote() const;
+    void Leave(CGleitorViewData& event, bool putBack) const;
 
     std::string m_eventPath;
     std::string m_notePath;
@@ -104,11 +112,13 @@ std::optional<Left> PutBackLeft(const std::string& eventPath);
 // them after its note) are removed.
 void RemoveStrayCopies(const std::string& eventPath);
 
-// Before a save of `event` to `eventPath`: the note a finished command
-// left beside that file (CGleitorViewData::WaitingForSave::changeNotesLeft)
-// is removed, with its copies. False, told, where it still cannot be: the
-// save would be put back at the next Open, so it is not made.
-bool RemoveNoteLeft(CGleitorViewData& event, const std::string& eventPath);
+// Before a save of `event` to `eventPath`, the note a command left beside
+// that file (CGleitorViewData::WaitingForSave::changeNotesLeft) is settled:
+// a command taken back has what it names put back, one that ended has the
+// note removed, each with its copies. False, told, where it still cannot
+// be: the next Open would put back what the note names over the save, so
+// the save is not made.
+bool SettleNoteLeft(CGleitorViewData& event, const std::string& eventPath);
 
 // Tells what PutBackLeft did, in the language `languageName`; what could
 // not be put back under the key `notPutBackKey` of section "Aenderung"

@@ -38,9 +38,9 @@ bool writeEventOrReport(CGleitorViewData& view, const std::string& name, const W
     // The event holds what it writes; a file another copy holds stays its own.
     if (!AddEventHold(view, path))
         return false;
-    // Saved beside the note of a command that ended, the event would be put
-    // back at the next Open.
-    if (!changenote::RemoveNoteLeft(view, path))
+    // Saved beside the note of a command left, the event would be put back
+    // at the next Open.
+    if (!changenote::SettleNoteLeft(view, path))
         return false;
     const WriteOutcome outcome = writeEventFile(path, cipher, view, options, backup);
     if (!outcome.ok) {

@@ -412,7 +412,9 @@ bool tournament::EvaluateAbortedTournament(CGleitorViewData& view)
             notPutBack.push_back(heatfile::WriteFailureLine(view.m_languageName, failure));
         // What could not be put back now stays for the next Open.
         if (notPutBack.empty())
-            change.PutBack();
+            change.PutBackOrLeave(view);
+        else
+            change.LeaveForPutBack(view);
         reportFailure(view, key, detail, notPutBack);
         return false;
     };

@@ -1255,7 +1255,7 @@ void CGleitorView::OnRowNotPresent()
     statuswalk::CountedGames counted;
     statuswalk::RebuildAfterStatus(*this, row, formerStatus, nullptr, &counted, &record);
     if (const plat::WriteResult written = DeductAbsentTeamGames(row, counted, record); !written) {
-        change.PutBack();
+        change.PutBackOrLeave(*this);
         before.Restore(list);
         notRecorded(written.failure);
         return;
@@ -1438,7 +1438,9 @@ void CGleitorView::OnRowDelete()
         // All as it was, the change is done with; a record left as the
         // deletion wrote it keeps it, and the next Open puts it back.
         if (notPutBack.empty())
-            change.PutBack();
+            change.PutBackOrLeave(*this);
+        else
+            change.LeaveForPutBack(*this);
         if (!putBack.empty()) {
             lines.push_back(texts.GetValue(
                 kMenuSection, putBack.size() == 1 ? "Loeschen_zurueckgesetzt" : "Loeschen_zurueckgesetzt_mehrere", ""));

@@ -567,38 +567,67 @@ TEST_F(StoppedDeletion, AnotherEventsDeletionStaysItsOwn)
     EXPECT_EQ(plat::entryKind(otherNote), plat::EntryKind::Missing);
 }
 
-TEST_F(StoppedDeletion, ASaveWhileAFinishedCommandsNoteStaysIsRefusedUntilItGoes)
+TEST_F(StoppedDeletion, ASaveWhileADeletionsNoteStaysSettlesItFirstOrIsRefused)
 {
-    // Team 2's deletion is saved, but its note cannot be removed (told): a
-    // later save would be put back with the deletion at the next Open. So
-    // the Save after a penalty is refused while the note stays, and saves
-    // once it can be removed; the next Open then puts nothing back.
-    Nets nets = newEvent(5);
-    keyHeats(nets, 1, 3);
-    const std::string left = "liga.dat.Aenderung";
-    plat::setRemoveRefusedForTesting(left);
-    ui().reset();
-    deleteRow("2");
-    EXPECT_TRUE(toldStarting(text("Aenderung", "Notiz_nicht_entfernt") + "\n"));
-    select(rowOf("4"));
-    view->OnRowSmallPenalty();
-    const std::vector<std::string> penalised = view->m_list.GetRow(rowOf("4")).cells;
-    const auto saved = plat::readFile(path("ev/liga.dat"));
-    ui().reset();
-    EXPECT_FALSE(eventfile::OnFileSave(*view));
-    EXPECT_TRUE(toldStarting(text("Aenderung", "Notiz_bleibt_nicht_gespeichert") + "\n" + path("ev/liga.dat") + "\n"))
-        << (ui().messages.empty() ? std::string("no message") : ui().messages.back().text);
-    EXPECT_TRUE(plat::readFile(path("ev/liga.dat")) == saved);
-    plat::setRemoveRefusedForTesting("");
+    // Team 2's deletion leaves its note beside the event: saved, with a
+    // note that cannot be removed (told), or taken back after its save was
+    // refused, with its record that cannot be removed. The next Open would
+    // put back what the note names over any later save. So the Save after
+    // a penalty for team 4 first removes the note, or puts the record back,
+    // and is refused (told, nothing written) while that cannot be done;
+    // then it saves, and the next Open puts nothing back.
+    const std::string note = "liga.dat.Aenderung";
+    struct Case {
+        const char* name;
+        bool deleted;         // the deletion ended
+        std::string refused;  // what cannot be removed
+        const char* key;      // of section "Aenderung": why the save is refused
+    };
+    const Case cases[] = {
+        {"ended, its note left", true, note, "Notiz_bleibt_nicht_gespeichert"},
+        {"taken back, its record left", false, deletedteams::kFileName, "Zuruecksetzen_offen_nicht_gespeichert"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Nets nets = newEvent(5);
+        keyHeats(nets, 1, 3);
+        const auto recordBefore = plat::readFile(path(kHeatFolder + "/" + deletedteams::kFileName));
+        plat::setRemoveRefusedForTesting(c.refused);
+        if (!c.deleted)
+            plat::setFileRefusedForTesting("liga.dat", EPERM, false);
+        ui().reset();
+        select(rowOf("2"));
+        ui().answers.push_back(plat::IDOK);
+        view->OnRowDelete();
+        plat::setFileRefusedForTesting("");
+        ASSERT_EQ(rowOf("2") < 0, c.deleted);
+        ASSERT_TRUE(plat::readFile(path("ev/" + note)));
+        if (c.deleted) {
+            EXPECT_TRUE(toldStarting(text("Aenderung", "Notiz_nicht_entfernt") + "\n"));
+        }
+        select(rowOf("4"));
+        view->OnRowSmallPenalty();
+        const auto rows = shownRows();
+        const auto saved = plat::readFile(path("ev/liga.dat"));
+        ui().reset();
+        EXPECT_FALSE(eventfile::OnFileSave(*view));
+        EXPECT_TRUE(toldStarting(text("Aenderung", c.key) + "\n" + path("ev/liga.dat") + "\n"))
+            << (ui().messages.empty() ? std::string("no message") : ui().messages.back().text);
+        EXPECT_TRUE(plat::readFile(path("ev/liga.dat")) == saved);
+        plat::setRemoveRefusedForTesting("");
 
-    EXPECT_TRUE(eventfile::OnFileSave(*view));
-    for (const auto& entry : std::filesystem::directory_iterator(plat::fsPath(path("ev"))))
-        EXPECT_FALSE(entry.path().filename().string().starts_with(left)) << entry.path();
-    ui().reset();
-    openAgainWithoutSaving();
-    EXPECT_TRUE(ui().messages.empty()) << ui().messages.front().text;
-    EXPECT_EQ(rowOf("2"), -1);
-    EXPECT_EQ(view->m_list.GetRow(rowOf("4")).cells, penalised);
+        EXPECT_TRUE(eventfile::OnFileSave(*view));
+        for (const auto& entry : std::filesystem::directory_iterator(plat::fsPath(path("ev"))))
+            EXPECT_FALSE(entry.path().filename().string().starts_with(note)) << entry.path();
+        if (!c.deleted) {
+            EXPECT_TRUE(plat::readFile(path(kHeatFolder + "/" + deletedteams::kFileName)) == recordBefore);
+        }
+        ui().reset();
+        openAgainWithoutSaving();
+        EXPECT_TRUE(ui().messages.empty()) << ui().messages.front().text;
+        EXPECT_EQ(shownRows(), rows);
+        expectBuiltFromHeatFiles(*view, "opened again");
+    }
 }
 
 TEST_F(StoppedDeletion, ADeletionWhoseNoteCannotBeWrittenWritesNoRecord)

@@ -184,6 +184,7 @@ plat::WriteResult Change::Keep(const std::vector<std::string>& paths, const std:
 {
     if (!Active())
         return {true, {}};
+    const plat::RenamesUncountedForTesting uncounted;
     const std::string folder = plat::folderOf(m_notePath);
     const size_t keptBefore = m_kept.size();
     auto undo = [&](plat::WriteResult failed) {
@@ -231,6 +232,7 @@ plat::WriteResult Change::KeepFolder(const std::string& path)
 {
     if (!Active() || path.empty() || Keeps(path))
         return {true, {}};
+    const plat::RenamesUncountedForTesting uncounted;
     const std::string folder = plat::folderOf(m_notePath);
     const std::string normal = plat::normalizeSeparators(path);
     if (!normal.starts_with(folder + "/"))

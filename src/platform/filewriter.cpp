@@ -29,6 +29,7 @@ namespace {
 WriteStep g_fault = WriteStep::None;
 std::atomic<int> g_renameStop{0};
 std::atomic<int> g_renamesSeen{0};
+std::atomic<int> g_renamesUncounted{0};
 std::string g_refusedName;
 int g_refusedError = EPERM;
 std::string g_removeRefused;
@@ -189,7 +190,17 @@ int refusedForTesting(std::string_view path, bool opening)
 
 bool renameStopsForTesting()
 {
-    return g_renameStop > 0 && ++g_renamesSeen >= g_renameStop;
+    return g_renameStop > 0 && g_renamesUncounted == 0 && ++g_renamesSeen >= g_renameStop;
+}
+
+RenamesUncountedForTesting::RenamesUncountedForTesting()
+{
+    ++g_renamesUncounted;
+}
+
+RenamesUncountedForTesting::~RenamesUncountedForTesting()
+{
+    --g_renamesUncounted;
 }
 
 int openRegularFile(std::string_view path, int flags, unsigned mode)

@@ -273,6 +273,16 @@ void setRenameStopForTesting(int nth);
 // For a rename the program makes itself (a folder's): whether that seam
 // stops it, counted with the writer's.
 bool renameStopsForTesting();
+// While one lives, renames are neither counted nor stopped by that seam:
+// the copies and the note a command keeps of what it changes, so that a
+// count stops the command's own writes wherever they begin.
+class RenamesUncountedForTesting {
+public:
+    RenamesUncountedForTesting();
+    ~RenamesUncountedForTesting();
+    RenamesUncountedForTesting(const RenamesUncountedForTesting&) = delete;
+    RenamesUncountedForTesting& operator=(const RenamesUncountedForTesting&) = delete;
+};
 // Test seam: while set, every write of a file named `name` fails where it
 // would take that file's place with `error`, as for a file that may not be
 // replaced (immutable) or a full disk: the file stays as it is. With

@@ -6,6 +6,7 @@
 #include "event/columnsorter.h"
 #include "event/startnumber.h"
 #include "event/viewdata.h"
+#include "eventfile/changenote.h"
 #include "eventfile/eventfilesupport.h"
 #include "platform/filerights.h"
 #include "platform/filewriter.h"
@@ -681,6 +682,26 @@ WalkResult ApplyStatusToHeatFiles(CGleitorViewData& event, const WalkOptions& op
         batch.Commit([&] {
             if (options.finishing)
                 return true;
+            // What the change replaces is kept beside the event first: a
+            // program ended before the event is saved with it opens as
+            // before it.
+            if (options.change && !event.m_eventFilePath.empty()) {
+                std::vector<std::string> kept = FilesTheSaveSettles(event);
+                kept.push_back(notePath);
+                kept.push_back(deductions::RecordPlace(event, finalsGroups).Path());
+                for (const Heat& h : visited)
+                    if (h.staged)
+                        kept.push_back(h.path);
+                const std::string team =
+                    marked >= 0 ? number + " " + event.m_list.GetItemText(marked, 2) : number;
+                if (const plat::WriteResult begun =
+                        options.change->Begin(event.m_eventFilePath, note.statusKey, {team}, kept);
+                    !begun) {
+                    why = failureLine(begun.failure.path,
+                                      heatfile::WriteFailureLine(event.m_languageName, begun.failure));
+                    return false;
+                }
+            }
             const plat::WriteResult written = statusnote::Write(notePath, note);
             if (!written)
                 why = failureLine(notePath, heatfile::WriteFailureLine(event.m_languageName, written.failure));

@@ -18,6 +18,9 @@ class QWidget;
 namespace heatfile {
 class DamagedCards;
 }
+namespace changenote {
+class Change;
+}
 
 namespace statuswalk {
 
@@ -157,6 +160,11 @@ struct WalkOptions {
     // of the start number the change recorded are zeroed all the same, and
     // count for nobody in the standings built again. No row is marked.
     std::optional<CGleitorViewData::StatusChangeLeft> teamWithoutRow = std::nullopt;
+    // The change of the command (not one being finished): begun once every
+    // heat file is written aside, before the first takes its name, it keeps
+    // those files, the event file and what its save settles. The caller
+    // saves the event and finishes it.
+    changenote::Change* change = nullptr;
 };
 
 // The status commands (disqualified, excused) call this once the row at

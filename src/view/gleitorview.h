@@ -10,6 +10,7 @@
 //                   [this](CCmdUI& ui) { OnUpdateInputTeams(ui); });
 
 #include "event/viewdata.h"
+#include "eventfile/changenote.h"
 #include "platform/commands.h"
 #include "printing/printjob.h"
 #include "results/readahead.h"
@@ -24,9 +25,6 @@
 #include <optional>
 #include <string>
 
-namespace changenote {
-class Change;
-}
 class CCaptionedPopupMenu;
 class CMyPreviewView;
 class CPrintLayout;
@@ -521,6 +519,8 @@ private:
         bool finishAsked = false;
         // A failed save or the change left unfinished told, in any step.
         SaveTroubleTold told;
+        // What the walk replaces, kept beside the event until the save.
+        changenote::Change change;
     };
     // The same without the save; false when the team has no row any more.
     bool WalkStatusChange(PendingStatusChange& pending);

@@ -729,16 +729,20 @@ void CGleitorView::CompleteStatusChange(const std::vector<std::string>& formerRo
     // Every row without a status, and the teams that played the marked
     // one, are built again from the heat files.
     statuswalk::WalkResult walked;
+    changenote::Change change;
     {
         const QScopedValueRollback walking(m_walkingStatusChange, true);
-        walked = statuswalk::ApplyStatusToHeatFiles(*this, {formerRow, false});
+        walked = statuswalk::ApplyStatusToHeatFiles(*this, {formerRow, false, std::nullopt, &change});
         // Undone, every row is as it was: so are the ranks shown.
         if (walked.outcome != statuswalk::Outcome::Undone)
             ranking::RankList(*this);
     }
     // Undone, or not all heat files written: the event is not saved (told).
     if (walked.SavesEvent())
-        SaveAfterStatusChange();
+        SaveAfterStatusChange(&change);
+    // Unsaved, or not all heat files written, the status note finishes the
+    // change at a later save or Open.
+    change.FinishAndTell(*this, this);
     // The "0"s of the next one are made while the program waits.
     ScheduleReadAhead();
 }
@@ -753,7 +757,8 @@ bool CGleitorView::WalkStatusChange(PendingStatusChange& pending)
     const int formerMark = list.SetSelectionMark(row);
     {
         const QScopedValueRollback walking(m_walkingStatusChange, true);
-        const statuswalk::WalkResult walked = statuswalk::ApplyStatusToHeatFiles(*this, {pending.formerRow, false});
+        const statuswalk::WalkResult walked =
+            statuswalk::ApplyStatusToHeatFiles(*this, {pending.formerRow, false, std::nullopt, &pending.change});
         pending.save = walked.SavesEvent();
         if (walked.outcome != statuswalk::Outcome::Undone)
             ranking::RankList(*this);
@@ -816,12 +821,15 @@ bool CGleitorView::FinishStatusChange()
     // Left for another event, the change is not carried into it: the heat
     // files are as they were (or, walked, their note finishes the change at
     // that event's next Open), and the mark goes with the list.
-    if (pending->eventPath != m_eventFilePath)
+    if (pending->eventPath != m_eventFilePath) {
+        pending->change.Finish();
         return true;
+    }
     if (!pending->walked && !WalkStatusChange(*pending))
         return true;
     if (pending->save)
-        SaveAfterStatusChange();
+        SaveAfterStatusChange(&pending->change);
+    pending->change.FinishAndTell(*this, this);
     // The "0"s of the next one are made while the program waits.
     ScheduleReadAhead();
     return true;

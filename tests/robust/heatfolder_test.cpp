@@ -688,8 +688,12 @@ TEST_F(HeatFolder, AStatusChangeThatCannotWriteAFileIsUndoneOrFinishedLater)
         const std::string& text = ui().messages.back().text;
         ASSERT_FALSE(languageText("Auswertung", c.told).empty());
         EXPECT_NE(text.find(languageText("Auswertung", c.told)), std::string::npos) << text;
+        // Where no rename succeeds, the first to fail is that of the copy
+        // of the event file the change keeps before any heat file changes.
         if (c.told != std::string("Status_Veranstaltung_nicht_gespeichert")) {
-            EXPECT_NE(text.find(prog(kGroupFolder)), std::string::npos) << text;
+            EXPECT_TRUE(text.find(prog(kGroupFolder)) != std::string::npos
+                        || text.find(prog(kEventFile) + ".Aenderung") != std::string::npos)
+                << text;
         }
         if (undone) {
             lift();

@@ -250,9 +250,8 @@ TEST_F(HeatFileStandings, ADeletionWhoseRecordsCannotBeWrittenChangesNothingAndT
         } else if (c.how == Block::Open) {
             plat::setFileRefusedForTesting(plat::fileNameOf(c.blocked), c.error, true);
         } else {
-            // After the copies of the event file and both records, the note and
-            // the first record: the second, and the put-back.
-            plat::setRenameStopForTesting(6);
+            // After the first record: the second, and the put-back.
+            plat::setRenameStopForTesting(2);
         }
         ui().reset();
         select(row);
@@ -288,8 +287,9 @@ TEST_F(HeatFileStandings, ADeletionWhoseRecordsCannotBeWrittenChangesNothingAndT
 
 TEST_F(HeatFileStandings, ARowCommandKeepsWhatItChangesBesideTheEventFirst)
 {
-    // "Nicht angetreten" for team 2, team 2 readmitted after it, and team
-    // 2's deletion keep what they change beside the event before they write.
+    // "Nicht angetreten" for team 2, team 2 readmitted after it, team 2
+    // disqualified or excused, and team 2's deletion keep what they change
+    // beside the event before they write.
     // Where that note cannot be written, nothing changes (the rows, the
     // event file, the records) and the user hears why. Where the command
     // saved the event and its records but could not remove its note, the
@@ -299,22 +299,27 @@ TEST_F(HeatFileStandings, ARowCommandKeepsWhatItChangesBesideTheEventFirst)
         const char* name;
         std::function<void()> command;
         bool absentBefore;
-        const char* refusedKey; // of section "KONTEXT"
+        const char* refusedSection;
+        const char* refusedKey;
         std::string toldAtOpen;
     };
     const std::string reset = "\n" + text("Aenderung", "Zurueckgesetzt");
     const std::vector<Case> cases = {
-        {"not present", [&] { onTeam(Command::NotPresent, "2"); }, false, "Abzug_nicht_vermerkt",
+        {"not present", [&] { onTeam(Command::NotPresent, "2"); }, false, "KONTEXT", "Abzug_nicht_vermerkt",
          text("Aenderung", "Nicht_Angetreten") + "\n2 Verein 2" + reset},
-        {"readmitted", [&] { onTeam(Command::Readmit, "2"); }, true, "Wieder_Aufnehmen_nicht_vermerkt",
+        {"readmitted", [&] { onTeam(Command::Readmit, "2"); }, true, "KONTEXT", "Wieder_Aufnehmen_nicht_vermerkt",
          text("Aenderung", "Wieder_Aufnehmen") + "\n2 Verein 2" + reset},
+        {"disqualified", [&] { onTeam(Command::Disqualify, "2"); }, false, "Auswertung", "Status_nicht_geaendert",
+         text("Aenderung", "Disqualifizieren") + "\n2 Verein 2" + reset},
+        {"excused", [&] { onTeam(Command::Excuse, "2"); }, false, "Auswertung", "Status_nicht_geaendert",
+         text("Aenderung", "Entschuldigt") + "\n2 Verein 2" + reset},
         {"deleted",
          [&] {
              select(rowOf("2"));
              ui().answers.push_back(plat::IDOK);
              view->OnRowDelete();
          },
-         true, "Loeschen_nicht_vermerkt",
+         true, "KONTEXT", "Loeschen_nicht_vermerkt",
          text("Aenderung", "Loeschen") + "\n2 Verein 2\n" + text("Aenderung", "Loeschen_zurueckgesetzt")},
     };
     const std::string note = "liga.dat.Aenderung";
@@ -335,7 +340,7 @@ TEST_F(HeatFileStandings, ARowCommandKeepsWhatItChangesBesideTheEventFirst)
         EXPECT_EQ(filesOfEvent(), files);
         ASSERT_FALSE(ui().messages.empty());
         const std::string& told = ui().messages.back().text;
-        EXPECT_EQ(told.rfind(text("KONTEXT", c.refusedKey), 0), 0u) << told;
+        EXPECT_EQ(told.rfind(text(c.refusedSection, c.refusedKey), 0), 0u) << told;
         EXPECT_NE(told.find(plat::systemErrorText(EPERM)), std::string::npos) << told;
 
         plat::setRemoveRefusedForTesting(note);
@@ -348,10 +353,14 @@ TEST_F(HeatFileStandings, ARowCommandKeepsWhatItChangesBesideTheEventFirst)
         EXPECT_TRUE(std::any_of(ui().messages.begin(), ui().messages.end(),
                                 [&](const auto& m) { return m.text == c.toldAtOpen; }));
         EXPECT_EQ(shownRows(), rows);
-        // The numbered copy the team save made of the event file before
-        // it stays: it holds the event as it stands again.
+        // The numbered copies the saves made of the event file and the heat
+        // files before them stay: they hold what stands again.
         auto withoutCopies = [](auto all) {
-            std::erase_if(all, [](const auto& file) { return file.first.starts_with("ev/liga.dat.0"); });
+            std::erase_if(all, [](const auto& file) {
+                const std::string& name = file.first;
+                return name.size() > 4 && name[name.size() - 4] == '.'
+                       && name.find_first_not_of("0123456789", name.size() - 3) == std::string::npos;
+            });
             return all;
         };
         EXPECT_EQ(withoutCopies(filesOfEvent()), withoutCopies(files));
@@ -936,10 +945,9 @@ TEST_F(HeatFileStandings, ADeletionWhoseEventCannotBeSavedTellsEachRecordOnce)
     const std::vector<Case> cases = {
         {"one record, put back", false, 0, keys[0]},
         {"two records, put back", true, 0, keys[1]},
-        // The renames: a copy of the event file and of each record that
-        // stands, the deletion's note, each record, then the event's save.
-        {"one record, not put back", false, 5, keys[2]},
-        {"two records, neither put back", true, 8, keys[3]},
+        // The renames: each record, then the event's save.
+        {"one record, not put back", false, 2, keys[2]},
+        {"two records, neither put back", true, 3, keys[3]},
         {"one record new, its removal refused", false, 0, keys[2], false, true},
     };
     for (const Case& c : cases) {

@@ -194,6 +194,11 @@ plat::WriteResult Change::Keep(const std::vector<std::string>& paths, const std:
         m_kept.resize(keptBefore);
         return failed;
     };
+    // The copies go to the disk together (another name of each file where
+    // the file system keeps one), all of them or none.
+    plat::AtomicWriteBatch copies;
+    copies.SetWholeOrNothing(true);
+    bool copying = false;
     for (const std::string& path : paths) {
         if (path.empty() || Keeps(path))
             continue;
@@ -207,14 +212,16 @@ plat::WriteResult Change::Keep(const std::vector<std::string>& paths, const std:
         if (!placeBelow(folder, kept.rel))
             return undo({false, {plat::WriteFailure::Kind::NotRegular, normal, 0}});
         if (plat::entryKind(normal) != plat::EntryKind::Missing) {
-            const std::optional<std::string> bytes = plat::readFile(normal);
-            if (!bytes)
-                return undo({false, {plat::WriteFailure::Kind::ReadSource, normal, errno}});
             kept.copy = plat::fileNameOf(m_notePath) + "." + std::to_string(m_kept.size() + 1);
-            if (plat::WriteResult written = plat::writeFileAtomic(copyPath(m_notePath, kept.copy), *bytes); !written)
-                return undo(written);
+            copies.Copy(normal, copyPath(m_notePath, kept.copy));
+            copying = true;
         }
         m_kept.push_back(kept);
+    }
+    if (copying) {
+        copies.Commit();
+        if (!copies.Failures().empty())
+            return undo({false, copies.Failures().front().failure});
     }
     if (!detail.empty())
         m_detail.push_back(detail);

@@ -489,8 +489,10 @@ TEST_F(SaveFailure, LaneCardDialogWriters)
              ui().answers.push_back(plat::IDOK); // yes, enter heat 1 again
              dialog.OnSelchangeDurchgang(0);
          },
-         // What the heat holds is kept beside the event first: the heat is then only shown.
-         kEventFile + ".Aenderung.1"},
+         // What the heat holds is kept beside the event first (its copies,
+         // linked where they can be, then the note): the heat is then only
+         // shown.
+         kEventFile + ".Aenderung"},
     };
     for (const SaveCase& c : cases)
         runCase(c);

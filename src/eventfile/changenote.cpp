@@ -339,11 +339,23 @@ std::vector<plat::WriteFailure> Change::PutBack()
     return failures;
 }
 
+namespace {
+
+using NotesLeft = std::vector<CGleitorViewData::WaitingForSave::ChangeNoteLeft>;
+
+// The note left beside the event file at `eventPath`, if one is.
+NotesLeft::iterator noteLeftAt(NotesLeft& left, const std::string& eventPath)
+{
+    return std::find_if(left.begin(), left.end(),
+                        [&](const auto& note) { return eventfile::samePlace(note.eventPath, eventPath); });
+}
+
+} // namespace
+
 void Change::Leave(CGleitorViewData& event, bool putBack) const
 {
-    std::vector<CGleitorViewData::WaitingForSave::ChangeNoteLeft>& left = event.m_waiting.changeNotesLeft;
-    const auto found = std::find_if(left.begin(), left.end(),
-                                    [&](const auto& note) { return eventfile::samePlace(note.eventPath, m_eventPath); });
+    NotesLeft& left = event.m_waiting.changeNotesLeft;
+    const auto found = noteLeftAt(left, m_eventPath);
     if (found == left.end())
         left.push_back({m_eventPath, putBack});
     else
@@ -419,9 +431,8 @@ std::optional<Left> PutBackLeft(const std::string& eventPath)
 
 bool SettleNoteLeft(CGleitorViewData& event, const std::string& eventPath)
 {
-    std::vector<CGleitorViewData::WaitingForSave::ChangeNoteLeft>& left = event.m_waiting.changeNotesLeft;
-    const auto found = std::find_if(left.begin(), left.end(),
-                                    [&](const auto& note) { return eventfile::samePlace(note.eventPath, eventPath); });
+    NotesLeft& left = event.m_waiting.changeNotesLeft;
+    const auto found = noteLeftAt(left, eventPath);
     if (found == left.end())
         return true;
     const std::string leftAt = found->eventPath;

@@ -684,11 +684,9 @@ WalkResult ApplyStatusToHeatFiles(CGleitorViewData& event, const WalkOptions& op
                 return true;
             // What the change replaces is kept beside the event first: a
             // program ended before the event is saved with it opens as
-            // before it.
+            // before it. (What the save settles, it keeps at the save.)
             if (options.change && !event.m_eventFilePath.empty()) {
-                std::vector<std::string> kept = FilesTheSaveSettles(event);
-                kept.push_back(notePath);
-                kept.push_back(deductions::RecordPlace(event, finalsGroups).Path());
+                std::vector<std::string> kept{notePath, deductions::RecordPlace(event, finalsGroups).Path()};
                 for (const Heat& h : visited)
                     if (h.staged)
                         kept.push_back(h.path);

@@ -235,23 +235,22 @@ std::optional<statusnote::Note> noteOfEvent(const statusnote::FoundNote& found, 
     return found.note;
 }
 
-// A text of the language file, or the built-in one when the file has none.
 // Begins the change of a row command on the event's files, told at the
 // next Open by `command` and the row's team should it be put back: the
-// event file, what its next save settles beside it and `paths` are kept.
-// Nothing to keep for an event without a file.
+// event file and `paths` are kept (what the save settles beside the event
+// is kept by SaveAfterStatusChange). Nothing to keep for an event without
+// a file.
 plat::WriteResult beginRowChange(CGleitorViewData& event, changenote::Change& change, const char* command, int row,
                                  const std::vector<std::string>& paths)
 {
     if (event.m_eventFilePath.empty())
         return {true, {}};
-    std::vector<std::string> kept = statuswalk::FilesTheSaveSettles(event);
-    kept.insert(kept.end(), paths.begin(), paths.end());
     const plat::ReportList& list = *event.m_pList;
     return change.Begin(event.m_eventFilePath, command,
-                        {list.GetItemText(row, standings::kColStartNumber) + " " + list.GetItemText(row, 2)}, kept);
+                        {list.GetItemText(row, standings::kColStartNumber) + " " + list.GetItemText(row, 2)}, paths);
 }
 
+// A text of the language file, or the built-in one when the file has none.
 std::string textOr(const CIniTextFile& file, const char* section, const char* key, const char* builtIn)
 {
     const std::string text = file.GetValue(section, key, "");
@@ -1488,7 +1487,7 @@ void CGleitorView::OnRowDelete()
     if (deductionsChanged
         && !write(deductionsPlace, "Loeschen_Abzug_nicht_vermerkt", [&] { return deducted.Save(*this, finalsGroups); }))
         return;
-    const plat::ReportRow keptRow = list.GetRow(row);
+    const plat::ReportRow kept = list.GetRow(row);
     list.DeleteItem(row);
     // A status change that still waits for the event's save was told when
     // it was made: the message of this command says what became of the row.
@@ -1501,10 +1500,10 @@ void CGleitorView::OnRowDelete()
     // Not saved (told): the row stays, as the event file holds it, and so
     // do the records as they were.
     list.InsertItem(row, "");
-    for (size_t c = 0; c < keptRow.cells.size(); ++c)
-        list.SetItemText(row, static_cast<int>(c), keptRow.cells[c]);
-    list.SetItemData(row, keptRow.data);
-    list.SetSelected(row, keptRow.selected);
+    for (size_t c = 0; c < kept.cells.size(); ++c)
+        list.SetItemText(row, static_cast<int>(c), kept.cells[c]);
+    list.SetItemData(row, kept.data);
+    list.SetSelected(row, kept.selected);
     list.SetSelectionMark(row);
     notDeleted("Loeschen_nicht_gespeichert", {});
 }

@@ -1087,6 +1087,15 @@ bool CBahnkartenLogic::KeepForReentry()
         paths.push_back(std::move(path));
 
     const std::string heatLine = HeatLine(m_nDurchgang, m_view.m_currentRound);
+    // What an earlier heat of this run could not put back goes back first:
+    // the save at this question would put it back, this heat's files with
+    // it, and leave this heat's new entry without its note.
+    if (const std::vector<plat::WriteFailure> left = m_change.PutBackWhatWasLeft(m_view); !left.empty()) {
+        Show(Text(kSection, "Neueingabe_nicht_vermerkt") + "\n"
+                 + heatfile::WriteFailureLine(m_view.m_languageName, left.front()),
+             lang::Caption::Fehler, plat::MB_OK | plat::MB_ICONSTOP);
+        return false;
+    }
     const bool begun = m_change.Active();
     const plat::WriteResult kept = begun ? m_change.Keep(paths, heatLine)
                                          : m_change.Begin(m_view.m_eventFilePath, "Neueingabe", {heatLine}, paths);

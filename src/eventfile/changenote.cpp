@@ -376,6 +376,18 @@ void Change::LeaveForPutBack(CGleitorViewData& event)
         Leave(event, true);
 }
 
+std::vector<plat::WriteFailure> Change::PutBackWhatWasLeft(CGleitorViewData& event)
+{
+    NotesLeft& left = event.m_waiting.changeNotesLeft;
+    const auto found = Active() ? noteLeftAt(left, m_eventPath) : left.end();
+    if (found == left.end() || !found->putBack)
+        return {};
+    std::vector<plat::WriteFailure> failures = PutBack();
+    if (failures.empty())
+        left.erase(found);
+    return failures;
+}
+
 std::optional<Left> PutBackLeft(const std::string& eventPath)
 {
     const std::string notePath = NotePath(eventPath);

@@ -76,6 +76,10 @@ public:
     // A change left as it is for the next Open, whose files the command
     // could not all give back: the event's next save puts them back first.
     void LeaveForPutBack(CGleitorViewData& event);
+    // Where this change was so left: put back now, as that save would, so
+    // that it can be begun anew. What still could not be put back (it stays
+    // left then); nothing where it was not left.
+    std::vector<plat::WriteFailure> PutBackWhatWasLeft(CGleitorViewData& event);
 
 private:
     friend std::optional<Left> PutBackLeft(const std::string& eventPath);

@@ -337,9 +337,11 @@ TEST_F(HeatFileStandings, AStoredHeatKeyedAgainStaysOnDiskUntilItsRunEnds)
     // OK (nothing more written), or the save at the question is refused.
     // The stored cards are never lost: the heat opens as it stood, every
     // card counted, and Open says the new entry of heat 2 was not finished;
-    // a refused save changes nothing and the heat is only shown.
-    enum class End { AfterQuestion, AfterALane, SaveRefused };
-    for (const End end : {End::AfterQuestion, End::AfterALane, End::SaveRefused}) {
+    // a refused save changes nothing and the heat is only shown. Heat 3
+    // chosen again in the same window after that refusal, whose change was
+    // left for the next save to put back, keeps its cards on disk as well.
+    enum class End { AfterQuestion, AfterALane, SaveRefused, SaveRefusedThenAnotherHeat };
+    for (const End end : {End::AfterQuestion, End::AfterALane, End::SaveRefused, End::SaveRefusedThenAnotherHeat}) {
         SCOPED_TRACE(static_cast<int>(end));
         Nets nets = newEvent(5);
         keyHeats(nets, 1, 3);
@@ -349,17 +351,25 @@ TEST_F(HeatFileStandings, AStoredHeatKeyedAgainStaysOnDiskUntilItsRunEnds)
         ASSERT_EQ(line(rows.at("1")), "4|2|21 : 20");
         const auto heat2 = plat::readFile(heatFile(2, 1));
         ASSERT_TRUE(heat2 && !heat2->empty());
+        const auto heat3 = plat::readFile(heatFile(3, 1));
         const auto files = filesOfEvent();
+        const bool refused = end == End::SaveRefused || end == End::SaveRefusedThenAnotherHeat;
+        int keyedAgain = 2;
         {
             CBahnkartenLogic logic(*view);
             ASSERT_TRUE(logic.OnInitDialog());
-            if (end == End::SaveRefused)
+            if (refused)
                 plat::setFileRefusedForTesting("liga.dat");
+            // And the change's note cannot go: it is left for the next save
+            // to put back.
+            if (end == End::SaveRefusedThenAnotherHeat)
+                plat::setRemoveRefusedForTesting("liga.dat.Aenderung");
             ui().answers.push_back(plat::IDOK); // entered again
             logic.OnSelchangeDurchgang(1);
             plat::setFileRefusedForTesting("");
+            plat::setRemoveRefusedForTesting("");
             ASSERT_EQ(logic.m_nDurchgang, 2);
-            if (end == End::SaveRefused) {
+            if (refused) {
                 // Shown as a heat only looked at: its first stored card and
                 // "Ergebnisse", as "Abbrechen" at the question shows it.
                 EXPECT_TRUE(logic.m_bReadOnly);
@@ -369,12 +379,21 @@ TEST_F(HeatFileStandings, AStoredHeatKeyedAgainStaysOnDiskUntilItsRunEnds)
                 EXPECT_FALSE(logic.Cell(CBahnkartenLogic::kOpponentNet).empty());
                 EXPECT_EQ(countedRows(*view), rows);
                 EXPECT_EQ(plat::readFile(heatFile(2, 1)), heat2);
-                logic.OnButtonCancel();
-                EXPECT_EQ(filesOfEvent(), files);
-                continue;
+                if (end == End::SaveRefused) {
+                    logic.OnButtonCancel();
+                    EXPECT_EQ(filesOfEvent(), files);
+                    continue;
+                }
+                ui().answers.push_back(plat::IDOK);
+                logic.OnSelchangeDurchgang(2);
+                ASSERT_EQ(logic.m_nDurchgang, 3);
+                keyedAgain = 3;
             }
             ASSERT_FALSE(logic.m_bReadOnly);
-            ASSERT_EQ(line(countedRows(*view).at("1")), "4|0|16 : 10");
+            if (keyedAgain == 2)
+                ASSERT_EQ(line(countedRows(*view).at("1")), "4|0|16 : 10");
+            else
+                ASSERT_NE(countedRows(*view), rows);
             if (end == End::AfterALane) {
                 typeLane(logic, nets);
                 logic.OnWeiter();
@@ -385,8 +404,10 @@ TEST_F(HeatFileStandings, AStoredHeatKeyedAgainStaysOnDiskUntilItsRunEnds)
         openAgainWithoutSaving();
         EXPECT_EQ(countedRows(*view), rows);
         EXPECT_EQ(plat::readFile(heatFile(2, 1)), heat2);
+        EXPECT_EQ(plat::readFile(heatFile(3, 1)), heat3);
         expectBuiltFromHeatFiles(*view, "opened again");
-        const std::string told = text("Aenderung", "Neueingabe") + "\nDurchgang 2, Runde 1\n"
+        const std::string told = text("Aenderung", "Neueingabe") + "\nDurchgang " + std::to_string(keyedAgain)
+                                 + ", Runde 1\n"
                                  + text("Aenderung", "Zurueckgesetzt");
         EXPECT_TRUE(std::any_of(ui().messages.begin(), ui().messages.end(),
                                 [&](const auto& m) { return m.text == told; }));

@@ -162,8 +162,9 @@ struct WalkOptions {
     std::optional<CGleitorViewData::StatusChangeLeft> teamWithoutRow = std::nullopt;
     // The change of the command (not one being finished): begun once every
     // heat file is written aside, before the first takes its name, it keeps
-    // those files, the event file and what its save settles. The caller
-    // saves the event and finishes it.
+    // those files, the status note, the deductions record and the event
+    // file. The caller saves the event, keeping what that save settles
+    // (FilesTheSaveSettles) first, and finishes it.
     changenote::Change* change = nullptr;
 };
 

@@ -388,7 +388,11 @@ std::vector<plat::WriteFailure> Change::PutBackWhatWasLeft(CGleitorViewData& eve
     return failures;
 }
 
-std::optional<Left> PutBackLeft(const std::string& eventPath)
+// The note left beside the event file at `eventPath`, read into `change`
+// (the files it keeps) and `left` (what Open tells); none where there is
+// no note. `left.damaged` where it does not read whole or names a file
+// outside the event's folder.
+std::optional<Left> Change::Read(const std::string& eventPath, Change& change)
 {
     const std::string notePath = NotePath(eventPath);
     if (notePath.empty() || plat::entryKind(notePath) == plat::EntryKind::Missing)
@@ -410,7 +414,6 @@ std::optional<Left> PutBackLeft(const std::string& eventPath)
             return -1;
         return std::stoi(*text);
     };
-    Change change;
     const bool read = plat::entryKind(notePath) == plat::EntryKind::File && file.LoadPathReadOnly(notePath, false);
     const int lines = read ? count("Zeilen") : -1;
     const int files = read ? count("Dateien") : -1;
@@ -437,46 +440,83 @@ std::optional<Left> PutBackLeft(const std::string& eventPath)
     }
     change.m_notePath = notePath;
     change.m_eventPath = eventPath;
-    left.failures = change.PutBack();
     return left;
 }
 
-bool SettleNoteLeft(CGleitorViewData& event, const std::string& eventPath)
+std::optional<Left> PutBackLeft(const std::string& eventPath)
+{
+    Change change;
+    std::optional<Left> left = Change::Read(eventPath, change);
+    if (left && !left->damaged)
+        left->failures = change.PutBack();
+    return left;
+}
+
+std::optional<std::vector<KeptFile>> KeptBefore(const std::string& eventPath)
+{
+    Change change;
+    const std::optional<Left> left = Change::Read(eventPath, change);
+    if (!left || left->damaged)
+        return std::nullopt;
+    std::vector<KeptFile> files;
+    const std::string folder = plat::folderOf(change.m_notePath);
+    for (const Change::Kept& kept : change.m_kept) {
+        // A folder's place is a Save As's, never a file of the event's own.
+        if (kept.folder)
+            return std::nullopt;
+        KeptFile file{plat::joinPath(folder, kept.rel), std::nullopt};
+        if (!kept.copy.empty()) {
+            file.bytes = plat::readFile(copyPath(change.m_notePath, kept.copy));
+            if (!file.bytes)
+                return std::nullopt;
+        }
+        files.push_back(std::move(file));
+    }
+    return files;
+}
+
+std::optional<Unsettled> SettleLeft(CGleitorViewData& event, const std::string& eventPath)
 {
     NotesLeft& left = event.m_waiting.changeNotesLeft;
     const auto found = noteLeftAt(left, eventPath);
     if (found == left.end())
-        return true;
+        return std::nullopt;
     const std::string leftAt = found->eventPath;
     const std::string notePath = NotePath(leftAt);
-    std::vector<plat::WriteFailure> failures;
-    const char* key = "Notiz_bleibt_nicht_gespeichert";
+    Unsettled unsettled{found->putBack, {}};
     if (found->putBack) {
-        key = "Zuruecksetzen_offen_nicht_gespeichert";
         if (const std::optional<Left> putBack = PutBackLeft(leftAt)) {
-            failures = putBack->failures;
+            unsettled.failures = putBack->failures;
             if (putBack->damaged)
-                failures.push_back({plat::WriteFailure::Kind::ReadSource, notePath, 0});
+                unsettled.failures.push_back({plat::WriteFailure::Kind::ReadSource, notePath, 0});
         }
     } else if (plat::entryKind(notePath) != plat::EntryKind::Missing) {
         if (const plat::WriteResult removed = plat::removeFile(notePath); !removed)
-            failures.push_back(removed.failure);
+            unsettled.failures.push_back(removed.failure);
     }
-    if (!failures.empty()) {
-        if (event.TellEventWriteFailure(eventPath)) {
-            CIniTextFile texts(4);
-            lang::loadLanguageFile(texts, event.m_languageName);
-            std::string message = texts.GetValue(kSection, key, "") + "\n" + eventPath;
-            for (const plat::WriteFailure& failure : failures)
-                message += "\n" + lang::writeFailureText(texts, failure);
-            plat::messageBox(message, lang::captionText(texts, lang::Caption::Fehler), plat::MB_OK | plat::MB_ICONSTOP,
-                             eventfile::messageOwner());
-        }
-        return false;
-    }
+    if (!unsettled.failures.empty())
+        return unsettled;
     left.erase(found);
     RemoveStrayCopies(leftAt);
-    return true;
+    return std::nullopt;
+}
+
+bool SettleNoteLeft(CGleitorViewData& event, const std::string& eventPath)
+{
+    const std::optional<Unsettled> unsettled = SettleLeft(event, eventPath);
+    if (!unsettled)
+        return true;
+    if (event.TellEventWriteFailure(eventPath)) {
+        CIniTextFile texts(4);
+        lang::loadLanguageFile(texts, event.m_languageName);
+        const char* key = unsettled->putBack ? "Zuruecksetzen_offen_nicht_gespeichert" : "Notiz_bleibt_nicht_gespeichert";
+        std::string message = texts.GetValue(kSection, key, "") + "\n" + eventPath;
+        for (const plat::WriteFailure& failure : unsettled->failures)
+            message += "\n" + lang::writeFailureText(texts, failure);
+        plat::messageBox(message, lang::captionText(texts, lang::Caption::Fehler), plat::MB_OK | plat::MB_ICONSTOP,
+                         eventfile::messageOwner());
+    }
+    return false;
 }
 
 void ReportPutBack(const std::string& languageName, const std::string& eventPath, const Left& left,

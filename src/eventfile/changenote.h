@@ -28,6 +28,7 @@ namespace changenote {
 std::string NotePath(const std::string& eventPath);
 
 struct Left;
+struct KeptFile;
 
 class Change {
 public:
@@ -83,11 +84,15 @@ public:
 
 private:
     friend std::optional<Left> PutBackLeft(const std::string& eventPath);
+    friend std::optional<std::vector<KeptFile>> KeptBefore(const std::string& eventPath);
     struct Kept {
         std::string rel;  // below the event's folder
         std::string copy; // the copy's name, "" where the file was not there
         bool folder = false; // a folder's place (KeepFolder)
     };
+    // The note left beside the event file at `eventPath` read into
+    // `change`; none where there is none.
+    static std::optional<Left> Read(const std::string& eventPath, Change& change);
     plat::WriteResult WriteNote() const;
     void Leave(CGleitorViewData& event, bool putBack) const;
 
@@ -112,6 +117,16 @@ struct Left {
 // where there is no note.
 std::optional<Left> PutBackLeft(const std::string& eventPath);
 
+// What the note left beside the event file at `eventPath` keeps: each
+// file with what it held before the command (none where it was not there).
+// None where there is no note, it does not read whole, a copy cannot be
+// read, or it keeps a folder's place.
+struct KeptFile {
+    std::string path;
+    std::optional<std::string> bytes;
+};
+std::optional<std::vector<KeptFile>> KeptBefore(const std::string& eventPath);
+
 // Copies no note names (a program ended as it made one, or as it removed
 // them after its note) are removed.
 void RemoveStrayCopies(const std::string& eventPath);
@@ -123,6 +138,13 @@ void RemoveStrayCopies(const std::string& eventPath);
 // be: the next Open would put back what the note names over the save, so
 // the save is not made.
 bool SettleNoteLeft(CGleitorViewData& event, const std::string& eventPath);
+// The same, telling nothing: none where it is settled (or none was left),
+// else whether the note's command was taken back and what failed.
+struct Unsettled {
+    bool putBack = false;
+    std::vector<plat::WriteFailure> failures;
+};
+std::optional<Unsettled> SettleLeft(CGleitorViewData& event, const std::string& eventPath);
 
 // Tells what PutBackLeft did, in the language `languageName`; what could
 // not be put back under the key `notPutBackKey` of section "Aenderung"

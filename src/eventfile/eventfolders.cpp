@@ -161,14 +161,30 @@ void FolderCarrier::Finish()
                      messageOwner());
 }
 
-std::string FolderCarrier::CarriedPath(const std::string& path) const
+const FolderCarrier::Item* FolderCarrier::ItemOf(const std::string& path, std::string& below) const
 {
     for (const Item& item : m_items) {
         const std::string prefix = item.source + "/";
-        if (path.compare(0, prefix.size(), prefix) == 0)
-            return plat::joinPath(item.target, path.substr(prefix.size()));
+        if (path.compare(0, prefix.size(), prefix) == 0) {
+            below = path.substr(prefix.size());
+            return &item;
+        }
     }
-    return {};
+    return nullptr;
+}
+
+std::string FolderCarrier::CarriedPath(const std::string& path) const
+{
+    std::string below;
+    const Item* item = ItemOf(path, below);
+    return item ? plat::joinPath(item->target, below) : std::string();
+}
+
+std::string FolderCarrier::StagedPath(const std::string& path) const
+{
+    std::string below;
+    const Item* item = ItemOf(path, below);
+    return item && item->staging.made() ? plat::joinPath(item->staging.path(), below) : std::string();
 }
 
 void FolderCarrier::ReportFailure(const std::string& folder, const plat::WriteFailure& failure) const

@@ -65,9 +65,14 @@ public:
     // Where a file of a carried folder stands at the new place; empty for
     // one that is not carried.
     std::string CarriedPath(const std::string& path) const;
+    // Where it stands in its staging folder (after Stage, before
+    // PutInPlace); empty for one that is not carried.
+    std::string StagedPath(const std::string& path) const;
 
 private:
     struct Item;
+    // The carried folder that holds `path`, and `path` below it.
+    const Item* ItemOf(const std::string& path, std::string& below) const;
     void ReportFailure(const std::string& folder, const plat::WriteFailure& failure) const;
 
     const CGleitorViewData& m_view;

@@ -157,8 +157,60 @@ bool eventfile::SaveEventAs(CGleitorViewData& view)
     // until the file is written: a program ended midway leaves the new place
     // to be put back by its next Open or Save As.
     FolderCarrier folders(view, eventFolderOf(view.m_eventFilePath), eventFolderOf(target));
-    if (!folders.Ask() || !folders.Stage())
+    // A change left beside the former file is settled first, as a save of
+    // that file would: then that file's next Open takes back nothing the
+    // user kept, and the folders carried along hold what the rows count.
+    const std::string former = ownFile ? std::string() : view.m_eventFilePath;
+    const std::optional<changenote::Unsettled> formerLeft =
+        former.empty() ? std::nullopt : changenote::SettleLeft(view, former);
+    if (!folders.Ask())
         return false;
+    // Taken back, but not every file went back there: the new event takes
+    // along what each held before, and is refused where one it shares with
+    // the former file does not stand so.
+    std::vector<changenote::KeptFile> keptBefore;
+    if (formerLeft && formerLeft->putBack) {
+        std::vector<std::string> notBack;
+        auto standsAsBefore = [](const changenote::KeptFile& file) {
+            if (!file.bytes)
+                return plat::entryKind(file.path) == plat::EntryKind::Missing;
+            return plat::readFile(file.path) == file.bytes;
+        };
+        if (const auto kept = changenote::KeptBefore(former)) {
+            for (const changenote::KeptFile& file : *kept) {
+                if (samePlace(file.path, former))
+                    continue;
+                if (!folders.CarriedPath(file.path).empty())
+                    keptBefore.push_back(file);
+                else if (!standsAsBefore(file))
+                    notBack.push_back(file.path);
+            }
+        } else {
+            notBack.push_back(changenote::NotePath(former));
+        }
+        if (!notBack.empty()) {
+            const Texts texts(view.m_languageName);
+            std::string text = texts.get("Aenderung", "Speichern_unter_Zuruecksetzen_offen");
+            for (const std::string& path : notBack)
+                text += "\n" + path;
+            plat::messageBox(text, texts.caption(lang::Caption::Fehler), plat::MB_OK | plat::MB_ICONSTOP,
+                             messageOwner());
+            return false;
+        }
+    }
+    if (!folders.Stage())
+        return false;
+    for (const changenote::KeptFile& file : keptBefore) {
+        const std::string staged = folders.StagedPath(file.path);
+        const plat::WriteResult written = file.bytes ? plat::writeFileAtomic(staged, *file.bytes)
+                                          : plat::entryKind(staged) == plat::EntryKind::Missing
+                                              ? plat::WriteResult{true, {}}
+                                              : plat::removeFile(staged);
+        if (!written) {
+            reportSaveFailure(view.m_languageName, target, written.failure, false);
+            return false;
+        }
+    }
     changenote::Change change;
     if (folders.Carries()) {
         if (const plat::WriteResult begun = change.Begin(target, "Speichern_unter", {target}); !begun) {

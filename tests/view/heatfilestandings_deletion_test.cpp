@@ -71,6 +71,20 @@ protected:
                            [&](const auto& m) { return m.text.rfind(start, 0) == 0; });
     }
     bool noteLeft() { return plat::entryKind(notePath()) != plat::EntryKind::Missing; }
+
+    // Team 2's deletion with `refused` kept from being removed (until the
+    // caller lifts it), its save refused unless `saved`.
+    void deleteTeam2Refused(const std::string& refused, bool saved)
+    {
+        plat::setRemoveRefusedForTesting(refused);
+        if (!saved)
+            plat::setFileRefusedForTesting("liga.dat", EPERM, false);
+        ui().reset();
+        select(rowOf("2"));
+        ui().answers.push_back(plat::IDOK);
+        view->OnRowDelete();
+        plat::setFileRefusedForTesting("");
+    }
 };
 
 TEST_F(HeatFileStandings, ADeletedRowLeavesEveryHeatPlayedInTheStandings)
@@ -592,14 +606,7 @@ TEST_F(StoppedDeletion, ASaveWhileADeletionsNoteStaysSettlesItFirstOrIsRefused)
         Nets nets = newEvent(5);
         keyHeats(nets, 1, 3);
         const auto recordBefore = plat::readFile(path(kHeatFolder + "/" + deletedteams::kFileName));
-        plat::setRemoveRefusedForTesting(c.refused);
-        if (!c.deleted)
-            plat::setFileRefusedForTesting("liga.dat", EPERM, false);
-        ui().reset();
-        select(rowOf("2"));
-        ui().answers.push_back(plat::IDOK);
-        view->OnRowDelete();
-        plat::setFileRefusedForTesting("");
+        deleteTeam2Refused(c.refused, c.deleted);
         ASSERT_EQ(rowOf("2") < 0, c.deleted);
         ASSERT_TRUE(plat::readFile(path("ev/" + note)));
         if (c.deleted) {
@@ -627,6 +634,90 @@ TEST_F(StoppedDeletion, ASaveWhileADeletionsNoteStaysSettlesItFirstOrIsRefused)
         EXPECT_TRUE(ui().messages.empty()) << ui().messages.front().text;
         EXPECT_EQ(shownRows(), rows);
         expectBuiltFromHeatFiles(*view, "opened again");
+    }
+}
+
+TEST_F(StoppedDeletion, SaveAsSettlesTheNoteLeftBesideTheFormerFileFirst)
+{
+    // Team 2's deletion leaves its note beside ev/liga.dat, as above; then
+    // Save As, beside it (the heat folder shared) or into another folder
+    // (the heat folder carried along). The note goes first, or the record
+    // goes back first, so neither event's next Open takes back or finishes
+    // a deletion against what the user was told: each opens without a word,
+    // its rows as saved and as its heat files give them. Where that still
+    // cannot be done, the new event is still whole: it takes the record
+    // along as it was before the deletion, and a file it would share as it
+    // stands refuses Save As (told).
+    const std::string note = "liga.dat.Aenderung";
+    const std::string record = kHeatFolder + "/" + deletedteams::kFileName;
+    struct Case {
+        const char* name;
+        bool deleted;
+        std::string refused;
+        const char* target;
+        bool stillRefused = false; // at Save As
+    };
+    const Case cases[] = {
+        {"ended, its note left; beside it", true, "ev/" + note, "ev/pokal.dat"},
+        {"ended, its note left; another folder", true, "ev/" + note, "other/liga.dat"},
+        {"taken back, its record left; beside it", false, record, "ev/pokal.dat"},
+        {"taken back, its record left; another folder", false, record, "other/liga.dat"},
+        {"ended, its note still left; beside it", true, "ev/" + note, "ev/pokal.dat", true},
+        {"taken back, its record still left; another folder", false, record, "other/liga.dat", true},
+        {"taken back, its record still left; beside it", false, record, "ev/pokal.dat", true},
+    };
+    auto openAt = [&](const std::string& file) {
+        view = std::make_unique<CGleitorView>();
+        view->OnInitialUpdate();
+        view->m_languageName = "deutsch";
+        ui().reset();
+        ui().fileAnswers.push_back(path(file));
+        eventfile::OnOpenEvent(*view);
+        EXPECT_EQ(view->m_eventFilePath, path(file));
+        EXPECT_TRUE(ui().messages.empty()) << file << ": " << ui().messages.front().text;
+        expectBuiltFromHeatFiles(*view, file);
+        return shownRows();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(plat::fsPath(path("other")));
+        std::filesystem::remove(plat::fsPath(path("ev/pokal.dat")));
+        Nets nets = newEvent(5);
+        keyHeats(nets, 1, 3);
+        const auto recordBefore = plat::readFile(path(record));
+        deleteTeam2Refused(c.refused, c.deleted);
+        if (!c.stillRefused)
+            plat::setRemoveRefusedForTesting("");
+        ASSERT_EQ(rowOf("2") < 0, c.deleted);
+        ASSERT_TRUE(plat::readFile(path("ev/" + note)));
+        const auto rows = shownRows();
+
+        ASSERT_TRUE(plat::createFolders(path("other")));
+        ui().reset();
+        ui().fileAnswers = {path(c.target)};
+        const bool refusedAs = c.stillRefused && !c.deleted && std::string(c.target) == "ev/pokal.dat";
+        EXPECT_EQ(eventfile::SaveEventAs(*view), !refusedAs);
+        plat::setRemoveRefusedForTesting("");
+        if (refusedAs) {
+            EXPECT_TRUE(toldStarting(text("Aenderung", "Speichern_unter_Zuruecksetzen_offen") + "\n" + path(record)))
+                << (ui().messages.empty() ? std::string("no message") : ui().messages.back().text);
+            EXPECT_EQ(plat::entryKind(path("ev/pokal.dat")), plat::EntryKind::Missing);
+            EXPECT_EQ(view->m_eventFilePath, path("ev/liga.dat"));
+            continue;
+        }
+        EXPECT_TRUE(ui().messages.empty()) << ui().messages.front().text;
+        EXPECT_EQ(openAt(c.target), rows);
+        if (c.stillRefused) {
+            // The former file keeps its note, and the record its team there.
+            EXPECT_TRUE(plat::readFile(path("ev/" + note)));
+            if (!c.deleted) {
+                EXPECT_FALSE(plat::readFile(path(record)) == recordBefore);
+            }
+            continue;
+        }
+        for (const auto& entry : std::filesystem::directory_iterator(plat::fsPath(path("ev"))))
+            EXPECT_FALSE(entry.path().filename().string().starts_with(note)) << entry.path();
+        EXPECT_EQ(openAt("ev/liga.dat"), rows);
     }
 }
 

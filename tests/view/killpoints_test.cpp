@@ -520,6 +520,26 @@ const std::vector<KillPoints::Row>& KillPoints::table()
              ASSERT_TRUE(eventfile::SaveEventAs(*t.view));
          },
          [](K& t) { t.onTeam(Command::NotPresent, "2"); }, {"ev", "other"}},
+        // Team 2's deletion taken back after its save was refused, its
+        // record not removable: Save As elsewhere while that holds.
+        {"SaveAsAfterADeletionTakenBack",
+         [](K& t) {
+             t.openEvent();
+             const std::string record = kHeatFolder.substr(3) + "/" + deletedteams::kFileName;
+             plat::setRemoveRefusedForTesting(record);
+             plat::setFileRefusedForTesting("liga.dat", EPERM, false);
+             t.select(t.rowOf("2"));
+             t.ui().answers.push_back(plat::IDOK);
+             t.view->OnRowDelete();
+             plat::setFileRefusedForTesting("");
+             ASSERT_GE(t.rowOf("2"), 0);
+             ASSERT_TRUE(plat::createFolders(t.at("other")));
+             t.countFromHere();
+             t.ui().fileAnswers = {t.at("other/liga.dat")};
+             ASSERT_TRUE(eventfile::SaveEventAs(*t.view));
+             plat::setRemoveRefusedForTesting("");
+         },
+         {}, {"ev", "other"}},
         // Save As over another event whose heat folder it replaces.
         {"SaveAsOverAnotherEvent",
          [](K& t) {

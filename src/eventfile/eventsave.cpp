@@ -229,6 +229,11 @@ bool eventfile::SaveEventAs(CGleitorViewData& view)
     const std::string carriedNote = formerNote.empty() ? std::string() : folders.CarriedPath(formerNote);
     if (!carriedNote.empty())
         view.m_waiting.statusChangeNote = carriedNote;
+    else if (!former.empty())
+        // Beside the former file (the heat folder shared) the note is that
+        // file's, which does not hold the change: the new event's save
+        // leaves it for that file's next Open.
+        view.m_waiting.statusChangeNote.clear();
 
     view.m_rowCount = view.m_pList->GetItemCount();
     WriteOptions options;

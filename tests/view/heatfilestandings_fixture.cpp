@@ -23,18 +23,18 @@ namespace heatfilestandings {
 
 std::string HeatFileStandings::heatFile(int heat, int round) const
 {
-    return path(kHeatFolder + "/Durchgang_Liga_" + std::to_string(heat) + "_" + std::to_string(round) + ".dat");
+    return path(heatFolder + "/Durchgang_Liga_" + std::to_string(heat) + "_" + std::to_string(round) + ".dat");
 }
 
 bool HeatFileStandings::aborted() const
 {
-    return plat::fileExists(path(kHeatFolder + "/Turnierabbruch.ini"));
+    return plat::fileExists(path(heatFolder + "/Turnierabbruch.ini"));
 }
 
 std::vector<std::pair<int, int>> HeatFileStandings::storedHeats() const
 {
     std::vector<std::pair<int, int>> heats;
-    for (const std::string& name : testsupport::namesInFolder(path(kHeatFolder))) {
+    for (const std::string& name : testsupport::namesInFolder(path(heatFolder))) {
         int heat = 0, round = 0;
         char rest[8] = {};
         if (std::sscanf(name.c_str(), "Durchgang_Liga_%d_%d%7s", &heat, &round, rest) == 3
@@ -51,7 +51,7 @@ std::vector<HeatFileStandings::CountedGame> HeatFileStandings::countedGames(cons
     std::pair<int, int> point{0, 0};
     if (aborted()) {
         for (const std::vector<std::string>& section :
-             testsupport::decipherValues(path(kHeatFolder + "/Abbruch_Zurueckgenommen.dat"))) {
+             testsupport::decipherValues(path(heatFolder + "/Abbruch_Zurueckgenommen.dat"))) {
             if (section.size() == 2) {
                 point = {ReadCellInteger(section[0]), ReadCellInteger(section[1])};
                 continue;
@@ -113,7 +113,7 @@ std::vector<HeatFileStandings::RecordSection> HeatFileStandings::recordSections(
             owners.push_back(&d);
     std::vector<RecordSection> sections;
     for (const std::vector<std::string>& values :
-         testsupport::decipherValues(path(kHeatFolder + "/Abzug_Nicht_Angetreten.dat"))) {
+         testsupport::decipherValues(path(heatFolder + "/Abzug_Nicht_Angetreten.dat"))) {
         if (values.empty())
             continue;
         RecordSection section{values, nullptr};

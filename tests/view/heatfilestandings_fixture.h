@@ -32,6 +32,9 @@ struct Sums {
 
 class HeatFileStandings : public viewtest::ViewTest {
 protected:
+    // The heat folder the rows are worked out from: after Save As into
+    // another folder, the one carried along.
+    std::string heatFolder = kHeatFolder;
     std::string heatFile(int heat, int round) const;
 
     bool aborted() const;

@@ -889,6 +889,89 @@ TEST_F(HeatFileStandings, ADeletionAndAStatusChangeLeftMidwayAreEachSettledAtThe
     }
 }
 
+TEST_F(HeatFileStandings, AStatusChangeTheFormerFileDoesNotHoldStaysWithItAtSaveAs)
+{
+    // Team 5's disqualification wrote every heat file but ev/liga.dat could
+    // not be saved (or its renames stopped part-way, which Save As finishes
+    // and saves first; or a save refused once more after that). Then Save
+    // As: beside it (the heat folder shared), into another folder (the heat
+    // folder carried along) or onto it. The new event holds the change and
+    // opens without a word; a former file that does not hold it finishes it
+    // at its next Open, told. Both count as the heat files give them.
+    struct Case {
+        const char* name;
+        bool filesLeft;
+        bool refusedAgain;
+        std::string target;
+    };
+    const Case cases[] = {
+        {"every file written; beside it", false, false, "ev/pokal.dat"},
+        {"every file written, refused again; beside it", false, true, "ev/pokal.dat"},
+        {"every file written; another folder", false, false, "other/liga.dat"},
+        {"every file written; its own file", false, false, "ev/liga.dat"},
+        {"files left; beside it", true, false, "ev/pokal.dat"},
+        {"files left, refused at the save that finished them; beside it", true, true, "ev/pokal.dat"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        heatFolder = kHeatFolder;
+        std::filesystem::remove_all(plat::fsPath(path("other")));
+        Nets nets = newEvent(5);
+        keyHeats(nets, 1, 3);
+        if (c.filesLeft)
+            plat::setRenameStopForTesting(4);
+        else
+            plat::setFileRefusedForTesting("liga.dat");
+        onTeam(Command::Disqualify, "5");
+        plat::setRenameStopForTesting(0);
+        plat::setFileRefusedForTesting("");
+        ASSERT_EQ(view->m_waiting.statusChangeFilesLeft.has_value(), c.filesLeft);
+        if (c.refusedAgain) {
+            plat::setFileRefusedForTesting("liga.dat");
+            EXPECT_FALSE(eventfile::OnFileSave(*view));
+            plat::setFileRefusedForTesting("");
+            ASSERT_FALSE(view->m_waiting.statusChangeFilesLeft);
+        }
+        const bool formerHoldsIt = c.filesLeft && !c.refusedAgain;
+        ui().reset();
+        ASSERT_TRUE(plat::createFolders(path("other")));
+        ui().fileAnswers = {path(c.target)};
+        ASSERT_TRUE(eventfile::SaveEventAs(*view));
+        EXPECT_TRUE(ui().messages.empty()) << ui().messages.front().text;
+        const auto rows = countedRows(*view);
+        // Heats 1 to 3: 1-4 11 : 6, 1-2 5 : 10, 1-5 5 : 4, 2-3 4 : 10,
+        // 3-5 6 : 8, 2-4 7 : 8. Team 5 disqualified: its games count for
+        // nobody, team 1 keeps two (was 4|2|21 : 20), team 3 one.
+        EXPECT_EQ(rows.at("1"), "2|2|16 : 16|0");
+        EXPECT_EQ(rows.at("3"), "2|0|10 : 4|6");
+        std::vector<std::string> files = {c.target};
+        if (c.target != "ev/liga.dat")
+            files.push_back("ev/liga.dat");
+        for (const std::string& file : files) {
+            SCOPED_TRACE(file);
+            heatFolder = file.starts_with("other/") ? "other" + kHeatFolder.substr(2) : kHeatFolder;
+            view = std::make_unique<CGleitorView>();
+            view->OnInitialUpdate();
+            view->m_languageName = "deutsch";
+            ui().reset();
+            ui().fileAnswers = {path(file)};
+            eventfile::OnOpenEvent(*view);
+            ASSERT_EQ(view->m_eventFilePath, path(file));
+            if (file == c.target || formerHoldsIt) {
+                EXPECT_TRUE(ui().messages.empty()) << ui().messages.front().text;
+            } else {
+                EXPECT_EQ(ui().messages.size(), 1u);
+                EXPECT_TRUE(!ui().messages.empty()
+                            && ui().messages.front().text
+                                   == text("Auswertung", "Statusaenderung_beendet") + "\n5 Verein 5")
+                    << "not told";
+            }
+            EXPECT_EQ(countedRows(*view), rows);
+            expectBuiltFromHeatFiles(*view, file);
+        }
+    }
+}
+
 TEST_F(HeatFileStandings, AStatusChangeUndoneLeavesTheScreenAsItWas)
 {
     // The list sorted by club, the ranks stale after a penalty; then team 2's

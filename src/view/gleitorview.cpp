@@ -11,6 +11,7 @@
 #include "entry/wettkampfdatendlg.h"
 #include "entry/zahlungsbestaetigung.h"
 #include "entry/zielschiessendlg.h"
+#include "eventfile/changenote.h"
 #include "eventfile/eventfiles.h"
 #include "pdf/acrobatreader.h"
 #include "pdf/pdfreader.h"
@@ -398,6 +399,16 @@ void CGleitorView::OnEventReplaced()
     // that event's next Open, and what waited goes with the event
     // (EventReplaced).
     FinishStatusChange();
+    // A command taken back whose files did not all go back gets them back
+    // now, as that event's next Open would: an event opened beside it (the
+    // heat folder shared) would otherwise count the records it left. What
+    // still cannot go back waits for that Open.
+    std::vector<std::string> notPutBack;
+    for (const WaitingForSave::ChangeNoteLeft& left : m_waiting.changeNotesLeft)
+        if (left.putBack)
+            notPutBack.push_back(left.eventPath);
+    for (const std::string& eventPath : notPutBack)
+        changenote::SettleLeft(*this, eventPath);
     CloseTeamEntryDialog();
     CloseTarget1NamesDialog();
     CloseTarget2NamesDialog();

@@ -721,6 +721,49 @@ TEST_F(StoppedDeletion, SaveAsSettlesTheNoteLeftBesideTheFormerFileFirst)
     }
 }
 
+TEST_F(StoppedDeletion, AnotherEventOpenedBesideCountsNoRecordOfADeletionTakenBack)
+{
+    // ev/pokal.dat is saved beside ev/liga.dat (the heat folder shared).
+    // In ev/liga.dat team 2's deletion cannot be saved and is taken back,
+    // told, but its record of deleted teams cannot go back yet. Then
+    // ev/pokal.dat is opened in the same window, the record writable again:
+    // the record goes back first, as ev/liga.dat's next Open would put it
+    // back, so ev/pokal.dat keeps team 2 and opens without a word, and so
+    // does ev/liga.dat afterwards, each as last saved.
+    const std::string record = kHeatFolder + "/" + deletedteams::kFileName;
+    Nets nets = newEvent(5);
+    keyHeats(nets, 1, 3);
+    ui().reset();
+    ui().fileAnswers = {path("ev/pokal.dat")};
+    ASSERT_TRUE(eventfile::SaveEventAs(*view));
+    const auto pokalRows = shownRows();
+    ui().reset();
+    ui().fileAnswers = {path("ev/liga.dat")};
+    eventfile::OnOpenEvent(*view);
+    ASSERT_EQ(view->m_eventFilePath, path("ev/liga.dat"));
+    deleteTeam2Refused(record, false);
+    plat::setRemoveRefusedForTesting("");
+    ASSERT_GE(rowOf("2"), 0);
+    ASSERT_TRUE(plat::readFile(path(record)));
+    const auto ligaRows = shownRows();
+
+    ui().reset();
+    ui().fileAnswers = {path("ev/pokal.dat")};
+    eventfile::OnOpenEvent(*view);
+    ASSERT_EQ(view->m_eventFilePath, path("ev/pokal.dat"));
+    EXPECT_TRUE(ui().messages.empty()) << ui().messages.front().text;
+    EXPECT_EQ(shownRows(), pokalRows);
+    expectBuiltFromHeatFiles(*view, "ev/pokal.dat");
+    EXPECT_EQ(plat::entryKind(path(record)), plat::EntryKind::Missing);
+    EXPECT_EQ(plat::entryKind(path("ev/liga.dat.Aenderung")), plat::EntryKind::Missing);
+
+    ui().reset();
+    openAgainWithoutSaving();
+    EXPECT_TRUE(ui().messages.empty()) << ui().messages.front().text;
+    EXPECT_EQ(shownRows(), ligaRows);
+    expectBuiltFromHeatFiles(*view, "ev/liga.dat");
+}
+
 TEST_F(StoppedDeletion, ADeletionWhoseNoteCannotBeWrittenWritesNoRecord)
 {
     // The note of team 2's deletion (what it changes, beside the event

@@ -188,13 +188,12 @@ std::vector<Card> TakeNotes(std::string_view eventPath, std::string_view kind, s
     return lost;
 }
 
-void ReportCardsNotKept(std::string_view eventPath, std::string_view kind, std::string_view date,
+void ReportCardsNotKept(std::string_view eventPath, std::string_view kind, std::string_view date, bool finals,
                         std::string_view languageName, QWidget* owner)
 {
     heatfile::DamagedCards cards;
-    for (const bool finals : {false, true})
-        for (const Card& card : TakeNotes(eventPath, kind, date, finals))
-            cards.Add(card.heat, card.round, card.lane);
+    for (const Card& card : TakeNotes(eventPath, kind, date, finals))
+        cards.Add(card.heat, card.round, card.lane);
     cards.Report(languageName, owner, "Karte_nicht_behalten");
 }
 

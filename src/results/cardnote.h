@@ -46,9 +46,10 @@ bool IsNoteName(std::string_view name);
 // what the note was written for, in the order found.
 std::vector<Card> TakeNotes(std::string_view eventPath, std::string_view kind, std::string_view date, bool finals);
 
-// TakeNotes of both heat folders of the event; the cards not kept are told
-// in one message, as damaged cards are.
-void ReportCardsNotKept(std::string_view eventPath, std::string_view kind, std::string_view date,
+// TakeNotes of the event's own heat folder (the finals one with `finals`);
+// the cards not kept are told in one message, as damaged cards are. The
+// group event and its finals share kind and date: each tells only its own.
+void ReportCardsNotKept(std::string_view eventPath, std::string_view kind, std::string_view date, bool finals,
                         std::string_view languageName, QWidget* owner = nullptr);
 
 // Test seam: called as SaveCard reaches each of its steps.

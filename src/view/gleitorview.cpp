@@ -427,7 +427,8 @@ void CGleitorView::OnEventOpened(const std::string& path)
     m_readAhead.Start(path, m_Veranstaltungsart, m_Datum, finalsGroups, &refused);
     heatfile::ReportRefused(m_languageName, refused, this);
     // A card the program stopped writing is named, not lost without a word.
-    cardnote::ReportCardsNotKept(path, m_Veranstaltungsart, m_Datum, m_languageName, this);
+    // Finals in pairs and in groups key their cards into the finals folder.
+    cardnote::ReportCardsNotKept(path, m_Veranstaltungsart, m_Datum, m_modeFinals, m_languageName, this);
     const bool cut = heatfile::ReportCutHeatFiles(*this, this);
     // So is a record beside them that cannot be read whole, or at all: what
     // would be counted from one not read at all waits for a later Open.

@@ -934,6 +934,48 @@ TEST_F(HeatFolder, AFinalsChangeThatCannotFinishIsWalkedOnceToldOnceAndSavedByTh
     lift();
 }
 
+TEST_F(HeatFolder, ACardNotKeptIsToldByTheEventWhoseHeatFolderHoldsIt)
+{
+    // The finals and the group event of a day lie side by side, each with
+    // its own heat folder. A card the program stopped writing in one of
+    // them is told, once, when that event opens; the other event says
+    // nothing of it and leaves its note for its own Open.
+    struct Case {
+        const char* name;
+        std::string noteFolder;
+        std::string otherEvent, ownEvent;
+    };
+    const Case cases[] = {
+        {"a finals card, the group event opened first", kFinalsFolder, "ev/liga.dat", kEventFile},
+        {"a group card, the finals opened first", kGroupFolder, kEventFile, "ev/liga.dat"},
+    };
+    const std::string noteName = "Bahnkarte_2_1_1_0badc0de.offen";
+    const std::string told = languageText("Auswertung", "Karte_nicht_behalten") + "\nDurchgang 2, Runde 1, Bahn 1";
+    ASSERT_FALSE(languageText("Auswertung", "Karte_nicht_behalten").empty());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prepareFinals(kGroupsOf3);
+        writeProg("ev/liga.dat", teamEventFile(kKind, kDate, kTeams));
+        plat::createFolders(prog(kGroupFolder));
+        writeProg(c.noteFolder + "/" + noteName, "");
+        {
+            CGleitorView other;
+            open(other, c.otherEvent);
+            EXPECT_TRUE(ui().messages.empty()) << toldTexts();
+        }
+        EXPECT_TRUE(existsProg(c.noteFolder + "/" + noteName));
+        ui().reset();
+        {
+            CGleitorView own;
+            open(own, c.ownEvent);
+            ASSERT_EQ(ui().messages.size(), 1u) << toldTexts();
+            EXPECT_EQ(ui().messages.front().text, told);
+        }
+        EXPECT_FALSE(existsProg(c.noteFolder + "/" + noteName));
+        ui().reset();
+    }
+}
+
 TEST_F(HeatFolder, ACommandAfterAStatusChangeLeftUnfinishedFinishesItFirstOrChangesNothing)
 {
     // A disqualification whose heat files stop part-way is kept to finish.

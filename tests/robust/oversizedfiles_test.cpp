@@ -206,7 +206,7 @@ TEST_F(OversizedFiles, OpenReadsNoOversizedHeatFileACardNoteNames)
     const long long size = makeOversized(large, plat::FileKind::HeatFile);
     writeProg(kGroupFolder + "/Bahnkarte_1_1_2_0123abcd.offen", "");
 
-    cardnote::ReportCardsNotKept(prog(kEventFile), kKind, kDate, "deutsch");
+    cardnote::ReportCardsNotKept(prog(kEventFile), kKind, kDate, false, "deutsch");
     ASSERT_EQ(ui().messages.size(), 1u);
     EXPECT_EQ(ui().messages[0].text.rfind("Das Programm wurde beendet", 0), 0u);
     EXPECT_NE(ui().messages[0].text.find("Bahn 2"), std::string::npos) << ui().messages[0].text;

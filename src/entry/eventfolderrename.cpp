@@ -1,6 +1,7 @@
 #include "entry/eventfolderrename.h"
 
 #include "eventfile/teamplayerfile.h"
+#include "platform/foldercopy.h"
 #include "platform/paths.h"
 #include "results/heatfiles.h"
 
@@ -143,8 +144,8 @@ RenameOutcome ExecuteRenames(const std::vector<RenameStep>& steps)
             ec = std::make_error_code(std::errc::file_exists);
         else if (plat::renameStopsForTesting())
             ec = std::make_error_code(std::errc::io_error);
-        else
-            fs::rename(plat::fsPath(step.from), plat::fsPath(step.to), ec);
+        else if (!plat::movePath(step.from, step.to))
+            ec = std::error_code(errno, std::generic_category());
         if (ec) {
             outcome.done = false;
             outcome.failure = {plat::WriteFailure::Kind::Rename, step.from, ec.value()};
@@ -159,10 +160,8 @@ RenameOutcome ExecuteRenames(const std::vector<RenameStep>& steps)
 
 void UndoRenames(const std::vector<RenameStep>& steps)
 {
-    for (auto step = steps.rbegin(); step != steps.rend(); ++step) {
-        std::error_code ec;
-        fs::rename(plat::fsPath(step->to), plat::fsPath(step->from), ec);
-    }
+    for (auto step = steps.rbegin(); step != steps.rend(); ++step)
+        plat::movePath(step->to, step->from);
 }
 
 std::string PathAfterRenames(const std::vector<RenameStep>& steps, std::string path, bool undone)

@@ -5,6 +5,7 @@
 #include "entry/histories.h"
 #include "event/viewdata.h"
 #include "eventfile/eventfiles.h"
+#include "eventfile/eventfilesupport.h"
 #include "eventfile/eventhold.h"
 #include "eventfile/teamplayerfile.h"
 #include "platform/text.h"
@@ -202,7 +203,7 @@ std::string CWettkampfdatenLogic::NewDatum() const
     return contestdata::FormatDate(m_eventDate);
 }
 
-bool CWettkampfdatenLogic::MoveEventFolders(std::vector<contestdata::RenameStep>& made)
+bool CWettkampfdatenLogic::MoveEventFolders(std::vector<contestdata::RenameStep>& made, changenote::Change& change)
 {
     using contestdata::RenamePlan;
     const std::string folder = heatfile::EventFolder(m_view.m_eventFilePath);
@@ -222,8 +223,27 @@ bool CWettkampfdatenLogic::MoveEventFolders(std::vector<contestdata::RenameStep>
         report(t.get(kEventFileSection, "Umbenennen_Ziel_vorhanden") + "\n" + plan.problem);
         return false;
     }
+    // The event file and the folders name each other: a program ended
+    // between the renames and the save finds them put back at Open.
+    if (!plan.steps.empty()) {
+        std::vector<changenote::Change::Move> moves;
+        for (const contestdata::RenameStep& step : plan.steps)
+            moves.emplace_back(step.from, step.to);
+        plat::WriteResult begun = change.Begin(m_view.m_eventFilePath, "Wettkampfdaten");
+        if (begun)
+            begun = change.KeepMoves(moves);
+        if (!begun) {
+            // Without its note the event cannot be saved safely: told as its save.
+            change.PutBack();
+            eventfile::reportSaveFailure(m_view.m_languageName, m_view.m_eventFilePath, begun.failure);
+            t.show(t.get(kEventFileSection, "Umbenennen_nichts_geaendert"), lang::Caption::Fehler,
+                   plat::MB_OK | plat::MB_ICONSTOP);
+            return false;
+        }
+    }
     const contestdata::RenameOutcome outcome = contestdata::ExecuteRenames(plan.steps);
     if (!outcome.done) {
+        change.PutBackOrLeave(m_view);
         report(t.get(kEventFileSection, "Umbenennen_fehlgeschlagen") + "\n"
                + lang::writeFailureText(t.file(), outcome.failure));
         return false;
@@ -282,7 +302,8 @@ CWettkampfdatenLogic::Result CWettkampfdatenLogic::OnOk()
     eventfile::PreparedHold hold(m_view);
     const bool ownFile = !m_view.m_eventFilePath.empty();
     std::vector<contestdata::RenameStep> renamed;
-    if (ownFile && !MoveEventFolders(renamed))
+    changenote::Change change;
+    if (ownFile && !MoveEventFolders(renamed, change))
         return Result::Stay;
 
     if (!m_clubName.empty()) {
@@ -317,7 +338,7 @@ CWettkampfdatenLogic::Result CWettkampfdatenLogic::OnOk()
     if (!eventfile::SaveEvent(m_view) && ownFile) {
         // The save said why. The file keeps the former header, so the
         // folders and the view go back to it: the heat files stay found.
-        contestdata::UndoRenames(renamed);
+        change.PutBackOrLeave(m_view);
         if (!m_view.m_waiting.statusChangeNote.empty())
             m_view.m_waiting.statusChangeNote = contestdata::PathAfterRenames(renamed, m_view.m_waiting.statusChangeNote, true);
         for (size_t i = 0; i < header.size(); ++i)
@@ -328,6 +349,7 @@ CWettkampfdatenLogic::Result CWettkampfdatenLogic::OnOk()
         return Result::Stay;
     }
 
+    change.FinishAndTell(m_view, nullptr);
     hold.Commit();
     AddToHistories();
     return Result::Close;

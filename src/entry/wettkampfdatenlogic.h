@@ -6,6 +6,7 @@
 // characters may not be typed into kind and group.
 
 #include "entry/eventfolderrename.h"
+#include "eventfile/changenote.h"
 
 #include <optional>
 #include <string>
@@ -122,7 +123,7 @@ public:
 
 private:
     void ShowNameRefusal() const;
-    bool MoveEventFolders(std::vector<contestdata::RenameStep>& made);
+    bool MoveEventFolders(std::vector<contestdata::RenameStep>& made, changenote::Change& change);
     void AddToHistories();
 
     CGleitorViewData& m_view;

@@ -142,7 +142,7 @@ plat::WriteResult Change::WriteNote() const
     for (size_t i = 0; i < m_kept.size(); ++i)
         text += "Datei" + std::to_string(i + 1) + "=" + stored(m_kept[i].rel) + "\r\nKopie" + std::to_string(i + 1)
                 + "=" + stored(m_kept[i].copy) + (m_kept[i].folder ? "\r\nOrdner" + std::to_string(i + 1) + "=1" : "")
-                + "\r\n";
+                + (m_kept[i].moved ? "\r\nVerschoben" + std::to_string(i + 1) + "=1" : "") + "\r\n";
     return plat::writeFileAtomic(m_notePath, text);
 }
 
@@ -267,6 +267,30 @@ plat::WriteResult Change::KeepFolder(const std::string& path)
     return {true, {}};
 }
 
+plat::WriteResult Change::KeepMoves(const std::vector<Move>& moves)
+{
+    if (!Active() || moves.empty())
+        return {true, {}};
+    const plat::RenamesUncountedForTesting uncounted;
+    const std::string folder = plat::folderOf(m_notePath);
+    const size_t before = m_kept.size();
+    for (const auto& [from, to] : moves) {
+        const std::string home = plat::normalizeSeparators(from);
+        const std::string away = plat::normalizeSeparators(to);
+        if (!home.starts_with(folder + "/") || !away.starts_with(folder + "/")) {
+            m_kept.resize(before);
+            return {false, {plat::WriteFailure::Kind::NoName, home.starts_with(folder + "/") ? away : home, 0}};
+        }
+        m_kept.push_back({home.substr(folder.size() + 1), away.substr(folder.size() + 1), true, true});
+    }
+    // Named before the first move: a program ended after it finds each one.
+    if (plat::WriteResult written = WriteNote(); !written) {
+        m_kept.resize(before);
+        return written;
+    }
+    return {true, {}};
+}
+
 plat::WriteResult Change::Finish()
 {
     if (!Active())
@@ -278,7 +302,7 @@ plat::WriteResult Change::Finish()
         return removed;
     }
     for (const Kept& kept : m_kept) {
-        if (kept.copy.empty())
+        if (kept.copy.empty() || kept.moved)
             continue;
         if (kept.folder)
             plat::removeTree(copyPath(notePath, kept.copy));
@@ -430,13 +454,15 @@ std::optional<Left> Change::Read(const std::string& eventPath, Change& change)
         const std::optional<std::string> rel = value("Datei" + std::to_string(i));
         const std::optional<std::string> copy = value("Kopie" + std::to_string(i));
         const std::optional<std::string> kind = value("Ordner" + std::to_string(i));
+        const std::optional<std::string> movedMark = value("Verschoben" + std::to_string(i));
         const bool isFolder = kind == "1";
-        if (!rel || !copy || (kind && !isFolder) || !placeBelow(folder, *rel, isFolder)
-            || (!copy->empty() && !isCopyOf(notePath, *copy))) {
+        const bool moved = isFolder && movedMark == "1";
+        if (!rel || !copy || (kind && !isFolder) || (movedMark && !moved) || !placeBelow(folder, *rel, isFolder)
+            || (moved ? !placeBelow(folder, *copy, true) : !copy->empty() && !isCopyOf(notePath, *copy))) {
             left.damaged = true;
             return left;
         }
-        change.m_kept.push_back({*rel, *copy, isFolder});
+        change.m_kept.push_back({*rel, *copy, isFolder, moved});
     }
     change.m_notePath = notePath;
     change.m_eventPath = eventPath;

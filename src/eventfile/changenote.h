@@ -16,6 +16,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CGleitorViewData;
@@ -60,6 +61,11 @@ public:
     // command put there and moves it back (removes it where nothing stood
     // there); Finish removes what was moved aside.
     plat::WriteResult KeepFolder(const std::string& path);
+    // Before the command moves each file or folder `from` to `to` (both
+    // below the event's folder; nothing of ours stands at `to`): a put-back
+    // moves it home again where it stands at `to`; Finish leaves it there.
+    using Move = std::pair<std::string, std::string>;
+    plat::WriteResult KeepMoves(const std::vector<Move>& moves);
     // Everything written: the note goes, then the copies.
     plat::WriteResult Finish();
     // The same, telling where the note cannot be removed (the next Open
@@ -89,6 +95,7 @@ private:
         std::string rel;  // below the event's folder
         std::string copy; // the copy's name, "" where the file was not there
         bool folder = false; // a folder's place (KeepFolder)
+        bool moved = false;  // `copy` is where the command moved it (KeepMoves)
     };
     // The note left beside the event file at `eventPath` read into
     // `change`; none where there is none.

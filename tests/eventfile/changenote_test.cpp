@@ -2,13 +2,16 @@
 // before the command, wherever the program ended, and a note that names a
 // place it may not reach puts nothing back.
 #include "eventfile/changenote.h"
+#include "platform/foldercopy.h"
 #include "platform/paths.h"
 
 #include "support/fixtures.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -79,6 +82,48 @@ TEST_F(ChangeFolders, AFinishedChangeKeepsTheNewFoldersAndLeavesNoCopy)
     EXPECT_FALSE(changenote::PutBackLeft(path("ev/liga.dat")).has_value());
 }
 
+// A folder renamed, then a file in it: each stop of the command put back
+// to the names before it, and a finished one keeps the new names.
+TEST_F(ChangeFolders, MovesArePutBackHomeWhereverTheCommandStoppedAndKeptOnceFinished)
+{
+    const std::vector<changenote::Change::Move> moves = {{path("ev/A"), path("ev/B")},
+                                                         {path("ev/B/x.dat"), path("ev/B/y.dat")}};
+    for (size_t made = 0; made <= moves.size() + 1; ++made) {
+        SCOPED_TRACE("moves made: " + std::to_string(made));
+        fs::remove_all(plat::fsPath(path("ev")));
+        writeFile("ev/liga.dat", "former event");
+        writeFile("ev/A/x.dat", "heat");
+        writeFile("ev/A/other.dat", "record");
+        const auto before = tree();
+        const bool finished = made > moves.size();
+        {
+            changenote::Change change;
+            ASSERT_TRUE(change.Begin(path("ev/liga.dat"), "Wettkampfdaten").ok);
+            ASSERT_TRUE(change.KeepMoves(moves).ok);
+            for (size_t i = 0; i < std::min(made, moves.size()); ++i)
+                ASSERT_TRUE(plat::movePath(moves[i].first, moves[i].second));
+            if (finished) {
+                writeFile("ev/liga.dat", "new event");
+                ASSERT_TRUE(change.Finish().ok);
+            }
+        }
+        const std::optional<changenote::Left> left = changenote::PutBackLeft(path("ev/liga.dat"));
+        if (finished) {
+            EXPECT_FALSE(left.has_value());
+            EXPECT_EQ(tree(), (std::map<std::string, std::string>{{"B", "<folder>"},
+                                                                  {"B/y.dat", "heat"},
+                                                                  {"B/other.dat", "record"},
+                                                                  {"liga.dat", "new event"}}));
+            continue;
+        }
+        ASSERT_TRUE(left.has_value());
+        EXPECT_FALSE(left->damaged);
+        EXPECT_TRUE(left->failures.empty());
+        EXPECT_EQ(left->command, "Wettkampfdaten");
+        EXPECT_EQ(tree(), before);
+    }
+}
+
 TEST_F(ChangeFolders, ANoteNamingAPlaceItMayNotReachPutsNothingBack)
 {
     const struct {
@@ -88,6 +133,8 @@ TEST_F(ChangeFolders, ANoteNamingAPlaceItMayNotReachPutsNothingBack)
         {"not a folder's mark", "Datei1=liga.dat\r\nKopie1=\r\nOrdner1=2\r\n"},
         {"outside the event's folder", "Datei1=../H\r\nKopie1=\r\nOrdner1=1\r\n"},
         {"a copy that is no copy of the note", "Datei1=H\r\nKopie1=H2\r\nOrdner1=1\r\n"},
+        {"moved outside the event's folder", "Datei1=H\r\nKopie1=../H\r\nOrdner1=1\r\nVerschoben1=1\r\n"},
+        {"a file's place marked moved", "Datei1=H\r\nKopie1=H2\r\nVerschoben1=1\r\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

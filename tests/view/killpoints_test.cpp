@@ -11,6 +11,8 @@
 // left itself.
 #include "heatfilestandings_fixture.h"
 
+#include "entry/wettkampfdatenlogic.h"
+#include "event/heatfolder.h"
 #include "eventfile/eventfiles.h"
 #include "platform/filewriter.h"
 #include "platform/killpoint.h"
@@ -163,7 +165,11 @@ KillPoints::State KillPoints::openedState(const std::string& eventFolder, const 
     ui().reset();
     for (int r = 0; r < view->m_list.GetItemCount(); ++r)
         s.rows[cell(r, 1)] = cell(r, 2) + "|" + cell(r, 4) + "|" + cell(r, 5) + "|" + cell(r, 6) + "|" + cell(r, 9);
-    s.lanes = lanesIn(path(kHeatFolder));
+    // The heat folder the event names now (its date or kind may have changed).
+    heatFolder = "ev/"
+                 + heatfile::HeatFolderName(view->m_Veranstaltungsart, view->m_Datum, view->m_modeFinals)
+                       .value_or(plat::fileNameOf(kHeatFolder));
+    s.lanes = lanesIn(path(heatFolder));
     deleted.clear();
     if (!deletedTeam.empty() && rowOf(deletedTeam) < 0 && !m_deletion.games.empty())
         deleted.push_back(m_deletion);
@@ -588,6 +594,16 @@ const std::vector<KillPoints::Row>& KillPoints::table()
              t.leaveEarlierBuildsDeletion("5");
          },
          {"ev"}, "5"},
+        // The date changed in the event's properties: its heat folder renamed.
+        {"DateChanged",
+         [](K& t) {
+             t.openEvent();
+             CWettkampfdatenLogic contestData(*t.view);
+             contestData.Fill({1, 1, 2024}, {9, 0, 0});
+             contestData.m_eventDate = {13, 10, 2024};
+             t.countFromHere();
+             ASSERT_EQ(contestData.OnOk(), CWettkampfdatenLogic::Result::Close);
+         }},
         {"OpenFinishesAStatusNote", [](K& t) { t.openInCounted(); }, waitingChange},
         {"OpenFinishesADeletionNote", [](K& t) { t.openInCounted(); },
          [](K& t) {

@@ -5,9 +5,12 @@
 #include "event/columnsorter.h"
 #include "event/eventframe.h"
 #include "event/viewdata.h"
+#include "eventfile/changenote.h"
 #include "eventfile/eventfiles.h"
+#include "eventfile/eventfilesupport.h"
 #include "platform/paths.h"
 #include "platform/reportlist.h"
+#include "platform/reportlistsnapshot.h"
 #include "platform/ui.h"
 #include "results/heatfiles.h"
 #include "results/standings.h"
@@ -174,13 +177,45 @@ void reportPairNotExchanged(const CGleitorViewData& view, int heat)
                      mainframe::MessageOwner());
 }
 
+// The pairs ranked and the event saved as one command: the heat files
+// whose sides change and the event file are kept first, so that a program
+// ended before the save opens with the rows and the games as before. A
+// save that fails takes both back.
+void rankPairsAndSave(CGleitorViewData& view)
+{
+    changenote::Change change;
+    if (!view.m_eventFilePath.empty()) {
+        std::vector<std::string> paths;
+        for (int heat : {1, 2})
+            if (const auto rel = finalsHeatFile(view, heat))
+                paths.push_back(heatfile::PathBesideEvent(view.m_eventFilePath, *rel));
+        if (const plat::WriteResult begun = change.Begin(view.m_eventFilePath, "Finalpaare", {}, paths); !begun) {
+            eventfile::reportSaveFailure(view.m_languageName, view.m_eventFilePath, begun.failure);
+            return;
+        }
+    }
+    const plat::ReportListSnapshot before(view.m_list);
+    if (!decideAndRankPairs(view)) {
+        change.Finish();
+        return;
+    }
+    if (!eventfile::SaveEvent(view) && change.Active()) {
+        before.Restore(view.m_list);
+        change.PutBackOrLeave(view);
+        return;
+    }
+    change.FinishAndTell(view, mainframe::MessageOwner());
+}
+
 } // namespace
 
-void ranking::RankList(CGleitorViewData& view)
+void ranking::RankList(CGleitorViewData& view, bool asCommand)
 {
     if (view.m_list.GetItemCount() == 0)
         return;
-    if (view.m_modeFinals) {
+    if (view.m_modeFinals && asCommand && !view.m_finals3 && !view.m_finals4) {
+        rankPairsAndSave(view);
+    } else if (view.m_modeFinals) {
         if (view.m_finals3 || view.m_finals4) {
             rankFinalGroups(view);
             ranking::ShowSortMark(view.m_list, kColPoints);
@@ -313,8 +348,7 @@ void ranking::RankOnCaptionClick(CGleitorViewData& view, int column)
     const int columns = view.m_list.GetColumnCount();
     if (view.m_modeFinals && !view.m_finals3 && !view.m_finals4) {
         if ((columns == 10 && column == 5) || (columns == 11 && column == 6)) {
-            if (decideAndRankPairs(view))
-                eventfile::SaveEvent(view);
+            rankPairsAndSave(view);
         }
         return;
     }

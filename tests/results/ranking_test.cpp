@@ -1,10 +1,14 @@
 #include "results/ranking.h"
 #include "results_fixture.h"
 
+#include "eventfile/changenote.h"
+#include "eventfile/eventfiles.h"
 #include "platform/filewriter.h"
 #include "platform/paths.h"
 
+#include <cerrno>
 #include <filesystem>
+#include <functional>
 
 using resultstest::kFinalsFolder;
 
@@ -288,6 +292,78 @@ TEST_F(FinalPairsTest, RankingMarksTiesAndExchangesPairsWithTheirGames)
     const auto event = decipher("ev/x.dat");
     ASSERT_EQ(event.size(), 7u);
     EXPECT_EQ(event[3][1], "4");
+}
+
+// The rows change places only with their games: a program ended anywhere
+// in a ranking the user asked for, the event opened again (what a note
+// names put back), the pair's first row is the starting team of its game
+// in the heat file.
+TEST_F(FinalPairsTest, AProgramEndedWhileRankingLeavesEachPairWithItsGame)
+{
+    makePairList(4, 1);
+    const std::vector<std::vector<std::string>> games = {values(record(1, 2, "8", "1", {"8"}, {"1"})),
+                                                         values(record(3, 4, "4", "9", {"4"}, {"9"}))};
+    const struct {
+        const char* name;
+        std::function<void()> rank;
+    } commands[] = {
+        {"the points caption clicked", [&] { ranking::RankOnCaptionClick(view, 5); }},
+        {"the Sort command", [&] { ranking::RankList(view, true); }},
+    };
+    for (const auto& command : commands) {
+        SCOPED_TRACE(command.name);
+        if (order() != "1 2 3 4")
+            ranking::ExchangeRows(view.m_list, 2, 3);
+        pairRow(0, "8 : 1", "2", "8.000", "7");
+        pairRow(1, "1 : 8", "0", "0.125", "-7");
+        // Pair 2: the second row won.
+        pairRow(2, "4 : 9", "0", "0.444", "-5");
+        pairRow(3, "9 : 4", "2", "2.250", "5");
+        writeEnciphered(heatFile(1), games);
+        ASSERT_TRUE(eventfile::SaveEvent(view));
+
+        // Each stop: the event's folder as it stands there, copied.
+        std::vector<std::string> stops;
+        plat::setDurableStepWatchForTesting([&](std::string_view step, std::string_view) {
+            if (step != "rename")
+                return;
+            stops.push_back("stop" + std::to_string(stops.size() + 1) + command.name);
+            std::filesystem::copy(plat::fsPath(path("ev")), plat::fsPath(path(stops.back())),
+                                  std::filesystem::copy_options::recursive);
+        });
+        command.rank();
+        plat::setDurableStepWatchForTesting({});
+        ASSERT_EQ(order(), "1 2 4 3");
+        ASSERT_GE(stops.size(), 2u);
+
+        for (const std::string& stop : stops) {
+            SCOPED_TRACE(stop);
+            changenote::PutBackLeft(path(stop + "/x.dat"));
+            const auto event = decipher(stop + "/x.dat");
+            const auto heat = decipher(stop + heatFile(1).substr(2));
+            ASSERT_EQ(event.size(), 5u);
+            ASSERT_EQ(heat.size(), 2u);
+            const bool rowsExchanged = event[3][1] == "4";
+            EXPECT_EQ(heat[1], rowsExchanged ? swapped(games[1]) : games[1]);
+        }
+    }
+
+    // A save the event file refuses takes the ranking back: the rows and
+    // the heat file as before, the refusal told.
+    ranking::ExchangeRows(view.m_list, 2, 3);
+    writeEnciphered(heatFile(1), games);
+    ASSERT_TRUE(eventfile::SaveEvent(view));
+    const std::string saved = readFile("ev/x.dat");
+    ui().reset();
+    plat::setFileRefusedForTesting("x.dat", EPERM);
+    ranking::RankOnCaptionClick(view, 5);
+    plat::setFileRefusedForTesting("");
+    EXPECT_EQ(order(), "1 2 3 4");
+    EXPECT_EQ(decipher(heatFile(1))[1], games[1]);
+    EXPECT_EQ(readFile("ev/x.dat"), saved);
+    EXPECT_FALSE(exists("ev/x.dat.Aenderung"));
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_NE(ui().messages[0].text.find("x.dat"), std::string::npos);
 }
 
 TEST_F(FinalPairsTest, APairWithoutItsResultStopsTheRanking)

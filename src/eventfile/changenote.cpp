@@ -70,18 +70,6 @@ bool isCopyOf(const std::string& notePath, const std::string& copy)
     return copy.find_first_not_of("0123456789", prefix.size()) == std::string::npos;
 }
 
-// The file at `path` as it should be: `bytes`, or not there.
-plat::WriteResult putBack(const std::string& path, const std::optional<std::string>& bytes)
-{
-    const plat::EntryKind kind = plat::entryKind(path);
-    if (!bytes)
-        return kind == plat::EntryKind::Missing ? plat::WriteResult{true, {}} : plat::removeFile(path);
-    if (kind == plat::EntryKind::File)
-        if (const auto now = plat::readFile(path); now && *now == *bytes)
-            return {true, {}};
-    return plat::writeFileAtomic(path, *bytes);
-}
-
 // A folder's place as it should be: `copy` (what was moved aside) moved
 // back, or nothing where `copy` is empty. A copy the note names that is
 // not there was never moved: what stands at the place is the original.
@@ -102,6 +90,22 @@ std::optional<plat::WriteFailure> putBackFolder(const std::string& place, const 
 }
 
 } // namespace
+
+bool StandsAs(const std::string& path, const std::optional<std::string>& bytes)
+{
+    const plat::EntryKind kind = plat::entryKind(path);
+    if (!bytes)
+        return kind == plat::EntryKind::Missing;
+    const auto now = kind == plat::EntryKind::File ? plat::readFile(path) : std::nullopt;
+    return now && *now == *bytes;
+}
+
+plat::WriteResult PutAs(const std::string& path, const std::optional<std::string>& bytes)
+{
+    if (StandsAs(path, bytes))
+        return {true, {}};
+    return bytes ? plat::writeFileAtomic(path, *bytes) : plat::removeFile(path);
+}
 
 void RemoveStrayCopies(const std::string& eventPath)
 {
@@ -354,7 +358,7 @@ std::vector<plat::WriteFailure> Change::PutBack()
             failures.push_back({plat::WriteFailure::Kind::NotRegular, plat::joinPath(folder, it->rel), 0});
             continue;
         }
-        if (plat::WriteResult written = putBack(*place, bytes); !written)
+        if (plat::WriteResult written = PutAs(*place, bytes); !written)
             failures.push_back(written.failure);
     }
     if (failures.empty())
@@ -487,7 +491,7 @@ std::optional<std::vector<KeptFile>> KeptBefore(const std::string& eventPath)
     std::vector<KeptFile> files;
     const std::string folder = plat::folderOf(change.m_notePath);
     for (const Change::Kept& kept : change.m_kept) {
-        // A folder's place is a Save As's, never a file of the event's own.
+        // A folder's place (a Save As's) or a move is no file's content.
         if (kept.folder)
             return std::nullopt;
         KeptFile file{plat::joinPath(folder, kept.rel), std::nullopt};

@@ -133,6 +133,10 @@ struct KeptFile {
     std::optional<std::string> bytes;
 };
 std::optional<std::vector<KeptFile>> KeptBefore(const std::string& eventPath);
+// Whether the file at `path` holds `bytes` (is not there, for none).
+bool StandsAs(const std::string& path, const std::optional<std::string>& bytes);
+// Makes it so, where it does not: `bytes` written, or the file removed.
+plat::WriteResult PutAs(const std::string& path, const std::optional<std::string>& bytes);
 
 // Copies no note names (a program ended as it made one, or as it removed
 // them after its note) are removed.

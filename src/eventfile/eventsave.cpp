@@ -35,6 +35,35 @@ const char* defaultStem(EventKind kind)
     return "";
 }
 
+// What the change taken back beside the former file `former` kept, of the
+// files Save As carries along (into `carried`). False, told, where a file
+// the new event would share with the former one does not stand as before.
+bool keptToCarry(const CGleitorViewData& view, const std::string& former, const FolderCarrier& folders,
+                 std::vector<changenote::KeptFile>& carried)
+{
+    std::vector<std::string> notBack;
+    if (const auto kept = changenote::KeptBefore(former)) {
+        for (const changenote::KeptFile& file : *kept) {
+            if (samePlace(file.path, former))
+                continue;
+            if (!folders.CarriedPath(file.path).empty())
+                carried.push_back(file);
+            else if (!changenote::StandsAs(file.path, file.bytes))
+                notBack.push_back(file.path);
+        }
+    } else {
+        notBack.push_back(changenote::NotePath(former));
+    }
+    if (notBack.empty())
+        return true;
+    const Texts texts(view.m_languageName);
+    std::string text = texts.get("Aenderung", "Speichern_unter_Zuruecksetzen_offen");
+    for (const std::string& path : notBack)
+        text += "\n" + path;
+    plat::messageBox(text, texts.caption(lang::Caption::Fehler), plat::MB_OK | plat::MB_ICONSTOP, messageOwner());
+    return false;
+}
+
 } // namespace
 
 bool eventfile::OnFileSave(CGleitorViewData& view)
@@ -166,47 +195,14 @@ bool eventfile::SaveEventAs(CGleitorViewData& view)
     if (!folders.Ask())
         return false;
     // Taken back, but not every file went back there: the new event takes
-    // along what each held before, and is refused where one it shares with
-    // the former file does not stand so.
+    // along what each held before.
     std::vector<changenote::KeptFile> keptBefore;
-    if (formerLeft && formerLeft->putBack) {
-        std::vector<std::string> notBack;
-        auto standsAsBefore = [](const changenote::KeptFile& file) {
-            if (!file.bytes)
-                return plat::entryKind(file.path) == plat::EntryKind::Missing;
-            return plat::readFile(file.path) == file.bytes;
-        };
-        if (const auto kept = changenote::KeptBefore(former)) {
-            for (const changenote::KeptFile& file : *kept) {
-                if (samePlace(file.path, former))
-                    continue;
-                if (!folders.CarriedPath(file.path).empty())
-                    keptBefore.push_back(file);
-                else if (!standsAsBefore(file))
-                    notBack.push_back(file.path);
-            }
-        } else {
-            notBack.push_back(changenote::NotePath(former));
-        }
-        if (!notBack.empty()) {
-            const Texts texts(view.m_languageName);
-            std::string text = texts.get("Aenderung", "Speichern_unter_Zuruecksetzen_offen");
-            for (const std::string& path : notBack)
-                text += "\n" + path;
-            plat::messageBox(text, texts.caption(lang::Caption::Fehler), plat::MB_OK | plat::MB_ICONSTOP,
-                             messageOwner());
-            return false;
-        }
-    }
+    if (formerLeft && formerLeft->putBack && !keptToCarry(view, former, folders, keptBefore))
+        return false;
     if (!folders.Stage())
         return false;
     for (const changenote::KeptFile& file : keptBefore) {
-        const std::string staged = folders.StagedPath(file.path);
-        const plat::WriteResult written = file.bytes ? plat::writeFileAtomic(staged, *file.bytes)
-                                          : plat::entryKind(staged) == plat::EntryKind::Missing
-                                              ? plat::WriteResult{true, {}}
-                                              : plat::removeFile(staged);
-        if (!written) {
+        if (const plat::WriteResult written = changenote::PutAs(folders.StagedPath(file.path), file.bytes); !written) {
             reportSaveFailure(view.m_languageName, target, written.failure, false);
             return false;
         }

@@ -61,6 +61,13 @@ std::optional<std::string> placeBelow(const std::string& folder, const std::stri
     return path;
 }
 
+// The changes begun in this program whose notes stand.
+std::vector<Change*>& running()
+{
+    static std::vector<Change*> changes;
+    return changes;
+}
+
 // The copies a note names are "<note name>.<n>": nothing else is read or removed.
 bool isCopyOf(const std::string& notePath, const std::string& copy)
 {
@@ -150,6 +157,25 @@ plat::WriteResult Change::WriteNote() const
     return plat::writeFileAtomic(m_notePath, text);
 }
 
+Change::~Change()
+{
+    std::erase(running(), this);
+}
+
+Change* Change::RunningFor(const CGleitorViewData& event)
+{
+    if (event.m_eventFilePath.empty())
+        return nullptr;
+    // One left for a put-back is no command running: the next save puts it back.
+    for (const CGleitorViewData::WaitingForSave::ChangeNoteLeft& left : event.m_waiting.changeNotesLeft)
+        if (eventfile::samePlace(left.eventPath, event.m_eventFilePath))
+            return nullptr;
+    for (Change* change : running())
+        if (change->Active() && eventfile::samePlace(change->m_eventPath, event.m_eventFilePath))
+            return change;
+    return nullptr;
+}
+
 plat::WriteResult Change::Begin(const std::string& eventPath, std::string command, std::vector<std::string> detail,
                                 const std::vector<std::string>& paths)
 {
@@ -172,6 +198,8 @@ plat::WriteResult Change::Begin(const std::string& eventPath, std::string comman
         m_notePath.clear();
         return kept;
     }
+    if (std::find(running().begin(), running().end(), this) == running().end())
+        running().push_back(this);
     return {true, {}};
 }
 

@@ -36,7 +36,7 @@ public:
     Change() = default;
     // A change neither finished nor put back stays on disk as it is: as
     // after a program ended, the next Open puts it back.
-    ~Change() = default;
+    ~Change();
     Change(const Change&) = delete;
     Change& operator=(const Change&) = delete;
 
@@ -48,6 +48,12 @@ public:
     plat::WriteResult Begin(const std::string& eventPath, std::string command, std::vector<std::string> detail = {},
                             const std::vector<std::string>& paths = {});
     bool Active() const { return !m_notePath.empty(); }
+    // The change this program runs on `event`'s file, begun and neither
+    // finished nor put back nor left for a put-back: a step inside that
+    // command (the pairs ranked as it saves, say) keeps what it writes in
+    // it, since a second note cannot be begun beside it. None where no
+    // command runs.
+    static Change* RunningFor(const CGleitorViewData& event);
     // Before the files at `paths` are first written or removed in this
     // change: what each holds (or that it is not there) is kept, and
     // `detail`, where given, is added to what is told. Only files below the

@@ -177,19 +177,36 @@ void reportPairNotExchanged(const CGleitorViewData& view, int heat)
                      mainframe::MessageOwner());
 }
 
+std::vector<std::string> finalsHeatPaths(const CGleitorViewData& view)
+{
+    std::vector<std::string> paths;
+    for (int heat : {1, 2})
+        if (const auto rel = finalsHeatFile(view, heat))
+            paths.push_back(heatfile::PathBesideEvent(view.m_eventFilePath, *rel));
+    return paths;
+}
+
 // The pairs ranked and the event saved as one command: the heat files
 // whose sides change and the event file are kept first, so that a program
 // ended before the save opens with the rows and the games as before. A
-// save that fails takes both back.
+// save that fails takes both back. Inside a command that runs on the event
+// (a status change, say), they are kept in that command's change, which
+// puts them back with the rest of it.
 void rankPairsAndSave(CGleitorViewData& view)
 {
+    if (changenote::Change* running = changenote::Change::RunningFor(view)) {
+        if (const plat::WriteResult kept = running->Keep(finalsHeatPaths(view)); !kept) {
+            eventfile::reportSaveFailure(view.m_languageName, view.m_eventFilePath, kept.failure);
+            return;
+        }
+        if (decideAndRankPairs(view))
+            eventfile::SaveEvent(view);
+        return;
+    }
     changenote::Change change;
     if (!view.m_eventFilePath.empty()) {
-        std::vector<std::string> paths;
-        for (int heat : {1, 2})
-            if (const auto rel = finalsHeatFile(view, heat))
-                paths.push_back(heatfile::PathBesideEvent(view.m_eventFilePath, *rel));
-        if (const plat::WriteResult begun = change.Begin(view.m_eventFilePath, "Finalpaare", {}, paths); !begun) {
+        if (const plat::WriteResult begun = change.Begin(view.m_eventFilePath, "Finalpaare", {}, finalsHeatPaths(view));
+            !begun) {
             eventfile::reportSaveFailure(view.m_languageName, view.m_eventFilePath, begun.failure);
             return;
         }
@@ -209,20 +226,16 @@ void rankPairsAndSave(CGleitorViewData& view)
 
 } // namespace
 
-void ranking::RankList(CGleitorViewData& view, bool asCommand)
+void ranking::RankList(CGleitorViewData& view)
 {
     if (view.m_list.GetItemCount() == 0)
         return;
-    if (view.m_modeFinals && asCommand && !view.m_finals3 && !view.m_finals4) {
+    if (view.m_modeFinals && !view.m_finals3 && !view.m_finals4) {
         rankPairsAndSave(view);
     } else if (view.m_modeFinals) {
-        if (view.m_finals3 || view.m_finals4) {
-            rankFinalGroups(view);
-            ranking::ShowSortMark(view.m_list, kColPoints);
-            ranking::Renumber(view.m_list);
-        } else if (!decideAndRankPairs(view)) {
-            return;
-        }
+        rankFinalGroups(view);
+        ranking::ShowSortMark(view.m_list, kColPoints);
+        ranking::Renumber(view.m_list);
         eventfile::SaveEvent(view);
     } else if (view.m_modeTeam) {
         // Punkte decide, then Differenz, then Quotient.

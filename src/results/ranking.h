@@ -29,10 +29,10 @@ void ExchangeRows(plat::ReportList& list, int a, int b);
 
 // The Sort command and the ranking after every change of the standings:
 // orders the rows for the event mode and writes the places into column 0.
-// In the finals modes it then saves the event. `asCommand`: the user's own
-// Sort, no part of another command: finals pairs that change places are
-// noted first (their heat files change with the rows).
-void RankList(CGleitorViewData& view, bool asCommand = false);
+// In the finals modes it then saves the event. Finals pairs that change
+// places are noted first (their heat files change with the rows): in the
+// change of the command that runs on the event, else in one of their own.
+void RankList(CGleitorViewData& view);
 // Orders rows end - count .. end - 1 (one finals group) by Punkte, then
 // Quotient, then Differenz, highest first.
 void RankRowBlock(CGleitorViewData& view, int end, int count);

@@ -942,7 +942,7 @@ void CGleitorView::RegisterCommands()
        update(&CGleitorView::OnUpdateDisabled));
     on(cmd::DataLoadTarget2, [this] { eventfile::OnDatenLoadZielbewerb2Gaenge(*this); },
        update(&CGleitorView::OnUpdateDisabled));
-    on(cmd::Sort, [this] { ranking::RankList(*this, true); }, update(&CGleitorView::OnUpdateSort));
+    on(cmd::Sort, [this] { ranking::RankList(*this); }, update(&CGleitorView::OnUpdateSort));
 
     // Blank sheets
     on(cmd::SheetTeamCardFront, [this] { pdf::OpenBlankSheet(*this, "Mannschaftskarte_Vorderseite"); });

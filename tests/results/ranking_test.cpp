@@ -308,7 +308,16 @@ TEST_F(FinalPairsTest, AProgramEndedWhileRankingLeavesEachPairWithItsGame)
         std::function<void()> rank;
     } commands[] = {
         {"the points caption clicked", [&] { ranking::RankOnCaptionClick(view, 5); }},
-        {"the Sort command", [&] { ranking::RankList(view, true); }},
+        {"the Sort command", [&] { ranking::RankList(view); }},
+        // A status change, say, ranks the pairs as it saves: its own change
+        // must keep the heat files the ranking exchanges.
+        {"a step of another command",
+         [&] {
+             changenote::Change command;
+             ASSERT_TRUE(command.Begin(path("ev/x.dat"), "Disqualifizieren"));
+             ranking::RankList(view);
+             EXPECT_TRUE(command.Finish());
+         }},
     };
     for (const auto& command : commands) {
         SCOPED_TRACE(command.name);
@@ -435,12 +444,11 @@ TEST_F(FinalPairsTest, RowsStayWhenTheirGameCannotBeExchanged)
     // A heat file that cannot be rewritten keeps the rows as well.
     ui().reset();
     writeEnciphered(heatFile(2), {values(record(1, 2, "4", "9")), values(record(3, 4, "1", "5"))});
-    plat::setWriteFaultForTesting(plat::WriteStep::Rename);
+    plat::setFileRefusedForTesting("Durchgang_Liga_1_1.dat", EPERM);
     ranking::RankList(view);
-    plat::setWriteFaultForTesting(plat::WriteStep::None);
+    plat::setFileRefusedForTesting("");
     EXPECT_EQ(order(), "1 2 3 4");
     EXPECT_EQ(decipher(heatFile(1))[1], game1);
-    // (The event file that cannot be written either says so on its own.)
     ASSERT_GE(ui().messages.size(), 1u);
     EXPECT_NE(ui().messages[0].text.find("Durchgang_Liga_1_1.dat"), std::string::npos);
 }

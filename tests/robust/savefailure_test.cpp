@@ -286,7 +286,9 @@ TEST_F(SaveFailure, HeatAndPositionFileWriters)
              view.m_list.SetItemText(0, 5, "0");
              view.m_list.SetItemText(1, 5, "2");
              ranking::RankList(view);
-         }},
+         },
+         // The copy of the event file kept before the sides change.
+         kEventFile},
     };
     for (const SaveCase& c : cases)
         runCase(c);

@@ -190,6 +190,17 @@ bool eventfile::SaveEventAs(CGleitorViewData& view)
     // that file would: then that file's next Open takes back nothing the
     // user kept, and the folders carried along hold what the rows count.
     const std::string former = ownFile ? std::string() : view.m_eventFilePath;
+    // Beside the former file both share one record of games taken off. That
+    // file still holds the teams whose deductions the rows lift once saved:
+    // one record cannot serve both, so the new file goes into another folder,
+    // where the heat folder comes along.
+    if (view.m_waiting.liftedDeductions && !former.empty()
+        && samePlace(eventFolderOf(target), eventFolderOf(former))) {
+        const Texts texts(view.m_languageName);
+        plat::messageBox(texts.get("Aenderung", "Speichern_unter_Abzug_offen") + "\n" + former,
+                         texts.caption(lang::Caption::Fehler), plat::MB_OK | plat::MB_ICONSTOP, messageOwner());
+        return false;
+    }
     const std::optional<changenote::Unsettled> formerLeft =
         former.empty() ? std::nullopt : changenote::SettleLeft(view, former);
     if (!folders.Ask())

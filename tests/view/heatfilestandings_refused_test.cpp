@@ -378,9 +378,10 @@ TEST_F(HeatFileStandings, AReadmissionWhoseDeductionsRecordCannotBeWrittenSaysSo
     // waits for the save, and the user hears that too. The save that comes
     // then records it beside the file it writes: after "Speichern unter" in
     // another folder the new event's record, while the former event, whose
-    // file still holds team 2 not present, keeps its record as it was. A
-    // save whose record then cannot be written tells it once.
-    enum class Then { Save, SaveAs, SaveWithTheRecordRefused };
+    // file still holds team 2 not present, keeps its record as it was;
+    // beside the former file, which would share that record, it is refused.
+    // A save whose record then cannot be written tells it once.
+    enum class Then { Save, SaveAs, SaveAsBeside, SaveWithTheRecordRefused };
     struct Case {
         const char* refused;
         int error;
@@ -393,9 +394,11 @@ TEST_F(HeatFileStandings, AReadmissionWhoseDeductionsRecordCannotBeWrittenSaysSo
         {"Abzug_Nicht_Angetreten.dat", EACCES, true, "Abzug_nicht_aufgehoben"},
         {"liga.dat", EROFS, false, "Abzug_Aufhebung_wartet"},
         {"liga.dat", EROFS, false, "Abzug_Aufhebung_wartet", Then::SaveAs},
+        {"liga.dat", EROFS, false, "Abzug_Aufhebung_wartet", Then::SaveAsBeside},
         {"liga.dat", EROFS, false, "Abzug_Aufhebung_wartet", Then::SaveWithTheRecordRefused},
     };
-    const char* const thens[] = {"then saved", "then saved as", "then saved, the record refused"};
+    const char* const thens[] = {"then saved", "then saved as", "then saved as beside it",
+                                 "then saved, the record refused"};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.refused) + " " + std::to_string(c.error) + ", " + thens[static_cast<int>(c.then)]);
         Nets nets = newEvent(5);
@@ -455,6 +458,28 @@ TEST_F(HeatFileStandings, AReadmissionWhoseDeductionsRecordCannotBeWrittenSaysSo
                 EXPECT_EQ(countedRows(*view).at("3"), teams.first);
                 EXPECT_EQ(countedRows(*view).at("4"), teams.second);
             }
+            break;
+        }
+        case Then::SaveAsBeside: {
+            ui().fileAnswers = {path("ev/pokal.dat")};
+            EXPECT_FALSE(eventfile::SaveEventAs(*view));
+            ASSERT_EQ(ui().messages.size(), 1u);
+            EXPECT_EQ(ui().messages[0].text.rfind(text("Aenderung", "Speichern_unter_Abzug_offen"), 0), 0u)
+                << ui().messages[0].text;
+            EXPECT_FALSE(exists("ev/pokal.dat"));
+            EXPECT_TRUE(plat::readFile(record) == before) << "the former event's record changed";
+            EXPECT_TRUE(eventfile::IsEventModified(*view));
+            // The former event as saved: team 2 not present, its games
+            // taken off team 3 and team 4 (figures as above).
+            view = std::make_unique<CGleitorView>();
+            view->OnInitialUpdate();
+            view->m_languageName = "deutsch";
+            ui().fileAnswers = {path("ev/liga.dat")};
+            eventfile::OnOpenEvent(*view);
+            ASSERT_EQ(view->m_eventFilePath, path("ev/liga.dat"));
+            onTeam(Command::Excuse, "5");
+            EXPECT_EQ(countedRows(*view).at("3"), "0|0|4 : 4|0");
+            EXPECT_EQ(countedRows(*view).at("4"), "0|2|8 : 18|-10");
             break;
         }
         case Then::SaveWithTheRecordRefused:

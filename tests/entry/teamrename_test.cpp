@@ -90,12 +90,12 @@ protected:
     // Club, start number, captain and captain's pass of every row of the
     // event file, opened by a program started anew.
     using Seen = std::array<std::string, 4>;
-    std::vector<Seen> fromDisk()
+    std::vector<Seen> fromDisk(const std::string& rel = "Liga/liga.dat")
     {
         shown.reset();
         CGleitorView fresh;
         fresh.OnInitialUpdate();
-        EXPECT_TRUE(eventfile::OpenEventFile(fresh, path("Liga/liga.dat")));
+        EXPECT_TRUE(eventfile::OpenEventFile(fresh, path(rel)));
         std::vector<Seen> seen;
         for (int r = 0; r < fresh.m_list.GetItemCount(); ++r) {
             const std::string club = fresh.m_list.GetItemText(r, 2);
@@ -105,10 +105,11 @@ protected:
         }
         return seen;
     }
-    std::vector<std::string> playerFiles() const
+    std::vector<std::string> playerFiles(const std::string& folder = "Liga") const
     {
         std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(plat::fsPath(path(kPlayerFolder))))
+        const std::string players = folder + "/Spieler_" + kKind + "_" + kDate;
+        for (const auto& entry : std::filesystem::directory_iterator(plat::fsPath(path(players))))
             names.push_back(plat::fromFsPath(entry.path().filename()));
         std::sort(names.begin(), names.end());
         return names;
@@ -187,6 +188,22 @@ TEST_F(RenamedTeam, TheSavedRowFindsItsPlayersWhetherOrNotTheRenameWasSaved)
         EXPECT_EQ(playerFiles(), c.files);
         EXPECT_EQ(fromDisk(), c.seen);
     }
+}
+
+// Save As takes the player folder along: the file of the former name goes
+// beside the new event file only, while the one left holds the old name.
+TEST_F(RenamedTeam, SaveAsSettlesBesideTheNewFile)
+{
+    begin();
+    store({0, "ESV Neu", "1", "Berta Gruber", "P-202"});
+    plat::createFolders(path("Pokal"));
+    ui().fileAnswers = {path("Pokal/liga.dat")};
+    ASSERT_TRUE(eventfile::SaveEventAs(*shown));
+
+    EXPECT_EQ(playerFiles("Pokal"), (std::vector<std::string>{"ESV Neu_1.dat"}));
+    EXPECT_EQ(playerFiles("Liga"), (std::vector<std::string>{"ESV Neu_1.dat", "Verein 1_1.dat"}));
+    EXPECT_EQ(fromDisk("Pokal/liga.dat")[0], (Seen{"ESV Neu", "1", "Berta Gruber", "P-202"}));
+    EXPECT_EQ(fromDisk("Liga/liga.dat")[0], (Seen{"Verein 1", "1", "Anna Huber", "P-101"}));
 }
 
 } // namespace

@@ -13,8 +13,6 @@
 #include "platform/ui.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 
 CTeamEntryLogic::CTeamEntryLogic(CGleitorViewData& view)
     : m_view(view)
@@ -330,8 +328,8 @@ CTeamEntryLogic::Result CTeamEntryLogic::StoreShownTeam(Command command)
         return Result::Stay;
     }
     // The players moved with a new club name or start number: the file of the
-    // old name goes, unless another row still is that team.
-    RemoveFormerPlayerFile(formerClub, formerNumber);
+    // old name goes with the event's next save, unless a row is that team then.
+    KeepFormerPlayerFile(formerClub, formerNumber);
     if (command == Command::OK) {
         Extend();
         return Result::Close;
@@ -523,20 +521,14 @@ bool CTeamEntryLogic::WritePlayerFile()
     return !file.LastSaveFailed();
 }
 
-void CTeamEntryLogic::RemoveFormerPlayerFile(const std::string& club, const std::string& number)
+void CTeamEntryLogic::KeepFormerPlayerFile(const std::string& club, const std::string& number)
 {
     const auto former = TeamPlayerFile::FileName(m_view.m_Veranstaltungsart, m_view.m_Datum, club, number);
     // Start numbers "01" and "1" name one file: the one just written.
     if (!former || former == TeamPlayerFile::FileName(m_view.m_Veranstaltungsart, m_view.m_Datum,
                                                       m_strVereinsname, m_strStartnummer))
         return;
-    for (int r = 0; r < List()->GetItemCount(); ++r)
-        if (TeamPlayerFile::FileName(m_view.m_Veranstaltungsart, m_view.m_Datum, List()->GetItemText(r, 2),
-                                     List()->GetItemText(r, 1))
-            == former)
-            return;
-    std::error_code ec;
-    std::filesystem::remove(plat::fsPath(heatfile::BesideEvent(m_strEventPath, *former)), ec);
+    TeamPlayerFile::WaitForSave(m_view, club, number);
 }
 
 void CTeamEntryLogic::ReadPlayerFile(int row)

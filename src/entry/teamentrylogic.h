@@ -123,8 +123,9 @@ private:
     Result StoreShownTeam(Command command);
     // A row at `index` with the fields' team and a new team's standings.
     int InsertTeamRow(int index);
-    // After a store under another club name or start number.
-    void RemoveFormerPlayerFile(const std::string& club, const std::string& number);
+    // After a store under another club name or start number: the file of
+    // the former name waits for the event's save.
+    void KeepFormerPlayerFile(const std::string& club, const std::string& number);
     Result ShowRow(Command command, int row);
     void ReloadLists();
     void Extend();

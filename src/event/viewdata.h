@@ -318,6 +318,17 @@ public:
             bool putBack = false;
         };
         std::vector<ChangeNoteLeft> changeNotesLeft;
+        // Teams stored under another club name or start number: the player
+        // file of the former name (its club and number) is what the event
+        // file's row still finds until the save that holds the new name,
+        // which removes it (TeamPlayerFile::SettleWaiting). Without that
+        // save it stays; the new name's file is left as one no saved row
+        // names.
+        struct FormerPlayerFile {
+            std::string club;
+            std::string startNumber;
+        };
+        std::vector<FormerPlayerFile> formerPlayerFiles;
     };
     WaitingForSave m_waiting;
     // The status change is saved: its note goes. What failed where it stays.

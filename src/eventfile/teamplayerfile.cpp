@@ -4,9 +4,11 @@
 #include "core/stringcipher.h"
 #include "event/heatfolder.h"
 #include "event/viewdata.h"
+#include "platform/filewriter.h"
 #include "platform/paths.h"
 
 #include <climits>
+#include <utility>
 #include <vector>
 
 const std::array<const char*, TeamPlayerFile::kValueCount> TeamPlayerFile::kKeys = {
@@ -143,4 +145,41 @@ TeamPlayerFile::Players TeamPlayerFile::Read(const CGleitorViewData& view, std::
     if (const auto read = ReadPlayers(file, view.m_cipher))
         players = *read;
     return players;
+}
+
+void TeamPlayerFile::WaitForSave(CGleitorViewData& view, std::string_view club, std::string_view startNumber)
+{
+    using Former = CGleitorViewData::WaitingForSave::FormerPlayerFile;
+    std::vector<Former>& waiting = view.m_waiting.formerPlayerFiles;
+    const auto rel = FileName(view.m_Veranstaltungsart, view.m_Datum, club, startNumber);
+    if (!rel)
+        return;
+    for (const Former& former : waiting)
+        if (FileName(view.m_Veranstaltungsart, view.m_Datum, former.club, former.startNumber) == rel)
+            return;
+    waiting.push_back({std::string(club), std::string(startNumber)});
+}
+
+void TeamPlayerFile::SettleWaiting(CGleitorViewData& view, const std::string& savedPath)
+{
+    using Former = CGleitorViewData::WaitingForSave::FormerPlayerFile;
+    const std::vector<Former> waiting = std::exchange(view.m_waiting.formerPlayerFiles, {});
+    const plat::ReportList& list = *view.m_pList;
+    // Named by the kind and date the event was saved with: a folder renamed
+    // with them took the file along.
+    for (const Former& former : waiting) {
+        const auto rel = FileName(view.m_Veranstaltungsart, view.m_Datum, former.club, former.startNumber);
+        if (!rel)
+            continue;
+        bool named = false;
+        for (int r = 0; r < list.GetItemCount() && !named; ++r)
+            named = FileName(view.m_Veranstaltungsart, view.m_Datum, list.GetItemText(r, 2), list.GetItemText(r, 1))
+                    == rel;
+        // A row that took the name meanwhile holds its own players there.
+        if (named)
+            continue;
+        // One that cannot go is a file no saved row names: harmless.
+        if (const std::string path = heatfile::PathBesideEvent(savedPath, *rel); !path.empty())
+            plat::removeFile(path);
+    }
 }

@@ -63,4 +63,13 @@ public:
     // event, read without creating or changing anything. Empty values when
     // there is no file, no fitting section or an unusable name.
     static Players Read(const CGleitorViewData& view, std::string_view club, std::string_view startNumber);
+
+    // A team of the view's event is stored under another club name or start
+    // number than `club` and `startNumber`: the saved event file still finds
+    // its players there, so that file waits for the save that holds the new
+    // name (CGleitorViewData::m_waiting).
+    static void WaitForSave(CGleitorViewData& view, std::string_view club, std::string_view startNumber);
+    // The event was written to `savedPath`: the files of the former names
+    // beside it go, save those a row of the list still names.
+    static void SettleWaiting(CGleitorViewData& view, const std::string& savedPath);
 };

@@ -8,6 +8,7 @@
 #include "event/startnumber.h"
 #include "eventfile/changenote.h"
 #include "eventfile/eventfiles.h"
+#include "eventfile/teamplayerfile.h"
 #include "platform/filewriter.h"
 #include "platform/idlestep.h"
 #include "platform/inputguard.h"
@@ -457,6 +458,7 @@ void CGleitorView::OnEventSaved(const std::string& savedPath)
     // former event's records stay as its file holds them.
     const QScopedValueRollback savedEvent(m_eventFilePath, savedPath);
     entrynote::SettleWaiting(*this, savedPath, this);
+    TeamPlayerFile::SettleWaiting(*this, savedPath);
     if (std::exchange(m_waiting.liftedDeductions, false))
         ForgetLiftedDeductions();
     // A deletion that waits for a later Open is held by no save of the row:

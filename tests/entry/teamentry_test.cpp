@@ -442,7 +442,7 @@ TEST_F(TeamEntry, ATeamTypedAfterLoeschenIsStoredAsATeamOfItsOwn)
     EXPECT_EQ(back.ShownRow(), 0);
 }
 
-TEST_F(TeamEntry, ARenamedTeamTakesItsPlayerFileAlongAndLeavesNoneBehind)
+TEST_F(TeamEntry, ARenamedTeamTakesItsPlayersAlongAndItsFormerFileWaitsForTheSave)
 {
     addTeams(3);
     activateRow(0);
@@ -451,11 +451,12 @@ TEST_F(TeamEntry, ARenamedTeamTakesItsPlayerFileAlongAndLeavesNoneBehind)
     CTeamEntryLogic logic(view);
     logic.Fill();
 
-    // Renamed: the players are under the new name, the old file is gone.
+    // Renamed: the players are under the new name, and still under the old
+    // one, which the event file holds until it is saved (teamrename_test).
     logic.m_strVereinsname = "ESV Neu";
     EXPECT_EQ(logic.OnWeiter(), Result::Stay);
     EXPECT_EQ(TeamPlayerFile::Read(view, "ESV Neu", "1")[0], "Anna");
-    EXPECT_FALSE(exists(playerFile("Verein 1", 1)));
+    EXPECT_EQ(TeamPlayerFile::Read(view, "Verein 1", "1")[0], "Anna");
 
     // Browsing to a team without players makes no file for it; renamed, it
     // leaves none under its old name either.

@@ -338,7 +338,8 @@ TEST_F(HeatFileStandings, AStoppedEntryCountsInTheEventItWasKeyedInNotInAnotherB
     // waits for them. Team 1 drew 8 : 8 with team 3 there: 5|3|29 : 28 once
     // counted. Each event named is opened in turn (the first also saved).
     // liga.dat saved as a file beside it before the end leaves the note to
-    // liga.dat, which still lacks heat 4.
+    // liga.dat, which still lacks heat 4; so does pokal.dat keying heat 4
+    // again, then "Abbrechen".
     struct Opened {
         std::string file;
         std::string team1;
@@ -349,17 +350,20 @@ TEST_F(HeatFileStandings, AStoppedEntryCountsInTheEventItWasKeyedInNotInAnotherB
         bool earlierBuildsNote; // the note emptied, as an earlier build left it
         std::string keyedSavedAs; // liga.dat saved as this file after keying
         std::string saveAs;     // the first event opened saved as this file
+        bool keyedAgainCancelled;        // ... or keying heat 4 again there, then Abbrechen
         std::vector<Opened> opened;
     };
     const std::string without = "4|2|21 : 20|1", with = "5|3|29 : 28|1";
     const Case cases[] = {
-        {"the other event opened and saved first", false, "", "",
+        {"the other event opened and saved first", false, "", "", false,
          {{"ev/pokal.dat", without, false}, {"ev/liga.dat", with, true}, {"ev/liga.dat", with, false}}},
-        {"an earlier build's note, taken by the event opened", true, "", "", {{"ev/pokal.dat", with, true}}},
-        {"the other event saved as into another folder", false, "", "other/pokal.dat",
+        {"an earlier build's note, taken by the event opened", true, "", "", false, {{"ev/pokal.dat", with, true}}},
+        {"the other event saved as into another folder", false, "", "other/pokal.dat", false,
          {{"ev/pokal.dat", without, false}, {"other/pokal.dat", with, true}, {"ev/liga.dat", with, true}}},
-        {"the keyed event saved as beside itself", false, "ev/liga2.dat", "",
+        {"the keyed event saved as beside itself", false, "ev/liga2.dat", "", false,
          {{"ev/liga2.dat", with, false}, {"ev/liga.dat", with, true}, {"ev/liga2.dat", with, false}}},
+        {"the other event keys the heat again, then Abbrechen", false, "", "", true,
+         {{"ev/pokal.dat", without, false}, {"ev/liga.dat", with, true}}},
     };
     const std::string stopped = text("Auswertung", "Eingabe_nicht_beendet") + "\nDurchgang 4, Runde 1";
     for (const Case& c : cases) {
@@ -401,7 +405,17 @@ TEST_F(HeatFileStandings, AStoppedEntryCountsInTheEventItWasKeyedInNotInAnotherB
             }
             if (i > 0)
                 continue;
-            if (c.saveAs.empty()) {
+            if (c.keyedAgainCancelled) {
+                CBahnkartenLogic logic(*view);
+                ASSERT_TRUE(logic.OnInitDialog());
+                ui().answers.push_back(plat::IDOK); // entered again
+                logic.OnSelchangeDurchgang(3);
+                ASSERT_EQ(logic.m_nDurchgang, 4);
+                ASSERT_FALSE(logic.m_bReadOnly);
+                logic.OnButtonCancel();
+                ASSERT_EQ(logic.m_end, CBahnkartenLogic::End::Cancelled);
+                EXPECT_EQ(countedRows(*view).at("1"), without);
+            } else if (c.saveAs.empty()) {
                 ASSERT_TRUE(eventfile::OnFileSave(*view));
             } else {
                 ASSERT_TRUE(plat::createFolders(path("other")));

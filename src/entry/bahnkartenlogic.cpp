@@ -1194,8 +1194,10 @@ void CBahnkartenLogic::RememberHeat(bool reentered)
     // be given back as missing.
     if (!bytes && plat::entryKind(path) != plat::EntryKind::Missing)
         return;
-    m_heatsBefore.push_back({path, m_nDurchgang, m_view.m_currentRound, bytes.has_value(), bytes.value_or(""),
-                             reentered, entrynote::StateOf(plat::folderOf(path), {m_nDurchgang, m_view.m_currentRound})});
+    const std::string folder = plat::folderOf(path);
+    const entrynote::Heat heat{m_nDurchgang, m_view.m_currentRound};
+    m_heatsBefore.push_back({path, heat.heat, heat.round, bytes.has_value(), bytes.value_or(""), reentered,
+                             entrynote::StateOf(folder, heat), entrynote::EventOf(folder, heat)});
     // Its cards are not in the standings until the run ends: a program
     // stopped before finds them counted at the next Open.
     SetNote(m_heatsBefore.back(), entrynote::State::Entering, true);
@@ -1236,8 +1238,10 @@ void CBahnkartenLogic::SetNote(const HeatSnapshot& heat, entrynote::State state,
     // Entered anew, its cards do not count until the run ends.
     if (state == entrynote::State::Entering)
         entrynote::StopWaiting(m_view, plat::folderOf(heat.path), {heat.heat, heat.round});
+    // Entered, the note names this event; put back, it names whom it named.
+    const std::string eventFile = starting ? plat::fileNameOf(m_view.m_eventFilePath) : heat.noteEventBefore;
     const plat::WriteResult set =
-        entrynote::SetState(plat::folderOf(heat.path), {heat.heat, heat.round}, state, starting);
+        entrynote::SetState(plat::folderOf(heat.path), {heat.heat, heat.round}, state, starting, eventFile);
     if (set)
         return;
     // Told for the moment it fails in: as the entry starts, the cards are

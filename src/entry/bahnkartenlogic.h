@@ -247,6 +247,7 @@ private:
         std::string bytes;
         bool reentered = false; // its games were in the standings
         entrynote::State noteBefore = entrynote::State::None;
+        std::string noteEventBefore; // the event file that note named
     };
     const HeatSnapshot* EnteredHeat(const std::string& path) const;
     // Remembers the heat shown (its file as it is on disk now); a heat

@@ -4,6 +4,8 @@
 // through these names and paths: every path into an event's heat folder
 // comes from PathBesideEvent.
 
+#include "platform/filewriter.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -75,5 +77,31 @@ std::string BesideEvent(std::string_view eventPath, std::string_view relName);
 // file a regular file (no link). The path of the first such; nothing when
 // both are as they should be or missing.
 std::optional<std::string> RefusedPath(std::string_view eventPath, std::string_view relName);
+
+// The notes of the lane-card entry in a heat folder (results/entrynote.h):
+// "Eingabe_<heat>_<round>.offen" while the heat's cards wait to be counted,
+// "Teilweise_<heat>_<round>.offen" for a heat held in part, heat and round
+// in plain decimals. Their names live here since Save As, below the
+// results, names the notes of a heat folder it carries.
+enum class EntryNoteKind { Entering, InPart };
+struct EntryNote {
+    EntryNoteKind kind = EntryNoteKind::Entering;
+    int heat = 0;
+    int round = 0;
+};
+std::string EntryNoteName(EntryNoteKind kind, int heat, int round);
+// The note `name` is the name of; none for any other name (a leading zero,
+// say).
+std::optional<EntryNote> ParseEntryNoteName(std::string_view name);
+// An entering note holds the name of the event file whose rows wait for its
+// cards (the file name alone, Windows-1252). An empty one, as an earlier
+// build left them, waits for any event of the folder. What the note at
+// `path` holds; empty where it cannot be read either.
+std::string EntryNoteEvent(const std::string& path);
+// Writes the note at `path` naming `eventFileName`, durably.
+plat::WriteResult NameEntryNote(const std::string& path, std::string_view eventFileName);
+// Every entering note of `folder` named for `eventFileName`: a heat folder
+// carried to another event's file is that event's, and so are its notes.
+plat::WriteResult NameEntryNotes(const std::string& folder, std::string_view eventFileName);
 
 } // namespace heatfile

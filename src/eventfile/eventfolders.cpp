@@ -89,8 +89,11 @@ bool FolderCarrier::Ask()
     return true;
 }
 
-bool FolderCarrier::Stage()
+bool FolderCarrier::Stage(std::string_view eventFileName)
 {
+    const bool finalsGroups = m_view.m_modeFinals && (m_view.m_finals3 || m_view.m_finals4);
+    const std::optional<std::string> heatFolder =
+        heatfile::HeatFolderName(m_view.m_Veranstaltungsart, m_view.m_Datum, finalsGroups);
     for (Item& item : m_items) {
         item.staging = plat::StagingFolder(m_to);
         if (!item.staging.made()) {
@@ -103,6 +106,12 @@ bool FolderCarrier::Stage()
             return false;
         }
         m_leftOut.insert(m_leftOut.end(), copy.leftOut.begin(), copy.leftOut.end());
+        // Its rows wait for the cards of the notes it carries.
+        if (heatFolder && plat::fileNameOf(item.target) == *heatFolder)
+            if (const plat::WriteResult named = heatfile::NameEntryNotes(item.staging.path(), eventFileName); !named) {
+                ReportFailure(item.target, named.failure);
+                return false;
+            }
     }
     plat::syncFolder(m_to);
     return true;

@@ -47,8 +47,9 @@ public:
     // safe folder name are refused with a message, and nothing is carried.
     bool Ask();
     // Copies every folder into its staging folder; false after a message,
-    // with nothing left at the new place.
-    bool Stage();
+    // with nothing left at the new place. The entry notes of the heat
+    // folders then name `eventFileName`, the new event's file.
+    bool Stage(std::string_view eventFileName);
     // Whether any folder is carried.
     bool Carries() const { return !m_items.empty(); }
     // Puts the staged folders in place within `change` (begun on the new

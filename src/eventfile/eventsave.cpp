@@ -210,7 +210,7 @@ bool eventfile::SaveEventAs(CGleitorViewData& view)
     std::vector<changenote::KeptFile> keptBefore;
     if (formerLeft && formerLeft->putBack && !keptToCarry(view, former, folders, keptBefore))
         return false;
-    if (!folders.Stage())
+    if (!folders.Stage(plat::fileNameOf(target)))
         return false;
     for (const changenote::KeptFile& file : keptBefore) {
         if (const plat::WriteResult written = changenote::PutAs(folders.StagedPath(file.path), file.bytes); !written) {

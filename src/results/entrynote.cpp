@@ -10,45 +10,19 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
-#include <optional>
 #include <unistd.h>
 
 namespace entrynote {
 
 namespace {
 
-constexpr std::string_view kEntering = "Eingabe_";
-constexpr std::string_view kInPart = "Teilweise_";
-constexpr std::string_view kSuffix = ".offen";
-
-std::string noteName(std::string_view prefix, const Heat& heat)
+std::string noteName(heatfile::EntryNoteKind kind, const Heat& heat)
 {
-    return std::string(prefix) + std::to_string(heat.heat) + "_" + std::to_string(heat.round) + std::string(kSuffix);
+    return heatfile::EntryNoteName(kind, heat.heat, heat.round);
 }
 
-// "<prefix><heat>_<round>.offen": the heat.
-std::optional<Heat> parse(std::string_view name, std::string_view prefix)
-{
-    if (!name.starts_with(prefix) || !name.ends_with(kSuffix))
-        return std::nullopt;
-    std::string_view rest = name.substr(prefix.size(), name.size() - prefix.size() - kSuffix.size());
-    Heat heat;
-    int* numbers[] = {&heat.heat, &heat.round};
-    for (int i = 0; i < 2; ++i) {
-        const size_t end = i == 0 ? rest.find('_') : rest.size();
-        // Plain decimals as noteName writes them: a leading zero names
-        // no note.
-        if (end == 0 || end == std::string_view::npos || end > 6
-            || rest.substr(0, end).find_first_not_of("0123456789") != std::string_view::npos
-            || (end > 1 && rest[0] == '0'))
-            return std::nullopt;
-        *numbers[i] = 0;
-        for (char c : rest.substr(0, end))
-            *numbers[i] = *numbers[i] * 10 + (c - '0');
-        rest.remove_prefix(std::min(rest.size(), end + 1));
-    }
-    return heat;
-}
+constexpr auto kEntering = heatfile::EntryNoteKind::Entering;
+constexpr auto kInPart = heatfile::EntryNoteKind::InPart;
 
 bool exists(const std::string& path)
 {
@@ -68,7 +42,8 @@ State StateOf(const std::string& folder, const Heat& heat)
     return State::None;
 }
 
-plat::WriteResult SetState(const std::string& folder, const Heat& heat, State state, bool durable)
+plat::WriteResult SetState(const std::string& folder, const Heat& heat, State state, bool durable,
+                           std::string_view eventFile)
 {
     if (folder.empty())
         return {false, {plat::WriteFailure::Kind::NoName, noteName(kEntering, heat), 0}};
@@ -76,12 +51,14 @@ plat::WriteResult SetState(const std::string& folder, const Heat& heat, State st
     const std::string inPart = plat::joinPath(folder, noteName(kInPart, heat));
     const std::string* wanted = state == State::Entering ? &entering : state == State::InPart ? &inPart : nullptr;
     plat::WriteResult result{true, {}};
-    if (wanted && !exists(*wanted)) {
-        const int fd = plat::openRegularFile(*wanted, O_WRONLY | O_CREAT);
+    if (wanted == &entering && (!exists(entering) || heatfile::EntryNoteEvent(entering) != eventFile)) {
+        result = heatfile::NameEntryNote(entering, eventFile);
+    } else if (wanted == &inPart && !exists(inPart)) {
+        const int fd = plat::openRegularFile(inPart, O_WRONLY | O_CREAT);
         if (fd >= 0)
             ::close(fd);
         else
-            result = {false, {plat::WriteFailure::Kind::Create, *wanted, errno}};
+            result = {false, {plat::WriteFailure::Kind::Create, inPart, errno}};
     }
     for (const std::string* other : {&entering, &inPart}) {
         if (other == wanted || !exists(*other))
@@ -94,13 +71,26 @@ plat::WriteResult SetState(const std::string& folder, const Heat& heat, State st
     return result;
 }
 
+std::string EventOf(const std::string& folder, const Heat& heat)
+{
+    return folder.empty() ? std::string() : heatfile::EntryNoteEvent(plat::joinPath(folder, noteName(kEntering, heat)));
+}
+
+bool WaitsFor(const std::string& folder, const Heat& heat, std::string_view eventPath)
+{
+    const std::string event = EventOf(folder, heat);
+    return event.empty() || event == plat::fileNameOf(eventPath);
+}
+
 bool Notes::Has(const Heat& heat) const
 {
     return std::find(entering.begin(), entering.end(), heat) != entering.end()
            || std::find(inPart.begin(), inPart.end(), heat) != inPart.end();
 }
 
-Notes Read(const std::string& folder)
+namespace {
+
+Notes read(const std::string& folder, const std::string* eventPath)
 {
     Notes notes;
     if (folder.empty())
@@ -111,20 +101,31 @@ Notes Read(const std::string& folder)
         std::error_code typeError;
         if (it->symlink_status(typeError).type() != std::filesystem::file_type::regular)
             continue;
-        const std::string name = plat::fromFsPath(it->path().filename());
-        if (const auto heat = parse(name, kEntering))
-            notes.entering.push_back(*heat);
-        else if (const auto part = parse(name, kInPart))
-            notes.inPart.push_back(*part);
+        if (const auto note = heatfile::ParseEntryNoteName(plat::fromFsPath(it->path().filename())))
+            (note->kind == kEntering ? notes.entering : notes.inPart).push_back({note->heat, note->round});
     }
     // A heat that is being entered is not also in part.
     std::erase_if(notes.inPart, [&](const Heat& h) {
         return std::find(notes.entering.begin(), notes.entering.end(), h) != notes.entering.end();
     });
+    if (eventPath)
+        std::erase_if(notes.entering, [&](const Heat& h) { return !WaitsFor(folder, h, *eventPath); });
     auto order = [](const Heat& a, const Heat& b) { return a.round != b.round ? a.round < b.round : a.heat < b.heat; };
     std::sort(notes.entering.begin(), notes.entering.end(), order);
     std::sort(notes.inPart.begin(), notes.inPart.end(), order);
     return notes;
+}
+
+} // namespace
+
+Notes Read(const std::string& folder)
+{
+    return read(folder, nullptr);
+}
+
+Notes ReadFor(const std::string& folder, const std::string& eventPath)
+{
+    return read(folder, &eventPath);
 }
 
 std::vector<std::string> NotePaths(const std::string& folder, const Heat& heat)
@@ -134,7 +135,7 @@ std::vector<std::string> NotePaths(const std::string& folder, const Heat& heat)
 
 bool IsNoteName(std::string_view name)
 {
-    return parse(name, kEntering) || parse(name, kInPart);
+    return heatfile::ParseEntryNoteName(name).has_value();
 }
 
 void StopWaiting(CGleitorViewData& event, const std::string& folder, const Heat& heat)
@@ -159,7 +160,9 @@ void SettleWaiting(CGleitorViewData& event, const std::string& eventPath, QWidge
     for (const CGleitorViewData::EntryNoteWaiting& w : waiting) {
         // No note is written through a folder that leads elsewhere.
         const std::string folder = heatfile::PathBesideEvent(eventPath, w.folderName);
-        if (folder.empty())
+        // A note another event's rows wait for stays that event's: after
+        // Save As beside it, the former file does not count these cards.
+        if (folder.empty() || !WaitsFor(folder, {w.heat, w.round}, eventPath))
             continue;
         if (const plat::WriteResult set = SetState(folder, {w.heat, w.round}, w.inPart ? State::InPart : State::None);
             !set)

@@ -1,16 +1,24 @@
 #pragma once
-// Notes of the lane-card entry in a heat folder, one name per heat, no
-// content. While the lane-card dialog runs, the heats it enters hold cards
-// the event's standings do not count yet: "Eingabe_<heat>_<round>.offen"
-// says so, made durable before the dialog writes the heat's file. The run
-// ends with every stored card counted (OK) or put back (Cancel) and takes
-// its notes away once the event file counts them too (while it cannot be
-// saved they stay); a program stopped before leaves them, and the next Open
-// counts those heats' cards in the standings where the rows lack them (a
-// note OK could not remove is no stopped entry then). A heat left holding
-// cards on only some of its lanes keeps "Teilweise_<heat>_<round>.offen":
-// its lanes never stored are no damaged cards. One holding every lane was
-// stored whole by OK and keeps no note.
+// Notes of the lane-card entry in a heat folder, one name per heat. While
+// the lane-card dialog runs, the heats it enters hold cards the event's
+// standings do not count yet: "Eingabe_<heat>_<round>.offen" says so, made
+// durable before the dialog writes the heat's file. The run ends with every
+// stored card counted (OK) or put back (Cancel) and takes its notes away
+// once the event file counts them too (while it cannot be saved they stay);
+// a program stopped before leaves them, and the next Open counts those
+// heats' cards in the standings where the rows lack them (a note OK could
+// not remove is no stopped entry then). A heat left holding cards on only
+// some of its lanes keeps "Teilweise_<heat>_<round>.offen": its lanes never
+// stored are no damaged cards. One holding every lane was stored whole by
+// OK and keeps no note.
+//
+// Two event files beside each other of the same kind and date share the
+// heat folder, but not their rows: an entering note holds the name of the
+// event file whose rows lack its cards, and only that event counts, settles
+// or waits for it (an empty one, left by an earlier build, is any event's).
+// A note "Teilweise_" stays empty and is every event's: it speaks of the
+// heat file, which they share, as the round position does. The reset throws
+// away every note with the heat files they speak of.
 
 #include "platform/filewriter.h"
 
@@ -42,18 +50,29 @@ struct Heat {
 
 // The state of a heat of the heat folder `folder` (a path).
 State StateOf(const std::string& folder, const Heat& heat);
-// Sets it: the note of the other state goes. `durable`: the folder is
-// synced, so the note outlives a stop. What failed, with its path, where a
-// note could not be made or removed.
-plat::WriteResult SetState(const std::string& folder, const Heat& heat, State state, bool durable = false);
+// Sets it: the note of the other state goes. Entering, the note names
+// `eventFile` (a file name alone; empty for an event without a file).
+// `durable`: the folder is synced, so the note outlives a stop. What
+// failed, with its path, where a note could not be made or removed.
+plat::WriteResult SetState(const std::string& folder, const Heat& heat, State state, bool durable = false,
+                           std::string_view eventFile = {});
+// The event file the heat's entering note names; empty for none, or for a
+// note of an earlier build.
+std::string EventOf(const std::string& folder, const Heat& heat);
+// Whether the heat's entering note, if any, is one of the event at
+// `eventPath`: it names that file or none.
+bool WaitsFor(const std::string& folder, const Heat& heat, std::string_view eventPath);
 
-// The heats of the folder with a note, each with its state.
+// The heats of the folder with a note, each with its state: every note
+// (what the heat files hold), or those of the event at `eventPath` (the
+// entering notes of other events left out).
 struct Notes {
     std::vector<Heat> entering;
     std::vector<Heat> inPart;
     bool Has(const Heat& heat) const;
 };
 Notes Read(const std::string& folder);
+Notes ReadFor(const std::string& folder, const std::string& eventPath);
 
 // The paths both notes of the heat would have (for a change that keeps them).
 std::vector<std::string> NotePaths(const std::string& folder, const Heat& heat);
@@ -72,6 +91,8 @@ void StopWaiting(CGleitorViewData& event, const std::string& folder, const Heat&
 // `eventPath`, the one a save of the rows just wrote (after Save As the new
 // file, whose heat folders came along). A note that cannot be changed is
 // told to `owner` and waits no more: the next Open finds its cards counted.
+// One that names another file (the former one, after Save As beside it)
+// waits no more either: that file does not count its cards.
 void SettleWaiting(CGleitorViewData& event, const std::string& eventPath, QWidget* owner);
 
 } // namespace entrynote

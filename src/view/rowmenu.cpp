@@ -1029,7 +1029,8 @@ void CGleitorView::CountStoppedEntry(std::vector<std::string>* leftForLater)
     if (!folderName)
         return;
     const std::string folder = heatfile::PathBesideEvent(m_eventFilePath, *folderName);
-    const entrynote::Notes notes = entrynote::Read(folder);
+    // The notes of another event beside it wait for that one's rows.
+    const entrynote::Notes notes = entrynote::ReadFor(folder, m_eventFilePath);
     if (notes.entering.empty())
         return;
     // The heats of the stopped entry that hold cards: the standings may lack

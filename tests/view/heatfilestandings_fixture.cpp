@@ -480,12 +480,12 @@ void HeatFileStandings::enterTeam(const std::string& number, const std::string& 
     ASSERT_TRUE(eventfile::OnFileSave(*view));
 }
 
-void HeatFileStandings::openAgainWithoutSaving()
+void HeatFileStandings::openAgainWithoutSaving(const std::string& file)
 {
     view = std::make_unique<CGleitorView>();
     view->OnInitialUpdate();
     view->m_languageName = "deutsch";
-    ui().fileAnswers.push_back(path("ev/liga.dat"));
+    ui().fileAnswers.push_back(path(file));
     eventfile::OnOpenEvent(*view);
 }
 

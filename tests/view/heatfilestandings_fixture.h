@@ -175,9 +175,9 @@ protected:
     // A team entered through the team window under `number`, the event saved.
     void enterTeam(const std::string& number, const std::string& club = "Verein Neu");
 
-    // The program stopped and started again: the event opened as its file
-    // stands, nothing saved.
-    void openAgainWithoutSaving();
+    // The program stopped and started again: the event (or the event file
+    // `file` names) opened as its file stands, nothing saved.
+    void openAgainWithoutSaving(const std::string& file = "ev/liga.dat");
 
     // The cells of every row, by start number, but those of `except`.
     std::map<std::string, std::vector<std::string>> otherRows(const std::string& except) const;

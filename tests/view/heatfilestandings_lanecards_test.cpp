@@ -329,6 +329,103 @@ TEST_F(HeatFileStandings, AHeatKeyedWhileTheEventCannotBeSavedCountsAtTheNextOpe
     }
 }
 
+TEST_F(HeatFileStandings, AStoppedEntryCountsInTheEventItWasKeyedInNotInAnotherBesideIt)
+{
+    // ev/liga.dat and ev/pokal.dat, saved beside each other after heats 1
+    // to 3, share the heat folder: team 1 stands at 4|2|21 : 20 in both
+    // (11 : 6, 5 : 10, 5 : 4). Heat 4 keyed in liga.dat while it cannot be
+    // saved, then the program ends: liga.dat's rows lack heat 4, whose note
+    // waits for them. Team 1 drew 8 : 8 with team 3 there: 5|3|29 : 28 once
+    // counted. Each event named is opened in turn (the first also saved).
+    // liga.dat saved as a file beside it before the end leaves the note to
+    // liga.dat, which still lacks heat 4; so does pokal.dat keying heat 4
+    // again, then "Abbrechen".
+    struct Opened {
+        std::string file;
+        std::string team1;
+        bool told;
+    };
+    struct Case {
+        const char* name;
+        bool earlierBuildsNote; // the note emptied, as an earlier build left it
+        std::string keyedSavedAs; // liga.dat saved as this file after keying
+        std::string saveAs;     // the first event opened saved as this file
+        bool keyedAgainCancelled;        // ... or keying heat 4 again there, then Abbrechen
+        std::vector<Opened> opened;
+    };
+    const std::string without = "4|2|21 : 20|1", with = "5|3|29 : 28|1";
+    const Case cases[] = {
+        {"the other event opened and saved first", false, "", "", false,
+         {{"ev/pokal.dat", without, false}, {"ev/liga.dat", with, true}, {"ev/liga.dat", with, false}}},
+        {"an earlier build's note, taken by the event opened", true, "", "", false, {{"ev/pokal.dat", with, true}}},
+        {"the other event saved as into another folder", false, "", "other/pokal.dat", false,
+         {{"ev/pokal.dat", without, false}, {"other/pokal.dat", with, true}, {"ev/liga.dat", with, true}}},
+        {"the keyed event saved as beside itself", false, "ev/liga2.dat", "", false,
+         {{"ev/liga2.dat", with, false}, {"ev/liga.dat", with, true}, {"ev/liga2.dat", with, false}}},
+        {"the other event keys the heat again, then Abbrechen", false, "", "", true,
+         {{"ev/pokal.dat", without, false}, {"ev/liga.dat", with, true}}},
+    };
+    const std::string stopped = text("Auswertung", "Eingabe_nicht_beendet") + "\nDurchgang 4, Runde 1";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(plat::fsPath(path("other")));
+        Nets nets = newEvent(5);
+        keyHeats(nets, 1, 3);
+        ui().fileAnswers = {path("ev/pokal.dat")};
+        ASSERT_TRUE(eventfile::SaveEventAs(*view));
+        openAgainWithoutSaving();
+        plat::setFileRefusedForTesting("liga.dat");
+        keyHeats(nets, 4, 4);
+        plat::setFileRefusedForTesting("");
+        ASSERT_TRUE(eventfile::IsEventModified(*view));
+        const std::string note = path(kHeatFolder + "/Eingabe_4_1.offen");
+        ASSERT_EQ(entrynote::StateOf(path(kHeatFolder), {4, 1}), entrynote::State::Entering);
+        if (c.earlierBuildsNote) {
+            ASSERT_TRUE(plat::writeFileAtomic(note, ""));
+        }
+        if (!c.keyedSavedAs.empty()) {
+            ui().fileAnswers = {path(c.keyedSavedAs)};
+            ASSERT_TRUE(eventfile::SaveEventAs(*view));
+        }
+
+        for (size_t i = 0; i < c.opened.size(); ++i) {
+            const Opened& o = c.opened[i];
+            SCOPED_TRACE(o.file);
+            ui().reset();
+            openAgainWithoutSaving(o.file);
+            ASSERT_EQ(view->m_eventFilePath, path(o.file));
+            EXPECT_EQ(countedRows(*view).at("1"), o.team1);
+            EXPECT_EQ(std::count_if(ui().messages.begin(), ui().messages.end(),
+                                    [&](const auto& m) { return m.text.rfind(stopped, 0) == 0; }),
+                      o.told ? 1 : 0);
+            if (o.team1 == with) {
+                heatFolder = o.file.starts_with("other/") ? "other" + kHeatFolder.substr(2) : kHeatFolder;
+                expectBuiltFromHeatFiles(*view, o.file);
+                heatFolder = kHeatFolder;
+            }
+            if (i > 0)
+                continue;
+            if (c.keyedAgainCancelled) {
+                CBahnkartenLogic logic(*view);
+                ASSERT_TRUE(logic.OnInitDialog());
+                ui().answers.push_back(plat::IDOK); // entered again
+                logic.OnSelchangeDurchgang(3);
+                ASSERT_EQ(logic.m_nDurchgang, 4);
+                ASSERT_FALSE(logic.m_bReadOnly);
+                logic.OnButtonCancel();
+                ASSERT_EQ(logic.m_end, CBahnkartenLogic::End::Cancelled);
+                EXPECT_EQ(countedRows(*view).at("1"), without);
+            } else if (c.saveAs.empty()) {
+                ASSERT_TRUE(eventfile::OnFileSave(*view));
+            } else {
+                ASSERT_TRUE(plat::createFolders(path("other")));
+                ui().fileAnswers = {path(c.saveAs)};
+                ASSERT_TRUE(eventfile::SaveEventAs(*view));
+            }
+        }
+    }
+}
+
 TEST_F(HeatFileStandings, AStoredHeatKeyedAgainStaysOnDiskUntilItsRunEnds)
 {
     // Five teams, heats 1 to 3 keyed: team 1 stands at 4|2|21 : 20. Heat 2

@@ -49,7 +49,11 @@ plat::WriteFailure renameFile(const std::string& from, const std::string& to, Fe
         return {Kind::Rename, from, EEXIST};
     std::error_code ec;
     std::filesystem::rename(plat::fsPath(from), plat::fsPath(to), ec);
-    return ec ? plat::WriteFailure{Kind::Rename, from, ec.value()} : plat::WriteFailure{};
+    if (ec)
+        return {Kind::Rename, from, ec.value()};
+    // Durable before the next write counts on it.
+    plat::syncFolder(plat::folderOf(to));
+    return {};
 }
 
 plat::WriteFailure removeFile(const std::string& path)
@@ -802,6 +806,8 @@ bool CDatenManagerLogic::ReadRenameNote(const std::string& memberChecksum)
 
 void CDatenManagerLogic::RemoveRenameNote()
 {
-    // Left standing it names a fee file that no longer stands, and is passed over.
-    (void)plat::removeFile(plat::programFileToWrite(DataFileRel(kRenameNote)));
+    // One that stays holds only for the member and fee files it names.
+    const std::string note = plat::programFileToWrite(DataFileRel(kRenameNote));
+    if (plat::fileExists(note))
+        (void)plat::removeFile(note);
 }

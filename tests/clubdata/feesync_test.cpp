@@ -334,6 +334,25 @@ TEST_F(FeeSync, AStepThatFailsIsReportedAndLosesNoFee)
     EXPECT_TRUE(exists(std::string("Sonstiges/") + kWork));
 }
 
+TEST_F(FeeSync, TheFeeFileTakesItsNamesDurably)
+{
+    // Put aside, not replaced, put back: each rename made durable before the
+    // next step counts on it, the last one too.
+    auto dlg = membersWithFees({member("Hofer", "Anna", "")}, {fee("Huber", "Anna", "", {{"Year2003", "x"}})});
+    std::vector<std::string> log;
+    plat::setDurabilityLogForTesting(&log);
+    plat::setWriteFaultForTesting(plat::WriteStep::Rename);
+    EXPECT_FALSE(dlg->SyncFeesFile());
+    plat::setWriteFaultForTesting(plat::WriteStep::None);
+    plat::setDurabilityLogForTesting(nullptr);
+    const std::string synced = "sync " + plat::folderOf(sonstiges(kFees));
+    ASSERT_EQ(log.size(), 3u);
+    EXPECT_EQ(log[0], synced);
+    EXPECT_THAT(log[1], testing::StartsWith("flush "));
+    EXPECT_EQ(log[2], synced);
+    EXPECT_EQ(names(), std::vector<std::string>{"Huber/Anna/"});
+}
+
 TEST_F(FeeSync, AFeeFileThatMayNotBeWrittenIsNeitherPutAsideNorMadeAnew)
 {
     // Its folder would let it be renamed and a new one take its name; its

@@ -968,6 +968,23 @@ TEST_F(FeeSync, ARenameWhoseFeesDidNotFollowKeepsThemInTheNextRun)
     EXPECT_EQ(owners(), (std::vector<std::string>{"Hofmann/Anna/01.01.1970=A03", "Maier/Max/=M03"}));
     EXPECT_EQ(readRecords(kFees)[0].count("Year2001") ? readRecords(kFees)[0].at("Year2001") : "none", "A01");
 
+    // Renamed again, and the program stopped before the member file took
+    // its name: the note it left still knows the first rename.
+    dlg = membersWithFees(members, fees);
+    clubdata::setFeeFileFaultForTesting(clubdata::FeeFileStep::RenameToWork);
+    renameAndSave(*dlg, "Huber", "Hofer");
+    clubdata::setFeeFileFaultForTesting(clubdata::FeeFileStep::None);
+    dlg = open();
+    showMembers(*dlg);
+    plat::setRenameStopForTesting(2);
+    renameAndSave(*dlg, "Hofer", "Hofmann");
+    plat::setRenameStopForTesting(0);
+    dlg = open();
+    showMembers(*dlg);
+    EXPECT_EQ(column(*dlg, 2), (std::vector<std::string>{"Hofer", "Maier"}));
+    ASSERT_TRUE(dlg->SyncFeesFile());
+    EXPECT_EQ(owners(), (std::vector<std::string>{"Hofer/Anna/01.01.1970=A03", "Maier/Max/=M03"}));
+
     // A note whose sync went through but that stayed: the fee file it was
     // written for is gone, and it must not move the fees again.
     ui().reset();

@@ -79,9 +79,11 @@ void RowsToFill::DecipherRest(const CStringCipher& cipher)
     DecipherWhilePainting(*file, values, cipher);
 }
 
-plat::WriteResult SaveEnciphered(DataXmlFile& document, xmlplains::EncipheredFields& fields, const std::string& path)
+plat::WriteResult SaveEnciphered(DataXmlFile& document, xmlplains::EncipheredFields& fields, const std::string& path,
+                                 std::function<plat::WriteResult(std::string_view bytes)> beforeWrite)
 {
     (void)CStringCipher::Passphrase();
+    document.SetBeforeWrite(std::move(beforeWrite));
     plat::runWhilePainting([&] {
         fields.Finish();
         document.Save(path, CXmlFile::kAttributeLimit);

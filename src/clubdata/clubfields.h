@@ -36,6 +36,9 @@ inline constexpr const char* kClubFile = "RURuvovUzudava_Vereine.xml";
 inline constexpr const char* kMemberFile = "RURuvovUzudava_Mitglieder.xml";
 inline constexpr const char* kFeeFile = "RURuvovUzudava_Beitraege.xml";
 inline constexpr const char* kFeeWorkFile = "RURuvovUzudava_Beitraege_new.xml";
+// Beside the member file while the fee file has not followed its save: whose
+// fee record each renamed member holds.
+inline constexpr const char* kRenameNote = "RURuvovUzudava_Mitglieder.xml.Abgleich";
 // The folder of the club data, below the program folder or the user's own.
 inline constexpr const char* kDataFolder = "Sonstiges";
 // A club data file's name below that folder's parent.
@@ -89,8 +92,10 @@ struct RowsToFill {
 };
 
 // Writes `document` to `path`, the values `fields` still has to encipher
-// made first, both on a thread while the window paints.
-plat::WriteResult SaveEnciphered(DataXmlFile& document, xmlplains::EncipheredFields& fields, const std::string& path);
+// made first, both on a thread while the window paints. `beforeWrite`, when
+// given, gets the bytes first and may stop the write (CXmlFile::SetBeforeWrite).
+plat::WriteResult SaveEnciphered(DataXmlFile& document, xmlplains::EncipheredFields& fields, const std::string& path,
+                                 std::function<plat::WriteResult(std::string_view bytes)> beforeWrite = {});
 
 // Language sections the manager reads.
 inline constexpr const char* kManagerSection = "ZT_DATEN_MANAGER";

@@ -143,11 +143,12 @@ std::string CDatenManagerLogic::BuildDataFileWritePath(const std::string& fileNa
 }
 
 plat::WriteResult CDatenManagerLogic::SaveDataFile(DataXmlFile& document, xmlplains::EncipheredFields& fields,
-                                                   const std::string& path)
+                                                   const std::string& path,
+                                                   std::function<plat::WriteResult(std::string_view bytes)> beforeWrite)
 {
     if (const plat::WriteFailure unmade = PrepareDataFolder(kDataFolder); unmade.failed())
         return {false, unmade};
-    return SaveEnciphered(document, fields, path);
+    return SaveEnciphered(document, fields, path, std::move(beforeWrite));
 }
 
 void CDatenManagerLogic::ShowError(const std::string& text)
@@ -256,7 +257,7 @@ bool CDatenManagerLogic::ReadFullList(const std::string& path, bool clubFile)
             }
         }
         if (loaded && !clubFile) {
-            TakeLoadedIdentities();
+            TakeLoadedIdentities(path);
             fill->file = std::move(file);
             StartListFill(std::move(fill));
         }
@@ -345,8 +346,13 @@ bool CDatenManagerLogic::AppendMemberRow(const XmlItem& task, bool later)
     return filled;
 }
 
-void CDatenManagerLogic::TakeLoadedIdentities()
+void CDatenManagerLogic::TakeLoadedIdentities(const std::string& path)
 {
+    // A new run, or a list read anew after its fees were brought along:
+    // only a note left by an unfinished save says otherwise.
+    if (m_savedRows.empty() && plat::fileExists(plat::programFileToRead(DataFileRel(kRenameNote))))
+        if (const std::optional<std::string> bytes = plat::readFile(path, plat::FileKind::ClubData))
+            ReadRenameNote(plat::contentChecksum(*bytes));
     // As saved, while the fee file has not followed the save; otherwise each
     // row is the member it names, namesakes in row order.
     std::unordered_map<std::string, int> namesakes;
@@ -468,12 +474,13 @@ void CDatenManagerLogic::StepWhileWaiting(std::function<bool()> step)
 // --- Saving
 
 bool CDatenManagerLogic::SaveListFile(DataXmlFile& document, xmlplains::EncipheredFields& fields,
-                                      const std::vector<XmlItem*>& tasks, const char* fileName)
+                                      const std::vector<XmlItem*>& tasks, const char* fileName,
+                                      std::function<plat::WriteResult(std::string_view bytes)> beforeWrite)
 {
     const std::string path = BuildDataFileWritePath(fileName);
     if (path.empty())
         return false;
-    if (const plat::WriteResult written = SaveDataFile(document, fields, path); !written) {
+    if (const plat::WriteResult written = SaveDataFile(document, fields, path, std::move(beforeWrite)); !written) {
         ShowError(SaveFailureText(kManagerSection, "Speichern_fehlgeschlagen", written.failure));
         return false;
     }
@@ -516,24 +523,46 @@ bool CDatenManagerLogic::SaveMembersFile()
                 add(name, value);
     }
     plat::markStep("document built", kMemberFile);
-    if (!SaveListFile(document, fields, tasks, kMemberFile))
-        return false;
 
-    // The member file now holds the current names, in the list's order;
+    // The member file will hold the current names, in the list's order;
     // until the fee file is brought along, a reload must find each member's
     // fees as the fee file knows them.
-    m_savedRows.clear();
+    std::vector<SavedRow> savedRows;
     for (int row = 0; row < m_list.GetItemCount(); ++row) {
-        RowRecord& record = MakeRecord(row);
-        record.filePlace = row;
-        SavedRow& saved = m_savedRows.emplace_back();
+        const RowRecord* record = RecordOf(row);
+        SavedRow& saved = savedRows.emplace_back();
         saved.saved = CurrentIdentity(row);
-        if (record.hasIdentity) {
+        if (record && record->hasIdentity) {
             saved.hasIdentity = true;
-            saved.identity = record.identity;
-            saved.namesake = record.namesake;
+            saved.identity = record->identity;
+            saved.namesake = record->namesake;
         }
     }
+    // So must a new run, whether this write or the fee file's is the last
+    // to happen: the note names the member file as it stands and as it will.
+    std::string lines = m_savedRows.empty() ? std::string() : RenameNoteLines(m_savedRows);
+    if (!lines.empty())
+        lines = "Mitglieder=" + m_savedChecksum + "\n" + lines;
+    const std::string newLines = RenameNoteLines(savedRows);
+    const std::optional<std::string> fees =
+        lines.empty() && newLines.empty() ? std::nullopt : FeeFileChecksum();
+    std::string checksum;
+    auto beforeWrite = [&](std::string_view bytes) {
+        checksum = plat::contentChecksum(bytes);
+        if (!fees) {
+            plat::WriteResult none;
+            none.ok = true;
+            return none;
+        }
+        return plat::writeFileAtomic(plat::programFileToWrite(DataFileRel(kRenameNote)),
+                                     "Beitraege=" + *fees + "\n" + lines + "Mitglieder=" + checksum + "\n" + newLines);
+    };
+    if (!SaveListFile(document, fields, tasks, kMemberFile, beforeWrite))
+        return false;
+    m_savedRows = std::move(savedRows);
+    m_savedChecksum = checksum;
+    for (int row = 0; row < m_list.GetItemCount(); ++row)
+        MakeRecord(row).filePlace = row;
     return true;
 }
 

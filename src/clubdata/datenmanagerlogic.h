@@ -168,7 +168,8 @@ public:
     // Writes a whole club data file at `path` (from BuildDataFileWritePath),
     // its folder in the user's own folder made first (PrepareDataFolder).
     plat::WriteResult SaveDataFile(DataXmlFile& document, xmlplains::EncipheredFields& fields,
-                                   const std::string& path);
+                                   const std::string& path,
+                                   std::function<plat::WriteResult(std::string_view bytes)> beforeWrite = {});
     void LoadDataFile();
     // Whether the last LoadDataFile read a file that exists but did not load.
     bool LastLoadFailed() const { return m_lastLoadFailed; }
@@ -357,7 +358,7 @@ private:
     // Writes the document whose rows `tasks` are, in list order; every row
     // then holds the texts written.
     bool SaveListFile(DataXmlFile& document, xmlplains::EncipheredFields& fields, const std::vector<XmlItem*>& tasks,
-                      const char* fileName);
+                      const char* fileName, std::function<plat::WriteResult(std::string_view bytes)> beforeWrite = {});
     void ReloadClubList();
     void ShowDueReminder(const char* countKey, const char* captionKey, const char* firstLineKey,
                          const char* boxCaptionKey, int groupOffset);
@@ -408,8 +409,10 @@ private:
     // namesakes in the member file's order: the fee file just made, or
     // about to be made, holds their records in that order.
     void AdoptCurrentIdentities();
-    // The loaded member list's rows as the fee file knows them.
-    void TakeLoadedIdentities();
+    // The loaded member list's rows as the fee file knows them; the note
+    // beside the member file at `path` says so for a save the fee file has
+    // not followed (a run ended or the sync refused).
+    void TakeLoadedIdentities(const std::string& path);
     void FeeMessage(const char* key, const std::string& path, bool error = true);
     void FeeFailure(const char* key, const plat::WriteFailure& failure);
 
@@ -445,6 +448,22 @@ private:
         int namesake = 0;
     };
     std::vector<SavedRow> m_savedRows;
+    // The checksum of the member file m_savedRows describe.
+    std::string m_savedChecksum;
+    // The rename note (kRenameNote) keeps m_savedRows and m_heldRecords on
+    // disk, as far as they differ from what a load derives from the names
+    // alone, for the member file of a checksum and the fee file of one: a
+    // save writes it before the member file, naming both the file it
+    // replaces and the new one, and the next sync that brings the fee file
+    // along removes it. Its names are enciphered.
+    // The lines for these rows; empty where a load derives them all.
+    std::string RenameNoteLines(const std::vector<SavedRow>& rows) const;
+    // The checksum of the fee file the sync would read now; none without one.
+    std::optional<std::string> FeeFileChecksum() const;
+    // m_savedRows and m_heldRecords from the note, where it was written for
+    // the member file of `memberChecksum` and the fee file as it stands.
+    bool ReadRenameNote(const std::string& memberChecksum);
+    void RemoveRenameNote();
     // Per member key (exact), how many of the fee file's records under it
     // belonged to rows when the list was read or last synchronised. The
     // records after them are surplus: no member held them (a second record

@@ -6,6 +6,7 @@
 #include "core/dataxmlfile.h"
 #include "core/xmlplains.h"
 #include "platform/busywork.h"
+#include "platform/filewriter.h"
 #include "platform/filerights.h"
 #include "platform/paths.h"
 #include "platform/text.h"
@@ -15,6 +16,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <optional>
+#include <sstream>
 #include <memory>
 #include <unordered_map>
 
@@ -46,7 +49,11 @@ plat::WriteFailure renameFile(const std::string& from, const std::string& to, Fe
         return {Kind::Rename, from, EEXIST};
     std::error_code ec;
     std::filesystem::rename(plat::fsPath(from), plat::fsPath(to), ec);
-    return ec ? plat::WriteFailure{Kind::Rename, from, ec.value()} : plat::WriteFailure{};
+    if (ec)
+        return {Kind::Rename, from, ec.value()};
+    // Durable before the next write counts on it.
+    plat::syncFolder(plat::folderOf(to));
+    return {};
 }
 
 plat::WriteFailure removeFile(const std::string& path)
@@ -137,6 +144,7 @@ void CDatenManagerLogic::AdoptCurrentIdentities()
         record.namesake = m_heldRecords[MemberKey(record.identity, false)]++;
     }
     m_savedRows.clear();
+    RemoveRenameNote();
 }
 
 bool CDatenManagerLogic::SyncFeesFile(std::shared_ptr<DataXmlFile>* synced)
@@ -606,4 +614,200 @@ bool CDatenManagerLogic::StepFeeReadAhead()
         KnowFeeFile(ahead->file, ahead->path, ahead->stamp, ahead->readAt);
     }
     return false;
+}
+
+// --- The rename note
+
+namespace {
+
+// Back from MemberKey's exact form; false when the text is none.
+bool ParseMemberKey(std::string_view key, std::string* names[3])
+{
+    for (int i = 0; i < 3; ++i) {
+        const std::size_t colon = key.find(':');
+        if (colon == std::string_view::npos || colon == 0 || colon > 9)
+            return false;
+        std::size_t length = 0;
+        for (char c : key.substr(0, colon)) {
+            if (c < '0' || c > '9')
+                return false;
+            length = length * 10 + static_cast<std::size_t>(c - '0');
+        }
+        if (key.size() - colon - 1 < length)
+            return false;
+        *names[i] = std::string(key.substr(colon + 1, length));
+        key.remove_prefix(colon + 1 + length);
+    }
+    return key.empty();
+}
+
+std::vector<std::string> SplitFields(const std::string& text)
+{
+    std::vector<std::string> out;
+    std::stringstream in(text);
+    for (std::string field; std::getline(in, field, ';');)
+        out.push_back(field);
+    if (!text.empty() && text.back() == ';')
+        out.emplace_back();
+    return out;
+}
+
+} // namespace
+
+std::string CDatenManagerLogic::RenameNoteLines(const std::vector<SavedRow>& rows) const
+{
+    // What a load derives: each row the member it names, namesakes counted
+    // over the rows the note does not name; every record under a name held.
+    std::unordered_map<std::string, int> counted;
+    std::vector<std::string> plain;
+    std::vector<std::string> heads;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const SavedRow& row = rows[i];
+        const std::string key = MemberKey(row.saved, false);
+        if (row.hasIdentity && SameTexts(row.identity, row.saved) && row.namesake == counted[key]) {
+            ++counted[key];
+            continue;
+        }
+        heads.push_back("Zeile=" + std::to_string(i) + ";" + (row.hasIdentity ? "1" : "0") + ";"
+                        + std::to_string(row.namesake) + ";");
+        plain.push_back(key);
+        plain.push_back(row.hasIdentity ? MemberKey(row.identity, false) : std::string());
+    }
+    const std::size_t rowTexts = plain.size();
+    std::vector<int> heldCounts;
+    for (const auto& [key, held] : m_heldRecords) {
+        const auto found = counted.find(key);
+        if ((found == counted.end() ? 0 : found->second) != held) {
+            plain.push_back(key);
+            heldCounts.push_back(held);
+        }
+    }
+    for (const auto& [key, count] : counted) {
+        if (count && !m_heldRecords.count(key)) {
+            plain.push_back(key);
+            heldCounts.push_back(0);
+        }
+    }
+    if (plain.empty())
+        return {};
+    std::vector<std::string_view> views(plain.begin(), plain.end());
+    const std::vector<std::string> enciphered = m_cipher.EncryptMany(views);
+    std::string lines;
+    for (std::size_t i = 0; i < heads.size(); ++i)
+        lines += heads[i] + enciphered[2 * i] + ";" + enciphered[2 * i + 1] + "\n";
+    for (std::size_t i = rowTexts; i < plain.size(); ++i)
+        lines += "Gehalten=" + enciphered[i] + ";" + std::to_string(heldCounts[i - rowTexts]) + "\n";
+    return lines;
+}
+
+std::optional<std::string> CDatenManagerLogic::FeeFileChecksum() const
+{
+    // The file the sync reads: a work file left without its fee file becomes it.
+    const std::string work = plat::programFileToWrite(DataFileRel(kFeeWorkFile));
+    const std::string path = exists(work) && !exists(plat::programFileToWrite(DataFileRel(kFeeFile)))
+                                 ? work
+                                 : plat::programFileToRead(DataFileRel(kFeeFile));
+    if (!plat::fileExists(path))
+        return std::nullopt;
+    const std::optional<std::string> bytes = plat::readFile(path, plat::FileKind::ClubData);
+    if (!bytes)
+        return std::nullopt;
+    return plat::contentChecksum(*bytes);
+}
+
+bool CDatenManagerLogic::ReadRenameNote(const std::string& memberChecksum)
+{
+    const std::optional<std::string> note =
+        plat::readFile(plat::programFileToRead(DataFileRel(kRenameNote)), plat::FileKind::ClubData);
+    if (!note)
+        return false;
+    std::vector<std::pair<std::string, std::string>> lines;
+    {
+        std::stringstream in(*note);
+        for (std::string line; std::getline(in, line);)
+            if (const std::size_t equals = line.find('='); equals != std::string::npos)
+                lines.emplace_back(line.substr(0, equals), line.substr(equals + 1));
+    }
+    // Written for the fee file as it stands: once the sync has replaced it,
+    // the note is spent.
+    const std::optional<std::string> fees = FeeFileChecksum();
+    if (lines.empty() || lines[0].first != "Beitraege" || !fees || lines[0].second != *fees)
+        return false;
+
+    struct Row {
+        bool hasIdentity = false;
+        int namesake = 0;
+        std::string saved, identity; // enciphered keys
+    };
+    std::map<std::size_t, Row> noted;
+    std::vector<std::pair<std::string, int>> held;
+    bool found = false;
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        const auto& [name, value] = lines[i];
+        if (name == "Mitglieder") {
+            if (found)
+                break;
+            found = value == memberChecksum;
+            continue;
+        }
+        if (!found)
+            continue;
+        const std::vector<std::string> fields = SplitFields(value);
+        try {
+            if (name == "Zeile" && fields.size() == 5)
+                noted[std::stoul(fields[0])] = Row{fields[1] == "1", std::stoi(fields[2]), fields[3], fields[4]};
+            else if (name == "Gehalten" && fields.size() == 2)
+                held.emplace_back(fields[0], std::stoi(fields[1]));
+        } catch (const std::exception&) {
+            // A line that does not read: its row is derived from its names.
+        }
+    }
+    if (!found)
+        return false;
+
+    const auto decipher = [this](const std::string& text) {
+        return text.empty() ? std::optional<std::string>("") : m_cipher.DecryptChecked(text);
+    };
+    std::unordered_map<std::string, int> counted;
+    m_savedRows.clear();
+    for (int r = 0; r < m_list.GetItemCount(); ++r) {
+        SavedRow& row = m_savedRows.emplace_back();
+        row.saved = CurrentIdentity(r);
+        const std::string key = MemberKey(row.saved, false);
+        if (const auto it = noted.find(static_cast<std::size_t>(r)); it != noted.end()) {
+            const std::optional<std::string> saved = decipher(it->second.saved);
+            const std::optional<std::string> identity = decipher(it->second.identity);
+            std::string* names[3] = {&row.identity.nachname, &row.identity.vorname, &row.identity.gebDat};
+            if (saved && *saved == key && identity && (!it->second.hasIdentity || ParseMemberKey(*identity, names))) {
+                row.hasIdentity = it->second.hasIdentity;
+                row.namesake = it->second.namesake;
+                if (!row.hasIdentity)
+                    row.identity = {};
+                continue;
+            }
+            row.identity = {};
+        }
+        row.hasIdentity = true;
+        row.identity = row.saved;
+        row.namesake = counted[key]++;
+    }
+    m_heldRecords = std::map<std::string, int>(counted.begin(), counted.end());
+    for (const auto& [text, count] : held) {
+        if (const std::optional<std::string> key = decipher(text); key && !key->empty()) {
+            if (count > 0)
+                m_heldRecords[*key] = count;
+            else
+                m_heldRecords.erase(*key);
+        }
+    }
+    m_savedChecksum = memberChecksum;
+    return true;
+}
+
+void CDatenManagerLogic::RemoveRenameNote()
+{
+    // One that stays holds only for the member and fee files it names.
+    const std::string note = plat::programFileToWrite(DataFileRel(kRenameNote));
+    if (plat::fileExists(note))
+        (void)plat::removeFile(note);
 }

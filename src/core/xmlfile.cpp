@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -416,7 +417,14 @@ bool CXmlFile::SaveEx(std::size_t attributeLimit)
         m_lastWrite = {false, {plat::WriteFailure::Kind::ReadBack, m_path, 0}};
         return false;
     }
-    m_lastWrite = plat::writeFileAtomic(m_path, toDisk(text));
+    const std::string bytes = toDisk(text);
+    if (const auto beforeWrite = std::exchange(m_beforeWrite, nullptr)) {
+        if (plat::WriteResult before = beforeWrite(bytes); !before) {
+            m_lastWrite = std::move(before);
+            return false;
+        }
+    }
+    m_lastWrite = plat::writeFileAtomic(m_path, bytes);
     return m_lastWrite.ok;
 }
 

@@ -14,6 +14,7 @@
 #include "platform/filewriter.h"
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -52,6 +53,13 @@ public:
     virtual bool LoadEx();
 
     const plat::WriteResult& GetLastWriteResult() const { return m_lastWrite; }
+    // Called by the next SaveEx with the very bytes it is about to write,
+    // once they would read back; a failure it returns stops the write and
+    // becomes the last write's result. Used once, then dropped.
+    void SetBeforeWrite(std::function<plat::WriteResult(std::string_view bytes)> beforeWrite)
+    {
+        m_beforeWrite = std::move(beforeWrite);
+    }
     // Whether the last load met the root element (a text without any tag
     // loads as an empty document, but holds no root).
     bool RootElementRead() const { return m_rootRead; }
@@ -133,4 +141,5 @@ private:
     bool m_loadedWhole = false;
     std::string m_declaration;
     plat::WriteResult m_lastWrite;
+    std::function<plat::WriteResult(std::string_view)> m_beforeWrite;
 };

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -22,6 +23,7 @@
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
+#include <zlib.h>
 
 namespace plat {
 
@@ -312,6 +314,20 @@ void logDurableStep(std::string_view step, std::string_view path)
 void setDurableStepWatchForTesting(std::function<void(std::string_view step, std::string_view path)> watch)
 {
     g_durableStepWatch = std::move(watch);
+}
+
+std::string contentChecksum(std::string_view bytes)
+{
+    uLong crc = ::crc32(0L, Z_NULL, 0);
+    // In pieces: crc32 takes a length of 32 bits.
+    for (size_t at = 0; at < bytes.size();) {
+        const size_t piece = std::min<size_t>(bytes.size() - at, 1u << 30);
+        crc = ::crc32(crc, reinterpret_cast<const Bytef*>(bytes.data() + at), static_cast<uInt>(piece));
+        at += piece;
+    }
+    char text[9];
+    std::snprintf(text, sizeof text, "%08lx", static_cast<unsigned long>(crc & 0xffffffffUL));
+    return text;
 }
 
 std::string systemErrorText(int err)

@@ -261,6 +261,10 @@ WriteResult removeFile(std::string_view path, bool mustStand = false);
 // system that cannot sync a folder is no error: the entries are written anyway.
 void syncFolder(std::string_view folder);
 
+// The CRC-32 of `bytes` as eight hex digits: a note names with it the
+// content a file is to hold, or held when the note was written.
+std::string contentChecksum(std::string_view bytes);
+
 // The system's text for an error number, as Windows-1252.
 std::string systemErrorText(int err);
 

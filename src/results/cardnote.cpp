@@ -8,8 +8,6 @@
 #include "platform/ui.h"
 #include "results/heatfiles.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -38,24 +36,10 @@ void reached(Step step)
         hook(step);
 }
 
-std::string checksum(std::string_view bytes)
-{
-    uLong crc = ::crc32(0L, Z_NULL, 0);
-    // In pieces: crc32 takes a length of 32 bits.
-    for (size_t at = 0; at < bytes.size();) {
-        const size_t piece = std::min<size_t>(bytes.size() - at, 1u << 30);
-        crc = ::crc32(crc, reinterpret_cast<const Bytef*>(bytes.data() + at), static_cast<uInt>(piece));
-        at += piece;
-    }
-    char text[9];
-    std::snprintf(text, sizeof text, "%08lx", static_cast<unsigned long>(crc & 0xffffffffUL));
-    return text;
-}
-
 std::string noteName(const Card& card, std::string_view bytes)
 {
     return std::string(kPrefix) + std::to_string(card.heat) + "_" + std::to_string(card.round) + "_"
-           + std::to_string(card.lane) + "_" + checksum(bytes) + std::string(kSuffix);
+           + std::to_string(card.lane) + "_" + plat::contentChecksum(bytes) + std::string(kSuffix);
 }
 
 // "Bahnkarte_<heat>_<round>_<lane>_<checksum>.offen": the card and the checksum.
@@ -174,7 +158,7 @@ std::vector<Card> TakeNotes(std::string_view eventPath, std::string_view kind, s
             // the one the note was for; the user is told of it on its own.
             const auto bytes
                 = heatPath.empty() ? std::nullopt : plat::readFile(heatPath, plat::FileKind::HeatFile);
-            if (!bytes || checksum(*bytes) != sum)
+            if (!bytes || plat::contentChecksum(*bytes) != sum)
                 lost.push_back(card);
             plat::killPoint(notePath);
             ::unlink(plat::nativePath(notePath).c_str());

@@ -334,6 +334,25 @@ TEST_F(FeeSync, AStepThatFailsIsReportedAndLosesNoFee)
     EXPECT_TRUE(exists(std::string("Sonstiges/") + kWork));
 }
 
+TEST_F(FeeSync, TheFeeFileTakesItsNamesDurably)
+{
+    // Put aside, not replaced, put back: each rename made durable before the
+    // next step counts on it, the last one too.
+    auto dlg = membersWithFees({member("Hofer", "Anna", "")}, {fee("Huber", "Anna", "", {{"Year2003", "x"}})});
+    std::vector<std::string> log;
+    plat::setDurabilityLogForTesting(&log);
+    plat::setWriteFaultForTesting(plat::WriteStep::Rename);
+    EXPECT_FALSE(dlg->SyncFeesFile());
+    plat::setWriteFaultForTesting(plat::WriteStep::None);
+    plat::setDurabilityLogForTesting(nullptr);
+    const std::string synced = "sync " + plat::folderOf(sonstiges(kFees));
+    ASSERT_EQ(log.size(), 3u);
+    EXPECT_EQ(log[0], synced);
+    EXPECT_THAT(log[1], testing::StartsWith("flush "));
+    EXPECT_EQ(log[2], synced);
+    EXPECT_EQ(names(), std::vector<std::string>{"Huber/Anna/"});
+}
+
 TEST_F(FeeSync, AFeeFileThatMayNotBeWrittenIsNeitherPutAsideNorMadeAnew)
 {
     // Its folder would let it be renamed and a new one take its name; its
@@ -872,4 +891,114 @@ TEST_F(FeeSync, TheFirstFeesEnteredAfterAnUnsavedSortStayWithTheirMembersOverARe
         left.push_back(records[0].at("Year2003"));
     }
     EXPECT_EQ(left[0], left[1]);
+}
+
+TEST_F(FeeSync, ARenameWhoseFeesDidNotFollowKeepsThemInTheNextRun)
+{
+    const char* kNote = "RURuvovUzudava_Mitglieder.xml.Abgleich";
+    const auto renameAndSave = [this](CDatenManagerLogic& dlg, const std::string& from, const std::string& to) {
+        for (int row = 0; row < dlg.m_list.GetItemCount(); ++row)
+            if (dlg.m_list.GetItemText(row, 2) == from)
+                rename(dlg, row, to);
+        dlg.OnSaveList();
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> fail, lift;
+        const char* told; // the sync's refusal, as the user is told it
+    };
+    const auto liftAll = [] {
+        clubdata::setFeeFileFaultForTesting(clubdata::FeeFileStep::None);
+        plat::setFileRefusedForTesting({});
+        plat::setRenameStopForTesting(0);
+    };
+    const Case cases[] = {
+        {"the fee file not put aside", [] { clubdata::setFeeFileFaultForTesting(clubdata::FeeFileStep::RenameToWork); },
+         liftAll, "Abgleich_Umbenennen_fehlgeschlagen"},
+        {"the fee file refused", [] { plat::setFileRefusedForTesting(kFees); }, liftAll,
+         "Abgleich_Speichern_fehlgeschlagen"},
+        // The note and the member file take their names; the program ends
+        // before the fee file takes its own.
+        {"the program stopped after the member file", [] { plat::setRenameStopForTesting(3); }, liftAll,
+         "Abgleich_Speichern_fehlgeschlagen"},
+    };
+    // Huber's fees, the one before the range too; Maier's stay his own.
+    const std::vector<Record> members = {member("Huber", "Anna", "01.01.1970"), member("Maier", "Max", "")};
+    const std::vector<Record> fees = {
+        fee("Huber", "Anna", "01.01.1970", {{"Year2001", "A01"}, {"Year2003", "A03"}, {"Year2004", "A04"}}),
+        fee("Maier", "Max", "", {{"Year2003", "M03"}})};
+    const std::vector<std::string> followed = {"Hofer/Anna/01.01.1970=A03", "Maier/Max/=M03"};
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            auto dlg = membersWithFees(members, fees);
+            ui().reset();
+            c.fail();
+            renameAndSave(*dlg, "Huber", "Hofer");
+            c.lift();
+            ASSERT_FALSE(ui().messages.empty());
+            EXPECT_THAT(ui().messages[0].text, testing::StartsWith(text("BEITRAG", c.told)));
+            EXPECT_EQ(column(*dlg, 2), (std::vector<std::string>{"Hofer", "Maier"}));
+            EXPECT_EQ(owners(), (std::vector<std::string>{"Huber/Anna/01.01.1970=A03", "Maier/Max/=M03"}));
+        }
+        // A new run: the member file says Hofer, the fee file still Huber.
+        auto next = open();
+        showMembers(*next);
+        ASSERT_TRUE(next->SyncFeesFile());
+        EXPECT_EQ(owners(), followed);
+        const auto records = readRecords(kFees);
+        ASSERT_EQ(records.size(), 2u);
+        EXPECT_EQ(records[0].count("Year2001") ? records[0].at("Year2001") : "none", "A01");
+        EXPECT_EQ(records[0].at("Year2004"), "A04");
+        EXPECT_FALSE(exists(std::string("Sonstiges/") + kNote));
+    }
+
+    // Renamed twice before any sync went through, each time in a run of its own.
+    auto dlg = membersWithFees(members, fees);
+    clubdata::setFeeFileFaultForTesting(clubdata::FeeFileStep::RenameToWork);
+    renameAndSave(*dlg, "Huber", "Hofer");
+    dlg = open();
+    showMembers(*dlg);
+    renameAndSave(*dlg, "Hofer", "Hofmann");
+    clubdata::setFeeFileFaultForTesting(clubdata::FeeFileStep::None);
+    dlg = open();
+    showMembers(*dlg);
+    ASSERT_TRUE(dlg->SyncFeesFile());
+    EXPECT_EQ(owners(), (std::vector<std::string>{"Hofmann/Anna/01.01.1970=A03", "Maier/Max/=M03"}));
+    EXPECT_EQ(readRecords(kFees)[0].count("Year2001") ? readRecords(kFees)[0].at("Year2001") : "none", "A01");
+
+    // Renamed again, and the program stopped before the member file took
+    // its name: the note it left still knows the first rename.
+    dlg = membersWithFees(members, fees);
+    clubdata::setFeeFileFaultForTesting(clubdata::FeeFileStep::RenameToWork);
+    renameAndSave(*dlg, "Huber", "Hofer");
+    clubdata::setFeeFileFaultForTesting(clubdata::FeeFileStep::None);
+    dlg = open();
+    showMembers(*dlg);
+    plat::setRenameStopForTesting(2);
+    renameAndSave(*dlg, "Hofer", "Hofmann");
+    plat::setRenameStopForTesting(0);
+    dlg = open();
+    showMembers(*dlg);
+    EXPECT_EQ(column(*dlg, 2), (std::vector<std::string>{"Hofer", "Maier"}));
+    ASSERT_TRUE(dlg->SyncFeesFile());
+    EXPECT_EQ(owners(), (std::vector<std::string>{"Hofer/Anna/01.01.1970=A03", "Maier/Max/=M03"}));
+
+    // A note whose sync went through but that stayed: the fee file it was
+    // written for is gone, and it must not move the fees again.
+    ui().reset();
+    dlg = membersWithFees({member("Huber", "Anna", ""), member("Maier", "Anna", "")},
+                          {fee("Huber", "Anna", "", {{"Year2003", "H03"}}), fee("Maier", "Anna", "", {{"Year2003", "M03"}})});
+    rename(*dlg, 0, "Maier");
+    rename(*dlg, 1, "Huber");
+    plat::setRemoveRefusedForTesting(kNote);
+    dlg->OnSaveList();
+    plat::setRemoveRefusedForTesting({});
+    ASSERT_TRUE(exists(std::string("Sonstiges/") + kNote));
+    EXPECT_EQ(owners(), (std::vector<std::string>{"Maier/Anna/=H03", "Huber/Anna/=M03"}));
+    dlg = open();
+    showMembers(*dlg);
+    ASSERT_TRUE(dlg->SyncFeesFile());
+    EXPECT_EQ(owners(), (std::vector<std::string>{"Maier/Anna/=H03", "Huber/Anna/=M03"}));
 }

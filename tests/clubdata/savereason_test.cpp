@@ -119,6 +119,9 @@ TEST_F(SaveReason, AFailedSaveOfEveryListSaysWhyInTheLanguageChosenAndKeepsFileA
         std::function<void(CDatenManagerLogic&)> change;
         std::function<void(CDatenManagerLogic&)> save;
         std::function<bool(CDatenManagerLogic&)> changeKept;
+        // The file the save writes first, where not `file`: a rename's note
+        // goes before the member file, once that reads back.
+        const char* firstWritten = nullptr;
     };
     // The fee dialog of the manager; the fee range is the shipped one, 2020 to 2030.
     std::unique_ptr<CMitgliedsBeitraegeLogic> feeDialog;
@@ -136,7 +139,8 @@ TEST_F(SaveReason, AFailedSaveOfEveryListSaysWhyInTheLanguageChosenAndKeepsFileA
              dlg.MarkUnsaved();
          },
          [](CDatenManagerLogic& dlg) { dlg.OnSaveList(); },
-         [](CDatenManagerLogic& dlg) { return dlg.m_list.GetItemText(0, 2) == "Hofer" && dlg.IsTitleMarked(); }},
+         [](CDatenManagerLogic& dlg) { return dlg.m_list.GetItemText(0, 2) == "Hofer" && dlg.IsTitleMarked(); },
+         "RURuvovUzudava_Mitglieder.xml.Abgleich"},
         {"clubs", kClubs, "ZT_DATEN_MANAGER", "Speichern_fehlgeschlagen",
          [&](CDatenManagerLogic& dlg) {
              showClubs(dlg);
@@ -200,7 +204,10 @@ TEST_F(SaveReason, AFailedSaveOfEveryListSaysWhyInTheLanguageChosenAndKeepsFileA
                 const std::string& text = ui().messages[0].text;
                 EXPECT_EQ(text, words(language, list.section, list.key) + "\n"
                                     + why(language, fault,
-                                          fault.ownFolderRefused ? path(".settings/Sonstiges") : sonstiges(list.file)));
+                                          fault.ownFolderRefused ? path(".settings/Sonstiges")
+                                                                 : sonstiges(list.firstWritten && !fault.readBack
+                                                                                     ? list.firstWritten
+                                                                                     : list.file)));
                 EXPECT_EQ(ui().messages[0].caption, words(language, "MESSAGE_BOX", "Titel_Fehler"));
                 if (std::string(language) == "deutsch") {
                     EXPECT_EQ(testsupport::writerEnglishIn(text), "") << text;

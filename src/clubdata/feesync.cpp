@@ -7,6 +7,7 @@
 #include "core/xmlplains.h"
 #include "platform/busywork.h"
 #include "platform/filewriter.h"
+#include "platform/foldercopy.h"
 #include "platform/filerights.h"
 #include "platform/paths.h"
 #include "platform/text.h"
@@ -47,10 +48,8 @@ plat::WriteFailure renameFile(const std::string& from, const std::string& to, Fe
         return {Kind::Rename, from, EIO};
     if (exists(to))
         return {Kind::Rename, from, EEXIST};
-    std::error_code ec;
-    std::filesystem::rename(plat::fsPath(from), plat::fsPath(to), ec);
-    if (ec)
-        return {Kind::Rename, from, ec.value()};
+    if (!plat::movePath(from, to))
+        return {Kind::Rename, from, errno};
     // Durable before the next write counts on it.
     plat::syncFolder(plat::folderOf(to));
     return {};

@@ -7,6 +7,7 @@
 #include "clubdata/feefiles.h"
 #include "clubdata/newmitgliedlogic.h"
 #include "platform/filewriter.h"
+#include "platform/killpoint.h"
 #include "platform/paths.h"
 #include "support/refusedplace.h"
 
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <cstdlib>
 #include <functional>
 #include <map>
 
@@ -891,6 +893,94 @@ TEST_F(FeeSync, TheFirstFeesEnteredAfterAnUnsavedSortStayWithTheirMembersOverARe
         left.push_back(records[0].at("Year2003"));
     }
     EXPECT_EQ(left[0], left[1]);
+}
+
+// The child of the sweep below: Huber renamed Hofer and the list saved, in
+// a program folder of its own holding the sweep's starting files. Only the
+// save's points count: the fixture's own writes come before.
+class FeeSyncChild : public FeeSync {
+protected:
+    void SetUp() override
+    {
+        plat::holdKillPointsForTesting(true);
+        FeeSync::SetUp();
+    }
+};
+
+TEST_F(FeeSyncChild, RenamesAndSaves)
+{
+    const char* start = std::getenv("VELMORA_FEE_START");
+    if (!start || !*start)
+        GTEST_SKIP() << "run by FeeSync.AProgramEndedAnywhereInTheSaveKeepsEachMembersFees only";
+    for (const char* file : {"RURuvovUzudava_Mitglieder.xml", kFees})
+        writeFile(std::string("Sonstiges/") + file, plat::readFile(std::string(start) + "/" + file).value_or(""));
+    auto dlg = open();
+    showMembers(*dlg);
+    ASSERT_EQ(dlg->m_list.GetItemText(0, 2), "Huber");
+    rename(*dlg, 0, "Hofer");
+    plat::holdKillPointsForTesting(false);
+    dlg->OnSaveList();
+}
+
+// The program ended for real (SIGKILL, nothing put back) at every file
+// change of the save and its fee sync, and the files then read by a new
+// run: Huber's fees stay his under whichever name the member file holds.
+TEST_F(FeeSync, AProgramEndedAnywhereInTheSaveKeepsEachMembersFees)
+{
+    writeRecords("RURuvovUzudava_Mitglieder.xml", {member("Huber", "Anna", "01.01.1970"), member("Maier", "Max", "")});
+    writeRecords(kFees, {fee("Huber", "Anna", "01.01.1970", {{"Year2001", "A01"}, {"Year2003", "A03"}, {"Year2004", "A04"}}),
+                         fee("Maier", "Max", "", {{"Year2003", "M03"}})});
+    const std::string start = path("start");
+    ASSERT_TRUE(plat::createFolders(start));
+    for (const char* file : {"RURuvovUzudava_Mitglieder.xml", kFees})
+        writeFile(std::string("start/") + file, readFile(std::string("Sonstiges/") + file));
+
+    // Each run in a temporary folder of its own: the child's program folder.
+    auto run = [&](const std::string& name, const std::string& killAt) {
+        const std::string root = path(name);
+        EXPECT_TRUE(plat::createFolders(root));
+        const int exit = testsupport::runThisTestProgram(
+            "FeeSyncChild.RenamesAndSaves", {{"VELMORA_FEE_START", start},
+                                              {"VELMORA_KILL_FOLDER", root},
+                                              {"VELMORA_KILL_AT", killAt},
+                                              {"VELMORA_KILL_COUNT", root + ".count"},
+                                              {"TMPDIR", root}});
+        return std::pair{exit, std::stoi("0" + plat::readFile(root + ".count").value_or("0"))};
+    };
+    const auto [whole, points] = run("all", "");
+    ASSERT_EQ(whole, 0);
+    ASSERT_GT(points, 4);
+
+    for (int at = 1; at <= points; ++at) {
+        SCOPED_TRACE("ended at point " + std::to_string(at));
+        const std::string name = "at" + std::to_string(at);
+        ASSERT_EQ(run(name, std::to_string(at)).first, -1);
+        // What the child's program folder holds now is this run's.
+        std::string left;
+        for (const std::string& made : testsupport::namesInFolder(path(name)))
+            if (plat::folderExists(path(name + "/" + made + "/Sonstiges")))
+                left = path(name + "/" + made + "/Sonstiges");
+        ASSERT_FALSE(left.empty());
+        for (const std::string& file : testsupport::namesInFolder(folder() + "/Sonstiges")) {
+            if (file.starts_with("RURuvovUzudava_M") || file.starts_with("RURuvovUzudava_B")) {
+                ASSERT_TRUE(plat::removeFile(sonstiges(file)));
+            }
+        }
+        for (const std::string& file : testsupport::namesInFolder(left))
+            if (file.starts_with("RURuvovUzudava_"))
+                writeFile("Sonstiges/" + file, plat::readFile(left + "/" + file).value_or(""));
+
+        auto next = open();
+        showMembers(*next);
+        const std::string huber = column(*next, 2).at(0);
+        ASSERT_TRUE(huber == "Huber" || huber == "Hofer") << huber;
+        ASSERT_TRUE(next->SyncFeesFile());
+        EXPECT_EQ(owners(), (std::vector<std::string>{huber + "/Anna/01.01.1970=A03", "Maier/Max/=M03"}));
+        const auto records = readRecords(kFees);
+        ASSERT_EQ(records.size(), 2u);
+        EXPECT_EQ(records[0].count("Year2001") ? records[0].at("Year2001") : "none", "A01");
+        EXPECT_EQ(records[0].count("Year2004") ? records[0].at("Year2004") : "none", "A04");
+    }
 }
 
 TEST_F(FeeSync, ARenameWhoseFeesDidNotFollowKeepsThemInTheNextRun)

@@ -895,9 +895,9 @@ TEST_F(FeeSync, TheFirstFeesEnteredAfterAnUnsavedSortStayWithTheirMembersOverARe
     EXPECT_EQ(left[0], left[1]);
 }
 
-// The child of the sweep below: Huber renamed Hofer and the list saved, in
-// a program folder of its own holding the sweep's starting files. Only the
-// save's points count: the fixture's own writes come before.
+// The children of the sweep below, each in a program folder of its own
+// holding the sweep's starting files. Only the save's points count: the
+// fixture's own writes come before.
 class FeeSyncChild : public FeeSync {
 protected:
     void SetUp() override
@@ -905,15 +905,23 @@ protected:
         plat::holdKillPointsForTesting(true);
         FeeSync::SetUp();
     }
+    // The sweep's starting files copied in; false when no sweep runs this child.
+    bool takeStartFiles()
+    {
+        const char* start = std::getenv("VELMORA_FEE_START");
+        if (!start || !*start)
+            return false;
+        for (const char* file : {"RURuvovUzudava_Mitglieder.xml", kFees})
+            writeFile(std::string("Sonstiges/") + file, plat::readFile(std::string(start) + "/" + file).value_or(""));
+        return true;
+    }
 };
 
+// Huber renamed Hofer and the list saved.
 TEST_F(FeeSyncChild, RenamesAndSaves)
 {
-    const char* start = std::getenv("VELMORA_FEE_START");
-    if (!start || !*start)
+    if (!takeStartFiles())
         GTEST_SKIP() << "run by FeeSync.AProgramEndedAnywhereInTheSaveKeepsEachMembersFees only";
-    for (const char* file : {"RURuvovUzudava_Mitglieder.xml", kFees})
-        writeFile(std::string("Sonstiges/") + file, plat::readFile(std::string(start) + "/" + file).value_or(""));
     auto dlg = open();
     showMembers(*dlg);
     ASSERT_EQ(dlg->m_list.GetItemText(0, 2), "Huber");
@@ -922,64 +930,126 @@ TEST_F(FeeSyncChild, RenamesAndSaves)
     dlg->OnSaveList();
 }
 
+// The two namesakes sorted past each other, a third appended, Maier deleted,
+// Berger renamed Bauer, and all of it saved at once.
+TEST_F(FeeSyncChild, SortsAddsDeletesRenamesAndSaves)
+{
+    if (!takeStartFiles())
+        GTEST_SKIP() << "run by FeeSync.AProgramEndedAnywhereInTheSaveKeepsEachMembersFees only";
+    auto dlg = open();
+    showMembers(*dlg);
+    dlg->OnColumnClick(kTelefonColumn);
+    dlg->OnColumnClick(kTelefonColumn);
+    ASSERT_EQ(column(*dlg, kTelefonColumn), (std::vector<std::string>{"0664 111", "0664 222", "0664 333", "0664 444"}));
+    addMember(*dlg, "Huber", "Anna", "", "0664 555");
+    const int maier = rowOf(*dlg, "0664 333");
+    dlg->m_list.SetSelected(maier, true);
+    dlg->m_list.SetSelectionMark(maier);
+    dlg->OnDelete();
+    rename(*dlg, rowOf(*dlg, "0664 444"), "Bauer");
+    plat::holdKillPointsForTesting(false);
+    dlg->OnSaveList();
+}
+
 // The program ended for real (SIGKILL, nothing put back) at every file
-// change of the save and its fee sync, and the files then read by a new
-// run: Huber's fees stay his under whichever name the member file holds.
+// change of a save and its fee sync, and the files then read by a new run:
+// each member keeps his own fees under whichever names and in whichever
+// order the member file holds them.
 TEST_F(FeeSync, AProgramEndedAnywhereInTheSaveKeepsEachMembersFees)
 {
-    writeRecords("RURuvovUzudava_Mitglieder.xml", {member("Huber", "Anna", "01.01.1970"), member("Maier", "Max", "")});
-    writeRecords(kFees, {fee("Huber", "Anna", "01.01.1970", {{"Year2001", "A01"}, {"Year2003", "A03"}, {"Year2004", "A04"}}),
-                         fee("Maier", "Max", "", {{"Year2003", "M03"}})});
-    const std::string start = path("start");
-    ASSERT_TRUE(plat::createFolders(start));
-    for (const char* file : {"RURuvovUzudava_Mitglieder.xml", kFees})
-        writeFile(std::string("start/") + file, readFile(std::string("Sonstiges/") + file));
-
-    // Each run in a temporary folder of its own: the child's program folder.
-    auto run = [&](const std::string& name, const std::string& killAt) {
-        const std::string root = path(name);
-        EXPECT_TRUE(plat::createFolders(root));
-        const int exit = testsupport::runThisTestProgram(
-            "FeeSyncChild.RenamesAndSaves", {{"VELMORA_FEE_START", start},
-                                              {"VELMORA_KILL_FOLDER", root},
-                                              {"VELMORA_KILL_AT", killAt},
-                                              {"VELMORA_KILL_COUNT", root + ".count"},
-                                              {"TMPDIR", root}});
-        return std::pair{exit, std::stoi("0" + plat::readFile(root + ".count").value_or("0"))};
+    struct Case {
+        const char* child;
+        std::vector<Record> members, fees;
+        // What the new run, its fees brought along, finds.
+        std::function<void(CDatenManagerLogic& next)> check;
     };
-    const auto [whole, points] = run("all", "");
-    ASSERT_EQ(whole, 0);
-    ASSERT_GT(points, 4);
+    const Case cases[] = {
+        {"FeeSyncChild.RenamesAndSaves",
+         {member("Huber", "Anna", "01.01.1970"), member("Maier", "Max", "")},
+         {fee("Huber", "Anna", "01.01.1970", {{"Year2001", "A01"}, {"Year2003", "A03"}, {"Year2004", "A04"}}),
+          fee("Maier", "Max", "", {{"Year2003", "M03"}})},
+         [this](CDatenManagerLogic& next) {
+             const std::string huber = column(next, 2).at(0);
+             ASSERT_TRUE(huber == "Huber" || huber == "Hofer") << huber;
+             EXPECT_EQ(owners(), (std::vector<std::string>{huber + "/Anna/01.01.1970=A03", "Maier/Max/=M03"}));
+             const auto records = readRecords(kFees);
+             ASSERT_EQ(records.size(), 2u);
+             EXPECT_EQ(records[0].count("Year2001") ? records[0].at("Year2001") : "none", "A01");
+             EXPECT_EQ(records[0].count("Year2004") ? records[0].at("Year2004") : "none", "A04");
+         }},
+        {"FeeSyncChild.SortsAddsDeletesRenamesAndSaves",
+         {withPhone("Huber", "Anna", "", "0664 222"), withPhone("Maier", "Max", "", "0664 333"),
+          withPhone("Huber", "Anna", "", "0664 111"), withPhone("Berger", "Eva", "01.01.1980", "0664 444")},
+         {fee("Huber", "Anna", "", {{"Year2003", "B03"}, {"Year2004", "B04"}}),
+          fee("Maier", "Max", "", {{"Year2003", "M03"}, {"Year2004", "M04"}}),
+          fee("Huber", "Anna", "", {{"Year2003", "A03"}, {"Year2004", "A04"}}),
+          fee("Berger", "Eva", "01.01.1980", {{"Year2003", "E03"}, {"Year2004", "E04"}})},
+         [this](CDatenManagerLogic& next) {
+             const std::vector<std::string> phones = column(next, kTelefonColumn);
+             const bool saved = std::find(phones.begin(), phones.end(), "0664 555") != phones.end();
+             if (saved)
+                 EXPECT_EQ(holders(), (std::map<std::string, std::string>{{"0664 111", "A03|A04"},
+                                                                          {"0664 222", "B03|B04"},
+                                                                          {"0664 444", "E03|E04"},
+                                                                          {"0664 555", "|"}}));
+             else
+                 EXPECT_EQ(holders(), (std::map<std::string, std::string>{{"0664 111", "A03|A04"},
+                                                                          {"0664 222", "B03|B04"},
+                                                                          {"0664 333", "M03|M04"},
+                                                                          {"0664 444", "E03|E04"}}));
+             EXPECT_EQ(readRecords(kFees).size(), phones.size());
+         }},
+    };
 
-    for (int at = 1; at <= points; ++at) {
-        SCOPED_TRACE("ended at point " + std::to_string(at));
-        const std::string name = "at" + std::to_string(at);
-        ASSERT_EQ(run(name, std::to_string(at)).first, -1);
-        // What the child's program folder holds now is this run's.
-        std::string left;
-        for (const std::string& made : testsupport::namesInFolder(path(name)))
-            if (plat::folderExists(path(name + "/" + made + "/Sonstiges")))
-                left = path(name + "/" + made + "/Sonstiges");
-        ASSERT_FALSE(left.empty());
-        for (const std::string& file : testsupport::namesInFolder(folder() + "/Sonstiges")) {
-            if (file.starts_with("RURuvovUzudava_M") || file.starts_with("RURuvovUzudava_B")) {
-                ASSERT_TRUE(plat::removeFile(sonstiges(file)));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.child);
+        const std::string child = std::string(c.child).substr(std::string(c.child).find('.') + 1);
+        writeRecords("RURuvovUzudava_Mitglieder.xml", c.members);
+        writeRecords(kFees, c.fees);
+        const std::string start = path(child + "-start");
+        ASSERT_TRUE(plat::createFolders(start));
+        for (const char* file : {"RURuvovUzudava_Mitglieder.xml", kFees})
+            writeFile(child + "-start/" + file, readFile(std::string("Sonstiges/") + file));
+
+        // Each run in a temporary folder of its own: the child's program folder.
+        auto run = [&](const std::string& name, const std::string& killAt) {
+            const std::string root = path(name);
+            EXPECT_TRUE(plat::createFolders(root));
+            const int exit = testsupport::runThisTestProgram(c.child, {{"VELMORA_FEE_START", start},
+                                                                       {"VELMORA_KILL_FOLDER", root},
+                                                                       {"VELMORA_KILL_AT", killAt},
+                                                                       {"VELMORA_KILL_COUNT", root + ".count"},
+                                                                       {"TMPDIR", root}});
+            return std::pair{exit, std::stoi("0" + plat::readFile(root + ".count").value_or("0"))};
+        };
+        const auto [whole, points] = run(child + "-all", "");
+        ASSERT_EQ(whole, 0);
+        ASSERT_GT(points, 4);
+
+        for (int at = 1; at <= points; ++at) {
+            SCOPED_TRACE("ended at point " + std::to_string(at));
+            const std::string name = child + "-at" + std::to_string(at);
+            ASSERT_EQ(run(name, std::to_string(at)).first, -1);
+            // What the child's program folder holds now is this run's.
+            std::string left;
+            for (const std::string& made : testsupport::namesInFolder(path(name)))
+                if (plat::folderExists(path(name + "/" + made + "/Sonstiges")))
+                    left = path(name + "/" + made + "/Sonstiges");
+            ASSERT_FALSE(left.empty());
+            for (const std::string& file : testsupport::namesInFolder(folder() + "/Sonstiges")) {
+                if (file.starts_with("RURuvovUzudava_M") || file.starts_with("RURuvovUzudava_B")) {
+                    ASSERT_TRUE(plat::removeFile(sonstiges(file)));
+                }
             }
-        }
-        for (const std::string& file : testsupport::namesInFolder(left))
-            if (file.starts_with("RURuvovUzudava_"))
-                writeFile("Sonstiges/" + file, plat::readFile(left + "/" + file).value_or(""));
+            for (const std::string& file : testsupport::namesInFolder(left))
+                if (file.starts_with("RURuvovUzudava_"))
+                    writeFile("Sonstiges/" + file, plat::readFile(left + "/" + file).value_or(""));
 
-        auto next = open();
-        showMembers(*next);
-        const std::string huber = column(*next, 2).at(0);
-        ASSERT_TRUE(huber == "Huber" || huber == "Hofer") << huber;
-        ASSERT_TRUE(next->SyncFeesFile());
-        EXPECT_EQ(owners(), (std::vector<std::string>{huber + "/Anna/01.01.1970=A03", "Maier/Max/=M03"}));
-        const auto records = readRecords(kFees);
-        ASSERT_EQ(records.size(), 2u);
-        EXPECT_EQ(records[0].count("Year2001") ? records[0].at("Year2001") : "none", "A01");
-        EXPECT_EQ(records[0].count("Year2004") ? records[0].at("Year2004") : "none", "A04");
+            auto next = open();
+            showMembers(*next);
+            ASSERT_TRUE(next->SyncFeesFile());
+            c.check(*next);
+        }
     }
 }
 

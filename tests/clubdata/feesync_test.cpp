@@ -911,8 +911,8 @@ protected:
         const char* start = std::getenv("VELMORA_FEE_START");
         if (!start || !*start)
             return false;
-        for (const char* file : {"RURuvovUzudava_Mitglieder.xml", kFees})
-            writeFile(std::string("Sonstiges/") + file, plat::readFile(std::string(start) + "/" + file).value_or(""));
+        for (const std::string& file : testsupport::namesInFolder(start))
+            writeFile("Sonstiges/" + file, plat::readFile(std::string(start) + "/" + file).value_or(""));
         return true;
     }
 };
@@ -951,6 +951,20 @@ TEST_F(FeeSyncChild, SortsAddsDeletesRenamesAndSaves)
     dlg->OnSaveList();
 }
 
+// Maier renamed Mayer and the list saved, while the file still holds a
+// rename whose fees did not follow.
+TEST_F(FeeSyncChild, RenamesAgainAndSaves)
+{
+    if (!takeStartFiles())
+        GTEST_SKIP() << "run by FeeSync.AProgramEndedAnywhereInTheSaveKeepsEachMembersFees only";
+    auto dlg = open();
+    showMembers(*dlg);
+    ASSERT_EQ(column(*dlg, 2), (std::vector<std::string>{"Hofer", "Maier"}));
+    rename(*dlg, 1, "Mayer");
+    plat::holdKillPointsForTesting(false);
+    dlg->OnSaveList();
+}
+
 // The program ended for real (SIGKILL, nothing put back) at every file
 // change of a save and its fee sync, and the files then read by a new run:
 // each member keeps his own fees under whichever names and in whichever
@@ -960,6 +974,8 @@ TEST_F(FeeSync, AProgramEndedAnywhereInTheSaveKeepsEachMembersFees)
     struct Case {
         const char* child;
         std::vector<Record> members, fees;
+        // Run on the starting files before the sweep.
+        std::function<void()> prepare;
         // What the new run, its fees brought along, finds.
         std::function<void(CDatenManagerLogic& next)> check;
     };
@@ -968,6 +984,7 @@ TEST_F(FeeSync, AProgramEndedAnywhereInTheSaveKeepsEachMembersFees)
          {member("Huber", "Anna", "01.01.1970"), member("Maier", "Max", "")},
          {fee("Huber", "Anna", "01.01.1970", {{"Year2001", "A01"}, {"Year2003", "A03"}, {"Year2004", "A04"}}),
           fee("Maier", "Max", "", {{"Year2003", "M03"}})},
+         {},
          [this](CDatenManagerLogic& next) {
              const std::string huber = column(next, 2).at(0);
              ASSERT_TRUE(huber == "Huber" || huber == "Hofer") << huber;
@@ -984,6 +1001,7 @@ TEST_F(FeeSync, AProgramEndedAnywhereInTheSaveKeepsEachMembersFees)
           fee("Maier", "Max", "", {{"Year2003", "M03"}, {"Year2004", "M04"}}),
           fee("Huber", "Anna", "", {{"Year2003", "A03"}, {"Year2004", "A04"}}),
           fee("Berger", "Eva", "01.01.1980", {{"Year2003", "E03"}, {"Year2004", "E04"}})},
+         {},
          [this](CDatenManagerLogic& next) {
              const std::vector<std::string> phones = column(next, kTelefonColumn);
              const bool saved = std::find(phones.begin(), phones.end(), "0664 555") != phones.end();
@@ -999,17 +1017,51 @@ TEST_F(FeeSync, AProgramEndedAnywhereInTheSaveKeepsEachMembersFees)
                                                                           {"0664 444", "E03|E04"}}));
              EXPECT_EQ(readRecords(kFees).size(), phones.size());
          }},
+        {"FeeSyncChild.RenamesAgainAndSaves",
+         {member("Huber", "Anna", "01.01.1970"), member("Maier", "Max", "")},
+         {fee("Huber", "Anna", "01.01.1970", {{"Year2001", "A01"}, {"Year2003", "A03"}, {"Year2004", "A04"}}),
+          fee("Maier", "Max", "", {{"Year2003", "M03"}})},
+         // Huber saved as Hofer, and his fees not brought along.
+         [this] {
+             auto dlg = open();
+             showMembers(*dlg);
+             rename(*dlg, 0, "Hofer");
+             clubdata::setFeeFileFaultForTesting(clubdata::FeeFileStep::RenameToWork);
+             dlg->OnSaveList();
+             clubdata::setFeeFileFaultForTesting(clubdata::FeeFileStep::None);
+             ASSERT_TRUE(exists("Sonstiges/RURuvovUzudava_Mitglieder.xml.Abgleich"));
+         },
+         [this](CDatenManagerLogic& next) {
+             const std::string maier = column(next, 2).at(1);
+             ASSERT_TRUE(maier == "Maier" || maier == "Mayer") << maier;
+             EXPECT_EQ(owners(), (std::vector<std::string>{"Hofer/Anna/01.01.1970=A03", maier + "/Max/=M03"}));
+             const auto records = readRecords(kFees);
+             ASSERT_EQ(records.size(), 2u);
+             EXPECT_EQ(records[0].count("Year2001") ? records[0].at("Year2001") : "none", "A01");
+             EXPECT_EQ(records[0].count("Year2004") ? records[0].at("Year2004") : "none", "A04");
+         }},
     };
 
+    // Sonstiges without the club data files, whatever the last run left.
+    const auto clearFiles = [this] {
+        for (const std::string& file : testsupport::namesInFolder(folder() + "/Sonstiges"))
+            if (file.starts_with("RURuvovUzudava_M") || file.starts_with("RURuvovUzudava_B")) {
+                ASSERT_TRUE(plat::removeFile(sonstiges(file)));
+            }
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.child);
         const std::string child = std::string(c.child).substr(std::string(c.child).find('.') + 1);
+        clearFiles();
         writeRecords("RURuvovUzudava_Mitglieder.xml", c.members);
         writeRecords(kFees, c.fees);
+        if (c.prepare)
+            c.prepare();
         const std::string start = path(child + "-start");
         ASSERT_TRUE(plat::createFolders(start));
-        for (const char* file : {"RURuvovUzudava_Mitglieder.xml", kFees})
-            writeFile(child + "-start/" + file, readFile(std::string("Sonstiges/") + file));
+        for (const std::string& file : testsupport::namesInFolder(folder() + "/Sonstiges"))
+            if (file.starts_with("RURuvovUzudava_"))
+                writeFile(child + "-start/" + file, readFile("Sonstiges/" + file));
 
         // Each run in a temporary folder of its own: the child's program folder.
         auto run = [&](const std::string& name, const std::string& killAt) {
@@ -1036,11 +1088,7 @@ TEST_F(FeeSync, AProgramEndedAnywhereInTheSaveKeepsEachMembersFees)
                 if (plat::folderExists(path(name + "/" + made + "/Sonstiges")))
                     left = path(name + "/" + made + "/Sonstiges");
             ASSERT_FALSE(left.empty());
-            for (const std::string& file : testsupport::namesInFolder(folder() + "/Sonstiges")) {
-                if (file.starts_with("RURuvovUzudava_M") || file.starts_with("RURuvovUzudava_B")) {
-                    ASSERT_TRUE(plat::removeFile(sonstiges(file)));
-                }
-            }
+            clearFiles();
             for (const std::string& file : testsupport::namesInFolder(left))
                 if (file.starts_with("RURuvovUzudava_"))
                     writeFile("Sonstiges/" + file, plat::readFile(left + "/" + file).value_or(""));

@@ -35,6 +35,17 @@ const char* defaultStem(EventKind kind)
     return "";
 }
 
+// Save As refused before anything is written: the text of `key` (section
+// "Aenderung") and the files it names.
+void refuseSaveAs(const CGleitorViewData& view, const char* key, const std::vector<std::string>& paths)
+{
+    const Texts texts(view.m_languageName);
+    std::string text = texts.get("Aenderung", key);
+    for (const std::string& path : paths)
+        text += "\n" + path;
+    plat::messageBox(text, texts.caption(lang::Caption::Fehler), plat::MB_OK | plat::MB_ICONSTOP, messageOwner());
+}
+
 // What the change taken back beside the former file `former` kept, of the
 // files Save As carries along (into `carried`). False, told, where a file
 // the new event would share with the former one does not stand as before.
@@ -56,11 +67,7 @@ bool keptToCarry(const CGleitorViewData& view, const std::string& former, const 
     }
     if (notBack.empty())
         return true;
-    const Texts texts(view.m_languageName);
-    std::string text = texts.get("Aenderung", "Speichern_unter_Zuruecksetzen_offen");
-    for (const std::string& path : notBack)
-        text += "\n" + path;
-    plat::messageBox(text, texts.caption(lang::Caption::Fehler), plat::MB_OK | plat::MB_ICONSTOP, messageOwner());
+    refuseSaveAs(view, "Speichern_unter_Zuruecksetzen_offen", notBack);
     return false;
 }
 
@@ -196,9 +203,7 @@ bool eventfile::SaveEventAs(CGleitorViewData& view)
     // where the heat folder comes along.
     if (view.m_waiting.liftedDeductions && !former.empty()
         && samePlace(eventFolderOf(target), eventFolderOf(former))) {
-        const Texts texts(view.m_languageName);
-        plat::messageBox(texts.get("Aenderung", "Speichern_unter_Abzug_offen") + "\n" + former,
-                         texts.caption(lang::Caption::Fehler), plat::MB_OK | plat::MB_ICONSTOP, messageOwner());
+        refuseSaveAs(view, "Speichern_unter_Abzug_offen", {former});
         return false;
     }
     const std::optional<changenote::Unsettled> formerLeft =

@@ -162,6 +162,18 @@ bool eventfile::SaveEventAs(CGleitorViewData& view)
             return false;
     }
 
+    // The event's own file keeps what it left for its next Open.
+    const bool ownFile = !view.m_eventFilePath.empty() && samePlace(target, view.m_eventFilePath);
+    // Beside the former file both share one record of games taken off. That
+    // file still holds the teams whose deductions the rows lift once saved:
+    // one record cannot serve both, so the new file goes into another folder,
+    // where the heat folder comes along. Refused before anything is held.
+    if (view.m_waiting.liftedDeductions && !ownFile && !view.m_eventFilePath.empty()
+        && samePlace(eventFolderOf(target), eventFolderOf(view.m_eventFilePath))) {
+        refuseSaveAs(view, "Speichern_unter_Abzug_offen", {view.m_eventFilePath});
+        return false;
+    }
+
     // An event another copy holds is not written over, nor are its folders.
     if (!PrepareEventHold(view, target, view.m_Veranstaltungsart, view.m_Datum))
         return false;
@@ -169,8 +181,6 @@ bool eventfile::SaveEventAs(CGleitorViewData& view)
     // Copies a Save As stopped midway left there are nobody's; a change it
     // left there goes back first, as the next Open there would put it back.
     plat::removeLeftoverStagingFolders(eventFolderOf(target));
-    // The event's own file keeps what it left for its next Open.
-    const bool ownFile = !view.m_eventFilePath.empty() && samePlace(target, view.m_eventFilePath);
     if (const std::optional<changenote::Left> left = ownFile ? std::nullopt : changenote::PutBackLeft(target)) {
         changenote::ReportPutBack(view.m_languageName, target, *left, "Speichern_unter_nicht_zurueckgesetzt");
         if (left->damaged || !left->failures.empty())
@@ -197,15 +207,6 @@ bool eventfile::SaveEventAs(CGleitorViewData& view)
     // that file would: then that file's next Open takes back nothing the
     // user kept, and the folders carried along hold what the rows count.
     const std::string former = ownFile ? std::string() : view.m_eventFilePath;
-    // Beside the former file both share one record of games taken off. That
-    // file still holds the teams whose deductions the rows lift once saved:
-    // one record cannot serve both, so the new file goes into another folder,
-    // where the heat folder comes along.
-    if (view.m_waiting.liftedDeductions && !former.empty()
-        && samePlace(eventFolderOf(target), eventFolderOf(former))) {
-        refuseSaveAs(view, "Speichern_unter_Abzug_offen", {former});
-        return false;
-    }
     const std::optional<changenote::Unsettled> formerLeft =
         former.empty() ? std::nullopt : changenote::SettleLeft(view, former);
     if (!folders.Ask())

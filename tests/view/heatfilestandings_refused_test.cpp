@@ -462,7 +462,13 @@ TEST_F(HeatFileStandings, AReadmissionWhoseDeductionsRecordCannotBeWrittenSaysSo
         }
         case Then::SaveAsBeside: {
             ui().fileAnswers = {path("ev/pokal.dat")};
+            // Nothing is held while the refusal stands: a program ended at
+            // that box leaves nothing of pokal.dat behind.
+            bool heldMeanwhile = true;
+            ui().whileShown = [&] { heldMeanwhile = exists("ev/pokal.dat.lock"); };
             EXPECT_FALSE(eventfile::SaveEventAs(*view));
+            ui().whileShown = nullptr;
+            EXPECT_FALSE(heldMeanwhile);
             ASSERT_EQ(ui().messages.size(), 1u);
             EXPECT_EQ(ui().messages[0].text.rfind(text("Aenderung", "Speichern_unter_Abzug_offen"), 0), 0u)
                 << ui().messages[0].text;

@@ -350,7 +350,9 @@ void CDatenManagerLogic::TakeLoadedIdentities(const std::string& path)
 {
     // A new run, or a list read anew after its fees were brought along:
     // only a note left by an unfinished save says otherwise.
-    if (m_savedRows.empty() && plat::fileExists(plat::programFileToRead(DataFileRel(kRenameNote))))
+    m_damagedNote.clear();
+    const std::string note = plat::programFileToRead(DataFileRel(kRenameNote));
+    if (m_savedRows.empty() && plat::entryKind(note) != plat::EntryKind::Missing)
         if (const std::optional<std::string> bytes = plat::readFile(path, plat::FileKind::ClubData))
             ReadRenameNote(plat::contentChecksum(*bytes));
     // As saved, while the fee file has not followed the save; otherwise each
@@ -492,6 +494,8 @@ bool CDatenManagerLogic::SaveListFile(DataXmlFile& document, xmlplains::Encipher
 bool CDatenManagerLogic::SaveMembersFile()
 {
     FinishListFill();
+    if (RefusedForDamagedNote())
+        return false;
     // From the press on: building the document is itself work.
     const plat::WaitCursor waiting;
     m_memberCount = m_list.GetItemCount();

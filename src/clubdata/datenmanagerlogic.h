@@ -464,6 +464,11 @@ private:
     // the member file of `memberChecksum` and the fee file as it stands.
     bool ReadRenameNote(const std::string& memberChecksum);
     void RemoveRenameNote();
+    // A note the last full load found but could not read: until it reads or
+    // is gone, no sync nor save writes over what it may hold.
+    std::string m_damagedNote;
+    // Tells of it and says no while it stands.
+    bool RefusedForDamagedNote();
     // Per member key (exact), how many of the fee file's records under it
     // belonged to rows when the list was read or last synchronised. The
     // records after them are surplus: no member held them (a second record

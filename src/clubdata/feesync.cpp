@@ -149,6 +149,8 @@ void CDatenManagerLogic::AdoptCurrentIdentities()
 bool CDatenManagerLogic::SyncFeesFile(std::shared_ptr<DataXmlFile>* synced)
 {
     FinishListFill();
+    if (RefusedForDamagedNote())
+        return false;
     // The fee file, its work file and the names put aside all lie in the
     // folder this run writes in: no rename leaves it.
     const std::string workPath = BuildDataFileWritePath(kFeeWorkFile);
@@ -716,21 +718,42 @@ std::optional<std::string> CDatenManagerLogic::FeeFileChecksum() const
 
 bool CDatenManagerLogic::ReadRenameNote(const std::string& memberChecksum)
 {
-    const std::optional<std::string> note =
-        plat::readFile(plat::programFileToRead(DataFileRel(kRenameNote)), plat::FileKind::ClubData);
-    if (!note)
+    const std::string notePath = plat::programFileToRead(DataFileRel(kRenameNote));
+    // One that does not read may hold a renamed member's record: the sync
+    // and the save keep off it until it reads or is gone.
+    const auto damaged = [&] {
+        m_damagedNote = notePath;
         return false;
+    };
+    const std::optional<std::string> note = plat::readFile(notePath, plat::FileKind::ClubData);
+    if (!note || note->empty() || note->back() != '\n')
+        return damaged();
     std::vector<std::pair<std::string, std::string>> lines;
     {
         std::stringstream in(*note);
-        for (std::string line; std::getline(in, line);)
-            if (const std::size_t equals = line.find('='); equals != std::string::npos)
-                lines.emplace_back(line.substr(0, equals), line.substr(equals + 1));
+        for (std::string line; std::getline(in, line);) {
+            const std::size_t equals = line.find('=');
+            if (equals == std::string::npos)
+                return damaged();
+            lines.emplace_back(line.substr(0, equals), line.substr(equals + 1));
+        }
+    }
+    const auto isChecksum = [](const std::string& text) {
+        return text.size() == 8 && text.find_first_not_of("0123456789abcdef") == std::string::npos;
+    };
+    if (lines.empty() || lines[0].first != "Beitraege" || !isChecksum(lines[0].second))
+        return damaged();
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        const auto& [name, value] = lines[i];
+        const std::size_t fields = SplitFields(value).size();
+        if (!(name == "Mitglieder" && isChecksum(value)) && !(name == "Zeile" && fields == 5)
+            && !(name == "Gehalten" && fields == 2))
+            return damaged();
     }
     // Written for the fee file as it stands: once the sync has replaced it,
     // the note is spent.
     const std::optional<std::string> fees = FeeFileChecksum();
-    if (lines.empty() || lines[0].first != "Beitraege" || !fees || lines[0].second != *fees)
+    if (!fees || lines[0].second != *fees)
         return false;
 
     struct Row {
@@ -758,7 +781,7 @@ bool CDatenManagerLogic::ReadRenameNote(const std::string& memberChecksum)
             else if (name == "Gehalten" && fields.size() == 2)
                 held.emplace_back(fields[0], std::stoi(fields[1]));
         } catch (const std::exception&) {
-            // A line that does not read: its row is derived from its names.
+            return damaged();
         }
     }
     if (!found)
@@ -777,7 +800,11 @@ bool CDatenManagerLogic::ReadRenameNote(const std::string& memberChecksum)
             const std::optional<std::string> saved = decipher(it->second.saved);
             const std::optional<std::string> identity = decipher(it->second.identity);
             std::string* names[3] = {&row.identity.nachname, &row.identity.vorname, &row.identity.gebDat};
-            if (saved && *saved == key && identity && (!it->second.hasIdentity || ParseMemberKey(*identity, names))) {
+            if (!saved || !identity || (it->second.hasIdentity && !ParseMemberKey(*identity, names))) {
+                m_savedRows.clear();
+                return damaged();
+            }
+            if (*saved == key) {
                 row.hasIdentity = it->second.hasIdentity;
                 row.namesake = it->second.namesake;
                 if (!row.hasIdentity)
@@ -790,15 +817,21 @@ bool CDatenManagerLogic::ReadRenameNote(const std::string& memberChecksum)
         row.identity = row.saved;
         row.namesake = counted[key]++;
     }
-    m_heldRecords = std::map<std::string, int>(counted.begin(), counted.end());
+    std::map<std::string, int> heldRecords(counted.begin(), counted.end());
     for (const auto& [text, count] : held) {
-        if (const std::optional<std::string> key = decipher(text); key && !key->empty()) {
-            if (count > 0)
-                m_heldRecords[*key] = count;
-            else
-                m_heldRecords.erase(*key);
+        const std::optional<std::string> key = decipher(text);
+        if (!key) {
+            m_savedRows.clear();
+            return damaged();
         }
+        if (key->empty())
+            continue;
+        if (count > 0)
+            heldRecords[*key] = count;
+        else
+            heldRecords.erase(*key);
     }
+    m_heldRecords = std::move(heldRecords);
     m_savedChecksum = memberChecksum;
     return true;
 }
@@ -809,4 +842,16 @@ void CDatenManagerLogic::RemoveRenameNote()
     const std::string note = plat::programFileToWrite(DataFileRel(kRenameNote));
     if (plat::fileExists(note))
         (void)plat::removeFile(note);
+}
+
+bool CDatenManagerLogic::RefusedForDamagedNote()
+{
+    if (m_damagedNote.empty())
+        return false;
+    if (plat::entryKind(m_damagedNote) == plat::EntryKind::Missing) {
+        m_damagedNote.clear();
+        return false;
+    }
+    FeeMessage("Abgleich_Notiz_nicht_lesbar", m_damagedNote);
+    return true;
 }

@@ -1210,3 +1210,67 @@ TEST_F(FeeSync, ARenameWhoseFeesDidNotFollowKeepsThemInTheNextRun)
     ASSERT_TRUE(dlg->SyncFeesFile());
     EXPECT_EQ(owners(), (std::vector<std::string>{"Maier/Anna/=H03", "Huber/Anna/=M03"}));
 }
+
+TEST_F(FeeSync, ARenameNoteThatDoesNotReadIsToldAndNeitherSyncNorSaveGoesOverIt)
+{
+    const char* kNote = "RURuvovUzudava_Mitglieder.xml.Abgleich";
+    const std::vector<Record> members = {member("Huber", "Anna", "01.01.1970"), member("Maier", "Max", "")};
+    const std::vector<Record> fees = {fee("Huber", "Anna", "01.01.1970", {{"Year2003", "A03"}}),
+                                      fee("Maier", "Max", "", {{"Year2003", "M03"}})};
+    struct Case {
+        const char* name;
+        std::function<void(std::string& note)> damage;
+    };
+    // The note reads "Beitraege=<sum>", "Mitglieder=<sum>", one "Zeile=" for
+    // Huber renamed Hofer, one "Gehalten=" line, each ended by a newline.
+    const Case cases[] = {
+        {"cut within its last line", [](std::string& note) { note.resize(note.size() - 5); }},
+        {"cut within the renamed row's line",
+         [](std::string& note) { note.resize(note.find("Gehalten=") - 20); }},
+        {"a byte of the renamed row's names changed",
+         [](std::string& note) { note[note.find("Gehalten=") - 10] = 'x'; }},
+        {"a byte of the fee file's checksum changed", [](std::string& note) { note[10] = 'X'; }},
+        {"empty", [](std::string& note) { note.clear(); }},
+        {"a folder", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            auto dlg = membersWithFees(members, fees);
+            rename(*dlg, 0, "Hofer");
+            clubdata::setFeeFileFaultForTesting(clubdata::FeeFileStep::RenameToWork);
+            dlg->OnSaveList();
+            clubdata::setFeeFileFaultForTesting(clubdata::FeeFileStep::None);
+        }
+        const std::string note = std::string("Sonstiges/") + kNote;
+        std::string damaged = readFile(note);
+        if (c.damage) {
+            c.damage(damaged);
+            writeFile(note, damaged);
+        } else {
+            ASSERT_TRUE(plat::removeFile(sonstiges(kNote)));
+            ASSERT_TRUE(plat::createFolders(sonstiges(kNote)));
+        }
+        const std::string memberFile = readFile("Sonstiges/RURuvovUzudava_Mitglieder.xml");
+        const std::string feeFile = readFile(std::string("Sonstiges/") + kFees);
+        const std::string told = text("BEITRAG", "Abgleich_Notiz_nicht_lesbar") + "\n" + sonstiges(kNote);
+
+        auto next = open();
+        showMembers(*next);
+        ui().reset();
+        EXPECT_FALSE(next->SyncFeesFile());
+        rename(*next, 1, "Mayer");
+        next->OnSaveList();
+        ASSERT_EQ(ui().messages.size(), 2u);
+        EXPECT_EQ(ui().messages[0].text, told);
+        EXPECT_EQ(ui().messages[1].text, told);
+        EXPECT_EQ(readFile("Sonstiges/RURuvovUzudava_Mitglieder.xml"), memberFile);
+        EXPECT_EQ(readFile(std::string("Sonstiges/") + kFees), feeFile);
+        if (c.damage) {
+            EXPECT_EQ(readFile(note), damaged);
+        }
+        EXPECT_EQ(owners(), (std::vector<std::string>{"Huber/Anna/01.01.1970=A03", "Maier/Max/=M03"}));
+        if (!c.damage)
+            std::filesystem::remove(plat::fsPath(sonstiges(kNote)));
+    }
+}

@@ -1233,8 +1233,11 @@ TEST_F(FeeSync, ARenameNoteThatDoesNotReadIsToldAndNeitherSyncNorSaveGoesOverIt)
         {"empty", [](std::string& note) { note.clear(); }},
         {"a folder", nullptr},
     };
+    const std::string note = std::string("Sonstiges/") + kNote;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // The last case's note stays as it left it.
+        std::filesystem::remove_all(plat::fsPath(sonstiges(kNote)));
         {
             auto dlg = membersWithFees(members, fees);
             rename(*dlg, 0, "Hofer");
@@ -1242,8 +1245,8 @@ TEST_F(FeeSync, ARenameNoteThatDoesNotReadIsToldAndNeitherSyncNorSaveGoesOverIt)
             dlg->OnSaveList();
             clubdata::setFeeFileFaultForTesting(clubdata::FeeFileStep::None);
         }
-        const std::string note = std::string("Sonstiges/") + kNote;
         std::string damaged = readFile(note);
+        ASSERT_NE(damaged.find("Gehalten="), std::string::npos);
         if (c.damage) {
             c.damage(damaged);
             writeFile(note, damaged);
@@ -1270,7 +1273,5 @@ TEST_F(FeeSync, ARenameNoteThatDoesNotReadIsToldAndNeitherSyncNorSaveGoesOverIt)
             EXPECT_EQ(readFile(note), damaged);
         }
         EXPECT_EQ(owners(), (std::vector<std::string>{"Huber/Anna/01.01.1970=A03", "Maier/Max/=M03"}));
-        if (!c.damage)
-            std::filesystem::remove(plat::fsPath(sonstiges(kNote)));
     }
 }

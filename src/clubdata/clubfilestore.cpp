@@ -548,11 +548,16 @@ bool CDatenManagerLogic::SaveMembersFile()
     if (!lines.empty())
         lines = "Mitglieder=" + m_savedChecksum + "\n" + lines;
     const std::string newLines = RenameNoteLines(savedRows);
+    plat::WriteFailure feesUnread;
     const std::optional<std::string> fees =
-        lines.empty() && newLines.empty() ? std::nullopt : FeeFileChecksum();
+        lines.empty() && newLines.empty() ? std::nullopt : FeeFileChecksum(&feesUnread);
     std::string checksum;
     auto beforeWrite = [&](std::string_view bytes) {
         checksum = plat::contentChecksum(bytes);
+        // Without a note that names it, the renames would be lost to a fee
+        // file that reads again only after this run.
+        if (feesUnread.failed())
+            return plat::WriteResult{false, feesUnread};
         if (!fees) {
             plat::WriteResult none;
             none.ok = true;

@@ -458,8 +458,9 @@ private:
     // along removes it. Its names are enciphered.
     // The lines for these rows; empty where a load derives them all.
     std::string RenameNoteLines(const std::vector<SavedRow>& rows) const;
-    // The checksum of the fee file the sync would read now; none without one.
-    std::optional<std::string> FeeFileChecksum() const;
+    // The checksum of the fee file the sync would read now; none without one,
+    // or when it does not read (then `unread`, when given, says why).
+    std::optional<std::string> FeeFileChecksum(plat::WriteFailure* unread = nullptr) const;
     // m_savedRows and m_heldRecords from the note, where it was written for
     // the member file of `memberChecksum` and the fee file as it stands.
     bool ReadRenameNote(const std::string& memberChecksum);

@@ -701,7 +701,7 @@ std::string CDatenManagerLogic::RenameNoteLines(const std::vector<SavedRow>& row
     return lines;
 }
 
-std::optional<std::string> CDatenManagerLogic::FeeFileChecksum() const
+std::optional<std::string> CDatenManagerLogic::FeeFileChecksum(plat::WriteFailure* unread) const
 {
     // The file the sync reads: a work file left without its fee file becomes it.
     const std::string work = plat::programFileToWrite(DataFileRel(kFeeWorkFile));
@@ -710,9 +710,13 @@ std::optional<std::string> CDatenManagerLogic::FeeFileChecksum() const
                                  : plat::programFileToRead(DataFileRel(kFeeFile));
     if (!plat::fileExists(path))
         return std::nullopt;
+    errno = 0;
     const std::optional<std::string> bytes = plat::readFile(path, plat::FileKind::ClubData);
-    if (!bytes)
+    if (!bytes) {
+        if (unread)
+            *unread = {Kind::ReadSource, path, errno};
         return std::nullopt;
+    }
     return plat::contentChecksum(*bytes);
 }
 

@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <unistd.h>
 
 using namespace clubtest;
 
@@ -1272,6 +1273,60 @@ TEST_F(FeeSync, ARenameNoteThatDoesNotReadIsToldAndNeitherSyncNorSaveGoesOverIt)
         if (c.damage) {
             EXPECT_EQ(readFile(note), damaged);
         }
+        EXPECT_EQ(owners(), (std::vector<std::string>{"Huber/Anna/01.01.1970=A03", "Maier/Max/=M03"}));
+    }
+}
+
+TEST_F(FeeSync, ARenameIsNotSavedWhileTheFeeFileDoesNotRead)
+{
+    // The note names the fee file by its checksum: without it, a run ended
+    // before the fee file reads again leaves the renamed member's fees to
+    // nobody.
+    const std::vector<Record> members = {member("Huber", "Anna", "01.01.1970"), member("Maier", "Max", "")};
+    const std::vector<Record> fees = {fee("Huber", "Anna", "01.01.1970", {{"Year2003", "A03"}}),
+                                      fee("Maier", "Max", "", {{"Year2003", "M03"}})};
+    const std::string memberFile = "Sonstiges/RURuvovUzudava_Mitglieder.xml";
+    struct Case {
+        const char* name;
+        bool withoutRoot; // file modes bind only a user without root
+        std::function<void(const std::string& feeFile)> unreadable;
+        int error; // as the reader tells it
+    };
+    const Case cases[] = {
+        {"larger than a club data file can be", false,
+         [](const std::string& feeFile) {
+             std::filesystem::resize_file(plat::fsPath(feeFile), std::uintmax_t(128) * 1024 * 1024 + 1);
+         },
+         EFBIG},
+        {"no right to read it", true,
+         [](const std::string& feeFile) { ASSERT_TRUE(testsupport::setMode(feeFile, 0)); }, EACCES},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.withoutRoot && ::geteuid() == 0)
+            continue;
+        {
+            auto dlg = membersWithFees(members, fees);
+            const std::string before = readFile(memberFile);
+            const std::string feesBefore = readFile(std::string("Sonstiges/") + kFees);
+            rename(*dlg, 0, "Hofer");
+            c.unreadable(sonstiges(kFees));
+            ui().reset();
+            dlg->OnSaveList();
+            ASSERT_TRUE(testsupport::setMode(sonstiges(kFees), 0644));
+            writeFile(std::string("Sonstiges/") + kFees, feesBefore);
+            std::string line = text("Schreibfehler", "Nicht_lesbar");
+            line.replace(line.find("%1"), 2, sonstiges(kFees));
+            line += ": " + plat::systemErrorText(c.error);
+            ASSERT_EQ(ui().messages.size(), 1u);
+            EXPECT_EQ(ui().messages[0].text, text("ZT_DATEN_MANAGER", "Speichern_fehlgeschlagen") + "\n" + line);
+            EXPECT_EQ(readFile(memberFile), before);
+            EXPECT_EQ(column(*dlg, 2), (std::vector<std::string>{"Hofer", "Maier"}));
+        }
+        // The program ended; the fee file reads again.
+        auto next = open();
+        showMembers(*next);
+        ASSERT_TRUE(next->SyncFeesFile());
         EXPECT_EQ(owners(), (std::vector<std::string>{"Huber/Anna/01.01.1970=A03", "Maier/Max/=M03"}));
     }
 }

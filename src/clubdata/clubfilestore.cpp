@@ -548,9 +548,15 @@ bool CDatenManagerLogic::SaveMembersFile()
     if (!lines.empty())
         lines = "Mitglieder=" + m_savedChecksum + "\n" + lines;
     const std::string newLines = RenameNoteLines(savedRows);
+    // A note that stands may be for the fee file that does not read now: its
+    // load could not take it, and the member file must not move away from it.
+    const bool noteNeeded = !lines.empty() || !newLines.empty();
     plat::WriteFailure feesUnread;
-    const std::optional<std::string> fees =
-        lines.empty() && newLines.empty() ? std::nullopt : FeeFileChecksum(&feesUnread);
+    std::optional<std::string> fees;
+    if (noteNeeded || plat::entryKind(plat::programFileToRead(DataFileRel(kRenameNote))) != plat::EntryKind::Missing)
+        fees = FeeFileChecksum(&feesUnread);
+    if (!noteNeeded)
+        fees.reset();
     std::string checksum;
     auto beforeWrite = [&](std::string_view bytes) {
         checksum = plat::contentChecksum(bytes);

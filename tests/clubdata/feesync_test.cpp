@@ -1329,4 +1329,34 @@ TEST_F(FeeSync, ARenameIsNotSavedWhileTheFeeFileDoesNotRead)
         ASSERT_TRUE(next->SyncFeesFile());
         EXPECT_EQ(owners(), (std::vector<std::string>{"Huber/Anna/01.01.1970=A03", "Maier/Max/=M03"}));
     }
+
+    // A rename saved before, its fees not brought along: a run whose fee
+    // file does not read cannot take its note, and saves no other change
+    // over it.
+    {
+        auto dlg = membersWithFees(members, fees);
+        rename(*dlg, 0, "Hofer");
+        clubdata::setFeeFileFaultForTesting(clubdata::FeeFileStep::RenameToWork);
+        dlg->OnSaveList();
+        clubdata::setFeeFileFaultForTesting(clubdata::FeeFileStep::None);
+    }
+    const std::string feesBefore = readFile(std::string("Sonstiges/") + kFees);
+    std::filesystem::resize_file(plat::fsPath(sonstiges(kFees)), std::uintmax_t(128) * 1024 * 1024 + 1);
+    {
+        auto dlg = open();
+        showMembers(*dlg);
+        const std::string before = readFile(memberFile);
+        dlg->m_list.SetItemText(1, kTelefonColumn, "0664 999");
+        dlg->MarkUnsaved();
+        ui().reset();
+        dlg->OnSaveList();
+        ASSERT_FALSE(ui().messages.empty());
+        EXPECT_THAT(ui().messages[0].text, testing::StartsWith(text("ZT_DATEN_MANAGER", "Speichern_fehlgeschlagen")));
+        EXPECT_EQ(readFile(memberFile), before);
+    }
+    writeFile(std::string("Sonstiges/") + kFees, feesBefore);
+    auto next = open();
+    showMembers(*next);
+    ASSERT_TRUE(next->SyncFeesFile());
+    EXPECT_EQ(owners(), (std::vector<std::string>{"Hofer/Anna/01.01.1970=A03", "Maier/Max/=M03"}));
 }

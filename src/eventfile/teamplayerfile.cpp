@@ -4,6 +4,7 @@
 #include "core/stringcipher.h"
 #include "event/heatfolder.h"
 #include "event/viewdata.h"
+#include "eventfile/eventfolders.h"
 #include "platform/filewriter.h"
 #include "platform/paths.h"
 
@@ -160,10 +161,16 @@ void TeamPlayerFile::WaitForSave(CGleitorViewData& view, std::string_view club, 
     waiting.push_back({std::string(club), std::string(startNumber)});
 }
 
-void TeamPlayerFile::SettleWaiting(CGleitorViewData& view, const std::string& savedPath)
+void TeamPlayerFile::SettleWaiting(CGleitorViewData& view, const std::string& savedPath,
+                                   const std::string& formerPath)
 {
     using Former = CGleitorViewData::WaitingForSave::FormerPlayerFile;
     const std::vector<Former> waiting = std::exchange(view.m_waiting.formerPlayerFiles, {});
+    // Saved as a file beside the former one, which shares the player folder
+    // and still holds the former names: the files stay that file's.
+    if (!formerPath.empty() && !eventfile::samePlace(savedPath, formerPath)
+        && eventfile::samePlace(eventfile::eventFolderOf(savedPath), eventfile::eventFolderOf(formerPath)))
+        return;
     const plat::ReportList& list = *view.m_pList;
     // Named by the kind and date the event was saved with: a folder renamed
     // with them took the file along.

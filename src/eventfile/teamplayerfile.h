@@ -70,6 +70,7 @@ public:
     // name (CGleitorViewData::m_waiting).
     static void WaitForSave(CGleitorViewData& view, std::string_view club, std::string_view startNumber);
     // The event was written to `savedPath`: the files of the former names
-    // beside it go, save those a row of the list still names.
-    static void SettleWaiting(CGleitorViewData& view, const std::string& savedPath);
+    // beside it go, save those a row of the list still names. Written as a
+    // file beside its former file `formerPath`, all of them stay.
+    static void SettleWaiting(CGleitorViewData& view, const std::string& savedPath, const std::string& formerPath);
 };

@@ -456,9 +456,10 @@ void CGleitorView::OnEventSaved(const std::string& savedPath)
     // What waited for this save is written beside the file it wrote: after
     // Save As the new event's, whose heat folders came along, while the
     // former event's records stay as its file holds them.
+    const std::string formerPath = m_eventFilePath;
     const QScopedValueRollback savedEvent(m_eventFilePath, savedPath);
     entrynote::SettleWaiting(*this, savedPath, this);
-    TeamPlayerFile::SettleWaiting(*this, savedPath);
+    TeamPlayerFile::SettleWaiting(*this, savedPath, formerPath);
     if (std::exchange(m_waiting.liftedDeductions, false))
         ForgetLiftedDeductions();
     // A deletion that waits for a later Open is held by no save of the row:

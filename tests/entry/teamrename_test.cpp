@@ -190,20 +190,38 @@ TEST_F(RenamedTeam, TheSavedRowFindsItsPlayersWhetherOrNotTheRenameWasSaved)
     }
 }
 
-// Save As takes the player folder along: the file of the former name goes
-// beside the new event file only, while the one left holds the old name.
-TEST_F(RenamedTeam, SaveAsSettlesBesideTheNewFile)
+// Save As into another folder takes the player folder along: the file of
+// the former name goes beside the new event file only, while the one left
+// holds the old name. Beside the former file both share the player folder,
+// and the former file, which still holds the old name, keeps its players.
+TEST_F(RenamedTeam, SaveAsSettlesBesideTheNewFileOnly)
 {
-    begin();
-    store({0, "ESV Neu", "1", "Berta Gruber", "P-202"});
-    plat::createFolders(path("Pokal"));
-    ui().fileAnswers = {path("Pokal/liga.dat")};
-    ASSERT_TRUE(eventfile::SaveEventAs(*shown));
+    struct Case {
+        const char* name;
+        std::string target;
+        std::vector<std::string> newFolderFiles;
+    };
+    const Case cases[] = {
+        {"into another folder", "Pokal/liga.dat", {"ESV Neu_1.dat"}},
+        {"beside the former file", "Liga/neu.dat", {"ESV Neu_1.dat", "Verein 1_1.dat"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(plat::fsPath(path("Pokal")));
+        begin();
+        store({0, "ESV Neu", "1", "Berta Gruber", "P-202"});
+        plat::createFolders(path("Pokal"));
+        ui().fileAnswers = {path(c.target)};
+        ASSERT_TRUE(eventfile::SaveEventAs(*shown));
+        // Saved again there, it no longer speaks for the former file.
+        ASSERT_TRUE(eventfile::OnFileSave(*shown));
 
-    EXPECT_EQ(playerFiles("Pokal"), (std::vector<std::string>{"ESV Neu_1.dat"}));
-    EXPECT_EQ(playerFiles("Liga"), (std::vector<std::string>{"ESV Neu_1.dat", "Verein 1_1.dat"}));
-    EXPECT_EQ(fromDisk("Pokal/liga.dat")[0], (Seen{"ESV Neu", "1", "Berta Gruber", "P-202"}));
-    EXPECT_EQ(fromDisk("Liga/liga.dat")[0], (Seen{"Verein 1", "1", "Anna Huber", "P-101"}));
+        const std::string folder = c.target.substr(0, c.target.find('/'));
+        EXPECT_EQ(playerFiles(folder), c.newFolderFiles);
+        EXPECT_EQ(playerFiles("Liga"), (std::vector<std::string>{"ESV Neu_1.dat", "Verein 1_1.dat"}));
+        EXPECT_EQ(fromDisk(c.target)[0], (Seen{"ESV Neu", "1", "Berta Gruber", "P-202"}));
+        EXPECT_EQ(fromDisk("Liga/liga.dat")[0], (Seen{"Verein 1", "1", "Anna Huber", "P-101"}));
+    }
 }
 
 } // namespace

@@ -153,7 +153,8 @@ void WaitForSave(CGleitorViewData& event, const std::string& folder, const Heat&
     event.m_waiting.entryNotes.push_back({plat::fileNameOf(folder), heat.heat, heat.round, inPart});
 }
 
-void SettleWaiting(CGleitorViewData& event, const std::string& eventPath, QWidget* owner)
+void SettleWaiting(CGleitorViewData& event, const std::string& eventPath, const std::string& formerPath,
+                   QWidget* owner)
 {
     const std::vector<CGleitorViewData::EntryNoteWaiting> waiting = std::move(event.m_waiting.entryNotes);
     event.m_waiting.entryNotes.clear();
@@ -164,8 +165,18 @@ void SettleWaiting(CGleitorViewData& event, const std::string& eventPath, QWidge
         // Save As beside it, the former file does not count these cards.
         if (folder.empty() || !WaitsFor(folder, {w.heat, w.round}, eventPath))
             continue;
-        if (const plat::WriteResult set = SetState(folder, {w.heat, w.round}, w.inPart ? State::InPart : State::None);
-            !set)
+        // One of an earlier build names no file: saved as a file beside the
+        // former one, it becomes the former file's, which still lacks them.
+        const Heat heat{w.heat, w.round};
+        const bool besideFormer = !formerPath.empty() && plat::fileNameOf(formerPath) != plat::fileNameOf(eventPath)
+                                  && heatfile::PathBesideEvent(formerPath, w.folderName) == folder;
+        State state = w.inPart ? State::InPart : State::None;
+        std::string stillLacking;
+        if (besideFormer && StateOf(folder, heat) == State::Entering && EventOf(folder, heat).empty()) {
+            state = State::Entering;
+            stillLacking = plat::fileNameOf(formerPath);
+        }
+        if (const plat::WriteResult set = SetState(folder, heat, state, false, stillLacking); !set)
             heatfile::ReportNotWritten(event.m_languageName, "Bahnkarten eingeben", "Notiz_nicht_geaendert",
                                        set.failure, owner);
     }

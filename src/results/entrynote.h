@@ -92,7 +92,10 @@ void StopWaiting(CGleitorViewData& event, const std::string& folder, const Heat&
 // file, whose heat folders came along). A note that cannot be changed is
 // told to `owner` and waits no more: the next Open finds its cards counted.
 // One that names another file (the former one, after Save As beside it)
-// waits no more either: that file does not count its cards.
-void SettleWaiting(CGleitorViewData& event, const std::string& eventPath, QWidget* owner);
+// waits no more either: that file does not count its cards. Nor does one
+// naming no file that a save as a file beside the former one `formerPath`
+// (empty for none) finds: it is named for that file.
+void SettleWaiting(CGleitorViewData& event, const std::string& eventPath, const std::string& formerPath,
+                   QWidget* owner);
 
 } // namespace entrynote

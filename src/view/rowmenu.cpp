@@ -458,7 +458,7 @@ void CGleitorView::OnEventSaved(const std::string& savedPath)
     // former event's records stay as its file holds them.
     const std::string formerPath = m_eventFilePath;
     const QScopedValueRollback savedEvent(m_eventFilePath, savedPath);
-    entrynote::SettleWaiting(*this, savedPath, this);
+    entrynote::SettleWaiting(*this, savedPath, formerPath, this);
     TeamPlayerFile::SettleWaiting(*this, savedPath, formerPath);
     if (std::exchange(m_waiting.liftedDeductions, false))
         ForgetLiftedDeductions();

@@ -362,6 +362,8 @@ TEST_F(HeatFileStandings, AStoppedEntryCountsInTheEventItWasKeyedInNotInAnotherB
          {{"ev/pokal.dat", without, false}, {"other/pokal.dat", with, true}, {"ev/liga.dat", with, true}}},
         {"the keyed event saved as beside itself", false, "ev/liga2.dat", "", false,
          {{"ev/liga2.dat", with, false}, {"ev/liga.dat", with, true}, {"ev/liga2.dat", with, false}}},
+        {"an earlier build's note, the keyed event saved as beside itself", true, "ev/liga2.dat", "", false,
+         {{"ev/liga2.dat", with, false}, {"ev/liga.dat", with, true}, {"ev/liga2.dat", with, false}}},
         {"the other event keys the heat again, then Abbrechen", false, "", "", true,
          {{"ev/pokal.dat", without, false}, {"ev/liga.dat", with, true}}},
     };

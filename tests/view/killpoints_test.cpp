@@ -2,7 +2,7 @@
 // each point where a command changes a file or folder of the event
 // (plat::killPoint), the event then opened in another process: the rows are
 // those before the command or those after it, as the heat files give them,
-// and no stored card is lost.
+// each with the players its file finds, and no stored card is lost.
 //
 // One table of commands. For each row the parent makes the event, runs the
 // command once whole in a child (this program again, test KillPoints.Child)
@@ -11,9 +11,11 @@
 // left itself.
 #include "heatfilestandings_fixture.h"
 
+#include "entry/teamentrylogic.h"
 #include "entry/wettkampfdatenlogic.h"
 #include "event/heatfolder.h"
 #include "eventfile/eventfiles.h"
+#include "eventfile/teamplayerfile.h"
 #include "platform/filewriter.h"
 #include "platform/killpoint.h"
 #include "platform/paths.h"
@@ -98,6 +100,19 @@ protected:
         eventfile::OnOpenEvent(*view);
     }
     void openEvent() { openIn(at("ev/liga.dat")); }
+    // The team window on the team of `number`: stored under `club` with
+    // the captain `captain`, OK.
+    void storeTeam(const std::string& number, const std::string& club, const std::string& captain)
+    {
+        // As the row's activation opens it.
+        view->m_saveOnDialogClose = true;
+        view->m_activatedRow = rowOf(number);
+        CTeamEntryLogic window(*view);
+        ASSERT_EQ(window.Fill(), CTeamEntryLogic::Result::Stay);
+        window.m_strVereinsname = club;
+        window.m_strSpieler[0] = captain;
+        ASSERT_EQ(window.OnOK(), CTeamEntryLogic::Result::Close);
+    }
     void openAndCount()
     {
         openEvent();
@@ -113,7 +128,8 @@ protected:
     // What one event shows and holds.
     struct State {
         bool present = false;
-        // By start number: team, points, lost points, stock points, status.
+        // By start number: team, points, lost points, stock points, status,
+        // the captain its player file names.
         std::map<std::string, std::string> rows;
         // Every lane record of the heat files: file name, then its values.
         std::set<std::string> lanes;
@@ -164,7 +180,8 @@ KillPoints::State KillPoints::openedState(const std::string& eventFolder, const 
         s.told.erase(at, folder().size());
     ui().reset();
     for (int r = 0; r < view->m_list.GetItemCount(); ++r)
-        s.rows[cell(r, 1)] = cell(r, 2) + "|" + cell(r, 4) + "|" + cell(r, 5) + "|" + cell(r, 6) + "|" + cell(r, 9);
+        s.rows[cell(r, 1)] = cell(r, 2) + "|" + cell(r, 4) + "|" + cell(r, 5) + "|" + cell(r, 6) + "|" + cell(r, 9)
+                             + "|" + TeamPlayerFile::Read(*view, cell(r, 2), cell(r, 1))[0];
     // The heat folder the event names now (its date or kind may have changed).
     heatFolder = "ev/"
                  + heatfile::HeatFolderName(view->m_Veranstaltungsart, view->m_Datum, view->m_modeFinals)
@@ -603,6 +620,18 @@ const std::vector<KillPoints::Row>& KillPoints::table()
              contestData.m_eventDate = {13, 10, 2024};
              t.countFromHere();
              ASSERT_EQ(contestData.OnOk(), CWettkampfdatenLogic::Result::Close);
+         }},
+        // Team 1, whose captain the saved file finds, stored under another
+        // club name with another captain, then saved.
+        {"TeamRenamedThenSave",
+         [](K& t) {
+             t.openAndCount();
+             t.storeTeam("1", "ESV Neu", "Berta Gruber");
+             ASSERT_TRUE(eventfile::OnFileSave(*t.view));
+         },
+         [](K& t) {
+             t.storeTeam("1", t.cell(t.rowOf("1"), 2), "Anna Huber");
+             ASSERT_TRUE(eventfile::OnFileSave(*t.view));
          }},
         {"OpenFinishesAStatusNote", [](K& t) { t.openInCounted(); }, waitingChange},
         {"OpenFinishesADeletionNote", [](K& t) { t.openInCounted(); },

@@ -95,7 +95,8 @@ std::string EntryNoteName(EntryNoteKind kind, int heat, int round);
 std::optional<EntryNote> ParseEntryNoteName(std::string_view name);
 // An entering note holds the name of the event file whose rows wait for its
 // cards (the file name alone, Windows-1252). An empty one, as an earlier
-// build left them, waits for any event of the folder. What the note at
+// build left them, waits for any event of the folder, as does one naming a
+// file no longer beside it (results/entrynote.h). What the note at
 // `path` holds; empty where it cannot be read either.
 std::string EntryNoteEvent(const std::string& path);
 // Writes the note at `path` naming `eventFileName`, durably.

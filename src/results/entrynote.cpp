@@ -79,7 +79,12 @@ std::string EventOf(const std::string& folder, const Heat& heat)
 bool WaitsFor(const std::string& folder, const Heat& heat, std::string_view eventPath)
 {
     const std::string event = EventOf(folder, heat);
-    return event.empty() || event == plat::fileNameOf(eventPath);
+    if (event.empty() || event == plat::fileNameOf(eventPath))
+        return true;
+    // The file it names is no longer beside it (renamed or removed outside
+    // the program): no other event's rows wait for it, so it is any event's.
+    return !plat::isSafePathComponent(event)
+           || plat::entryKind(plat::joinPath(plat::folderOf(folder), event)) == plat::EntryKind::Missing;
 }
 
 bool Notes::Has(const Heat& heat) const

@@ -15,7 +15,8 @@
 // Two event files beside each other of the same kind and date share the
 // heat folder, but not their rows: an entering note holds the name of the
 // event file whose rows lack its cards, and only that event counts, settles
-// or waits for it (an empty one, left by an earlier build, is any event's).
+// or waits for it (an empty one, left by an earlier build, is any event's,
+// and so is one naming a file that no longer stands beside it).
 // A note "Teilweise_" stays empty and is every event's: it speaks of the
 // heat file, which they share, as the round position does. The reset throws
 // away every note with the heat files they speak of.
@@ -60,7 +61,7 @@ plat::WriteResult SetState(const std::string& folder, const Heat& heat, State st
 // note of an earlier build.
 std::string EventOf(const std::string& folder, const Heat& heat);
 // Whether the heat's entering note, if any, is one of the event at
-// `eventPath`: it names that file or none.
+// `eventPath`: it names that file, none, or one not beside it.
 bool WaitsFor(const std::string& folder, const Heat& heat, std::string_view eventPath);
 
 // The heats of the folder with a note, each with its state: every note

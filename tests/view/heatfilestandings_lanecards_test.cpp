@@ -339,7 +339,8 @@ TEST_F(HeatFileStandings, AStoppedEntryCountsInTheEventItWasKeyedInNotInAnotherB
     // counted. Each event named is opened in turn (the first also saved).
     // liga.dat saved as a file beside it before the end leaves the note to
     // liga.dat, which still lacks heat 4; so does pokal.dat keying heat 4
-    // again, then "Abbrechen".
+    // again, then "Abbrechen". liga.dat renamed outside the program leaves
+    // a note that names no file beside it: the event opened takes it.
     struct Opened {
         std::string file;
         std::string team1;
@@ -352,6 +353,7 @@ TEST_F(HeatFileStandings, AStoppedEntryCountsInTheEventItWasKeyedInNotInAnotherB
         std::string saveAs;     // the first event opened saved as this file
         bool keyedAgainCancelled;        // ... or keying heat 4 again there, then Abbrechen
         std::vector<Opened> opened;
+        std::string renamedOutside = {}; // liga.dat renamed to this after keying
     };
     const std::string without = "4|2|21 : 20|1", with = "5|3|29 : 28|1";
     const Case cases[] = {
@@ -366,6 +368,8 @@ TEST_F(HeatFileStandings, AStoppedEntryCountsInTheEventItWasKeyedInNotInAnotherB
          {{"ev/liga2.dat", with, false}, {"ev/liga.dat", with, true}, {"ev/liga2.dat", with, false}}},
         {"the other event keys the heat again, then Abbrechen", false, "", "", true,
          {{"ev/pokal.dat", without, false}, {"ev/liga.dat", with, true}}},
+        {"the keyed event's file renamed outside the program", false, "", "", false,
+         {{"ev/liga_neu.dat", with, true}, {"ev/liga_neu.dat", with, false}}, "ev/liga_neu.dat"},
     };
     const std::string stopped = text("Auswertung", "Eingabe_nicht_beendet") + "\nDurchgang 4, Runde 1";
     for (const Case& c : cases) {
@@ -388,6 +392,10 @@ TEST_F(HeatFileStandings, AStoppedEntryCountsInTheEventItWasKeyedInNotInAnotherB
         if (!c.keyedSavedAs.empty()) {
             ui().fileAnswers = {path(c.keyedSavedAs)};
             ASSERT_TRUE(eventfile::SaveEventAs(*view));
+        }
+        if (!c.renamedOutside.empty()) {
+            view.reset();
+            std::filesystem::rename(plat::fsPath(path("ev/liga.dat")), plat::fsPath(path(c.renamedOutside)));
         }
 
         for (size_t i = 0; i < c.opened.size(); ++i) {

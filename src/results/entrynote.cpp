@@ -83,7 +83,7 @@ bool WaitsFor(const std::string& folder, const Heat& heat, std::string_view even
         return true;
     // The file it names is no longer beside it (renamed or removed outside
     // the program): no other event's rows wait for it, so it is any event's.
-    return !plat::isSafePathComponent(event)
+    return event.find('/') != std::string::npos
            || plat::entryKind(plat::joinPath(plat::folderOf(folder), event)) == plat::EntryKind::Missing;
 }
 

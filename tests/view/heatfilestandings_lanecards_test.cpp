@@ -436,6 +436,26 @@ TEST_F(HeatFileStandings, AStoppedEntryCountsInTheEventItWasKeyedInNotInAnotherB
     }
 }
 
+TEST_F(HeatFileStandings, AnEntryNoteWaitsForTheFileItNamesWhileThatStandsBesideIt)
+{
+    // Heat 7's note names an event file of ev/ (a line break and an umlaut
+    // are allowed in its name): liga.dat beside it does not take it while
+    // that file stands; once it is gone, any event of the folder does.
+    newEvent(5);
+    const std::string folder = path(kHeatFolder);
+    ASSERT_TRUE(plat::createFolders(folder));
+    for (const std::string& name : {std::string("pokal.dat"), std::string("l\xE4\nx.dat")}) {
+        SCOPED_TRACE(name);
+        const std::string named = path("ev/" + name);
+        ASSERT_TRUE(entrynote::SetState(folder, {7, 1}, entrynote::State::Entering, true, name));
+        ASSERT_TRUE(plat::writeFileAtomic(named, "x"));
+        EXPECT_TRUE(entrynote::WaitsFor(folder, {7, 1}, named));
+        EXPECT_FALSE(entrynote::WaitsFor(folder, {7, 1}, path("ev/liga.dat")));
+        ASSERT_TRUE(plat::removeFile(named));
+        EXPECT_TRUE(entrynote::WaitsFor(folder, {7, 1}, path("ev/liga.dat")));
+    }
+}
+
 TEST_F(HeatFileStandings, AStoredHeatKeyedAgainStaysOnDiskUntilItsRunEnds)
 {
     // Five teams, heats 1 to 3 keyed: team 1 stands at 4|2|21 : 20. Heat 2

@@ -314,19 +314,20 @@ CTeamEntryLogic::Result CTeamEntryLogic::StoreShownTeam(Command command)
         return Result::Stay;
     const std::string formerClub = List()->GetItemText(row, 2);
     const std::string formerNumber = List()->GetItemText(row, 1);
-    List()->SetItemText(row, 0, m_strRang);
-    List()->SetItemText(row, 1, m_strStartnummer);
-    List()->SetItemText(row, 2, m_strVereinsname);
-    List()->SetItemText(row, 3, m_strLand);
 
     if (command != Command::OK)
         Extend();
     if (!WritePlayerFile()) {
-        // The players are still in the fields: the dialog stays on this team.
+        // The players are still in the fields: the dialog stays on this team,
+        // whose row keeps the name its players are found under.
         ReportPlayerFileFailure(m_strFilePath);
         m_focus = Focus::Dialog;
         return Result::Stay;
     }
+    List()->SetItemText(row, 0, m_strRang);
+    List()->SetItemText(row, 1, m_strStartnummer);
+    List()->SetItemText(row, 2, m_strVereinsname);
+    List()->SetItemText(row, 3, m_strLand);
     // The players moved with a new club name or start number: the file of the
     // old name goes with the event's next save, unless a row is that team then.
     KeepFormerPlayerFile(formerClub, formerNumber);

@@ -4,6 +4,7 @@
 #include "entry/teamentrylogic.h"
 #include "eventfile/eventfiles.h"
 #include "eventfile/teamplayerfile.h"
+#include "platform/filewriter.h"
 #include "platform/paths.h"
 #include "view/gleitorview.h"
 
@@ -187,6 +188,41 @@ TEST_F(RenamedTeam, TheSavedRowFindsItsPlayersWhetherOrNotTheRenameWasSaved)
         }
         EXPECT_EQ(playerFiles(), c.files);
         EXPECT_EQ(fromDisk(), c.seen);
+    }
+}
+
+// The new name's player file cannot be written: OK stays on the team, and
+// its row keeps the former name, whose file holds its players. Closed
+// then, the save holds the team as before; OK again once the file can be
+// written stores the rename, and the former file goes with the save.
+TEST_F(RenamedTeam, ARenameWhosePlayerFileIsRefusedLeavesTheRowAsItWas)
+{
+    for (const bool again : {false, true}) {
+        SCOPED_TRACE(again ? "OK again" : "closed");
+        begin();
+        shown->m_saveOnDialogClose = true;
+        shown->m_activatedRow = 0;
+        {
+            CTeamEntryLogic logic(*shown);
+            ASSERT_EQ(logic.Fill(), Result::Stay);
+            logic.m_strVereinsname = "ESV Neu";
+            logic.m_strSpieler[0] = "Berta Gruber";
+            logic.m_strPassNr[0] = "P-202";
+            plat::setWriteFaultForTesting(plat::WriteStep::Rename);
+            EXPECT_EQ(logic.OnOK(), Result::Stay);
+            plat::setWriteFaultForTesting(plat::WriteStep::None);
+            EXPECT_EQ(shown->m_list.GetItemText(0, 2), "Verein 1");
+            if (again) {
+                EXPECT_EQ(logic.OnOK(), Result::Close);
+            }
+        }
+        ASSERT_TRUE(eventfile::OnFileSave(*shown));
+        if (again) {
+            EXPECT_EQ(playerFiles(), (std::vector<std::string>{"ESV Neu_1.dat"}));
+            EXPECT_EQ(fromDisk()[0], (Seen{"ESV Neu", "1", "Berta Gruber", "P-202"}));
+        } else {
+            EXPECT_EQ(fromDisk()[0], (Seen{"Verein 1", "1", "Anna Huber", "P-101"}));
+        }
     }
 }
 

@@ -314,6 +314,12 @@ CTeamEntryLogic::Result CTeamEntryLogic::StoreShownTeam(Command command)
         return Result::Stay;
     const std::string formerClub = List()->GetItemText(row, 2);
     const std::string formerNumber = List()->GetItemText(row, 1);
+    // The saved event still finds another team's players under this name.
+    if (TeamPlayerFile::HeldForAnotherTeam(m_view, m_strVereinsname, m_strStartnummer, formerClub, formerNumber)) {
+        ReportPlayersOfAnotherTeam();
+        m_focus = Focus::Dialog;
+        return Result::Stay;
+    }
 
     if (command != Command::OK)
         Extend();
@@ -529,7 +535,7 @@ void CTeamEntryLogic::KeepFormerPlayerFile(const std::string& club, const std::s
     if (!former || former == TeamPlayerFile::FileName(m_view.m_Veranstaltungsart, m_view.m_Datum,
                                                       m_strVereinsname, m_strStartnummer))
         return;
-    TeamPlayerFile::WaitForSave(m_view, club, number);
+    TeamPlayerFile::WaitForSave(m_view, club, number, m_strVereinsname, m_strStartnummer);
 }
 
 void CTeamEntryLogic::ReadPlayerFile(int row)
@@ -562,6 +568,16 @@ void CTeamEntryLogic::ReportPlayerFileFailure(const std::string& path)
     }
     t.show(t.msg(19) + "\n" + t.msg(20) + "\n" + path + " (" + std::to_string(path.size()) + " " + t.msg(21) + "\n"
                + t.msg(22),
+           lang::Caption::Warnung, plat::MB_OK | plat::MB_ICONEXCLAMATION);
+}
+
+void CTeamEntryLogic::ReportPlayersOfAnotherTeam()
+{
+    const CEntryTexts t(m_view.m_languageName);
+    const auto rel = TeamPlayerFile::FileName(m_view.m_Veranstaltungsart, m_view.m_Datum, m_strVereinsname,
+                                              m_strStartnummer);
+    t.show(t.get("Mannschaft eingeben", "Spieler_anderer_Mannschaft") + "\n"
+               + (rel ? heatfile::DisplayPath(m_strEventPath, *rel) : std::string()),
            lang::Caption::Warnung, plat::MB_OK | plat::MB_ICONEXCLAMATION);
 }
 

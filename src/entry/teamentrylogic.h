@@ -155,6 +155,9 @@ private:
     // Opened but not written (a full disk): the file and the system's reason;
     // otherwise the file could not be opened or made at all.
     void ReportPlayerFileFailure(const std::string& path);
+    // The name typed still holds the players of a team the saved event
+    // carries under it: nothing is stored before that save.
+    void ReportPlayersOfAnotherTeam();
     bool MakePlayerFolder();
     // False, after a message, when another event is shown than the one the
     // dialog was filled from.

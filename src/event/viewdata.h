@@ -323,10 +323,12 @@ public:
         // file's row still finds until the save that holds the new name,
         // which removes it (TeamPlayerFile::SettleWaiting). Without that
         // save it stays; the new name's file is left as one no saved row
-        // names.
+        // names. `nowClub` and `nowNumber`: the name that team carries now.
         struct FormerPlayerFile {
             std::string club;
             std::string startNumber;
+            std::string nowClub;
+            std::string nowNumber;
         };
         std::vector<FormerPlayerFile> formerPlayerFiles;
     };

@@ -148,17 +148,42 @@ TeamPlayerFile::Players TeamPlayerFile::Read(const CGleitorViewData& view, std::
     return players;
 }
 
-void TeamPlayerFile::WaitForSave(CGleitorViewData& view, std::string_view club, std::string_view startNumber)
+void TeamPlayerFile::WaitForSave(CGleitorViewData& view, std::string_view club, std::string_view startNumber,
+                                 std::string_view nowClub, std::string_view nowNumber)
 {
     using Former = CGleitorViewData::WaitingForSave::FormerPlayerFile;
     std::vector<Former>& waiting = view.m_waiting.formerPlayerFiles;
     const auto rel = FileName(view.m_Veranstaltungsart, view.m_Datum, club, startNumber);
     if (!rel)
         return;
+    // The team renamed before under the name it leaves now carries the new one.
+    for (Former& former : waiting)
+        if (FileName(view.m_Veranstaltungsart, view.m_Datum, former.nowClub, former.nowNumber) == rel) {
+            former.nowClub = nowClub;
+            former.nowNumber = nowNumber;
+        }
     for (const Former& former : waiting)
         if (FileName(view.m_Veranstaltungsart, view.m_Datum, former.club, former.startNumber) == rel)
             return;
-    waiting.push_back({std::string(club), std::string(startNumber)});
+    waiting.push_back({std::string(club), std::string(startNumber), std::string(nowClub), std::string(nowNumber)});
+}
+
+bool TeamPlayerFile::HeldForAnotherTeam(const CGleitorViewData& view, std::string_view club,
+                                        std::string_view startNumber, std::string_view currentClub,
+                                        std::string_view currentNumber)
+{
+    const auto rel = FileName(view.m_Veranstaltungsart, view.m_Datum, club, startNumber);
+    if (!rel)
+        return false;
+    // Stored under the name it has, the team writes its own file.
+    const auto current = FileName(view.m_Veranstaltungsart, view.m_Datum, currentClub, currentNumber);
+    if (current == rel)
+        return false;
+    for (const auto& former : view.m_waiting.formerPlayerFiles)
+        if (FileName(view.m_Veranstaltungsart, view.m_Datum, former.club, former.startNumber) == rel
+            && FileName(view.m_Veranstaltungsart, view.m_Datum, former.nowClub, former.nowNumber) != current)
+            return true;
+    return false;
 }
 
 void TeamPlayerFile::SettleWaiting(CGleitorViewData& view, const std::string& savedPath,

@@ -67,8 +67,16 @@ public:
     // A team of the view's event is stored under another club name or start
     // number than `club` and `startNumber`: the saved event file still finds
     // its players there, so that file waits for the save that holds the new
-    // name (CGleitorViewData::m_waiting).
-    static void WaitForSave(CGleitorViewData& view, std::string_view club, std::string_view startNumber);
+    // name (CGleitorViewData::m_waiting). It is called `nowClub` and
+    // `nowNumber` now.
+    static void WaitForSave(CGleitorViewData& view, std::string_view club, std::string_view startNumber,
+                            std::string_view nowClub, std::string_view nowNumber);
+    // Whether the file of `club` and `startNumber` waits for the save as the
+    // players of a team other than the one called `currentClub` and
+    // `currentNumber` now: written over before that save, the saved event
+    // would find that team with other players.
+    static bool HeldForAnotherTeam(const CGleitorViewData& view, std::string_view club, std::string_view startNumber,
+                                   std::string_view currentClub, std::string_view currentNumber);
     // The event was written to `savedPath`: the files of the former names
     // beside it go, save those a row of the list still names. Written as a
     // file beside its former file `formerPath`, all of them stay.

@@ -91,6 +91,10 @@ protected:
     // Club, start number, captain and captain's pass of every row of the
     // event file, opened by a program started anew.
     using Seen = std::array<std::string, 4>;
+    // The three teams as begin() saves them.
+    static inline const Seen anna = {"Verein 1", "1", "Anna Huber", "P-101"};
+    static inline const Seen team2 = {"Verein 2", "2", "", ""};
+    static inline const Seen team3 = {"Verein 3", "3", "", ""};
     std::vector<Seen> fromDisk(const std::string& rel = "Liga/liga.dat")
     {
         shown.reset();
@@ -135,14 +139,11 @@ TEST_F(RenamedTeam, TheSavedRowFindsItsPlayersWhetherOrNotTheRenameWasSaved)
     const Store backCarla = {0, "Verein 1", "1", "Carla Moser", "P-303"};
     const Store keptBerta = {0, "Verein 1", "1", "Berta Gruber", "P-202"};
     const Store newDora = {3, "SC Neuer", "4", "Dora Berg", "P-404"};
-    const Seen anna = {"Verein 1", "1", "Anna Huber", "P-101"};
     const Seen berta = {"ESV Neu", "1", "Berta Gruber", "P-202"};
     const Seen carla = {"ESV Neu", "7", "Carla Moser", "P-303"};
     const Seen carlaBack = {"Verein 1", "1", "Carla Moser", "P-303"};
     const Seen bertaKept = {"Verein 1", "1", "Berta Gruber", "P-202"};
     const Seen dora = {"SC Neuer", "4", "Dora Berg", "P-404"};
-    const Seen team2 = {"Verein 2", "2", "", ""};
-    const Seen team3 = {"Verein 3", "3", "", ""};
     struct Case {
         const char* name;
         std::vector<Store> stores;
@@ -257,6 +258,53 @@ TEST_F(RenamedTeam, SaveAsSettlesBesideTheNewFileOnly)
         EXPECT_EQ(playerFiles("Liga"), (std::vector<std::string>{"ESV Neu_1.dat", "Verein 1_1.dat"}));
         EXPECT_EQ(fromDisk(c.target)[0], (Seen{"ESV Neu", "1", "Berta Gruber", "P-202"}));
         EXPECT_EQ(fromDisk("Liga/liga.dat")[0], (Seen{"Verein 1", "1", "Anna Huber", "P-101"}));
+    }
+}
+
+// Team 1 moved to number 7 leaves "Verein 1_1.dat" waiting for the save,
+// the saved event's team 1 still finding Anna there. Team 2 stored under
+// that name before the save would write its players over hers: it is
+// refused, told, and nothing changes. Once the save holds number 7, the
+// name is free.
+TEST_F(RenamedTeam, AnotherTeamTakesAWaitingFormerNameOnlyAfterTheSave)
+{
+    const Store toSeven = {0, "Verein 1", "7", "Anna Huber", "P-101"};
+    const Seen annaSeven = {"Verein 1", "7", "Anna Huber", "P-101"};
+    const Seen bruno = {"Verein 1", "1", "Bruno Bauer", "P-505"};
+    for (const bool savedFirst : {false, true}) {
+        SCOPED_TRACE(savedFirst ? "saved first" : "not saved");
+        begin();
+        store(toSeven);
+        if (savedFirst) {
+            ASSERT_TRUE(eventfile::OnFileSave(*shown));
+        }
+        ui().reset();
+        shown->m_activatedRow = 1;
+        {
+            CTeamEntryLogic logic(*shown);
+            ASSERT_EQ(logic.Fill(), Result::Stay);
+            logic.m_strVereinsname = "Verein 1";
+            logic.m_strStartnummer = "1";
+            logic.m_strSpieler[0] = "Bruno Bauer";
+            logic.m_strPassNr[0] = "P-505";
+            EXPECT_EQ(logic.OnOK(), savedFirst ? Result::Close : Result::Stay);
+        }
+        if (savedFirst) {
+            EXPECT_TRUE(ui().messages.empty());
+            ASSERT_TRUE(eventfile::OnFileSave(*shown));
+            EXPECT_EQ(fromDisk(), (std::vector<Seen>{annaSeven, bruno, team3}));
+            continue;
+        }
+        EXPECT_EQ(ui().messages.size(), 1u);
+        for (const auto& message : ui().messages)
+            EXPECT_NE(message.text.find("Verein 1_1.dat"), std::string::npos) << message.text;
+        EXPECT_EQ(shown->m_list.GetItemText(1, 2), "Verein 2");
+        // The program ends without a save.
+        ui().reset();
+        ui().answers.push_back(plat::IDNO);
+        ASSERT_TRUE(eventfile::SaveModified(*shown));
+        EXPECT_EQ(playerFiles(), (std::vector<std::string>{"Verein 1_1.dat", "Verein 1_7.dat"}));
+        EXPECT_EQ(fromDisk(), (std::vector<Seen>{anna, team2, team3}));
     }
 }
 

@@ -1037,20 +1037,34 @@ void CGleitorView::CountStoppedEntry(std::vector<std::string>* leftForLater)
     // The heats of the stopped entry that hold cards: the standings may lack
     // them. One that holds every lane was stored whole by OK.
     const int lanes = heatfile::FinishedHeats::Of(*this).lanes;
-    std::vector<entrynote::Heat> holding, whole;
+    std::vector<entrynote::Heat> holding, whole, unread;
+    auto heatRel = [&](const entrynote::Heat& heat) {
+        return heatfile::HeatFileName(m_Veranstaltungsart, m_Datum, finalsGroups, heat.heat, heat.round);
+    };
     // The heat's file as read here; false where there is none to read.
     auto loadHeat = [&](CIniTextFile& file, const entrynote::Heat& heat) {
-        const auto rel = heatfile::HeatFileName(m_Veranstaltungsart, m_Datum, finalsGroups, heat.heat, heat.round);
+        const auto rel = heatRel(heat);
         return rel && file.LoadPathReadOnly(heatfile::PathBesideEvent(m_eventFilePath, *rel), true);
     };
     for (const entrynote::Heat& heat : notes.entering) {
         CIniTextFile file(4);
-        if (!loadHeat(file, heat) || file.GetSectionCount() == 0)
+        if (!loadHeat(file, heat)) {
+            // One that stands but cannot be read (told with the heat files)
+            // may hold the cards: its note waits for an Open that reads it.
+            if (const auto rel = heatRel(heat);
+                rel && plat::entryKind(heatfile::BesideEvent(m_eventFilePath, *rel)) != plat::EntryKind::Missing)
+                unread.push_back(heat);
+            continue;
+        }
+        if (file.GetSectionCount() == 0)
             continue;
         holding.push_back(heat);
         if (lanes > 0 && file.GetSectionCount() >= lanes)
             whole.push_back(heat);
     }
+    auto isUnread = [&](const entrynote::Heat& heat) {
+        return std::find(unread.begin(), unread.end(), heat) != unread.end();
+    };
     auto inPart = [&](const entrynote::Heat& heat) {
         return std::find(holding.begin(), holding.end(), heat) != holding.end()
                && std::find(whole.begin(), whole.end(), heat) == whole.end();
@@ -1115,13 +1129,16 @@ void CGleitorView::CountStoppedEntry(std::vector<std::string>* leftForLater)
             // these rows, or else the next Open, which counts them again.
             if (eventfile::IsEventModified(*this)) {
                 for (const entrynote::Heat& heat : notes.entering)
-                    entrynote::WaitForSave(*this, folder, heat, inPart(heat));
+                    if (!isUnread(heat))
+                        entrynote::WaitForSave(*this, folder, heat, inPart(heat));
                 return;
             }
         }
     }
     std::vector<plat::WriteFailure> notSettled;
     for (const entrynote::Heat& heat : notes.entering) {
+        if (isUnread(heat))
+            continue;
         if (const plat::WriteResult set = entrynote::SetState(
                 folder, heat, inPart(heat) ? entrynote::State::InPart : entrynote::State::None);
             !set)

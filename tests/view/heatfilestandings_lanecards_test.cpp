@@ -4,6 +4,7 @@
 
 #include "event/columnsorter.h"
 #include "eventfile/eventfiles.h"
+#include "platform/filelimits.h"
 #include "platform/filewriter.h"
 #include "platform/paths.h"
 #include "results/deductions.h"
@@ -15,11 +16,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
+#include <unistd.h>
 
 namespace {
 
@@ -116,6 +119,80 @@ TEST_F(HeatFileStandings, AnOpenCountsAStoppedEntryOnceAndTakesNoOtherNameForANo
         text("Auswertung", "Karte_beschaedigt") + "\nDurchgang 2, Runde 1, Bahn 2\nDurchgang 3, Runde 1, Bahn 2";
     EXPECT_TRUE(std::any_of(ui().messages.begin(), ui().messages.end(),
                             [&](const auto& m) { return m.text == named; }));
+}
+
+TEST_F(HeatFileStandings, AStoppedEntryWhoseHeatFileCannotBeReadKeepsItsNoteUntilItReads)
+{
+    // Lane 1 of heat 4 stored before the program stopped (a draw 8 : 8 for
+    // team 1), then the heat's file no longer read: the Open counts nothing,
+    // saves nothing and keeps the note. Once the file reads again, the next
+    // Open counts the lane (team 1: 4|2|21 : 20 to 5|3|29 : 28).
+    const std::string stopped = text("Auswertung", "Eingabe_nicht_beendet");
+    auto toldStopped = [&] {
+        return std::any_of(ui().messages.begin(), ui().messages.end(),
+                           [&](const auto& m) { return m.text.rfind(stopped, 0) == 0; });
+    };
+    struct Case {
+        const char* name;
+        bool withoutRootOnly;
+        std::function<void(const std::string& heat, const std::string& kept)> damage, repair;
+    };
+    auto putBack = [](const std::string& heat, const std::string& kept) {
+        std::filesystem::remove_all(plat::fsPath(heat));
+        std::filesystem::rename(plat::fsPath(kept), plat::fsPath(heat));
+    };
+    const Case cases[] = {
+        {"a folder in its place", false,
+         [](const std::string& heat, const std::string&) { ASSERT_TRUE(plat::createFolders(heat)); }, putBack},
+        {"a link in its place", false,
+         [](const std::string& heat, const std::string& kept) {
+             std::filesystem::create_symlink(plat::fsPath(kept), plat::fsPath(heat));
+         },
+         putBack},
+        {"larger than any heat file", false,
+         [](const std::string& heat, const std::string& kept) {
+             std::string bytes = *plat::readFile(kept);
+             bytes.resize(static_cast<size_t>(plat::maxFileSize(plat::FileKind::HeatFile)) + 1, '\n');
+             ASSERT_TRUE(plat::writeFileAtomic(heat, bytes));
+         },
+         putBack},
+        {"no right to read it", true,
+         [](const std::string& heat, const std::string& kept) {
+             std::filesystem::copy_file(plat::fsPath(kept), plat::fsPath(heat));
+             testsupport::setMode(heat, 0);
+         },
+         [](const std::string& heat, const std::string& kept) {
+             testsupport::setMode(heat, 0644);
+             std::filesystem::remove(plat::fsPath(kept));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.withoutRootOnly && ::geteuid() == 0)
+            continue;
+        Nets nets = newEvent(5);
+        keyHeats(nets, 1, 3);
+        storeLanesOfNextHeat(nets, 0);
+        const std::string heat4 = heatFile(4, 1), kept = heatFile(4, 1) + ".kept";
+        std::filesystem::rename(plat::fsPath(heat4), plat::fsPath(kept));
+        c.damage(heat4, kept);
+        const auto event = plat::readFile(path("ev/liga.dat"));
+        ui().reset();
+        openAgainWithoutSaving();
+        EXPECT_FALSE(toldStopped());
+        EXPECT_EQ(countedRows(*view).at("1"), "4|2|21 : 20|1");
+        EXPECT_FALSE(eventfile::IsEventModified(*view));
+        EXPECT_TRUE(plat::readFile(path("ev/liga.dat")) == event) << "saved at Open";
+        EXPECT_EQ(entrynote::StateOf(path(kHeatFolder), {4, 1}), entrynote::State::Entering);
+
+        c.repair(heat4, kept);
+        ui().reset();
+        openAgainWithoutSaving();
+        EXPECT_TRUE(toldStopped());
+        EXPECT_EQ(countedRows(*view).at("1"), "5|3|29 : 28|1");
+        EXPECT_EQ(entrynote::StateOf(path(kHeatFolder), {4, 1}), entrynote::State::InPart);
+        expectBuiltFromHeatFiles(*view, "read again");
+    }
 }
 
 TEST_F(HeatFileStandings, AHeatFinishedWithOkWhoseNoteStayedIsNoStoppedEntryAtTheNextOpen)

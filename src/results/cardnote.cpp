@@ -3,6 +3,7 @@
 #include "core/inifile.h"
 #include "core/language.h"
 #include "event/heatfolder.h"
+#include "platform/filelimits.h"
 #include "platform/killpoint.h"
 #include "platform/paths.h"
 #include "platform/ui.h"
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
@@ -158,6 +160,17 @@ std::vector<Card> TakeNotes(std::string_view eventPath, std::string_view kind, s
             // the one the note was for; the user is told of it on its own.
             const auto bytes
                 = heatPath.empty() ? std::nullopt : plat::readFile(heatPath, plat::FileKind::HeatFile);
+            // One of a heat file's size that cannot be read (no right to
+            // read it) may hold the card: the note waits for an Open that
+            // reads it.
+            std::error_code sizeError;
+            if (!bytes && !heatPath.empty() && plat::entryKind(heatPath) == plat::EntryKind::File
+                && std::filesystem::file_size(plat::fsPath(heatPath), sizeError)
+                       <= static_cast<std::uintmax_t>(plat::maxFileSize(plat::FileKind::HeatFile))
+                && !sizeError) {
+                ::close(note);
+                continue;
+            }
             if (!bytes || plat::contentChecksum(*bytes) != sum)
                 lost.push_back(card);
             plat::killPoint(notePath);

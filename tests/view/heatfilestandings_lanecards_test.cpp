@@ -195,6 +195,44 @@ TEST_F(HeatFileStandings, AStoppedEntryWhoseHeatFileCannotBeReadKeepsItsNoteUnti
     }
 }
 
+TEST_F(HeatFileStandings, ACardNoteWhoseHeatFileMayNotBeReadWaitsForAnOpenThatReadsIt)
+{
+    // A card of heat 3 was on its way into its file when the program
+    // stopped, and the file may not be read now: whether the card is in it
+    // is not known, so nothing is named and the note stays. Once the file
+    // reads, the next Open names the card where the file lacks it.
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "file rights bind only a user without root";
+    const std::string notKept = text("Auswertung", "Karte_nicht_behalten") + "\nDurchgang 3, Runde 1, Bahn 2";
+    for (const bool held : {true, false}) {
+        SCOPED_TRACE(held ? "the file holds the card" : "the file lacks it");
+        Nets nets = newEvent(5);
+        keyHeats(nets, 1, 3);
+        const std::string heat3 = heatFile(3, 1);
+        const std::string meant = held ? *plat::readFile(heat3) : std::string("another content");
+        const std::string note = path(kHeatFolder + "/Bahnkarte_3_1_2_" + plat::contentChecksum(meant) + ".offen");
+        ASSERT_TRUE(plat::writeFileAtomic(note, ""));
+        const auto rows = countedRows(*view);
+        ASSERT_TRUE(testsupport::setMode(heat3, 0));
+        ui().reset();
+        openAgainWithoutSaving();
+        ASSERT_TRUE(testsupport::setMode(heat3, 0644));
+        for (const auto& m : ui().messages)
+            EXPECT_NE(m.text, notKept);
+        EXPECT_TRUE(plat::fileExists(note));
+        EXPECT_EQ(countedRows(*view), rows);
+
+        ui().reset();
+        openAgainWithoutSaving();
+        std::vector<std::string> told;
+        for (const auto& m : ui().messages)
+            told.push_back(m.text);
+        EXPECT_EQ(told, held ? std::vector<std::string>{} : std::vector<std::string>{notKept});
+        EXPECT_FALSE(plat::fileExists(note));
+        EXPECT_EQ(countedRows(*view), rows);
+    }
+}
+
 TEST_F(HeatFileStandings, AHeatFinishedWithOkWhoseNoteStayedIsNoStoppedEntryAtTheNextOpen)
 {
     // Heat 3 keyed to its OK while its entry note cannot be removed: told at

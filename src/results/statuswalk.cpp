@@ -359,7 +359,13 @@ std::vector<heatfile::RecordFile> countedRecords(const CGleitorViewData& event)
         return records;
     records.push_back(deductions::RecordPlace(event, finalsGroups));
     records.push_back(deletedteams::RecordPlace(event, finalsGroups));
-    if (event.m_modeTeam && tournament::IsTournamentAborted(event))
+    if (!event.m_modeTeam)
+        return records;
+    // Something not the event's own in the abort's marker's place leaves it
+    // unknown whether the games it took back count.
+    if (heatfile::RecordFile marker(event, false, tournament::kMarkerFileName); !marker.Refused().empty())
+        records.push_back(std::move(marker));
+    if (tournament::IsTournamentAborted(event))
         records.push_back(tournament::TakenBackPlace(event));
     return records;
 }

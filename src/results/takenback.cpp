@@ -4,6 +4,7 @@
 #include "event/columnsorter.h"
 #include "event/startnumber.h"
 #include "event/viewdata.h"
+#include "platform/paths.h"
 #include "results/heatfiles.h"
 
 namespace tournament {
@@ -13,7 +14,7 @@ std::optional<std::string> MarkerRel(const CGleitorViewData& view)
     const auto folder = heatfile::HeatFolderName(view.m_Veranstaltungsart, view.m_Datum, false);
     if (!folder)
         return std::nullopt;
-    return *folder + "/Turnierabbruch.ini";
+    return *folder + "/" + kMarkerFileName;
 }
 
 std::optional<std::string> MarkerPath(const CGleitorViewData& view)
@@ -132,8 +133,7 @@ bool TakenBack::Has(int team, const GameTakenBack& game) const
 bool IsTournamentAborted(const CGleitorViewData& view)
 {
     const auto path = MarkerPath(view);
-    CIniTextFile marker(4);
-    return path && marker.LoadPathReadOnly(*path, true);
+    return path && !path->empty() && plat::entryKind(*path) == plat::EntryKind::File;
 }
 
 } // namespace tournament

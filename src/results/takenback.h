@@ -79,10 +79,12 @@ std::optional<AbortPoint> AbortedAt(const CGleitorViewData& view);
 
 // The abort's marker of the event kind and date, in the group heat folder:
 // its name from the event's folder and its path, as for the record.
+inline constexpr const char* kMarkerFileName = "Turnierabbruch.ini";
 std::optional<std::string> MarkerRel(const CGleitorViewData& view);
 std::optional<std::string> MarkerPath(const CGleitorViewData& view);
 // Whether the marker is there (the lane-card command and the standings
-// printout ask).
+// printout ask): what it holds counts for nothing, so one that may not be
+// read, or is too large to be read, marks the abort too.
 bool IsTournamentAborted(const CGleitorViewData& view);
 
 } // namespace tournament

@@ -362,10 +362,11 @@ TEST_F(AbortTest, AMarkerThatCannotBeWrittenLeavesTheEventAsItWas)
     playThreeHeats();
     const std::string tableBefore = table();
     const std::string eventBefore = decipher("ev/x.dat")[1][4];
-    // Something else already holds the marker's name.
-    plat::createFolders(path(kMarker));
+    // The marker cannot be made (a card that is write-protected).
+    plat::setFileRefusedForTesting("Turnierabbruch.ini", EROFS, true);
 
     EXPECT_FALSE(tournament::EvaluateAbortedTournament(view));
+    plat::setFileRefusedForTesting("");
     EXPECT_FALSE(tournament::IsTournamentAborted(view));
     EXPECT_EQ(table(), tableBefore);
     EXPECT_EQ(decipher("ev/x.dat")[1][4], eventBefore);
@@ -529,10 +530,10 @@ TEST_F(AbortTest, AStepThatFailsPutsBackTheListAndTheFilesWrittenBefore)
     // The take-back record is written first, the deduction record (which
     // the abort changes here) next, then the marker. A folder in the place
     // of a record is no file of the event's: the abort refuses before it
-    // changes anything, as "Nicht angetreten" does. A record that refuses
-    // its write (an immutable file, a full disk, a read-only file) or a
-    // folder where the marker goes stops the abort there, told with the
-    // system's reason. A write that failed left its file as it was: only
+    // changes anything, as "Nicht angetreten" does, and so is one in the
+    // place of the marker. A record that refuses its write (an immutable
+    // file, a full disk, a read-only file) or a marker that cannot be made
+    // stops the abort there, told with the system's reason. A write that failed left its file as it was: only
     // what was written before it goes back, and nothing is named as not
     // put back.
     const std::string deductionFile = kGroupFolder + "/" + deductions::kFileName;
@@ -552,7 +553,8 @@ TEST_F(AbortTest, AStepThatFailsPutsBackTheListAndTheFilesWrittenBefore)
     const std::vector<Case> cases = {
         {takenFile, Block::Folder, 0, refused, ""},
         {deductionFile, Block::Folder, 0, refused, ""},
-        {kMarker, Block::Folder, 0, notRecorded, nothingChanged},
+        {kMarker, Block::Folder, 0, refused, ""},
+        {kMarker, Block::Open, EROFS, notRecorded, plat::systemErrorText(EROFS)},
         {deductionFile, Block::Replace, EPERM, notRecorded, plat::systemErrorText(EPERM)},
         {deductionFile, Block::Open, EACCES, notRecorded, plat::systemErrorText(EACCES)},
         {takenFile, Block::Open, EROFS, notRecorded, plat::systemErrorText(EROFS)},

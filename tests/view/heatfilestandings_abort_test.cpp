@@ -3,20 +3,27 @@
 #include "heatfilestandings_fixture.h"
 
 #include "event/columnsorter.h"
+#include "platform/filelimits.h"
+#include "platform/filewriter.h"
+#include "platform/paths.h"
 #include "results/tournamentabort.h"
 #include "support/enciphered.h"
 #include "support/scripted_ui.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
+#include <unistd.h>
 
 namespace {
 
 using heatfilestandings::HeatFileStandings;
 using heatfilestandings::Sums;
+using heatfilestandings::countedRows;
 using heatfilestandings::kHeatFolder;
 
 TEST_F(HeatFileStandings, GamesTheAbortTookBackStayOutThroughALaterStatusChange)
@@ -92,6 +99,89 @@ TEST_F(HeatFileStandings, GamesTheAbortTookBackStayOutThroughALaterStatusChange)
         saveAndOpenAgain();
         expectLeftLessTheExcused("opened again");
         expectBuiltFromHeatFiles(*view, "opened again");
+    }
+}
+
+TEST_F(HeatFileStandings, TheAbortStandsWhateverBecameOfItsMarker)
+{
+    // Heats 1 to 3 keyed and the tournament aborted: team 1 gave back its
+    // 5 : 4 win against team 5, team 2 its loss against team 4. Then the
+    // marker is spoiled and team 3 excused. A marker that may not be read or
+    // is too large still marks the abort: the games given back stay out
+    // (team 1 2|2|16 : 16, team 2 loses its games against team 3 alone,
+    // 2|0|10 : 5). Something else in its place is named at Open and every
+    // command counting from it refuses, the rows as the abort left them;
+    // once the marker stands again, the command counts as above.
+    struct Case {
+        const char* name;
+        bool withoutRootOnly, refused;
+        std::function<void(const std::string&)> spoil, repair;
+    };
+    auto writeAnew = [](const std::string& marker) {
+        std::filesystem::remove_all(plat::fsPath(marker));
+        ASSERT_TRUE(plat::writeFileAtomic(marker, ""));
+    };
+    const Case cases[] = {
+        {"a folder in its place", false, true,
+         [](const std::string& marker) {
+             std::filesystem::remove(plat::fsPath(marker));
+             ASSERT_TRUE(plat::createFolders(marker));
+         },
+         writeAnew},
+        {"a link in its place", false, true,
+         [](const std::string& marker) {
+             std::filesystem::rename(plat::fsPath(marker), plat::fsPath(marker + ".kept"));
+             std::filesystem::create_symlink(plat::fsPath(marker + ".kept"), plat::fsPath(marker));
+         },
+         writeAnew},
+        {"no right to read it", true, false,
+         [](const std::string& marker) { ASSERT_TRUE(testsupport::setMode(marker, 0)); },
+         [](const std::string& marker) { ASSERT_TRUE(testsupport::setMode(marker, 0644)); }},
+        {"larger than any", false, false,
+         [](const std::string& marker) {
+             ASSERT_TRUE(plat::writeFileAtomic(
+                 marker, std::string(static_cast<size_t>(plat::maxFileSize(plat::FileKind::KeyFile)) + 1, '\n')));
+         },
+         writeAnew},
+    };
+    const std::string marker = path(kHeatFolder + "/Turnierabbruch.ini");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.withoutRootOnly && ::geteuid() == 0)
+            continue;
+        keyHeats(newEvent(5), 1, 3);
+        ui().answers.push_back(plat::IDOK);
+        tournament::OnTournamentAbort(*view);
+        ASSERT_TRUE(tournament::IsTournamentAborted(*view));
+        const auto aborted = countedRows(*view);
+        ASSERT_EQ(aborted.at("1"), "2|2|16 : 16|0");
+        ASSERT_EQ(aborted.at("2"), "2|2|14 : 15|-1");
+        c.spoil(marker);
+        ui().reset();
+        openAgainWithoutSaving();
+        const std::string named = text("Auswertung", "Keine_eigene_Datei") + "\n" + marker;
+        auto toldNamed = [&] {
+            return std::any_of(ui().messages.begin(), ui().messages.end(),
+                               [&](const auto& m) { return m.text == named; });
+        };
+        EXPECT_EQ(toldNamed(), c.refused);
+        EXPECT_EQ(countedRows(*view), aborted);
+        if (c.refused) {
+            const auto event = plat::readFile(path("ev/liga.dat"));
+            ui().reset();
+            onTeam(Command::Excuse, "3");
+            EXPECT_TRUE(toldNamed());
+            EXPECT_EQ(countedRows(*view), aborted);
+            EXPECT_TRUE(plat::readFile(path("ev/liga.dat")) == event) << "saved";
+            c.repair(marker);
+            openAgainWithoutSaving();
+        }
+        onTeam(Command::Excuse, "3");
+        EXPECT_EQ(countedRows(*view).at("1"), "2|2|16 : 16|0");
+        EXPECT_EQ(countedRows(*view).at("2"), "2|0|10 : 5|5");
+        if (!c.refused)
+            c.repair(marker);
+        expectBuiltFromHeatFiles(*view, "team 3 excused");
     }
 }
 

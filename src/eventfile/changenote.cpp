@@ -470,7 +470,14 @@ std::optional<Left> Change::Read(const std::string& eventPath, Change& change)
             return -1;
         return std::stoi(*text);
     };
-    const bool read = plat::entryKind(notePath) == plat::EntryKind::File && file.LoadPathReadOnly(notePath, false);
+    // Written whole, its last line ends: one cut short may name a copy or a
+    // place only in part (".Aenderung.1" of ".Aenderung.12").
+    std::optional<std::string> bytes = plat::entryKind(notePath) == plat::EntryKind::File
+                                           ? plat::readFile(notePath, plat::FileKind::KeyFile)
+                                           : std::nullopt;
+    const bool read = bytes && bytes->ends_with('\n');
+    if (read)
+        file.LoadBytesReadOnly(notePath, std::move(*bytes), false);
     const int lines = read ? count("Zeilen") : -1;
     const int files = read ? count("Dateien") : -1;
     const std::optional<std::string> command = value("Befehl");

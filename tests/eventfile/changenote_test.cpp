@@ -153,3 +153,45 @@ TEST_F(ChangeFolders, ANoteNamingAPlaceItMayNotReachPutsNothingBack)
         EXPECT_EQ(readFile("H/heat.dat"), "beside the event's folder");
     }
 }
+
+TEST_F(ChangeFolders, ANoteCutShortPutsNothingBack)
+{
+    // A change of twelve files, the last one's copy "<note>.12": a note cut
+    // at any line's end, or anywhere in its last line (where ".Aenderung.12"
+    // cut to ".Aenderung.1" names the event file's copy), puts nothing back
+    // and stays.
+    fs::remove_all(plat::fsPath(path("ev")));
+    writeFile("ev/liga.dat", "former event");
+    std::vector<std::string> heats;
+    for (int i = 1; i <= 11; ++i) {
+        heats.push_back(path("ev/H/heat" + std::to_string(i) + ".dat"));
+        writeFile("ev/H/heat" + std::to_string(i) + ".dat", "former heat " + std::to_string(i));
+    }
+    {
+        changenote::Change change;
+        ASSERT_TRUE(change.Begin(path("ev/liga.dat"), "Speichern_unter", {"Team 1"}, heats).ok);
+        for (int i = 1; i <= 11; ++i)
+            writeFile("ev/H/heat" + std::to_string(i) + ".dat", "new heat " + std::to_string(i));
+        writeFile("ev/liga.dat", "new event");
+    }
+    const std::string note = readFile("ev/liga.dat.Aenderung");
+    ASSERT_TRUE(note.ends_with("\r\nKopie12=liga.dat.Aenderung.12;\r\n")) << note;
+    const auto after = tree();
+    std::vector<size_t> cuts;
+    for (size_t at = note.find('\n'); at + 1 < note.size(); at = note.find('\n', at + 1))
+        cuts.push_back(at + 1);
+    for (size_t at = note.rfind('\n', note.size() - 2) + 1; at + 1 < note.size(); ++at)
+        cuts.push_back(at);
+    for (const size_t cut : cuts) {
+        SCOPED_TRACE(note.substr(0, cut));
+        fs::remove_all(plat::fsPath(path("ev")));
+        for (const auto& [rel, bytes] : after)
+            if (bytes != "<folder>")
+                writeFile("ev/" + rel, rel == "liga.dat.Aenderung" ? note.substr(0, cut) : bytes);
+        const auto cutAfter = tree();
+        const std::optional<changenote::Left> left = changenote::PutBackLeft(path("ev/liga.dat"));
+        ASSERT_TRUE(left.has_value());
+        EXPECT_TRUE(left->damaged);
+        EXPECT_EQ(tree(), cutAfter);
+    }
+}

@@ -72,9 +72,16 @@ FoundNote find(const std::string& path, std::initializer_list<std::string_view> 
     if (path.empty() || plat::entryKind(path) == plat::EntryKind::Missing)
         return found;
     found.state = NoteState::Damaged;
-    CIniTextFile file(4);
-    if (!file.LoadPathReadOnly(path, false))
+    // Nothing is read through a link or from a folder in its place. Written
+    // whole, its last line ends: one cut within a line may hold a value in
+    // part, or have lost its digest and pass for an earlier program's note.
+    std::optional<std::string> bytes = plat::entryKind(path) == plat::EntryKind::File
+                                           ? plat::readFile(path, plat::FileKind::KeyFile)
+                                           : std::nullopt;
+    if (!bytes || !bytes->ends_with('\n'))
         return found;
+    CIniTextFile file(4);
+    file.LoadBytesReadOnly(path, std::move(*bytes), false);
     // A line break is never a value: the default tells a missing key.
     auto value = [&file](const char* key) -> std::optional<std::string> {
         std::string text = file.GetValue(kSection, key, "\n");

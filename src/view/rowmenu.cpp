@@ -847,9 +847,15 @@ void CGleitorView::FinishInterruptedStatusChange(const EventAsOpened& opened, st
         return;
     // None is read through a heat folder that is a link: it has no path.
     const std::string notePath = heatfile::PathBesideEvent(m_eventFilePath, *noteRel);
+    statusnote::FoundNote foundNote = statusnote::Find(notePath);
+    // Nor through a link or from a folder in the note's own place: that is
+    // told as a note not read whole.
+    const std::string place = heatfile::BesideEvent(m_eventFilePath, *noteRel);
+    if (notePath.empty() && heatfile::RefusedPath(m_eventFilePath, *noteRel) == place)
+        foundNote.state = statusnote::NoteState::Damaged;
     // One not read whole is neither marked, finished nor removed.
-    const std::optional<statusnote::Note> found =
-        noteOfEvent(statusnote::Find(notePath), notePath, *this, "Statusaenderung_Notiz_beschaedigt", this);
+    const std::optional<statusnote::Note> found = noteOfEvent(
+        foundNote, notePath.empty() ? place : notePath, *this, "Statusaenderung_Notiz_beschaedigt", this);
     if (!found)
         return;
     const statusnote::Note& note = *found;

@@ -4,6 +4,7 @@
 #include "heatfilestandings_fixture.h"
 
 #include "eventfile/eventfiles.h"
+#include "platform/filelimits.h"
 #include "platform/filewriter.h"
 #include "platform/paths.h"
 #include "results/deductions.h"
@@ -15,10 +16,12 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
+#include <unistd.h>
 
 namespace {
 
@@ -367,6 +370,90 @@ TEST_F(StoppedDeletion, ADeletionStoppedAfterItsRecordIsFinishedWhateverWasSaved
         EXPECT_EQ(rowOf("5"), -1);
         if (HasFailure())
             return;
+    }
+}
+
+TEST_F(StoppedDeletion, ANoteNotReadWholeIsToldAndFinishedOnceItReads)
+{
+    // Team 1's deletion stopped after its record, then its note spoiled: the
+    // next Open names it and changes nothing, the row, the record and what
+    // stands at the note's place as they were. Once the note reads again,
+    // the next Open finishes the deletion.
+    struct Case {
+        const char* name;
+        bool withoutRootOnly;
+        std::function<void(const std::string& note, const std::string& bytes)> spoil;
+    };
+    auto write = [](std::function<std::string(const std::string&)> spoiled) {
+        return [spoiled](const std::string& note, const std::string& bytes) {
+            ASSERT_TRUE(plat::writeFileAtomic(note, spoiled(bytes)));
+        };
+    };
+    const Case cases[] = {
+        // Its digest line cut before "=": it would pass for a note of the
+        // earlier program, which records none.
+        {"cut within its digest's key", false,
+         write([](const std::string& b) { return b.substr(0, b.find("Pruefsumme") + 5); })},
+        {"empty", false, write([](const std::string&) { return std::string(); })},
+        {"a byte changed", false,
+         write([](std::string b) {
+             b[b.find("Loeschen") + 2] = 'x';
+             return b;
+         })},
+        {"larger than any", false,
+         write([](const std::string&) {
+             return std::string(static_cast<size_t>(plat::maxFileSize(plat::FileKind::KeyFile)) + 1, '\n');
+         })},
+        {"a folder in its place", false,
+         [](const std::string& note, const std::string&) {
+             std::filesystem::remove(plat::fsPath(note));
+             ASSERT_TRUE(plat::createFolders(note));
+         }},
+        {"a link in its place", false,
+         [](const std::string& note, const std::string& bytes) {
+             ASSERT_TRUE(plat::writeFileAtomic(note + ".kept", bytes));
+             std::filesystem::remove(plat::fsPath(note));
+             std::filesystem::create_symlink(plat::fsPath(note + ".kept"), plat::fsPath(note));
+         }},
+        {"no right to read it", true,
+         [](const std::string& note, const std::string&) { ASSERT_TRUE(testsupport::setMode(note, 0)); }},
+    };
+    const std::string record = path(kHeatFolder + "/" + deletedteams::kFileName);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.withoutRootOnly && ::geteuid() == 0)
+            continue;
+        deleted.clear();
+        keyHeats(newEvent(5), 1, 3);
+        stopDeletion("1");
+        const std::string note = notePath();
+        const std::string bytes = *plat::readFile(note);
+        const auto rows = countedRows(*view);
+        const auto recorded = plat::readFile(record);
+        c.spoil(note, bytes);
+        const auto files = filesOfEvent();
+        ui().reset();
+        openAgainWithoutSaving();
+        std::vector<std::string> told;
+        for (const auto& m : ui().messages)
+            told.push_back(m.text);
+        EXPECT_EQ(told, std::vector<std::string>{text("Auswertung", "Loeschen_Notiz_beschaedigt") + "\n" + note});
+        EXPECT_GE(rowOf("1"), 0);
+        EXPECT_EQ(countedRows(*view), rows);
+        EXPECT_EQ(filesOfEvent(), files);
+
+        if (plat::entryKind(note) == plat::EntryKind::File) {
+            ASSERT_TRUE(testsupport::setMode(note, 0644));
+        }
+        std::filesystem::remove_all(plat::fsPath(note));
+        ASSERT_TRUE(plat::writeFileAtomic(note, bytes));
+        ui().reset();
+        openAgainWithoutSaving();
+        EXPECT_TRUE(toldStarting(text("Auswertung", "Loeschen_beendet") + "\n1 "));
+        EXPECT_LT(rowOf("1"), 0);
+        EXPECT_EQ(plat::entryKind(note), plat::EntryKind::Missing);
+        EXPECT_TRUE(plat::readFile(record) == recorded);
+        expectBuiltFromHeatFiles(*view, "read again");
     }
 }
 

@@ -369,4 +369,53 @@ TEST_F(HeatFileStandings, AReadmissionAndTheRecordAgreeWhenTheProgramEndsWithout
     }
 }
 
+TEST_F(HeatFileStandings, SomethingElseInTheStatusNotesPlaceIsToldAndTheChangeFinishedOnceTheNoteStands)
+{
+    // Team 5's disqualification wrote every heat file, but the event could
+    // not be saved; then a folder or a link stands where its note was. The
+    // next Open names that place and changes nothing (team 5 unmarked, the
+    // rows as the event file holds them); with the note back, the next Open
+    // finishes the change.
+    for (const bool link : {false, true}) {
+        SCOPED_TRACE(link ? "a link" : "a folder");
+        Nets nets = newEvent(5);
+        keyHeats(nets, 1, 3);
+        plat::setFileRefusedForTesting("liga.dat");
+        onTeam(Command::Disqualify, "5");
+        plat::setFileRefusedForTesting("");
+        const std::string note = path(kHeatFolder + "/Statusaenderung.ini");
+        const std::string bytes = *plat::readFile(note);
+        std::filesystem::remove(plat::fsPath(note));
+        if (link) {
+            ASSERT_TRUE(plat::writeFileAtomic(note + ".kept", bytes));
+            std::filesystem::create_symlink(plat::fsPath(note + ".kept"), plat::fsPath(note));
+        } else {
+            ASSERT_TRUE(plat::createFolders(note));
+        }
+        const auto files = filesOfEvent();
+        ui().reset();
+        openAgainWithoutSaving();
+        const auto rows = heatfilestandings::countedRows(*view);
+        std::vector<std::string> told;
+        for (const auto& m : ui().messages)
+            told.push_back(m.text);
+        EXPECT_EQ(told, std::vector<std::string>{text("Auswertung", "Statusaenderung_Notiz_beschaedigt") + "\n" + note});
+        EXPECT_TRUE(cell(rowOf("5"), 9).empty());
+        EXPECT_FALSE(eventfile::IsEventModified(*view));
+        EXPECT_EQ(filesOfEvent(), files);
+
+        std::filesystem::remove_all(plat::fsPath(note));
+        ASSERT_TRUE(plat::writeFileAtomic(note, bytes));
+        ui().reset();
+        openAgainWithoutSaving();
+        told.clear();
+        for (const auto& m : ui().messages)
+            told.push_back(m.text);
+        EXPECT_EQ(told, std::vector<std::string>{text("Auswertung", "Statusaenderung_beendet") + "\n5 Verein 5"});
+        EXPECT_EQ(cell(rowOf("5"), 9), text("KONTEXT", "Disqualifizieren"));
+        EXPECT_NE(heatfilestandings::countedRows(*view), rows);
+        expectBuiltFromHeatFiles(*view, "the note back");
+    }
+}
+
 } // namespace

@@ -76,8 +76,22 @@ std::string EventOf(const std::string& folder, const Heat& heat)
     return folder.empty() ? std::string() : heatfile::EntryNoteEvent(plat::joinPath(folder, noteName(kEntering, heat)));
 }
 
+bool Unreadable(const std::string& folder, const Heat& heat)
+{
+    const std::string path = folder.empty() ? std::string() : plat::joinPath(folder, noteName(kEntering, heat));
+    if (path.empty() || !exists(path))
+        return false;
+    const int fd = plat::openRegularFile(path, O_RDONLY);
+    if (fd < 0)
+        return true;
+    ::close(fd);
+    return false;
+}
+
 bool WaitsFor(const std::string& folder, const Heat& heat, std::string_view eventPath)
 {
+    if (Unreadable(folder, heat))
+        return false;
     const std::string event = EventOf(folder, heat);
     if (event.empty() || event == plat::fileNameOf(eventPath))
         return true;

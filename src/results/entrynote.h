@@ -62,7 +62,10 @@ plat::WriteResult SetState(const std::string& folder, const Heat& heat, State st
 std::string EventOf(const std::string& folder, const Heat& heat);
 // Whether the heat's entering note, if any, is one of the event at
 // `eventPath`: it names that file, none, or one not beside it.
+// One that stands but cannot be read (no right to read it) says not whose
+// it is: it waits for no event until an Open reads it.
 bool WaitsFor(const std::string& folder, const Heat& heat, std::string_view eventPath);
+bool Unreadable(const std::string& folder, const Heat& heat);
 
 // The heats of the folder with a note, each with its state: every note
 // (what the heat files hold), or those of the event at `eventPath` (the

@@ -1036,6 +1036,13 @@ void CGleitorView::CountStoppedEntry(std::vector<std::string>* leftForLater)
     if (!folderName)
         return;
     const std::string folder = heatfile::PathBesideEvent(m_eventFilePath, *folderName);
+    // One that cannot be read is named: whose it is waits for an Open that reads it.
+    std::vector<std::string> unreadable;
+    for (const entrynote::Heat& heat : entrynote::Read(folder).entering)
+        if (entrynote::Unreadable(folder, heat))
+            unreadable.push_back(entrynote::NotePaths(folder, heat).front());
+    if (!unreadable.empty())
+        heatfile::ReportError(m_languageName, "Eingabe_Notiz_unlesbar", unreadable, this);
     // The notes of another event beside it wait for that one's rows.
     const entrynote::Notes notes = entrynote::ReadFor(folder, m_eventFilePath);
     if (notes.entering.empty())

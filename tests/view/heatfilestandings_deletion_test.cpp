@@ -432,11 +432,7 @@ TEST_F(StoppedDeletion, ANoteNotReadWholeIsToldAndFinishedOnceItReads)
         const auto recorded = plat::readFile(record);
         c.spoil(note, bytes);
         const auto files = filesOfEvent();
-        ui().reset();
-        openAgainWithoutSaving();
-        std::vector<std::string> told;
-        for (const auto& m : ui().messages)
-            told.push_back(m.text);
+        const std::vector<std::string> told = toldAtOpenAgain();
         EXPECT_EQ(told, std::vector<std::string>{text("Auswertung", "Loeschen_Notiz_beschaedigt") + "\n" + note});
         EXPECT_GE(rowOf("1"), 0);
         EXPECT_EQ(countedRows(*view), rows);

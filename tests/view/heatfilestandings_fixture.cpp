@@ -489,6 +489,16 @@ void HeatFileStandings::openAgainWithoutSaving(const std::string& file)
     eventfile::OnOpenEvent(*view);
 }
 
+std::vector<std::string> HeatFileStandings::toldAtOpenAgain()
+{
+    ui().reset();
+    openAgainWithoutSaving();
+    std::vector<std::string> told;
+    for (const auto& m : ui().messages)
+        told.push_back(m.text);
+    return told;
+}
+
 std::map<std::string, std::vector<std::string>> HeatFileStandings::otherRows(const std::string& except) const
 {
     std::map<std::string, std::vector<std::string>> rows;

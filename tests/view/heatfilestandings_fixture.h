@@ -178,6 +178,8 @@ protected:
     // The program stopped and started again: the event (or the event file
     // `file` names) opened as its file stands, nothing saved.
     void openAgainWithoutSaving(const std::string& file = "ev/liga.dat");
+    // The same, no message shown before: the texts of those the Open shows, in order.
+    std::vector<std::string> toldAtOpenAgain();
 
     // The cells of every row, by start number, but those of `except`.
     std::map<std::string, std::vector<std::string>> otherRows(const std::string& except) const;

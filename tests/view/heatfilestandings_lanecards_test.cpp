@@ -195,6 +195,33 @@ TEST_F(HeatFileStandings, AStoppedEntryWhoseHeatFileCannotBeReadKeepsItsNoteUnti
     }
 }
 
+TEST_F(HeatFileStandings, AnEntryNoteThatMayNotBeReadIsNamedAndWaitsForAnOpenThatReadsIt)
+{
+    // Lane 1 of heat 4 stored before the program stopped, then its note may
+    // not be read: whose rows lack the cards is not known (another event's
+    // beside it, perhaps). The Open names the note and changes nothing; once
+    // it reads, the next Open counts the lane (team 1 from 4|2|21 : 20 to
+    // 5|3|29 : 28).
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "file rights bind only a user without root";
+    Nets nets = newEvent(5);
+    keyHeats(nets, 1, 3);
+    storeLanesOfNextHeat(nets, 0);
+    const std::string note = path(kHeatFolder + "/Eingabe_4_1.offen");
+    ASSERT_TRUE(testsupport::setMode(note, 0));
+    const auto files = filesOfEvent();
+    EXPECT_EQ(toldAtOpenAgain(), std::vector<std::string>{text("Auswertung", "Eingabe_Notiz_unlesbar") + "\n" + note});
+    EXPECT_EQ(countedRows(*view).at("1"), "4|2|21 : 20|1");
+    EXPECT_EQ(filesOfEvent(), files);
+
+    ASSERT_TRUE(testsupport::setMode(note, 0644));
+    ui().reset();
+    openAgainWithoutSaving();
+    EXPECT_EQ(countedRows(*view).at("1"), "5|3|29 : 28|1");
+    EXPECT_EQ(entrynote::StateOf(path(kHeatFolder), {4, 1}), entrynote::State::InPart);
+    expectBuiltFromHeatFiles(*view, "read again");
+}
+
 TEST_F(HeatFileStandings, ACardNoteWhoseHeatFileMayNotBeReadWaitsForAnOpenThatReadsIt)
 {
     // A card of heat 3 was on its way into its file when the program
@@ -222,12 +249,7 @@ TEST_F(HeatFileStandings, ACardNoteWhoseHeatFileMayNotBeReadWaitsForAnOpenThatRe
         EXPECT_TRUE(plat::fileExists(note));
         EXPECT_EQ(countedRows(*view), rows);
 
-        ui().reset();
-        openAgainWithoutSaving();
-        std::vector<std::string> told;
-        for (const auto& m : ui().messages)
-            told.push_back(m.text);
-        EXPECT_EQ(told, held ? std::vector<std::string>{} : std::vector<std::string>{notKept});
+        EXPECT_EQ(toldAtOpenAgain(), held ? std::vector<std::string>{} : std::vector<std::string>{notKept});
         EXPECT_FALSE(plat::fileExists(note));
         EXPECT_EQ(countedRows(*view), rows);
     }

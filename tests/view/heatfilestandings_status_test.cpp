@@ -393,25 +393,17 @@ TEST_F(HeatFileStandings, SomethingElseInTheStatusNotesPlaceIsToldAndTheChangeFi
             ASSERT_TRUE(plat::createFolders(note));
         }
         const auto files = filesOfEvent();
-        ui().reset();
-        openAgainWithoutSaving();
+        EXPECT_EQ(toldAtOpenAgain(),
+                  std::vector<std::string>{text("Auswertung", "Statusaenderung_Notiz_beschaedigt") + "\n" + note});
         const auto rows = heatfilestandings::countedRows(*view);
-        std::vector<std::string> told;
-        for (const auto& m : ui().messages)
-            told.push_back(m.text);
-        EXPECT_EQ(told, std::vector<std::string>{text("Auswertung", "Statusaenderung_Notiz_beschaedigt") + "\n" + note});
         EXPECT_TRUE(cell(rowOf("5"), 9).empty());
         EXPECT_FALSE(eventfile::IsEventModified(*view));
         EXPECT_EQ(filesOfEvent(), files);
 
         std::filesystem::remove_all(plat::fsPath(note));
         ASSERT_TRUE(plat::writeFileAtomic(note, bytes));
-        ui().reset();
-        openAgainWithoutSaving();
-        told.clear();
-        for (const auto& m : ui().messages)
-            told.push_back(m.text);
-        EXPECT_EQ(told, std::vector<std::string>{text("Auswertung", "Statusaenderung_beendet") + "\n5 Verein 5"});
+        EXPECT_EQ(toldAtOpenAgain(),
+                  std::vector<std::string>{text("Auswertung", "Statusaenderung_beendet") + "\n5 Verein 5"});
         EXPECT_EQ(cell(rowOf("5"), 9), text("KONTEXT", "Disqualifizieren"));
         EXPECT_NE(heatfilestandings::countedRows(*view), rows);
         expectBuiltFromHeatFiles(*view, "the note back");

@@ -472,10 +472,8 @@ std::optional<Left> Change::Read(const std::string& eventPath, Change& change)
     };
     // Written whole, its last line ends: one cut short may name a copy or a
     // place only in part (".Aenderung.1" of ".Aenderung.12").
-    std::optional<std::string> bytes = plat::entryKind(notePath) == plat::EntryKind::File
-                                           ? plat::readFile(notePath, plat::FileKind::KeyFile)
-                                           : std::nullopt;
-    const bool read = bytes && bytes->ends_with('\n');
+    std::optional<std::string> bytes = plat::readEndedNote(notePath, plat::FileKind::KeyFile);
+    const bool read = bytes.has_value();
     if (read)
         file.LoadBytesReadOnly(notePath, std::move(*bytes), false);
     const int lines = read ? count("Zeilen") : -1;

@@ -1000,4 +1000,14 @@ std::optional<std::string> readFile(std::string_view path, FileKind kind)
     return readWhole(path, kind);
 }
 
+std::optional<std::string> readEndedNote(std::string_view path, FileKind kind)
+{
+    if (entryKind(path) != EntryKind::File)
+        return std::nullopt;
+    std::optional<std::string> bytes = readWhole(path, kind);
+    if (!bytes || !bytes->ends_with('\n'))
+        return std::nullopt;
+    return bytes;
+}
+
 } // namespace plat

@@ -237,6 +237,10 @@ std::optional<std::string> readFile(std::string_view path, FileKind kind);
 // The same for a file of no kind the program reads (tests and tools):
 // however large it is.
 std::optional<std::string> readFile(std::string_view path);
+// A note the program writes whole: its bytes where `path` is a regular file
+// itself (no link, no folder) that reads and whose last line ends; nothing
+// where it was cut within a line, which may hold a value only in part.
+std::optional<std::string> readEndedNote(std::string_view path, FileKind kind);
 
 // open(2) of `path` with `flags` (O_CLOEXEC added), kept only when what it
 // opened is a regular file (a link to one counts as one): a folder, a device

@@ -3,7 +3,6 @@
 #include "core/inifile.h"
 #include "core/language.h"
 #include "event/heatfolder.h"
-#include "platform/filelimits.h"
 #include "platform/killpoint.h"
 #include "platform/paths.h"
 #include "platform/ui.h"
@@ -11,7 +10,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdint>
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
@@ -158,16 +156,15 @@ std::vector<Card> TakeNotes(std::string_view eventPath, std::string_view kind, s
             const std::string heatPath = heatName ? heatfile::PathBesideEvent(eventPath, *heatName) : std::string();
             // One too large to be read is no file the program wrote, so not
             // the one the note was for; the user is told of it on its own.
+            errno = 0;
             const auto bytes
                 = heatPath.empty() ? std::nullopt : plat::readFile(heatPath, plat::FileKind::HeatFile);
+            const int readError = errno;
             // One of a heat file's size that cannot be read (no right to
             // read it) may hold the card: the note waits for an Open that
             // reads it.
-            std::error_code sizeError;
-            if (!bytes && !heatPath.empty() && plat::entryKind(heatPath) == plat::EntryKind::File
-                && std::filesystem::file_size(plat::fsPath(heatPath), sizeError)
-                       <= static_cast<std::uintmax_t>(plat::maxFileSize(plat::FileKind::HeatFile))
-                && !sizeError) {
+            if (!bytes && !heatPath.empty() && readError != EFBIG
+                && plat::entryKind(heatPath) == plat::EntryKind::File) {
                 ::close(note);
                 continue;
             }

@@ -75,10 +75,8 @@ FoundNote find(const std::string& path, std::initializer_list<std::string_view> 
     // Nothing is read through a link or from a folder in its place. Written
     // whole, its last line ends: one cut within a line may hold a value in
     // part, or have lost its digest and pass for an earlier program's note.
-    std::optional<std::string> bytes = plat::entryKind(path) == plat::EntryKind::File
-                                           ? plat::readFile(path, plat::FileKind::KeyFile)
-                                           : std::nullopt;
-    if (!bytes || !bytes->ends_with('\n'))
+    std::optional<std::string> bytes = plat::readEndedNote(path, plat::FileKind::KeyFile);
+    if (!bytes)
         return found;
     CIniTextFile file(4);
     file.LoadBytesReadOnly(path, std::move(*bytes), false);
